@@ -180,7 +180,7 @@ int32 CWaterManager::Init()
     return 1;
 }
 
-bool CWaterManager::GetSceneSize(int32& width, int32& height) const
+bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height)
 {
     if (engine && engine->m_pFrameTarget) {
         width = engine->m_pFrameTarget->GetDesc().Width;
@@ -196,7 +196,10 @@ bool CWaterManager::GetSceneSize(int32& width, int32& height) const
     return true;
 }
 
-CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
+bool CWaterManager::GetSceneSize(int32& width, int32& height) const { return GetSceneTargetSize(engine, width, height); }
+
+CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
+                                        int32 depthFormat, uint32 flags)
 {
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
     char* uuid = textures ? CreateUuidString() : nullptr;
@@ -213,13 +216,41 @@ CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colo
     return textures->CreateRenderTexture(description);
 }
 
-void CWaterManager::DestroyTarget(CRenderTarget*& target)
+void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target)
 {
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
     if (target && textures)
         textures->DestroyRenderTexture(target);
     target = nullptr;
 }
+
+void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on)
+{
+    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
+    if (!defines)
+        return;
+    if (on)
+        defines->AddDefine(name, "");
+    else
+        defines->RemoveDefine(name);
+}
+
+void EndRenderToTarget(CRenderEngine* engine, CRenderTarget* target)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target)
+        return;
+    target->Finish();
+    if (device && device->GetRenderTargetStackDepth() > 0)
+        device->PopRenderTargetState();
+}
+
+CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
+{
+    return CreateUniqueRenderTarget(engine, width, height, colourFormat, depthFormat, flags);
+}
+
+void CWaterManager::DestroyTarget(CRenderTarget*& target) { DestroyUniqueRenderTarget(engine, target); }
 
 bool CWaterManager::CreateDepthTexture(int32 width, int32 height)
 {
@@ -238,16 +269,7 @@ bool CWaterManager::CreateDepthTexture(int32 width, int32 height)
     return m_pDepthTexture != nullptr;
 }
 
-void CWaterManager::SetDefine(const char* name, bool on)
-{
-    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
-    if (!defines)
-        return;
-    if (on)
-        defines->AddDefine(name, "");
-    else
-        defines->RemoveDefine(name);
-}
+void CWaterManager::SetDefine(const char* name, bool on) { SetGlobalDefine(engine, name, on); }
 
 void CWaterManager::ResizeTargets()
 {
@@ -356,9 +378,9 @@ void CWaterManager::EndPass()
         cameras->UploadCameraConstants(camera);
     }
     if (pass & kWaterReflectionPass)
-        EndRenderToTarget(m_pReflection);
+        EndRenderToTarget(engine, m_pReflection);
     else if (pass & kWaterRefractionPass)
-        EndRenderToTarget(m_pRefraction);
+        EndRenderToTarget(engine, m_pRefraction);
 }
 
 int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
@@ -376,16 +398,6 @@ int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
     }
     device->Clear(0, 1.0f, 0);
     return 1;
-}
-
-void CWaterManager::EndRenderToTarget(CRenderTarget* target)
-{
-    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
-    if (!target)
-        return;
-    target->Finish();
-    if (device && device->GetRenderTargetStackDepth() > 0)
-        device->PopRenderTargetState();
 }
 
 void CWaterManager::ReleaseResources()

@@ -10,6 +10,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/device/Direct3D10.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/LakeManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,9 +178,19 @@ TEST_F(WaterManagerPasses, TheSettingsGiveTheirPassesTargetsAndDefines)
         EXPECT_EQ(Water()->GetPassDepthBuffer() != nullptr, c.quality != 0) << c.what << ": every case with water has a pass";
         EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u) << c.what << ": every pass popped its entry";
     }
-    // Off, every target went back to the texture manager.
+    // Off, every target of the water went back to the texture manager; the
+    // lakes' three follow the switches alone, which water off leaves on.
     auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
-    EXPECT_TRUE(textures->RenderTargets.empty());
+    const auto* lakes = dynamic_cast<const CLakeManager*>(Engine()->GetManager(MANAGER_LAKE));
+    ASSERT_NE(lakes, nullptr);
+    std::vector<CRenderTarget*> left;
+    for (const auto& entry : textures->RenderTargets)
+        left.push_back(entry.second);
+    std::vector<CRenderTarget*> lakeTextures = {lakes->GetReflectionTexture(), lakes->GetRefractionTexture(),
+                                                lakes->GetDepthBuffer()};
+    std::sort(left.begin(), left.end());
+    std::sort(lakeTextures.begin(), lakeTextures.end());
+    EXPECT_EQ(left, lakeTextures);
 }
 
 TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)

@@ -650,28 +650,37 @@ int32 CLakeManager::BeginPass()
         return 0;
     }
     cameras->UploadCameraConstants(&camera);
-    return BeginRenderToTexture(target);
+    if (BeginRenderToTexture(target) == 1)
+        return 1;
+    // The engine skips the pass and its end: the scene camera comes back
+    // here, and the next pass of the round takes the next lake.
+    SetCameraView(camera, m_SavedView);
+    SetCameraProjection(camera, m_SavedProjection);
+    cameras->UploadCameraConstants(&camera);
+    NextPassLake();
+    return 0;
+}
+
+void CLakeManager::NextPassLake()
+{
+    ++m_PassLake;
+    if (m_PassLake > 3 || m_PassLake >= m_Visible.size())
+        m_PassLake = 0;
 }
 
 int32 CLakeManager::BeginRenderToTexture(CRenderTarget* target)
 {
+    if (PushAndBindTarget(engine, target, m_pDepth) != 1)
+        return 0;
     CDirect3D* device = engine->m_pDevice;
-    if (!target || !device)
-        return 0;
-    RenderTargetState state;
-    if (!device->GetRenderTargetState(state))
-        return 0;
-    device->PushRenderTargetState(state);
-    if (target->Bind(0, m_pDepth, 0) != 1 || target->Activate() != 1) {
-        device->PopRenderTargetState();
-        return 0;
-    }
     if (m_PassLake == 0 && target->Activate() == 1)
         device->Clear(kLakeClearColour, 1.0f, 0);
     if (m_Visible.size() > 1) {
         const Viewport v = LakeViewport(m_ViewRects[m_PassLake], target->GetDesc().Width, target->GetDesc().Height);
-        if (device->SetViewportRect(v.Width, v.Height, v.X, v.Y) != 1)
+        if (device->SetViewportRect(v.Width, v.Height, v.X, v.Y) != 1) {
+            EndRenderToTarget(engine, target);
             return 0;
+        }
     }
     return 1;
 }
@@ -690,9 +699,7 @@ void CLakeManager::EndPass()
         EndRenderToTarget(engine, m_pReflection);
     else if (pass & kLakeRefractionPasses)
         EndRenderToTarget(engine, m_pRefraction);
-    ++m_PassLake;
-    if (m_PassLake > 3 || m_PassLake >= m_Visible.size())
-        m_PassLake = 0;
+    NextPassLake();
 }
 
 bool CLakeManager::IsSphereInReflectionView(int32 visible, float radius, const float centre[3]) const

@@ -197,6 +197,8 @@ private:
     // bound now; the first lake clears the whole texture, each lake draws
     // into its rectangle. 0 when a step fails.
     int32 BeginRenderToTexture(CRenderTarget* target);
+    // The lake of the next pass, back to the first after the last.
+    void NextPassLake();
 
     CFreeingObjectPool<SLake> m_Lakes {8};
     std::vector<SLake*> m_InUse;

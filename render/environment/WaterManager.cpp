@@ -235,6 +235,22 @@ void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on)
         defines->RemoveDefine(name);
 }
 
+int32 PushAndBindTarget(CRenderEngine* engine, CRenderTarget* target, CRenderTarget* depth)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target || !device)
+        return 0;
+    RenderTargetState state;
+    if (!device->GetRenderTargetState(state))
+        return 0;
+    device->PushRenderTargetState(state);
+    if (target->Bind(0, depth, 0) != 1 || target->Activate() != 1) {
+        device->PopRenderTargetState();
+        return 0;
+    }
+    return 1;
+}
+
 void EndRenderToTarget(CRenderEngine* engine, CRenderTarget* target)
 {
     CDirect3D* device = engine ? engine->m_pDevice : nullptr;
@@ -364,7 +380,13 @@ int32 CWaterManager::BeginPass()
         return 0;
     }
     cameras->UploadCameraConstants(camera);
-    return BeginRenderToTarget(target);
+    if (BeginRenderToTarget(target) == 1)
+        return 1;
+    // The engine skips the pass and its end: the scene camera comes back here.
+    SetCameraView(*camera, m_SavedView);
+    SetCameraProjection(*camera, m_SavedProjection);
+    cameras->UploadCameraConstants(camera);
+    return 0;
 }
 
 void CWaterManager::EndPass()
@@ -385,18 +407,9 @@ void CWaterManager::EndPass()
 
 int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
 {
-    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
-    if (!target || !device)
+    if (PushAndBindTarget(engine, target, m_pPassDepth) != 1)
         return 0;
-    RenderTargetState state;
-    if (!device->GetRenderTargetState(state))
-        return 0;
-    device->PushRenderTargetState(state);
-    if (target->Bind(0, m_pPassDepth, 0) != 1 || target->Activate() != 1) {
-        device->PopRenderTargetState();
-        return 0;
-    }
-    device->Clear(0, 1.0f, 0);
+    engine->m_pDevice->Clear(0, 1.0f, 0);
     return 1;
 }
 

@@ -37,6 +37,10 @@ CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int3
 void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target);
 // The empty define added to or removed from the device's global defines.
 void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on);
+// The render targets bound now saved on the device's stack, then the target
+// bound over the depth buffer and activated; 0 (and nothing saved) when a
+// step fails.
+int32 PushAndBindTarget(CRenderEngine* engine, CRenderTarget* target, CRenderTarget* depth);
 // The target unbound and the render targets saved before it bound again.
 void EndRenderToTarget(CRenderEngine* engine, CRenderTarget* target);
 

@@ -580,6 +580,39 @@ TEST_F(LakePasses, TheReflectionPassSeesTheCameraMirroredAtTheLakeAndTheSceneGet
     ExpectMatrix(texture, Lakes()->GetVisibleLakes()[0]->m_RefractionViewProjection * bias, "one lake's texture matrix");
 }
 
+TEST_F(LakePasses, APassThatCanNotBindItsTextureLeavesTheSceneCameraAndTheTargetsAsTheyWere)
+{
+    ASSERT_TRUE(Start());
+    Settings(3, true, true);
+    AddLakes(2);
+    ASSERT_EQ(Lakes()->GetVisibleLakes().size(), 2u);
+    CCamera* camera = ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const D3DXMATRIX sceneView = camera->GetView();
+    const D3DXMATRIX sceneProjection = camera->GetProjection();
+    // The refraction texture without its device binds nothing.
+    CRenderTarget* refraction = Lakes()->GetRefractionTexture();
+    ASSERT_NE(refraction, nullptr);
+    CDirect3D* device = refraction->device;
+    refraction->device = nullptr;
+    Install();
+    Frame();
+    refraction->device = device;
+    EXPECT_EQ(LakeWords(), (std::vector<uint32> {0x1000, 0x2000})) << "only the reflection passes are drawn";
+    EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u);
+    const uint32 halves[2] = {0, 32};
+    size_t lake = 0;
+    for (const auto& pass : m_Recorder.m_Passes) {
+        if (pass.m_Word == 1) {
+            ExpectMatrix(pass.m_View, sceneView, "the main pass's view");
+            ExpectMatrix(pass.m_Projection, sceneProjection, "the main pass's projection");
+        } else if ((pass.m_Word & 0xF000u) && !(pass.m_Word & 0x60u)) {
+            EXPECT_EQ(pass.m_Viewport.Y, halves[lake++]) << "each lake's own half";
+        }
+    }
+    EXPECT_EQ(Lakes()->GetPassLakeIndex(), 0u);
+}
+
 TEST_F(LakePasses, TheTextureMatrixMapsEachLakeIntoItsRectangle)
 {
     ASSERT_TRUE(Start());

@@ -270,6 +270,31 @@ TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGives
     ExpectMatrix(camera->GetProjection(), sceneProjection, "the projection after the frame");
 }
 
+TEST_F(WaterManagerPasses, APassThatCanNotBindItsTargetLeavesTheSceneCameraAsItWas)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Settings(3, true, false, false);
+    Frame();
+    CCamera* camera = ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const D3DXMATRIX sceneView = camera->GetView();
+    const D3DXMATRIX sceneProjection = camera->GetProjection();
+    // The reflection target without its device binds nothing.
+    CRenderTarget* reflection = Water()->GetReflectionTarget();
+    ASSERT_NE(reflection, nullptr);
+    CDirect3D* device = reflection->device;
+    reflection->device = nullptr;
+    Install();
+    Frame();
+    reflection->device = device;
+    EXPECT_EQ(WaterPasses(), (std::vector<uint32> {0xF0020})) << "the reflection pass is skipped";
+    EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u);
+    ASSERT_EQ(m_Recorder.m_Passes.back(), 1u);
+    ExpectMatrix(m_Recorder.m_Views.back(), sceneView, "the main pass's view");
+    ExpectMatrix(m_Recorder.m_Projections.back(), sceneProjection, "the main pass's projection");
+}
+
 TEST_F(WaterManagerPasses, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
 {
     ASSERT_TRUE(Start());

@@ -411,7 +411,7 @@ public:
     std::vector<SPass> m_Passes;
 };
 
-class LakePasses : public LakeManagerEngine
+class LakeManagerPasses : public LakeManagerEngine
 {
 protected:
     void TearDown() override
@@ -476,7 +476,7 @@ protected:
     CRenderer* m_Original = nullptr;
 };
 
-TEST_F(LakePasses, EachVisibleLakeGetsARefractionThenAReflectionPassInItsRectangle)
+TEST_F(LakeManagerPasses, EachVisibleLakeGetsARefractionThenAReflectionPassInItsRectangle)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -513,7 +513,7 @@ TEST_F(LakePasses, EachVisibleLakeGetsARefractionThenAReflectionPassInItsRectang
     EXPECT_TRUE(LakeWords().empty());
 }
 
-TEST_F(LakePasses, TheReflectionPassSeesTheCameraMirroredAtTheLakeAndTheSceneGetsItBack)
+TEST_F(LakeManagerPasses, TheReflectionPassSeesTheCameraMirroredAtTheLakeAndTheSceneGetsItBack)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -580,7 +580,7 @@ TEST_F(LakePasses, TheReflectionPassSeesTheCameraMirroredAtTheLakeAndTheSceneGet
     ExpectMatrix(texture, Lakes()->GetVisibleLakes()[0]->m_RefractionViewProjection * bias, "one lake's texture matrix");
 }
 
-TEST_F(LakePasses, APassThatCanNotBindItsTextureLeavesTheSceneCameraAndTheTargetsAsTheyWere)
+TEST_F(LakeManagerPasses, APassThatCanNotBindItsTextureLeavesTheSceneCameraAndTheTargetsAsTheyWere)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -613,7 +613,7 @@ TEST_F(LakePasses, APassThatCanNotBindItsTextureLeavesTheSceneCameraAndTheTarget
     EXPECT_EQ(Lakes()->GetPassLakeIndex(), 0u);
 }
 
-TEST_F(LakePasses, TheTextureMatrixMapsEachLakeIntoItsRectangle)
+TEST_F(LakeManagerPasses, TheTextureMatrixMapsEachLakeIntoItsRectangle)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -644,7 +644,7 @@ TEST_F(LakePasses, TheTextureMatrixMapsEachLakeIntoItsRectangle)
     ExpectIdentity(Lakes()->GetLakeTextureMatrix(3, false), "no fourth lake");
 }
 
-TEST_F(LakePasses, ASphereIsInALakesReflectionViewOnlyAboveItsWaterAndInItsView)
+TEST_F(LakeManagerPasses, ASphereIsInALakesReflectionViewOnlyAboveItsWaterAndInItsView)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -675,7 +675,7 @@ TEST_F(LakePasses, ASphereIsInALakesReflectionViewOnlyAboveItsWaterAndInItsView)
     EXPECT_FALSE(Lakes()->IsSphereInRefractionView(0, 1.0f, outside));
 }
 
-TEST_F(LakePasses, TheFirstLakePassClearsItsTextureGrey)
+TEST_F(LakeManagerPasses, TheFirstLakePassClearsItsTextureGrey)
 {
     ASSERT_TRUE(Start());
     Settings(3, true, true);
@@ -693,7 +693,7 @@ TEST_F(LakePasses, TheFirstLakePassClearsItsTextureGrey)
     EXPECT_EQ(Device()->GetTargetSetsInUse(), 1u) << "the frame's own target is bound again";
 }
 
-TEST_F(LakePasses, TheSettingsGiveTheTexturesAndTheLakeDefines)
+TEST_F(LakeManagerPasses, TheSettingsGiveTheTexturesAndTheLakeDefines)
 {
     struct Case
     {

@@ -5,17 +5,12 @@
 // manager holds the data set's river shader and textures.
 
 #include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
 
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
-#include "app/InitFile.h"
 #include "app/MainControl.h"
-#include "app/MainFrame.h"
-#include "app/Registry.h"
-#include "engine/files/LooseData.h"
-#include "engine/files/ResFile.h"
-#include "engine/services/MemoryLog.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "render/core/RenderEngine.h"
@@ -40,8 +35,6 @@
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 class CLakeStartApp : public CGameApp
 {
@@ -141,9 +134,11 @@ int32 StartTheBundledLake(const std::string& commandLine)
             failed = 13;
             break;
         }
-        if (dropped < 0)
-            for (dropped = 0; dropped <= 2 && (sizes[i] >> dropped) != texture->Current.Width; ++dropped) {
-            }
+        if (dropped < 0) {
+            dropped = 0;
+            while (dropped <= 2 && (sizes[i] >> dropped) != texture->Current.Width)
+                ++dropped;
+        }
         if (dropped > 2 || texture->Current.Width != sizes[i] >> dropped || texture->Current.Height != sizes[i] >> dropped)
             failed = 13;
     }
@@ -156,50 +151,7 @@ int32 StartTheBundledLake(const std::string& commandLine)
     return failed;
 }
 
-class LakeStartPathTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = fs::current_path();
-        m_WasHeadless = Platform::IsHeadlessForced();
-        Platform::SetHeadlessForced(true);
-        fs::create_directories(m_Home.Path("logs"));
-        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        m_SettingsFolder = m_Home.Path("settings");
-        fs::create_directories(m_SettingsFolder);
-        // The ninth version, windowed, 64 x 64, at the preset's qualities.
-        CInitFile settings;
-        settings.SetDefaults();
-        settings.m_DirectXVersion = 9;
-        settings.m_ScreenFormat = 1;
-        settings.m_ScreenXSize = 64;
-        settings.m_ScreenYSize = 64;
-        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
-        ASSERT_TRUE(settings.Save());
-    }
-    void TearDown() override
-    {
-        delete g_MainFrame;
-        delete g_InitFile;
-        CloseRegistryKeys();
-        CResFile::GetInstance()->UnmountAll();
-        CResFile::GetInstance()->SetPreferLooseFiles(false);
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString());
-        CMemoryLog::Instance().SetLogFolder(std::string());
-        Platform::ClearWindowMessages();
-        Platform::SetHeadlessForced(m_WasHeadless);
-        fs::current_path(m_OldFolder);
-    }
-
-    CTempHome m_Home;
-    fs::path m_OldFolder;
-    std::string m_SettingsFolder;
-    bool m_WasHeadless = false;
-};
+using LakeStartPathTest = CProgramStartFixture;
 
 } // namespace
 

@@ -2,23 +2,26 @@
 // The lake manager, one of the render engine's managers: the inland lakes
 // the world commands add, each a water level, a reference point, a colour
 // and an outline, with a water mesh over the terrain tiles inside the
-// outline that lie below the level.
-//
-// TODO: least form (the issue "Environment rendering"): the lakes' shared
-// reflection and refraction textures, the crop matrices, the cropped passes
-// and the view planes come with that issue; until then the visible lakes are
-// chosen but no lake pass is added and no sphere is in a reflection view.
+// outline that lie below the level. The nearest visible lakes share one
+// reflection and one refraction texture, each lake drawing its passes into
+// its own rectangle through a camera cropped to its visible water.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
+#include "render/device/Direct3D.h"
 #include "render/device/Manager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+class CCamera;
 class CIndexBuffer;
+class CRenderTarget;
+class CShader;
 class CTerrainData;
+class CTexture;
 class CVertexBuffer;
 
 // The block of commands 152 and 153.
@@ -51,6 +54,14 @@ struct SLake
     std::vector<D3DXVECTOR2> m_Outline;
     // min x, min z, max x, max z.
     float m_OutlineBounds[4] = {3.4028235e38f, 3.4028235e38f, -3.4028235e38f, -3.4028235e38f};
+    // Top, right, bottom, left, near, far of the cropped reflection view;
+    // they face inwards.
+    D3DXPLANE m_ViewPlanes[6];
+    D3DXVECTOR3 m_MirroredEye {0.0f, 0.0f, 0.0f};
+    // The scene's view-projection cropped to the lake's visible water, and
+    // the mirrored one with its depth remapped as well.
+    D3DXMATRIX m_RefractionViewProjection;
+    D3DXMATRIX m_ReflectionViewProjection;
     CVertexBuffer* m_pVertices = nullptr;
     CIndexBuffer* m_pIndices = nullptr;
     // The mesh as it was last built, for the buffers and the lake renderer.
@@ -78,6 +89,30 @@ struct LakeViewRect
     float X0, X1, Y0, Y1;
 };
 
+// The corners of the clip volume, near and far in turn: top left, top
+// right, bottom right, bottom left.
+extern const D3DXVECTOR3 kLakeClipCorners[8];
+// The matrix after m that makes m's view of the lake's visible water fill
+// the clip square: the water rectangle of the lake's bounds clipped to the
+// scene camera's footprint on the water plane (from its inverse
+// view-projection). Mode 1 also maps the nearest depth to 0. The identity
+// when the visible water collapses to a line or a point.
+D3DXMATRIX LakeCropMatrix(const SLake& lake, const D3DXMATRIX& sceneInverseViewProjection, int32 mode,
+                          const D3DXMATRIX& m);
+// The six planes through the corners of the clip volume of the
+// view-projection, facing into it when the matrix mirrors.
+void LakeViewPlanes(const D3DXMATRIX& viewProjection, D3DXPLANE planes[6]);
+// The reflection and refraction textures' size: the scene's, at most 512 each way.
+void LakeTextureSize(int32 width, int32 height, int32& textureWidth, int32& textureHeight);
+// The view rectangles for n visible lakes; false for none (the old ones stay).
+bool LakeViewRects(size_t count, LakeViewRect rects[4]);
+// The pixels of the rectangle in a texture of the size, truncated.
+Viewport LakeViewport(const LakeViewRect& rect, int32 width, int32 height);
+
+// The lake pass words: reflection of visible lake i, refraction of visible lake i.
+constexpr uint32 LakeReflectionPass(size_t visible) { return 0x1000u << visible; }
+constexpr uint32 LakeRefractionPass(size_t visible) { return 0x10000u << visible; }
+
 class CLakeManager : public CManager
 {
 public:
@@ -85,11 +120,26 @@ public:
 
     ~CLakeManager() override;
 
-    // The lake's meshes are rebuilt after a lake command or a terrain edit.
+    // The shared textures and the lake defines the water settings ask for,
+    // the lake shader and the ripple texture. Always 1.
+    int32 Init() override;
+    void OnDeviceReset() override { ResizeTextures(); }
+    // The lake's meshes are rebuilt after a lake command or a terrain edit;
+    // then the refraction passes of the visible lakes, then their reflection passes.
     void PreRender() override;
+    // The cropped camera of the next visible lake and its rectangle of the
+    // shared texture; 0 skips the pass.
+    int32 BeginPass() override;
+    void EndPass() override;
     // The nearest lakes in the view above whose level the camera is, with
-    // their rectangles of the shared textures and their mirrored eyes.
+    // their rectangles of the shared textures, mirrored eyes, cropped
+    // view-projections and view planes.
     void BeginFrame() override;
+    // A change of the water settings starts again and asks for the shaders
+    // to be rebuilt.
+    void ApplySettings(int32* flags) override;
+    void ReleaseTextures();
+    void ResizeTextures();
 
     // Commands 152 to 154; the parameters are a LakeParams block, the points
     // n (x, z) float pairs.
@@ -101,26 +151,35 @@ public:
     int32 GetLakeCount() const { return static_cast<int32>(m_InUse.size()); }
     const std::vector<SLake*>& GetVisibleLakes() const { return m_Visible; }
     const LakeViewRect& GetViewRect(size_t visible) const { return m_ViewRects[visible]; }
-    const D3DXVECTOR3& GetMirroredEye(size_t visible) const { return m_MirroredEyes[visible]; }
+    const D3DXVECTOR3& GetMirroredEye(size_t visible) const { return m_Visible[visible]->m_MirroredEye; }
     // Whether the box (or the cube around the sphere) touches the bounds of
     // visible lake i; touching counts.
     bool BoxTouchesVisibleLake(int32 visible, const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum) const;
     bool SphereTouchesVisibleLake(int32 visible, const D3DXVECTOR3& centre, float radius) const;
-    int32 GetReflectionViewCount() const { return 0; }
-    bool IsSphereInReflectionView(int32 view, float radius, const float centre[3]) const
+    // The lakes whose passes run this scene.
+    int32 GetReflectionViewCount() const
     {
-        (void)view;
-        (void)radius;
-        (void)centre;
-        return false;
+        return static_cast<int32>(std::min(m_Visible.size(), kMaxVisibleLakes));
     }
-    bool IsSphereInRefractionView(int32 view, float radius, const float centre[3]) const
+    // Whether the sphere lies above the water of visible lake i and inside
+    // its reflection view (its far plane aside).
+    bool IsSphereInReflectionView(int32 visible, float radius, const float centre[3]) const;
+    // The render objects' second lake test: the sphere touches the lake.
+    bool IsSphereInRefractionView(int32 visible, float radius, const float centre[3]) const
     {
-        (void)view;
-        (void)radius;
-        (void)centre;
-        return false;
+        return SphereTouchesVisibleLake(visible, D3DXVECTOR3(centre[0], centre[1], centre[2]), radius);
     }
+    // The world-to-texture matrix into lake i's rectangle of the shared
+    // reflection or refraction texture.
+    D3DXMATRIX GetLakeTextureMatrix(int32 visible, bool reflection) const;
+
+    CRenderTarget* GetReflectionTexture() const { return m_pReflection; }
+    CRenderTarget* GetRefractionTexture() const { return m_pRefraction; }
+    CRenderTarget* GetDepthBuffer() const { return m_pDepth; }
+    CShader* GetLakeShader() const { return m_pShader; }
+    CTexture* GetRippleTexture() const { return m_pRipples; }
+    bool IsBackBufferRefraction() const { return m_BackBufferRefraction != 0; }
+    size_t GetPassLakeIndex() const { return m_PassLake; }
 
     // "Lakes changed": set by the lake commands and terrain edits, cleared
     // when the meshes are rebuilt.
@@ -131,10 +190,29 @@ private:
     // The lake's mesh made again into new buffers.
     void RebuildLake(SLake& lake, const CTerrainData* terrain);
     void DestroyBuffers(SLake& lake);
+    // The ocean's refraction target, shared in back-buffer mode.
+    CRenderTarget* OceanRefractionTarget() const;
+    bool TextureSize(int32& width, int32& height) const;
+    // Binds the target over the lake depth buffer after saving the targets
+    // bound now; the first lake clears the whole texture, each lake draws
+    // into its rectangle. 0 when a step fails.
+    int32 BeginRenderToTexture(CRenderTarget* target);
+    // The lake of the next pass, back to the first after the last.
+    void NextPassLake();
 
     CFreeingObjectPool<SLake> m_Lakes {8};
     std::vector<SLake*> m_InUse;
     std::vector<SLake*> m_Visible;
     LakeViewRect m_ViewRects[kMaxVisibleLakes] = {};
-    D3DXVECTOR3 m_MirroredEyes[kMaxVisibleLakes];
+    CCamera* m_pSceneCamera = nullptr;
+    CShader* m_pShader = nullptr;
+    CTexture* m_pRipples = nullptr;
+    CRenderTarget* m_pReflection = nullptr;
+    // In back-buffer mode the ocean's refraction target, not owned.
+    CRenderTarget* m_pRefraction = nullptr;
+    CRenderTarget* m_pDepth = nullptr;
+    uint32 m_BackBufferRefraction = 0;
+    D3DXMATRIX m_SavedView;
+    D3DXMATRIX m_SavedProjection;
+    size_t m_PassLake = 0;
 };

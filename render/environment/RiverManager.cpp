@@ -3,6 +3,8 @@
 #include "render/core/RenderEngine.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
+#include "render/resources/ShaderManager.h"
+#include "render/resources/TextureManager.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -18,6 +20,14 @@ const T* Records(const uint8* bytes, std::vector<T>& copy, int32 count)
         std::memcpy(static_cast<void*>(copy.data()), bytes, copy.size() * sizeof(T));
     return copy.data();
 }
+
+constexpr const char* kRiverShader = "data\\system\\shaders\\fx\\river.fx";
+// In the order of the manager's texture slots.
+constexpr const char* kRiverTextures[5] = {"data\\graphics\\effects\\river\\n_border_diff.png",
+                                           "data\\graphics\\effects\\river\\n_ground_diff.png",
+                                           "data\\graphics\\effects\\river\\ripples.png",
+                                           "data\\graphics\\effects\\river\\n_border_norm.png",
+                                           "data\\graphics\\effects\\river\\n_ground_norm.png"};
 
 } // namespace
 
@@ -75,6 +85,19 @@ CRiverManager::~CRiverManager()
         m_Rivers.Free(river);
     }
     m_InUse.clear();
+}
+
+int32 CRiverManager::Init()
+{
+    auto* shaders = engine ? dynamic_cast<CShaderManager*>(engine->GetManager(MANAGER_SHADER)) : nullptr;
+    if (!m_pShader && shaders)
+        m_pShader = shaders->LoadShader(kRiverShader, nullptr, false);
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    for (size_t i = 0; textures && i < 5; ++i) {
+        if (!m_pTextures[i])
+            m_pTextures[i] = textures->LoadTexture(kRiverTextures[i]);
+    }
+    return 1;
 }
 
 SRiver* CRiverManager::AddRiver(const RiverParams& params, int32 count, const RiverPoint* points)

@@ -62,10 +62,9 @@ class CRiverManager : public CManager
 public:
     ~CRiverManager() override;
 
-    // TODO: least form (the issue "Environment rendering"): loading the
-    // river shader "data\\system\\shaders\\fx\\river.fx" and the five river
-    // textures at the start waits for the river data set; until then the
-    // manager holds none of them and the river renderer draws nothing.
+    // The river shader and each of the five textures not held yet; what
+    // fails to load stays none. Always 1.
+    int32 Init() override;
 
     // A river from the pool, numbered by the running counter.
     SRiver* AddRiver(const RiverParams& params, int32 count, const RiverPoint* points);

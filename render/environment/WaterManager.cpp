@@ -173,7 +173,7 @@ int32 CWaterManager::Init()
     return 1;
 }
 
-bool CWaterManager::GetSceneSize(int32& width, int32& height) const
+bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height)
 {
     if (engine && engine->m_pFrameTarget) {
         width = engine->m_pFrameTarget->GetDesc().Width;
@@ -189,18 +189,65 @@ bool CWaterManager::GetSceneSize(int32& width, int32& height) const
     return true;
 }
 
-CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
+bool CWaterManager::GetSceneSize(int32& width, int32& height) const { return GetSceneTargetSize(engine, width, height); }
+
+CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
+                                        int32 depthFormat, uint32 flags)
 {
     return CreateUniqueRenderTarget(engine, width, height, colourFormat, depthFormat, flags);
 }
 
-void CWaterManager::DestroyTarget(CRenderTarget*& target)
+void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target)
 {
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
     if (target && textures)
         textures->DestroyRenderTexture(target);
     target = nullptr;
 }
+
+void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on)
+{
+    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
+    if (!defines)
+        return;
+    if (on)
+        defines->AddDefine(name, "");
+    else
+        defines->RemoveDefine(name);
+}
+
+int32 PushAndBindTarget(CRenderEngine* engine, CRenderTarget* target, CRenderTarget* depth)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target || !device)
+        return 0;
+    RenderTargetState state;
+    if (!device->GetRenderTargetState(state))
+        return 0;
+    device->PushRenderTargetState(state);
+    if (target->Bind(0, depth, 0) != 1 || target->Activate() != 1) {
+        device->PopRenderTargetState();
+        return 0;
+    }
+    return 1;
+}
+
+void EndRenderToTarget(CRenderEngine* engine, CRenderTarget* target)
+{
+    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
+    if (!target)
+        return;
+    target->Finish();
+    if (device && device->GetRenderTargetStackDepth() > 0)
+        device->PopRenderTargetState();
+}
+
+CRenderTarget* CWaterManager::CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags)
+{
+    return CreateUniqueRenderTarget(engine, width, height, colourFormat, depthFormat, flags);
+}
+
+void CWaterManager::DestroyTarget(CRenderTarget*& target) { DestroyUniqueRenderTarget(engine, target); }
 
 bool CWaterManager::CreateDepthTexture(int32 width, int32 height)
 {
@@ -314,7 +361,13 @@ int32 CWaterManager::BeginPass()
         return 0;
     }
     cameras->UploadCameraConstants(camera);
-    return BeginRenderToTarget(target);
+    if (BeginRenderToTarget(target) == 1)
+        return 1;
+    // The engine skips the pass and its end: the scene camera comes back here.
+    SetCameraView(*camera, m_SavedView);
+    SetCameraProjection(*camera, m_SavedProjection);
+    cameras->UploadCameraConstants(camera);
+    return 0;
 }
 
 void CWaterManager::EndPass()
@@ -328,36 +381,17 @@ void CWaterManager::EndPass()
         cameras->UploadCameraConstants(camera);
     }
     if (pass & kWaterReflectionPass)
-        EndRenderToTarget(m_pReflection);
+        EndRenderToTarget(engine, m_pReflection);
     else if (pass & kWaterRefractionPass)
-        EndRenderToTarget(m_pRefraction);
+        EndRenderToTarget(engine, m_pRefraction);
 }
 
 int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
 {
-    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
-    if (!target || !device)
+    if (PushAndBindTarget(engine, target, m_pPassDepth) != 1)
         return 0;
-    RenderTargetState state;
-    if (!device->GetRenderTargetState(state))
-        return 0;
-    device->PushRenderTargetState(state);
-    if (target->Bind(0, m_pPassDepth, 0) != 1 || target->Activate() != 1) {
-        device->PopRenderTargetState();
-        return 0;
-    }
-    device->Clear(0, 1.0f, 0);
+    engine->m_pDevice->Clear(0, 1.0f, 0);
     return 1;
-}
-
-void CWaterManager::EndRenderToTarget(CRenderTarget* target)
-{
-    CDirect3D* device = engine ? engine->m_pDevice : nullptr;
-    if (!target)
-        return;
-    target->Finish();
-    if (device && device->GetRenderTargetStackDepth() > 0)
-        device->PopRenderTargetState();
 }
 
 void CWaterManager::ReleaseResources()

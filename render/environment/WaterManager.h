@@ -26,6 +26,23 @@ void WaterTargetSize(int32 width, int32 height, int32& targetWidth, int32& targe
 // view-projection and frustum are made again.
 void SetCameraView(CCamera& camera, const D3DXMATRIX& view);
 void SetCameraProjection(CCamera& camera, const D3DXMATRIX& projection);
+// The size of the scene the engine draws: its scene target's when one is
+// set, else the back buffer's; false when neither is known.
+bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height);
+// A render texture of the engine's texture manager under a fresh unique
+// name; null when none was made.
+CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
+                                        int32 depthFormat, uint32 flags);
+// Given back to the texture manager; the pointer becomes null.
+void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target);
+// The empty define added to or removed from the device's global defines.
+void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on);
+// The render targets bound now saved on the device's stack, then the target
+// bound over the depth buffer and activated; 0 (and nothing saved) when a
+// step fails.
+int32 PushAndBindTarget(CRenderEngine* engine, CRenderTarget* target, CRenderTarget* depth);
+// The target unbound and the render targets saved before it bound again.
+void EndRenderToTarget(CRenderEngine* engine, CRenderTarget* target);
 
 // The ocean's pass words: its own bit with every lake bit of the same kind.
 constexpr uint32 kWaterReflectionPass = 0xF040;
@@ -145,7 +162,6 @@ private:
     // Binds the target over the pass depth buffer after saving the targets
     // bound now, and clears it; 0 when any step fails.
     int32 BeginRenderToTarget(CRenderTarget* target);
-    void EndRenderToTarget(CRenderTarget* target);
     // A render texture under a new unique name; null when none was made.
     CRenderTarget* CreateTarget(int32 width, int32 height, int32 colourFormat, int32 depthFormat, uint32 flags);
     void DestroyTarget(CRenderTarget*& target);

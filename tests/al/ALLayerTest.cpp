@@ -342,6 +342,11 @@ TEST_F(ALLayerTest, ReleaseAllObjectsTrimsAndTheNextFrameClearsThePendingFlag)
 TEST_F(ALLayerTest, ThePendingResourceCountComesWithTheNextFrame)
 {
     ASSERT_TRUE(Start());
+    // The shaders and textures the managers queued at the start are made
+    // first, so the count holds still over the frame.
+    for (int32 frame = 0; frame < 20 && Engine()->GetResourceCount() > 0; ++frame)
+        ASSERT_TRUE(ScreenFrame());
+    ASSERT_EQ(Engine()->GetResourceCount(), 0);
     m_Layer->ResetPendingResourceCount(-1);
     EXPECT_EQ(m_Layer->RequestPendingResourceCount(), -1) << "the reset value until the engine answers";
     ASSERT_TRUE(ScreenFrame());

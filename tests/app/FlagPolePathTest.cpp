@@ -7,6 +7,7 @@
 // removes the warehouse.
 
 #include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
 
 #include "al/ALImplementation.h"
 #include "al/ALObjectPoolManager.h"
@@ -52,8 +53,6 @@
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 class CFlagPoleApp : public CGameApp
 {
@@ -231,49 +230,7 @@ int32 RunFlagPoles(const std::string& commandLine)
     return 0;
 }
 
-class FlagPolePathTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_OldFolder = fs::current_path();
-        m_WasHeadless = Platform::IsHeadlessForced();
-        Platform::SetHeadlessForced(true);
-        fs::create_directories(m_Home.Path("logs"));
-        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
-        CResFile::GetInstance()->UnmountAll();
-        g_bLooseDataFlag = false;
-        m_SettingsFolder = m_Home.Path("settings");
-        fs::create_directories(m_SettingsFolder);
-        CInitFile settings;
-        settings.SetDefaults();
-        settings.m_DirectXVersion = 9;
-        settings.m_ScreenFormat = 1;
-        settings.m_ScreenXSize = 64;
-        settings.m_ScreenYSize = 64;
-        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
-        ASSERT_TRUE(settings.Save());
-    }
-    void TearDown() override
-    {
-        delete g_MainFrame;
-        delete g_InitFile;
-        CloseRegistryKeys();
-        CResFile::GetInstance()->UnmountAll();
-        CResFile::GetInstance()->SetPreferLooseFiles(false);
-        g_bLooseDataFlag = false;
-        SetProgramCommandLine(CZQString());
-        CMemoryLog::Instance().SetLogFolder(std::string());
-        Platform::ClearWindowMessages();
-        Platform::SetHeadlessForced(m_WasHeadless);
-        fs::current_path(m_OldFolder);
-    }
-
-    CTempHome m_Home;
-    fs::path m_OldFolder;
-    std::string m_SettingsFolder;
-    bool m_WasHeadless = false;
-};
+using FlagPolePathTest = CProgramStartFixture;
 
 TEST_F(FlagPolePathTest, EveryWarehouseHoldsItsPoleCylinderThatDrawsWhenSwitchedAndGoesBackWithTheWarehouse)
 {

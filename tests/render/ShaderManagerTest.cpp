@@ -199,9 +199,11 @@ TEST_F(ShaderManagerTest, QueuedCompilesAreAppliedInPreRenderAtMostWordThreeAFra
     Engine()->m_StartupParameters[3] = 1;
     const ShaderDefineList a = Defines({{"A", "1"}});
     const ShaderDefineList b = Defines({{"B", "1"}});
+    // The engine's start queued the shaders its managers load themselves.
+    const int32 queued = shaders->GetResourceCount();
     CShader* first = shaders->LoadShader(kWaterPath, &a, false);
     CShader* second = shaders->LoadShader(kWaterPath, &b, false);
-    EXPECT_EQ(shaders->GetResourceCount(), 2);
+    EXPECT_EQ(shaders->GetResourceCount(), queued + 2);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (shaders->GetResourceCount() > 0 && std::chrono::steady_clock::now() < until) {
         const int32 pending = shaders->GetResourceCount();

@@ -138,9 +138,11 @@ TEST(TextureManager, QueuedLoadsBecomeReadyInThePreRenderThatAppliesThem)
     CTextureEngine engine(options);
     ASSERT_TRUE(engine.IsReady());
     CTextureManager* textures = engine.m_Textures;
-    // The start's own load (the forces' wind texture, missing here) goes first.
+    // The engine's start queued the textures its managers load themselves
+    // (the forces' wind texture, missing here, the lakes' ripples); they are
+    // applied first.
     ASSERT_TRUE(engine.WaitForLoads());
-    for (int32 frame = 0; frame < 4 && textures->GetResourceCount() > 0; ++frame)
+    for (int32 frame = 0; frame < 20 && textures->GetResourceCount() > 0; ++frame)
         textures->PreRender();
     ASSERT_EQ(textures->GetResourceCount(), 0);
     CTexture* a = textures->LoadTexture("a.png");
@@ -304,13 +306,13 @@ TEST(TextureManager, ADeviceThatMakesNoTexturesRegistersNothing)
     ASSERT_TRUE(engine.IsReady());
     // The start registered the instancing manager's noise texture.
     const size_t started = engine.m_Textures->Textures.size();
-    // The forces' wind texture waits to load from the start.
+    // And the loads of the textures the managers load themselves.
     const size_t pending = engine.m_Textures->PendingLoads.size();
     engine.m_Engine.m_Device->m_WithTextures = false;
     EXPECT_EQ(engine.m_Textures->LoadTexture("a.png"), nullptr);
     EXPECT_EQ(engine.m_Textures->Textures.size(), started);
     EXPECT_EQ(engine.m_Textures->FindTexture("a.png"), nullptr);
-    EXPECT_EQ(engine.m_Textures->PendingLoads.size(), pending) << "nothing more to load";
+    EXPECT_EQ(engine.m_Textures->PendingLoads.size(), pending) << "the refused load queues nothing";
     EXPECT_EQ(engine.m_Textures->GetMipMapVisualizationTexture(), nullptr);
 }
 

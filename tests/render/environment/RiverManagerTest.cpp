@@ -3,6 +3,10 @@
 
 #include "render/environment/RiverManager.h"
 
+#include "render/core/RenderEngine.h"
+#include "render/resources/ShaderManager.h"
+#include "render/resources/d3d9/Shader9.h"
+#include "tests/render/GUITestSupport.h"
 #include "tests/render/TestCommand.h"
 #include "tests/render/TestGameInterface.h"
 
@@ -100,6 +104,32 @@ TEST(RiverManager, TheCommandsAddUpdateAndRemoveRivers)
     EXPECT_EQ(rivers->GetRivers()[0]->m_Points.size(), 1u);
     gi.m_TestEngine.m_Managers[MANAGER_RIVER] = nullptr;
     delete rivers;
+}
+
+using RiverManagerEngine = GUIEngineFixture;
+
+TEST_F(RiverManagerEngine, TheStartLoadsTheRiverShaderAndItsFiveTextures)
+{
+    ASSERT_TRUE(Start());
+    auto* rivers = dynamic_cast<CRiverManager*>(Engine()->GetManager(MANAGER_RIVER));
+    ASSERT_NE(rivers, nullptr);
+    for (int32 frame = 0; frame < 20 && Shaders()->GetResourceCount() > 0; ++frame) {
+        BeginFrame();
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+    }
+    auto* shader = dynamic_cast<CShader9*>(rivers->m_pShader);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_NE(shader->GetEffect(), nullptr) << "river.fx compiles";
+    EXPECT_EQ(shader->GetPassCount(0), 1);
+    CTexture* const* textures = rivers->m_pTextures;
+    for (int32 i = 0; i < 5; ++i)
+        EXPECT_NE(textures[i], nullptr) << i;
+    // A second start loads nothing again.
+    CShader* held = rivers->m_pShader;
+    EXPECT_EQ(rivers->Init(), 1);
+    EXPECT_EQ(rivers->m_pShader, held);
+    EXPECT_EQ(rivers->m_pTextures[0], textures[0]);
 }
 
 } // namespace

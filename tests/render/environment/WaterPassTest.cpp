@@ -11,6 +11,7 @@
 #include "render/device/Direct3D10.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/ForceManager.h"
+#include "render/environment/LakeManager.h"
 #include "render/environment/SkyManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderDefines.h"
@@ -180,15 +181,20 @@ TEST_F(WaterManagerPasses, TheSettingsGiveTheirPassesTargetsAndDefines)
         EXPECT_EQ(Water()->GetPassDepthBuffer() != nullptr, c.quality != 0) << c.what << ": every case with water has a pass";
         EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u) << c.what << ": every pass popped its entry";
     }
-    // Off, every water target went back to the texture manager: what stays
-    // is the sky's cube map and the forces' dynamic-waves map.
+    // Off, every target of the water went back to the texture manager: what
+    // stays is the sky's cube map, the forces' dynamic-waves map and the
+    // lakes' three, which follow their own switches (water off leaves them on).
     auto* textures = dynamic_cast<CTextureManager*>(Engine()->GetManager(MANAGER_TEXTURE));
     const auto* sky = dynamic_cast<CSkyManager*>(Engine()->GetManager(MANAGER_SKY));
     const auto* forces = dynamic_cast<CForceManager*>(Engine()->GetManager(MANAGER_FORCE));
+    const auto* lakes = dynamic_cast<const CLakeManager*>(Engine()->GetManager(MANAGER_LAKE));
+    ASSERT_NE(lakes, nullptr);
     std::vector<CRenderTarget*> kept;
     for (const auto& entry : textures->RenderTargets)
         kept.push_back(entry.second);
-    std::vector<CRenderTarget*> expected = {sky->GetCubeMap(), forces->GetDynamicWavesMap()};
+    std::vector<CRenderTarget*> expected = {sky->GetCubeMap(), forces->GetDynamicWavesMap(),
+                                            lakes->GetReflectionTexture(), lakes->GetRefractionTexture(),
+                                            lakes->GetDepthBuffer()};
     std::sort(kept.begin(), kept.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(kept, expected);
@@ -269,6 +275,31 @@ TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGives
     ExpectMatrix(m_Recorder.m_Projections[main], sceneProjection, "the main pass's projection");
     ExpectMatrix(camera->GetView(), sceneView, "the view after the frame");
     ExpectMatrix(camera->GetProjection(), sceneProjection, "the projection after the frame");
+}
+
+TEST_F(WaterManagerPasses, APassThatCanNotBindItsTargetLeavesTheSceneCameraAsItWas)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Settings(3, true, false, false);
+    Frame();
+    CCamera* camera = ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const D3DXMATRIX sceneView = camera->GetView();
+    const D3DXMATRIX sceneProjection = camera->GetProjection();
+    // The reflection target without its device binds nothing.
+    CRenderTarget* reflection = Water()->GetReflectionTarget();
+    ASSERT_NE(reflection, nullptr);
+    CDirect3D* device = reflection->device;
+    reflection->device = nullptr;
+    Install();
+    Frame();
+    reflection->device = device;
+    EXPECT_EQ(WaterPasses(), (std::vector<uint32> {0xF0020})) << "the reflection pass is skipped";
+    EXPECT_EQ(Engine()->m_pDevice->GetRenderTargetStackDepth(), 0u);
+    ASSERT_EQ(m_Recorder.m_Passes.back(), 1u);
+    ExpectMatrix(m_Recorder.m_Views.back(), sceneView, "the main pass's view");
+    ExpectMatrix(m_Recorder.m_Projections.back(), sceneProjection, "the main pass's projection");
 }
 
 TEST_F(WaterManagerPasses, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)

@@ -1,0 +1,65 @@
+#pragma once
+// The fixture of the tests that start the whole program headless in a child
+// process: a home in a temporary folder with its log folder, no mounted
+// archives, and settings for the ninth version in a 64 x 64 window at the
+// preset's qualities; the end puts the process back as it was.
+
+#include "AppTestSupport.h"
+
+#include "app/GameApp.h"
+#include "app/InitFile.h"
+#include "app/MainFrame.h"
+#include "app/Registry.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResFile.h"
+#include "engine/services/MemoryLog.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class CProgramStartFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldFolder = std::filesystem::current_path();
+        m_WasHeadless = Platform::IsHeadlessForced();
+        Platform::SetHeadlessForced(true);
+        std::filesystem::create_directories(m_Home.Path("logs"));
+        CMemoryLog::Instance().SetLogFolder(m_Home.Path("logs"));
+        CResFile::GetInstance()->UnmountAll();
+        g_bLooseDataFlag = false;
+        m_SettingsFolder = m_Home.Path("settings");
+        std::filesystem::create_directories(m_SettingsFolder);
+        CInitFile settings;
+        settings.SetDefaults();
+        settings.m_DirectXVersion = 9;
+        settings.m_ScreenFormat = 1;
+        settings.m_ScreenXSize = 64;
+        settings.m_ScreenYSize = 64;
+        settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
+        ASSERT_TRUE(settings.Save());
+    }
+    void TearDown() override
+    {
+        delete g_MainFrame;
+        delete g_InitFile;
+        CloseRegistryKeys();
+        CResFile::GetInstance()->UnmountAll();
+        CResFile::GetInstance()->SetPreferLooseFiles(false);
+        g_bLooseDataFlag = false;
+        SetProgramCommandLine(CZQString());
+        CMemoryLog::Instance().SetLogFolder(std::string());
+        Platform::ClearWindowMessages();
+        Platform::SetHeadlessForced(m_WasHeadless);
+        std::filesystem::current_path(m_OldFolder);
+    }
+
+    CTempHome m_Home;
+    std::filesystem::path m_OldFolder;
+    std::string m_SettingsFolder;
+    bool m_WasHeadless = false;
+};

@@ -45,6 +45,14 @@ CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int3
     return textures->CreateRenderTexture(description);
 }
 
+void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target)
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (target && textures)
+        textures->DestroyRenderTexture(target);
+    target = nullptr;
+}
+
 void WriteConstantVector(CRenderEngine* engine, int32 index, const float* value)
 {
     CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;

@@ -14,10 +14,13 @@ class CRenderTarget;
 const CAmbientMap* ActiveAmbientMap(const CRenderEngine* engine);
 // Adds the global define (with no value) or removes it.
 void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on);
-// A render texture under a new UUID name; null when none was made.
+// A render texture of the engine's texture manager under a new UUID name;
+// null when none was made.
+CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
+                                        int32 depthFormat, uint32 flags);
+// Given back to the texture manager; the pointer becomes null.
+void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target);
 // The shared constant at the index, written only when it differs; a
 // negative index (not registered) writes nothing.
 void WriteConstantVector(CRenderEngine* engine, int32 index, const float* value);
 void WriteConstantMatrix(CRenderEngine* engine, int32 index, const float* value);
-CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
-                                        int32 depthFormat, uint32 flags);

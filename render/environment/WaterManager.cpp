@@ -10,7 +10,6 @@
 #include "render/disaster/DisasterManager.h"
 #include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
-#include "render/environment/EnvironmentResources.h"
 #include "render/renderers/SharedRecords.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
@@ -190,31 +189,6 @@ bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height
 }
 
 bool CWaterManager::GetSceneSize(int32& width, int32& height) const { return GetSceneTargetSize(engine, width, height); }
-
-CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
-                                        int32 depthFormat, uint32 flags)
-{
-    return CreateUniqueRenderTarget(engine, width, height, colourFormat, depthFormat, flags);
-}
-
-void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target)
-{
-    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
-    if (target && textures)
-        textures->DestroyRenderTexture(target);
-    target = nullptr;
-}
-
-void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on)
-{
-    CShaderDefines* defines = engine && engine->m_pDevice ? engine->m_pDevice->GetShaderDefines() : nullptr;
-    if (!defines)
-        return;
-    if (on)
-        defines->AddDefine(name, "");
-    else
-        defines->RemoveDefine(name);
-}
 
 int32 PushAndBindTarget(CRenderEngine* engine, CRenderTarget* target, CRenderTarget* depth)
 {

@@ -7,6 +7,7 @@
 #include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/environment/EnvironmentResources.h"
 #include "render/environment/WaterDescription.h"
 #include "render/resources/Texture.h"
 
@@ -29,14 +30,6 @@ void SetCameraProjection(CCamera& camera, const D3DXMATRIX& projection);
 // The size of the scene the engine draws: its scene target's when one is
 // set, else the back buffer's; false when neither is known.
 bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height);
-// A render texture of the engine's texture manager under a fresh unique
-// name; null when none was made.
-CRenderTarget* CreateUniqueRenderTarget(CRenderEngine* engine, int32 width, int32 height, int32 colourFormat,
-                                        int32 depthFormat, uint32 flags);
-// Given back to the texture manager; the pointer becomes null.
-void DestroyUniqueRenderTarget(CRenderEngine* engine, CRenderTarget*& target);
-// The empty define added to or removed from the device's global defines.
-void SetGlobalDefine(CRenderEngine* engine, const char* name, bool on);
 // The render targets bound now saved on the device's stack, then the target
 // bound over the depth buffer and activated; 0 (and nothing saved) when a
 // step fails.

@@ -1,5 +1,6 @@
 #include "gui/widgets/GUIWndDotlineButton.h"
 
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/GUIRenderer.h"
 
@@ -9,6 +10,8 @@
 CGUIWndDotlineButton::CGUIWndDotlineButton(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent)
     : CGUIWndButton(settings, params, nullptr)
 {
+    // The button registered itself as a plain button: take it back under the own type.
+    GetGUIElementMap().Unregister(this);
     m_Settings.m_WidgetType = kWidgetType;
     RegisterWidget(parent);
 }

@@ -116,7 +116,7 @@ void CActivationManager::CheckList(int32 list, int32 tab, bool report)
         message.m_playerID = player;
         queue->AddMessage(message);
     }
-    CBlinkManager::GetInstance().BlinkBuildMenuTab(tab);
+    CBlinkManager::GetInstance()->BlinkBuildMenuTab(tab);
 }
 
 bool CActivationManager::IsProductActive(int32 product) const

@@ -50,6 +50,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/BlinkManager.h"
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -1517,13 +1518,11 @@ void CTriggerEngine::BlinkButton(int32 index, bool on)
                                           "WAREHOUSEMENU_PASSIVETRADE"};
     if (index < 0 || index > 14)
         return;
+    // The button picks the blink up at its next drawing.
     if (on)
-        m_BlinkingElements.insert(buttons[index]);
+        CBlinkManager::GetInstance()->StartBlink(buttons[index]);
     else
-        m_BlinkingElements.erase(buttons[index]);
-    // TODO: the blink manager's set of blinking elements and the button's
-    // blink refresh (CBlinkManager::StartBlink, StopBlink) come with the
-    // issue "The remaining GUI widgets and services"; the set is kept here.
+        CBlinkManager::GetInstance()->StopBlink(buttons[index]);
 }
 
 void CTriggerEngine::CameraControl(int32 code)

@@ -359,8 +359,6 @@ public:
     bool m_ActivationFlag = false;
     // The label's own "OnRender" text while the mouse blocker shows.
     CZQString m_SavedScrollbarRender;
-    // The buttons the script made blink.
-    std::set<std::string> m_BlinkingElements;
 
 protected:
     // Reports of the named state (message types 0, 2 and 4 with the value

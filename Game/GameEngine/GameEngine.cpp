@@ -186,7 +186,7 @@ CGameEngine::~CGameEngine()
     m_TradeIndicator = nullptr;
     delete m_EventManager;
     m_EventManager = nullptr;
-    CBlinkManager::GetInstance().Reset();
+    CBlinkManager::GetInstance()->Reset();
 
     delete m_HerdManager;
     delete m_ActiveTransaction;

@@ -225,10 +225,13 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     // menu's layout and the level's own texts and icons come with the GUI
     // issues; they have no classes yet.
     NotifyLevelStep("BlinkManager");
-    CBlinkManager& blink = CBlinkManager::GetInstance();
-    blink.Reset();
-    CMemoryLog::Instance().LogFootprint("Cleared Blinkmanager", false);
-    blink.SetBlinkSequence(kBlinkSequence);
+    CBlinkManager* blink = CBlinkManager::GetInstance();
+    // A loaded game's first blinks were read with it and stay as saved.
+    if (!savegame) {
+        blink->Reset();
+        CMemoryLog::Instance().LogFootprint("Cleared Blinkmanager", false);
+    }
+    blink->SetBlinkSequence(kBlinkSequence);
 
     NotifyLevelStep("StrategyMap");
     if (m_StrategyMap)

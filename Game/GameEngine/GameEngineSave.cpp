@@ -93,7 +93,7 @@ bool CGameEngine::SerializeSaveMembers(CInOut& ar)
         if (m_IntermediatePrices)
             inner &= m_IntermediatePrices->SerializeCounter(ar);
         // 7. The GUI's saved state.
-        inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance().Serialize(ar); });
+        inner &= Member(ar, "m_BlinkManager", [&] { return CBlinkManager::GetInstance()->Serialize(ar); });
         inner &= Member(ar, "m_gameGUIState", [&] { return SerializeGUIState(ar); });
         // 8. The named areas, an empty one made before each is read.
         inner &= SerializeAreaList(ar, "m_NamedAreas", m_NamedAreas, optional);

@@ -6,6 +6,7 @@
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/ElementFilter.h"
 #include "gui/definitions/GUIRenderer.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "gui/managers/GUIEventHandler.h"
 #include "gui/managers/GUIStatistics.h"
 #include "gui/widgets/GUIWndSlider.h"
@@ -164,6 +165,9 @@ CGUIWnd::~CGUIWnd()
         core->AddDeadWindow(this);
     if (g_ToolTipManager != nullptr)
         g_ToolTipManager->ForgetWindow(this);
+    // A button dragged while its dialog goes ends its drag without a drop.
+    if (CDragAndDropManager::HasInstance())
+        CDragAndDropManager::GetInstance()->ForgetWindow(this);
     if (m_RenderExtras != nullptr) {
         delete m_RenderExtras->m_Marked;
         delete m_RenderExtras->m_Rotation;

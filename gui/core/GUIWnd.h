@@ -346,6 +346,11 @@ public:
     bool SetFadeBackgroundByName(const char* name);
     int32 GetBackgroundIndex() const;
     const char* GetBackgroundName() const { return m_Settings.m_Background; }
+    // The MOUSEPOINTER name; "NORMAL" for an empty one.
+    void SetStateName(const char* name)
+    {
+        m_Settings.SetMousePointer(name != nullptr && *name != '\0' ? name : "NORMAL");
+    }
     void ReleaseBackground();
     void ReleaseFadeBackground();
     void SizeToBackground();

@@ -427,9 +427,9 @@ bool CGUIWnd::HandleEvent(const CGUIEvent& event)
             if (sound != -1 && renderer != nullptr)
                 renderer->PlaySound(static_cast<uint32>(sound));
         }
-        if (GetWidgetType() == CGUIWndButton::kWidgetType && HasFlag(0x4) &&
-            CDragAndDropManager::GetInstance().IsDragging(this))
-            CDragAndDropManager::GetInstance().EndButtonDrag(this);
+        if (GetWidgetType() == CGUIWndButton::kWidgetType && HasFlag(CGUIWndButton::kFlagDraggable) &&
+            CDragAndDropManager::GetInstance()->GetDraggedButton() == this)
+            CDragAndDropManager::GetInstance()->EndDrag(static_cast<CGUIWndButton*>(this));
         m_LeftPressed = false;
         return true;
     case 6:

@@ -107,7 +107,7 @@ void CGUIWnd::Render(const RECT& clip)
     if (IsEmpty(r))
         return;
     if (m_BlinkResetPending) {
-        CBlinkManager::GetInstance().ResetWindowBlink(this);
+        CBlinkManager::GetInstance()->ResetWindowBlink(this);
         m_BlinkResetPending = false;
     }
     bool ownTarget = false;

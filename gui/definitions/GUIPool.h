@@ -13,6 +13,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
 
@@ -27,6 +28,7 @@ inline const CGUILabelSetting& GetRecordParams(const CGUIWndLabel& w) { return w
 inline const CGUIRenderTargetSetting& GetRecordParams(const CGUIWndRenderTarget& w) { return w.GetTargetSetting(); }
 inline const CGUISliderSetting& GetRecordParams(const CGUIWndSlider& w) { return w.GetSliderSetting(); }
 inline const CGUIEditfieldSetting& GetRecordParams(const CGUIWndEditfield& w) { return w.GetEditSetting(); }
+inline const CGUIProgressBarSetting& GetRecordParams(const CGUIWndProgressBar& w) { return w.GetProgressSetting(); }
 
 // The record of a widget class: the window base's settings, then the class's
 // own block; Read fills both for the class's constructor.

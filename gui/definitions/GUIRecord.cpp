@@ -8,6 +8,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
 
 #include <bit>
@@ -268,6 +269,12 @@ template <class Io, class S> void RenderTargetFields(Io& io, S& s)
     io.Int(s.m_CameraID);
     io.Chars(s.m_ObjectFileName, sizeof(s.m_ObjectFileName));
 }
+template <class Io, class S> void ProgressBarFields(Io& io, S& s)
+{
+    io.Int(s.m_Value);
+    io.Int(s.m_Maximum);
+    io.Word(s.m_BarColor);
+}
 } // namespace
 
 #define QUOR_GUI_RECORD(Type, Fields)                                                                                  \
@@ -286,6 +293,7 @@ QUOR_GUI_RECORD(CGUIFrameSetting, FrameFields)
 QUOR_GUI_RECORD(CGUILabelSetting, LabelFields)
 QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
+QUOR_GUI_RECORD(CGUIProgressBarSetting, ProgressBarFields)
 #undef QUOR_GUI_RECORD
 
 void WriteRecord(CGUIRecordWriter& out, const CGUIToolTipSetting& setting)

@@ -20,6 +20,7 @@ struct CGUIButtonSetting;
 struct CGUIFrameSetting;
 struct CGUILabelSetting;
 struct CGUISliderSetting;
+struct CGUIProgressBarSetting;
 struct CGUIRenderTargetSetting;
 struct CGUIEditfieldSetting;
 
@@ -95,6 +96,8 @@ void WriteRecord(CGUIRecordWriter& out, const CGUISliderSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUISliderSetting& setting);
 void WriteRecord(CGUIRecordWriter& out, const CGUIRenderTargetSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIRenderTargetSetting& setting);
+void WriteRecord(CGUIRecordWriter& out, const CGUIProgressBarSetting& setting);
+bool ReadRecord(CGUIRecordReader& in, CGUIProgressBarSetting& setting);
 // The edit field's settings block as its 228 bytes in little-endian order,
 // the bytes between its members zeroed.
 void WriteRecord(CGUIRecordWriter& out, const CGUIEditfieldSetting& setting);

@@ -66,7 +66,7 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndEditfield::kWidgetType: return new CGUIWndEditfield(doc);
     case CGUIWndComboBox::kWidgetType: return MakeLeast<CGUIWndComboBox>(doc);
     case CGUIWndListbox::kWidgetType: return MakeLeast<CGUIWndListbox>(doc);
-    case CGUIWndProgressBar::kWidgetType: return MakeLeast<CGUIWndProgressBar>(doc);
+    case CGUIWndProgressBar::kWidgetType: return new CGUIWndProgressBar(doc);
     case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);
     case CGUIWndVideoPanel::kWidgetType: return MakeLeast<CGUIWndVideoPanel>(doc);
     default: return nullptr;

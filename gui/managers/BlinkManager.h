@@ -1,56 +1,84 @@
 #pragma once
-// The GUI's blink manager: makes buttons blink to guide the player.
+// Blinking draws the player's attention to buttons and labels with GUI
+// sequences. A window flagged BLINKFIRST blinks once per game, remembered by
+// its icon GUID (buttons) or text GUID (labels); game code and trigger
+// actions switch explicit, looping blinks on and off by element name.
 //
-// TODO: least form for the game engine core: the process-wide instance,
-// Reset, the sequence file name, the build-menu tab asked to blink and an
-// empty savegame member "m_BlinkManager". Blink entries, the sequence's
-// steps and their stored form come with the GUI widgets subsystem.
+// The simulation step starts and stops blinks while the GUI job draws and
+// asks for them, so the state table and the blinking set share one lock.
 
-#include "engine/base/InOut.h"
+#include "engine/base/Access.h"
 #include "engine/base/ZQString.h"
+#include "engine/services/SingletonTemplate.h"
 #include "platform/PlatformTypes.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
 
 class CGUIWnd;
 
-class CBlinkManager
+class CBlinkManager : public CSingletonTemplate<CBlinkManager>, public CSingletonBase, public CAccess
 {
 public:
-    static CBlinkManager& GetInstance()
+    // What GetBlinkState answers.
+    enum EState : int32
     {
-        static CBlinkManager s_Instance;
-        return s_Instance;
-    }
-    // Stops every blink.
-    void Reset()
-    {
-        ++m_ResetCount;
-        m_BlinkTab = -1;
-    }
-    int32 GetResetCount() const { return m_ResetCount; }
-    // The sequence file the blinks follow.
-    void SetBlinkSequence(const char* file) { m_Sequence = file ? file : ""; }
-    const CZQString& GetBlinkSequence() const { return m_Sequence; }
-    // The build menu's button of a tab blinks.
-    void BlinkBuildMenuTab(int32 tab) { m_BlinkTab = tab; }
-    int32 GetBlinkingBuildMenuTab() const { return m_BlinkTab; }
-    // The window's blink starts again.
-    // TODO: least form (issue "The remaining GUI widgets and services"):
-    // no blink entry is kept, so the reset is only counted.
-    void ResetWindowBlink(const CGUIWnd* /*window*/) { ++m_WindowResets; }
-    int32 GetWindowResetCount() const { return m_WindowResets; }
-    // What buttons and labels ask of the blinks while they draw or are pressed.
-    // TODO: least form (issue "The remaining GUI widgets and services"): no
-    // blink entry is kept, so nothing blinks and a press changes nothing.
-    void BlinkButton(CGUIWnd* /*button*/) {}
-    void BlinkLabel(CGUIWnd* /*label*/) {}
-    void OnButtonPressed(CGUIWnd* /*button*/) {}
-    bool GetBlinkState(const CGUIWnd* /*window*/) const { return false; }
-    // No blink entry is kept yet: the element is written empty and read as such.
-    bool Serialize(CInOut& /*ar*/) { return true; }
+        kFirstBlinkDue = 0,
+        kButtonBlinked = 1,
+        kButtonPressed = 2,
+        kLabelBlinked = 3,
+        kExplicit = 4,
+        kNone = 5
+    };
+
+    // An explicit blink of the element, from its next drawing on, until stopped.
+    void StartBlink(const std::string& name);
+    // Ends the element's explicit blink and every sequence playing on it.
+    void StopBlink(const std::string& name);
+    // The window's first blink is due again.
+    void ResetWindowBlink(const CGUIWnd* window);
+    // From the content drawing of buttons and labels, on every render.
+    void BlinkButton(CGUIWnd* button);
+    void BlinkLabel(CGUIWnd* label);
+    // From a button's left-button-down handler.
+    void OnButtonPressed(CGUIWnd* button);
+    // Forgets every state and explicit blink and enables the manager.
+    void Reset();
+
+    int32 GetBlinkState(const CGUIWnd* window) const;
+    void SetState(int32 guid, int32 state);
+    bool IsEnabled() const;
+
+    void SetBlinkSequence(const char* file);
+    CZQString GetBlinkSequence() const;
+    static const char* GetFirstBlinkSequence();
+
+    // The build menu's tab button blinks; the tab asked last stays readable.
+    void BlinkBuildMenuTab(int32 tab);
+    int32 GetBlinkingBuildMenuTab() const;
+    int32 GetResetCount() const;
+
+    // "m_mapStates" ("k" GUID, "v" with "State") and "m_isEnabled".
+    bool Serialize(CInOut& ar) override;
 
 private:
-    int32 m_ResetCount = 0;
-    int32 m_WindowResets = 0;
-    int32 m_BlinkTab = -1;
+    friend class CSingletonTemplate<CBlinkManager>;
+    CBlinkManager() = default;
+
+    // The state of the window, with the lock held.
+    int32 StateOf(const CGUIWnd* window) const;
+    // The first-blink key of a button or a label; false for other windows.
+    static bool KeyOf(const CGUIWnd* window, int32& key);
+    // The common part of BlinkButton and BlinkLabel.
+    void Blink(CGUIWnd* window, int32 widgetType, int32 startedState);
+
+    mutable std::mutex m_Lock;
+    std::map<int32, int32> m_States;
+    std::set<std::string> m_Blinking;
+    bool m_Enabled = true;
     CZQString m_Sequence;
+    int32 m_ResetCount = 0;
+    int32 m_BlinkTab = -1;
 };

@@ -469,8 +469,7 @@ bool CGUIWndButton::FireVariant(const char* toggledName, const char* normalName,
 
 bool CGUIWndButton::OnLeftClick(const POINT& point)
 {
-    CDragAndDropManager& drag = CDragAndDropManager::GetInstance();
-    if (HasFlag(kFlagDraggable) && drag.IsDragging(this))
+    if (HasFlag(kFlagDraggable) && CDragAndDropManager::GetInstance()->IsDragging(this))
         return false;
     const bool wasToggled = m_Toggled;
     SetToggled(!wasToggled, true);
@@ -493,10 +492,10 @@ bool CGUIWndButton::OnRightClick(const POINT& point)
 bool CGUIWndButton::OnLeftButtonDown(const POINT& point)
 {
     if (!IsInputBlocked() && HasFlag(CGUIWndCreateParams::kFlagBlinkFirst))
-        CBlinkManager::GetInstance().OnButtonPressed(this);
+        CBlinkManager::GetInstance()->OnButtonPressed(this);
     UpdateLook();
     if (HasFlag(kFlagDraggable))
-        CDragAndDropManager::GetInstance().BeginDrag(this, point);
+        CDragAndDropManager::GetInstance()->BeginDrag(this, point);
     const bool base = CGUIWnd::OnLeftButtonDown(point);
     const bool variant = m_Toggled ? OnLeftButtonDownToggled(point) : OnLeftButtonDownNormal(point);
     return base || variant;
@@ -506,7 +505,7 @@ bool CGUIWndButton::OnLeftButtonUp(const POINT& point)
 {
     UpdateLook();
     if (HasFlag(kFlagDraggable))
-        CDragAndDropManager::GetInstance().EndDrag(this);
+        CDragAndDropManager::GetInstance()->EndDrag(this);
     const bool base = CGUIWnd::OnLeftButtonUp(point);
     const bool variant = m_Toggled ? OnLeftButtonUpToggled(point) : OnLeftButtonUpNormal(point);
     return base || variant;
@@ -515,7 +514,7 @@ bool CGUIWndButton::OnLeftButtonUp(const POINT& point)
 bool CGUIWndButton::OnMouseMove(const POINT& point)
 {
     if (HasFlag(kFlagDraggable) && m_LeftPressed)
-        CDragAndDropManager::GetInstance().DragMove(this, point);
+        CDragAndDropManager::GetInstance()->DragMove(this, point);
     const bool base = CGUIWnd::OnMouseMove(point);
     const bool variant = m_Toggled ? OnMouseMoveToggled(point) : OnMouseMoveNormal(point);
     return base || variant;
@@ -533,7 +532,7 @@ bool CGUIWndButton::OnMouseExit()
 {
     UpdateLook();
     if (HasFlag(kFlagDraggable) && m_LeftPressed)
-        CDragAndDropManager::GetInstance().EndDrag(this);
+        CDragAndDropManager::GetInstance()->EndDrag(this);
     const bool base = CGUIWnd::OnMouseExit();
     const bool variant = m_Toggled ? OnMouseExitToggled() : OnMouseExitNormal();
     return base || variant;
@@ -593,7 +592,7 @@ void CGUIWndButton::DrawContent(const RECT& pixelClip)
 {
     const bool enabled = !m_Disabled && IsEnabledInTree();
     if (enabled)
-        CBlinkManager::GetInstance().BlinkButton(this);
+        CBlinkManager::GetInstance()->BlinkButton(this);
     const SGUIPointF scale = GetCachedScale();
     const RECT screen = GetScreenRect(false);
     CGUIScreen* guiScreen = CGUIScreen::GetInstance();

@@ -132,6 +132,7 @@ public:
     void SetIconGUID(int32 guid, bool withToolTips);
     int32 GetIconGUID() const { return m_Setting.m_IconGUID; }
     void SetIconVariation(int32 variation) { m_Setting.m_IconVariation = variation; }
+    void SetIconStretch(bool on) { m_Setting.m_IconStretch = on; }
     void SetStateToolTip(int32 baseGuid, int32 state, int32 number);
     void StoreStateToolTip(int32 guid, int32 state, int32 number);
     void SetIconInsets(int32 left, int32 top, int32 right, int32 bottom);

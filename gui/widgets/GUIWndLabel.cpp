@@ -433,7 +433,7 @@ void CGUIWndLabel::DrawIcon(const RECT& pixelClip)
 
 void CGUIWndLabel::DrawContent(const RECT& pixelClip)
 {
-    CBlinkManager::GetInstance().BlinkLabel(this);
+    CBlinkManager::GetInstance()->BlinkLabel(this);
     GUIRenderer* renderer = GetGUIRenderer();
     if (HasFlag(kFlagEnableBackgroundColor) && renderer != nullptr) {
         const uint32 colour = (AlphaByte(GetCachedAlpha()) << 24) | (m_Setting.m_BackgroundColor & 0xFFFFFFu);

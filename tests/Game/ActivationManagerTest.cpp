@@ -110,7 +110,7 @@ TEST_F(ActivationManagerTest, BuildableAtLevelStartGoesSilentlyAndALaterOneGives
     EXPECT_EQ(Messages()[0].m_type, 1);
     EXPECT_EQ(Messages()[0].m_menuParam, 9);
     EXPECT_TRUE(Messages()[0].m_menuID == CZQString("BUILDMENU"));
-    EXPECT_EQ(CBlinkManager::GetInstance().GetBlinkingBuildMenuTab(), 9);
+    EXPECT_EQ(CBlinkManager::GetInstance()->GetBlinkingBuildMenuTab(), 9);
     // The unbuildable GUID stays and reports nothing again.
     EXPECT_EQ(manager.GetBuildingList(2), std::vector<int32>{999999});
     manager.ReportNewBuildings(true);

@@ -54,7 +54,7 @@ TEST(GameEngineLifetime, HeadlessConstructionHangsItsNodesAndDestructionTakesThe
 {
     CTestRootDispatcher root;
     EXPECT_EQ(g_GameEngine, nullptr);
-    const int32 resetsBefore = CBlinkManager::GetInstance().GetResetCount();
+    const int32 resetsBefore = CBlinkManager::GetInstance()->GetResetCount();
     {
         CGameEngine engine(&root);
         EXPECT_EQ(g_GameEngine, &engine);
@@ -80,7 +80,7 @@ TEST(GameEngineLifetime, HeadlessConstructionHangsItsNodesAndDestructionTakesThe
     }
     EXPECT_EQ(g_GameEngine, nullptr);
     EXPECT_EQ(root.FindChild("game"), nullptr);
-    EXPECT_EQ(CBlinkManager::GetInstance().GetResetCount(), resetsBefore + 1);
+    EXPECT_EQ(CBlinkManager::GetInstance()->GetResetCount(), resetsBefore + 1);
 }
 
 TEST(GameEngineLifetime, WorksWithoutDispatcherOrMainControl)

@@ -125,7 +125,7 @@ TEST_F(LevelStartTest, ALevelRunsTheStepsOfEverySubsystemInOrder)
                                                          "Undiscovered", "AI"}));
     EXPECT_FALSE(engine->m_IsSaveGame);
     EXPECT_GT(engine->CountActivePlayers(), 0);
-    EXPECT_TRUE(CBlinkManager::GetInstance().GetBlinkSequence() ==
+    EXPECT_TRUE(CBlinkManager::GetInstance()->GetBlinkSequence() ==
                 CZQString("data/config/gui/sequences/ButtonHighlight.xml"));
     // The level has no ".abl": it starts without triggers, with a fresh engine.
     EXPECT_EQ(m_Link.m_Installs, 2);
@@ -169,7 +169,10 @@ TEST_F(LevelStartTest, EveryMemberComesBackFromTheSaveSectionInBothForms)
         CWorldManager* world = engine->GetWorldManager();
         CIsland* island = world->GetIsland(1);
         ASSERT_NE(island, nullptr);
+        // A first blink shown before the save stays shown after the load.
+        CBlinkManager::GetInstance()->SetState(8801, CBlinkManager::kButtonBlinked);
         const std::string written = SaveText();
+        EXPECT_NE(written.find("<k>8801</k>"), std::string::npos);
         std::vector<int32> modules;
         for (const auto& entry : engine->GetKIControlEngine()->GetStartedModules())
             modules.push_back(entry.first);

@@ -448,6 +448,16 @@ TEST_F(GUIWndEventsTest, TheCacheFormReadsBackAndADamagedBlockReadsNoBinding)
     EXPECT_EQ(copy.GetEventHandlers()->at("OnShow")->GetMessages().size(), 2u);
 }
 
+// A bar that takes the pointer over its whole window, so that empty and
+// partly filled bars alike show the window base's hover tip (a bar's own hit
+// test takes only its filled part).
+class CWholeWindowBar : public CGUIWndProgressBar
+{
+public:
+    using CGUIWndProgressBar::CGUIWndProgressBar;
+    bool HitTest(const POINT& point) override { return CGUIWnd::HitTest(point); }
+};
+
 TEST_F(GUIWndEventsTest, TheEventNumberTableAndTheHoverToolTip)
 {
     CGUIWnd window("EVENT_NAMES");
@@ -471,7 +481,7 @@ TEST_F(GUIWndEventsTest, TheEventNumberTableAndTheHoverToolTip)
         settings.m_Extent[2] = 100;
         settings.m_Extent[3] = 20;
         settings.m_ToolTip.m_TextGUID = 5;
-        auto* bar = new CGUIWndProgressBar(settings, CGUIWndProgressBar::Params{}, nullptr);
+        auto* bar = new CWholeWindowBar(settings, CGUIWndProgressBar::Params{}, nullptr);
         bar->SetValue(c.m_Value);
         bar->SetMaximum(c.m_Maximum);
         m_Core->GetDesktop()->AddChild(bar);

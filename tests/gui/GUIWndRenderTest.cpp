@@ -10,6 +10,7 @@
 #include "gui/managers/BlinkManager.h"
 #include "gui/managers/GFXManager.h"
 #include "gui/managers/GUISequenceManager.h"
+#include "gui/widgets/GUIWndButton.h"
 #include "tests/gui/GUITestFiles.h"
 #include "tests/gui/GUIWndTestSupport.h"
 #include "tests/gui/RecordingRenderer.h"
@@ -397,11 +398,23 @@ TEST_F(GUIWndRenderTest, ContentSizesAddTheBackgroundBordersAndTheBlinkResetRuns
     window->SetContentSize(RECT{0, 0, 20, 10}, true);
     EXPECT_EQ(window->GetRect(true).left, 130);
     EXPECT_EQ(window->GetRect(true).top, 130);
-    const int32 before = CBlinkManager::GetInstance().GetWindowResetCount();
-    window->SetBlinkResetPending();
+    // A disabled first-blink button: the reset is seen, no drawing blinks it.
+    CGUIButtonSetting setting;
+    setting.m_IconGUID = 7301;
+    auto* button = new CGUIWndButton(
+        MakeWindowSettings("RENDER_BLINK", 0, 0, 40, 40, "", CGUIWndCreateParams::kFlagBlinkFirst), setting, m_Desktop);
+    button->SetEnabled(false);
+    CBlinkManager* blink = CBlinkManager::GetInstance();
+    blink->Reset();
+    blink->SetState(7301, CBlinkManager::kButtonPressed);
+    button->SetBlinkResetPending();
     Frame();
+    EXPECT_EQ(blink->GetBlinkState(button), CBlinkManager::kFirstBlinkDue);
+    // Once only: a state recorded after the reset stays.
+    blink->SetState(7301, CBlinkManager::kButtonPressed);
     Frame();
-    EXPECT_EQ(CBlinkManager::GetInstance().GetWindowResetCount(), before + 1);
+    EXPECT_EQ(blink->GetBlinkState(button), CBlinkManager::kButtonPressed);
+    blink->Reset();
 }
 } // namespace
 

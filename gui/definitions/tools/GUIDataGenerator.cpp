@@ -474,6 +474,43 @@ bool WriteDefinitions(const std::filesystem::path& root)
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }
 
+// The blink sequences: "firstblink.xml" is played whole once, from its
+// "complete" marker; "ButtonHighlight.xml" is looped by its caller. The drag
+// ghost's "buildmenu_blue.bg2" carries the button states, of which the ghost
+// shows "checked+mouseover"; it lies where its doubled-slash name resolves.
+// "progressbar.bg2" holds the three backgrounds a progress bar draws.
+bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
+{
+    const std::string firstBlink = "<sequence>\n"
+                                   "<duration>600</duration>\n"
+                                   "<track>\n"
+                                   "<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                   "<keyframe>\n<time>300</time>\n<alpha>0.3</alpha>\n</keyframe>\n"
+                                   "<keyframe>\n<time>600</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                   "</track>\n"
+                                   "</sequence>\n";
+    const std::string highlight = "<sequence>\n"
+                                  "<duration>1000</duration>\n"
+                                  "<track>\n"
+                                  "<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                  "<keyframe>\n<time>500</time>\n<alpha>0.5</alpha>\n</keyframe>\n"
+                                  "<keyframe>\n<time>1000</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                  "</track>\n"
+                                  "</sequence>\n";
+    const std::vector<SFlatBackground> ghost = {
+        {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1}, {"normal+disabled", 3, 2},
+        {"normal+mouseover", 3, 3}, {"checked", 3, 4},                {"checked+mousebuttondown", 3, 5},
+        {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},      {"keyboardfocus", 3, 8},
+    };
+    // The progress bar: its track, the fill it stretches over the value's share, a light overlay.
+    const std::vector<SFlatBackground> progress = {{"PB_Background", 2, 4}, {"PB_Bar", 3, 4}, {"PB_Overlay", 1, 15}};
+    const std::filesystem::path sequences = root / "data/config/gui/sequences";
+    return WriteText(sequences / "firstblink.xml", firstBlink) &&
+           WriteText(sequences / "ButtonHighlight.xml", highlight) &&
+           WriteFlatLayout(root, "fpp/buttons/buildmenu_blue.bg2", ghost) &&
+           WriteFlatLayout(root, "progressbar.bg2", progress);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -490,7 +527,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root)
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root)
                ? 0
                                                                                                              : 1;
 }

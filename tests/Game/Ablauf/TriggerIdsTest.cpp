@@ -14,6 +14,8 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/managers/BlinkManager.h"
+#include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
 
@@ -510,4 +512,25 @@ TEST_F(TriggerIdsTest, TheMouseBlockerSwapsTheScrollLabelsRenderText)
         EXPECT_TRUE(Do(1111, row.code));
         EXPECT_EQ(render(), row.text) << row.code;
     }
+}
+
+TEST_F(TriggerIdsTest, TheBlinkActionStartsAndStopsTheBlinkOfItsButton)
+{
+    CBlinkManager* blink = CBlinkManager::GetInstance();
+    blink->Reset();
+    CGUIWndButton tab("BUILDMENU_TAB_1");
+    CGUIWndButton first("BUILDMENU_BUTTON");
+    Do(1451, "13;1");
+    EXPECT_EQ(blink->GetBlinkState(&tab), CBlinkManager::kExplicit);
+    EXPECT_EQ(blink->GetBlinkState(&first), CBlinkManager::kNone);
+    Do(1451, "0;1");
+    EXPECT_EQ(blink->GetBlinkState(&first), CBlinkManager::kExplicit);
+    Do(1451, "13;0");
+    EXPECT_EQ(blink->GetBlinkState(&tab), CBlinkManager::kNone);
+    EXPECT_EQ(blink->GetBlinkState(&first), CBlinkManager::kExplicit);
+    // Numbers outside the list name no button.
+    Do(1451, "15;1");
+    Do(1451, "-1;0");
+    EXPECT_EQ(blink->GetBlinkState(&first), CBlinkManager::kExplicit);
+    blink->Reset();
 }

@@ -143,6 +143,9 @@ int32 RunServicesPath()
 
 TEST(GUIServicesPathTest, StartFramesSequencesAndReloadsReachTheServices)
 {
+    // A home and runtime folder of its own: the program's single-instance
+    // lock and settings must not meet those of tests running beside it.
+    CTempHome home;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -9,7 +9,9 @@
 // dock of player 1 on its home coast, a warship hit below the profile's
 // repair share leaves its group, sails to the dock, is repaired there and
 // ends its task whole; a savegame of the game with the fleet at work starts
-// with the same fleet and goes on alike.
+// with the same fleet and goes on alike. After the founding of its second
+// trading post, the escort its script asks for forms a group of two warships
+// by its home Kontor that attacks a hostile ship coming near.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -155,6 +157,47 @@ protected:
         return text.str();
     }
 
+    // Two warships of player 1 side by side on the nearest open water 10 to
+    // 40 tiles from its home Kontor; hostile takes a spot 16 tiles across.
+    bool PlaceWarshipsByTheHomeKontor(CFixedVector3& hostile)
+    {
+        CWorldManager* world = World();
+        const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer));
+        if (!kontor)
+            return false;
+        const CFixedVector2 home(kontor->m_Position.m_x, kontor->m_Position.m_z);
+        CFixedVector2 best;
+        int64 bestDistance = -1;
+        for (int64 dz = -40; dz <= 40; dz += 2)
+            for (int64 dx = -40; dx <= 40; dx += 2) {
+                const CFixedVector2 spot(home.m_x + dx * kTile, home.m_z + dz * kTile);
+                const int64 distance = CFixedVector2::Distance(spot, home);
+                if (distance < 10 * kTile || distance > 40 * kTile ||
+                    (bestDistance >= 0 && distance >= bestDistance) ||
+                    !world->GetPathplanner().IsDiscFree(spot, 12 * kTile, 1))
+                    continue;
+                best = spot;
+                bestDistance = distance;
+            }
+        if (bestDistance < 0)
+            return false;
+        const CFixedVector3 first(best.m_x - 3 * kTile, 0, best.m_z - 8 * kTile);
+        const CFixedVector3 second(best.m_x + 3 * kTile, 0, best.m_z - 8 * kTile);
+        hostile = CFixedVector3(best.m_x, 0, best.m_z + 8 * kTile);
+        m_Own[0] = world->CreateObjectHID("", 0, "", kPlayer, &first, 0, kWarship, 0, 0);
+        m_Own[1] = world->CreateObjectHID("", 0, "", kPlayer, &second, 0, kWarship, 0, 0);
+        return GetHandleByHID(m_Own[0]) && GetHandleByHID(m_Own[1]);
+    }
+    // The group escorting the object with both warships; null without one.
+    const CAIShipGroup* EscortOfBoth(int32 escorted) const
+    {
+        for (const auto& [id, group] : Computer()->m_ShipGroupManager.m_ShipGroups)
+            if (group.GetState() == CAIShipGroup::STATE_ESCORT && group.GetEscortHID() == escorted &&
+                group.HasShip(m_Own[0]) && group.HasShip(m_Own[1]))
+                return &group;
+        return nullptr;
+    }
+
     int32 m_Own[2] = {0, 0};
     int32 m_Hostile = 0;
 };
@@ -195,6 +238,91 @@ TEST_F(ComputerPlayerFleetPathTest, TheWarshipsFormAGroupThatAttacksAndTheHostil
             first = digests;
         else
             EXPECT_EQ(first, digests) << "two games of the same ticks end alike";
+        End();
+    }
+}
+
+// Once its trading post on the eastern island stands, each round of player
+// 1's "AIMain" asks for two warships to escort its home Kontor. Two warships
+// set by the home coast after the founding form that group on the script's
+// call, with the Escort task. A ship of player 0 at war with it then comes
+// within the escort's reach: the group takes it on and its hitpoints fall
+// through the real ship combat. Two games of the same ticks end alike.
+TEST_F(ComputerPlayerFleetPathTest, AfterTheFoundingTheScriptsEscortOfTheHomeKontorFormsAGroupOfBothWarshipsThatAttacks)
+{
+    std::string first;
+    for (int32 run = 0; run < 2; ++run) {
+        g_GameCreateParameters = CGameCreateParameters();
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www")) << run;
+        CAIComputer* computer = Computer();
+        ASSERT_NE(computer, nullptr);
+        const int32 kontor = Island()->GetWarehouseHID(kPlayer);
+        ASSERT_GT(kontor, 0);
+        constexpr int32 kEast = 3;
+        constexpr int32 kTenGameMinutes = 6000;
+        const auto founded = [this] {
+            return !World()->GetIsland(kEast)->GetBuildingList(CIsland::CATEGORY_KONTOR, kPlayer).empty();
+        };
+        for (int32 tick = 0; tick < kTenGameMinutes && !founded(); ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        ASSERT_TRUE(founded()) << "player 1 founds its trading post on the eastern island";
+
+        CFixedVector3 hostileAt;
+        ASSERT_TRUE(PlaceWarshipsByTheHomeKontor(hostileAt));
+        EXPECT_FALSE(InAnyGroup(m_Own[0]) || InAnyGroup(m_Own[1])) << "the new warships start in no group";
+        const CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+        const auto escort = [&]() -> const CAIShipGroup* {
+            const CAIShipGroup* group = EscortOfBoth(kontor);
+            return group && player->GetAIShipState(m_Own[0]) == SHIPTASK_ESCORT &&
+                           player->GetAIShipState(m_Own[1]) == SHIPTASK_ESCORT
+                       ? group
+                       : nullptr;
+        };
+        for (int32 tick = 0; tick < kTwoGameMinutes && !escort(); ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        ASSERT_NE(escort(), nullptr) << "one escort group of the home Kontor with both warships, on the Escort task\n"
+                                     << Fleet();
+
+        // The profile plans ship attacks every few seconds, and an attack task
+        // outranks an escort: the hostile ship comes just after such a planning.
+        const int32 planned = computer->m_ShipGroupManager.m_NextAttackTime;
+        for (int32 tick = 0; tick < 600 && computer->m_ShipGroupManager.m_NextAttackTime == planned; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        ASSERT_NE(escort(), nullptr) << Fleet();
+        m_Hostile = World()->CreateObjectHID("", 0, "", kEnemy, &hostileAt, 0, kWarship, 0, 0);
+        CGameEngine* engine = m_Control->m_GameEngine;
+        engine->GetPlayer(kEnemy)->SetTreatyStatus(kPlayer, TREATY_WAR);
+        engine->GetPlayer(kPlayer)->SetTreatyStatus(kEnemy, TREATY_WAR);
+        const int32 startHitpoints = HostileHitpoints();
+        ASSERT_GT(startHitpoints, 0);
+        // The escort group takes the hostile ship as its target and orders both
+        // warships to attack it.
+        const auto aimedAtHostile = [this](int32 hid) {
+            const CHandle* ship = GetHandleByHID(hid);
+            const auto* combat =
+                dynamic_cast<const CPropertyShipCombat*>(ship ? ship->GetProperty(PROPERTYTYPE_SHIPCOMBAT) : nullptr);
+            return combat && combat->m_TargetHID == m_Hostile;
+        };
+        bool ordered = false;
+        for (int32 tick = 0; tick < 100 && !ordered; ++tick) {
+            ASSERT_TRUE(Tick()) << tick;
+            const CAIShipGroup* group = escort();
+            if (!group)
+                break;
+            ordered = group->m_CurrentTargetHID == m_Hostile && aimedAtHostile(m_Own[0]) && aimedAtHostile(m_Own[1]);
+        }
+        EXPECT_TRUE(ordered) << "the escort group attacks the hostile ship with both warships\n" << Fleet();
+        // The hostile ship fires back, and the hit warship's call for help, which
+        // outranks the escort, may take the two over against the same ship.
+        for (int32 tick = 0; tick < kTwoGameMinutes && HostileHitpoints() >= startHitpoints; ++tick)
+            ASSERT_TRUE(Tick()) << tick;
+        EXPECT_LT(HostileHitpoints(), startHitpoints) << "the hostile ship is hit\n" << Fleet();
+        const std::string end =
+            std::to_string(Digest()) + ' ' + std::to_string(m_Control->m_GameEngine->GetCheckSumCounter().GetValue());
+        if (run == 0)
+            first = end;
+        else
+            EXPECT_EQ(end, first) << "two games of the same ticks end alike";
         End();
     }
 }

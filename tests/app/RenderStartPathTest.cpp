@@ -2669,6 +2669,61 @@ int32 StartAndCheckTheLights(const std::string& commandLine)
 
 // A rope of the layer's rope part thrown on the start path's engine, frame
 // by frame in 25 ms steps. 0 when all holds.
+// Where the camera shows a world point, in pixels of the 64 x 64 frame;
+// false behind the camera.
+bool ProjectToPixel(CCamera& camera, const D3DXVECTOR3& point, float& x, float& y)
+{
+    const D3DXMATRIX& viewProjection = camera.GetViewProjection();
+    D3DXVECTOR4 clip;
+    D3DXVec3Transform(&clip, &point, &viewProjection);
+    if (clip.w <= 0.0f)
+        return false;
+    x = (clip.x / clip.w * 0.5f + 0.5f) * 64.0f;
+    y = (0.5f - clip.y / clip.w * 0.5f) * 64.0f;
+    return true;
+}
+
+// The rope's colour (0.6, 0.5, 0.3) under any white light: red above
+// green above blue, blue about half of red.
+bool IsRopeColoured(const uint8* pixel)
+{
+    const int32 b = pixel[0];
+    const int32 g = pixel[1];
+    const int32 r = pixel[2];
+    return r > g && g > b && r >= 40 && b * 10 >= r * 3 && b * 10 <= r * 7;
+}
+
+// Of the points along the line from a to b seen inside the frame, those
+// with a rope-coloured pixel within one pixel; the number seen.
+int32 RopeColouredAlong(CALImplementation& layer, CCamera& camera, const D3DXVECTOR3& a, const D3DXVECTOR3& b,
+                        int32& seen)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    seen = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height) || width != 64 || height != 64)
+        return -1;
+    int32 coloured = 0;
+    for (int32 k = 1; k < 400; ++k) {
+        const float t = static_cast<float>(k) / 400.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!ProjectToPixel(camera, a + (b - a) * t, x, y) || x < 2.0f || y < 2.0f || x > 62.0f || y > 62.0f)
+            continue;
+        ++seen;
+        bool found = false;
+        for (int32 dy = -1; dy <= 1 && !found; ++dy)
+            for (int32 dx = -1; dx <= 1 && !found; ++dx) {
+                const int32 px = static_cast<int32>(x) + dx;
+                const int32 py = static_cast<int32>(y) + dy;
+                found = IsRopeColoured(&bytes[(static_cast<size_t>(py) * 64 + static_cast<size_t>(px)) * 4]);
+            }
+        coloured += found ? 1 : 0;
+    }
+    return coloured;
+}
+
 int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -2691,13 +2746,21 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     CRenderEngine* engine = layer.GetEngine();
     if (!ropes || !engine)
         return 4;
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!camera)
+        return 11;
+    // Across the middle of the view, 10 above the point the camera looks at.
+    const D3DXVECTOR3 from(std::floor(camera->GetTarget()[0]) - 50.0f, std::floor(camera->GetTarget()[1]) + 10.0f,
+                           std::floor(camera->GetTarget()[2]));
+    const D3DXVECTOR3 to(from.x + 100.0f, from.y, from.z);
     AL_ROPE_PARAMS params;
-    params.m_Point1[0] = 100.0f;
-    params.m_Point1[1] = 10.0f;
-    params.m_Point1[2] = 100.0f;
-    params.m_Point2[0] = 200.0f;
-    params.m_Point2[1] = 10.0f;
-    params.m_Point2[2] = 100.0f;
+    params.m_Point1[0] = from.x;
+    params.m_Point1[1] = from.y;
+    params.m_Point1[2] = from.z;
+    params.m_Point2[0] = to.x;
+    params.m_Point2[1] = to.y;
+    params.m_Point2[2] = to.z;
     params.m_StartTime = layer.GetGameTime();
     params.m_ThrowDuration = 1000;
     params.m_TightenDuration = 500;
@@ -2719,10 +2782,11 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
         if (clockAfterStart >= 50 && clockAfterStart <= 1000 && !rope->GetPoints().empty()) {
             const float t = static_cast<float>(clockAfterStart - 25) / 1000.0f;
             const ROPE_POINT head = rope->GetPoints().front();
-            if (std::fabs(head.y - 10.0f - 80.0f * (t - t * t)) > 1e-3f || std::fabs(head.x - 100.0f - 100.0f * t) > 1e-3f)
+            if (std::fabs(head.y - from.y - 80.0f * (t - t * t)) > 1e-3f ||
+                std::fabs(head.x - from.x - 100.0f * t) > 1e-3f)
                 return 5;
             ++throwSteps;
-            peak = std::max(peak, head.y - 10.0f);
+            peak = std::max(peak, head.y - from.y);
         }
         if (clockAfterStart >= 1600)
             break;
@@ -2733,8 +2797,16 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     if (!rope || rope->GetPoints().size() != 2 || rope->GetSegments().size() != 1)
         return 7;
     const ROPE_SEGMENT& segment = rope->GetSegments().front();
-    if (segment.m_From[0] != 200.0f || segment.m_To[0] != 100.0f)
+    if (segment.m_From[0] != to.x || segment.m_To[0] != from.x)
         return 8;
+    // The hanging rope on screen: its colour along the line, and gone with
+    // the rope.
+    clock.Advance(CMainControl::kTickLength);
+    app.RunFrame();
+    int32 seen = 0;
+    const int32 coloured = RopeColouredAlong(layer, *camera, from, to, seen);
+    if (seen < 5 || coloured != seen)
+        return 12;
     auto* manager = dynamic_cast<CRopeManager*>(engine->GetManager(MANAGER_ROPE));
     if (!manager || manager->GetRopes().count(const_cast<CRopeRenderObject*>(rope)) != 1)
         return 9;
@@ -2745,6 +2817,9 @@ int32 ThrowARopeOnTheStartPath(const std::string& commandLine)
     app.RunFrame();
     if (!manager->GetRopes().empty())
         return 10;
+    const int32 left = RopeColouredAlong(layer, *camera, from, to, seen);
+    if (left * 2 >= seen)
+        return 13;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -34,6 +35,10 @@ namespace
 {
 
 constexpr int64 kUnit = 4096;
+// The free-spot search round a group's destination: within 5.0, a free
+// water square of 2 x 10 tiles.
+constexpr int64 kFreeSpotRadius = 5 * kUnit;
+constexpr int32 kFreeSpotMode = 10;
 constexpr int64 kHuntRange = 60 * kUnit;
 constexpr int32 kNationOutlaws = 5;
 constexpr int32 kShipStateCaught = 12;
@@ -495,11 +500,11 @@ void CAIShipGroup::MoveGroupTo(const CFixedVector3& point, int64 ringRadius, int
             CPropertyWalking::GroupMove(ships, point.m_x, point.m_z);
         return;
     }
-    // TODO: the free-spot search round the point (radius 5.0, 10 attempts)
-    // belongs to the issue "Computer player fleets: the transport manager…"
-    // (CPropertyObjectSpawner::FindFreeSpawnPosition is there to call); the
-    // ring is centred on the point itself until then.
-    const CFixedVector3 centre = point;
+    // The ring is centred on a free spot near the point; without one found
+    // the point itself stays the centre.
+    CFixedVector3 centre = point;
+    int32 direction = 0;
+    CPropertyObjectSpawner::FindFreeSpawnPosition(centre, direction, kFreeSpotRadius, kFreeSpotMode);
     for (size_t i = 0; i < m_Ships.size(); ++i) {
         CPropertyWalking* walking = Walking(Living(m_Ships[i]));
         if (!walking)

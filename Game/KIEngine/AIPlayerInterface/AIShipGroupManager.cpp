@@ -5,6 +5,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
@@ -51,6 +52,7 @@ enum ETargetKind : int32 {
     TARGET_SHIPATTACKINGBUILDING = 12,
     TARGET_BUILDINGONPLAYERISLAND = 13,
     TARGET_BUILDINGONMAINISLAND = 14,
+    TARGET_ESCORTSHIP = 15,
 };
 
 bool IsTradingShip(const CHandle* object)
@@ -380,10 +382,10 @@ int32 CAIShipGroupManager::GetTargetPriority(int32 hid) const
                 result = fight->GetTargetPriority(TARGET_SHIPATTACKINGTRADINGSHIP);
             else if (aimed->GetProperty(PROPERTYTYPE_BUILDING))
                 result = fight->GetTargetPriority(TARGET_SHIPATTACKINGBUILDING);
+        } else if (const auto* ship = static_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP));
+                   ship && ship->IsEscorting()) {
+            result = fight->GetTargetPriority(TARGET_ESCORTSHIP);
         }
-        // TODO: the escort ship's value (the ship's mode 1 or 3) belongs to
-        // the issue "Computer player fleets: the transport manager…"
-        // (CPropertyShip::IsEscorting answers that mode).
     }
     if (isBuilding) {
         CWorldManager* world = World();

@@ -332,9 +332,13 @@ bool CAIShipTask::Update()
         if (!IsArrived(ship))
             return true;
         if (m_Task == SHIPTASK_BUYITEM) {
-            // TODO: unloading the bought item into the home warehouse needs the
-            // transport's goods transfer with a warehouse, which comes with the
-            // issue "Computer player planners, trade and special buildings".
+            // A bought item that was not used goes into the owner's home warehouse.
+            const CHandle* warehouse = HomeWarehouse(ship->m_PlayerID);
+            auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+            CWarehouse* city = warehouse ? warehouse->GetCity() : nullptr;
+            const int32 aboard = transport ? transport->GetAmountOf(m_ItemGUID, 0) : 0;
+            if (city && aboard > 0)
+                transport->UnloadToWarehouse(city, -1, aboard, m_ItemGUID);
         }
         return false;
     case STATE_ESCORT: {

@@ -9,6 +9,7 @@
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/PropertyWalking.h"
@@ -23,6 +24,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
+#include "data/ProfileDataQuest.h"
 #include "data/ProfileDefinitions.h"
 #include "data/QuestDataContainer.h"
 #include "data/QuestDataSea.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -1078,6 +1081,43 @@ TEST_F(AIFleetWorldTest, ABuyItemTaskAtAWarehouseWithoutTheItemEndsWithoutLoadin
     EXPECT_EQ(transport->GetGoodsTotal(), cargo) << "nothing loaded";
 }
 
+TEST_F(AIFleetWorldTest, ABoughtItemThatIsNotUsedSailsHomeAndIsUnloadedIntoTheHomeWarehouse)
+{
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+    // "Letter of the envoy", a document: the ship has no use for it.
+    constexpr int32 kLetter = 20003;
+    ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(kLetter), nullptr);
+    const CHandle* warehouse = Kontor(kPlayer, m_World->GetPlayerMainIsland(kPlayer));
+    ASSERT_NE(warehouse, nullptr);
+    CWarehouse* city = warehouse->GetCity();
+    ASSERT_NE(city, nullptr);
+    city->ChangeStock(kLetter, 1);
+    const int32 stock = city->GetStock(kLetter);
+    ASSERT_GE(stock, 1);
+    const int32 ship = Ship(kTradingShip, kPlayer, 0);
+    const auto* transport = dynamic_cast<const CPropertyTransport*>(GetHandleByHID(ship)->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(transport, nullptr);
+    Transport().UpdateShipList();
+    // Bought at the player's own warehouse.
+    Tasks().BuyItem(ship, kPlayer, kLetter, 0);
+    const auto sail = [&] {
+        for (int32 tick = 0; tick < 3000 && AIFleet::IsMoving(GetHandleByHID(ship)); ++tick)
+            Tick();
+        ASSERT_FALSE(AIFleet::IsMoving(GetHandleByHID(ship)));
+    };
+    sail();
+    Tasks().DoGameTick();
+    ASSERT_EQ(Tasks().m_ShipTasks.count(ship), 1u);
+    EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_GOHOME) << "not usable: home";
+    EXPECT_LT(city->GetStock(kLetter), stock) << "taken from the warehouse";
+    EXPECT_EQ(transport->GetAmountOf(kLetter, 0), 1);
+    sail();
+    Tasks().DoGameTick();
+    EXPECT_EQ(Tasks().m_ShipTasks.count(ship), 0u) << "home: the task ends";
+    EXPECT_EQ(transport->GetAmountOf(kLetter, 0), 0);
+    EXPECT_EQ(city->GetStock(kLetter), stock) << "unloaded into the home warehouse";
+}
+
 TEST_F(AIFleetWorldTest, AKegShipLightsItsKegUnderWayAtTheFirstSecondItsVoyageIsNoLongerThanTheFuse)
 {
     ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
@@ -1189,6 +1229,68 @@ TEST_F(AIFleetWorldTest, TheRepairBuildingWithFewerRepairTasksIsChosenEvenWhenFa
     EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_RepairHID, docks[1]) << "1 against 0: the farther";
     EXPECT_EQ(Tasks().m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_REPAIR);
     EXPECT_TRUE(AIFleet::IsMoving(hull));
+}
+
+TEST_F(AIFleetWorldTest, WithoutGroupMovementAGroupSailsToAFreeSpotNearItsPointNotOntoAShipThere)
+{
+    // The balancing read again without group movement (the definitions are
+    // read anew by the next test).
+    LoadText(*const_cast<CProfileDataBalancing*>(AIFleet::Balancing()),
+             "<B><UseGroupMovement>0</UseGroupMovement></B>", "B");
+    ASSERT_FALSE(AIFleet::Balancing()->GetUseGroupMovement());
+    // A point of wide open water with a ship of the player's own lying on it.
+    const CFixedVector2 point = Sea(0, 24 * kTile);
+    const CHandle* lying = Make(kTradingShip, point, kPlayer);
+    ASSERT_NE(lying, nullptr);
+    const int32 a = Ship(kWarship, kPlayer, 40);
+    const int32 b = Ship(kWarship, kPlayer, 41);
+    Transport().UpdateShipList();
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(a, SHIPTASK_GUARDPOSITION, group.GetGroupID(), true);
+    Transport().SetShipTask(b, SHIPTASK_GUARDPOSITION, group.GetGroupID(), true);
+    // Guarding with no radius: the group's point is the guarded one itself.
+    group.Guard(CFixedVector3(point.m_x, 0, point.m_z), 0);
+    group.DoGameTick();
+    const CFixedVector2 first = Heading(a);
+    const CFixedVector2 second = Heading(b);
+    // Both on the ring round one centre a few raw units across.
+    EXPECT_LE(CFixedVector2::Distance(first, second), 16);
+    const int64 moved = CFixedVector2::Distance(first, point);
+    EXPECT_GE(moved, 2 * kUnit - 16) << "the search starts 2.0 out";
+    EXPECT_LE(moved, 5 * kUnit + 16) << "and stays within 5.0";
+    const int64 tileX = std::abs((first.m_x >> 12) - (point.m_x >> 12));
+    const int64 tileZ = std::abs((first.m_z >> 12) - (point.m_z >> 12));
+    EXPECT_GT(tileX + tileZ, 1) << "not on or beside the lying ship's tile";
+}
+
+TEST_F(AIFleetWorldTest, AnEscortingShipTakesTheEscortValueUnlessItIsAttackingOneOfThePlayers)
+{
+    War();
+    RemoveMilitary(kEnemy);
+    LoadText(*const_cast<CProfileDataShipFight*>(Fight()),
+             "<F><TargetPriorities><WarShip>100</WarShip><TradingShip>60</TradingShip>"
+             "<ShipAttackingWarShip>70</ShipAttackingWarShip><EscortShip>250</EscortShip></TargetPriorities></F>",
+             "F");
+    const int32 lead = Ship(kTradingShip, kEnemy, 0);
+    const int32 escort = Ship(kWarship, kEnemy, 0, 3, 0);
+    const int32 alone = Ship(kWarship, kEnemy, 1);
+    const int32 own = Ship(kWarship, kPlayer, 2);
+    EXPECT_EQ(Groups().GetTargetPriority(escort), 100) << "before its escort";
+    auto* ship = static_cast<CPropertyShip*>(GetHandleByHID(escort)->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(ship, nullptr);
+    ship->StartEscort(lead);
+    ASSERT_TRUE(ship->IsEscorting());
+    EXPECT_EQ(Groups().GetTargetPriority(escort), 250);
+    EXPECT_EQ(Groups().GetTargetPriority(alone), 100);
+    EXPECT_EQ(Groups().GetTargetPriority(lead), 60) << "the escorted ship keeps its own value";
+    // Aimed at one of the player's warships, the attack's value holds.
+    CombatOf(escort)->m_TargetHID = own;
+    EXPECT_EQ(Groups().GetTargetPriority(escort), 70);
+    // Aimed at a ship of its own side, the escort's.
+    CombatOf(escort)->m_TargetHID = alone;
+    EXPECT_EQ(Groups().GetTargetPriority(escort), 250);
+    ship->StopEscort();
+    EXPECT_EQ(Groups().GetTargetPriority(escort), 100);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Volume lines: thick lines as screen-aligned quads. The template vertex is
 // (side, end, segment); the segment's record comes from cVolumelineInst.
-// Formats 0 and 1 have two vectors per record: the start (xyz, width
-// factor) and the end (xyz, texture coordinate along the line); formats 2
-// and 3 add the record's colour as a third vector.
+// Every format's record starts with its two points (xyz and a fourth word);
+// formats 2 and 3 add the record's colour as a third vector. Formats 1 and 3
+// take the fourth words as the texture coordinate along the line; formats 0
+// and 2 leave them unread (0 and 1 at the two ends). The width is the
+// description's alone.
 #include "shared.fxh"
 
 #ifndef VOLUMELINE_CONST_COUNT
@@ -42,21 +44,31 @@ void main()
 #else
     vColor = cMatDiffuse;
 #endif
-    float4 a = mul(float4(start.xyz, 1.0), cMtxWorldViewProj);
-    float4 b = mul(float4(end.xyz, 1.0), cMtxWorldViewProj);
+    // The engine hands its row-vector matrices over transposed: the matrix
+    // comes first.
+    float4 a = mul(cMtxWorldViewProj, float4(start.xyz, 1.0));
+    float4 b = mul(cMtxWorldViewProj, float4(end.xyz, 1.0));
     float4 here = inPosition.y > 0.5 ? b : a;
-    float2 along = b.xy / max(b.w, 0.0001) - a.xy / max(a.w, 0.0001);
-    float2 across = normalize(float2(-along.y, along.x) * cVecViewPort.zw + float2(0.00001, 0.0));
-    float width = cVolumelineDesc.x * max(start.w, 0.0001);
-    // In pixels the half width is scaled back to clip units at the point's depth.
-    float halfWidth = cVolumelineDesc.z > 0.0 ? width * cVolumelineDesc.z * here.w : width * 0.5;
-    here.xy += across / cVecViewPort.zw * cVecViewPort.zw * inPosition.x * halfWidth;
+    // Across the line as it lies on screen, in pixels.
+    float2 size = max(cVecViewPort.zw, float2(1.0, 1.0));
+    float2 along = (b.xy / max(b.w, 0.0001) - a.xy / max(a.w, 0.0001)) * size;
+    float2 across = dot(along, along) > 0.0 ? normalize(float2(-along.y, along.x)) : float2(0.0, 1.0);
+    // Half the width in pixels: a pixel width as it is, a world width as
+    // the projection shows it at the point's depth.
+    float halfPixels = cVolumelineDesc.z > 0.0
+        ? cVolumelineDesc.x * 0.5
+        : cVolumelineDesc.x * 0.25 * size.y / (max(here.w, 0.0001) * max(cFOV.z, 0.0001));
+    here.xy += across * inPosition.x * halfPixels * 2.0 / size * here.w;
     here.z -= cVolumelineDesc.w * here.w;
 #ifdef VOLUMELINE_DECAL
     here.z -= cVolumelineDesc.w * here.w;
 #endif
     gl_Position = ApplyTexelOffset(here);
-    vUV = float2(inPosition.y > 0.5 ? end.w : 0.0, inPosition.x * 0.5 + 0.5);
+#if VOLUMELINE_FORMAT == 1 || VOLUMELINE_FORMAT == 3
+    vUV = float2(inPosition.y > 0.5 ? end.w : start.w, inPosition.x * 0.5 + 0.5);
+#else
+    vUV = float2(inPosition.y > 0.5 ? 1.0 : 0.0, inPosition.x * 0.5 + 0.5);
+#endif
 }
 }
 

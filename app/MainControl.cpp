@@ -198,15 +198,6 @@ CKeyDef WithoutModifiers(const CKeyDef& key)
     return CKeyDef(keys);
 }
 
-// The game-info record's cutscene flag.
-// TODO: least form: no cutscene player is built (no open issue names it),
-// so no cutscene runs, none blocks the input and none consumes every key.
-bool CutsceneRuns(const CGameEngine* engine)
-{
-    (void)engine;
-    return false;
-}
-
 CGUIWnd* FindWindow(const char* name) { return GetGUIElementMap().FindWnd(name); }
 
 bool IsShown(const char* name)
@@ -253,7 +244,9 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
     }
     // 3. Paused by the player, or in a cutscene: only a few keys pass.
     CGameEngine* engine = m_GameEngine;
-    if (engine != nullptr && (engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER || CutsceneRuns(engine))) {
+    if (engine != nullptr && (engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER || engine->IsCutscene())) {
+        if (engine->BlocksInput())
+            return true;
         if (m_Flags & kFlagLevelReady)
             return IsBoundAction("KD_ENTER", key, false) ? BeginLoadedGame() : true;
         const CGUIWnd* focus = CGUIWnd::GetFocusWindow();
@@ -303,7 +296,10 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
         if (m_KeyFunctions != nullptr)
             m_KeyFunctions->m_CameraKeys = false;
     }
-    // 8. A key the GUI core has seen is not handed to it again.
+    // 8. Consumed when the game consumes every key; a key the GUI core has
+    // seen is not handed to it again.
+    if (m_GameEngine != nullptr && m_GameEngine->m_ConsumeAllKeys)
+        return true;
     return consumed || seenByGUI;
 }
 
@@ -323,6 +319,12 @@ bool CMainControl::EscapePressed()
     // 1.1 to 1.3.
     if (IsShown("ENDGAME_SCREEN"))
         return true;
+    if (engine->IsCutscene()) {
+        engine->EndCutscene();
+        if (engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER)
+            engine->TogglePause();
+        return true;
+    }
     if (SendToRoot(kEventEscape))
         return true;
     // 1.4 A selection in the world is cleared; else an open panel of the tool bar closes.
@@ -369,7 +371,7 @@ bool CMainControl::EscapePressed()
 bool CMainControl::CheckInputFilter(int32 inputKind, int32 unused)
 {
     (void)unused;
-    return inputKind != kInputKindPassesCutscene && m_GameEngine != nullptr && CutsceneRuns(m_GameEngine);
+    return inputKind != kInputKindPassesCutscene && m_GameEngine != nullptr && m_GameEngine->IsCutscene();
 }
 
 // --- Program start ----------------------------------------------------------------

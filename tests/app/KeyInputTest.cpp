@@ -1,6 +1,7 @@
 // Keys through the running main control on the bundled map: what a loading
-// level, a modal dialog, the pause, the key filter and a screenshot let
-// pass, the bound keys compared with the pressed one, and the escape key.
+// level, a modal dialog, the pause, a cutscene, the key filter and a
+// screenshot let pass, the bound keys compared with the pressed one, and the
+// escape key.
 #include "LevelStartTestSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -151,6 +152,57 @@ TEST_F(KeyInputTest, EscapeClearsTheSelectionThenTogglesTheExitMenuAndThePause)
     // No cutscene runs: no input kind is filtered.
     EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
     EXPECT_FALSE(m_Control->CheckInputFilter(1, 0));
+}
+
+// During a cutscene only the passing keys reach their bindings, every input
+// kind but 1 is filtered, and escape ends the cutscene and lifts the pause
+// taken during it.
+TEST_F(KeyInputTest, DuringACutsceneOnlyThePassingKeysPassAndEscapeEndsItAndThePause)
+{
+    m_Engine->SetCutscene(true);
+    ASSERT_TRUE(m_Engine->IsCutscene());
+    EXPECT_TRUE(m_Control->CheckInputFilter(0, 0));
+    EXPECT_TRUE(m_Control->CheckInputFilter(2, 0));
+    EXPECT_FALSE(m_Control->CheckInputFilter(1, 0));
+    EXPECT_TRUE(Press(kKeyQ));
+    EXPECT_FALSE(Paused()) << "Q is not the line's key";
+    EXPECT_TRUE(Press(kKeyA));
+    EXPECT_TRUE(Press(kKeyP));
+    ASSERT_TRUE(Paused()) << "the pause's key passes during a cutscene";
+    EXPECT_TRUE(m_Engine->IsCutscene());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_FALSE(m_Engine->IsCutscene());
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
+    // With the cutscene over, Q runs its binding again.
+    EXPECT_TRUE(Press(kKeyQ));
+    EXPECT_TRUE(Paused());
+}
+
+// Escape during a cutscene in a running game ends only the cutscene: the
+// game is not paused and the exit menu does not open.
+TEST_F(KeyInputTest, EscapeDuringACutsceneInARunningGameOnlyEndsIt)
+{
+    m_Engine->SetCutscene(true);
+    EXPECT_TRUE(m_Control->EscapePressed());
+    EXPECT_FALSE(m_Engine->IsCutscene());
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
+}
+
+// A cutscene that blocks the input swallows even the passing keys, escape
+// among them, so it keeps running.
+TEST_F(KeyInputTest, ACutsceneThatBlocksTheInputSwallowsEveryKey)
+{
+    m_Engine->SetCutscene(true, true);
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_TRUE(m_Engine->IsCutscene());
+    m_Engine->EndCutscene();
+    EXPECT_FALSE(m_Engine->BlocksInput());
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_TRUE(Paused());
 }
 
 // Escape in the main menu without an open page does nothing.

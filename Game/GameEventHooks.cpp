@@ -4,13 +4,27 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/ThirdParty/ThirdPartyManager.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "data/ProfileDataDiplomacy.h"
+#include "data/ProfileDataEconomy.h"
+#include "data/PropertyDataContainer.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
 #include "Game/SharedRecords.h"
+
+#include <algorithm>
 
 namespace GameEventHooks
 {
@@ -31,6 +45,24 @@ constexpr int32 kCounterShipsSunk = 6;
 constexpr int32 kCounterSunkByCorsair = 20;
 constexpr int32 kShipStateNoLoot = 18;
 constexpr int32 kMessageShipSunk = 57;
+constexpr int32 kMessagePlayersShareIsland = 16;
+constexpr int32 kMessageMilitaryDestroyed = 197;
+constexpr int32 kTextSettlementFounded = 303510;
+constexpr int32 kLowestLootLevel = 7;
+constexpr int32 kLootDrawKind = 3;
+constexpr int32 kActionSettledNorth = 191;
+constexpr int32 kActionSettledSouth = 192;
+constexpr int32 kActionNeighbourSettled = 15;
+constexpr int32 kItemTypeWhiteFlag = 11;
+constexpr int32 kMeetingPlayers = 8;
+constexpr int32 kLastPlayer = 29;
+
+// Found by its HID and not on its way out.
+CHandle* AliveObject(CWorldManager* world, int32 hid)
+{
+    CHandle* object = world ? GetHandleByHID(hid, world) : nullptr;
+    return object && object->m_Status != CHandle::STATUS_REMOVAL_PENDING ? object : nullptr;
+}
 
 bool IsCorsair(const CPlayer* player) { return player && player->m_NationID == kCorsairNation; }
 
@@ -138,16 +170,122 @@ void OnShipSunk(CGameEngine* engine, int32 shipHID, int32 attackerHID, int32 own
                 chance = spawner->GetShipHasLoadPercentage();
             }
         }
-        // TODO: the loot drop (DropLoot with pool and chance at the attacker
-        // when the sunk ship's owner is a human player; issue "Main control,
-        // last Parts") once the world keeps a reward level and drops spawn.
-        (void)pool;
-        (void)chance;
+        if (victim && victim->m_Type == PLAYERTYPE_HUMAN)
+            DropLoot(engine, pool, attackerHID, chance);
         world->SendGameMessage(kMessageShipSunk, owner, attacker->m_PlayerID);
         if (victim && IsCorsair(hunter))
             victim->AddPlayerCounter(kCounterSunkByCorsair, 1);
     }
     if (CQuestManager* quests = world ? world->GetQuestManager() : nullptr)
         quests->GetQuestPoolList().NotifyShipDestroyed(shipHID, world->GetObjectOwner(attackerHID));
+}
+
+int32 DropLoot(CGameEngine* engine, int32 poolGUID, int32 objectHID, int32 chance)
+{
+    if (!engine || poolGUID == 0)
+        return 0;
+    if (static_cast<int32>(engine->NextRandom() % 100) >= chance)
+        return 0;
+    CWorldManager* world = engine->GetWorldManager();
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    if (!quests)
+        return 0;
+    // The reward level follows the human players' average resident level.
+    const int32 level = std::max(kLowestLootLevel, world->GetAverageResidentLevel(true));
+    const TransActionItem reward = quests->GetRewardPoolManager().DrawReward(poolGUID, level, kLootDrawKind, {});
+    const int32 drop = reward.ItemGUID != 0 ? reward.ItemGUID : reward.Product;
+    if (drop == 0 || reward.Amount <= 0)
+        return 0;
+    return CPropertyObjectSpawner::SpawnFlotsamAt(GetHandleByHID(objectHID, world), reward.Amount, 0, drop);
+}
+
+void OnSettlementFounded(CGameEngine* engine, int32 player, int32 buildingHID)
+{
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CHandle* building = AliveObject(world, buildingHID);
+    CPlayer* founder = engine ? engine->GetPlayer(player) : nullptr;
+    if (!building)
+        return;
+    const int32 islandId = building->GetIslandID();
+    // 1. The local player hears of it where it knows the founder and the island.
+    const int32 local = engine->m_CurPlayerID;
+    if (founder && player != local && local >= 0 && local <= kLastPlayer && founder->HasFoundPlayer(local) &&
+        world->GetExplorationStatus(islandId, local) > 0 && engine->GetMessageQueue()) {
+        CGameMessage message;
+        message.m_MsgId = kTextSettlementFounded;
+        message.m_playerID = player;
+        message.m_islandID = islandId;
+        message.m_HID = buildingHID;
+        engine->GetMessageQueue()->AddMessage(message);
+    }
+    // 2. The players of the island meet the founder; the third parties react.
+    CIsland* island = world->GetIsland(islandId);
+    if (!island)
+        return;
+    const CIslandRecord* record = world->GetIsland(islandId, false);
+    CThirdPartyManager* parties = world->GetThirdPartyManager();
+    const CHandle* post = GetHandleByHID(island->GetWarehouseHID(player), world);
+    const CFixedVector3 meetingPoint = post ? post->m_Position : CFixedVector3();
+    for (int32 i = 0; i < kMeetingPlayers; ++i) {
+        CPlayer* other = engine->GetPlayer(i);
+        if (i != player && other && other->IsActive() && world->GetExplorationStatus(islandId, i) > 0) {
+            const CProfileDataContainer* profile = other->GetProfileData();
+            const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
+            const bool meets = !diplomacy || diplomacy->GetDiscoverPlayers();
+            if (meets && (player < 0 || player > kLastPlayer || !other->HasFoundPlayer(player)))
+                other->SetFoundPlayer(player, meetingPoint, true);
+        }
+        if (world->GetGameTime() <= 0)
+            continue;
+        if (parties)
+            parties->SendPlayerAction(record && record->Clime != 0 ? kActionSettledSouth : kActionSettledNorth,
+                                      player, -1);
+        if (i != player && other && island->CountObjects(i) > 0)
+            world->SendGameMessage(kMessagePlayersShareIsland, player, i);
+        else if (parties)
+            parties->SendPlayerAction(kActionNeighbourSettled, player, i);
+    }
+}
+
+void OnShipAttacked(CGameEngine* engine, int32 shipHID, int32 attackerHID)
+{
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CHandle* ship = AliveObject(world, shipHID);
+    CPlayer* owner = ship ? engine->GetPlayer(ship->m_PlayerID) : nullptr;
+    const auto* hitpoints =
+        ship ? static_cast<const CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
+    if (!owner || !ship->GetProperty(PROPERTYTYPE_SHIP) || !hitpoints)
+        return;
+    // 2. The white flag of a computer player's ship that fell to its threshold.
+    auto* items = static_cast<CPropertyItemContainer*>(ship->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    const CProfileDataContainer* profile = owner->GetProfileData();
+    const CProfileDataItemUsage* usage = profile ? profile->GetItemUsage() : nullptr;
+    if (items && owner->m_Type == PLAYERTYPE_COMPUTER && usage &&
+        usage->GetUseWhiteFlagPercentage() >= hitpoints->GetShare() * 100 / 10000)
+        items->ActivateByItemType(kItemTypeWhiteFlag);
+    // 3. TODO: the owner's computer player hears of the attacker through its
+    // naval group manager (issue "Computer player fleets"), which does not
+    // exist yet.
+    (void)attackerHID;
+}
+
+void OnObjectDestroyedBy(CGameEngine* engine, int32 destroyedHID, int32 destroyerHID)
+{
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CHandle* destroyed = AliveObject(world, destroyedHID);
+    const CHandle* destroyer = AliveObject(world, destroyerHID);
+    CPlayer* victim = destroyed ? engine->GetPlayer(destroyed->m_PlayerID) : nullptr;
+    if (!destroyer || !victim || !engine->GetPlayer(destroyer->m_PlayerID))
+        return;
+    // 2. The loot of a trading post, from its owner's profile.
+    const CProfileDataContainer* profile = victim->GetProfileData();
+    if (const CProfileDataStandard* standard = profile ? profile->GetStandard() : nullptr;
+        standard && destroyed->GetBuildingType() == CPropertyBuilding::TYPE_KONTOR)
+        DropLoot(engine, standard->GetDestroyKontorDropPool(), destroyedHID,
+                 standard->GetDestroyKontorDropPercentage());
+    // 3.
+    const CPropertyDataContainer* asset = destroyed->GetPropertyData();
+    if (asset && asset->GetMilitaryObject())
+        world->SendGameMessage(kMessageMilitaryDestroyed, destroyer->m_PlayerID, destroyed->m_PlayerID);
 }
 } // namespace GameEventHooks

@@ -25,4 +25,18 @@ void ShowPlayerLevel(CGameEngine* engine, int32 player, int32 level);
 // owner's sunk-ship count, the attacker's loot, the sinking's game messages,
 // and the running quests' ship tasks hear of it.
 void OnShipSunk(CGameEngine* engine, int32 shipHID, int32 attackerHID, int32 owner);
+// Draws loot of the reward pool at the object for its owner, with a chance in
+// per cent against the game engine's random table (one draw per call).
+// Returns the HID of the drop, or 0 when nothing dropped.
+int32 DropLoot(CGameEngine* engine, int32 poolGUID, int32 objectHID, int32 chance);
+// A trading post of player was founded as buildingHID (the object model's
+// first-settlement handling, OnFirstSettlement): the local player hears
+// of it, the players on the island meet the founder and the third parties react.
+void OnSettlementFounded(CGameEngine* engine, int32 player, int32 buildingHID);
+// The ship shipHID took damage from attackerHID (the hit points' damage report,
+// ReportDamage): a computer player's ship low on hit points shows its white flag.
+void OnShipAttacked(CGameEngine* engine, int32 shipHID, int32 attackerHID);
+// The object destroyedHID was destroyed by destroyerHID: a trading post drops
+// its owner's loot, and a military object's fall is told to both sides.
+void OnObjectDestroyedBy(CGameEngine* engine, int32 destroyedHID, int32 destroyerHID);
 } // namespace GameEventHooks

@@ -8,9 +8,13 @@
 
 #include "app/Dispatcher.h"
 #include "engine/base/ZQString.h"
+#include "gui/input/KeyDef.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CConsole
@@ -37,13 +41,57 @@ public:
     // Runs the script file when it exists (not read yet).
     bool RunScriptFile(const char* fileName) { (void)fileName; return false; }
     // Queues the lines of a console script. TODO: least form (issue
-    // "Developer console"): the file name is recorded, its lines are not read.
+    // "Developer console and key bindings"): the file name is recorded and
+    // its "/bind KEY LINE" lines bind keys; its other lines are not run.
     bool ExecuteFile(const char* fileName)
     {
         m_ExecutedFiles.push_back(fileName ? fileName : "");
+        std::ifstream file(fileName ? fileName : "");
+        std::string line;
+        while (file && std::getline(file, line)) {
+            std::istringstream words(line);
+            std::string bind;
+            std::string keyText;
+            std::string command;
+            CKeyDef key;
+            if (words >> bind >> keyText >> command && bind == "/bind" &&
+                CKeyDef::ParseKeyText(CZQString(keyText.c_str()), key) && key.GetKeyCount() > 0)
+                BindKey(key, command);
+        }
         return false;
     }
     std::vector<std::string> m_ExecutedFiles;
+
+    // The key bound to a console line ("/quicksave"); false when none is.
+    bool GetKeyForCommand(const char* command, CKeyDef& key) const
+    {
+        for (const auto& [bound, line] : m_KeyBindings)
+            if (line == (command ? command : "")) {
+                key = bound;
+                return true;
+            }
+        return false;
+    }
+    // A later binding of the same key replaces the earlier one.
+    void BindKey(const CKeyDef& key, const std::string& line)
+    {
+        for (auto& binding : m_KeyBindings)
+            if (CKeyDef::Matches(binding.first, key)) {
+                binding.second = line;
+                return;
+            }
+        m_KeyBindings.emplace_back(key, line);
+    }
+    // Queues the line bound to the key; false when none is.
+    bool ExecuteKeyBinding(const CKeyDef& key)
+    {
+        for (const auto& [bound, line] : m_KeyBindings)
+            if (CKeyDef::Matches(bound, key)) {
+                ExecuteLine(line.c_str());
+                return true;
+            }
+        return false;
+    }
     // The set of switched-off command names (trigger actions fill it).
     // TODO: the console does not refuse these commands yet (issue
     // "Developer console"); only the set is kept.
@@ -54,4 +102,5 @@ public:
 private:
     CDispatcher* m_Root;
     std::set<std::string> m_DisabledCommands;
+    std::vector<std::pair<CKeyDef, std::string>> m_KeyBindings;
 };

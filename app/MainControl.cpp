@@ -33,6 +33,11 @@
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/managers/GUIEvent.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "gui/managers/GameGUIManager.h"
 #include "gui/managers/MenuManager.h"
 #include "gui/core/GUIScreen.h"
@@ -165,27 +170,208 @@ CMainControl::~CMainControl()
 
 // --- Key input --------------------------------------------------------------------
 
+namespace
+{
+constexpr int32 kFlagInGame = 0x1;
+constexpr int32 kFlagLevelLoading = 0x8;
+constexpr int32 kFlagLevelReady = 0x20;
+constexpr int32 kEventEnter = 383;
+constexpr int32 kEventEscape = 382;
+constexpr int32 kFocusPassesKeys = 5;
+constexpr int32 kInputKindPassesCutscene = 1;
+
+// The keys that pass while the game is paused or a cutscene runs: actions
+// (compared without modifiers) and console lines.
+const char* const kPassingActions[] = {"KD_ESCAPE", "KD_ENTER", "KD_SHOW_CONSOLE", "KD_HARDCOPY"};
+const char* const kPassingCommands[] = {"/openchat()", "/quicksave", "/quickload", "/game/help",
+                                        "/game/togglepause", "togglescreenmode", "/game/togglepostcardview"};
+
+// Shift, control and alt (either side) left out.
+CKeyDef WithoutModifiers(const CKeyDef& key)
+{
+    std::vector<uint32> keys;
+    for (int32 i = 0; i < key.GetKeyCount(); ++i) {
+        const uint32 code = key.GetVirtualKey(i);
+        if (code != 0x10 && code != 0x11 && code != 0x12 && (code < 0xA0 || code > 0xA5))
+            keys.push_back(code);
+    }
+    return CKeyDef(keys);
+}
+
+CGUIWnd* FindWindow(const char* name) { return GetGUIElementMap().FindWnd(name); }
+
+bool IsShown(const char* name)
+{
+    const CGUIWnd* window = FindWindow(name);
+    return window != nullptr && window->IsVisible();
+}
+
+// The root window's answer to an event of the type.
+bool SendToRoot(int32 type)
+{
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWnd* root = core != nullptr ? core->GetDesktop() : nullptr;
+    return root != nullptr && root->HandleEvent(CGUIEvent(type, 0, 0));
+}
+} // namespace
+
+bool CMainControl::IsBoundAction(const char* action, const CKeyDef& key, bool stripModifiers) const
+{
+    CKeyDef bound;
+    if (m_KeyFunctions == nullptr || !m_KeyFunctions->GetActionKeyDef(action, bound))
+        return false;
+    return CKeyDef::Matches(bound, stripModifiers ? WithoutModifiers(key) : key);
+}
+
+bool CMainControl::IsBoundCommand(const char* command, const CKeyDef& key) const
+{
+    CKeyDef bound;
+    return m_Console != nullptr && m_Console->GetKeyForCommand(command, bound) && CKeyDef::Matches(bound, key);
+}
+
 bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
 {
-    // The mission script sees every key pressed in the game window and may
-    // claim it for itself.
-    if (keyDefinition != nullptr && m_GameRunning && m_TriggerEngine != nullptr) {
-        m_TriggerEngine->SetPressedKey(*keyDefinition);
-        if (CKeyDef::IsClaimedByTriggers(*keyDefinition, m_TriggerEngine))
+    if (keyDefinition == nullptr)
+        return false;
+    const CKeyDef& key = *keyDefinition;
+    // 1. A loading level swallows every key.
+    if (m_Flags & kFlagLevelLoading)
+        return true;
+    // 2. A modal dialog of the main menu.
+    if (m_MainMenuListener != nullptr && m_MainMenuListener->m_DialogIndex >= 0) {
+        m_MainMenuListener->HandleKey(key);
+        return true;
+    }
+    // 3. Paused by the player, or in a cutscene: only a few keys pass.
+    CGameEngine* engine = m_GameEngine;
+    if (engine != nullptr && (engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER || engine->IsCutscene())) {
+        if (engine->BlocksInput())
+            return true;
+        if (m_Flags & kFlagLevelReady)
+            return IsBoundAction("KD_ENTER", key, false) ? BeginLoadedGame() : true;
+        const CGUIWnd* focus = CGUIWnd::GetFocusWindow();
+        bool passes = focus != nullptr && focus->GetWidgetType() == kFocusPassesKeys;
+        for (const char* action : kPassingActions)
+            passes = passes || IsBoundAction(action, key, true);
+        for (const char* command : kPassingCommands)
+            passes = passes || IsBoundCommand(command, key);
+        if (!passes)
             return true;
     }
-    // TODO: least form (issue "Main control, last Parts"): the main control's
-    // key bindings do not exist yet, so every other key goes on to the GUI.
-    return false;
+    // 4. The key filter.
+    if (m_KeyFilter != nullptr && m_KeyFilter->m_Active) {
+        const int32 code = key.GetKey(0);
+        if (std::find(m_KeyFilter->m_Keys.begin(), m_KeyFilter->m_Keys.end(), code) == m_KeyFilter->m_Keys.end())
+            return true;
+    }
+    // 5. The screenshot key, and a countdown running.
+    if (m_ScreenshotCountdown <= 0) {
+        if (IsBoundAction("KD_HARDCOPY", key, true))
+            RequestScreenshot();
+        else
+            m_ScreenshotCountdown = 0;
+    }
+    bool consumed = m_ScreenshotCountdown > 0;
+    // 6. The mission script, the GUI and the escape logic.
+    if (!consumed && m_GameRunning && m_TriggerEngine != nullptr) {
+        m_TriggerEngine->SetPressedKey(key);
+        consumed = CKeyDef::IsClaimedByTriggers(key, m_TriggerEngine);
+    }
+    bool seenByGUI = false;
+    if (!consumed) {
+        if (CGUICore* core = CGUICore::GetInstance()) {
+            seenByGUI = true;
+            consumed = core->HandleKey(key);
+            if (!consumed && IsBoundAction("KD_ENTER", key, false))
+                consumed = SendToRoot(kEventEnter);
+        }
+    }
+    if (!consumed && IsBoundAction("KD_ESCAPE", key, false))
+        consumed = EscapePressed();
+    // 7. The console's key bindings, with the camera's key movement.
+    if (!consumed && m_Console != nullptr) {
+        if (m_KeyFunctions != nullptr)
+            m_KeyFunctions->m_CameraKeys = m_CameraControl != nullptr;
+        consumed = m_Console->ExecuteKeyBinding(key);
+        if (m_KeyFunctions != nullptr)
+            m_KeyFunctions->m_CameraKeys = false;
+    }
+    // 8. Consumed when the game consumes every key; a key the GUI core has
+    // seen is not handed to it again.
+    if (m_GameEngine != nullptr && m_GameEngine->m_ConsumeAllKeys)
+        return true;
+    return consumed || seenByGUI;
+}
+
+bool CMainControl::EscapePressed()
+{
+    CGameEngine* engine = m_GameEngine;
+    if (engine == nullptr) {
+        // The main menu: one page back, and the open page closed.
+        if (SendToRoot(kEventEscape))
+            return true;
+        if (m_MainMenuListener == nullptr || !m_PreInitDone || !IsShown("MAIN_MENU") ||
+            m_MainMenuListener->m_Page < 0)
+            return false;
+        m_MainMenuListener->GoBackPage();
+        return m_MainMenuListener->CloseCurrentPage();
+    }
+    // 1.1 to 1.3.
+    if (IsShown("ENDGAME_SCREEN"))
+        return true;
+    if (engine->IsCutscene()) {
+        engine->EndCutscene();
+        if (engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER)
+            engine->TogglePause();
+        return true;
+    }
+    if (SendToRoot(kEventEscape))
+        return true;
+    // 1.4 A selection in the world is cleared; else an open panel of the tool bar closes.
+    CWorldManager* world = engine->GetWorldManager();
+    if (world != nullptr && world->GetSelectionCount() > 0) {
+        if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING) {
+            GetGameGUIManager()->ShowRemembered();
+            if (CGUICore* core = CGUICore::GetInstance())
+                for (const char* name : {"QUORTOOLBAR", "MINIMAPBACKGROUND", "MESSAGEWINDOW", "INFOBAR"})
+                    core->QueueSetVisible(name, true, false, false);
+        }
+        world->ClearSelection();
+        return true;
+    }
+    if (CGUIWnd* toolBar = FindWindow("QUORTOOLBAR"))
+        for (CGUIWnd* child : toolBar->GetChildren())
+            if (child != nullptr && child->IsVisible()) {
+                child->Hide();
+                return true;
+            }
+    // 1.5 The diplomacy page, the main menu's page, or the exit menu with the pause.
+    CGUICore* core = CGUICore::GetInstance();
+    if (m_MainListener != nullptr && m_MainListener->IsDiplomacyPageShown()) {
+        m_MainListener->CloseDiplomacyPage();
+        if (core != nullptr)
+            core->PostListenerMessage(CGUIListenerMessage("SELECT_DIPLOMACY_TAB", "-1"));
+        return true;
+    }
+    if (IsShown("MAIN_MENU")) {
+        if (m_MainMenuListener != nullptr)
+            m_MainMenuListener->CloseCurrentPage();
+        return true;
+    }
+    if ((m_Flags & kFlagInGame) == 0)
+        return false;
+    if (CGUIWnd* exitMenu = FindWindow("EXIT_GAME_MENU"); exitMenu != nullptr && exitMenu->IsVisible())
+        exitMenu->Hide();
+    else if (core != nullptr)
+        core->PostListenerMessage(CGUIListenerMessage("SETVISIBLE", "EXIT_GAME_MENU; toggle"));
+    engine->TogglePause();
+    return true;
 }
 
 bool CMainControl::CheckInputFilter(int32 inputKind, int32 unused)
 {
     (void)unused;
-    // TODO: the game engine's cutscene flag once its game-info record has one;
-    // until then no cutscene runs and nothing is filtered.
-    (void)inputKind;
-    return false;
+    return inputKind != kInputKindPassesCutscene && m_GameEngine != nullptr && m_GameEngine->IsCutscene();
 }
 
 // --- Program start ----------------------------------------------------------------

@@ -152,6 +152,12 @@ public:
     bool HandleKeyFunction(const CKeyDef* keyDefinition) override;
     // True when the kind is not 1 and a game engine whose cutscene flag is set exists.
     bool CheckInputFilter(int32 inputKind, int32 unused) override;
+    // The escape key's work; true when it did something.
+    bool EscapePressed();
+    // Whether the key equals the one bound to the action (without its
+    // modifiers when asked), or to the console line; false when none is bound.
+    bool IsBoundAction(const char* action, const CKeyDef& key, bool stripModifiers) const;
+    bool IsBoundCommand(const char* command, const CKeyDef& key) const;
 
     // --- Program start and end -------------------------------------------------
 

@@ -591,8 +591,8 @@ void CMainControl::RenderGame()
     // The camera editor's display of the active sequence, while a tool is connected.
     if (m_CameraControl != nullptr)
         m_CameraControl->DrawEditorOverlay();
-    // TODO: 254 while a cutscene runs, once the game engine has its cutscene flag.
-    const uint32 layerMask = 255;
+    // A cutscene leaves out the layer of bit 0.
+    const uint32 layerMask = m_GameEngine != nullptr && m_GameEngine->IsCutscene() ? 254 : 255;
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();

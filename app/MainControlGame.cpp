@@ -475,6 +475,8 @@ void CMainControl::InitMenu(int32 ownSlot)
         hiding->RememberWindow(path);
     CMemoryLog::Instance().LogFootprint("InitMenu", false);
     m_InGameMenuReady = 1;
+    if (m_GameEngine != nullptr)
+        m_GameEngine->m_GameInfo.m_CutsceneBlocksInput = false;
     m_MusicHandles[0] = m_LoadingMusic;
     m_LoadingMusic = -1;
     m_Flags = kFlagsInGame;

@@ -11,12 +11,20 @@
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/MenuNumbers.h"
+#include "gui/input/KeyDef.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
 class CMainListener
 {
+public:
+    // The diplomacy page of the in-game screen.
+    // TODO: least form (issue "HUD tool bar, world window and placement"):
+    // no page is built; only its shown state is kept.
+    bool IsDiplomacyPageShown() const { return m_DiplomacyPageShown; }
+    void CloseDiplomacyPage() { m_DiplomacyPageShown = false; }
+    bool m_DiplomacyPageShown = false;
 };
 
 class CExitGameMenuListener
@@ -45,6 +53,25 @@ public:
     int32 m_StartUpStage = 0;
     int32 m_Page = -1;
     CZQString m_Card;
+
+    // A modal dialog of the main menu (its index, -1 none) takes every key.
+    // TODO: least form (issue "Main menu frame and the program's start into
+    // it"): no dialog is built; the keys it is given are kept.
+    int32 m_DialogIndex = -1;
+    void HandleKey(const CKeyDef& key) { m_DialogKeys.push_back(key); }
+    std::vector<CKeyDef> m_DialogKeys;
+    // Closes the open page; false when none is open.
+    bool CloseCurrentPage()
+    {
+        if (m_Page < 0)
+            return false;
+        m_Page = -1;
+        return true;
+    }
+    // One page back. TODO: least form (same issue): no page history is
+    // kept; the steps back are counted.
+    void GoBackPage() { ++m_PagesBack; }
+    int32 m_PagesBack = 0;
 };
 
 class CUploadDialogListener

@@ -527,6 +527,28 @@ public:
     bool m_SetupFlag = false;
     // 0 to 19; 0x40000007 changes it.
     int32 m_GameSpeedLevel = 0;
+    // The game's information record as the main control reads it.
+    // TODO: nothing in the game starts a cutscene, blocks the input or
+    // consumes every key yet; the setters are the only writers (issue "Main
+    // control, last ...").
+    struct SGameInfo
+    {
+        // A cutscene runs: only a few keys pass, the escape key ends it.
+        bool m_Cutscene = false;
+        // The running cutscene swallows every key.
+        bool m_CutsceneBlocksInput = false;
+    };
+    SGameInfo m_GameInfo;
+    // Every key counts as consumed once the main control has handled it.
+    bool m_ConsumeAllKeys = false;
+    bool IsCutscene() const { return m_GameInfo.m_Cutscene; }
+    bool BlocksInput() const { return m_GameInfo.m_CutsceneBlocksInput; }
+    void SetCutscene(bool on, bool blocksInput = false)
+    {
+        m_GameInfo.m_Cutscene = on;
+        m_GameInfo.m_CutsceneBlocksInput = on && blocksInput;
+    }
+    void EndCutscene() { SetCutscene(false); }
     // The pending end-of-game screen (-1 none, else 0 or 1) and its blocking flag.
     int32 m_PendingEndScreen = -1;
     bool m_PendingEndScreenBlocking = false;

@@ -1,6 +1,8 @@
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/Island/PropertyBuilding.h"
 
+#include "Game/GameEventHooks.h"
+
 #include "Game/FeedbackGridManager.h"
 
 #include "Game/Island/PropertyFarm.h"
@@ -699,8 +701,15 @@ void CPropertyBuilding::Create(int32 mode)
     // 5.
     if (mode == PROPERTYCREATE_REFRESH && data->GetBuildingType() != TYPE_NORIA)
         UpdateInfluenceLinks(mode);
-    // 6. TODO: the city name of a first Kontor and the first-settlement
-    // handling (OnSettlementFounded, issue "Main control, last Parts").
+    // 6. The first trading post of a player on an island founds a settlement.
+    // TODO: the city name drawn for the post (the world manager draws no
+    // object names yet; no open issue builds it).
+    if (const int32 type = GetBuildingType(); (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE) &&
+                                              mode == PROPERTYCREATE_NEW && !m_Owner->IsEngineObject())
+        if (CIsland* island = GetIsland(); island && m_Owner->m_PlayerID >= 0 &&
+                                           m_Owner->m_PlayerID <= CHandle::kLastPlayerWithPlayer &&
+                                           island->CountObjects(m_Owner->m_PlayerID) == 0)
+            GameEventHooks::OnSettlementFounded(Engine(), m_Owner->m_PlayerID, GetOwnerHID());
     // 7. The gate's passage.
     // TODO: the gate joins the island's gate list, the world manager's
     // refresh of the island's walking grid runs, and the two street anchors

@@ -1,5 +1,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 
+#include "Game/GameEventHooks.h"
+
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 
@@ -350,8 +352,7 @@ void CPropertyHitpoints::ChangeHitpoints(int32 amount, int32 period, int32 attac
     }
     // 9. Damage, look and fire.
     if (amount < 0) {
-        // TODO: the damage report (OnShipAttacked, issue "Main control, last
-        // Parts") with the owner's and the attacker's HIDs.
+        GameEventHooks::OnShipAttacked(Engine(), owner->m_ID, attackerHID);
         m_OnDamageRepairDelay = Now() + data->GetOnDamageRepairDelay();
     }
     UpdateDamageLook();
@@ -617,6 +618,7 @@ void CPropertyHitpoints::Fall(CHandle* attacker, int32 attackerHID, int32 oldHit
     }
     // 5. The report and the removal (queued for the next tick).
     ReportDestruction(owner->m_ID, attackerHID);
+    GameEventHooks::OnObjectDestroyedBy(Engine(), owner->m_ID, attackerHID);
     owner->PlayDestroyEffects(false);
     m_Falling = false;
 }

@@ -1,0 +1,219 @@
+// Keys through the running main control on the bundled map: what a loading
+// level, a modal dialog, the pause, a cutscene, the key filter and a
+// screenshot let pass, the bound keys compared with the pressed one, and the
+// escape key.
+#include "LevelStartTestSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
+#include "app/Console.h"
+#include "app/DispatcherRoot.h"
+#include "app/KeyFunctionTable.h"
+#include "gui/input/KeyDef.h"
+#include "menus/MainControlListeners.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr uint32 kKeyP = 'P';
+constexpr uint32 kKeyQ = 'Q';
+constexpr uint32 kKeyA = 'A';
+constexpr uint32 kEscape = 0x1B;
+constexpr uint32 kSnapshot = 0x2C;
+
+CKeyDef Key(uint32 virtualKey) { return CKeyDef(std::vector<uint32> {virtualKey}); }
+
+class KeyInputTest : public CLevelStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CLevelStartFixture::SetUp();
+        ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+        m_Engine = m_Control->m_GameEngine;
+        ASSERT_NE(m_Engine, nullptr);
+        if (m_Control->m_Console == nullptr)
+            m_Control->m_Console = new CConsole(m_Control->m_RootDispatcher);
+        if (m_Control->m_KeyFunctions == nullptr)
+            m_Control->m_KeyFunctions = new CKeyFunctionTable();
+        if (m_Control->m_MainMenuListener == nullptr)
+            m_Control->m_MainMenuListener = new CMainMenuListener();
+        m_Control->m_KeyFunctions->BindAction("KD_ESCAPE", Key(kEscape));
+        m_Control->m_KeyFunctions->BindAction("KD_HARDCOPY", Key(kSnapshot));
+        // P is the pause's key; Q is bound to the same line later, so the
+        // line's key stays P.
+        m_Control->m_Console->BindKey(Key(kKeyP), "/game/togglepause");
+        m_Control->m_Console->BindKey(Key(kKeyQ), "/game/togglepause");
+        m_Control->m_Flags |= 0x1;
+        ASSERT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    }
+    // The key through the main control, then the console's queued lines.
+    bool Press(uint32 virtualKey)
+    {
+        const CKeyDef key = Key(virtualKey);
+        const bool taken = m_Control->HandleKeyFunction(&key);
+        m_Control->m_Console->Step();
+        return taken;
+    }
+    bool Paused() const { return m_Engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER; }
+
+    CGameEngine* m_Engine = nullptr;
+};
+} // namespace
+
+// While paused only the listed keys pass: P, the line's key, resumes the
+// game; Q, bound to the same line but not its key, is swallowed.
+TEST_F(KeyInputTest, WhilePausedOnlyThePassingKeysReachTheirBindings)
+{
+    EXPECT_TRUE(Press(kKeyQ));
+    ASSERT_TRUE(Paused()) << "an unpaused game runs every binding";
+    EXPECT_TRUE(Press(kKeyQ));
+    EXPECT_TRUE(Paused()) << "Q is not the line's key";
+    EXPECT_TRUE(Press(kKeyA));
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_FALSE(Paused());
+}
+
+// What swallows a key before any binding sees it.
+TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
+{
+    struct SCase {
+        const char* m_Name;
+        void (*m_Set)(CMainControl&);
+        void (*m_Reset)(CMainControl&);
+    };
+    static SKeyFilter filter;
+    const SCase cases[] = {
+        {"loading", [](CMainControl& c) { c.m_Flags |= 0x8; }, [](CMainControl& c) { c.m_Flags &= ~0x8; }},
+        {"modal dialog", [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = 0; },
+         [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = -1; }},
+        {"key filter",
+         [](CMainControl& c) {
+             filter.m_Keys = {Key(kKeyA).GetKey(0)};
+             filter.m_Active = 1;
+             c.m_KeyFilter = &filter;
+         },
+         [](CMainControl& c) { c.m_KeyFilter = nullptr; }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        c.m_Set(*m_Control);
+        EXPECT_TRUE(Press(kKeyP));
+        EXPECT_FALSE(Paused());
+        c.m_Reset(*m_Control);
+    }
+    EXPECT_EQ(m_Control->m_MainMenuListener->m_DialogKeys.size(), 1u);
+    // The key filter lets its own keys on.
+    filter.m_Keys = {Key(kKeyP).GetKey(0)};
+    filter.m_Active = 1;
+    m_Control->m_KeyFilter = &filter;
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_TRUE(Paused());
+    m_Control->m_KeyFilter = nullptr;
+}
+
+// The screenshot key starts the countdown; while it runs every key counts as
+// consumed and no binding runs.
+TEST_F(KeyInputTest, TheScreenshotKeyStartsTheCountdownWhichConsumesTheKeys)
+{
+    EXPECT_TRUE(Press(kSnapshot));
+    ASSERT_GT(m_Control->m_ScreenshotCountdown, 0);
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_FALSE(Paused());
+    m_Control->m_ScreenshotCountdown = 0;
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_TRUE(Paused());
+}
+
+// Escape clears a selection first; with none it toggles the exit menu and
+// the pause, also while paused (it is one of the passing keys).
+TEST_F(KeyInputTest, EscapeClearsTheSelectionThenTogglesTheExitMenuAndThePause)
+{
+    CWorldManager* world = m_Engine->GetWorldManager();
+    int32 warehouse = -1;
+    for (const auto& island : world->GetIslands())
+        if (island.second && island.second->GetWarehouseHID(0) > 0)
+            warehouse = island.second->GetWarehouseHID(0);
+    ASSERT_GT(warehouse, 0);
+    world->SelectByHID(warehouse);
+    ASSERT_GT(world->GetSelectionCount(), 0);
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_EQ(world->GetSelectionCount(), 0);
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_FALSE(Paused());
+    // No cutscene runs: no input kind is filtered.
+    EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
+    EXPECT_FALSE(m_Control->CheckInputFilter(1, 0));
+}
+
+// During a cutscene only the passing keys reach their bindings, every input
+// kind but 1 is filtered, and escape ends the cutscene and lifts the pause
+// taken during it.
+TEST_F(KeyInputTest, DuringACutsceneOnlyThePassingKeysPassAndEscapeEndsItAndThePause)
+{
+    m_Engine->SetCutscene(true);
+    ASSERT_TRUE(m_Engine->IsCutscene());
+    EXPECT_TRUE(m_Control->CheckInputFilter(0, 0));
+    EXPECT_TRUE(m_Control->CheckInputFilter(2, 0));
+    EXPECT_FALSE(m_Control->CheckInputFilter(1, 0));
+    EXPECT_TRUE(Press(kKeyQ));
+    EXPECT_FALSE(Paused()) << "Q is not the line's key";
+    EXPECT_TRUE(Press(kKeyA));
+    EXPECT_TRUE(Press(kKeyP));
+    ASSERT_TRUE(Paused()) << "the pause's key passes during a cutscene";
+    EXPECT_TRUE(m_Engine->IsCutscene());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_FALSE(m_Engine->IsCutscene());
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
+    // With the cutscene over, Q runs its binding again.
+    EXPECT_TRUE(Press(kKeyQ));
+    EXPECT_TRUE(Paused());
+}
+
+// Escape during a cutscene in a running game ends only the cutscene: the
+// game is not paused and the exit menu does not open.
+TEST_F(KeyInputTest, EscapeDuringACutsceneInARunningGameOnlyEndsIt)
+{
+    m_Engine->SetCutscene(true);
+    EXPECT_TRUE(m_Control->EscapePressed());
+    EXPECT_FALSE(m_Engine->IsCutscene());
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
+}
+
+// A cutscene that blocks the input swallows even the passing keys, escape
+// among them, so it keeps running.
+TEST_F(KeyInputTest, ACutsceneThatBlocksTheInputSwallowsEveryKey)
+{
+    m_Engine->SetCutscene(true, true);
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_TRUE(m_Engine->IsCutscene());
+    m_Engine->EndCutscene();
+    EXPECT_FALSE(m_Engine->BlocksInput());
+    EXPECT_TRUE(Press(kKeyP));
+    EXPECT_TRUE(Paused());
+}
+
+// Escape in the main menu without an open page does nothing.
+TEST_F(KeyInputTest, EscapeWithoutAGameAndWithoutAnOpenPageDoesNothing)
+{
+    EndControl();
+    StartControl();
+    ASSERT_EQ(m_Control->m_GameEngine, nullptr);
+    if (m_Control->m_MainMenuListener == nullptr)
+        m_Control->m_MainMenuListener = new CMainMenuListener();
+    ASSERT_LT(m_Control->m_MainMenuListener->m_Page, 0);
+    EXPECT_FALSE(m_Control->EscapePressed());
+    EXPECT_EQ(m_Control->m_MainMenuListener->m_PagesBack, 0);
+}

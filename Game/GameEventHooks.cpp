@@ -263,9 +263,10 @@ void OnShipAttacked(CGameEngine* engine, int32 shipHID, int32 attackerHID)
     if (items && owner->m_Type == PLAYERTYPE_COMPUTER && usage &&
         usage->GetUseWhiteFlagPercentage() >= hitpoints->GetShare() * 100 / 10000)
         items->ActivateByItemType(kItemTypeWhiteFlag);
-    // 3. TODO: the owner's computer player hears of the attacker through its
-    // naval group manager (issue "Computer player fleets"), which does not
-    // exist yet.
+    // 3. The owner's computer player has already heard of the attacker: the
+    // same hit's attacker note (CPropertyHitpoints::NoteAttacker) unblocks it
+    // and calls for help through the ship group manager; telling the fleet
+    // here too would call for help twice.
     (void)attackerHID;
 }
 

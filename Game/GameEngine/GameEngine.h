@@ -527,10 +527,9 @@ public:
     bool m_SetupFlag = false;
     // 0 to 19; 0x40000007 changes it.
     int32 m_GameSpeedLevel = 0;
-    // The game's information record as the main control reads it.
-    // TODO: nothing in the game starts a cutscene, blocks the input or
-    // consumes every key yet; the setters are the only writers (issue "Main
-    // control, last ...").
+    // The game's information record as the main control reads it. Nothing
+    // in the game is known to start a cutscene, block the input or consume
+    // every key: the setters are the only writers.
     struct SGameInfo
     {
         // A cutscene runs: only a few keys pass, the escape key ends it.

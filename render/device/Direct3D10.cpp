@@ -1048,12 +1048,43 @@ int32 CDirect3D10::CopyRenderTarget(CRenderTarget* source, CRenderTarget* destin
     to->GetDesc(&toDesc);
     if (fromDesc.Width != toDesc.Width || fromDesc.Height != toDesc.Height || fromDesc.Format != toDesc.Format)
         return 0;
-    if (fromDesc.SampleDesc.Count >= 2) {
-        m_pDevice->ResolveSubresource(to, 0, from, 0, fromDesc.Format);
+    CopyOrResolve(to, from, fromDesc);
+    return 1;
+}
+
+void CDirect3D10::CopyOrResolve(ID3D10Texture2D* destination, ID3D10Texture2D* source,
+                                const D3D10_TEXTURE2D_DESC& sourceDesc)
+{
+    if (sourceDesc.SampleDesc.Count >= 2) {
+        m_pDevice->ResolveSubresource(destination, 0, source, 0, sourceDesc.Format);
         m_pDevice->Flush();
     } else {
-        m_pDevice->CopyResource(to, from);
+        m_pDevice->CopyResource(destination, source);
     }
+}
+
+int32 CDirect3D10::CopyDepthToTexture(CRenderTarget* source, CTexture* destination)
+{
+    auto* target10 = dynamic_cast<CRenderTarget10*>(source);
+    ID3D10Resource* to = NativeOf(destination);
+    D3D10_RESOURCE_DIMENSION dimension = D3D10_RESOURCE_DIMENSION_UNKNOWN;
+    if (to)
+        to->GetType(&dimension);
+    if (!m_pDevice || !target10 || dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D)
+        return 0;
+    ID3D10Texture2D* from = target10->GetDepthTexture();
+    auto* toTexture = static_cast<ID3D10Texture2D*>(to);
+    if (!from || from == toTexture)
+        return 0;
+    D3D10_TEXTURE2D_DESC fromDesc {};
+    D3D10_TEXTURE2D_DESC toDesc {};
+    from->GetDesc(&fromDesc);
+    toTexture->GetDesc(&toDesc);
+    if (fromDesc.Width != toDesc.Width || fromDesc.Height != toDesc.Height || fromDesc.Format != toDesc.Format ||
+        fromDesc.MipLevels != toDesc.MipLevels || fromDesc.ArraySize != toDesc.ArraySize ||
+        toDesc.SampleDesc.Count > 1 || toDesc.Usage != D3D10_USAGE_DEFAULT)
+        return 0;
+    CopyOrResolve(toTexture, from, fromDesc);
     return 1;
 }
 

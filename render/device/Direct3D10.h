@@ -85,6 +85,10 @@ public:
     // buffer) when both have one of equal size and format: a whole copy, or
     // a resolve of a multisampled source. 1 when copied.
     int32 CopyRenderTarget(CRenderTarget* source, CRenderTarget* destination);
+    // The depth texture of a target (its own or the frame's it borrows) onto
+    // a 2D texture of its size and storage format: a whole copy, or a resolve
+    // of a multisampled source. 1 when copied.
+    int32 CopyDepthToTexture(CRenderTarget* source, CTexture* destination);
     // Every common level of two 2D textures, subresource by subresource.
     int32 CopyTexture(CTexture* source, CTexture* destination) override;
     // One whole subresource (level + slice x levels) onto the other.
@@ -158,6 +162,9 @@ public:
     static constexpr size_t kAdapterDescriptionLength = 128;
 
 private:
+    // A whole copy of a single-sample source, a resolve and flush of a
+    // multisampled one, into a single-sample texture of its size and format.
+    void CopyOrResolve(ID3D10Texture2D* destination, ID3D10Texture2D* source, const D3D10_TEXTURE2D_DESC& sourceDesc);
     bool ChooseAdapter();
     int32 CreateSwapChain();
     int32 CreateBackBufferView();

@@ -287,6 +287,18 @@ CRenderTarget* CWaterManager::RecreateRefractionTarget(int32 width, int32 height
     return m_pRefraction;
 }
 
+CTexture* CWaterManager::RecreateDepthTexture(int32 width, int32 height)
+{
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (!m_pDepthTexture || !textures)
+        return nullptr;
+    textures->ReleaseTexture(m_pDepthTexture);
+    m_pDepthTexture = nullptr;
+    CreateDepthTexture(width, height);
+    BindSceneTextures();
+    return m_pDepthTexture;
+}
+
 void CWaterManager::BindSceneTextures()
 {
     CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;

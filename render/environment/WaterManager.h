@@ -79,6 +79,9 @@ public:
     // The refraction target made again in place at the size, bound again as
     // "cWaterRefractionMap"; null when there is none.
     CRenderTarget* RecreateRefractionTarget(int32 width, int32 height);
+    // The depth texture made again at the size in the format the device's
+    // depth copy gives, bound again as "cWaterDepthMap"; null when there is none.
+    CTexture* RecreateDepthTexture(int32 width, int32 height);
     // The scene target's size, else the back buffer's; false when neither is known.
     bool GetSceneSize(int32& width, int32& height) const;
 

@@ -6,6 +6,7 @@
 #include "render/device/Direct3D10.h"
 #include "render/environment/WaterManager.h"
 #include "render/resources/Constant.h"
+#include "render/resources/Texture.h"
 
 int32 CWaterRenderer::Init()
 {
@@ -40,13 +41,18 @@ void CWaterRenderer::CopyScene()
     CRenderTarget* refraction = m_pWater->GetRefractionTarget();
     int32 w = 0;
     int32 h = 0;
-    if (!device || !refraction || !m_pWater->GetSceneSize(w, h))
+    if (!device || !m_pWater->GetSceneSize(w, h))
         return;
-    if (refraction->GetDesc().Width != w || refraction->GetDesc().Height != h)
+    if (refraction && (refraction->GetDesc().Width != w || refraction->GetDesc().Height != h))
         refraction = m_pWater->RecreateRefractionTarget(w, h);
-    // TODO: least form (the issue "Environment rendering"): the copy of the
-    // scene depth target into the depth texture waits for the device's
-    // depth-to-texture copy; the depth texture keeps its contents.
     if (refraction && device->CopyRenderTarget(m_Engine->m_pFrameTarget, refraction) == 1)
         ++m_SceneCopies;
+    CTexture* depth = m_pWater->GetDepthTexture();
+    CRenderTarget* sceneDepth = m_pWater->GetSceneDepthTarget();
+    if (!depth || !sceneDepth)
+        return;
+    if (depth->Current.Width != w || depth->Current.Height != h)
+        depth = m_pWater->RecreateDepthTexture(w, h);
+    if (depth && device->CopyDepthToTexture(sceneDepth, depth) == 1)
+        ++m_DepthCopies;
 }

@@ -38,9 +38,12 @@ public:
     int32 m_BufferFrees = 0;
     // Scene copies made for a back-buffer refraction.
     int32 m_SceneCopies = 0;
+    // Scene depth copies into the depth texture.
+    int32 m_DepthCopies = 0;
 
 private:
-    // The Direct3D 10 back end's copy of the scene colour into the refraction target.
+    // The Direct3D 10 back end's copies of the scene colour into the refraction
+    // target and of the scene depth into the depth texture.
     void CopyScene();
 
     CWaterManager* m_pWater = nullptr;

@@ -1,10 +1,11 @@
 #pragma once
 // What the tests on the Direct3D 10 front share: a texture's level 0 read
-// back through a staging copy.
+// back through a staging copy, a depth texture's depths from its storage.
 
 #include "platform/d3d10/D3D10.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace QuorTest
@@ -57,6 +58,12 @@ inline std::vector<uint8> ReadTexture10(ID3D10Device* device, ID3D10Texture2D* t
 {
     return ReadSubresource10(device, texture, 0, 4, width, height);
 }
+
+// The depths of level 0 of a 32-bit depth texture, row after row, as the
+// texture's storage holds them (24-bit depth of a packed depth and stencil
+// in the low bits); empty when it can not be read. The front keeps depth
+// out of staging textures.
+std::vector<uint32> ReadDepthStorage10(ID3D10Texture2D* texture);
 
 // Pixels of R, G, B, A bytes whose R, G, B differ from r, g, b.
 inline int32 CountOtherRGB(const std::vector<uint8>& bytes, uint8 r, uint8 g, uint8 b)

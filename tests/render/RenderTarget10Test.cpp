@@ -9,8 +9,11 @@
 #include "render/device/Direct3D10.h"
 #include "render/resources/TextureManager.h"
 #include "render/resources/d3d10/RenderTarget10.h"
+#include "render/resources/d3d10/Texture10.h"
 #include "tests/render/HeadlessDevice10.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -69,6 +72,9 @@ protected:
         for (CRenderTarget* target : m_Made)
             Engine()->m_pDevice->DeleteResource(target);
         m_Made.clear();
+        for (CTexture10* texture : m_Textures)
+            Engine()->m_pDevice->DeleteResource(texture);
+        m_Textures.clear();
         GUIEngineFixture::TearDown();
     }
 
@@ -99,6 +105,7 @@ protected:
     }
 
     std::vector<CRenderTarget*> m_Made;
+    std::vector<CTexture10*> m_Textures;
 };
 
 constexpr float kGreen[4] = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -330,6 +337,80 @@ TEST_F(RenderTarget10, TheDeviceCopiesBetweenTargetsOfEqualSizeAndFormat)
     EXPECT_EQ(CountOtherRGB(Read(same->GetColourTexture()), 0, 0, 0), 0) << "the frame's black";
     EXPECT_EQ(Device10()->CopyRenderTarget(same, nullptr), 0);
     EXPECT_EQ(Device10()->CopyRenderTarget(nullptr, nullptr), 0);
+}
+
+// The frame's depth as the water reads it: a depth target borrowing the
+// frame's depth copied into a texture of the engine's depth formats, the
+// 24-bit depth while one sample is drawn, the resolved float copy while
+// multisampling.
+TEST_F(RenderTarget10, TheDeviceCopiesTheFramesDepthIntoATextureAndResolvesItWhileMultisampling)
+{
+    auto texture = [this](int32 size, int32 format) {
+        auto* made = dynamic_cast<CTexture10*>(Device10()->NewTexture());
+        m_Textures.push_back(made);
+        TEXTURE_DESC description;
+        description.Type = 1;
+        description.Width = size;
+        description.Height = size;
+        description.MipLevels = 1;
+        description.Usage = 16;
+        description.Format = format;
+        EXPECT_EQ(made->Create(description, nullptr), 1) << "format " << format;
+        return made;
+    };
+    auto native = [](CTexture10* made) { return static_cast<ID3D10Texture2D*>(made->GetTexture()); };
+    CRenderTarget10* frameDepth = Make(Description(64, 64, 0, kD24S8, 4));
+    ASSERT_NE(frameDepth, nullptr);
+    CTexture10* depth = texture(64, CRenderTarget10::kFormatR24X8);
+    CTexture10* floats = texture(64, CRenderTarget10::kFormat32F);
+    CTexture10* smaller = texture(32, CRenderTarget10::kFormatR24X8);
+    ASSERT_TRUE(depth->HasDeviceTexture() && floats->HasDeviceTexture() && smaller->HasDeviceTexture());
+    ID3D10ShaderResourceView* view = depth->GetShaderView();
+    ASSERT_NE(view, nullptr) << "shaders sample the depth";
+    D3D10_SHADER_RESOURCE_VIEW_DESC viewDesc {};
+    view->GetDesc(&viewDesc);
+    EXPECT_EQ(viewDesc.Format, DXGI_FORMAT_R24_UNORM_X8_TYPELESS);
+
+    auto depthsOtherThan = [](ID3D10Texture2D* from, uint32 expected) {
+        const std::vector<uint32> depths = ReadDepthStorage10(from);
+        EXPECT_EQ(depths.size(), 64u * 64u);
+        return static_cast<size_t>(std::count_if(depths.begin(), depths.end(),
+                                                 [expected](uint32 value) { return value != expected; }));
+    };
+    for (const float cleared : {0.25f, 0.75f}) {
+        Native()->ClearDepthStencilView(Device10()->GetDepthStencilView(), D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL,
+                                        cleared, 0);
+        ASSERT_EQ(Device10()->CopyDepthToTexture(frameDepth, depth), 1) << cleared;
+        const auto expected = static_cast<uint32>(std::lround(cleared * 16777215.0f));
+        EXPECT_EQ(depthsOtherThan(native(depth), expected), 0u) << "the frame's depth " << cleared;
+    }
+    EXPECT_EQ(Device10()->CopyDepthToTexture(frameDepth, smaller), 0) << "another size";
+    EXPECT_EQ(Device10()->CopyDepthToTexture(frameDepth, floats), 0) << "another storage";
+    EXPECT_EQ(Device10()->CopyDepthToTexture(nullptr, depth), 0);
+    EXPECT_EQ(Device10()->CopyDepthToTexture(frameDepth, nullptr), 0);
+
+    const int32 mode = FirstMultisampleMode();
+    ASSERT_GE(mode, 0) << "the driver offers no multisampling";
+    frameDepth->OnLostDevice();
+    Engine()->SetMultisampleMode(mode, 1);
+    ASSERT_TRUE(Device10()->IsMultisampling());
+    frameDepth->Invalidate();
+    ASSERT_EQ(frameDepth->GetDepthTexture(), Device10()->GetDepthColourTexture());
+    const float cleared[4] = {0.375f, 0.375f, 0.375f, 0.375f};
+    Native()->ClearRenderTargetView(Device10()->GetDepthColourView(), cleared);
+    EXPECT_EQ(Device10()->CopyDepthToTexture(frameDepth, depth), 0) << "the float depth needs a float texture";
+    ASSERT_EQ(Device10()->CopyDepthToTexture(frameDepth, floats), 1);
+    const std::vector<uint8> bytes = ReadSubresource10(Native(), native(floats), 0, 4);
+    ASSERT_EQ(bytes.size(), 64u * 64u * 4u);
+    size_t other = 0;
+    for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        float value = 0.0f;
+        std::memcpy(&value, &bytes[i], sizeof(value));
+        other += value != 0.375f;
+    }
+    EXPECT_EQ(other, 0u) << "every sample's depth resolved";
+    frameDepth->OnLostDevice();
+    Engine()->SetMultisampleMode(0, 1);
 }
 
 TEST_F(RenderTarget10, TheEngineMakesTenthVersionTargetsThroughTheTextureManager)

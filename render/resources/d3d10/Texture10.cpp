@@ -16,6 +16,8 @@ constexpr int32 kKind2D = 1;
 constexpr int32 kKindVolume = 2;
 constexpr int32 kKindCube = 3;
 constexpr int32 kUsageDefault = 16;
+constexpr int32 kFormatD24S8 = 2;
+constexpr int32 kFormatR24X8 = 18;
 
 struct SUsage
 {
@@ -178,7 +180,11 @@ bool CTexture10::MakeNative(const D3D10_SUBRESOURCE_DATA* initial)
     if (!native)
         return false;
     const SUsage usage = UsageOfBits(Current.Usage);
-    const DXGI_FORMAT format = CDirect3D10::ToDXGIFormat(Current.Format);
+    // R24X8 names a view only: the texture is stored as the typeless D24S8
+    // form, so the frame's depth can be copied into it, and sampled as depth.
+    const bool depthView = Current.Format == kFormatR24X8;
+    const DXGI_FORMAT format =
+        depthView ? CDirect3D10::ToTypelessDepthFormat(kFormatD24S8) : CDirect3D10::ToDXGIFormat(Current.Format);
     const UINT levels = Current.MipLevels > 0 ? static_cast<UINT>(Current.MipLevels) : 0u;
     HRESULT made = E_FAIL;
     switch (Current.Type) {
@@ -224,7 +230,14 @@ bool CTexture10::MakeNative(const D3D10_SUBRESOURCE_DATA* initial)
     // Staging textures have no view; the others need one.
     if (Current.Usage & kUsageStaging)
         return true;
-    if (!m_pTexture || FAILED(native->CreateShaderResourceView(m_pTexture, nullptr, &m_pView)) || !m_pView) {
+    D3D10_SHADER_RESOURCE_VIEW_DESC depthShader {};
+    depthShader.Format = CDirect3D10::ToDepthShaderFormat(kFormatD24S8);
+    depthShader.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    depthShader.Texture2D.MipLevels = static_cast<UINT>(Current.MipLevels);
+    const bool plainView = !depthView || Current.Type != kKind2D;
+    if (!m_pTexture ||
+        FAILED(native->CreateShaderResourceView(m_pTexture, plainView ? nullptr : &depthShader, &m_pView)) ||
+        !m_pView) {
         m_pView = nullptr;
         return false;
     }

@@ -19,6 +19,7 @@
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "platform/gfx/TestHooks.h"
 #include "render/resources/d3d10/RenderTarget10.h"
+#include "render/resources/d3d10/Texture10.h"
 #include "tests/render/GUITestSupport.h"
 #include "tests/render/HeadlessDevice10.h"
 #include "tests/render/environment/EnvironmentTestSupport.h"
@@ -92,6 +93,15 @@ protected:
         const float eye[3] = {0.0f, 30.0f, -40.0f};
         const float target[3] = {0.0f, 0.0f, 0.0f};
         CurrentCamera(Writer(), 61, eye, target);
+    }
+    // The first multisampling mode of two samples or more; -1 without one.
+    int32 FirstMultisampleMode() const
+    {
+        const std::vector<MultisampleMode>& modes = Engine()->m_pDevice->GetMultisampleModes();
+        for (size_t i = 0; i < modes.size(); ++i)
+            if (modes[i].SampleCount >= 2)
+                return static_cast<int32>(i);
+        return -1;
     }
     void Install()
     {
@@ -419,12 +429,7 @@ TEST_F(WaterManagerPasses, RenderTargetStackDepthCopyFloatOnTheTenthVersionWhenM
     CDirect3D* device = Engine()->m_pDevice;
     ASSERT_EQ(device->GetDeviceType(), 3);
     EXPECT_FALSE(device->IsDepthCopyFloat()) << "one sample";
-    const std::vector<MultisampleMode>& modes = device->GetMultisampleModes();
-    int32 chosen = -1;
-    for (size_t i = 0; i < modes.size() && chosen < 0; ++i) {
-        if (modes[i].SampleCount >= 2)
-            chosen = static_cast<int32>(i);
-    }
+    const int32 chosen = FirstMultisampleMode();
     ASSERT_GE(chosen, 0) << "the driver offers no multisampling";
     ASSERT_EQ(device->SelectMultisampleMode(chosen), 1);
     EXPECT_TRUE(device->IsDepthCopyFloat());
@@ -461,6 +466,61 @@ TEST_F(WaterRendererPasses, TheTenthVersionCopiesTheSceneIntoTheBackBufferRefrac
     for (size_t i = 0; i + 3 < copy.size(); i += 4)
         other += copy[i] != 51 || copy[i + 1] != 102 || copy[i + 2] != 255;
     EXPECT_EQ(other, 0) << "the frame's clear colour (0.2, 0.4, 1.0)";
+
+    // The scene's depth, cleared to the far plane and drawn nowhere near
+    // the camera, copied into the depth texture every main pass.
+    EXPECT_EQ(renderer->m_DepthCopies, 2);
+    CTexture* depth = Water()->GetDepthTexture();
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->Current.Format, 18) << "the 24-bit depth without multisampling";
+    EXPECT_EQ(depth->Current.Width, 64);
+    auto* depth10 = dynamic_cast<CTexture10*>(depth);
+    ASSERT_NE(depth10, nullptr);
+    const std::vector<uint32> depths = ReadDepthStorage10(static_cast<ID3D10Texture2D*>(depth10->GetTexture()));
+    ASSERT_EQ(depths.size(), 64u * 64u);
+    EXPECT_EQ(std::count(depths.begin(), depths.end(), 0xFFFFFFu), 64 * 64) << "the far plane everywhere";
+}
+
+TEST_F(WaterRendererPasses, WhileMultisamplingTheTenthVersionResolvesTheSceneDepthIntoAFloatTexture)
+{
+    ASSERT_TRUE(Start(false, 3));
+    CDirect3D* device = Engine()->m_pDevice;
+    const int32 chosen = FirstMultisampleMode();
+    ASSERT_GE(chosen, 0) << "the driver offers no multisampling";
+    Engine()->SetMultisampleMode(chosen, 1);
+    ASSERT_TRUE(device->IsDepthCopyFloat());
+    Camera();
+    Settings(3, true, false, true);
+    Install();
+    Frame();
+    auto* renderer = dynamic_cast<CWaterRenderer*>(Engine()->m_Renderers[RENDERER_WATER]);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->m_DepthCopies, 1);
+    CTexture* depth = Water()->GetDepthTexture();
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->Current.Format, 11) << "the float depth of the multisampled frame";
+    auto* depth10 = dynamic_cast<CTexture10*>(depth);
+    ASSERT_NE(depth10, nullptr);
+    auto* device10 = dynamic_cast<CDirect3D10*>(device);
+    const std::vector<uint8> bytes =
+        ReadTexture10(device10->GetDevice(), static_cast<ID3D10Texture2D*>(depth10->GetTexture()));
+    ASSERT_EQ(bytes.size(), 64u * 64u * 4u);
+    // The frame's multisampled depth resolved on its own: the copy holds it.
+    D3D10_TEXTURE2D_DESC desc {};
+    device10->GetDepthColourTexture()->GetDesc(&desc);
+    ASSERT_GE(desc.SampleDesc.Count, 2u);
+    desc.SampleDesc = DXGI_SAMPLE_DESC {1, 0};
+    desc.BindFlags = D3D10_BIND_SHADER_RESOURCE;
+    ID3D10Texture2D* resolved = nullptr;
+    ASSERT_EQ(device10->GetDevice()->CreateTexture2D(&desc, nullptr, &resolved), S_OK);
+    device10->GetDevice()->ResolveSubresource(resolved, 0, device10->GetDepthColourTexture(), 0,
+                                              DXGI_FORMAT_R32_FLOAT);
+    const std::vector<uint8> expected = ReadTexture10(device10->GetDevice(), resolved);
+    resolved->Release();
+    EXPECT_EQ(bytes, expected);
+    EXPECT_NE(std::count(bytes.begin(), bytes.end(), uint8(0)), static_cast<std::ptrdiff_t>(bytes.size()))
+        << "not the empty texture";
+    Engine()->SetMultisampleMode(0, 1);
 }
 
 } // namespace

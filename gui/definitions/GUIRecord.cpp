@@ -4,6 +4,7 @@
 #include "gui/definitions/DefinitionReaders.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -186,6 +187,20 @@ template <class Io, class S> void BoxLayoutFields(Io& io, S& s)
     io.Small(s.m_WrapBySpace);
 }
 
+template <class Io, class S> void ListboxFields(Io& io, S& s)
+{
+    io.Int(s.m_CurrentSelection);
+    io.Int(s.m_RightSelection);
+    io.Int(s.m_ColumnCount);
+    io.Int(s.m_ColumnSpacing);
+    io.Word(s.m_SelectedTextColor);
+    io.Word(s.m_MouseOverTextColor);
+    TextFields(io, s.m_TextSetting);
+    io.Chars(s.m_ColumnSizes, sizeof(s.m_ColumnSizes));
+    for (auto& value : s.m_IconSpace)
+        io.Int(value);
+}
+
 template <class Io, class S> void ButtonFields(Io& io, S& s)
 {
     io.Word(s.m_DisabledTextColor);
@@ -284,6 +299,7 @@ QUOR_GUI_RECORD(CGUIBoxLayoutSetting, BoxLayoutFields)
 QUOR_GUI_RECORD(CGUIButtonSetting, ButtonFields)
 QUOR_GUI_RECORD(CGUIFrameSetting, FrameFields)
 QUOR_GUI_RECORD(CGUILabelSetting, LabelFields)
+QUOR_GUI_RECORD(CGUIListboxSetting, ListboxFields)
 QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
 #undef QUOR_GUI_RECORD

@@ -266,7 +266,15 @@ TEST_F(GUIDefinitionCacheTest, EveryStorableClassComesBackFromItsRecord)
     CheckRoundTrip<CGUIWndEditfield>(edit, CGUISerializationContainer::kTagEditfield);
     CheckRoundTrip<CGUIWndCardLayout>({}, CGUISerializationContainer::kTagCardLayout);
     CheckRoundTrip<CGUIWndComboBox>({}, CGUISerializationContainer::kTagComboBox);
-    CheckRoundTrip<CGUIWndListbox>({}, CGUISerializationContainer::kTagListbox);
+    CGUIListboxSetting list;
+    list.m_CurrentSelection = 2;
+    list.m_ColumnCount = 3;
+    list.m_ColumnSpacing = 4;
+    list.m_SelectedTextColor = 0xFF102030u;
+    std::strcpy(list.m_ColumnSizes, "10;20;30");
+    list.m_TextSetting.m_TextGUID = 55;
+    list.m_IconSpace[3] = 6;
+    CheckRoundTrip<CGUIWndListbox>(list, CGUISerializationContainer::kTagListbox);
     CheckRoundTrip<CGUIWndProgressBar>({}, CGUISerializationContainer::kTagProgressBar);
     CheckRoundTrip<CGUIWndCircularlyProgressBar>({}, CGUISerializationContainer::kTagCircularlyProgressBar);
     CheckRoundTrip<CGUIWndVideoPanel>({}, CGUISerializationContainer::kTagVideoPanel);

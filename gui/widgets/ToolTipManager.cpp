@@ -36,6 +36,25 @@ int32 ReadTagName(const CZQStringW& text, int32 start, CZQString& name)
     return close + 1;
 }
 
+CZQString FontOf(CGUIWndLabel& label)
+{
+    const CGUITextElementState* own = label.GetTextElement().GetState();
+    return own != nullptr ? own->m_Format.m_FontName : CZQString();
+}
+
+// The section's text with the request's format, resizing its owner.
+void PrepareText(CGUITextElement& element, const CZQStringW& text, const CTextFormat& requestFormat, uint32 flags,
+                 const CZQString& font)
+{
+    element.SetText(text, true);
+    element.SetResizeOwner(true);
+    element.Invalidate(true);
+    CTextFormat& format = element.GetFormat();
+    format = requestFormat;
+    format.m_Flags = flags;
+    format.m_FontName = font;
+}
+
 } // namespace
 
 CToolTipManager::CToolTipManager() : m_FrameName("TOOLTIP_FRAME")
@@ -226,17 +245,8 @@ void CToolTipManager::BuildContent(const CGUIToolTipRequest& request)
         CGUIWndLabel* label = map.GetElementOrDummy<CGUIWndLabel>(CZQString(kFixedLabel));
         CGUITextElement element;
         const bool filled = !m_Sections.empty() && label != nullptr;
-        if (filled) {
-            const CGUITextElementState* own = label->GetTextElement().GetState();
-            const CZQString font = own != nullptr ? own->m_Format.m_FontName : CZQString();
-            element.SetText(m_Sections.begin()->second, true);
-            element.SetResizeOwner(true);
-            element.Invalidate(true);
-            CTextFormat& format = element.GetFormat();
-            format = request.m_Format;
-            format.m_Flags = kFixedFormatFlags;
-            format.m_FontName = font;
-        }
+        if (filled)
+            PrepareText(element, m_Sections.begin()->second, request.m_Format, kFixedFormatFlags, FontOf(*label));
         if (cards != nullptr) {
             cards->SetCurrentCard(kFixedLayout);
             cards->CancelTimedCard();
@@ -257,15 +267,7 @@ void CToolTipManager::BuildContent(const CGUIToolTipRequest& request)
             if (label == nullptr)
                 continue;
             CGUITextElement& element = label->GetTextElement();
-            const CGUITextElementState* own = element.GetState();
-            const CZQString font = own != nullptr ? own->m_Format.m_FontName : CZQString();
-            element.SetText(body, true);
-            element.SetResizeOwner(true);
-            element.Invalidate(true);
-            CTextFormat& format = element.GetFormat();
-            format = request.m_Format;
-            format.m_Flags = kCardFormatFlags;
-            format.m_FontName = font;
+            PrepareText(element, body, request.m_Format, kCardFormatFlags, FontOf(*label));
             element.SetOwner(label);
             label->SetTextColor(label->GetTextColor());
             const RECT at = label->GetRect(false);

@@ -138,6 +138,8 @@ bool CGUIWndListbox::OnCreate()
     m_ColumnWidths.clear();
     m_Setting.GetColumnSizes(m_ColumnWidths);
     SetStepSizeY(m_RowHeight);
+    const RECT rect = GetRect(false);
+    m_Settings.m_VertPageSize = rect.bottom - rect.top;
     ApplyTextSetting(m_RowText, m_Setting.m_TextSetting);
     m_ListNumber = s_ListCounter;
     if (m_ContentLayout == nullptr)

@@ -119,6 +119,9 @@ TEST_F(GUIWndListboxTest, CellsOutsideAreIgnoredAndANewRowIsAppended)
     EXPECT_EQ(data, 42);
     EXPECT_EQ(list->GetRowButtons().size(), 4u);
     EXPECT_EQ(list->GetContentSize().m_Height, 4 * list->GetRowHeight());
+    // One scroll step is a row, one page the list's height.
+    EXPECT_EQ(list->GetSettings().m_VertStepSize, list->GetRowHeight());
+    EXPECT_EQ(list->GetSettings().m_VertPageSize, 300);
     Frame();
     EXPECT_EQ(list->GetCellWindow(2, 0)->GetTextElement().GetState()->m_Literal, W(u"c"));
 }

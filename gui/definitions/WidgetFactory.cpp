@@ -64,7 +64,7 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndCardLayout::kWidgetType: return new CGUIWndCardLayout(doc);
     case CGUIWndRenderTarget::kWidgetType: return new CGUIWndRenderTarget(doc);
     case CGUIWndEditfield::kWidgetType: return new CGUIWndEditfield(doc);
-    case CGUIWndComboBox::kWidgetType: return MakeLeast<CGUIWndComboBox>(doc);
+    case CGUIWndComboBox::kWidgetType: return new CGUIWndComboBox(doc);
     case CGUIWndListbox::kWidgetType: return new CGUIWndListbox(doc);
     case CGUIWndProgressBar::kWidgetType: return MakeLeast<CGUIWndProgressBar>(doc);
     case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);

@@ -73,6 +73,22 @@ void CGUIListboxSetting::GetColumnSizes(std::vector<int32>& widths) const
         widths.clear();
 }
 
+void CGUIListboxSetting::ReadIconSpace(CConfigDocTemplate& doc)
+{
+    CConfigNode* node = doc.GetCurrent();
+    CConfigNode* space = doc.FindNode("ICONSPACE");
+    if (space == nullptr)
+        return;
+    doc.SetCurrent(space);
+    RECT rect{m_IconSpace[0], m_IconSpace[1], m_IconSpace[2], m_IconSpace[3]};
+    ReadDefinitionRect(doc, rect);
+    m_IconSpace[0] = rect.left;
+    m_IconSpace[1] = rect.top;
+    m_IconSpace[2] = rect.right;
+    m_IconSpace[3] = rect.bottom;
+    doc.SetCurrent(node);
+}
+
 CGUIWndListbox::CGUIWndListbox(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent)
     : CGUIListener(0), CGUIWnd(settings, kWidgetType, (settings.m_Flags & CGUIWndCreateParams::kFlagHidden) == 0, nullptr),
       m_Setting(params)
@@ -117,17 +133,7 @@ bool CGUIWndListbox::ReadDefinition(CConfigDocTemplate& doc, bool firstRead)
     ReadDefinitionString(doc, s.m_ColumnSizes, "COLUMNSIZES", sizeof(s.m_ColumnSizes));
     ReadDefinitionInt(doc, s.m_ColumnSpacing, "COLUMNSPACES");
     s.m_ColumnCount = std::max(s.m_ColumnCount, 1);
-    CConfigNode* node = doc.GetCurrent();
-    if (CConfigNode* space = doc.FindNode("ICONSPACE")) {
-        doc.SetCurrent(space);
-        RECT rect{s.m_IconSpace[0], s.m_IconSpace[1], s.m_IconSpace[2], s.m_IconSpace[3]};
-        ReadDefinitionRect(doc, rect);
-        s.m_IconSpace[0] = rect.left;
-        s.m_IconSpace[1] = rect.top;
-        s.m_IconSpace[2] = rect.right;
-        s.m_IconSpace[3] = rect.bottom;
-        doc.SetCurrent(node);
-    }
+    s.ReadIconSpace(doc);
     ReadTextSetting(doc, "TEXTSETTING", s.m_TextSetting);
     ReadDefinitionFlag(doc, m_Settings.m_Flags, "IS_DRAGGABLE", kFlagDraggable);
     return true;

@@ -39,6 +39,8 @@ struct CGUIListboxSetting
     // With two or more columns: the ";"-separated sizes, or none when their
     // number is not the column count. Fewer columns leave widths as they are.
     void GetColumnSizes(std::vector<int32>& widths) const;
+    // The ICONSPACE sub-node of the current node, when there is one.
+    void ReadIconSpace(CConfigDocTemplate& doc);
 };
 
 struct SGUIListboxRowName

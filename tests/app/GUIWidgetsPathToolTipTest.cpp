@@ -3,7 +3,10 @@
 // into the program's window over a button with a tool tip, and the frame
 // loop's per-frame tool-tip update under the manual clock showing the
 // tool-tip frame only once the show delay has passed and hiding it after
-// the hide delay; a click on the second of three list-box rows selects it.
+// the hide delay; a click on the second of three list-box rows selects it;
+// a click on a combo box's button drops its list below (above near the
+// screen's bottom) and a click on a row closes it with that row's text in
+// the edit field.
 
 #include "GUIProgramPathSupport.h"
 
@@ -16,7 +19,9 @@
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/ToolTipManager.h"
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -47,6 +53,10 @@ const char* const kDialog = R"(<FRAME>
 <ACCESSID>WP_LIST</ACCESSID>
 <EXTENT><LEFT>700</LEFT><TOP>100</TOP><WIDTH>300</WIDTH><HEIGHT>400</HEIGHT></EXTENT>
 </LISTBOX>
+<COMBOBOX>
+<ACCESSID>WP_COMBO</ACCESSID>
+<EXTENT><LEFT>100</LEFT><TOP>600</TOP><WIDTH>200</WIDTH><HEIGHT>30</HEIGHT></EXTENT>
+</COMBOBOX>
 </FRAME>
 <FRAME>
 <ACCESSID>TOOLTIP_FRAME</ACCESSID>
@@ -122,6 +132,58 @@ int32 ClickSecondRow(CGameApp& app)
     if (list->GetSelection() != 1 || !second->IsToggled() || list->GetRowButtons()[0]->IsToggled())
         return 52;
     return changes == 1 ? 0 : 53;
+}
+
+void ClickAt(const RECT& pixels)
+{
+    const int32 x = (pixels.left + pixels.right) / 2;
+    const int32 y = (pixels.top + pixels.bottom) / 2;
+    MoveTo(x, y);
+    Inject(Platform::EInputEvent::MouseButtonDown, x, y);
+    Inject(Platform::EInputEvent::MouseButtonUp, x, y);
+}
+
+// Opens the combo box by a click on its button, checks where the list went
+// and picks the row by a click; 0 when all went as it should.
+int32 PickComboRow(CGameApp& app, CGUIWndComboBox* combo, int32 row, bool above)
+{
+    ClickAt(combo->GetButton()->GetPixelRect());
+    app.RunFrame();
+    app.RunFrame();
+    CGUIWndListbox* list = combo->GetListbox();
+    if (!combo->IsOpen() || combo->GetCatcher() == nullptr || list->GetParent() != combo->GetCatcher() ||
+        !list->IsVisible(true))
+        return 1;
+    const RECT box = combo->GetScreenRect(false);
+    const RECT dropped = list->GetScreenRect(false);
+    if (above ? dropped.bottom != box.top : dropped.top != box.bottom)
+        return 2;
+    ClickAt(list->GetRowButtons()[static_cast<size_t>(row)]->GetPixelRect());
+    app.RunFrame();
+    app.RunFrame();
+    if (combo->IsOpen() || list->GetParent() != combo || list->IsVisible(false) || combo->GetSelection() != row)
+        return 3;
+    return combo->GetEditText() == list->GetCellText(row, 0) ? 0 : 4;
+}
+
+int32 PickFromCombo(CGameApp& app)
+{
+    auto* combo = dynamic_cast<CGUIWndComboBox*>(GetGUIElementMap().FindWnd("WP_COMBO"));
+    if (combo == nullptr || combo->GetButton() == nullptr || combo->GetListbox() == nullptr)
+        return 60;
+    combo->AddItems(std::vector<CZQString>{"north", "south", "east"});
+    app.RunFrame();
+    app.RunFrame();
+    if (combo->GetEditText() != CZQStringW(u"north"))
+        return 61;
+    if (const int32 below = PickComboRow(app, combo, 1, false); below != 0)
+        return 61 + below;
+    // Near the bottom there is less room below than above: the list goes up.
+    combo->SetRect(100, 960, 300, 990);
+    app.RunFrame();
+    if (const int32 up = PickComboRow(app, combo, 2, true); up != 0)
+        return 65 + up;
+    return 0;
 }
 
 int32 RunToolTip(CManualClock& clock)
@@ -210,16 +272,18 @@ int32 RunToolTip(CManualClock& clock)
     }
     if (!hidden)
         return 42;
-    const int32 listResult = ClickSecondRow(app);
+    int32 result = ClickSecondRow(app);
+    if (result == 0)
+        result = PickFromCombo(app);
     SetGUIRenderer(nullptr);
-    return listResult;
+    return result;
 }
 
 class GUIWidgetsPathToolTipListTest : public GUIProgramPathTest
 {
 };
 
-TEST_F(GUIWidgetsPathToolTipListTest, ToolTipAfterTheShowDelayHiddenAfterLeavingAndAListRowSelectedByAClick)
+TEST_F(GUIWidgetsPathToolTipListTest, ToolTipAfterTheShowDelayHiddenAfterLeavingAndAListRowAndAComboRowSelectedByAClick)
 {
     RunInChild([](CManualClock& clock) { return RunToolTip(clock); });
 }

@@ -266,6 +266,18 @@ TEST_F(GUIDefinitionCacheTest, EveryStorableClassComesBackFromItsRecord)
     CheckRoundTrip<CGUIWndEditfield>(edit, CGUISerializationContainer::kTagEditfield);
     CheckRoundTrip<CGUIWndCardLayout>({}, CGUISerializationContainer::kTagCardLayout);
     CheckRoundTrip<CGUIWndComboBox>({}, CGUISerializationContainer::kTagComboBox);
+    CGUIComboBoxSetting combo;
+    combo.m_List.m_ColumnCount = 2;
+    std::strcpy(combo.m_List.m_ColumnSizes, "40;60");
+    combo.m_List.m_IconSpace[1] = 3;
+    combo.m_TextSetting.m_TextGUID = 91;
+    combo.m_ListRect[3] = 222;
+    combo.m_Editable = 1;
+    combo.m_Style = 1;
+    combo.m_CharacterLimit = 12;
+    combo.m_MouseOverTextColor = 0xFF445566u;
+    std::strcpy(combo.m_ListBackground, "LB_Background");
+    CheckRoundTrip<CGUIWndComboBox>(combo, CGUISerializationContainer::kTagComboBox);
     CGUIListboxSetting list;
     list.m_CurrentSelection = 2;
     list.m_ColumnCount = 3;

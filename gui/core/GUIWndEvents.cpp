@@ -559,8 +559,28 @@ void CGUIWnd::ShowToolTip(bool show)
                                                 100.0f +
                                             0.5f));
     }
-    if (g_ToolTipManager != nullptr)
-        g_ToolTipManager->ShowWindowToolTip(this, -1);
+    if (CToolTipManager* manager = CToolTipManager::GetInstance())
+        manager->ShowWindowToolTip(this, -1);
+}
+
+void CGUIWnd::SelectStateToolTip(int32 baseGuid, int32 state)
+{
+    int32 offset = 0;
+    switch (state) {
+    case 0:
+    case 3:
+        offset = 10000000;
+        break;
+    case 1:
+        offset = 20000000;
+        break;
+    case 2:
+        offset = 30000000;
+        break;
+    default:
+        return;
+    }
+    SetToolTip(baseGuid + offset, 0, nullptr);
 }
 
 void CGUIWnd::SetToolTip(int32 textGuid, int32 alignment, const char* referenceWindow)

@@ -11,8 +11,10 @@
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
@@ -25,6 +27,8 @@ inline const CGUIBoxLayoutSetting& GetRecordParams(const CGUIWndBoxLayout& w) { 
 inline const CGUIButtonSetting& GetRecordParams(const CGUIWndButton& w) { return w.GetButtonSetting(); }
 inline const CGUIFrameSetting& GetRecordParams(const CGUIWndFrame& w) { return w.GetFrameSetting(); }
 inline const CGUILabelSetting& GetRecordParams(const CGUIWndLabel& w) { return w.GetLabelSetting(); }
+inline const CGUIComboBoxSetting& GetRecordParams(const CGUIWndComboBox& w) { return w.GetComboSetting(); }
+inline const CGUIListboxSetting& GetRecordParams(const CGUIWndListbox& w) { return w.GetListboxSetting(); }
 inline const CGUIRenderTargetSetting& GetRecordParams(const CGUIWndRenderTarget& w) { return w.GetTargetSetting(); }
 inline const CGUISliderSetting& GetRecordParams(const CGUIWndSlider& w) { return w.GetSliderSetting(); }
 inline const CGUIEditfieldSetting& GetRecordParams(const CGUIWndEditfield& w) { return w.GetEditSetting(); }

@@ -4,7 +4,9 @@
 #include "gui/definitions/DefinitionReaders.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
@@ -187,6 +189,41 @@ template <class Io, class S> void BoxLayoutFields(Io& io, S& s)
     io.Small(s.m_WrapBySpace);
 }
 
+template <class Io, class S> void ListboxFields(Io& io, S& s)
+{
+    io.Int(s.m_CurrentSelection);
+    io.Int(s.m_RightSelection);
+    io.Int(s.m_ColumnCount);
+    io.Int(s.m_ColumnSpacing);
+    io.Word(s.m_SelectedTextColor);
+    io.Word(s.m_MouseOverTextColor);
+    TextFields(io, s.m_TextSetting);
+    io.Chars(s.m_ColumnSizes, sizeof(s.m_ColumnSizes));
+    for (auto& value : s.m_IconSpace)
+        io.Int(value);
+}
+
+template <class Io, class S> void ComboBoxFields(Io& io, S& s)
+{
+    ListboxFields(io, s.m_List);
+    TextFields(io, s.m_TextSetting);
+    for (auto* rect : {&s.m_ButtonRect, &s.m_EditRect, &s.m_ListRect})
+        for (auto& value : *rect)
+            io.Int(value);
+    io.Small(s.m_Editable);
+    io.Int(s.m_FilterGUID);
+    io.Small(s.m_Allow);
+    io.Int(s.m_Height);
+    io.Int(s.m_Style);
+    io.Int(s.m_CharacterLimit);
+    io.Word(s.m_DisabledTextColor);
+    io.Word(s.m_SelectedTextColor);
+    io.Word(s.m_MouseOverTextColor);
+    io.Chars(s.m_EditBackground, sizeof(s.m_EditBackground));
+    io.Chars(s.m_ButtonBackground, sizeof(s.m_ButtonBackground));
+    io.Chars(s.m_ListBackground, sizeof(s.m_ListBackground));
+}
+
 template <class Io, class S> void ButtonFields(Io& io, S& s)
 {
     io.Word(s.m_DisabledTextColor);
@@ -291,6 +328,8 @@ QUOR_GUI_RECORD(CGUIBoxLayoutSetting, BoxLayoutFields)
 QUOR_GUI_RECORD(CGUIButtonSetting, ButtonFields)
 QUOR_GUI_RECORD(CGUIFrameSetting, FrameFields)
 QUOR_GUI_RECORD(CGUILabelSetting, LabelFields)
+QUOR_GUI_RECORD(CGUIListboxSetting, ListboxFields)
+QUOR_GUI_RECORD(CGUIComboBoxSetting, ComboBoxFields)
 QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
 QUOR_GUI_RECORD(CGUIProgressBarSetting, ProgressBarFields)

@@ -64,8 +64,8 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndCardLayout::kWidgetType: return new CGUIWndCardLayout(doc);
     case CGUIWndRenderTarget::kWidgetType: return new CGUIWndRenderTarget(doc);
     case CGUIWndEditfield::kWidgetType: return new CGUIWndEditfield(doc);
-    case CGUIWndComboBox::kWidgetType: return MakeLeast<CGUIWndComboBox>(doc);
-    case CGUIWndListbox::kWidgetType: return MakeLeast<CGUIWndListbox>(doc);
+    case CGUIWndComboBox::kWidgetType: return new CGUIWndComboBox(doc);
+    case CGUIWndListbox::kWidgetType: return new CGUIWndListbox(doc);
     case CGUIWndProgressBar::kWidgetType: return new CGUIWndProgressBar(doc);
     case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);
     case CGUIWndVideoPanel::kWidgetType: return MakeLeast<CGUIWndVideoPanel>(doc);

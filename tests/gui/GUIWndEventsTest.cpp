@@ -489,10 +489,12 @@ TEST_F(GUIWndEventsTest, TheEventNumberTableAndTheHoverToolTip)
         Send(3, 50, 10);
         EXPECT_TRUE(bar->IsHoverWindow());
         EXPECT_EQ(bar->GetToolTipSetting().m_TextFormat.m_Value1, c.m_Percent);
-        EXPECT_EQ(g_ToolTipManager->GetToolTipWindow(), bar);
-        EXPECT_EQ(g_ToolTipManager->GetToolTipTextGUID(), -1);
+        // The request carries the window and its own text.
+        EXPECT_EQ(g_ToolTipManager->GetRequest().m_Window, bar);
+        EXPECT_EQ(g_ToolTipManager->GetToolTipTextGUID(), 5);
         m_Core->GetDesktop()->RemoveChild(bar, true);
         EXPECT_FALSE(g_ToolTipManager->IsToolTipVisible());
+        EXPECT_EQ(g_ToolTipManager->GetRequest().m_Window, nullptr);
     }
 }
 } // namespace

@@ -8,10 +8,13 @@
 #include "gui/core/GUIScreen.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/definitions/GUIWndDesktop.h"
+#include "gui/text/TextEngine.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "tests/gui/GUITestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -91,12 +94,22 @@ TEST_F(TooltipFrameCoreTest, ImmediateEventPlacesTheToolTipWithinTheFiringEvent)
     button->SetRect(500, 300, 600, 340);
     CGUIToolTipSetting setting = button->GetToolTipSetting();
     setting.m_Alignment = 1;
+    setting.m_TextGUID = 100;
     button->SetToolTipSetting(setting);
+    GUITempDir files;
+    std::string bytes("\xFF\xFE", 2);
+    for (const char c : std::string("100=tip\n")) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    ASSERT_TRUE(m_Core->GetTextEngine()->AddTextFile(files.Write("tips.txt", bytes).c_str(), "", 100, 199));
     auto* frame = new CGUIWnd("TOOLTIP_FRAME");
     frame->SetRect(0, 0, 120, 40);
     m_Core->GetDesktop()->AddChild(button);
     m_Core->GetDesktop()->AddChild(frame);
     g_ToolTipManager->ShowWindowToolTip(button, -1);
+    // The next update builds the content and keeps the button's rectangle.
+    g_ToolTipManager->Update();
     button->AddEventMessage("OnLeftClick", "FIND_POSITION_FOR_TOOLTIP", "");
     EXPECT_TRUE(button->OnLeftClick(POINT{510, 310}));
     // Below the button, before any queue is worked off.

@@ -417,6 +417,12 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
                                        "<BACKGROUND>normal</BACKGROUND>\n"
                                        "</TEMPLATE>\n";
+    // The rows of list boxes: toggle buttons on the button states' background.
+    const std::string listRowTemplate = "<TEMPLATE>\n"
+                                        "<ACCESSID>BUTTON_TEMPLATE</ACCESSID>\n"
+                                        "<BACKGROUND>normal</BACKGROUND>\n"
+                                        "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
+                                        "</TEMPLATE>\n";
     const std::string labelTemplate = "<TEMPLATE>\n"
                                       "<ACCESSID>LABEL_DEFAULT</ACCESSID>\n"
                                       "<ALPHA>1.0</ALPHA>\n"
@@ -471,6 +477,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
     return WriteText(folder / "frame_default.tpl", frameTemplate) &&
            WriteText(folder / "button_default.tpl", buttonTemplate) &&
            WriteText(folder / "label_default.tpl", labelTemplate) && WriteText(folder / "system.dlg", system) &&
+           WriteText(folder / "button_template.tpl", listRowTemplate) &&
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }
 

@@ -16,6 +16,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 
 #include <deque>
 #include <vector>
@@ -29,6 +30,7 @@ inline const CGUIRenderTargetSetting& GetRecordParams(const CGUIWndRenderTarget&
 inline const CGUISliderSetting& GetRecordParams(const CGUIWndSlider& w) { return w.GetSliderSetting(); }
 inline const CGUIEditfieldSetting& GetRecordParams(const CGUIWndEditfield& w) { return w.GetEditSetting(); }
 inline const CGUIProgressBarSetting& GetRecordParams(const CGUIWndProgressBar& w) { return w.GetProgressSetting(); }
+inline const CGUIVideoPanelSetting& GetRecordParams(const CGUIWndVideoPanel& w) { return w.GetVideoSetting(); }
 
 // The record of a widget class: the window base's settings, then the class's
 // own block; Read fills both for the class's constructor.

@@ -9,6 +9,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 #include "gui/widgets/GUIWndSlider.h"
 
 #include <bit>
@@ -275,6 +276,18 @@ template <class Io, class S> void ProgressBarFields(Io& io, S& s)
     io.Int(s.m_Maximum);
     io.Word(s.m_BarColor);
 }
+template <class Io, class S> void VideoPanelFields(Io& io, S& s)
+{
+    io.Chars(s.m_VideoFile, sizeof(s.m_VideoFile));
+    io.Chars(s.m_VideoListFile, sizeof(s.m_VideoListFile));
+    io.Int(s.m_ScaleMode);
+    io.Int(s.m_ListMode);
+    io.Word(s.m_BackgroundColor);
+    io.Small(s.m_EnableBackground);
+    io.Small(s.m_Loop);
+    io.Small(s.m_VideoValue);
+    io.Small(s.m_ClosesVideos);
+}
 } // namespace
 
 #define QUOR_GUI_RECORD(Type, Fields)                                                                                  \
@@ -294,6 +307,7 @@ QUOR_GUI_RECORD(CGUILabelSetting, LabelFields)
 QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
 QUOR_GUI_RECORD(CGUIProgressBarSetting, ProgressBarFields)
+QUOR_GUI_RECORD(CGUIVideoPanelSetting, VideoPanelFields)
 #undef QUOR_GUI_RECORD
 
 void WriteRecord(CGUIRecordWriter& out, const CGUIToolTipSetting& setting)

@@ -21,6 +21,7 @@ struct CGUIFrameSetting;
 struct CGUILabelSetting;
 struct CGUISliderSetting;
 struct CGUIProgressBarSetting;
+struct CGUIVideoPanelSetting;
 struct CGUIRenderTargetSetting;
 struct CGUIEditfieldSetting;
 
@@ -98,6 +99,8 @@ void WriteRecord(CGUIRecordWriter& out, const CGUIRenderTargetSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIRenderTargetSetting& setting);
 void WriteRecord(CGUIRecordWriter& out, const CGUIProgressBarSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIProgressBarSetting& setting);
+void WriteRecord(CGUIRecordWriter& out, const CGUIVideoPanelSetting& setting);
+bool ReadRecord(CGUIRecordReader& in, CGUIVideoPanelSetting& setting);
 // The edit field's settings block as its 228 bytes in little-endian order,
 // the bytes between its members zeroed.
 void WriteRecord(CGUIRecordWriter& out, const CGUIEditfieldSetting& setting);

@@ -68,7 +68,7 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndListbox::kWidgetType: return MakeLeast<CGUIWndListbox>(doc);
     case CGUIWndProgressBar::kWidgetType: return new CGUIWndProgressBar(doc);
     case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);
-    case CGUIWndVideoPanel::kWidgetType: return MakeLeast<CGUIWndVideoPanel>(doc);
+    case CGUIWndVideoPanel::kWidgetType: return new CGUIWndVideoPanel(doc);
     default: return nullptr;
     }
 }

@@ -269,7 +269,15 @@ TEST_F(GUIDefinitionCacheTest, EveryStorableClassComesBackFromItsRecord)
     CheckRoundTrip<CGUIWndListbox>({}, CGUISerializationContainer::kTagListbox);
     CheckRoundTrip<CGUIWndProgressBar>({}, CGUISerializationContainer::kTagProgressBar);
     CheckRoundTrip<CGUIWndCircularlyProgressBar>({}, CGUISerializationContainer::kTagCircularlyProgressBar);
-    CheckRoundTrip<CGUIWndVideoPanel>({}, CGUISerializationContainer::kTagVideoPanel);
+    CGUIVideoPanelSetting video;
+    std::strcpy(video.m_VideoFile, "data/movies/intro.bik");
+    std::strcpy(video.m_VideoListFile, "data/movies/list.txt");
+    video.m_ScaleMode = 2;
+    video.m_BackgroundColor = 0x00336699u;
+    video.m_EnableBackground = 1;
+    video.m_Loop = 1;
+    video.m_ClosesVideos = 0;
+    CheckRoundTrip<CGUIWndVideoPanel>(video, CGUISerializationContainer::kTagVideoPanel);
 }
 
 TEST_F(GUIDefinitionCacheTest, TheEditFieldBlockIsItsBytesWithZerosBetweenMembers)

@@ -5,6 +5,7 @@
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
@@ -276,6 +277,14 @@ template <class Io, class S> void ProgressBarFields(Io& io, S& s)
     io.Int(s.m_Maximum);
     io.Word(s.m_BarColor);
 }
+template <class Io, class S> void CircularProgressBarFields(Io& io, S& s)
+{
+    ProgressBarFields(io, s);
+    io.Int(s.m_A1);
+    io.Int(s.m_B1);
+    io.Int(s.m_A2);
+    io.Int(s.m_B2);
+}
 template <class Io, class S> void VideoPanelFields(Io& io, S& s)
 {
     io.Chars(s.m_VideoFile, sizeof(s.m_VideoFile));
@@ -308,6 +317,7 @@ QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
 QUOR_GUI_RECORD(CGUIProgressBarSetting, ProgressBarFields)
 QUOR_GUI_RECORD(CGUIVideoPanelSetting, VideoPanelFields)
+QUOR_GUI_RECORD(CGUICircularProgressBarSetting, CircularProgressBarFields)
 #undef QUOR_GUI_RECORD
 
 void WriteRecord(CGUIRecordWriter& out, const CGUIToolTipSetting& setting)

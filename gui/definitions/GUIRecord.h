@@ -22,6 +22,7 @@ struct CGUILabelSetting;
 struct CGUISliderSetting;
 struct CGUIProgressBarSetting;
 struct CGUIVideoPanelSetting;
+struct CGUICircularProgressBarSetting;
 struct CGUIRenderTargetSetting;
 struct CGUIEditfieldSetting;
 
@@ -99,6 +100,8 @@ void WriteRecord(CGUIRecordWriter& out, const CGUIRenderTargetSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIRenderTargetSetting& setting);
 void WriteRecord(CGUIRecordWriter& out, const CGUIProgressBarSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIProgressBarSetting& setting);
+void WriteRecord(CGUIRecordWriter& out, const CGUICircularProgressBarSetting& setting);
+bool ReadRecord(CGUIRecordReader& in, CGUICircularProgressBarSetting& setting);
 void WriteRecord(CGUIRecordWriter& out, const CGUIVideoPanelSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIVideoPanelSetting& setting);
 // The edit field's settings block as its 228 bytes in little-endian order,

@@ -67,7 +67,7 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndComboBox::kWidgetType: return MakeLeast<CGUIWndComboBox>(doc);
     case CGUIWndListbox::kWidgetType: return MakeLeast<CGUIWndListbox>(doc);
     case CGUIWndProgressBar::kWidgetType: return new CGUIWndProgressBar(doc);
-    case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);
+    case CGUIWndCircularlyProgressBar::kWidgetType: return new CGUIWndCircularlyProgressBar(doc);
     case CGUIWndVideoPanel::kWidgetType: return new CGUIWndVideoPanel(doc);
     default: return nullptr;
     }

@@ -268,7 +268,13 @@ TEST_F(GUIDefinitionCacheTest, EveryStorableClassComesBackFromItsRecord)
     CheckRoundTrip<CGUIWndComboBox>({}, CGUISerializationContainer::kTagComboBox);
     CheckRoundTrip<CGUIWndListbox>({}, CGUISerializationContainer::kTagListbox);
     CheckRoundTrip<CGUIWndProgressBar>({}, CGUISerializationContainer::kTagProgressBar);
-    CheckRoundTrip<CGUIWndCircularlyProgressBar>({}, CGUISerializationContainer::kTagCircularlyProgressBar);
+    CGUICircularProgressBarSetting circle;
+    circle.m_Value = 3;
+    circle.m_A1 = 45;
+    circle.m_B1 = -45;
+    circle.m_A2 = 90;
+    circle.m_B2 = 400;
+    CheckRoundTrip<CGUIWndCircularlyProgressBar>(circle, CGUISerializationContainer::kTagCircularlyProgressBar);
     CGUIVideoPanelSetting video;
     std::strcpy(video.m_VideoFile, "data/movies/intro.bik");
     std::strcpy(video.m_VideoListFile, "data/movies/list.txt");

@@ -11,6 +11,7 @@
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -18,6 +19,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 
 #include <deque>
 #include <vector>
@@ -33,6 +35,12 @@ inline const CGUIRenderTargetSetting& GetRecordParams(const CGUIWndRenderTarget&
 inline const CGUISliderSetting& GetRecordParams(const CGUIWndSlider& w) { return w.GetSliderSetting(); }
 inline const CGUIEditfieldSetting& GetRecordParams(const CGUIWndEditfield& w) { return w.GetEditSetting(); }
 inline const CGUIProgressBarSetting& GetRecordParams(const CGUIWndProgressBar& w) { return w.GetProgressSetting(); }
+// Built from the bar's values and its angles.
+inline CGUICircularProgressBarSetting GetRecordParams(const CGUIWndCircularlyProgressBar& w)
+{
+    return w.GetCircularSetting();
+}
+inline const CGUIVideoPanelSetting& GetRecordParams(const CGUIWndVideoPanel& w) { return w.GetVideoSetting(); }
 
 // The record of a widget class: the window base's settings, then the class's
 // own block; Read fills both for the class's constructor.

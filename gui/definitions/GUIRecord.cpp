@@ -4,14 +4,16 @@
 #include "gui/definitions/DefinitionReaders.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
-#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "gui/widgets/GUIWndRenderTarget.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 
 #include <bit>
 #include <cstring>
@@ -312,6 +314,26 @@ template <class Io, class S> void ProgressBarFields(Io& io, S& s)
     io.Int(s.m_Maximum);
     io.Word(s.m_BarColor);
 }
+template <class Io, class S> void CircularProgressBarFields(Io& io, S& s)
+{
+    ProgressBarFields(io, s);
+    io.Int(s.m_A1);
+    io.Int(s.m_B1);
+    io.Int(s.m_A2);
+    io.Int(s.m_B2);
+}
+template <class Io, class S> void VideoPanelFields(Io& io, S& s)
+{
+    io.Chars(s.m_VideoFile, sizeof(s.m_VideoFile));
+    io.Chars(s.m_VideoListFile, sizeof(s.m_VideoListFile));
+    io.Int(s.m_ScaleMode);
+    io.Int(s.m_ListMode);
+    io.Word(s.m_BackgroundColor);
+    io.Small(s.m_EnableBackground);
+    io.Small(s.m_Loop);
+    io.Small(s.m_VideoValue);
+    io.Small(s.m_ClosesVideos);
+}
 } // namespace
 
 #define QUOR_GUI_RECORD(Type, Fields)                                                                                  \
@@ -333,6 +355,8 @@ QUOR_GUI_RECORD(CGUIComboBoxSetting, ComboBoxFields)
 QUOR_GUI_RECORD(CGUISliderSetting, SliderFields)
 QUOR_GUI_RECORD(CGUIRenderTargetSetting, RenderTargetFields)
 QUOR_GUI_RECORD(CGUIProgressBarSetting, ProgressBarFields)
+QUOR_GUI_RECORD(CGUIVideoPanelSetting, VideoPanelFields)
+QUOR_GUI_RECORD(CGUICircularProgressBarSetting, CircularProgressBarFields)
 #undef QUOR_GUI_RECORD
 
 void WriteRecord(CGUIRecordWriter& out, const CGUIToolTipSetting& setting)

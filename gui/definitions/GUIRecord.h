@@ -23,6 +23,8 @@ struct CGUIListboxSetting;
 struct CGUIComboBoxSetting;
 struct CGUISliderSetting;
 struct CGUIProgressBarSetting;
+struct CGUIVideoPanelSetting;
+struct CGUICircularProgressBarSetting;
 struct CGUIRenderTargetSetting;
 struct CGUIEditfieldSetting;
 
@@ -104,6 +106,10 @@ void WriteRecord(CGUIRecordWriter& out, const CGUIRenderTargetSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIRenderTargetSetting& setting);
 void WriteRecord(CGUIRecordWriter& out, const CGUIProgressBarSetting& setting);
 bool ReadRecord(CGUIRecordReader& in, CGUIProgressBarSetting& setting);
+void WriteRecord(CGUIRecordWriter& out, const CGUICircularProgressBarSetting& setting);
+bool ReadRecord(CGUIRecordReader& in, CGUICircularProgressBarSetting& setting);
+void WriteRecord(CGUIRecordWriter& out, const CGUIVideoPanelSetting& setting);
+bool ReadRecord(CGUIRecordReader& in, CGUIVideoPanelSetting& setting);
 // The edit field's settings block as its 228 bytes in little-endian order,
 // the bytes between its members zeroed.
 void WriteRecord(CGUIRecordWriter& out, const CGUIEditfieldSetting& setting);

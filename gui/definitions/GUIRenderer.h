@@ -85,13 +85,24 @@ struct SGUIRenderTargetContent
     int32 m_ContentId = 0;
 };
 
-// A video frame to draw: the video, where, and its values.
+// A video frame to draw: the video, where, the part of the frame shown, and
+// its values.
 struct SGUIVideoFrame
 {
     uint32 m_Video = 0;
     RECT m_Rect = {0, 0, 0, 0};
     uint32 m_Colour = 0xFFFFFFFFu;
     int32 m_Value = 0;
+    SGUIRectF m_TextureCoordinates = {0.0f, 0.0f, 1.0f, 1.0f};
+};
+
+// The texture that shows a video's current frame and the frame's size in
+// pixels (0 x 0 while the video has no frame yet).
+struct SGUIVideoTexture
+{
+    uint32 m_Texture = 0;
+    int32 m_Width = 0;
+    int32 m_Height = 0;
 };
 
 // A request for a 3D icon's picture: the data's name and two values.
@@ -149,11 +160,12 @@ public:
     virtual int32 GetRenderTargetNumber(uint32 /*target*/) { return 0; }
 
     // --- Videos ------------------------------------------------------------------
-    virtual uint32 OpenVideo(const char* fileName, bool loop, int32 volume) = 0;
+    // The volume runs from 0 to 1.
+    virtual uint32 OpenVideo(const char* fileName, bool loop, float volume) = 0;
     virtual void CloseVideo(uint32 video) = 0;
-    // The texture showing the video's current frame.
-    virtual uint32 GetVideoTexture(uint32 video) = 0;
+    virtual SGUIVideoTexture GetVideoTexture(uint32 video) = 0;
     virtual int32 GetVideoState(uint32 video) = 0;
+    // Draws the video's current frame; false when the video has no more.
     virtual bool UpdateVideoFrame(const SGUIVideoFrame& frame) = 0;
     virtual void SetVideoValue(uint32 /*video*/, int32 /*value*/) {}
 

@@ -41,18 +41,6 @@ constexpr SWidgetKind kWidgetKinds[] = {
     {"VIDEOPANEL", CGUIWndVideoPanel::kWidgetType},
 };
 
-// TODO: least forms (issue "The remaining GUI widgets and services"): these
-// classes read only the window base's keys until they read their own.
-template <class T>
-CGUIWnd* MakeLeast(CConfigDocTemplate& doc)
-{
-    auto* window = new T(CGUIWndCreateParams(), typename T::Params{}, nullptr);
-    window->ReadDefinition(doc);
-    window->SetBackground(window->GetSettings().m_Background);
-    window->RegisterInElementMap();
-    return window;
-}
-
 CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
 {
     switch (type) {
@@ -67,8 +55,8 @@ CGUIWnd* MakeWindow(int32 type, CConfigDocTemplate& doc)
     case CGUIWndComboBox::kWidgetType: return new CGUIWndComboBox(doc);
     case CGUIWndListbox::kWidgetType: return new CGUIWndListbox(doc);
     case CGUIWndProgressBar::kWidgetType: return new CGUIWndProgressBar(doc);
-    case CGUIWndCircularlyProgressBar::kWidgetType: return MakeLeast<CGUIWndCircularlyProgressBar>(doc);
-    case CGUIWndVideoPanel::kWidgetType: return MakeLeast<CGUIWndVideoPanel>(doc);
+    case CGUIWndCircularlyProgressBar::kWidgetType: return new CGUIWndCircularlyProgressBar(doc);
+    case CGUIWndVideoPanel::kWidgetType: return new CGUIWndVideoPanel(doc);
     default: return nullptr;
     }
 }

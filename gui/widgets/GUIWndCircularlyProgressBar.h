@@ -1,28 +1,52 @@
 #pragma once
-// A circular progress bar: a progress bar drawn as a sector of a circle.
-//
-// TODO: least form (issue "The remaining GUI widgets and services"): the
-// four edge angles with their keys, the background draw of the sector
-// through CGFXContainer::DrawIconSector and the angles' record are missing;
-// it takes the linear bar's value, maximum and colour and draws only its
-// window backgrounds.
+// A circular progress bar: a progress bar drawn as the sector of a circle
+// between two edge angles that move with the value, from the icon of its
+// "PB_Bar" background.
 
 #include "gui/widgets/GUIWndProgressBar.h"
+
+// The linear bar's settings and the four edge angles in degrees: edge one
+// runs from A1 to B1 and edge two from A2 to B2 as the value goes from 0 to
+// the maximum.
+struct CGUICircularProgressBarSetting : CGUIProgressBarSetting
+{
+    int32 m_A1 = 180;
+    int32 m_B1 = 0;
+    int32 m_A2 = 180;
+    int32 m_B2 = 360;
+};
 
 class CGUIWndCircularlyProgressBar : public CGUIWndProgressBar
 {
 public:
     static constexpr int32 kWidgetType = 13;
-    // Value, maximum and colour as the linear bar's.
-    using Params = CGUIProgressBarSetting;
+    using Params = CGUICircularProgressBarSetting;
 
     CGUIWndCircularlyProgressBar(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent);
+    // The linear bar's settings with the default angles.
+    CGUIWndCircularlyProgressBar(const CGUIWndCreateParams& settings, const CGUIProgressBarSetting& params,
+                                 CGUIWnd* parent);
     // Default settings under the access id.
     explicit CGUIWndCircularlyProgressBar(const char* accessId);
+    // From the document's current definition node.
+    explicit CGUIWndCircularlyProgressBar(CConfigDocTemplate& doc);
 
-    // Not the linear bar's drawing and hit test: the sector comes with the
-    // circular bar's own drawing.
-    void DrawBackgrounds(const RECT& pixelClip) override { CGUIWnd::DrawBackgrounds(pixelClip); }
+    CGUICircularProgressBarSetting GetCircularSetting() const;
+    // The sector's two edges for the current value, in radians.
+    void GetSectorAngles(float& first, float& second) const;
+
+    bool OnCreate() override;
+    // All of the circular bar's drawing: background, sector, overlay.
+    void DrawBackgrounds(const RECT& pixelClip) override;
     void DrawContent(const RECT& /*pixelClip*/) override {}
     bool HitTest(const POINT& point) override { return CGUIWnd::HitTest(point); }
+    bool ReadDefinition(CConfigDocTemplate& doc, bool firstRead) override;
+    using CGUIWnd::ReadDefinition;
+    void SetMaximum(int32 maximum) override { m_Setting.m_Maximum = maximum < 1 ? 1 : maximum; }
+
+private:
+    int32 m_A1 = 180;
+    int32 m_B1 = 0;
+    int32 m_A2 = 180;
+    int32 m_B2 = 360;
 };

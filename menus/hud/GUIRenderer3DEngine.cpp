@@ -232,10 +232,14 @@ int32 CGUIRenderer3DEngine::SelectRenderTarget(uint32 target)
     return channel;
 }
 
-uint32 CGUIRenderer3DEngine::OpenVideo(const char* fileName, bool loop, int32 volume)
+uint32 CGUIRenderer3DEngine::OpenVideo(const char* fileName, bool loop, float volume)
 {
     CALGUI* gui = GetRecorder();
-    const int32 id = gui != nullptr ? gui->CreateVideo(fileName, loop, volume) : -1;
+    // TODO: the layer's video takes a 32-bit value where the GUI hands a
+    // volume of 0 to 1; how the one becomes the other comes with the issue
+    // "GUI renderer on the render engine, the desktop, graphics…". The whole
+    // part goes on meanwhile.
+    const int32 id = gui != nullptr ? gui->CreateVideo(fileName, loop, static_cast<int32>(volume)) : -1;
     return id > 0 ? static_cast<uint32>(id) : 0;
 }
 
@@ -245,11 +249,14 @@ void CGUIRenderer3DEngine::CloseVideo(uint32 video)
         gui->DestroyVideo(static_cast<int32>(video));
 }
 
-uint32 CGUIRenderer3DEngine::GetVideoTexture(uint32 video)
+SGUIVideoTexture CGUIRenderer3DEngine::GetVideoTexture(uint32 video)
 {
     // The render engine draws a video under its own id.
     CALGUI* gui = GetRecorder();
-    return gui != nullptr && gui->IsVideoKnown(static_cast<int32>(video)) ? video : 0;
+    if (gui == nullptr || !gui->IsVideoKnown(static_cast<int32>(video)))
+        return {};
+    const SGUISize size = GetRenderTextureSize(video);
+    return SGUIVideoTexture{video, size.m_Width, size.m_Height};
 }
 
 int32 CGUIRenderer3DEngine::GetVideoState(uint32 video)
@@ -259,6 +266,9 @@ int32 CGUIRenderer3DEngine::GetVideoState(uint32 video)
 
 bool CGUIRenderer3DEngine::UpdateVideoFrame(const SGUIVideoFrame& frame)
 {
+    // TODO: the frame's texture coordinates (the part of a cut video shown)
+    // reach the layer with the issue "GUI renderer on the render engine, the
+    // desktop, graphics…"; the whole frame is drawn into the rectangle until then.
     const int32 source[4] = {static_cast<int32>(frame.m_Colour), 0, 0, 0};
     return UpdateRenderTexture(frame.m_Video, frame.m_Rect, source, frame.m_Value);
 }

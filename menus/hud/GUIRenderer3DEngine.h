@@ -54,9 +54,9 @@ public:
                               const SGUIRectF& textureCoordinates, bool fullQuality) override;
     int32 SelectRenderTarget(uint32 target) override;
 
-    uint32 OpenVideo(const char* fileName, bool loop, int32 volume) override;
+    uint32 OpenVideo(const char* fileName, bool loop, float volume) override;
     void CloseVideo(uint32 video) override;
-    uint32 GetVideoTexture(uint32 video) override;
+    SGUIVideoTexture GetVideoTexture(uint32 video) override;
     // -1 (the end) for a video the layer does not know.
     int32 GetVideoState(uint32 video) override;
     bool UpdateVideoFrame(const SGUIVideoFrame& frame) override;

@@ -288,8 +288,22 @@ TEST_F(GUIDefinitionCacheTest, EveryStorableClassComesBackFromItsRecord)
     list.m_IconSpace[3] = 6;
     CheckRoundTrip<CGUIWndListbox>(list, CGUISerializationContainer::kTagListbox);
     CheckRoundTrip<CGUIWndProgressBar>({}, CGUISerializationContainer::kTagProgressBar);
-    CheckRoundTrip<CGUIWndCircularlyProgressBar>({}, CGUISerializationContainer::kTagCircularlyProgressBar);
-    CheckRoundTrip<CGUIWndVideoPanel>({}, CGUISerializationContainer::kTagVideoPanel);
+    CGUICircularProgressBarSetting circle;
+    circle.m_Value = 3;
+    circle.m_A1 = 45;
+    circle.m_B1 = -45;
+    circle.m_A2 = 90;
+    circle.m_B2 = 400;
+    CheckRoundTrip<CGUIWndCircularlyProgressBar>(circle, CGUISerializationContainer::kTagCircularlyProgressBar);
+    CGUIVideoPanelSetting video;
+    std::strcpy(video.m_VideoFile, "data/movies/intro.bik");
+    std::strcpy(video.m_VideoListFile, "data/movies/list.txt");
+    video.m_ScaleMode = 2;
+    video.m_BackgroundColor = 0x00336699u;
+    video.m_EnableBackground = 1;
+    video.m_Loop = 1;
+    video.m_ClosesVideos = 0;
+    CheckRoundTrip<CGUIWndVideoPanel>(video, CGUISerializationContainer::kTagVideoPanel);
 }
 
 TEST_F(GUIDefinitionCacheTest, TheEditFieldBlockIsItsBytesWithZerosBetweenMembers)

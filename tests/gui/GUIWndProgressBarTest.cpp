@@ -133,7 +133,7 @@ TEST_F(GUIWndProgressBarTest, TheCacheRecordKeepsValueMaximumAndColour)
     EXPECT_EQ(copy->GetMaximum(), 9);
     EXPECT_EQ(copy->GetProgressSetting().m_BarColor, 0xFF00FF00u);
     EXPECT_TRUE(copy->HasFlag(CGUIWndProgressBar::kFlagVertical));
-    // The circular bar keeps the same block, a non-positive maximum made 100.
+    // The circular bar's block starts with the same values, a non-positive maximum made 100.
     CGUIProgressBarSetting none;
     none.m_Maximum = 0;
     CGUIWndCircularlyProgressBar circle(MakeWindowSettings("PB_CIRCLE", 0, 0, 10, 10, ""), none, nullptr);
@@ -141,5 +141,93 @@ TEST_F(GUIWndProgressBarTest, TheCacheRecordKeepsValueMaximumAndColour)
     CGUIPool<CGUIWndCircularlyProgressBar> circles;
     circles.Add(circle);
     EXPECT_TRUE(CGUIPool<CGUIWndCircularlyProgressBar>::CheckRecords(circles.GetRecords().data(), 1));
+}
+TEST_F(GUIWndProgressBarTest, TheCircularBarsEdgesMoveFromTheirStartToTheirEndAngleInRadians)
+{
+    auto* circle = BuildOne<CGUIWndCircularlyProgressBar>(
+        "<CIRCULARLYPROGRESSBAR><ACCESSID>PB_ROUND</ACCESSID><CURRENTVALUE>0</CURRENTVALUE><MAXVALUE>10</MAXVALUE>"
+        "<A1>90</A1><B1>-90</B1><A2>90</A2><B2>270</B2><BARCOLOR>255</BARCOLOR>"
+        "<EXTENT><LEFT>0</LEFT><TOP>0</TOP><WIDTH>50</WIDTH><HEIGHT>50</HEIGHT></EXTENT></CIRCULARLYPROGRESSBAR>");
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetSettings().m_WidgetType, CGUIWndCircularlyProgressBar::kWidgetType);
+    EXPECT_EQ(circle->GetProgressSetting().m_BarColor, 0xFF0000FFu) << "the linear bar's keys are read too";
+    const float degree = 0.017453292f;
+    struct SCase
+    {
+        int32 m_Value;
+        float m_First;
+        float m_Second;
+    } cases[] = {
+        // At 0 the start angles, at the maximum the end angles, between them in step.
+        {0, 90.0f * degree, 90.0f * degree},
+        {10, -90.0f * degree, 270.0f * degree},
+        {5, 0.0f, 180.0f * degree},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Value);
+        circle->SetValue(c.m_Value);
+        float first = -1.0f;
+        float second = -1.0f;
+        circle->GetSectorAngles(first, second);
+        EXPECT_NEAR(first, c.m_First, 1e-5f);
+        EXPECT_NEAR(second, c.m_Second, 1e-5f);
+    }
+    // The maximum never drops below 1, so no division by 0 is left.
+    circle->SetMaximum(0);
+    EXPECT_EQ(circle->GetMaximum(), 1);
+    // The default angles: a half circle opening from the left.
+    CGUIWndCircularlyProgressBar plain("PB_PLAIN");
+    plain.SetValue(plain.GetMaximum());
+    float first = 0.0f;
+    float second = 0.0f;
+    plain.GetSectorAngles(first, second);
+    EXPECT_NEAR(first, 0.0f, 1e-5f);
+    EXPECT_NEAR(second, 360.0f * degree, 1e-5f);
+}
+
+TEST_F(GUIWndProgressBarTest, TheCircularBarDrawsItsSectorBetweenBackgroundAndOverlayOrRedWithoutABar)
+{
+    const auto build = [&](const std::vector<std::string>& names, const std::string& file) {
+        const std::string layout = m_Files.Write(file, FlatLayoutText(names));
+        return BuildOne<CGUIWndCircularlyProgressBar>(
+            "<CIRCULARLYPROGRESSBAR><ACCESSID>PB_DRAWN</ACCESSID><BACKGROUND>" + layout +
+            "</BACKGROUND><CURRENTVALUE>3</CURRENTVALUE><MAXVALUE>4</MAXVALUE>"
+            "<EXTENT><LEFT>10</LEFT><TOP>20</TOP><WIDTH>40</WIDTH><HEIGHT>40</HEIGHT></EXTENT></CIRCULARLYPROGRESSBAR>");
+    };
+    const auto quadsOf = [](const std::vector<std::string>& calls) {
+        std::vector<std::string> quads;
+        for (const std::string& call : calls)
+            if (call.rfind("DrawQuad(", 0) == 0)
+                quads.push_back(call.substr(0, call.find(" col=")));
+        return quads;
+    };
+    // Background, the sector of the bar's icon as a fan about the window's
+    // centre (30, 40), then the overlay.
+    CGUIWndCircularlyProgressBar* circle = build({"PB_Background", "PB_Bar", "PB_Overlay"}, "circle.bg2");
+    ASSERT_NE(circle, nullptr);
+    std::vector<std::string> quads = quadsOf(Frame());
+    ASSERT_GE(quads.size(), 3u) << ::testing::PrintToString(m_Renderer.m_Calls);
+    EXPECT_EQ(quads.front(), "DrawQuad(10,20 10,36 26,20 26,36 tex=1");
+    EXPECT_EQ(quads.back(), "DrawQuad(10,20 10,36 26,20 26,36 tex=1") << "the overlay's cell";
+    for (size_t i = 1; i + 1 < quads.size(); ++i)
+        EXPECT_NE(quads[i].find(" 30,40 "), std::string::npos) << quads[i];
+    delete circle;
+
+    // Without "PB_Bar" the bar is a red rectangle over the window.
+    circle = build({"PB_Background"}, "plain.bg2");
+    ASSERT_NE(circle, nullptr);
+    const std::vector<std::string> calls = Frame();
+    EXPECT_EQ(quadsOf(calls).size(), 1u);
+    size_t red = 0;
+    for (const std::string& call : calls)
+        red += call.rfind("DrawRect(10,20,50,60 tex=0 col=ffff0000", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(red, 1u);
+    delete circle;
+    // Without a background layout nothing is drawn.
+    auto* bare = new CGUIWndCircularlyProgressBar(MakeWindowSettings("PB_BARE", 0, 0, 40, 40, ""),
+                                                  CGUICircularProgressBarSetting{}, m_Desktop);
+    for (const std::string& call : Frame())
+        EXPECT_EQ(call.rfind("Draw", 0), std::string::npos) << call;
+    delete bare;
 }
 } // namespace

@@ -19,7 +19,9 @@ public:
     std::map<uint32, SGUISize> m_TextureSizes;
     std::map<uint32, SGUISize> m_RenderTextureSizes;
     std::map<uint32, int32> m_RenderTextureStates;
+    // A video in state -1 has ended: its frame updates report nothing drawn.
     std::map<uint32, int32> m_VideoStates;
+    std::map<uint32, SGUISize> m_VideoSizes;
     uint32 m_NextHandle = 1;
 
     // The calls whose line starts with the name, in order.
@@ -111,12 +113,18 @@ public:
         Record("GetRenderTargetNumber", Number(target));
         return 0;
     }
-    uint32 OpenVideo(const char* fileName, bool loop, int32 volume) override
+    uint32 OpenVideo(const char* fileName, bool loop, float volume) override
     {
-        return Issue("OpenVideo", Text(fileName) + (loop ? " loop " : " once ") + Number(volume));
+        return Issue("OpenVideo", Text(fileName) + (loop ? " loop " : " once ") + Float(volume));
     }
     void CloseVideo(uint32 video) override { Record("CloseVideo", Number(video)); }
-    uint32 GetVideoTexture(uint32 video) override { return Issue("GetVideoTexture", Number(video)); }
+    // The video's own handle is its texture.
+    SGUIVideoTexture GetVideoTexture(uint32 video) override
+    {
+        Record("GetVideoTexture", Number(video));
+        const SGUISize size = Find(m_VideoSizes, video, SGUISize{});
+        return SGUIVideoTexture{video, size.m_Width, size.m_Height};
+    }
     int32 GetVideoState(uint32 video) override
     {
         Record("GetVideoState", Number(video));
@@ -124,8 +132,10 @@ public:
     }
     bool UpdateVideoFrame(const SGUIVideoFrame& frame) override
     {
-        Record("UpdateVideoFrame", Number(frame.m_Video) + " " + Rect(frame.m_Rect));
-        return true;
+        Record("UpdateVideoFrame", Number(frame.m_Video) + " " + Rect(frame.m_Rect) + " col=" + Hex(frame.m_Colour) +
+                                       " uv=" + RectF(frame.m_TextureCoordinates) +
+                                       " value=" + Number(frame.m_Value));
+        return Find(m_VideoStates, frame.m_Video, 0) != -1;
     }
     void SetVideoValue(uint32 video, int32 value) override
     {

@@ -264,11 +264,14 @@ TEST_F(GUIRenderer3DEngineTest, VideoTheLayerDoesNotKnowHasEnded)
     EXPECT_EQ(m_Renderer.GetVideoState(1234), -1);
     const uint32 video = m_Renderer.OpenVideo("data/videos/intro.vid", false, 80);
     ASSERT_NE(video, 0u);
-    EXPECT_EQ(m_Renderer.GetVideoTexture(video), video);
+    EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Texture, video);
+    EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Width, 0) << "no frame yet";
     EXPECT_EQ(m_Renderer.GetVideoState(video), 0);
     const int32 info[3] = {320, 200, 5};
     m_Layer.OnReply19(static_cast<int32>(video), reinterpret_cast<const uint8*>(info));
     EXPECT_EQ(m_Renderer.GetRenderTextureSize(video), (SGUISize{320, 200}));
+    EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Width, 320);
+    EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Height, 200);
     m_Layer.OnReply18(static_cast<int32>(video));
     EXPECT_EQ(m_Renderer.GetVideoState(video), -1);
     m_Renderer.CloseVideo(video);

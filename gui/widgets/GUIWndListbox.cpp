@@ -6,6 +6,7 @@
 #include "gui/core/GUIWndState.h"
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -515,11 +516,23 @@ int32 CGUIWndListbox::OnListenerMessage(const CGUIListenerMessage& message, cons
         FireEvent("OnMouseExit", own, true);
         return 0;
     }
-    // TODO: the drag payload (the list box and the pressed row, cleared at
-    // the release) goes to the drag-and-drop manager once it keeps one (issue
-    // "The remaining GUI widgets and services", its drag-and-drop share).
-    if (SameName(message, "ListboxElementMouseDown") || SameName(message, "ListboxElementMouseUp"))
+    // A draggable list offers the pressed row as the drag's payload; the row
+    // button has already begun the drag, and has ended it before the release
+    // clears the payload, so the drop listeners find the row.
+    if (SameName(message, "ListboxElementMouseDown")) {
+        const CGUIWnd* sender = context.m_Sender;
+        const int32 row = IsDraggable() && sender != nullptr && sender->GetWidgetType() == CGUIWndButton::kWidgetType
+                              ? FindRowOfSender(sender)
+                              : -1;
+        if (row >= 0)
+            CDragAndDropManager::GetInstance()->SetDragData(this, row);
         return 0;
+    }
+    if (SameName(message, "ListboxElementMouseUp")) {
+        if (IsDraggable())
+            CDragAndDropManager::GetInstance()->ClearDragData();
+        return 0;
+    }
     return -1;
 }
 

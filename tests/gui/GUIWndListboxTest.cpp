@@ -2,6 +2,7 @@
 
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -29,12 +30,31 @@ public:
 
 CZQStringW W(const char16_t* text) { return CZQStringW(text); }
 
+// Notes what the drag's payload was while the drop was offered.
+class CPayloadListener : public CDragAndDropManager::IDropListener
+{
+public:
+    CPayloadListener() { CDragAndDropManager::GetInstance()->RegisterDropListener(this); }
+    ~CPayloadListener() override { CDragAndDropManager::GetInstance()->UnregisterDropListener(this); }
+    int32 OnDrop(CGUIWndButton* /*button*/, const POINT& /*point*/) override
+    {
+        ++m_Drops;
+        m_Object = CDragAndDropManager::GetInstance()->GetDragData(m_Item);
+        return 1;
+    }
+    void OnDragOver(CGUIWndButton* /*button*/, const POINT& /*point*/) override {}
+    int32 m_Drops = 0;
+    void* m_Object = nullptr;
+    int32 m_Item = -1;
+};
+
 class GUIWndListboxTest : public WidgetTest
 {
 protected:
-    CGUIWndListbox* Make(const CGUIListboxSetting& setting = CGUIListboxSetting())
+    CGUIWndListbox* Make(const CGUIListboxSetting& setting = CGUIListboxSetting(), uint32 flags = 0)
     {
         CGUIWndCreateParams settings("TEST_LIST");
+        settings.m_Flags |= flags;
         settings.m_Extent[0] = 100;
         settings.m_Extent[1] = 100;
         settings.m_Extent[2] = 400;
@@ -179,6 +199,39 @@ TEST_F(GUIWndListboxTest, AClickSelectsTheRowAndFiresOneChange)
     EXPECT_EQ(m_Recorder.m_Messages, std::vector<std::string>{"OnRChangeValue"});
     EXPECT_EQ(list->OnListenerMessage(CGUIListenerMessage("SomethingElse", ""), CGUIEventContext(0, 0, list, nullptr)),
               -1);
+}
+
+TEST_F(GUIWndListboxTest, ADraggedRowIsTheDropsPayloadOnlyWhileTheListIsDraggable)
+{
+    for (const bool draggable : {true, false}) {
+        SCOPED_TRACE(draggable);
+        CGUIWndListbox* list = Make(CGUIListboxSetting(), draggable ? CGUIWndListbox::kFlagDraggable : 0u);
+        for (const char16_t* text : {u"a", u"b", u"c"})
+            list->SetCellText(W(text), list->GetRowCount(), 0);
+        Frame();
+        CPayloadListener listener;
+        CGUIWndButton* second = list->GetRowButtons()[1];
+        // Pressed and released through the row's own handlers, moved past the
+        // drag threshold between them.
+        second->OnLeftButtonDown(POINT{5, 5});
+        CDragAndDropManager::GetInstance()->DragMove(second, POINT{5, 45});
+        second->OnLeftButtonUp(POINT{5, 45});
+        int32 item = 0;
+        if (draggable) {
+            EXPECT_EQ(listener.m_Drops, 1);
+            EXPECT_EQ(listener.m_Object, list);
+            EXPECT_EQ(listener.m_Item, 1);
+        } else {
+            EXPECT_EQ(listener.m_Drops, 0) << "a row of a list that is not draggable does not drag";
+        }
+        EXPECT_EQ(CDragAndDropManager::GetInstance()->GetDragData(item), nullptr);
+        EXPECT_EQ(item, -1);
+        // A press by anything but a row button offers no payload.
+        list->OnListenerMessage(CGUIListenerMessage("ListboxElementMouseDown", ""),
+                                CGUIEventContext(0, 0, list, nullptr));
+        EXPECT_EQ(CDragAndDropManager::GetInstance()->GetDragData(item), nullptr);
+        m_Desktop->RemoveChild(list, true);
+    }
 }
 
 TEST_F(GUIWndListboxTest, SelectionIsClampedAndColoursFollowIt)

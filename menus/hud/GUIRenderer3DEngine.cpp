@@ -8,6 +8,7 @@
 #include "sound/SoundManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace
@@ -235,11 +236,9 @@ int32 CGUIRenderer3DEngine::SelectRenderTarget(uint32 target)
 uint32 CGUIRenderer3DEngine::OpenVideo(const char* fileName, bool loop, float volume)
 {
     CALGUI* gui = GetRecorder();
-    // TODO: the layer's video takes a 32-bit value where the GUI hands a
-    // volume of 0 to 1; how the one becomes the other comes with the issue
-    // "GUI renderer on the render engine, the desktop, graphics…". The whole
-    // part goes on meanwhile.
-    const int32 id = gui != nullptr ? gui->CreateVideo(fileName, loop, static_cast<int32>(volume)) : -1;
+    // The layer keeps the 32-bit word its video command carries, which the
+    // render side reads as the float volume: the volume goes as its bits.
+    const int32 id = gui != nullptr ? gui->CreateVideo(fileName, loop, std::bit_cast<int32>(volume)) : -1;
     return id > 0 ? static_cast<uint32>(id) : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,13 +263,15 @@ TEST_F(GUIRenderer3DEngineTest, TextAndLineCarryTheirRecords)
 TEST_F(GUIRenderer3DEngineTest, VideoTheLayerDoesNotKnowHasEnded)
 {
     EXPECT_EQ(m_Renderer.GetVideoState(1234), -1);
-    const uint32 video = m_Renderer.OpenVideo("data/videos/intro.vid", false, 80);
+    const uint32 video = m_Renderer.OpenVideo("data/videos/intro.vid", false, 0.5f);
     ASSERT_NE(video, 0u);
     EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Texture, video);
     EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Width, 0) << "no frame yet";
     EXPECT_EQ(m_Renderer.GetVideoState(video), 0);
     const int32 info[3] = {320, 200, 5};
     m_Layer.OnReply19(static_cast<int32>(video), reinterpret_cast<const uint8*>(info));
+    // The volume rides in the layer's word as the float the render side reads.
+    EXPECT_EQ(Recorder().GetVideoState(static_cast<int32>(video)).m_RequestedValue, std::bit_cast<int32>(0.5f));
     EXPECT_EQ(m_Renderer.GetRenderTextureSize(video), (SGUISize{320, 200}));
     EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Width, 320);
     EXPECT_EQ(m_Renderer.GetVideoTexture(video).m_Height, 200);

@@ -6,14 +6,21 @@
 #include "AppTestSupport.h"
 
 #include "app/GameApp.h"
+#include "app/MainFrame.h"
 #include "app/Registry.h"
+#include "engine/base/ConfigDoc.h"
 #include "engine/base/ZQString.h"
 #include "engine/files/LooseData.h"
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
+#include "gui/core/GUICore.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/definitions/WidgetFactory.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
+#include "tests/gui/RecordingRenderer.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -23,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 class GUIProgramPathTest : public ::testing::Test
@@ -72,3 +80,33 @@ protected:
     std::filesystem::path m_OldFolder;
     bool m_WasHeadless = false;
 };
+
+// Starts the program in the game folder's copy with the recording renderer as
+// the GUI's, makes the test dialog's one window on the desktop after the
+// first frame and answers the body's result (app, recorder); 3, 4, 10 and 11
+// name a failed start. The renderer is taken back before the program ends.
+template <class F>
+int32 RunWithTestDialog(const char* name, const char* dialog, F body)
+{
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr || g_MainFrame == nullptr)
+        return 4;
+    CRecordingRenderer recorder;
+    SetGUIRenderer(&recorder);
+    const auto result = [&]() -> int32 {
+        app.BeginFrameLoop();
+        app.RunFrame();
+        CConfigDoc document;
+        CConfigDocTemplate view(name, &document);
+        if (!view.LoadFromMemory(name, dialog, std::string_view(dialog).size()))
+            return 10;
+        if (CreateWindowsFromNodes(view, core->GetDesktop()).size() != 1)
+            return 11;
+        return body(app, recorder);
+    }();
+    SetGUIRenderer(nullptr);
+    return result;
+}

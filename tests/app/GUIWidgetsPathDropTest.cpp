@@ -101,23 +101,7 @@ bool Bound(const char* window, const std::string& file)
 int32 RunDragAndBlink(CManualClock& clock)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr || g_MainFrame == nullptr)
-        return 4;
-    CRecordingRenderer recorder;
-    SetGUIRenderer(&recorder);
-    const auto result = [&]() -> int32 {
-        app.BeginFrameLoop();
-        app.RunFrame();
-        CConfigDoc document;
-        CConfigDocTemplate view("dnd.dlg", &document);
-        if (!view.LoadFromMemory("dnd.dlg", kDialog, std::char_traits<char>::length(kDialog)))
-            return 10;
-        if (CreateWindowsFromNodes(view, core->GetDesktop()).size() != 1)
-            return 11;
+    return RunWithTestDialog("dnd.dlg", kDialog, [&](CGameApp& app, CRecordingRenderer& recorder) -> int32 {
         auto* source = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DND_PATH_SOURCE"));
         auto* blinking = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DND_PATH_BLINK"));
         if (source == nullptr || blinking == nullptr || !source->HasFlag(CGUIWndButton::kFlagDraggable))
@@ -186,9 +170,7 @@ int32 RunDragAndBlink(CManualClock& clock)
         if (drag->IsDragging() || drag->GetGhost()->IsVisible(false))
             return 34;
         return 0;
-    }();
-    SetGUIRenderer(nullptr);
-    return result;
+    });
 }
 
 using GUIWidgetsPathDropTest = GUIProgramPathTest;

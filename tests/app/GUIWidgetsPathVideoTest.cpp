@@ -56,23 +56,7 @@ int32 RunVideoPanel(CManualClock& /*clock*/)
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     std::filesystem::create_directories("data/movies");
     std::ofstream("data/movies/pathlist.txt") << "data/movies/first.bik\ndata/movies/second.bik\n";
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr || g_MainFrame == nullptr)
-        return 4;
-    CRecordingRenderer recorder;
-    SetGUIRenderer(&recorder);
-    const auto result = [&]() -> int32 {
-        app.BeginFrameLoop();
-        app.RunFrame();
-        CConfigDoc document;
-        CConfigDocTemplate view("video.dlg", &document);
-        if (!view.LoadFromMemory("video.dlg", kDialog, std::char_traits<char>::length(kDialog)))
-            return 10;
-        if (CreateWindowsFromNodes(view, core->GetDesktop()).size() != 1)
-            return 11;
+    return RunWithTestDialog("video.dlg", kDialog, [&](CGameApp& app, CRecordingRenderer& recorder) -> int32 {
         auto* panel = dynamic_cast<CGUIWndVideoPanel*>(GetGUIElementMap().FindWnd("VIDEO_PATH_PANEL"));
         if (panel == nullptr)
             return 12;
@@ -98,9 +82,7 @@ int32 RunVideoPanel(CManualClock& /*clock*/)
             panel->GetPlayedCount() != 1)
             return 21;
         return 0;
-    }();
-    SetGUIRenderer(nullptr);
-    return result;
+    });
 }
 
 using GUIWidgetsPathVideoTest = GUIProgramPathTest;

@@ -130,16 +130,6 @@ protected:
         ADD_FAILURE() << "no table value with remainder " << remainder;
         return 0;
     }
-    template <class TCondition>
-    bool TickUntil(TCondition condition, int32 limit)
-    {
-        for (int32 tick = 0; tick < limit; ++tick) {
-            if (condition())
-                return true;
-            Tick();
-        }
-        return condition();
-    }
     void War(int32 a, int32 b)
     {
         m_Engine->GetPlayer(a)->SetTreatyStatus(b, TREATY_WAR);

@@ -81,17 +81,6 @@ protected:
         m_Engine->GetPlayer(b)->SetTreatyStatus(a, status);
     }
     void War() { SetTreaty(0, 1, TREATY_WAR); }
-    // Ticks until the condition holds; false after the limit.
-    template <class TCondition>
-    bool TickUntil(TCondition condition, int32 limit)
-    {
-        for (int32 tick = 0; tick < limit; ++tick) {
-            if (condition())
-                return true;
-            Tick();
-        }
-        return condition();
-    }
     // A route of two stops at the player's Kontor on island 1; its id.
     int32 MakeRoute(int32 player)
     {

@@ -251,6 +251,17 @@ protected:
         for (int32 i = 0; i < count; ++i)
             m_Engine->SimulateTick();
     }
+    // Ticks until the condition holds; false after the limit.
+    template <class TCondition>
+    bool TickUntil(TCondition condition, int32 limit)
+    {
+        for (int32 tick = 0; tick < limit; ++tick) {
+            if (condition())
+                return true;
+            Tick();
+        }
+        return condition();
+    }
     // Removes, as player 0, the street on the centre of an island's local
     // tile; the number of street pieces removed.
     size_t CutStreet(int32 islandId, int32 x, int32 z)

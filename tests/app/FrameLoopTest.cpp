@@ -162,11 +162,12 @@ protected:
         return result;
     }
 
-    // Ends the process when the run does not end by itself.
+    // Ends the process when the run does not end by itself; the bound leaves
+    // room for a sanitizer build on a busy machine, below the test's timeout.
     static void ArmWatchdog()
     {
         std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(40));
+            std::this_thread::sleep_for(std::chrono::seconds(120));
             std::_Exit(9);
         }).detach();
     }

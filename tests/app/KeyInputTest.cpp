@@ -87,18 +87,18 @@ TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
         void (*m_Set)(CMainControl&);
         void (*m_Reset)(CMainControl&);
     };
-    static SKeyFilter filter;
+    // The control's own filter, switched on with the keys it lets on.
+    ASSERT_NE(m_Control->m_KeyFilter, nullptr);
     const SCase cases[] = {
         {"loading", [](CMainControl& c) { c.m_Flags |= 0x8; }, [](CMainControl& c) { c.m_Flags &= ~0x8; }},
         {"modal dialog", [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = 0; },
          [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = -1; }},
         {"key filter",
          [](CMainControl& c) {
-             filter.m_Keys = {Key(kKeyA).GetKey(0)};
-             filter.m_Active = 1;
-             c.m_KeyFilter = &filter;
+             c.m_KeyFilter->m_Keys = {Key(kKeyA).GetKey(0)};
+             c.m_KeyFilter->m_Active = 1;
          },
-         [](CMainControl& c) { c.m_KeyFilter = nullptr; }},
+         [](CMainControl& c) { c.m_KeyFilter->m_Active = 0; }},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.m_Name);
@@ -109,12 +109,11 @@ TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
     }
     EXPECT_EQ(m_Control->m_MainMenuListener->m_DialogKeys.size(), 1u);
     // The key filter lets its own keys on.
-    filter.m_Keys = {Key(kKeyP).GetKey(0)};
-    filter.m_Active = 1;
-    m_Control->m_KeyFilter = &filter;
+    m_Control->m_KeyFilter->m_Keys = {Key(kKeyP).GetKey(0)};
+    m_Control->m_KeyFilter->m_Active = 1;
     EXPECT_TRUE(Press(kKeyP));
     EXPECT_TRUE(Paused());
-    m_Control->m_KeyFilter = nullptr;
+    m_Control->m_KeyFilter->m_Active = 0;
 }
 
 // The screenshot key starts the countdown; while it runs every key counts as

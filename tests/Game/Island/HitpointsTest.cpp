@@ -166,6 +166,30 @@ TEST_F(HitpointsTest, DerivedValuesAndTheirEdges)
     EXPECT_EQ(ore->GetMaxHitpoints(), -1);
 }
 
+// Only the whole part counts: a fraction below full health is damaged.
+TEST_F(HitpointsTest, AnObjectIsDamagedWhenItsWholeHitpointsAreBelowFull)
+{
+    CHandle* warehouse = Make(kWarehouse);
+    CPropertyHitpoints* hitpoints = Hitpoints(warehouse);
+    ASSERT_NE(hitpoints, nullptr);
+    const struct
+    {
+        int64 m_Raw;
+        bool m_Damaged;
+    } rows[] = {
+        {kFull, false},
+        // 9999.999 whole units, whose whole part is 9999.
+        {9999LL * 4096 + 4091, true},
+        {kFull - 1, true},
+        {0, true},
+    };
+    for (const auto& row : rows) {
+        hitpoints->m_HitpointsR = row.m_Raw;
+        EXPECT_EQ(hitpoints->IsDamaged(), row.m_Damaged) << row.m_Raw;
+        EXPECT_EQ(warehouse->IsDamaged(), row.m_Damaged) << row.m_Raw;
+    }
+}
+
 TEST_F(HitpointsTest, TheObjectBurnsAtTheThresholdAndNotOneHitpointAbove)
 {
     CHandle* at = Make(kWarehouse, 0, 4);

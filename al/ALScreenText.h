@@ -4,8 +4,8 @@
 // bytes) in the current frame.
 //
 // TODO: least form: the fonts and texts are recorded, the texts for the
-// current frame only; drawing them comes with the issue "What the GUI and
-// the player's marks draw through the layer".
+// current frame only; drawing them as the layer's font and text commands
+// comes with the issue "GUI renderer on the render engine".
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"

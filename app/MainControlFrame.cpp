@@ -9,12 +9,11 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
-#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
-#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
+#include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
 #include "app/MainFrame.h"
@@ -405,14 +404,8 @@ void CMainControl::SwapRenderQueues()
             }
             // The fleets' debug view, read while the game job stands still.
             m_AL->GetScreenText().BeginFrame();
-            if (gameJobIdle && AIFleet::IsDebugDisplayOn()) {
-                for (int32 player = 0; player < AIFleet::kPlayerSlots; ++player)
-                    if (const CAIComputer* computer = AIFleet::ComputerOf(player)) {
-                        computer->m_ShipGroupManager.DrawDebug();
-                        computer->m_ShipTaskManager.DrawDebug();
-                    }
-                CAIShipGroupManager::DrawDebugLegend(m_AL);
-            }
+            if (gameJobIdle && m_GameInfoOutput != nullptr)
+                m_GameInfoOutput->UpdateShipAI(m_AL);
         } else {
             s_AtSyncPoint = 1;
             // The refresh hands the parts' queues over.

@@ -27,11 +27,15 @@
 #include "Game/Player.h"
 #include "al/ALOverlays.h"
 #include "al/ALScreenText.h"
+#include "al/ALTextRenderer.h"
+#include "app/GameInfoDebugOutput.h"
+#include "data/ProfileDataContainer.h"
 #include "pathplanner/PathplannerEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -372,6 +376,51 @@ TEST_F(ComputerPlayerFleetPathTest, TheFramesDrawTheAttackingGroupAndTheLegendOn
     AIFleet::SetDebugDisplay(false);
     EXPECT_EQ(m_Layer.GetScreenText().GetFonts().size(), fonts) << "the legend's font is made once";
     EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), 6u) << "each frame draws the legend anew";
+}
+
+TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderItsProfileNameOnlyWhileTheAIDebugDisplayIsOn)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    for (int32 tick = 0; tick < 20; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    const CGameInfoDebugOutput* page = m_Control->m_GameInfoOutput;
+    ASSERT_NE(page, nullptr);
+    Frame();
+    EXPECT_TRUE(page->GetLines().empty()) << "off: nothing collected for the page";
+    EXPECT_TRUE(page->GetText().GetLines().empty()) << "off: nothing shown";
+    EXPECT_TRUE(m_Layer.GetScreenText().GetTexts().empty());
+
+    AIFleet::SetDebugDisplay(true);
+    Frame();
+    AIFleet::SetDebugDisplay(false);
+    const CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->GetProfileData(), nullptr);
+    const std::string name = player->GetProfileData()->GetStandard()->GetName().GetString();
+    ASSERT_FALSE(name.empty());
+    const std::vector<CALTextRenderer::SLine>& shown = page->GetText().GetLines();
+    ASSERT_EQ(shown.size(), page->GetLines().size() + 1);
+    EXPECT_EQ(shown[0].m_Text, CZQString("shipai")) << "the channel's name heads the page";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].m_X, CGameInfoDebugOutput::kPageLeft) << i;
+        EXPECT_EQ(shown[i].m_Y, CGameInfoDebugOutput::kPageTop + static_cast<int32>(i) * 16) << i;
+        if (i > 0) {
+            EXPECT_EQ(shown[i].m_Text, CZQString(page->GetLines()[i - 1].c_str())) << i;
+        }
+    }
+    const std::vector<std::string>& lines = page->GetLines();
+    const auto head = std::find(lines.begin(), lines.end(), name);
+    ASSERT_NE(head, lines.end()) << "player 1's fleet text starts with its profile's name";
+    char needed[96];
+    std::snprintf(needed, sizeof(needed), "WarShipsNeeded : %d (Current : %d)", Computer()->GetWarShipsNeeded(),
+                  player->CountFreeShips());
+    EXPECT_NE(std::find(head, lines.end(), needed), lines.end()) << needed;
+    EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), 6u) << "and the legend";
+
+    Frame();
+    EXPECT_TRUE(page->GetLines().empty()) << "off again: the page is empty";
+    EXPECT_TRUE(page->GetText().GetLines().empty());
+    EXPECT_TRUE(m_Layer.GetScreenText().GetTexts().empty());
 }
 
 TEST_F(ComputerPlayerFleetPathTest, AWarshipHitInItsGroupIsRepairedAtTheRepairDockAndEndsItsTaskWhole)

@@ -6,6 +6,7 @@
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
+#include <string>
 #include <vector>
 
 class CAIComputer;
@@ -74,6 +75,9 @@ CAIComputer* ComputerOf(int32 player);
 // while it is on. It never touches the game's state.
 bool IsDebugDisplayOn();
 void SetDebugDisplay(bool on);
+// The fleet text of every active player's computer player, in player order;
+// a player without a ship-fight profile adds nothing.
+void CollectDebugText(std::vector<std::string>& lines);
 
 } // namespace AIFleet
 

@@ -10,6 +10,7 @@
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroup.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipTask.h"
+#include "Game/Player.h"
 #include "al/ALImplementation.h"
 #include "al/ALOverlays.h"
 #include "al/ALScreenText.h"
@@ -173,4 +174,15 @@ void CAIShipTaskManager::DrawDebug() const
         return;
     for (const auto& [hid, task] : m_ShipTasks)
         task.DrawDebug();
+}
+
+void AIFleet::CollectDebugText(std::vector<std::string>& lines)
+{
+    for (int32 id = 0; id < kPlayerSlots; ++id) {
+        const CPlayer* player = Player(id);
+        if (!player || !player->IsActive())
+            continue;
+        if (const CAIComputer* computer = ComputerOf(id))
+            computer->m_ShipGroupManager.GetDebugText(lines);
+    }
 }

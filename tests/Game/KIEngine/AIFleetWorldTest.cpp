@@ -21,6 +21,8 @@
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
+#include "al/ALOverlays.h"
+#include "al/ALScreenText.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataMilitary.h"
@@ -30,6 +32,7 @@
 #include "data/QuestDataSea.h"
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
+#include "gui/text/TextEngine.h"
 #include "pathplanner/PlanarGeometry.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -813,6 +816,152 @@ TEST_F(AIFleetWorldTest, TheFleetTextNamesTheProfileListsEachBlockedTargetAndLea
     EXPECT_EQ(blocked[3], "***** ShipTasks *********");
     EXPECT_EQ(blocked[4], "HID : " + std::to_string(homeward) + " Task : GoHome State : GoHome");
     EXPECT_EQ(lines.back(), "-------------------------------------");
+}
+
+// A text engine that knows two items' names.
+class CItemNames : public CTextEngine {
+public:
+    bool FindText(uint32 guid, CZQStringW& text) const override
+    {
+        if (guid == static_cast<uint32>(kPowderKeg))
+            text = CZQStringW("Powder keg");
+        else if (guid == static_cast<uint32>(kBoardingHooks))
+            text = CZQStringW("Boarding hooks");
+        else
+            return false;
+        return true;
+    }
+};
+
+TEST_F(AIFleetWorldTest, ATaskLineNamesTheEscortedShipOrTheItemOrNeitherWithTheTaskStatesName)
+{
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+    CItemNames names;
+    ASSERT_EQ(CTextEngine::GetInstance(), &names);
+    const struct
+    {
+        int32 m_Task;
+        int32 m_State;
+        int32 m_Escort;
+        int32 m_Item;
+        const char* m_Line;
+    } rows[] = {
+        {SHIPTASK_ESCORT, CAIShipTask::STATE_ESCORT, 555, 0, "HID : 901 Task : Escort EscortHID : 555 State : Escort"},
+        // An escort names no item, even with one.
+        {SHIPTASK_ESCORT, CAIShipTask::STATE_RUNAWAY, 556, kPowderKeg,
+         "HID : 901 Task : Escort EscortHID : 556 State : RunAway"},
+        {SHIPTASK_USEATTACKITEM, CAIShipTask::STATE_USEITEM, 0, kPowderKeg,
+         "HID : 901 Task : UseAttackItem State : UseItem Item : Powder keg"},
+        {SHIPTASK_BUYITEM, CAIShipTask::STATE_GOTOKONTOR, 0, kBoardingHooks,
+         "HID : 901 Task : BuyItem State : GotoKontor Item : Boarding hooks"},
+        // A GUID that names no item: the plain line.
+        {SHIPTASK_GOHOME, CAIShipTask::STATE_GOHOME, 0, kWarship, "HID : 901 Task : GoHome State : GoHome"},
+        {SHIPTASK_REPAIR, CAIShipTask::STATE_REPAIR, 0, 0, "HID : 901 Task : Repair State : Repair"},
+        {SHIPTASK_LEAVEWORLD, CAIShipTask::STATE_LEAVEWORLD, 0, 0, "HID : 901 Task : LeaveWorld State : LeaveWorld"},
+        {SHIPTASK_NONE, CAIShipTask::STATE_NONE, 0, 0, "HID : 901 Task : None State : None"},
+    };
+    for (const auto& row : rows) {
+        CAIShipTask task;
+        task.m_HID = 901;
+        task.m_Task = row.m_Task;
+        task.m_State = row.m_State;
+        task.m_EscortHID = row.m_Escort;
+        task.m_ItemGUID = row.m_Item;
+        std::vector<std::string> lines;
+        task.GetDebugText(lines);
+        EXPECT_EQ(lines, std::vector<std::string> {row.m_Line});
+    }
+}
+
+TEST_F(AIFleetWorldTest, WithTheDebugDisplayOffTheManagersDrawNothingWhileTheTextsAreStillCollected)
+{
+    const int32 ship = Ship(kWarship, kPlayer, 0);
+    const int32 homeward = Ship(kTradingShip, kPlayer, 1);
+    const int32 enemy = Ship(kWarship, kEnemy, 2);
+    Transport().UpdateShipList();
+    CAIShipGroup& group = Groups().CreateGroup();
+    Transport().SetShipTask(ship, SHIPTASK_PATROL, group.GetGroupID(), true);
+    group.SetState(CAIShipGroup::STATE_PATROL);
+    group.m_MainTargetHID = enemy;
+    Tasks().GoHome(homeward).m_TargetHID = enemy;
+    const std::vector<CALOverlays::SItem>& queued = m_Layer.Overlays().GetQueuedItems();
+    ASSERT_FALSE(AIFleet::IsDebugDisplayOn());
+    const size_t before = queued.size();
+    Groups().DrawDebug();
+    Tasks().DrawDebug();
+    EXPECT_EQ(queued.size(), before) << "off: nothing drawn";
+    std::vector<std::string> lines;
+    Groups().GetDebugText(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "HID : " + std::to_string(homeward) + " Task : GoHome State : GoHome"),
+              lines.end())
+        << "off: the texts are collected all the same";
+
+    AIFleet::SetDebugDisplay(true);
+    Groups().DrawDebug();
+    Tasks().DrawDebug();
+    AIFleet::SetDebugDisplay(false);
+    ASSERT_GT(queued.size(), before);
+    const auto drawn = [&](int32 kind, const float* colour) {
+        return std::count_if(queued.begin() + static_cast<std::ptrdiff_t>(before), queued.end(),
+                             [&](const CALOverlays::SItem& item) {
+                                 return item.m_Kind == kind &&
+                                        (!colour || std::equal(colour, colour + 4, std::begin(item.m_Colour)));
+                             });
+    };
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    EXPECT_EQ(drawn(CALOverlays::KIND_LINE, yellow), 1) << "the group's line to its main target";
+    EXPECT_EQ(drawn(CALOverlays::KIND_LINE, red), 1) << "the task's line from its ship to its target";
+    EXPECT_EQ(drawn(CALOverlays::KIND_CIRCLE, blue), 1) << "the patrol's search distance";
+    // The group's lines float at its position, each 0.5 lower; the task's at its ship.
+    std::vector<const CALOverlays::SItem*> texts;
+    for (auto item = queued.begin() + static_cast<std::ptrdiff_t>(before); item != queued.end(); ++item)
+        if (item->m_Kind == CALOverlays::KIND_TEXT)
+            texts.push_back(&*item);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(CZQString(texts[0]->m_Text), CZQString("**********************"));
+    EXPECT_FLOAT_EQ(texts[1]->m_Position[1], texts[0]->m_Position[1] - 0.5f);
+    EXPECT_EQ(CZQString(texts.back()->m_Text),
+              CZQString(("HID : " + std::to_string(homeward) + " Task : GoHome State : GoHome").c_str()));
+    for (auto item = queued.begin() + static_cast<std::ptrdiff_t>(before); item != queued.end(); ++item)
+        if (item->m_Kind == CALOverlays::KIND_LINE && std::equal(yellow, yellow + 4, std::begin(item->m_Colour))) {
+            EXPECT_FLOAT_EQ(item->m_Position[1], 5.0f) << "lines lie at height 5";
+            EXPECT_FLOAT_EQ(item->m_Second[1], 5.0f);
+        }
+}
+
+TEST_F(AIFleetWorldTest, TheLegendDrawsSixLabelsDownTheLeftEdgeInTheirColoursWithOneFontMadeOnce)
+{
+    CAIShipGroupManager::DrawDebugLegend(nullptr);
+    CALScreenText& screen = m_Layer.GetScreenText();
+    CAIShipGroupManager::DrawDebugLegend(&m_Layer);
+    CAIShipGroupManager::DrawDebugLegend(&m_Layer);
+    ASSERT_EQ(screen.GetFonts().size(), 1u) << "the font is made once";
+    EXPECT_EQ(screen.GetFonts()[0].m_Face, CZQString("MS Sanserif"));
+    EXPECT_EQ(screen.GetFonts()[0].m_Size, 20);
+    EXPECT_EQ(screen.GetFonts()[0].m_Weight, 700);
+    const struct
+    {
+        const char* m_Text;
+        int32 m_Y;
+        uint32 m_Colour;
+    } labels[] = {
+        {"ShipGroup-MainTarget", 30, 0xFFFFFF00u},     {"ShipGroup-CurrentTarget", 50, 0xFFFF0000u},
+        {"ShipGroup-EscortTarget", 70, 0xFF0000FFu},   {"ShipGroup-SearchDistance", 90, 0xFF0000FFu},
+        {"ShipGroup-DangerRadius", 110, 0xFFFF00FFu},  {"ShipGroup-CallForHelpRadius", 130, 0xFFFFFF00u},
+    };
+    const std::vector<CALScreenText::SText>& texts = screen.GetTexts();
+    ASSERT_EQ(texts.size(), 12u) << "two calls, six labels each";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& label = labels[i % 6];
+        EXPECT_EQ(CZQString(texts[i].m_Text), CZQString(label.m_Text)) << i;
+        EXPECT_EQ(texts[i].m_X, 10) << i;
+        EXPECT_EQ(texts[i].m_Y, label.m_Y) << i;
+        EXPECT_EQ(texts[i].m_Colour, label.m_Colour) << i;
+        EXPECT_EQ(texts[i].m_Font, 1) << i;
+    }
 }
 
 TEST_F(AIFleetWorldTest, TwoEqualTargetsGoToTheLaterOnAnEvenDrawAndStayWithTheEarlierOnAnOddOne)

@@ -75,6 +75,16 @@ int32 ListCount(const SArgument& list, uint32 recordSize)
     return static_cast<int32>(list.m_Length / recordSize);
 }
 
+// The whole records of a list, copied out of the payload (which need not be aligned).
+template <class T>
+std::vector<T> RecordsArgument(const SArgument& list)
+{
+    std::vector<T> records(list.m_Length / sizeof(T));
+    if (!records.empty())
+        std::memcpy(records.data(), list.m_Data, records.size() * sizeof(T));
+    return records;
+}
+
 STerrainRect RectArgument(const SArgument& argument)
 {
     STerrainRect rect;
@@ -547,13 +557,9 @@ void CGameInterface::ExecuteDebugCommand(int32 opcode, const SRenderArgument* ar
         if (renderer)
             renderer->AddObject(object);
         break;
-    case RC_SET_DEBUG_OBJECT_FLAGS: {
-        uint32 flags = UIntArgument(arguments[1]);
-        if ((flags & 0x40000u) && !(flags & 0x30000u))
-            flags &= ~0x40000u;
-        object->m_Flags = flags | (object->m_Flags & 0xF0000000u);
+    case RC_SET_DEBUG_OBJECT_FLAGS:
+        object->m_Flags = CDebugRenderObject::CombineFlags(UIntArgument(arguments[1]), object->m_Flags);
         break;
-    }
     case RC_SET_DEBUG_OBJECT_POSITION:
         FloatsArgument(arguments[1], object->m_Position, 3);
         object->m_TransformChanged = true;
@@ -575,39 +581,71 @@ void CGameInterface::ExecuteDebugCommand(int32 opcode, const SRenderArgument* ar
     case RC_SET_DEBUG_OBJECT_COLOUR:
         FloatsArgument(arguments[1], object->m_Colour, 4);
         break;
-    case RC_SET_DEBUG_LINES:
-        object->SetGeometry("lines", ListCount(arguments[1], 28), 0);
-        break;
-    case RC_SET_DEBUG_TRIANGLES:
-    case RC_SET_DEBUG_POLYGON:
-        object->SetGeometry("triangles", ListCount(arguments[1], 28), 0);
-        break;
-    case RC_SET_DEBUG_INDEXED_LINES: {
-        const int32 k = ListCount(arguments[1], 28);
-        if (k > 0)
-            object->SetGeometry("indexed lines", k, ListCount(arguments[2], 4));
+    case RC_SET_DEBUG_LINES: {
+        const std::vector<SDebugVertex> vertices = RecordsArgument<SDebugVertex>(arguments[1]);
+        object->SetLines(vertices.data(), static_cast<int32>(vertices.size()));
         break;
     }
-    case RC_SET_DEBUG_INDEXED_TRIANGLES:
-        object->SetGeometry("indexed triangles", ListCount(arguments[1], 28), ListCount(arguments[2], 4));
+    case RC_SET_DEBUG_TRIANGLES: {
+        const std::vector<SDebugVertex> vertices = RecordsArgument<SDebugVertex>(arguments[1]);
+        object->SetTriangles(vertices.data(), static_cast<int32>(vertices.size()));
         break;
-    case RC_SET_DEBUG_SPHERE:
-        object->SetGeometry(IntArgument(arguments[3]) != 0 ? "solid sphere" : "sphere", arguments[2].m_Data[0], 0);
+    }
+    case RC_SET_DEBUG_POLYGON: {
+        const std::vector<SDebugVertex> outline = RecordsArgument<SDebugVertex>(arguments[1]);
+        object->SetPolygon(outline.data(), static_cast<int32>(outline.size()));
         break;
-    case RC_SET_DEBUG_BOX:
-        object->SetGeometry("box", 8, 0);
+    }
+    case RC_SET_DEBUG_INDEXED_LINES:
+    case RC_SET_DEBUG_INDEXED_TRIANGLES: {
+        const std::vector<SDebugVertex> vertices = RecordsArgument<SDebugVertex>(arguments[1]);
+        const std::vector<uint32> indices = RecordsArgument<uint32>(arguments[2]);
+        if (vertices.empty())
+            break;
+        const int32 k = static_cast<int32>(vertices.size());
+        const int32 m = static_cast<int32>(indices.size());
+        if (opcode == RC_SET_DEBUG_INDEXED_LINES)
+            object->SetIndexedLines(vertices.data(), k, indices.data(), m);
+        else
+            object->SetIndexedTriangles(vertices.data(), k, indices.data(), m);
         break;
-    case RC_SET_DEBUG_CIRCLE:
-        object->SetGeometry("circle", arguments[2].m_Data[0], 0);
+    }
+    case RC_SET_DEBUG_SPHERE: {
+        float radius = 0.0f;
+        FloatsArgument(arguments[1], &radius, 1);
+        const int32 segments = arguments[2].m_Length > 0 ? arguments[2].m_Data[0] : 0;
+        if (IntArgument(arguments[3]) != 0)
+            object->SetSolidSphere(segments);
+        else
+            object->SetSphere(radius, segments);
         break;
-    case RC_SET_DEBUG_VOLUME_LINES:
-        object->SetGeometry("volume lines", ListCount(arguments[1], 44), 0);
+    }
+    case RC_SET_DEBUG_BOX: {
+        float halfExtents[3] = {};
+        FloatsArgument(arguments[1], halfExtents, 3);
+        object->SetBox(halfExtents);
         break;
-    case RC_SET_DEBUG_SPRITES:
-        object->SetGeometry("sprites", ListCount(arguments[1], 32), 0);
+    }
+    case RC_SET_DEBUG_CIRCLE: {
+        float radius = 0.0f;
+        FloatsArgument(arguments[1], &radius, 1);
+        object->SetCircle(radius, arguments[2].m_Length > 0 ? arguments[2].m_Data[0] : 0);
         break;
+    }
+    case RC_SET_DEBUG_VOLUME_LINES: {
+        const std::vector<float> lines = RecordsArgument<float>(arguments[1]);
+        float depthOffset = 0.0f;
+        FloatsArgument(arguments[2], &depthOffset, 1);
+        object->SetVolumeLines(lines.data(), static_cast<int32>(lines.size() / 11), depthOffset);
+        break;
+    }
+    case RC_SET_DEBUG_SPRITES: {
+        const std::vector<float> sprites = RecordsArgument<float>(arguments[1]);
+        object->SetSprites(sprites.data(), static_cast<int32>(sprites.size() / 8));
+        break;
+    }
     case RC_SET_DEBUG_TEXTURE:
-        object->m_Texture = TextArgument(arguments[1]);
+        object->SetTexture(TextArgument(arguments[1]).c_str());
         break;
     default:
         break;

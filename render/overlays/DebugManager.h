@@ -1,24 +1,20 @@
 #pragma once
 // The debug manager (debug render objects, one-frame shapes), one of the render engine's managers.
 //
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; the debug render objects keep what the commands set (flags,
-// transform, colour, the last geometry call and its vertex count), and the
-// one-frame shapes are counted per kind. Meshes, triangulation and drawing
-// come with the issue "Drawing on the terrain".
-// TODO: least form (the issue "Drawing on the terrain"): the typed shape calls keep the frame's shapes in a list,
-// emptied when the frame begins; nothing draws them yet.
+// TODO: least form (the issue "Drawing on the terrain"): the kept objects carry
+// their geometry, but the one-frame shapes of the Add calls are only counted per
+// kind (and the typed calls kept in a list emptied when the frame begins); they
+// are not made into debug objects nor drawn yet.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 #include "render/device/RenderObject.h"
+#include "render/overlays/DebugRenderObject.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-class CDebugManager;
 
 // Where a debug shape sits and how it looks.
 struct DEBUG_SHAPE_PARAMS
@@ -52,58 +48,6 @@ struct SDebugFrameShape
     std::vector<float> m_Vertices;
 };
 
-class CDebugRenderObject : public CRenderObject
-{
-public:
-    // Position 0, identity rotation, scale 1, no flags, white.
-    int32 Reset() override
-    {
-        m_Flags = 0;
-        std::fill(std::begin(m_Position), std::end(m_Position), 0.0f);
-        m_Rotation[0] = m_Rotation[1] = m_Rotation[2] = 0.0f;
-        m_Rotation[3] = 1.0f;
-        std::fill(std::begin(m_Scale), std::end(m_Scale), 1.0f);
-        std::fill(std::begin(m_Colour), std::end(m_Colour), 1.0f);
-        m_TransformChanged = true;
-        m_Geometry.clear();
-        m_VertexCount = 0;
-        m_IndexCount = 0;
-        m_Texture.clear();
-        return 1;
-    }
-    // TODO: least forms (the issue "Drawing on the terrain"): the sphere and the indexed line mesh are kept as their
-    // kind and sizes; the meshes are built with that issue.
-    void SetSphere(float radius, int32 segments)
-    {
-        (void)radius;
-        SetGeometry("sphere", segments, 0);
-    }
-    void SetIndexedLines(const float* vertices, int32 vertexCount, const uint16* indices, int32 indexCount)
-    {
-        (void)vertices;
-        (void)indices;
-        SetGeometry("indexed lines", vertexCount, indexCount);
-    }
-    void SetGeometry(const char* kind, int32 vertices, int32 indices)
-    {
-        m_Geometry = kind;
-        m_VertexCount = vertices;
-        m_IndexCount = indices;
-    }
-
-    CDebugManager* m_pManager = nullptr;
-    uint32 m_Flags = 0;
-    float m_Position[3] = {0.0f, 0.0f, 0.0f};
-    float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    float m_Scale[3] = {1.0f, 1.0f, 1.0f};
-    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    bool m_TransformChanged = false;
-    std::string m_Geometry;
-    int32 m_VertexCount = 0;
-    int32 m_IndexCount = 0;
-    std::string m_Texture;
-};
-
 class CDebugManager : public CManager
 {
 public:
@@ -125,6 +69,7 @@ public:
     CDebugRenderObject* CreateRenderObject() { return TakeObject(); }
     void ReturnObject(CDebugRenderObject* object)
     {
+        object->Clear();
         m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
         m_Pool.Free(object);
     }

@@ -148,7 +148,7 @@ TEST_F(ALOverlaysTest, ShapesCarryTheirSizesAndVertices)
     std::vector<std::string> kinds;
     for (const CDebugRenderObject* object : Debug()->GetObjects())
         kinds.push_back(object->m_Geometry + ":" + std::to_string(object->m_VertexCount));
-    EXPECT_EQ(kinds, (std::vector<std::string> {"circle:24", "box:8", "lines:2", "lines:6", "triangles:3"}));
+    EXPECT_EQ(kinds, (std::vector<std::string> {"circle:24", "box:24", "lines:2", "lines:6", "triangles:3"}));
 }
 
 TEST_F(ALOverlaysTest, TheFirstFloatingTextCreatesTheFontOnceAndTextsGoToTheProjectedPoint)

@@ -415,7 +415,9 @@ TEST_F(DebugRendererEngineTest, LightsDrawWhileTheirSwitchIsOnAndTheirObjectsGoW
     EXPECT_EQ(m_DebugRenderer->GetMeshesDrawn(), 2);
     ASSERT_NE(m_Lights->GetSphere(), nullptr);
     EXPECT_EQ(m_Lights->GetSphere()->m_Geometry, "sphere");
-    EXPECT_EQ(m_Lights->GetSphere()->m_VertexCount, 16);
+    // A wire sphere of 16 segments: 7 rings of 16, the poles and the six axis ends.
+    EXPECT_EQ(m_Lights->GetSphere()->m_VertexCount, 120);
+    EXPECT_EQ(m_Lights->GetSphere()->m_IndexCount, 102);
     EXPECT_EQ(m_Debug->GetObjects().size(), 2u);
 
     m_Engine.ClearRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);

@@ -1,10 +1,10 @@
 #pragma once
 // The debug manager (debug render objects, one-frame shapes), one of the render engine's managers.
 //
-// TODO: least form (the issue "Drawing on the terrain"): the kept objects carry
-// their geometry, but the one-frame shapes of the Add calls are only counted per
-// kind (and the typed calls kept in a list emptied when the frame begins); they
-// are not made into debug objects nor drawn yet.
+// TODO: least form (the issue "Drawing on the terrain"): the command payloads'
+// frame shapes are debug objects, but the typed calls of the other render code
+// (boxes, spheres, cylinders, lines) are only kept in a list emptied when the
+// frame begins, and kept and frame objects share one pool.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
@@ -53,8 +53,10 @@ class CDebugManager : public CManager
 public:
     ~CDebugManager() override
     {
-        for (CDebugRenderObject* object : m_Objects)
+        for (CDebugRenderObject* object : m_Objects) {
+            object->Clear();
             m_Pool.Free(object);
+        }
     }
     CDebugRenderObject* TakeObject()
     {
@@ -73,36 +75,24 @@ public:
         m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
         m_Pool.Free(object);
     }
-    // One-frame shapes, counted per kind: lines, triangles, indexed lines,
-    // indexed triangles, sphere, box, circle, polygon.
-    void AddShape(int32 kind, int32 vertices)
-    {
-        ++m_Shapes[kind];
-        m_ShapeVertices += vertices;
-    }
-    void AddLines(const uint8* vertices, int32 k, const uint8* shape, uint8 immediate) { (void)vertices; (void)shape; (void)immediate; AddShape(0, k); }
-    void AddTriangles(const uint8* vertices, int32 k, const uint8* shape) { (void)vertices; (void)shape; AddShape(1, k); }
-    void AddIndexedLines(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape, uint8 immediate)
-    {
-        (void)vertices;
-        (void)indices;
-        (void)m;
-        (void)shape;
-        (void)immediate;
-        AddShape(2, k);
-    }
-    void AddIndexedTriangles(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape)
-    {
-        (void)vertices;
-        (void)indices;
-        (void)m;
-        (void)shape;
-        AddShape(3, k);
-    }
-    void AddSphere(const uint8* shape, float radius, int32 segments) { (void)shape; (void)radius; (void)segments; AddShape(4, 0); }
-    void AddBox(const uint8* record, uint8 immediate) { (void)record; (void)immediate; AddShape(5, 0); }
-    void AddCircle(const uint8* shape, float radius, int32 segments) { (void)shape; (void)radius; (void)segments; AddShape(6, 0); }
-    void AddPolygon(const uint8* vertices, int32 k, const uint8* shape) { (void)vertices; (void)shape; AddShape(7, k); }
+    // One-frame shapes of the command payloads (vertices of 28 bytes, indices
+    // of 4, the 60-byte shape record followed by the shape's own values),
+    // also counted per kind: lines, triangles, indexed lines, indexed
+    // triangles, sphere, box, circle, polygon. Immediate ones are drawn at
+    // once and released; the others are drawn in this frame and released at
+    // the next scene.
+    void AddLines(const uint8* vertices, int32 k, const uint8* shape, uint8 immediate);
+    void AddTriangles(const uint8* vertices, int32 k, const uint8* shape);
+    void AddIndexedLines(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape,
+                         uint8 immediate);
+    void AddIndexedTriangles(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape);
+    void AddSphere(const uint8* shape, float radius, int32 segments);
+    void AddBox(const uint8* record, uint8 immediate);
+    void AddCircle(const uint8* shape, float radius, int32 segments);
+    void AddPolygon(const uint8* vertices, int32 k, const uint8* shape);
+    // Releases this frame's shapes; the debug renderer calls it as a scene begins.
+    void ReleaseFrameShapes();
+    const std::vector<CDebugRenderObject*>& GetFrameShapeObjects() const { return m_FrameShapeObjects; }
     const std::vector<CDebugRenderObject*>& GetObjects() const { return m_Objects; }
 
     // The frame's shapes of the typed calls.
@@ -143,6 +133,16 @@ public:
     int32 m_ShapeVertices = 0;
 
 private:
+    void AddShape(int32 kind, int32 vertices)
+    {
+        ++m_Shapes[kind];
+        m_ShapeVertices += vertices;
+    }
+    // A pooled object placed and coloured by the shape record.
+    CDebugRenderObject* MakeFrameShape(const uint8* shape);
+    void Submit(CDebugRenderObject* object, uint8 immediate);
+
+    std::vector<CDebugRenderObject*> m_FrameShapeObjects;
     SDebugFrameShape& AddFrameShape(int32 kind, const DEBUG_SHAPE_PARAMS& placement)
     {
         SDebugFrameShape& shape = m_FrameShapes.emplace_back();

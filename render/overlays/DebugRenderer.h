@@ -1,8 +1,10 @@
 #pragma once
-// The debug renderer, one of the render engine's renderers.
+// The debug renderer, one of the render engine's renderers: draws the debug
+// objects submitted for the frame.
 //
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; the debug renderer comes with the issue "Drawing on the terrain".
+// TODO: least form (the issue "Drawing on the terrain"): the meshes, volume
+// lines and sprites are only counted; the debug effects and the device draws
+// are not built yet.
 
 #include "render/renderers/Renderer.h"
 
@@ -11,8 +13,12 @@ class CDebugRenderObject;
 class CDebugRenderer : public CRenderer
 {
 public:
-    // TODO: least form (the issue "Drawing on the terrain"): a mesh drawn at once with its world matrix and colour is
-    // only counted; the mesh drawing comes with that issue.
+    // A scene begins: the list empties and the debug manager releases the
+    // previous frame's shapes.
+    void NewFrame() override;
+    // One object now, in the current pass, by its kind.
+    void DrawObject(const CDebugRenderObject* object);
+    // A mesh drawn at once with its world matrix and colour (the light and camera renderers).
     void DrawMesh(const CDebugRenderObject* object, const float world[16], const float colour[4])
     {
         (void)world;

@@ -458,7 +458,10 @@ TEST_F(ALLayerTest, TheShutDownReleaseEmptiesThePartsAndTheNextFrameResetsTheOve
     ASSERT_TRUE(ScreenFrame());
     auto* debug = dynamic_cast<CDebugManager*>(Engine()->GetManager(MANAGER_DEBUG));
     ASSERT_NE(debug, nullptr);
-    EXPECT_EQ(debug->GetObjects().size(), 1u) << "the circle's pool object";
+    // The rectangle is a frame shape, kept until the next scene begins.
+    ASSERT_EQ(debug->GetFrameShapeObjects().size(), 1u);
+    EXPECT_EQ(debug->GetFrameShapeObjects()[0]->m_Kind, CDebugRenderObject::kTriangles);
+    EXPECT_EQ(debug->GetObjects().size(), 2u) << "the circle's pool object and the rectangle";
     m_Layer->GetInfluence()->AddArea(0, CFixedVector3(), 1, 4096);
     m_Layer->ReleaseAllObjects();
     EXPECT_EQ(pools.GetStaticObjectCount(), 0);

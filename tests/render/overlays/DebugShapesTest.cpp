@@ -3,12 +3,14 @@
 #include "render/core/RenderCommands.h"
 #include "render/overlays/DebugManager.h"
 #include "render/overlays/DebugRenderObject.h"
+#include "render/overlays/DebugRenderer.h"
 #include "tests/render/TestCommand.h"
 #include "tests/render/TestGameInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -40,18 +42,44 @@ void ExpectIndicesInside(const CDebugRenderObject& object)
 class CDebugInterface : public CTestGameInterface
 {
 public:
-    CDebugInterface() { m_Debug = Install(MANAGER_DEBUG, new CDebugManager); }
+    CDebugInterface()
+    {
+        m_Debug = Install(MANAGER_DEBUG, new CDebugManager);
+        m_Renderer = new CDebugRenderer;
+        m_Renderer->SetEngine(&m_TestEngine);
+        m_TestEngine.m_Renderers[RENDERER_DEBUG] = m_Renderer;
+    }
     ~CDebugInterface() override
     {
         for (int32 id = 0; id < static_cast<int32>(GetObjectSlotCount()); ++id)
             if (auto* object = static_cast<CDebugRenderObject*>(TakeObjectSlot(id, 2)))
                 m_Debug->ReturnObject(object);
+        delete m_TestEngine.m_Renderers[RENDERER_DEBUG];
+        m_TestEngine.m_Renderers[RENDERER_DEBUG] = nullptr;
         delete m_TestEngine.m_Managers[MANAGER_DEBUG];
         m_TestEngine.m_Managers[MANAGER_DEBUG] = nullptr;
     }
     CDebugRenderObject* Object(int32 id) { return static_cast<CDebugRenderObject*>(GetObjectOfKind(id, 2)); }
     CDebugManager* m_Debug = nullptr;
+    CDebugRenderer* m_Renderer = nullptr;
 };
+
+// The 60-byte shape record followed by the shape's own words.
+std::vector<uint8> ShapeRecord(const float position[3], const float colour[4], uint32 flags,
+                               std::vector<float> extra)
+{
+    std::vector<uint8> record(60 + 4 * extra.size());
+    const float rotation[4] = {0, 0, 0, 1};
+    const float scale[3] = {1, 1, 1};
+    std::memcpy(record.data(), position, 12);
+    std::memcpy(record.data() + 12, rotation, 16);
+    std::memcpy(record.data() + 28, scale, 12);
+    std::memcpy(record.data() + 40, colour, 16);
+    std::memcpy(record.data() + 56, &flags, 4);
+    if (!extra.empty())
+        std::memcpy(record.data() + 60, extra.data(), 4 * extra.size());
+    return record;
+}
 } // namespace
 
 TEST(DebugShapesTest, TheWireSphereIsFourMeridiansTheEquatorAndTheAxes)
@@ -252,4 +280,54 @@ TEST(DebugShapesTest, TheObjectCommandsSetTheGeometryOfTheKeptObject)
     gi.Frame();
     EXPECT_EQ(gi.Object(5), nullptr);
     EXPECT_EQ(gi.m_Debug->GetObjects().size(), 2u);
+}
+
+TEST(DebugShapesTest, AFrameShapeIsDrawnInItsFrameAndReleasedAtTheNextScene)
+{
+    CDebugInterface gi;
+    const float position[3] = {4, 5, 6};
+    const float colour[4] = {1, 0, 0, 1};
+    // A sphere of radius 2 and 8 segments; the segment count sits in the next word's low byte.
+    std::vector<uint8> sphere = ShapeRecord(position, colour, 0x40002u, {2.0f, 0.0f});
+    sphere[64] = 8;
+    CCommand(gi, RC_ADD_DEBUG_SPHERE).Bytes(sphere.data(), static_cast<uint32>(sphere.size()));
+    const std::vector<uint8> box = ShapeRecord(position, colour, 0x10000u, {1.0f, 2.0f, 3.0f});
+    CCommand(gi, RC_ADD_DEBUG_BOX).Bytes(box.data(), static_cast<uint32>(box.size()));
+    gi.Frame();
+    const std::vector<CDebugRenderObject*> shapes = gi.m_Debug->GetFrameShapeObjects();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->m_Kind, CDebugRenderObject::kSphere);
+    EXPECT_EQ(shapes[0]->m_Vertices.size(), 32u);
+    EXPECT_EQ(shapes[0]->m_Position[2], 6.0f);
+    EXPECT_EQ(shapes[0]->m_Colour[1], 0.0f);
+    EXPECT_EQ(shapes[0]->m_Flags & 0x0FFFFFFFu, 2u) << "conforming alone is dropped";
+    EXPECT_EQ(shapes[1]->m_Kind, CDebugRenderObject::kBox);
+    EXPECT_EQ(shapes[1]->m_Vertices.front().z, -3.0f);
+    EXPECT_EQ(shapes[1]->m_Flags & 0x0FFFFFFFu, 0x10000u);
+    const std::vector<CRenderObject*>& listed = gi.m_Renderer->GetObjects();
+    ASSERT_EQ(listed.size(), 2u) << "both go to the renderer's list of the frame";
+    EXPECT_EQ(listed[0], shapes[0]);
+    EXPECT_EQ(gi.m_Debug->GetObjects().size(), 2u);
+
+    // The engine begins every scene with each renderer's NewFrame.
+    gi.m_Renderer->NewFrame();
+    EXPECT_TRUE(gi.m_Debug->GetFrameShapeObjects().empty());
+    EXPECT_TRUE(gi.m_Debug->GetObjects().empty()) << "released at the next scene";
+    EXPECT_TRUE(gi.m_Renderer->GetObjects().empty());
+}
+
+TEST(DebugShapesTest, AnImmediateShapeIsDrawnAtOnceAndNeverListed)
+{
+    CDebugInterface gi;
+    gi.m_Renderer->NewFrame();
+    const SDebugVertex line[2] = {{0, 0, 0}, {1, 0, 0}};
+    const float position[3] = {0, 0, 0};
+    const float colour[4] = {1, 1, 1, 1};
+    const std::vector<uint8> record = ShapeRecord(position, colour, 0u, {});
+    gi.m_Debug->AddLines(reinterpret_cast<const uint8*>(line), 2, record.data(), 1);
+    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 1);
+    EXPECT_TRUE(gi.m_Renderer->GetObjects().empty());
+    EXPECT_TRUE(gi.m_Debug->GetObjects().empty());
+    gi.m_Debug->AddLines(reinterpret_cast<const uint8*>(line), 2, record.data(), 0);
+    EXPECT_EQ(gi.m_Renderer->GetObjects().size(), 1u);
 }

@@ -331,3 +331,47 @@ TEST(DebugShapesTest, AnImmediateShapeIsDrawnAtOnceAndNeverListed)
     gi.m_Debug->AddLines(reinterpret_cast<const uint8*>(line), 2, record.data(), 0);
     EXPECT_EQ(gi.m_Renderer->GetObjects().size(), 1u);
 }
+
+TEST(DebugRendererTest, TheListIsDrawnByKindOnlyInPassesWithFlagBitZero)
+{
+    CDebugInterface gi;
+    gi.m_Renderer->NewFrame();
+    CDebugRenderObject* box = gi.m_Debug->CreateRenderObject();
+    const float half[3] = {1, 1, 1};
+    box->SetBox(half);
+    CDebugRenderObject* sprites = gi.m_Debug->CreateRenderObject();
+    const float sprite[8] = {0, 0, 0, 10, 1, 0, 0, 1};
+    sprites->SetSprites(sprite, 1);
+    gi.m_Renderer->AddObject(box);
+    gi.m_Renderer->AddObject(sprites);
+
+    gi.m_TestEngine.SetRenderSwitch(CRenderEngine::kPassFlagsWord, 0x2u);
+    gi.m_Renderer->Render();
+    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 0) << "a pass without bit 0 draws nothing";
+    EXPECT_EQ(gi.m_Renderer->GetSpritesDrawn(), 0);
+    gi.m_TestEngine.SetRenderSwitch(CRenderEngine::kPassFlagsWord, 0x1u);
+    gi.m_Renderer->Render();
+    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 1);
+    EXPECT_EQ(gi.m_Renderer->GetSpritesDrawn(), 1);
+    gi.m_Debug->ReturnObject(box);
+    gi.m_Debug->ReturnObject(sprites);
+}
+
+TEST(DebugRendererTest, VolumeLinesAreWorldLinesOfFormatThreeWithTheObjectsDepthOffset)
+{
+    CDebugRenderObject object;
+    object.Reset();
+    const float line[11] = {0, 0, 0, 1, 0, 0, 0.5f, 0, 1, 0, 1};
+    object.SetVolumeLines(line, 1, 0.125f);
+    object.m_Position[0] = 7.0f;
+    object.m_Colour[0] = 0.0f;
+    const VOLUMELINE_DESC description = CDebugRenderer::VolumeLineDescription(object);
+    EXPECT_EQ(description.Format, 3);
+    EXPECT_EQ(description.Flags, VOLUMELINE_ZWRITE);
+    EXPECT_EQ(description.Width, 1.0f);
+    EXPECT_EQ(description.Value, 0.0f);
+    EXPECT_EQ(description.DepthOffset, 0.125f);
+    EXPECT_EQ(description.World[12], 0.0f) << "the object's placement is not applied";
+    EXPECT_EQ(description.Colour[0], 1.0f) << "each line carries its own colour";
+    EXPECT_EQ(description.Texture0, nullptr);
+}

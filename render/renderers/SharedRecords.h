@@ -74,8 +74,9 @@ bool LoadFileToBuffer(FileBuffer& buffer, const char* path);
 // 15 to 18 → 2; 19, 20 → 4; any other → 0.
 uint32 GrannyMemberTypeSize(uint32 type);
 
-// TODO: least form (the issue "Environment rendering"): what one record of
-// the projected grid holds comes with the water manager.
+// TODO: least form (the issue "The scene's lights and shadows and the sea"):
+// one record of the projected grid is one of the ocean grid's culling blocks,
+// which come with the grid's drawer.
 struct ProjectedGridRecord
 {
 };

@@ -15,6 +15,8 @@
 #include "render/environment/SkyManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderDefines.h"
+#include "render/resources/Texture.h"
+#include "render/resources/d3d9/Shader9.h"
 #include "render/resources/TextureManager.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "platform/gfx/TestHooks.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,50 @@ TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)
     Settings(3, true, true, false);
     EXPECT_EQ(Water()->GetCausticsTexture(), nullptr);
     EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}));
+}
+
+// The chunk water's effect compiles under each set of water defines its
+// manager leaves, and the caustics texture those settings ask for loads.
+TEST_F(WaterManagerPasses, TheChunkWaterEffectCompilesWithTheWaterDefines)
+{
+    struct Case
+    {
+        int32 quality;
+        bool reflection, refraction, backBuffer;
+        std::vector<std::string> defines;
+    };
+    const Case cases[] = {
+        {1, false, true, false, {"WATER_REFRACTION_ENABLED"}},
+        {2, true, true, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED", "WATER_CAUSTICS_ENABLED"}},
+        {4, true, true, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED", "WATER_CAUSTICS_ENABLED"}},
+        {3, true, false, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}},
+    };
+    // The data set's caustics in the test's game folder.
+    const std::filesystem::path caustics = "data/graphics/effects/water/Caustics.png";
+    std::filesystem::create_directories(m_Folder / caustics.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / caustics, m_Folder / caustics);
+    ASSERT_TRUE(Start());
+    Camera();
+    for (const Case& c : cases) {
+        Settings(c.quality, c.reflection, c.refraction, c.backBuffer);
+        EXPECT_EQ(Defines(), c.defines) << c.quality;
+        CShader* loaded = Shaders()->LoadShader("data\\system\\shaders\\fx\\waterchunk.fx", nullptr, false);
+        ASSERT_NE(loaded, nullptr) << c.quality;
+        CTexture* causticsTexture = Water()->GetCausticsTexture();
+        for (int32 frame = 0; frame < 20 && (Shaders()->GetResourceCount() > 0 ||
+                                             (causticsTexture != nullptr && !causticsTexture->HasDeviceTexture()));
+             ++frame)
+            Frame();
+        auto* shader = dynamic_cast<CShader9*>(loaded);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_NE(shader->GetEffect(), nullptr) << c.quality << ": waterchunk.fx compiles";
+        EXPECT_EQ(shader->GetPassCount(0), 1) << c.quality;
+        const bool causticsWanted = std::find(c.defines.begin(), c.defines.end(), "WATER_CAUSTICS_ENABLED") != c.defines.end();
+        EXPECT_EQ(causticsTexture != nullptr, causticsWanted) << c.quality;
+        if (causticsTexture != nullptr) {
+            EXPECT_TRUE(causticsTexture->HasDeviceTexture()) << c.quality << ": Caustics.png is in the data set";
+        }
+    }
 }
 
 TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItBack)

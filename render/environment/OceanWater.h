@@ -72,6 +72,8 @@ public:
     CBuffer* Buffers[3] = {};
     std::vector<ProjectedGridRecord> GridRecords;
 };
+// The name the ocean grid's drawer knows it by.
+using COceanGrid = CProjectedGridOcean;
 
 // The chunk water (water kind 1), drawn over the terrain's water chunks.
 class CChunkWater

@@ -11,6 +11,7 @@
 #include "render/environment/AmbientMap.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/EnvironmentResources.h"
+#include "render/environment/WaterManager.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
@@ -365,6 +366,14 @@ void CForceManager::UpdateWind()
 }
 
 bool CForceManager::IsWaterShown() const { return engine && !engine->IsManagerMasked(MANAGER_WATER); }
+
+void CForceManager::UpdateOceanWaveTexture()
+{
+    ++m_OceanWaveUpdates;
+    auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
+    if (CProjectedGridOcean* ocean = water ? water->GetProjectedGridOcean() : nullptr)
+        ocean->UpdateWaveTexture();
+}
 
 void CForceManager::PrepareForces()
 {

@@ -92,11 +92,9 @@ private:
     void ReleaseMaps();
     CRenderTarget* CreateMap(int32 width, int32 height);
     void SetDefine(const char* name, bool on);
-    // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the projected-grid ocean whose wave texture reads the
-    // dynamic-waves map comes with that issue; until then only the frames
-    // that would update it are counted.
-    void UpdateOceanWaveTexture() { ++m_OceanWaveUpdates; }
+    // The projected-grid ocean's wave texture follows the dynamic-waves map;
+    // the frames that update it are counted.
+    void UpdateOceanWaveTexture();
     bool IsWaterShown() const;
     // Binds the map and clears it to the colour; false when a step fails.
     bool BeginMap(CRenderTarget* map, uint32 colour);

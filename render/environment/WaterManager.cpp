@@ -169,7 +169,45 @@ int32 CWaterManager::Init()
     SetDefine(kRefractionDefine, IsRefractionOn() && m_pRefraction);
     SetDefine(kBackBufferDefine, IsRefractionOn() && backBuffer);
     SetDefine(kCausticsDefine, AreCausticsOn() && m_pCaustics);
+    if (GetWaterKind() == 1 && !m_pChunkWater) {
+        m_pChunkWater = std::make_unique<CChunkWater>(engine);
+        m_pChunkWater->Init();
+    } else if (GetWaterKind() == 0 && !m_pOcean) {
+        m_pOcean = std::make_unique<CProjectedGridOcean>();
+        m_pOcean->Create(engine);
+        m_pOcean->Init();
+        m_pOcean->MarkForRebuild();
+    }
     return 1;
+}
+
+void CWaterManager::SetWaveParameters(const uint8* parameters)
+{
+    std::memcpy(static_cast<void*>(&m_WaveDescription), parameters, sizeof(m_WaveDescription));
+    if (m_pOcean)
+        m_pOcean->SetWaveDescription(m_WaveDescription);
+}
+
+float CWaterManager::GetWaveHeight(float x, float z) const
+{
+    if (GetWaterKind() == 0 && m_pOcean)
+        return m_pOcean->GetHeight(x, z);
+    if (GetWaterKind() == 1 && m_pChunkWater)
+        return m_pChunkWater->GetHeight(x, z);
+    return 0.0f;
+}
+
+void CWaterManager::GetWaveNormal(float x, float z, float normal[3]) const
+{
+    if (GetWaterKind() == 0 && m_pOcean) {
+        m_pOcean->GetNormal(x, z, normal);
+    } else if (GetWaterKind() == 1 && m_pChunkWater) {
+        m_pChunkWater->GetNormal(x, z, normal);
+    } else {
+        normal[0] = 0.0f;
+        normal[1] = 1.0f;
+        normal[2] = 0.0f;
+    }
 }
 
 bool GetSceneTargetSize(const CRenderEngine* engine, int32& width, int32& height)
@@ -382,6 +420,12 @@ int32 CWaterManager::BeginRenderToTarget(CRenderTarget* target)
 
 void CWaterManager::ReleaseResources()
 {
+    if (m_pOcean)
+        m_pOcean->Destroy();
+    m_pOcean.reset();
+    if (m_pChunkWater)
+        m_pChunkWater->Destroy();
+    m_pChunkWater.reset();
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
     if (m_pCaustics && textures)
         textures->ReleaseTexture(m_pCaustics);
@@ -420,8 +464,11 @@ void CWaterManager::ApplySettings(int32* flags)
 
 void CWaterManager::Update()
 {
-    if (const CAmbientMap* map = ActiveAmbientMap(engine))
+    if (const CAmbientMap* map = ActiveAmbientMap(engine)) {
         m_WaveDescription = map->GetCurrent().Water;
+        if (m_pOcean)
+            m_pOcean->SetWaveDescription(m_WaveDescription);
+    }
 }
 
 void CWaterManager::WriteVector(int32 index, const float* value)
@@ -503,7 +550,7 @@ void CWaterManager::BeginFrame()
     BindSceneTextures();
 }
 
-void CWaterManager::ReleaseProjectedGridResources(ProjectedGridWater& water)
+void CWaterManager::ReleaseProjectedGridResources(CProjectedGridOcean& water)
 {
     CRenderEngine* engine = water.Engine;
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;

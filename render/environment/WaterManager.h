@@ -8,15 +8,16 @@
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 #include "render/environment/EnvironmentResources.h"
+#include "render/environment/OceanWater.h"
 #include "render/environment/WaterDescription.h"
 #include "render/resources/Texture.h"
 
 #include <cstring>
+#include <memory>
 
 class CCamera;
 class CRenderTarget;
 class CTexture;
-struct ProjectedGridWater;
 
 // The projection with its near plane moved onto the world plane, for a
 // camera with this view; unchanged when the plane passes through the eye.
@@ -52,7 +53,7 @@ public:
     // texture manager and its buffers to the buffer manager, frees its two
     // arrays and empties its list of grid records; each released slot
     // becomes none, slots already none are skipped.
-    static void ReleaseProjectedGridResources(ProjectedGridWater& water);
+    static void ReleaseProjectedGridResources(CProjectedGridOcean& water);
 
     ~CWaterManager() override;
     // The settings from the engine settings; with water on, the eight
@@ -91,37 +92,28 @@ public:
         ++m_TerrainChanges;
         MarkOceanForRebuild();
     }
-    // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the projected-grid ocean whose rebuild flag this sets comes with
-    // that issue; until then there is no ocean object to mark.
-    void MarkOceanForRebuild() {}
+    // Sets the projected-grid ocean's rebuild flag when that ocean exists.
+    void MarkOceanForRebuild()
+    {
+        if (m_pOcean)
+            m_pOcean->MarkForRebuild();
+    }
     // Command 150: stores the three words, then starts again. The start reads
     // the engine settings, which overwrite the words when the engine has them.
     void SetWaterSettings(const uint8* words);
-    // Command 151.
-    void SetWaveParameters(const uint8* parameters)
-    {
-        std::memcpy(static_cast<void*>(&m_WaveDescription), parameters, sizeof(m_WaveDescription));
-    }
+    // Command 151: the manager's waves and the projected-grid ocean's.
+    void SetWaveParameters(const uint8* parameters);
+    // The height and normal of the ocean object of the water kind at (x, z);
+    // 0 and (0, 1, 0) while there is none.
+    float GetWaveHeight(float x, float z) const;
+    void GetWaveNormal(float x, float z, float normal[3]) const;
     // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the ocean objects that carry the waves come with that issue;
-    // without one the sea is the calm plane y = 0.
-    float GetWaveHeight(float x, float z) const
-    {
-        (void)x;
-        (void)z;
-        return 0.0f;
-    }
-    void GetWaveNormal(float x, float z, float normal[3]) const
-    {
-        (void)x;
-        (void)z;
-        normal[0] = 0.0f;
-        normal[1] = 1.0f;
-        normal[2] = 0.0f;
-    }
-    // The two wave-height values: none while there is no ocean object.
+    // sea"): the two wave-height values come with the projected grid's wave
+    // maps; until then the sea has no height.
     float GetWaveHeightSum() const { return 0.0f; }
+    // The ocean object of kind 0 or 1; null while the settings ask for the other or none.
+    CProjectedGridOcean* GetProjectedGridOcean() const { return m_pOcean.get(); }
+    CChunkWater* GetChunkWater() const { return m_pChunkWater.get(); }
     // The value last set for "cWaterDepth".
     const float* GetWaterDepth() const { return m_WaterDepth; }
     const float* GetWaterDepthConstant() const { return m_WaterDepth; }
@@ -172,6 +164,8 @@ private:
     CRenderTarget* m_pPassDepth = nullptr;
     CRenderTarget* m_pSceneDepth = nullptr;
     CTexture* m_pDepthTexture = nullptr;
+    std::unique_ptr<CProjectedGridOcean> m_pOcean;
+    std::unique_ptr<CChunkWater> m_pChunkWater;
     // The refraction target as the texture the shaders sample.
     CRenderTargetAsTexture m_RefractionTexture;
     D3DXMATRIX m_SavedView;

@@ -12,7 +12,36 @@ int32 CWaterRenderer::Init()
 {
     CRenderer::Init();
     m_pWater = m_Engine ? dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER)) : nullptr;
-    return m_pWater ? 1 : 0;
+    if (!m_pWater)
+        return 0;
+    if (!m_pWater->IsWaterOn())
+        return 1;
+    if (m_pWater->GetWaterKind() == 0 && !m_pGridDrawer) {
+        m_pGridDrawer = std::make_unique<CProjectedGridDrawer>(m_Engine, m_pWater);
+        m_pGridDrawer->Init();
+    } else if (m_pWater->GetWaterKind() == 1 && !m_pChunkDrawer) {
+        m_pChunkDrawer = std::make_unique<CChunkWaterDrawer>(m_Engine, m_pWater);
+        m_pChunkDrawer->Init();
+    }
+    return 1;
+}
+
+void CWaterRenderer::FreeCachedBuffers()
+{
+    ++m_BufferFrees;
+    if (m_pGridDrawer)
+        m_pGridDrawer->Destroy();
+    m_pGridDrawer.reset();
+    if (m_pChunkDrawer)
+        m_pChunkDrawer->Destroy();
+    m_pChunkDrawer.reset();
+}
+
+void CWaterRenderer::PrepareObjects()
+{
+    CRenderer::PrepareObjects();
+    if (m_pWater && m_pWater->IsWaterOn() && m_pChunkDrawer)
+        m_pChunkDrawer->Update();
 }
 
 void CWaterRenderer::NewFrame()
@@ -33,6 +62,10 @@ void CWaterRenderer::Render()
     const int32 depth = constants ? constants->GetConstantIndex("cWaterDepth") : -1;
     if (depth >= 0)
         constants->SetVectorsIfDifferent(depth, m_pWater->GetWaterDepthConstant(), 1);
+    if (m_pWater->GetWaterKind() == 0 && m_pGridDrawer)
+        m_pGridDrawer->Draw();
+    else if (m_pWater->GetWaterKind() == 1 && m_pChunkDrawer)
+        m_pChunkDrawer->Draw();
 }
 
 void CWaterRenderer::CopyScene()

@@ -2,20 +2,23 @@
 // The water renderer, one of the render engine's renderers: the ocean in the
 // main pass, after the Direct3D 10 back end's copies of the scene for a
 // back-buffer refraction.
-//
-// TODO: least form (the issue "The scene's lights and shadows and the sea"):
-// the projected-grid and chunk-water drawers come with that issue; until
-// then the main pass writes the water depth and draws no ocean.
+// The drawers of the two ocean kinds are least forms (see OceanWater.h).
 
+#include "render/environment/OceanWater.h"
 #include "render/renderers/Renderer.h"
+
+#include <memory>
 
 class CWaterManager;
 
 class CWaterRenderer : public CRenderer
 {
 public:
-    // 0 without a water manager.
+    // 0 without a water manager; with water on, the drawer of the water
+    // kind is made when missing.
     int32 Init() override;
+    // The chunk-water drawer's per-frame update while water is on.
+    void PrepareObjects() override;
     // Hidden by the frame mask, the water depth is cleared; the water
     // manager writes it again unless it is hidden too.
     void NewFrame() override;
@@ -27,7 +30,7 @@ public:
         ResetDrawers();
     }
     // Command 150: the drawers of the old settings go, then Init.
-    void FreeCachedBuffers() { ++m_BufferFrees; }
+    void FreeCachedBuffers();
     void ResetDrawers()
     {
         FreeCachedBuffers();
@@ -35,6 +38,8 @@ public:
     }
 
     CWaterManager* GetWaterManager() const { return m_pWater; }
+    CProjectedGridDrawer* GetProjectedGridDrawer() const { return m_pGridDrawer.get(); }
+    CChunkWaterDrawer* GetChunkWaterDrawer() const { return m_pChunkDrawer.get(); }
     int32 m_BufferFrees = 0;
     // Scene copies made for a back-buffer refraction.
     int32 m_SceneCopies = 0;
@@ -47,4 +52,6 @@ private:
     void CopyScene();
 
     CWaterManager* m_pWater = nullptr;
+    std::unique_ptr<CProjectedGridDrawer> m_pGridDrawer;
+    std::unique_ptr<CChunkWaterDrawer> m_pChunkDrawer;
 };

@@ -2,6 +2,9 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/environment/ForceManager.h"
+#include "render/environment/LakeManager.h"
+#include "render/environment/WaterManager.h"
 #include "render/effects/PostEffectManager.h"
 #include "render/output/GUIManager.h"
 
@@ -11,12 +14,42 @@ const char* const CRenderTargetRenderer::kPoolTargets[3] = {"RT_HEAT", "RT_GLOW"
 
 CTexture* CRenderTargetRenderer::GetManagerTexture(int32 entry)
 {
-    // TODO: the shadow map is the shadow manager's (the issue "Effects,
-    // render-object configurations, lights and streets"), the water, lake
-    // and force targets their managers' (the issue "Environment rendering");
-    // none of them has a target yet, so these entries draw nothing.
+    // TODO: the shadow map is the shadow manager's (the issue "The scene's
+    // lights and shadows and the sea"), which has no map yet, so the shadow
+    // entry draws nothing.
     (void)entry;
     return nullptr;
+}
+
+CRenderTarget* CRenderTargetRenderer::GetManagerTarget(int32 entry)
+{
+    if (m_Engine == nullptr)
+        return nullptr;
+    switch (entry) {
+    case ENTRY_WATER_FIRST:
+    case ENTRY_WATER_SECOND: {
+        auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+        if (water == nullptr)
+            return nullptr;
+        return entry == ENTRY_WATER_FIRST ? water->GetReflectionTarget() : water->GetRefractionTarget();
+    }
+    case ENTRY_LAKE_FIRST:
+    case ENTRY_LAKE_SECOND: {
+        auto* lakes = dynamic_cast<CLakeManager*>(m_Engine->GetManager(MANAGER_LAKE));
+        if (lakes == nullptr)
+            return nullptr;
+        return entry == ENTRY_LAKE_FIRST ? lakes->GetReflectionTexture() : lakes->GetRefractionTexture();
+    }
+    case ENTRY_FORCE_FIRST:
+    case ENTRY_FORCE_SECOND: {
+        auto* forces = dynamic_cast<CForceManager*>(m_Engine->GetManager(MANAGER_FORCE));
+        if (forces == nullptr)
+            return nullptr;
+        return entry == ENTRY_FORCE_FIRST ? forces->GetDynamicWavesMap() : forces->GetForceMap();
+    }
+    default:
+        return nullptr;
+    }
 }
 
 CRenderTarget* CRenderTargetRenderer::GetPoolTarget(int32 entry)
@@ -42,13 +75,11 @@ void CRenderTargetRenderer::Render()
     for (int32 entry = 0; entry < ENTRY_COUNT; ++entry) {
         if ((mask & kEntryBits[entry]) == 0)
             continue;
-        if (entry >= ENTRY_HEAT) {
-            CRenderTarget* target = GetPoolTarget(entry);
-            if (target == nullptr)
-                continue;
+        CRenderTarget* target = entry >= ENTRY_HEAT ? GetPoolTarget(entry) : GetManagerTarget(entry);
+        if (target != nullptr) {
             gui->BeginBatch(target, nullptr, nullptr, nullptr, 0, 0xFFFFFFFFu);
         } else {
-            CTexture* texture = GetManagerTexture(entry);
+            CTexture* texture = entry < ENTRY_HEAT ? GetManagerTexture(entry) : nullptr;
             if (texture == nullptr)
                 continue;
             gui->BeginBatch(nullptr, texture, nullptr, nullptr, 0, 0xFFFFFFFFu);

@@ -43,7 +43,10 @@ public:
     int32 m_Value = 0;
 
 protected:
-    // The texture of a manager's entry; null when it has none.
+    // The render target of a manager's entry (water, lake and force
+    // targets in their managers' member order); null when it has none.
+    virtual CRenderTarget* GetManagerTarget(int32 entry);
+    // The texture of a manager's entry without a target; null when it has none.
     virtual CTexture* GetManagerTexture(int32 entry);
     // The post effects' target of a pool entry, made on first use.
     virtual CRenderTarget* GetPoolTarget(int32 entry);

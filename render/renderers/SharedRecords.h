@@ -4,6 +4,7 @@
 // touches the device; their callers own the records.
 
 #include "platform/PlatformTypes.h"
+#include "render/environment/OceanWater.h"
 #include "render/environment/WaterDescription.h"
 
 #include <vector>
@@ -74,38 +75,9 @@ bool LoadFileToBuffer(FileBuffer& buffer, const char* path);
 // 15 to 18 → 2; 19, 20 → 4; any other → 0.
 uint32 GrannyMemberTypeSize(uint32 type);
 
-// TODO: least form (the issue "Environment rendering"): what one record of
-// the projected grid holds comes with the water manager.
-struct ProjectedGridRecord
-{
-};
-
-// The water manager's projected-grid surface (water mode 0).
-struct ProjectedGridWater
-{
-    CRenderEngine* Engine = nullptr;
-    CManager* CameraManager = nullptr;
-    CConstantsCache* ConstantsCache = nullptr;
-    int32 GridTargetWidth = 0;
-    int32 GridTargetHeight = 0;
-    WaterDescription Waves;
-    // "cWaveLength", "cWaveHeight", "cWaveSpeed0", "cWaveSpeed1",
-    // "cWaveChoppiness": filled when the grid's resources are made.
-    int32 WaveHandles[5] = {};
-    bool Flags[2] = {false, false};
-    // "cProjGridTrapeze0", "cProjGridTrapeze1", "cOversampling".
-    int32 GridHandles[3] = {-1, -1, -1};
-    CRenderTarget* GridTargets[2] = {};
-    // "waves_height.png", "waves_norm.png" and a third.
-    CTexture* Textures[3] = {};
-    int32 Counts[2] = {};
-    float* Arrays[2] = {};
-    int32 Words[5] = {};
-    // "waterprojgrid.fx" and "waterdisp.fx".
-    CShader* Shaders[2] = {};
-    CBuffer* Buffers[3] = {};
-    std::vector<ProjectedGridRecord> GridRecords;
-};
+// The water manager's projected-grid surface (water mode 0) is the
+// projected-grid ocean itself.
+using ProjectedGridWater = CProjectedGridOcean;
 
 ProjectedGridWater& InitProjectedGridWater(ProjectedGridWater& water, CRenderEngine* engine);
 // The grid's resources given back, then the list's storage freed.

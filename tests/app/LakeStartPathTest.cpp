@@ -2,7 +2,8 @@
 // eastern island's lake reaches the render side with a water mesh over the
 // island's terrain, a camera above it makes it the one visible lake whose
 // refraction and reflection passes clear their textures, and the river
-// manager holds the data set's river shader and textures.
+// manager holds the data set's river shader and textures; the water
+// manager's chunk water holds its own shader and wave texture.
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
@@ -17,6 +18,8 @@
 #include "render/core/RenderTarget.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
+#include "render/environment/WaterManager.h"
+#include "render/resources/ShaderManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "render/resources/d3d9/Shader9.h"
@@ -48,22 +51,31 @@ constexpr float kLakeX = 96.0f + 8.5f;
 constexpr float kLakeZ = 16.0f + 15.0f;
 constexpr size_t kLakeCells = 20;
 
-// The child's run; 0 when all holds, else the number of the first check that failed.
-int32 StartTheBundledLake(const std::string& commandLine)
+// The program started on the command line in a copy of the game folder,
+// run until its game exists; false when the start fails.
+bool StartTheBundledGame(CLakeStartApp& app, const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CLakeStartApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
+        return false;
     app.BeginFrameLoop();
     for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
          ++frame) {
         app.RunFrame();
         Platform::Sleep(1);
     }
+    return true;
+}
+
+// The child's run; 0 when all holds, else the number of the first check that failed.
+int32 StartTheBundledLake(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    CLakeStartApp app;
+    if (!StartTheBundledGame(app, commandLine))
+        return 3;
     auto frames = [&](int32 count) {
         for (int32 frame = 0; frame < count; ++frame) {
             clock.Advance(100);
@@ -145,8 +157,51 @@ int32 StartTheBundledLake(const std::string& commandLine)
     CTexture* ripples = lakes ? lakes->GetRippleTexture() : nullptr;
     if (!failed && (!ripples || !ripples->HasDeviceTexture() || ripples->Current.Width != 64 >> dropped))
         failed = 14;
+    // The default water quality makes the projected-grid ocean, flagged for
+    // its first build, and no chunk water.
+    auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
+    if (!failed && (!water || water->GetWaterKind() != 0 || !water->GetProjectedGridOcean() ||
+                    !water->GetProjectedGridOcean()->NeedsRebuild() || water->GetChunkWater()))
+        failed = 15;
     if (failed)
         std::fprintf(stderr, "lake start: check %d failed\n", failed);
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's run at a water quality of the chunk water; 0 when its shader
+// is the shader manager's one for the file, compiled from the data set, and
+// its wave texture the generated one; else the number of the failed check.
+int32 StartTheBundledChunkWater(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    CLakeStartApp app;
+    if (!StartTheBundledGame(app, commandLine))
+        return 3;
+    for (int32 frame = 0; frame < 3; ++frame) {
+        clock.Advance(100);
+        app.RunFrame();
+    }
+    CRenderEngine* engine = app.m_AL->GetEngine();
+    auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
+    auto* shaders = engine ? dynamic_cast<CShaderManager*>(engine->GetManager(MANAGER_SHADER)) : nullptr;
+    CChunkWater* chunk = water ? water->GetChunkWater() : nullptr;
+    int32 failed = 0;
+    if (!water || !shaders || water->GetWaterKind() != 1 || !chunk || water->GetProjectedGridOcean())
+        failed = 4;
+    auto* shader = chunk ? dynamic_cast<CShader9*>(chunk->GetShader()) : nullptr;
+    if (!failed && (!shader || !shader->GetEffect()))
+        failed = 5;
+    const size_t shaderCount = failed ? 0 : shaders->GetShaderCount();
+    if (!failed && (shaders->LoadShader("data\\system\\shaders\\fx\\waterchunk.fx", nullptr, false) != chunk->GetShader() ||
+                    shaders->GetShaderCount() != shaderCount))
+        failed = 6;
+    CTexture* waves = chunk ? chunk->GetWaveTexture() : nullptr;
+    if (!failed && (!waves || !waves->HasDeviceTexture() || waves->Current.Width > 64 || waves->Current.Width < 16))
+        failed = 7;
+    if (failed)
+        std::fprintf(stderr, "chunk water start: check %d failed\n", failed);
     app.ShutDownSequence();
     return failed;
 }
@@ -167,6 +222,24 @@ TEST_F(LakeStartPathTest, TheBundledLakeHasItsMeshAndItsPassesAndTheRiverItsShad
                 std::_Exit(9);
             }).detach();
             std::exit(StartTheBundledLake(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LakeStartPathTest, AtTheChunkWatersQualityTheStartLoadsItsShaderOnceAndItsWaveTexture)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Quality index 19 is the water quality; 1 draws the chunk water.
+    SaveSettings([](CInitFile& settings) { settings.SetQualityValue(19, 1); });
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            // Ends the child when the run does not end by itself.
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(40));
+                std::_Exit(9);
+            }).detach();
+            std::exit(StartTheBundledChunkWater(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -34,12 +34,19 @@ protected:
         g_bLooseDataFlag = false;
         m_SettingsFolder = m_Home.Path("settings");
         std::filesystem::create_directories(m_SettingsFolder);
+        SaveSettings();
+    }
+    // The settings file of the start: the headless defaults, then the test's change.
+    void SaveSettings(void (*change)(CInitFile&) = nullptr)
+    {
         CInitFile settings;
         settings.SetDefaults();
         settings.m_DirectXVersion = 9;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
+        if (change)
+            change(settings);
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
     }

@@ -74,21 +74,6 @@ public:
     std::map<std::string, CRenderTarget*> m_Targets;
 };
 
-// The GUI manager's batches that received vertices, by their first texture
-// in order: targets as themselves, textures as themselves.
-std::vector<const void*> BatchTexturesOf(const CGUIManager* gui)
-{
-    std::vector<const void*> out;
-    for (const _GUIOBJECT* item : gui->GetDrawList()) {
-        if (item->Kind != GUIITEM_BATCH)
-            continue;
-        const auto* batch = static_cast<const _GUITYPE_ICON*>(item->Payload);
-        if (batch->End > batch->Start || gui->GetStoreCount() > batch->Start)
-            out.push_back(batch->TextureA ? static_cast<const void*>(batch->TextureA) : batch->TextureB);
-    }
-    return out;
-}
-
 class CTilesBackEnd : public CTestBackEnd
 {
 public:
@@ -115,6 +100,7 @@ public:
 class CTestTargetRenderer : public CRenderTargetRenderer
 {
 public:
+    CRenderTarget* GetManagerTarget(int32) override { return nullptr; }
     CTexture* GetManagerTexture(int32 entry) override { return m_WithManagerTargets ? &m_Textures[entry] : nullptr; }
     CTexture m_Textures[ENTRY_COUNT];
     bool m_WithManagerTargets = true;
@@ -136,7 +122,7 @@ protected:
     }
     void TearDown() override { m_GUI->EndFrame(); }
 
-    std::vector<const void*> BatchTextures() const { return ::BatchTexturesOf(m_GUI); }
+    std::vector<const void*> BatchTextures() const { return QuorTest::BatchTexturesOf(m_GUI); }
 
     RenderLog m_Log;
     CTilesBackEnd m_Engine {m_Log};
@@ -608,7 +594,7 @@ TEST_F(DebugRenderersFrameTest, TheSwitchDrawsThePoolsHeatTargetMadeOnFirstUse)
 
     // One quad of the heat target's picture, at the first tile.
     Targets()->Render();
-    const std::vector<const void*> textures = BatchTexturesOf(GUI());
+    const std::vector<const void*> textures = QuorTest::BatchTexturesOf(GUI());
     ASSERT_EQ(textures.size(), 1u);
     EXPECT_EQ(textures[0], heat->GetRenderTarget());
     ASSERT_EQ(GUI()->GetStoreCount(), 4u);

@@ -212,4 +212,19 @@ protected:
     std::unique_ptr<CGameInterface> m_Interface;
 };
 
+// The GUI manager's batches that received vertices, by their first texture
+// in order: targets as themselves, textures as themselves.
+inline std::vector<const void*> BatchTexturesOf(const CGUIManager* gui)
+{
+    std::vector<const void*> out;
+    for (const _GUIOBJECT* item : gui->GetDrawList()) {
+        if (item->Kind != GUIITEM_BATCH)
+            continue;
+        const auto* batch = static_cast<const _GUITYPE_ICON*>(item->Payload);
+        if (batch->End > batch->Start || gui->GetStoreCount() > batch->Start)
+            out.push_back(batch->TextureA ? static_cast<const void*>(batch->TextureA) : batch->TextureB);
+    }
+    return out;
+}
+
 } // namespace QuorTest

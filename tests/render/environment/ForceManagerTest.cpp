@@ -10,6 +10,10 @@
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderTarget.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/LakeManager.h"
+#include "render/environment/WaterManager.h"
+#include "render/output/GUIManager.h"
+#include "render/renderers/RenderTargetRenderer.h"
 #include "render/renderers/Renderer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderDefines.h"
@@ -302,6 +306,65 @@ TEST_F(ForceManagerEngine, ForcesSwitchedOnInTheSettingsGiveTheForceMapItsPassAn
     EXPECT_NEAR(vpp._22, vp._22 * -0.5f + vp._24 * (0.5f + 0.5f / 256.0f), 1e-5f);
     EXPECT_FALSE(D3DXMatrixIsIdentity(&vpp));
     SettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 0;
+}
+
+} // namespace
+
+namespace
+{
+
+// The render-target renderer's tiles of the environment's targets, selected
+// by its command, in the order of its entries: water reflection and lake
+// reflection, water and lake refraction, then the two force maps.
+TEST_F(ForceManagerEngine, TheRenderTargetTilesShowTheWaterLakeAndForceTargets)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    RenderSettingsRecord record;
+    record.m_Settings[1] = 3;
+    record.m_Settings[2] = 1;
+    record.m_Settings[3] = 1;
+    Engine()->ApplySettings(record, 1);
+    SettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 1;
+    const uint32 words[3] = {64, 64, 0};
+    CCommand(Writer(), RC_SET_FORCE_PARAMETERS).Bytes(words, sizeof(words));
+    BeginFrame();
+    WriteRenderCommand(Writer(), RC_SET_RENDER_TARGET_RENDERER_VALUE, 0x40 | 0x20 | 0x1000 | 0x10000 | 0x80 | 0x100);
+    EndFrame();
+    ASSERT_TRUE(m_Interface->ProcessFrame(true));
+    SettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 0;
+
+    const auto* water = dynamic_cast<const CWaterManager*>(Engine()->GetManager(MANAGER_WATER));
+    const auto* lakes = dynamic_cast<const CLakeManager*>(Engine()->GetManager(MANAGER_LAKE));
+    const CForceManager* forces = Forces();
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(lakes, nullptr);
+    const std::vector<const void*> expected = {water->GetReflectionTarget(),   lakes->GetReflectionTexture(),
+                                               water->GetRefractionTarget(),   lakes->GetRefractionTexture(),
+                                               forces->GetDynamicWavesMap(), forces->GetForceMap()};
+    for (const void* target : expected)
+        ASSERT_NE(target, nullptr);
+    auto* targets = dynamic_cast<CRenderTargetRenderer*>(Engine()->GetRenderer(RENDERER_RENDERTARGET));
+    ASSERT_NE(targets, nullptr);
+    auto* gui = dynamic_cast<CGUIManager*>(Engine()->GetManager(MANAGER_GUI));
+    ASSERT_NE(gui, nullptr);
+    targets->Render();
+    EXPECT_EQ(BatchTexturesOf(gui), expected);
+    ASSERT_EQ(gui->GetStoreCount(), 24u);
+    // Tiles of 128 on a frame narrower than one: one tile a row.
+    uint32 width = 0;
+    uint32 height = 0;
+    Engine()->m_pDevice->GetBackBufferSize(width, height);
+    ASSERT_LT(width, 256u);
+    EXPECT_FLOAT_EQ(gui->GetStoreVertex(20).X, 0.0f);
+    EXPECT_FLOAT_EQ(gui->GetStoreVertex(20).Y, 640.0f);
+    gui->EndFrame();
+
+    // Only the shadow entry: its map is not there, so nothing is drawn.
+    targets->m_Value = 0x2;
+    targets->Render();
+    EXPECT_TRUE(BatchTexturesOf(gui).empty());
+    gui->EndFrame();
 }
 
 } // namespace

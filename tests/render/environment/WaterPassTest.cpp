@@ -12,9 +12,12 @@
 #include "render/environment/CameraManager.h"
 #include "render/environment/ForceManager.h"
 #include "render/environment/LakeManager.h"
+#include "render/environment/OceanWater.h"
 #include "render/environment/SkyManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderDefines.h"
+#include "render/resources/Texture.h"
+#include "render/resources/d3d9/Shader9.h"
 #include "render/resources/TextureManager.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "platform/gfx/TestHooks.h"
@@ -27,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +228,50 @@ TEST_F(WaterManagerPasses, TheCausticsDefineFollowsTheSwitchAndTheTexture)
     Settings(3, true, true, false);
     EXPECT_EQ(Water()->GetCausticsTexture(), nullptr);
     EXPECT_EQ(Defines(), (std::vector<std::string> {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}));
+}
+
+// The chunk water's effect compiles under each set of water defines its
+// manager leaves, and the caustics texture those settings ask for loads.
+TEST_F(WaterManagerPasses, TheChunkWaterEffectCompilesWithTheWaterDefines)
+{
+    struct Case
+    {
+        int32 quality;
+        bool reflection, refraction, backBuffer;
+        std::vector<std::string> defines;
+    };
+    const Case cases[] = {
+        {1, false, true, false, {"WATER_REFRACTION_ENABLED"}},
+        {2, true, true, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED", "WATER_CAUSTICS_ENABLED"}},
+        {4, true, true, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED", "WATER_CAUSTICS_ENABLED"}},
+        {3, true, false, false, {"WATER_REFLECTION_ENABLED", "WATER_REFRACTION_ENABLED"}},
+    };
+    // The data set's caustics in the test's game folder.
+    const std::filesystem::path caustics = "data/graphics/effects/water/Caustics.png";
+    std::filesystem::create_directories(m_Folder / caustics.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / caustics, m_Folder / caustics);
+    ASSERT_TRUE(Start());
+    Camera();
+    for (const Case& c : cases) {
+        Settings(c.quality, c.reflection, c.refraction, c.backBuffer);
+        EXPECT_EQ(Defines(), c.defines) << c.quality;
+        CShader* loaded = Shaders()->LoadShader("data\\system\\shaders\\fx\\waterchunk.fx", nullptr, false);
+        ASSERT_NE(loaded, nullptr) << c.quality;
+        CTexture* causticsTexture = Water()->GetCausticsTexture();
+        for (int32 frame = 0; frame < 20 && (Shaders()->GetResourceCount() > 0 ||
+                                             (causticsTexture != nullptr && !causticsTexture->HasDeviceTexture()));
+             ++frame)
+            Frame();
+        auto* shader = dynamic_cast<CShader9*>(loaded);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_NE(shader->GetEffect(), nullptr) << c.quality << ": waterchunk.fx compiles";
+        EXPECT_EQ(shader->GetPassCount(0), 1) << c.quality;
+        const bool causticsWanted = std::find(c.defines.begin(), c.defines.end(), "WATER_CAUSTICS_ENABLED") != c.defines.end();
+        EXPECT_EQ(causticsTexture != nullptr, causticsWanted) << c.quality;
+        if (causticsTexture != nullptr) {
+            EXPECT_TRUE(causticsTexture->HasDeviceTexture()) << c.quality << ": Caustics.png is in the data set";
+        }
+    }
 }
 
 TEST_F(WaterManagerPasses, TheReflectionPassSeesTheMirroredClippedCameraAndGivesItBack)
@@ -524,3 +573,81 @@ TEST_F(WaterRendererPasses, WhileMultisamplingTheTenthVersionResolvesTheSceneDep
 }
 
 } // namespace
+
+// The water kind the settings choose decides which ocean object the manager
+// owns and which drawer the renderer holds; both answer the calm sea.
+TEST_F(WaterManagerPasses, TheSettingsChooseTheOceanKindAndItsDrawer)
+{
+    struct Case
+    {
+        int32 quality;
+        bool grid, chunk;
+    };
+    // Quality 0 has no water, 1 and 2 the chunk water, 3 and 4 the projected grid.
+    const Case cases[] = {{1, false, true}, {3, true, false}, {0, false, false}, {2, false, true}, {4, true, false}};
+    ASSERT_TRUE(Start());
+    Camera();
+    auto* renderer = dynamic_cast<CWaterRenderer*>(Engine()->m_Renderers[RENDERER_WATER]);
+    ASSERT_NE(renderer, nullptr);
+    for (const Case& c : cases) {
+        Settings(c.quality, true, true, false);
+        Frame();
+        CWaterManager* water = Water();
+        EXPECT_EQ(water->GetProjectedGridOcean() != nullptr, c.grid) << c.quality;
+        EXPECT_EQ(water->GetChunkWater() != nullptr, c.chunk) << c.quality;
+        EXPECT_EQ(renderer->GetProjectedGridDrawer() != nullptr, c.grid) << c.quality;
+        EXPECT_EQ(renderer->GetChunkWaterDrawer() != nullptr, c.chunk) << c.quality;
+        if (CProjectedGridOcean* ocean = water->GetProjectedGridOcean()) {
+            EXPECT_TRUE(ocean->NeedsRebuild()) << c.quality << ": a new grid is built at its first frame";
+            EXPECT_EQ(ocean->Engine, Engine()) << c.quality;
+            EXPECT_EQ(ocean->GridTargetWidth, 230) << c.quality;
+        }
+        if (CChunkWater* chunk = water->GetChunkWater()) {
+            // The manager's own shader of the file: loaded once, shared.
+            const size_t shaders = Shaders()->GetShaderCount();
+            EXPECT_EQ(chunk->GetShader(), Shaders()->LoadShader("data\\system\\shaders\\fx\\waterchunk.fx", nullptr, false))
+                << c.quality;
+            EXPECT_EQ(Shaders()->GetShaderCount(), shaders) << c.quality;
+            EXPECT_NE(chunk->GetWaveTexture(), nullptr) << c.quality;
+        }
+        float normal[3] = {0.0f, 0.0f, 0.0f};
+        water->GetWaveNormal(12.5f, -7.0f, normal);
+        EXPECT_EQ(water->GetWaveHeight(12.5f, -7.0f), 0.0f) << c.quality;
+        EXPECT_EQ(normal[0], 0.0f) << c.quality;
+        EXPECT_EQ(normal[1], 1.0f) << c.quality;
+        EXPECT_EQ(normal[2], 0.0f) << c.quality;
+    }
+}
+
+// The projected-grid ocean takes the waves of command 151 and its rebuild
+// flag from a terrain change; the chunk water has no such flag to set.
+TEST_F(WaterManagerPasses, TheRebuildFlagAndTheWavesReachTheProjectedGridOcean)
+{
+    ASSERT_TRUE(Start());
+    Camera();
+    Settings(3, true, true, false);
+    Frame();
+    CProjectedGridOcean* ocean = Water()->GetProjectedGridOcean();
+    ASSERT_NE(ocean, nullptr);
+    ocean->Flags[0] = false;
+    Water()->OnTerrainChanged();
+    EXPECT_TRUE(ocean->NeedsRebuild());
+
+    WaterDescription waves;
+    InitWaterDescription(waves);
+    waves.WaveHeight[0] = 0.75f;
+    waves.MaxWaterDepth = 6.0f;
+    Water()->SetWaveParameters(reinterpret_cast<const uint8*>(&waves));
+    EXPECT_EQ(ocean->GetWaveDescription().WaveHeight[0], 0.75f);
+    EXPECT_EQ(ocean->GetWaveDescription().MaxWaterDepth, 6.0f);
+    EXPECT_EQ(std::memcmp(&ocean->GetWaveDescription(), &Water()->GetWaveDescription(), sizeof(WaterDescription)), 0);
+
+    // A settings change rebuilds the ocean, flagged again.
+    Settings(4, true, true, false);
+    ASSERT_NE(Water()->GetProjectedGridOcean(), nullptr);
+    EXPECT_TRUE(Water()->GetProjectedGridOcean()->NeedsRebuild());
+    Settings(1, true, true, false);
+    EXPECT_EQ(Water()->GetProjectedGridOcean(), nullptr);
+    Water()->MarkOceanForRebuild();
+    EXPECT_NE(Water()->GetChunkWater(), nullptr);
+}

@@ -265,11 +265,24 @@ int32 CGUIRenderer3DEngine::GetVideoState(uint32 video)
 
 bool CGUIRenderer3DEngine::UpdateVideoFrame(const SGUIVideoFrame& frame)
 {
-    // TODO: the frame's texture coordinates (the part of a cut video shown)
-    // reach the layer with the issue "GUI renderer on the render engine, the
-    // desktop, graphics…"; the whole frame is drawn into the rectangle until then.
-    const int32 source[4] = {static_cast<int32>(frame.m_Colour), 0, 0, 0};
-    return UpdateRenderTexture(frame.m_Video, frame.m_Rect, source, frame.m_Value);
+    // The render engine reads a video's command 5 as float corners, the two
+    // texture-coordinate pairs (the part of a cut video shown) and the colour.
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr || GetRenderTextureState(frame.m_Video) == -1)
+        return false;
+    ALGUI::SVideoDraw draw;
+    draw.m_Id = static_cast<int32>(frame.m_Video);
+    draw.m_Rect[0] = static_cast<float>(frame.m_Rect.left);
+    draw.m_Rect[1] = static_cast<float>(frame.m_Rect.top);
+    draw.m_Rect[2] = static_cast<float>(frame.m_Rect.right);
+    draw.m_Rect[3] = static_cast<float>(frame.m_Rect.bottom);
+    draw.m_First[0] = frame.m_TextureCoordinates.m_Left;
+    draw.m_First[1] = frame.m_TextureCoordinates.m_Top;
+    draw.m_Second[0] = frame.m_TextureCoordinates.m_Right;
+    draw.m_Second[1] = frame.m_TextureCoordinates.m_Bottom;
+    draw.m_Colour = frame.m_Colour;
+    gui->WriteCommand(ALGUI::kUpdateRenderTexture, sizeof(draw), &draw);
+    return true;
 }
 
 // --- 3D icons ------------------------------------------------------------------------

@@ -485,7 +485,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
 // "complete" marker; "ButtonHighlight.xml" is looped by its caller. The drag
 // ghost's "buildmenu_blue.bg2" carries the button states, of which the ghost
 // shows "checked+mouseover"; it lies where its doubled-slash name resolves.
-// "progressbar.bg2" holds the three backgrounds a progress bar draws.
+// "progressbar.bg2" holds the three backgrounds a progress bar draws;
+// "listbox.bg2" a list box's ground and, as number 1, the background whose
+// height its rows take.
 bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 {
     const std::string firstBlink = "<sequence>\n"
@@ -511,11 +513,12 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
     };
     // The progress bar: its track, the fill it stretches over the value's share, a light overlay.
     const std::vector<SFlatBackground> progress = {{"PB_Background", 2, 4}, {"PB_Bar", 3, 4}, {"PB_Overlay", 1, 15}};
+    const std::vector<SFlatBackground> listbox = {{"LB_Background", 2, 4}, {"LB_Row", 3, 0}};
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     return WriteText(sequences / "firstblink.xml", firstBlink) &&
            WriteText(sequences / "ButtonHighlight.xml", highlight) &&
            WriteFlatLayout(root, "fpp/buttons/buildmenu_blue.bg2", ghost) &&
-           WriteFlatLayout(root, "progressbar.bg2", progress);
+           WriteFlatLayout(root, "progressbar.bg2", progress) && WriteFlatLayout(root, "listbox.bg2", listbox);
 }
 
 } // namespace

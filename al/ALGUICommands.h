@@ -128,4 +128,16 @@ struct SUpdate
     int32 m_Value = 0;
 };
 static_assert(sizeof(SUpdate) == 40, "the update is 40 bytes");
+
+// Command 5 for a video: the render engine draws the video's current frame
+// into the corners with the two texture-coordinate pairs and the colour.
+struct SVideoDraw
+{
+    int32 m_Id = 0;
+    float m_Rect[4] = {};
+    float m_First[2] = {0.0f, 0.0f};
+    float m_Second[2] = {1.0f, 1.0f};
+    uint32 m_Colour = 0xFFFFFFFFu;
+};
+static_assert(sizeof(SVideoDraw) == 40, "the video draw is 40 bytes");
 } // namespace ALGUI

@@ -40,7 +40,13 @@ private:
 class CDispatcherMenuManager : public CDispatcher
 {
 public:
-    enum ECommand : int32 { CMD_TOGGLEALLCHECKVALIDATION = 12, CMD_CREATECONTROL = 13 };
+    enum ECommand : int32 {
+        CMD_TOGGLEALLCHECKVALIDATION = 12,
+        CMD_CREATECONTROL = 13,
+        CMD_VIDEOZOOMIN = 14,
+        CMD_VIDEOZOOMOUT = 15,
+        CMD_VIDEOLOAD = 16,
+    };
 
     CDispatcherMenuManager(const char* name, CMenuManager* menuManager);
     CZQString Dispatch(int32 commandId) override;

@@ -3,10 +3,12 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIControlCreator.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/MenuManager.h"
 #include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
 {
@@ -91,6 +93,13 @@ CDispatcherMenuManager::CDispatcherMenuManager(const char* name, CMenuManager* m
     AddParameter(PARAM_INT, "type");
     AddParameter(PARAM_STRING, "parent");
     AddParameter(PARAM_STRING, "name");
+    // The video panel's zoom and list, by the panel's access id.
+    RegisterCommand("VideoZoomIn", CMD_VIDEOZOOMIN, 1);
+    AddParameter(PARAM_STRING, "videopanel");
+    RegisterCommand("VideoZoomOut", CMD_VIDEOZOOMOUT, 1);
+    AddParameter(PARAM_STRING, "videopanel");
+    RegisterCommand("VideoLoad", CMD_VIDEOLOAD, 1);
+    AddParameter(PARAM_STRING, "videopanel");
 }
 
 CZQString CDispatcherMenuManager::Dispatch(int32 commandId)
@@ -104,6 +113,19 @@ CZQString CDispatcherMenuManager::Dispatch(int32 commandId)
             return CZQString("failed");
         const int32 result = creator->CreateControl(type, parent.GetString(), name.GetString());
         return result == CGUIControlCreator::kDone ? CZQString("ok") : CZQString(std::to_string(result).c_str());
+    }
+    if (commandId == CMD_VIDEOZOOMIN || commandId == CMD_VIDEOZOOMOUT || commandId == CMD_VIDEOLOAD) {
+        CZQString name;
+        CGUIWndVideoPanel* panel = nullptr;
+        if (!GetStringParam(0, name) || !GetGUIElementMap().GetElement(name, panel) || panel == nullptr)
+            return CZQString("failed");
+        if (commandId == CMD_VIDEOZOOMIN)
+            panel->ZoomIn();
+        else if (commandId == CMD_VIDEOZOOMOUT)
+            panel->ZoomOut();
+        else
+            panel->LoadVideos();
+        return CZQString("ok");
     }
     if (commandId != CMD_TOGGLEALLCHECKVALIDATION)
         return CZQString("unknown command");

@@ -54,6 +54,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/ToolTipManager.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <algorithm>
@@ -1354,9 +1355,11 @@ void CTriggerEngine::EnableInterface(int32 code)
     if (game == nullptr || code < 0 || code > 2)
         return;
     game->m_InterfaceEnabled = code == 2 ? !game->m_InterfaceEnabled : code == 1;
-    // TODO: the tool bar's input state (issue "HUD tool bar, world window and
-    // placement") and the tool-tip manager (issue "The remaining GUI widgets
-    // and services") follow with their issues.
+    // Switching off also hides a shown tool tip (after the hide delay).
+    if (CToolTipManager* tips = CToolTipManager::GetInstance())
+        tips->SetEnabled(game->m_InterfaceEnabled);
+    // TODO: the tool bar's input state follows with the issue "HUD tool bar,
+    // world window and placement".
 }
 
 void CTriggerEngine::SpawnWithFootprint(int32 player, int32 guid, int32 variation, int32 degrees,

@@ -515,11 +515,11 @@ void CGUICore::RenderStep()
 {
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
-    // TODO: the desktop's pre-render walk (issue "GUI renderer on the render
-    // engine, the desktop, graphics…").
     if (m_Desktop != nullptr) {
         const CGUIScreen* screen = CGUIScreen::GetInstance();
-        // The layout pass: modes, fits and scroll bars before anything draws.
+        // The pre-render walk: each shown window's update before its
+        // children, "OnRender" after them, then its modes, fits and scroll
+        // bars, so nothing draws before its layout is settled.
         m_Desktop->LayoutTree();
         m_Desktop->Render(RECT{0, 0, screen->GetGUIWidth(), screen->GetGUIHeight()});
     }

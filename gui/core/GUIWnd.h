@@ -123,7 +123,8 @@ public:
     virtual bool OnHoverBegin();
     virtual bool OnHoverEnd();
     virtual bool OnNotification(const int32* /*block*/) { return false; }
-    virtual void OnBeforeLayout() {}
+    // The per-frame update, on every shown window before its children.
+    virtual void OnUpdate() {}
     virtual bool OnRender();
     virtual void Render(const RECT& clip);
     virtual void DrawContent(const RECT& /*pixelClip*/) {}

@@ -274,7 +274,7 @@ bool CGUIWnd::OfferEventToScrollBars(const CGUIEvent& event)
 void CGUIWnd::LayoutTree()
 {
     ApplyLayoutModes();
-    OnBeforeLayout();
+    OnUpdate();
     const std::list<CGUIWnd*> children = m_Children;
     for (CGUIWnd* child : children) {
         if (child->IsVisible(false))

@@ -170,7 +170,8 @@ public:
     virtual void SetVideoValue(uint32 /*video*/, int32 /*value*/) {}
 
     // --- 3D icons ------------------------------------------------------------------
-    virtual uint32 CreateIcon3D(const char* modelName) = 0;
+    // A slot of a size into which a 3D scene renders; 0 when none is made.
+    virtual uint32 CreateIcon3D(int32 width, int32 height) = 0;
     virtual void ReleaseIcon3D(uint32 icon) = 0;
     virtual void QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request) = 0;
     virtual void DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& placement) = 0;

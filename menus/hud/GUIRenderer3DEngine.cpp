@@ -154,17 +154,30 @@ void CGUIRenderer3DEngine::ReleaseFont(uint32 font)
 
 // --- Render targets and videos ----------------------------------------------------
 
-uint32 CGUIRenderer3DEngine::CreateRenderTarget(int32 /*width*/, int32 /*height*/)
+// A render target of a size is a scene-preview slot: its texture comes and
+// goes with the slot's lifetime, so the handle is the slot, never the texture.
+uint32 CGUIRenderer3DEngine::CreateRenderTarget(int32 width, int32 height)
 {
-    // TODO: the GUI renderer makes no render target of a size yet; that
-    // comes with the issue "GUI renderer on the render engine, the desktop,
-    // graphics…". None is made meanwhile (0), so the window draws nothing.
-    return 0;
+    return CreateIcon3D(width, height);
 }
 
 void CGUIRenderer3DEngine::ReleaseRenderTarget(uint32 target)
 {
-    CloseVideo(target);
+    if (IsPreviewSlot(target))
+        ReleaseIcon3D(target);
+    else
+        CloseVideo(target);
+}
+
+CALScenePreview* CGUIRenderer3DEngine::GetPreview() const
+{
+    return m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
+}
+
+bool CGUIRenderer3DEngine::IsPreviewSlot(uint32 target) const
+{
+    CALScenePreview* preview = GetPreview();
+    return preview != nullptr && target != 0 && preview->GetSlots().count(static_cast<int32>(target)) != 0;
 }
 
 SGUISize CGUIRenderer3DEngine::GetRenderTextureSize(uint32 target)
@@ -214,12 +227,21 @@ void CGUIRenderer3DEngine::DrawRenderTarget(uint32 target, const SGUIRenderTarge
     DrawRect(content.m_Rect, target, 0xFFFFFFFFu, SGUIRectF{0.0f, 0.0f, 1.0f, 1.0f}, 0, content.m_Alpha);
 }
 
-void CGUIRenderer3DEngine::DrawRenderTargetRect(const RECT& rect, uint32 target, uint32 /*stencilTexture*/,
+void CGUIRenderer3DEngine::DrawRenderTargetRect(const RECT& rect, uint32 target, uint32 stencilTexture,
                                                 uint32 colour, const SGUIRectF& textureCoordinates,
-                                                bool /*fullQuality*/)
+                                                bool fullQuality)
 {
     if (target == 0)
         return;
+    if (IsPreviewSlot(target)) {
+        const SGUIRectF& t = textureCoordinates;
+        const float corners[4] = {static_cast<float>(rect.left), static_cast<float>(rect.top),
+                                  static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
+        const float uv[8] = {t.m_Left, t.m_Top, t.m_Left, t.m_Bottom, t.m_Right, t.m_Top, t.m_Right, t.m_Bottom};
+        GetPreview()->DrawSlot(corners, static_cast<int32>(target), static_cast<int32>(stencilTexture), colour, uv,
+                               fullQuality);
+        return;
+    }
     DrawRect(rect, target, colour, textureCoordinates, 0, 256);
 }
 
@@ -228,7 +250,10 @@ int32 CGUIRenderer3DEngine::SelectRenderTarget(uint32 target)
     CALGUI* gui = GetRecorder();
     if (gui == nullptr)
         return -1;
-    const int32 channel = target != 0 ? static_cast<int32>(target) : CALGUI::kScreenChannel;
+    // A slot's drawing goes to its texture's channel, which the slot keeps alive.
+    const int32 channel = IsPreviewSlot(target) ? GetPreview()->GetSlotTexture(static_cast<int32>(target))
+                          : target != 0         ? static_cast<int32>(target)
+                                                : CALGUI::kScreenChannel;
     gui->SetChannel(channel);
     return channel;
 }
@@ -265,39 +290,51 @@ int32 CGUIRenderer3DEngine::GetVideoState(uint32 video)
 
 bool CGUIRenderer3DEngine::UpdateVideoFrame(const SGUIVideoFrame& frame)
 {
-    // TODO: the frame's texture coordinates (the part of a cut video shown)
-    // reach the layer with the issue "GUI renderer on the render engine, the
-    // desktop, graphics…"; the whole frame is drawn into the rectangle until then.
-    const int32 source[4] = {static_cast<int32>(frame.m_Colour), 0, 0, 0};
-    return UpdateRenderTexture(frame.m_Video, frame.m_Rect, source, frame.m_Value);
+    // The render engine reads a video's command 5 as float corners, the two
+    // texture-coordinate pairs (the part of a cut video shown) and the colour.
+    CALGUI* gui = GetRecorder();
+    if (gui == nullptr || GetRenderTextureState(frame.m_Video) == -1)
+        return false;
+    ALGUI::SVideoDraw draw;
+    draw.m_Id = static_cast<int32>(frame.m_Video);
+    draw.m_Rect[0] = static_cast<float>(frame.m_Rect.left);
+    draw.m_Rect[1] = static_cast<float>(frame.m_Rect.top);
+    draw.m_Rect[2] = static_cast<float>(frame.m_Rect.right);
+    draw.m_Rect[3] = static_cast<float>(frame.m_Rect.bottom);
+    draw.m_First[0] = frame.m_TextureCoordinates.m_Left;
+    draw.m_First[1] = frame.m_TextureCoordinates.m_Top;
+    draw.m_Second[0] = frame.m_TextureCoordinates.m_Right;
+    draw.m_Second[1] = frame.m_TextureCoordinates.m_Bottom;
+    draw.m_Colour = frame.m_Colour;
+    gui->WriteCommand(ALGUI::kUpdateRenderTexture, sizeof(draw), &draw);
+    return true;
 }
 
 // --- 3D icons ------------------------------------------------------------------------
 
-// TODO: the GUI interface's six 3D-icon operations take a model name where
-// the scene preview's slots take a size; their forwarding comes with the issue
-// "GUI renderer on the render engine". Until then no slot is made here (0),
-// and the others reach the slot operations with the id they are given.
-uint32 CGUIRenderer3DEngine::CreateIcon3D(const char* /*modelName*/)
+uint32 CGUIRenderer3DEngine::CreateIcon3D(int32 width, int32 height)
 {
-    return 0;
+    CALScenePreview* preview = GetPreview();
+    if (preview == nullptr || width <= 0 || height <= 0)
+        return 0;
+    return static_cast<uint32>(preview->CreateSlot(width, height, kPreviewFormat));
 }
 
 void CGUIRenderer3DEngine::ReleaseIcon3D(uint32 icon)
 {
-    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
+    if (CALScenePreview* preview = GetPreview())
         preview->ReleaseSlot(static_cast<int32>(icon));
 }
 
 void CGUIRenderer3DEngine::QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request)
 {
-    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
+    if (CALScenePreview* preview = GetPreview())
         preview->QueueRender(static_cast<int32>(icon), request.m_Name, request.m_First, request.m_Second);
 }
 
 void CGUIRenderer3DEngine::DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& placement)
 {
-    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr) {
+    if (CALScenePreview* preview = GetPreview()) {
         const RECT& r = placement.m_Rect;
         const float rect[4] = {static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
                                static_cast<float>(r.bottom)};
@@ -308,13 +345,12 @@ void CGUIRenderer3DEngine::DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& pl
 
 void CGUIRenderer3DEngine::SetCurrentIcon3D(uint32 icon)
 {
-    if (CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr)
-        preview->GetSlotTexture(static_cast<int32>(icon));
+    ActivateIcon3D(icon);
 }
 
 int32 CGUIRenderer3DEngine::ActivateIcon3D(uint32 icon)
 {
-    CALScenePreview* preview = m_AL != nullptr ? m_AL->GetScenePreview() : nullptr;
+    CALScenePreview* preview = GetPreview();
     return preview != nullptr ? preview->GetSlotTexture(static_cast<int32>(icon)) : -1;
 }
 

@@ -17,6 +17,7 @@
 
 class CALGUI;
 class CALImplementation;
+class CALScenePreview;
 
 class CGUIRenderer3DEngine : public GUIRenderer
 {
@@ -61,7 +62,7 @@ public:
     int32 GetVideoState(uint32 video) override;
     bool UpdateVideoFrame(const SGUIVideoFrame& frame) override;
 
-    uint32 CreateIcon3D(const char* modelName) override;
+    uint32 CreateIcon3D(int32 width, int32 height) override;
     void ReleaseIcon3D(uint32 icon) override;
     void QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request) override;
     void DrawIcon3D(uint32 icon, const SGUIIcon3DPlacement& placement) override;
@@ -97,6 +98,10 @@ private:
 
     CALImplementation* m_AL;
     mutable CCriticalSection m_FontLock{"GUIRendererFonts"};
+    // The colour format of every slot the GUI makes (8 bits a channel with alpha).
+    static constexpr int32 kPreviewFormat = 5;
+    CALScenePreview* GetPreview() const;
+    bool IsPreviewSlot(uint32 target) const;
     std::map<uint32, std::string> m_FontNames;
     std::vector<RECT> m_ClipStack;
 };

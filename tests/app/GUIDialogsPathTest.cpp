@@ -73,7 +73,7 @@ int32 StartAndCheck(int32 expectedDialogs, const char* addedDialog)
     CGUIWnd* inner = menus->GetInnerMenu();
     if (inner == nullptr || menus->GetMenuCount() != expectedDialogs || !menus->GetLoadError().empty())
         return 10;
-    for (const char* name : {"POPUP_INFO", "SAVING_BOX", addedDialog}) {
+    for (const char* name : {"POPUP_INFO", "SAVING_BOX", "TOOLTIP_FRAME", addedDialog}) {
         if (name == nullptr)
             continue;
         CGUIWnd* dialog = GetGUIElementMap().FindWnd(name);
@@ -174,11 +174,12 @@ private:
 TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogShowsUp)
 {
     CSharedGameFolder game;
-    RunInChild([](CManualClock&) { return StartAndCheck(2, nullptr); });
+    // The bundled dialogs: the information popup, the saving box and the tool-tip frame.
+    RunInChild([](CManualClock&) { return StartAndCheck(3, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(2, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(3, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {
@@ -186,7 +187,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(3, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(4, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

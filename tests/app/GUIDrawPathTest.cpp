@@ -16,17 +16,21 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/AlphaBitMask.h"
+#include "gui/definitions/IconSheet.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/definitions/ModalBackground.h"
 #include "gui/definitions/WidgetFactory.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
 #include "platform/Window.h"
+#include "engine/services/PNG.h"
 
 #include "tests/al/GUICommandDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -246,10 +250,138 @@ int32 RunDrawPath()
     return 0;
 }
 
+// A 128 x 64 sheet of 32 x 32 cells in flat colours; cell 5's top-left
+// quarter is transparent.
+constexpr const char* kCellSheet = "data/graphics/ui/icons/test_cells.png";
+uint32 CellColour(int32 cell)
+{
+    return 0xFF000000u | static_cast<uint32>((40 + cell * 25) << 16) | static_cast<uint32>((200 - cell * 20) << 8) |
+           static_cast<uint32>(60 + cell * 17);
+}
+bool CellTransparent(int32 cell, int32 x, int32 y) { return cell == 5 && x < 16 && y < 16; }
+
+bool WriteCellSheet()
+{
+    std::vector<BYTE> pixels(128u * 64u * 4u, 0);
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 128; ++x) {
+            const int32 cell = (y / 32) * 4 + x / 32;
+            if (CellTransparent(cell, x % 32, y % 32))
+                continue;
+            const uint32 colour = CellColour(cell);
+            BYTE* pixel = &pixels[static_cast<size_t>((y * 128 + x) * 4)];
+            pixel[0] = static_cast<BYTE>((colour >> 16) & 0xFF);
+            pixel[1] = static_cast<BYTE>((colour >> 8) & 0xFF);
+            pixel[2] = static_cast<BYTE>(colour & 0xFF);
+            pixel[3] = 255;
+        }
+    CAlphaBitMask mask;
+    return WritePNGFile(kCellSheet, 128, 64, 4, pixels.data(), 0) && mask.MakeFromPicture(kCellSheet) &&
+           mask.Write(kCellSheet, 0);
+}
+
+// Draws one cell of the sheet stretched over its pixel rectangle.
+class CCellWindow : public CGUIWnd
+{
+public:
+    explicit CCellWindow(C3DIconContainer* sheet) : CGUIWnd("DP_CELL"), m_Sheet(sheet) {}
+    void DrawContent(const RECT& pixelClip) override
+    {
+        const RECT r = GetScreenRect(false);
+        m_Sheet->DrawCell(SGUIRectF{static_cast<float>(r.left), static_cast<float>(r.top),
+                                    static_cast<float>(r.right), static_cast<float>(r.bottom)},
+                          SGUIRectF{static_cast<float>(pixelClip.left), static_cast<float>(pixelClip.top),
+                                    static_cast<float>(pixelClip.right), static_cast<float>(pixelClip.bottom)},
+                          5, 0xFFFFFFFFu, 1, 256, SGUIPointF{1.0f, 1.0f}, SGUIPointF{}, false, false, 1, 1, 0);
+    }
+    C3DIconContainer* m_Sheet;
+};
+
+// Pixels of the window's pixel rectangle and of a ring of 2 around it that
+// differ from cell 5 stretched over it: the transparent quarter and the ring
+// show the colour the back buffer holds outside. Pixels next to an edge of
+// the cell's colour are filtered and left out; -1 without a back buffer.
+int32 CellMisses(CALImplementation& layer, const RECT& r)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height) || r.left < 4 || r.top < 4 ||
+        r.right + 4 > static_cast<int32>(width) || r.bottom + 4 > static_cast<int32>(height))
+        return -1;
+    const auto at = [&](int32 x, int32 y) { return &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4]; };
+    const uint8* ground = at(r.left - 3, r.top - 3);
+    const int32 w = r.right - r.left;
+    const int32 h = r.bottom - r.top;
+    const uint32 c = CellColour(5);
+    int32 misses = 0;
+    for (int32 y = r.top - 2; y < r.bottom + 2; ++y)
+        for (int32 x = r.left - 2; x < r.right + 2; ++x) {
+            // The pixel's centre in the cell's texels.
+            const float u = (static_cast<float>(x - r.left) + 0.5f) * 32.0f / static_cast<float>(w);
+            const float v = (static_cast<float>(y - r.top) + 0.5f) * 32.0f / static_cast<float>(h);
+            const float margin = 32.0f / static_cast<float>(std::min(w, h)) + 0.5f;
+            const auto near = [margin](float a, float edge) { return a > edge - margin && a < edge + margin; };
+            if (near(u, 0) || near(u, 32) || near(v, 0) || near(v, 32) || (near(u, 16) && v < 16 + margin) ||
+                (near(v, 16) && u < 16 + margin))
+                continue;
+            const bool inside = u > 0 && u < 32 && v > 0 && v < 32;
+            const uint8* pixel = at(x, y);
+            if (inside && !CellTransparent(5, static_cast<int32>(u), static_cast<int32>(v)))
+                misses += pixel[0] != (c & 0xFF) || pixel[1] != ((c >> 8) & 0xFF) || pixel[2] != ((c >> 16) & 0xFF);
+            else
+                misses += std::memcmp(pixel, ground, 3) != 0;
+        }
+    return misses;
+}
+
+int32 RunCellPixels()
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    if (!WriteCellSheet())
+        return 2;
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CGUICore* core = CGUICore::GetInstance();
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (core == nullptr || renderer == nullptr || renderer->GetAL() == nullptr)
+        return 4;
+    C3DIconContainer sheet;
+    if (!sheet.Init(kCellSheet, 32, 32, true, false))
+        return 5;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    auto* window = new CCellWindow(&sheet);
+    window->SetRect(40, 40, 120, 120);
+    core->GetDesktop()->AddChild(window);
+    // The sheet's texture size comes back from the render side a frame or two later.
+    int32 misses = -1;
+    for (int32 frame = 0; frame < 20 && misses != 0; ++frame) {
+        app.RunFrame();
+        misses = CellMisses(*renderer->GetAL(), window->GetPixelRect());
+    }
+    if (misses != 0) {
+        const SGUISize size = renderer->GetTextureInfo(sheet.GetTexture());
+        std::fprintf(stderr, "%d pixels of the cell wrong; texture %u of %dx%d, %d cells\n", misses,
+                     sheet.GetTexture(), size.m_Width, size.m_Height, sheet.GetIconCount());
+        return 6;
+    }
+    // The mask answers for the masked cell's transparent and opaque pixels.
+    if (sheet.HitTest(5, 4, 4) != 0 || sheet.HitTest(5, 20, 20) != 255 || sheet.HitTest(5, 20, 4) != 255)
+        return 7;
+    core->GetDesktop()->RemoveChild(window, true);
+    return 0;
+}
+
 using GUIDrawPathTest = GUIProgramPathTest;
 
 TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFrameHoldsInput)
 {
     RunInChild([](CManualClock& /*clock*/) { return RunDrawPath(); });
+}
+TEST_F(GUIDrawPathTest, AnIconSheetCellReachesTheBackBufferAndItsMaskAnswersTheHitTest)
+{
+    RunInChild([](CManualClock& /*clock*/) { return RunCellPixels(); });
 }
 } // namespace

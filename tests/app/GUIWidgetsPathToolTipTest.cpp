@@ -1,5 +1,6 @@
-// Tool tips and list boxes inside the running program: a test dialog added to the
-// definitions folder of a copy of the game folder, a pointer move injected
+// Tool tips and list boxes inside the running program: the bundled tool-tip
+// dialog and a test dialog added to the definitions folder of a copy of the
+// game folder, a pointer move injected
 // into the program's window over a button with a tool tip, and the frame
 // loop's per-frame tool-tip update under the manual clock showing the
 // tool-tip frame only once the show delay has passed and hiding it after
@@ -57,22 +58,6 @@ const char* const kDialog = R"(<FRAME>
 <ACCESSID>WP_COMBO</ACCESSID>
 <EXTENT><LEFT>100</LEFT><TOP>600</TOP><WIDTH>200</WIDTH><HEIGHT>30</HEIGHT></EXTENT>
 </COMBOBOX>
-</FRAME>
-<FRAME>
-<ACCESSID>TOOLTIP_FRAME</ACCESSID>
-<EXTENT><LEFT>0</LEFT><TOP>0</TOP><WIDTH>420</WIDTH><HEIGHT>240</HEIGHT></EXTENT>
-<CARDLAYOUT>
-<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>
-<EXTENT><LEFT>0</LEFT><TOP>0</TOP><WIDTH>420</WIDTH><HEIGHT>240</HEIGHT></EXTENT>
-<FRAME>
-<ACCESSID>TOOLTIP_STANDARD_LABEL</ACCESSID>
-<EXTENT><LEFT>0</LEFT><TOP>0</TOP><WIDTH>420</WIDTH><HEIGHT>240</HEIGHT></EXTENT>
-<LABEL>
-<ACCESSID>TOOLTIP_STANDARD_BODY</ACCESSID>
-<EXTENT><LEFT>10</LEFT><TOP>10</TOP><WIDTH>100</WIDTH><HEIGHT>20</HEIGHT></EXTENT>
-</LABEL>
-</FRAME>
-</CARDLAYOUT>
 </FRAME>
 )";
 

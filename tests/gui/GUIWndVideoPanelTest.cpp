@@ -196,7 +196,7 @@ TEST_F(GUIWndVideoPanelTest, ALoopingVideoNeverLeavesTheListAndAnEndedOneIsTried
     EXPECT_EQ(m_Renderer.CallsOf("CloseVideo").size(), closed);
 }
 
-class GUIWndVideoTreeTest : public GUIWndVideoPanelTest
+class GUIWndVideoPanelTreeTest : public GUIWndVideoPanelTest
 {
 protected:
     void SetUp() override
@@ -223,7 +223,7 @@ protected:
     CGUIWnd* m_Holder = nullptr;
 };
 
-TEST_F(GUIWndVideoTreeTest, AnXmlListInAnyCaseIsATreeThatZoomsInAndOut)
+TEST_F(GUIWndVideoPanelTreeTest, AnXmlListInAnyCaseIsATreeThatZoomsInAndOut)
 {
     CGUIWndVideoPanel* panel =
         Tree("movies/tree.xml", "<VideoTree>" + Layer("root.bik", 500, 250, 1000, 0,
@@ -281,7 +281,7 @@ TEST_F(GUIWndVideoTreeTest, AnXmlListInAnyCaseIsATreeThatZoomsInAndOut)
     EXPECT_EQ(m_Renderer.CallsOf("CloseVideo").size(), 3u) << "the tree's videos are closed with it";
 }
 
-TEST_F(GUIWndVideoTreeTest, AZeroDurationJumpsAtOnceAndAnAcceleratedOneEasesIn)
+TEST_F(GUIWndVideoPanelTreeTest, AZeroDurationJumpsAtOnceAndAnAcceleratedOneEasesIn)
 {
     CGUIWndVideoPanel* panel = Tree(
         "movies/jump.XML",
@@ -324,7 +324,7 @@ TEST_F(GUIWndVideoTreeTest, AZeroDurationJumpsAtOnceAndAnAcceleratedOneEasesIn)
     delete panel;
 }
 
-TEST_F(GUIWndVideoTreeTest, ATreeWithoutFramesDrawsNothingAndDeepNestingStops)
+TEST_F(GUIWndVideoPanelTreeTest, ATreeWithoutFramesDrawsNothingAndDeepNestingStops)
 {
     std::string nested = Layer("leaf.bik", 1, 1, 0, 0);
     for (int32 i = 0; i < 40; ++i)

@@ -141,7 +141,10 @@ public:
     {
         Record("SetVideoValue", Number(video) + " " + Number(value));
     }
-    uint32 CreateIcon3D(const char* modelName) override { return Issue("CreateIcon3D", Text(modelName)); }
+    uint32 CreateIcon3D(int32 width, int32 height) override
+    {
+        return Issue("CreateIcon3D", Number(width) + " " + Number(height));
+    }
     void ReleaseIcon3D(uint32 icon) override { Record("ReleaseIcon3D", Number(icon)); }
     void QueueIcon3DCommand(uint32 icon, const SGUIIcon3DRequest& request) override
     {

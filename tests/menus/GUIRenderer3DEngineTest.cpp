@@ -4,11 +4,13 @@
 #include "al/ALGUI.h"
 #include "al/ALGUICommands.h"
 #include "al/ALImplementation.h"
+#include "al/ALScenePreview.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
 #include "tests/al/GUICommandDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -284,6 +286,48 @@ TEST_F(GUIRenderer3DEngineTest, VideoTheLayerDoesNotKnowHasEnded)
     EXPECT_EQ(got[0].m_Code, 17);
     EXPECT_EQ(got[0].m_Payload[4], 0);
     EXPECT_EQ(got[1].m_Code, 18);
+}
+
+// A render target of a size is a scene-preview slot: its drawing goes into
+// the slot texture's channel, it draws as that texture, and releasing it
+// gives the slot and its texture back while a video id stays a video's.
+TEST_F(GUIRenderer3DEngineTest, RenderTargetOfASizeIsAPreviewSlotWithItsOwnChannel)
+{
+    CALScenePreview& preview = *m_Layer.GetScenePreview();
+    EXPECT_EQ(m_Renderer.CreateRenderTarget(0, 16), 0u);
+    const uint32 target = m_Renderer.CreateRenderTarget(96, 48);
+    ASSERT_NE(target, 0u);
+    ASSERT_EQ(preview.GetSlots().count(static_cast<int32>(target)), 1u);
+    const CALScenePreview::PreviewSlot& slot = preview.GetSlots().at(static_cast<int32>(target));
+    EXPECT_EQ(slot.m_Width, 96);
+    EXPECT_EQ(slot.m_Height, 48);
+    EXPECT_EQ(slot.m_Format, 5);
+
+    const int32 channel = m_Renderer.SelectRenderTarget(target);
+    EXPECT_NE(channel, CALGUI::kScreenChannel);
+    EXPECT_EQ(channel, preview.GetSlots().at(static_cast<int32>(target)).m_TextureID);
+    EXPECT_EQ(m_Renderer.ActivateIcon3D(target), channel);
+    m_Renderer.DrawRect(SGUIRectF{0, 0, 8, 8}, 0, kColour, SGUIRectF{0, 0, 1, 1}, 0, 256);
+    EXPECT_FALSE(Decode(Recorder().GetWriteChannel(channel)).empty());
+    EXPECT_EQ(m_Renderer.SelectRenderTarget(0), CALGUI::kScreenChannel);
+
+    // Drawn on the screen as the slot's texture.
+    Clear();
+    m_Renderer.DrawRenderTargetRect(RECT{10, 20, 106, 68}, target, 0, 0xFFFFFFFFu, SGUIRectF{0, 0, 1, 1}, false);
+    // The preview's own texture command (9) names the slot's texture.
+    const std::vector<BYTE>& drawn = Recorder().GetWriteChannel(CALGUI::kScreenChannel);
+    BYTE setTexture[5] = {9};
+    std::memcpy(setTexture + 1, &channel, 4);
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), std::begin(setTexture), std::end(setTexture)), drawn.end());
+
+    // A video keeps its own id space; releasing the target frees the slot only.
+    const uint32 video = m_Renderer.OpenVideo("data/videos/intro.qvf", false, 1.0f);
+    m_Renderer.ReleaseRenderTarget(target);
+    EXPECT_EQ(preview.GetSlots().count(static_cast<int32>(target)), 0u);
+    EXPECT_EQ(m_Renderer.ActivateIcon3D(target), -1);
+    EXPECT_NE(m_Renderer.GetVideoState(video), -1);
+    m_Renderer.ReleaseRenderTarget(video);
+    EXPECT_EQ(m_Renderer.GetVideoState(video), -1);
 }
 
 TEST_F(GUIRenderer3DEngineTest, AnswersWithoutAskingTheLayer)

@@ -463,6 +463,68 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "</EXTENT>\n"
                                "</LABEL>\n"
                                "</FRAME>\n";
+    // The tool-tip dialog: a card layout whose cards are the standard, the
+    // titled and the fixed form; showing it places it beside its element.
+    const std::string tooltip = "<FRAME>\n"
+                                "<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n"
+                                "<PATHID>Tooltip</PATHID>\n"
+                                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<EVENTHANDLER>\n"
+                                "<EVENT>OnShow</EVENT>\n"
+                                "<FIND_POSITION_FOR_TOOLTIP></FIND_POSITION_FOR_TOOLTIP>\n"
+                                "</EVENTHANDLER>\n"
+                                "<FRAME>\n"
+                                "<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<CARDLAYOUT>\n"
+                                "<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<FRAME>\n"
+                                "<ACCESSID>TOOLTIP_STANDARD_LABEL</ACCESSID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<LABEL>\n"
+                                "<ACCESSID>TOOLTIP_STANDARD_BODY</ACCESSID>\n"
+                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "</LABEL>\n"
+                                "</FRAME>\n"
+                                "<FRAME>\n"
+                                "<ACCESSID>TOOLTIP_TITLED</ACCESSID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<LABEL>\n"
+                                "<ACCESSID>TOOLTIP_TITLED_HEADER</ACCESSID>\n"
+                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>30</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "</LABEL>\n"
+                                "<LABEL>\n"
+                                "<ACCESSID>TOOLTIP_TITLED_BODY</ACCESSID>\n"
+                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>50</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>180</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "</LABEL>\n"
+                                "</FRAME>\n"
+                                "<FRAME>\n"
+                                "<ACCESSID>TOOLTIP_FIXED_LAYOUT</ACCESSID>\n"
+                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "<LABEL>\n"
+                                "<ACCESSID>TOOLTIP_FIXED_LABEL</ACCESSID>\n"
+                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
+                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
+                                "</EXTENT>\n"
+                                "</LABEL>\n"
+                                "</FRAME>\n"
+                                "</CARDLAYOUT>\n"
+                                "</FRAME>\n"
+                                "</FRAME>\n";
     // The black screen fades in from the marker "OnShow" and out again from "OnBeforeHide".
     const std::string fade = "<sequence>\n"
                              "<duration>1000</duration>\n"
@@ -477,6 +539,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
     return WriteText(folder / "frame_default.tpl", frameTemplate) &&
            WriteText(folder / "button_default.tpl", buttonTemplate) &&
            WriteText(folder / "label_default.tpl", labelTemplate) && WriteText(folder / "system.dlg", system) &&
+           WriteText(folder / "tooltip.dlg", tooltip) &&
            WriteText(folder / "button_template.tpl", listRowTemplate) &&
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }
@@ -485,7 +548,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
 // "complete" marker; "ButtonHighlight.xml" is looped by its caller. The drag
 // ghost's "buildmenu_blue.bg2" carries the button states, of which the ghost
 // shows "checked+mouseover"; it lies where its doubled-slash name resolves.
-// "progressbar.bg2" holds the three backgrounds a progress bar draws.
+// "progressbar.bg2" holds the three backgrounds a progress bar draws;
+// "listbox.bg2" a list box's ground and, as number 1, the background whose
+// height its rows take.
 bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 {
     const std::string firstBlink = "<sequence>\n"
@@ -511,11 +576,12 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
     };
     // The progress bar: its track, the fill it stretches over the value's share, a light overlay.
     const std::vector<SFlatBackground> progress = {{"PB_Background", 2, 4}, {"PB_Bar", 3, 4}, {"PB_Overlay", 1, 15}};
+    const std::vector<SFlatBackground> listbox = {{"LB_Background", 2, 4}, {"LB_Row", 3, 0}};
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     return WriteText(sequences / "firstblink.xml", firstBlink) &&
            WriteText(sequences / "ButtonHighlight.xml", highlight) &&
            WriteFlatLayout(root, "fpp/buttons/buildmenu_blue.bg2", ghost) &&
-           WriteFlatLayout(root, "progressbar.bg2", progress);
+           WriteFlatLayout(root, "progressbar.bg2", progress) && WriteFlatLayout(root, "listbox.bg2", listbox);
 }
 
 } // namespace

@@ -17,7 +17,11 @@
 #include "gui/managers/BlinkManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/ToolTipManager.h"
+#include "platform/Clock.h"
+#include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -533,4 +537,39 @@ TEST_F(TriggerIdsTest, TheBlinkActionStartsAndStopsTheBlinkOfItsButton)
     Do(1451, "-1;0");
     EXPECT_EQ(blink->GetBlinkState(&first), CBlinkManager::kExplicit);
     blink->Reset();
+}
+
+TEST_F(TriggerIdsTest, TheInterfaceSwitchTurnsTheToolTipsOffAndOnAndOffHidesTheShownTip)
+{
+    CManualClock clock{100000};
+    const Platform::CScopedClock scoped(&clock);
+    CToolTipManager* tips = CToolTipManager::GetInstance();
+    ASSERT_NE(tips, nullptr);
+    tips->SetEnabled(true);
+    struct SCase
+    {
+        const char* code;
+        bool on;
+    };
+    // 2 turns to the other state, codes outside 0 to 2 change nothing.
+    const SCase cases[] = {{"0", false}, {"2", true}, {"2", false}, {"1", true}, {"3", true}, {"0", false},
+                           {"-1", false}, {"1", true}};
+    for (const SCase& row : cases) {
+        EXPECT_TRUE(Do(670, row.code));
+        EXPECT_EQ(m_Engine->m_InterfaceEnabled, row.on) << row.code;
+        EXPECT_EQ(tips->IsEnabled(), row.on) << row.code;
+    }
+
+    // A shown tool tip goes once the hide delay has passed after the switch.
+    CGUIWndFrame frame("TOOLTIP_FRAME");
+    frame.SetVisible(true);
+    ASSERT_TRUE(tips->IsShown());
+    EXPECT_TRUE(Do(670, "0"));
+    clock.Advance(CToolTipManager::kHideDelay);
+    tips->Update();
+    EXPECT_TRUE(tips->IsShown()) << "not before the hide delay";
+    clock.Advance(1);
+    tips->Update();
+    EXPECT_FALSE(tips->IsShown());
+    EXPECT_TRUE(Do(670, "1"));
 }

@@ -121,9 +121,15 @@ int32 CClothManager::ReleaseRenderObject(CClothRenderObject* object)
     m_RenderObjects.erase(object);
     m_RenderObjectPool.Free(object);
     if (simulation) {
-        m_PendingInitialisations.erase(simulation);
+        const CClothConfigData* description = owner ? owner->GetDescription() : nullptr;
+        // A simulation this object was the last user of no longer waits for
+        // its mesh; one that other objects still share must start for them.
+        const size_t queued = size_t(std::count_if(m_DeferredReleases.begin(), m_DeferredReleases.end(),
+                                                   [simulation](const auto& entry) { return entry.second == simulation; }));
+        if (!description || description->m_UniqueSimulation != 0 || simulation->UserCount <= queued + 1)
+            m_PendingInitialisations.erase(simulation);
         // Its steps may still run: released in the renderer's next frame start.
-        if (const CClothConfigData* description = owner ? owner->GetDescription() : nullptr)
+        if (description)
             m_DeferredReleases.emplace_back(description, simulation);
     }
     return 1;

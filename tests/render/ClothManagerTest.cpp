@@ -266,3 +266,24 @@ TEST_F(ClothManagerBackgroundTest, ALoadWithoutDataIsSettledSoThatNothingWaitsFo
     }));
     EXPECT_TRUE(flag->GetSimulation()->Flags & CClothSimulation::kInitialised);
 }
+
+TEST_F(ClothManagerTest, ASharedSimulationReleasedByOneObjectBeforeItStartsStillStartsForTheOthers)
+{
+    CClothConfig* node = Node("flag.cloth");
+    std::vector<CClothRenderObject*> objects;
+    for (int32 i = 0; i < 5; ++i)
+        objects.push_back(Create(i == 0 ? node : Twin(node)));
+    CClothSimulation* a = objects[0]->GetSimulation();
+    CClothSimulation* b = objects[1]->GetSimulation();
+    ASSERT_EQ(objects[3]->GetSimulation(), a);
+    ASSERT_EQ(objects[4]->GetSimulation(), b);
+    // Before the first PreRender: a keeps a user, b loses both of its own.
+    m_Cloths->ReleaseRenderObject(objects[3]);
+    m_Cloths->ReleaseRenderObject(objects[1]);
+    m_Cloths->ReleaseRenderObject(objects[4]);
+    EXPECT_EQ(m_Cloths->PendingInitialisations().count(a), 1u);
+    EXPECT_EQ(m_Cloths->PendingInitialisations().count(b), 0u) << "nobody waits for a simulation without users";
+    m_Cloths->PreRender();
+    EXPECT_NE(a->Flags & CClothSimulation::kInitialised, 0u);
+    EXPECT_EQ(m_Cloths->GetPendingCount(), 0u);
+}

@@ -102,7 +102,6 @@ constexpr int32 kDestroySoundType = 30;
 // Owner-change reasons up to this one leave an info-layer entry.
 constexpr int32 kLastInfoReason = 83;
 constexpr int32 kBuildingTypeMonument = 15;
-constexpr int32 kBuildingTypeKontor = 1;
 // "ObjectPlacement" values of objects that stand on the terrain.
 constexpr int32 kPlacementTerrain = 0;
 constexpr int32 kPlacementTerrainOnRender = 5;
@@ -213,9 +212,6 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
         if (CGOPManager* manager = CGOPManager::GetInstance())
             if (const CZQString* stored = manager->GetObjectName(m_ID))
                 SetHandleName(CZQStringW(*stored));
-        // A new warehouse names its city when its owner has no name there yet.
-        if (m_Island && GetBuildingType() == kBuildingTypeKontor)
-            m_Island->EnsureCityName(this);
         RevealArea();
         // A herd object brings its herd; a savegame brings the herds with
         // the game engine's record instead.

@@ -701,15 +701,17 @@ void CPropertyBuilding::Create(int32 mode)
     // 5.
     if (mode == PROPERTYCREATE_REFRESH && data->GetBuildingType() != TYPE_NORIA)
         UpdateInfluenceLinks(mode);
-    // 6. The first trading post of a player on an island founds a settlement.
-    // TODO: the city name drawn for the post (the world manager draws no
-    // object names yet; no open issue builds it).
+    // 6. A trading post names its city where its owner has none yet (or only
+    // a temporary one); the first one of a player on an island founds a
+    // settlement.
     if (const int32 type = GetBuildingType(); (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE) &&
-                                              mode == PROPERTYCREATE_NEW && !m_Owner->IsEngineObject())
-        if (CIsland* island = GetIsland(); island && m_Owner->m_PlayerID >= 0 &&
-                                           m_Owner->m_PlayerID <= CHandle::kLastPlayerWithPlayer &&
-                                           island->CountObjects(m_Owner->m_PlayerID) == 0)
-            GameEventHooks::OnSettlementFounded(Engine(), m_Owner->m_PlayerID, GetOwnerHID());
+                                              !m_Owner->IsEngineObject())
+        if (CIsland* island = GetIsland()) {
+            island->EnsureCityName(static_cast<CHandle*>(m_Owner));
+            if (mode == PROPERTYCREATE_NEW && m_Owner->m_PlayerID >= 0 &&
+                m_Owner->m_PlayerID <= CHandle::kLastPlayerWithPlayer && island->CountObjects(m_Owner->m_PlayerID) == 0)
+                GameEventHooks::OnSettlementFounded(Engine(), m_Owner->m_PlayerID, GetOwnerHID());
+        }
     // 7. The gate's passage.
     // TODO: the gate joins the island's gate list, the world manager's
     // refresh of the island's walking grid runs, and the two street anchors

@@ -330,6 +330,32 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
         }
     }
     EXPECT_NE(clientDigests.at(kRunTicks - 1000), clientDigests.at(kRunTicks));
+
+    // The console's turns: each participant's line turned its own house once,
+    // on both participants at the same tick; the host's line with the
+    // client's house selected posted nothing, and the record posted for that
+    // house anyway was dropped by the router.
+    const std::vector<std::string> hostTurns = m_Host.ResultLines("turn ");
+    EXPECT_EQ(hostTurns, m_Client.ResultLines("turn "));
+    std::map<int32, std::vector<std::pair<int32, int64>>> turns;
+    for (const std::string& line : hostTurns) {
+        std::istringstream in(line);
+        int32 tick = 0;
+        int32 player = -1;
+        int64 direction = 0;
+        in >> tick >> player >> direction;
+        turns[player].push_back({tick, direction});
+    }
+    constexpr int64 kFull = 360 * 4096;
+    auto turned = [&](int32 player) {
+        const auto& seen = turns[player];
+        return ((seen.back().second - seen.front().second) % kFull + kFull) % kFull;
+    };
+    ASSERT_EQ(turns[0].size(), 2u) << ::testing::PrintToString(hostTurns);
+    EXPECT_EQ(turned(0), 90 * 4096);
+    EXPECT_GT(turns[0][1].first, turns[0][0].first);
+    ASSERT_EQ(turns[1].size(), 2u) << "the client's own turn only: " << ::testing::PrintToString(hostTurns);
+    EXPECT_EQ(turned(1), 270 * 4096);
 }
 
 TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)

@@ -59,9 +59,11 @@ TEST(ClothConfig, NodeReadInBothFormsAsksTheClothManagerForItsMesh)
         EXPECT_NEAR(data.m_LocalWind[2], 0.0f, 1e-6f);
         EXPECT_EQ(data.m_LineMaterial, 1);
         EXPECT_EQ(data.m_ClothMaterial, 2);
-        // The mesh is cached under the normalised name with level 0 built; no
-        // render object exists before simulations do.
-        EXPECT_EQ(node->GetRenderObject(), nullptr);
+        // The mesh is cached under the normalised name with level 0 built; the
+        // node's render object, owned by the node, moves by a simulation of that mesh.
+        ASSERT_NE(node->GetRenderObject(), nullptr);
+        EXPECT_EQ(node->GetRenderObject()->GetOwner(), node);
+        ASSERT_NE(node->GetRenderObject()->GetSimulation(), nullptr);
         ASSERT_EQ(cloths->MeshCache().count("flag.cloth"), 1u) << (binary ? "binary" : "text");
         CClothMesh* mesh = cloths->MeshCache().at("flag.cloth");
         ASSERT_NE(mesh, nullptr);
@@ -69,6 +71,7 @@ TEST(ClothConfig, NodeReadInBothFormsAsksTheClothManagerForItsMesh)
         ASSERT_NE(mesh->GetLevel(0), nullptr);
         EXPECT_EQ(mesh->GetLevel(0)->PinnedParticles, (std::vector<int32> {0, 2}));
         EXPECT_EQ(mesh->UserCount, 1u);
+        EXPECT_EQ(node->GetRenderObject()->GetSimulation()->Mesh, mesh);
         world.manager->ReleaseConfig(root);
         EXPECT_EQ(cloths->MeshCache().size(), 1u) << "cached meshes go only with the manager's release";
     }

@@ -16,14 +16,19 @@
 // "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
 // (their houses beside their warehouses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
 // (1 when each player's warehouse sells flour as the command set it) and
-// "warship TICK X Z" (player 0's warship), "desync VALUE" for the
+// "warship TICK X Z" (player 0's warship), "turn TICK PLAYER DIRECTION"
+// for the first house of players 0 and 1 when it is chosen and at the end of
+// every tick that turned it, "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
 // out-of-sync report received, "left N" for clients lost by the host, and
 // "ended" when the game ended without reaching TICKS. Exit status 0 when the
 // run ended as planned.
 // Both participants change the world through their own main control: each
 // builds a house by its warehouse and sets a trade slot there, the host
-// lays a street and sends its warship on a patrol.
+// lays a street and sends its warship on a patrol. Console lines turn
+// houses: the host's "/game/rotate(1)" its own house, then the same line with
+// the client's house selected and that turn's record posted for it anyway
+// (which the router drops), the client's "/game/rotate(-3)" its own house.
 
 #include "Game/GameCreateParameters.h"
 #include "Game/Player.h"
@@ -32,6 +37,7 @@
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
+#include "app/Console.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
 #include "app/GameJobs.h"
@@ -72,6 +78,12 @@ constexpr int32 kPausedFrames = 5;
 constexpr int32 kFundsTick = 200;
 // The bundled map's warship of player 0, which the host sends on a patrol.
 constexpr int32 kWarship = 110000;
+// The tick at which the hook picks the houses the console lines turn, and
+// the ticks of the host's and the client's lines.
+constexpr int32 kHouseTick = 450;
+constexpr int32 kRotateTick = 500;
+constexpr int32 kForeignRotateTick = 520;
+constexpr int32 kClientRotateTick = 540;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 150000;
 
@@ -225,6 +237,32 @@ public:
                 m_Lines.push_back("warship " + std::to_string(tick) + " " + std::to_string(ship->m_Position.m_x) + " " +
                                   std::to_string(ship->m_Position.m_z));
         }
+        if (step == CGameEngine::TICKSTEP_COUNT - 1)
+            WatchHouses(*world, tick);
+    }
+    // Picks the first house of players 0 and 1 once, then notes each change
+    // of their directions with its tick.
+    void WatchHouses(CWorldManager& world, int32 tick)
+    {
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        for (const int32 player : {0, 1}) {
+            if (tick == kHouseTick && m_Houses[player] == 0)
+                if (const CBaseObject* house = FirstObjectOf(world, kHouse, player)) {
+                    m_Houses[player] = house->m_ID;
+                    m_Directions[player] = house->m_Direction - 1;
+                }
+            const CBaseObject* house = m_Houses[player] != 0 ? GetHandleByHID(m_Houses[player], &world) : nullptr;
+            if (house == nullptr || house->m_Direction == m_Directions[player])
+                continue;
+            m_Directions[player] = house->m_Direction;
+            m_Lines.push_back("turn " + std::to_string(tick) + " " + std::to_string(player) + " " +
+                              std::to_string(house->m_Direction));
+        }
+    }
+    int32 House(int32 player)
+    {
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        return m_Houses[player];
     }
     int32 m_Tick = 0;
     bool m_Done = false;
@@ -236,7 +274,20 @@ public:
     // Written by the game job, which may run on a thread of its own.
     std::mutex m_LinesLock;
     std::vector<std::string> m_Lines;
+    int32 m_Houses[2] = {};
+    int64 m_Directions[2] = {};
 };
+
+// The console line with the house of the HID alone selected; the line runs
+// in the next frame's sync step.
+void RotateLine(CMainControl* control, CWorldManager& world, int32 house, const char* line)
+{
+    world.ClearSelection();
+    if (house != 0)
+        world.SelectByHID(house);
+    if (control->m_Console != nullptr)
+        control->m_Console->ExecuteLine(line);
+}
 
 
 void WriteAtomically(const std::string& path, const std::string& text)
@@ -360,6 +411,7 @@ int main(int argc, char** argv)
     int32 pausedFrames = 0;
     bool speedPosted = false;
     bool pausePosted = false;
+    int32 rotateStep = 0;
     int32 maxClients = 0;
     int32 lastProgress = -1;
     int32 status = 0;
@@ -402,6 +454,23 @@ int main(int argc, char** argv)
         if (!worldCommandsPosted && tick >= kWorldCommandTick && engine->GetWorldManager() != nullptr) {
             PostWorldCommands(control, *engine->GetWorldManager(), net.GetOwnSlot(), host);
             worldCommandsPosted = true;
+        }
+        // The console's turns, a step a frame once its tick came (the
+        // selection is this participant's view only; a line runs in the
+        // next frame's sync step).
+        if (CWorldManager* world = engine->GetWorldManager(); world != nullptr && rotateStep < 3) {
+            if (rotateStep == 0 && tick >= (host ? kRotateTick : kClientRotateTick)) {
+                RotateLine(control, *world, hook.House(host ? 0 : 1), host ? "/game/rotate(1)" : "/game/rotate(-3)");
+                rotateStep = host ? 1 : 2;
+            } else if (rotateStep == 1 && tick >= kForeignRotateTick) {
+                RotateLine(control, *world, hook.House(1), "/game/rotate(1)");
+                rotateStep = 2;
+            } else if (rotateStep == 2) {
+                world->ClearSelection();
+                if (const int32 foreign = hook.House(1); host && foreign != 0)
+                    Post(control, {0x50000009, 2, foreign, 1});
+                rotateStep = 3;
+            }
         }
         if (host && !speedPosted && tick >= kSpeedTick) {
             Post(control, {CGameEngine::CMD_GAME_SPEED, 1, 3});

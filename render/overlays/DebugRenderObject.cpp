@@ -295,7 +295,7 @@ void CDebugRenderObject::SetTexture(const char* fileName)
     m_Texture = fileName != nullptr ? fileName : "";
 }
 
-int32 CDebugRenderObject::GetMemoryUsage() const
+int32 CDebugRenderObject::GetMemoryUsage()
 {
     return static_cast<int32>(28 * m_Vertices.size() + 4 * m_VolumeLines.size() + 4 * m_Indices.size() +
                               4 * m_Sprites.size() + 220);

@@ -75,7 +75,7 @@ public:
     int32 SetSprites(const float* sprites, int32 count);
     void SetTexture(const char* fileName);
 
-    int32 GetMemoryUsage() const;
+    int32 GetMemoryUsage() override;
 
     CDebugManager* m_pManager = nullptr;
     int32 m_Kind = kLines;

@@ -755,6 +755,8 @@ bool CWorldManager::SerializeIslands(CInOut& ar)
         return ok;
     });
     ar.EndElement("m_Islands");
+    for (auto& entry : m_Islands)
+        entry.second->RestoreMilitaryAreaGrid();
     return ok;
 }
 

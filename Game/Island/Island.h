@@ -237,6 +237,12 @@ public:
     // outside the area blockers' footprints, numbered in scan order from 1;
     // each area lists the military bases and marching armies standing in it.
     void RecomputeMilitaryAreas();
+    // Writes the island's tiles into the world's military area grid and
+    // answers the number of areas; the lookup of bases by area stays.
+    int32 FillMilitaryAreaGrid();
+    // After loading: the world's area grid is not saved, so an island whose
+    // areas were computed before the save writes them again.
+    void RestoreMilitaryAreaGrid();
     // Shows or hides the members of the unit group a walking unit leads. A
     // walking property holds no such group (its group moves take their
     // members per order), so there is nothing to pass on.

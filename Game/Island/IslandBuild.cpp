@@ -752,11 +752,10 @@ void CIsland::UpdateSieges()
     }
 }
 
-void CIsland::RecomputeMilitaryAreas()
+int32 CIsland::FillMilitaryAreaGrid()
 {
-    m_MilitaryTopologyLookup.clear();
     if (!m_World || m_IslandID == 0 || m_Width <= 0 || m_Height <= 0)
-        return;
+        return 0;
     const int32 width = m_Width;
     const int32 height = m_Height;
     // 0 not yet walked, -1 not part of any area.
@@ -802,6 +801,21 @@ void CIsland::RecomputeMilitaryAreas()
         for (int32 x = 0; x < width; ++x)
             if (m_World->GetIslandIDAtTile(POINT {m_Left + x, m_Top + y}) == m_IslandID)
                 m_World->SetMilitaryAreaID(POINT {m_Left + x, m_Top + y}, std::max(at(x, y), 0));
+    return next;
+}
+
+void CIsland::RestoreMilitaryAreaGrid()
+{
+    if (!m_MilitaryTopologyLookup.empty())
+        FillMilitaryAreaGrid();
+}
+
+void CIsland::RecomputeMilitaryAreas()
+{
+    m_MilitaryTopologyLookup.clear();
+    const int32 next = FillMilitaryAreaGrid();
+    if (next <= 0)
+        return;
     m_MilitaryTopologyLookup.resize(static_cast<size_t>(next));
     auto file = [&](int32 hid) {
         CBaseObject* object = m_World->FindObject(hid);

@@ -4,6 +4,8 @@
 #include "tests/Game/RecordingDoubles.h"
 
 #include "Game/FeedbackGridManager.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
@@ -754,6 +756,48 @@ TEST_F(IslandSavegameTest, TheWorldManagerArchivesItsIslandsWithTheirWarehouses)
         EXPECT_EQ(loaded.GetIsland(3)->GetCityName(5), CZQStringW(u"Haven"));
         EXPECT_NE(loaded.GetIsland(2)->GetFeedbackGrid(), nullptr);
     }
+}
+
+// The world's military area grid is not saved: a loaded island whose areas
+// were found before the save writes them again, so a camp by its target
+// attacks alike in the loaded game; an island never looked at stays without.
+TEST_F(IslandSavegameTest, ALoadedIslandFindsItsMilitaryAreasAgain)
+{
+    ASSERT_TRUE(World()->LoadWorldFile(u"data/maps/FirstIsles.www"));
+    CIsland* island = World()->GetIsland(1);
+    island->RecomputeMilitaryAreas();
+    const CFixedVector3 at = GetHandleByHID(island->GetWarehouseHID(0), World())->m_Position;
+    const POINT tile = PositionToTile(at);
+    const int32 area = World()->GetMilitaryAreaID(tile);
+    ASSERT_GE(area, 1);
+    // Island 2's areas were never found: its warehouse tile has none.
+    CIsland* other = World()->GetIsland(2);
+    int32 otherHID = -1;
+    for (int32 player = 0; player < 4 && otherHID == -1; ++player)
+        otherHID = other->GetWarehouseHID(player);
+    ASSERT_NE(otherHID, -1);
+    const POINT otherTile = PositionToTile(GetHandleByHID(otherHID, World())->m_Position);
+    ASSERT_EQ(World()->GetMilitaryAreaID(otherTile), 0);
+    CTestMemoryFile file;
+    {
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, false, true, false));
+        archive.BeginElement("save");
+        ASSERT_TRUE(World()->SerializeIslands(archive));
+        archive.EndElement("save");
+    }
+    CWorldManager loaded(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(loaded.LoadWorldFile(u"data/maps/FirstIsles.www"));
+    ASSERT_EQ(loaded.GetMilitaryAreaID(tile), 0);
+    CTestMemoryFile in(file.Text());
+    CInOut archive;
+    ASSERT_TRUE(archive.Open(&in, true, true, false));
+    ASSERT_TRUE(archive.BeginElement("save"));
+    ASSERT_TRUE(loaded.SerializeIslands(archive));
+    archive.EndElement("save");
+    EXPECT_EQ(loaded.GetMilitaryAreaID(tile), area);
+    EXPECT_EQ(loaded.GetMilitaryAreaID(otherTile), 0);
+    EXPECT_EQ(loaded.GetIsland(1)->GetMilitaryTopologyLookup().size(), island->GetMilitaryTopologyLookup().size());
 }
 
 TEST_F(WarehouseTest, WareGUIDsComeFromTheGUIBalancing)

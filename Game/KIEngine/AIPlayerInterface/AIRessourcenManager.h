@@ -89,6 +89,9 @@ public:
     void PauseProduction(int32 islandId, int32 guid);
     void PlanSpecialBuildings();
     int32 GetMissingTransportShips();
+    // False without the island, the player's warehouse on it or the player;
+    // else whether every resident need of the level is unlisted or satisfied.
+    bool AreNeedsSatisfied(int32 level, int32 islandId);
 
     // Members in declaration order.
     BuildingListEntry m_CurrentEntry;

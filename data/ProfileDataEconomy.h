@@ -18,13 +18,20 @@ public:
     int32 GetColonizeDelayTime() const { return m_ColonizeDelayTime; }
     bool GetResoluteness() const { return m_Resoluteness; }
     bool GetLimitToPlayer() const { return m_LimitToPlayer; }
-    int32 GetResidentByLevel(int32 level) const { return m_ResidentByLevel[level]; }
+    // 0 for a level outside 0..10 (as NomadbyLevel).
+    int32 GetResidentByLevel(int32 level) const
+    {
+        return level >= 0 && level < kPopulationLevelCount ? m_ResidentByLevel[level] : 0;
+    }
     int32 GetMaxCivilizationLevel() const { return m_MaxCivilizationLevel; }
     int32 GetResidentUpgradeCount() const { return m_ResidentUpgradeCount; }
     int32 GetUpgradeDelayTime() const { return m_UpgradeDelayTime; }
     int32 GetBuildingSpeed() const { return m_BuildingSpeed; }
     int32 GetNomadStartLevel() const { return m_NomadStartLevel; }
-    int32 GetNomadbyLevel(int32 level) const { return m_NomadbyLevel[level]; }
+    int32 GetNomadbyLevel(int32 level) const
+    {
+        return level >= 0 && level < kPopulationLevelCount ? m_NomadbyLevel[level] : 0;
+    }
     int32 GetStartMarkethouseCount() const { return m_StartMarkethouseCount; }
     int32 GetTowersPerLevel() const { return m_TowersPerLevel; }
     int32 GetOverproductionfactor(int32 product) const { return m_Overproductionfactor[product]; }
@@ -216,8 +223,11 @@ public:
     bool Serialize(CInOut& ar) override;
     void CopyFromDefaults() override;
 
-    // Item kind index 0 to 66 (ItemType names).
-    int32 GetItemPriority(int32 kind) const { return m_ItemPriorities[kind]; }
+    // Item kind index 0 to 66 (ItemType names); 0 for any other kind.
+    int32 GetItemPriority(int32 kind) const
+    {
+        return kind >= 0 && kind < kItemTypeCount ? m_ItemPriorities[kind] : 0;
+    }
     int32 GetBuyItemInvervall() const { return m_BuyItemInvervall; }
     int32 GetUseItemIntervall() const { return m_UseItemIntervall; }
     int32 GetUseWhiteFlagPercentage() const { return m_UseWhiteFlagPercentage; }

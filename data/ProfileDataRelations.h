@@ -61,7 +61,11 @@ public:
     void CopyFromDefaults() override;
 
     int32 GetHonourPercentage() const { return m_HonourPercentage; }
-    int32 GetHonourPerLevel(int32 level) const { return m_HonourPerLevel[level]; }
+    // 0 for a level outside 0..10.
+    int32 GetHonourPerLevel(int32 level) const
+    {
+        return level >= 0 && level < kPopulationLevelCount ? m_HonourPerLevel[level] : 0;
+    }
     // Faction index 0 to 17.
     int32 GetAchievementWeightPerNation(int32 faction) const { return m_AchievementWeightsPerNation[faction]; }
     int32 GetBuyAchievementIntervall() const { return m_BuyAchievementIntervall; }

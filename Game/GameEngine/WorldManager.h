@@ -531,6 +531,25 @@ public:
     // Whole-number arithmetic of the diplomacy in 64 bits, clamped to 32.
     static int32 ClampToInt32(int64 value);
 
+    // --- Purchases for honour (achievements) ----------------------------------------
+    // The player (0..29) may buy the GUID: it owns none of it, the asset has
+    // build costs, its honour and money reach them (after its cost upgrades)
+    // and it owns the asset's "NeedsGUID" when one is named.
+    bool CanBuyWithHonour(int32 player, int32 guid) const;
+    // Unlocked unless a third party's "FeatureLevel" table lists the GUID in a
+    // row that the player has not opened: row 0 is open, a later row once the
+    // player owns at least its "NeededLevelPoints" of the row before (an entry
+    // counts when the player owns it or an upgrade of it).
+    bool IsUnlockedForPlayer(int32 guid, int32 player) const;
+    // Pays the honour and money costs and counts the purchase in the player's
+    // GUID count; false, changing nothing, when it cannot be bought.
+    bool BuyWithHonour(int32 player, int32 guid);
+    // Appends the achievement GUIDs of the player's AI profile's "FeatureLevel"
+    // table, row by row.
+    void CollectHonourOffers(int32 player, std::vector<int32>& guids) const;
+    // The "UpgradeGUID" of the asset's upgradable group; 0 when it names none.
+    static int32 GetAssetUpgradeGUID(int32 guid);
+
     // Whether the player may build the asset on the island: the asset exists
     // and, when it has build costs, the player owns an object of its
     // "NeedsGUID" and has reached its "NeedsIntermediatelevel" (every level

@@ -123,10 +123,7 @@ void CAIComputer::Update()
     ++m_UpdateCount;
     m_ShipGroupManager.DoGameTick();
     m_ShipTaskManager.DoGameTick();
-    m_HonourUsage.GrantLevelHonour();
-    m_HonourUsage.CheckBuyAchievement();
-    m_HonourUsage.CheckBuyItem();
-    m_HonourUsage.CheckUseItem();
+    m_HonourUsage.Update();
     if (const CProfileDataShipFight* fight = m_ShipGroupManager.GetShipFightProfile())
         if (fight->GetDestroyWarshipsInEmergency())
             m_TransportManager.DestroyWarshipInEmergency();

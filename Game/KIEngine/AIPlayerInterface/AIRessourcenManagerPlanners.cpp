@@ -56,7 +56,6 @@ constexpr int32 kProductionCategory = 21;
 constexpr int32 kFactoryKind = 5;
 constexpr int64 kTile = 4096;
 // Entry kinds of the building list.
-constexpr int32 kKindResidence = 1;
 constexpr int32 kKindFirst = 4;
 constexpr int32 kKindPublic = 5;
 constexpr int32 kKindHarbour = 6;
@@ -406,9 +405,7 @@ void CAIRessourcenManager::PlanSpecialBuildings()
         }
     }
     AICityPattern* pattern = nullptr;
-    // TODO: the city builder's own query of its first unfinished special
-    // pattern comes with the issue "Computer player planners, trade and
-    // special buildings" (its special patterns); the same walk until then.
+    // The city builder's first special pattern, in list order, not completed.
     for (AICityPattern* candidate : m_Owner->m_CityBuilder.m_CityPattern)
         if (candidate && candidate->m_bSpecialPattern && !candidate->m_Completed) {
             pattern = candidate;

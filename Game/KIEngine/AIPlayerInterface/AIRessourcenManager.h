@@ -85,7 +85,7 @@ public:
     void PlanChainOptimizations();
     void ClearFulfilledTradeSlots(int32 islandId);
     void PlanCityProduction();
-    int32 RequestCapacityBuilding(int32 guid, int32 islandId);
+    void RequestCapacityBuilding(int32 guid, int32 islandId);
     void RequestHarbourBuilding(int32 guid);
     void PauseProduction(int32 islandId, int32 guid);
     void PlanSpecialBuildings();

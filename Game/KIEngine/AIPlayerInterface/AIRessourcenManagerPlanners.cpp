@@ -247,7 +247,7 @@ void CAIRessourcenManager::PlanPublicBuildingsOnIsland(int32 islandId)
     const int32 player = PlayerID();
     CWorldManager* world = World();
     CIsland* island = IslandOf(islandId);
-    if (!world || !island || !island->GetWarehouse(player))
+    if (!world || !m_Owner || !island || !island->GetWarehouse(player))
         return;
     std::vector<int32> open[2];
     for (CHandle* house : LiveObjects(*island, CIsland::CATEGORY_RESIDENCE, player)) {
@@ -319,25 +319,24 @@ void CAIRessourcenManager::RequestCoverageBuilding(int32 islandId, int32 guid)
         m_CurrentBuildingList.m_Pending.push_back(NewPlannedEntry(kKindPublic, guid, 700, true));
 }
 
-int32 CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
+void CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
 {
     const int32 player = PlayerID();
     CIsland* island = IslandOf(islandId);
     const CPropertyDataContainer* asset = AssetOf(guid);
     const CPropertyDataResidenceBuilding* data = asset ? asset->GetResidenceBuilding() : nullptr;
     if (!island || !data)
-        return 0;
+        return;
     const int64 capacity =
         static_cast<int64>(island->GetPlayerMapValue(player, guid)) * data->GetMaxResidentCount(SFeatureList());
     const bool counted = player >= 0 && player < CIsland::RESIDENT_PLAYER_COUNT;
     const int32 street = counted ? island->GetResidents(player, 1) : 0;
     const int32 beggars = street + (counted ? island->GetResidents(player, 2) : 0);
     if (capacity >= beggars)
-        return 0;
+        return;
     BuildingListEntry entry = NewPlannedEntry(kKindPublic, guid, street + 850, true);
     entry.m_Started = true;
     m_CurrentBuildingList.m_Pending.push_back(entry);
-    return 0;
 }
 
 void CAIRessourcenManager::RequestMainIslandBuilding(int32 guid, int32 count)

@@ -417,4 +417,49 @@ TEST_F(AIRessourcenManagerPlannersTest, SpecialBuildingsTakeFourObjectsAndComple
     delete pattern;
 }
 
+TEST_F(AIRessourcenManagerPlannersTest, CoverageAsksForAServiceBuildingWhereNoneStands)
+{
+    CAIRessourcenManager& manager = Manager();
+    int32 radius = 0;
+    // The warehouse type reaches 16 tiles; player 1 has no service building of it.
+    ASSERT_TRUE(m_World->GetInfluenceRadius(101001, kIsland, kPlayer, radius));
+    ASSERT_GT(radius, 0);
+    manager.RequestCoverageBuilding(kIsland, 101001);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 5);
+    EXPECT_EQ(Pending()[0].m_GUIDs, std::vector<int32>{101001});
+    EXPECT_EQ(Pending()[0].m_Priority, 700);
+    // Without an influence radius, or without the island, nothing.
+    Pending().clear();
+    radius = 0;
+    m_World->GetInfluenceRadius(kHouse, kIsland, kPlayer, radius);
+    ASSERT_EQ(radius, 0);
+    manager.RequestCoverageBuilding(kIsland, kHouse);
+    manager.RequestCoverageBuilding(99, 101001);
+    EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(AIRessourcenManagerPlannersTest, CapacityAsksForResidencesWhenTheBeggarsOutnumberTheirRoom)
+{
+    const CPropertyDataResidenceBuilding* data =
+        CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetResidenceBuilding();
+    ASSERT_NE(data, nullptr);
+    const int32 houses = Island()->GetPlayerMapValue(kPlayer, kHouse);
+    ASSERT_GT(houses, 0);
+    const int32 room = houses * data->GetMaxResidentCount(SFeatureList());
+    ASSERT_GT(room, 3);
+    // Beggars on the street (level 1) and in the hospice (level 2) together.
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 1, room - 3);
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 3);
+    Manager().RequestCapacityBuilding(kHouse, kIsland);
+    EXPECT_TRUE(Pending().empty()) << "room for all of them";
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 4);
+    Manager().RequestCapacityBuilding(kHouse, kIsland);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 5);
+    EXPECT_EQ(Pending()[0].m_Priority, room - 3 + 850);
+    EXPECT_TRUE(Pending()[0].m_Started);
+    EXPECT_EQ(Pending()[0].m_ChainID, Manager().m_UniqueChainID);
+}
+
 } // namespace

@@ -462,4 +462,21 @@ TEST_F(AIRessourcenManagerPlannersTest, CapacityAsksForResidencesWhenTheBeggarsO
     EXPECT_EQ(Pending()[0].m_ChainID, Manager().m_UniqueChainID);
 }
 
+// Emptying a slot closes the gap behind it: every slot of the warehouse is
+// emptied before the round's slots are written, none left behind.
+TEST_F(AIRessourcenManagerPlannersTest, EverySlotIsEmptiedBeforeTheRoundsSlotsAreWritten)
+{
+    SetStock(kTools, 20000);
+    for (int32 slot = 0; slot < 3; ++slot)
+        Stock()->SetTradeSlot(slot, STradeSlot {slot + 1, slot == 1 ? -1 : 1, 10 + slot, 40});
+    ASSERT_EQ(Stock()->GetTradeSlot(2).m_productType, 3);
+    Manager().UpdateTradeSlots(kIsland);
+    for (const STradeSlot& slot : Slots())
+        EXPECT_EQ(slot, STradeSlot {});
+    // Another island of the player (none here) or a missing one changes nothing.
+    Stock()->SetTradeSlot(0, STradeSlot {kTools, 1, 10, 40});
+    Manager().UpdateTradeSlots(99);
+    EXPECT_EQ(Stock()->GetTradeSlot(0).m_productType, kTools);
+}
+
 } // namespace

@@ -48,6 +48,8 @@ constexpr int32 kBoardingHooks = 20010;
 constexpr int32 kForcedTreaty = 20016;
 constexpr int32 kLetter = 20003;
 constexpr int32 kTradingShip = 104001;
+// A bundled computer character no player of the map plays.
+constexpr int32 kOfferingProfile = 30003;
 
 class CComputerAI : public CRecordingAI {
 public:
@@ -143,7 +145,9 @@ protected:
     // each: "<Item>...</Item>" rows.
     void OfferRows(int32 player, int32 nation, const std::string& rows)
     {
+        Player(player)->SetProfile(kOfferingProfile);
         Player(player)->m_NationID = nation;
+        ASSERT_NE(Player(player)->GetProfileData(), m_Computer.GetProfile());
         PatchProfile(player, "<HonourTradeData><FeatureLevel>" + rows + "</FeatureLevel></HonourTradeData>");
         ASSERT_EQ(m_Engine->FindPlayerByValue(nation), player);
     }
@@ -237,6 +241,11 @@ TEST_F(AIHonourPopulationWorldTest, AnAchievementChainThatComesBackToItselfIsSki
     const int32 party = OtherActivePlayer();
     ASSERT_GE(party, 0);
     OfferRows(party, 7, Row(0, {kCycleA, kChainStart}));
+    // Nation 7 ("Alchemist") weighs its achievements.
+    PatchProfile(kPlayer, "<HonourUsage><AchievementWeightsPerNation><Alchemist>5</Alchemist>"
+                          "</AchievementWeightsPerNation><BuyAchievementIntervall>600000</BuyAchievementIntervall>"
+                          "</HonourUsage>");
+    ASSERT_EQ(Honour()->GetAchievementWeightPerNation(7), 5);
     Player()->SetResource(1, 1000);
     Player()->SetResource(0, 1000);
     // The player owns both steps of the cycle and the chain's start.
@@ -276,8 +285,8 @@ TEST_F(AIHonourPopulationWorldTest, TheHonourPurchaseTestAndTheUnlockRowsOfAThir
     EXPECT_TRUE(m_World->IsUnlockedForPlayer(kNeedsStart, kPlayer));
     const int32 party = OtherActivePlayer();
     ASSERT_GE(party, 0);
-    Player(party)->m_Type = PLAYERTYPE_HARBOUR;
     OfferRows(party, 7, Row(0, {kCycleA, kChainStart}) + Row(1, {kNeedsStart}));
+    Player(party)->m_Type = PLAYERTYPE_HARBOUR;
     EXPECT_TRUE(m_World->IsUnlockedForPlayer(kChainStart, kPlayer)) << "row 0";
     EXPECT_FALSE(m_World->IsUnlockedForPlayer(kNeedsStart, kPlayer)) << "nothing of row 0 owned";
     // An upgrade of an entry of the row before counts for it, even in a cycle.
@@ -360,6 +369,7 @@ TEST_F(AIHonourPopulationWorldTest, AForceTreatyItemServesASlotWhoseTreatyIsBelo
     const int32 other = OtherActivePlayer();
     ASSERT_GE(other, 0);
     Player(other)->SetTreatyStatus(kPlayer, TREATY_WAR);
+    Player(kPlayer)->SetFoundPlayer(other, CFixedVector3(), true);
     EXPECT_EQ(m_Computer.m_HonourUsage.FindForceTreatyItemSlot(other), slot);
     Player(other)->SetTreatyStatus(kPlayer, TREATY_PEACETREATY);
     EXPECT_FALSE(m_Computer.m_HonourUsage.HasForceTreatyItem(other)) << "not above peace";
@@ -383,9 +393,9 @@ TEST_F(AIHonourPopulationWorldTest, NomadHousesAreRequestedEightTimesWhileTheOri
     m_Computer.m_IslandPopulationManager.RequestNomadHouses(kHouse);
     EXPECT_TRUE(manager.m_CurrentBuildingList.m_Pending.empty());
     m_Computer.m_CityPlaner.m_OrientMainIsland = kIsland;
+    Tick(2);
     for (int32 i = 0; i < 3; ++i)
         Island()->AddResidenceBuilding(i < 2 ? 4 : 5, kPlayer, 990000 + i);
-    Tick(2);
     m_Computer.m_IslandPopulationManager.RequestNomadHouses(kHouse);
     ASSERT_EQ(manager.m_CurrentBuildingList.m_Pending.size(), 8u) << "8, not the one house missing";
     for (size_t i = 0; i < 8; ++i) {
@@ -405,6 +415,7 @@ TEST_F(AIHonourPopulationWorldTest, NomadHousesAreRequestedEightTimesWhileTheOri
 TEST_F(AIHonourPopulationWorldTest, ResidencesAreRequestedOnlyWhileNoNeedOfACountedLevelIsOpen)
 {
     CAIRessourcenManager& manager = m_Computer.m_RessourcenManager;
+    Tick(2);
     for (int32 i = 0; i < 10; ++i)
         Island()->AddResidenceBuilding(7, kPlayer, 991000 + i);
     CWarehouse* warehouse = Island()->GetWarehouse(kPlayer);
@@ -420,7 +431,6 @@ TEST_F(AIHonourPopulationWorldTest, ResidencesAreRequestedOnlyWhileNoNeedOfACoun
     EXPECT_TRUE(manager.m_CurrentBuildingList.m_Pending.empty()) << "a need is open";
     warehouse->ClearLevelDemands();
     warehouse->AddLevelDemand(7, 2, 0, 0, 50, 0, 80);
-    Tick(2);
     m_Computer.m_IslandPopulationManager.PlanResidentsOnIsland(kIsland, kHouse);
     ASSERT_EQ(manager.m_CurrentBuildingList.m_Pending.size(), 8u);
     int64 negative = 0;

@@ -23,6 +23,23 @@ namespace AIFleet
 {
 
 constexpr int32 kPlayerSlots = 30;
+
+// The "ItemType" values the computer player's ships use items by.
+enum EItemType : int32 {
+    ITEM_SHIPBOOST = 1,
+    ITEM_SHIPUPGRADE = 2,
+    ITEM_PET = 4,
+    ITEM_BOARDERS = 7,
+    ITEM_POWDERKEG = 9,
+    ITEM_WHITEFLAG = 11,
+    ITEM_LETTEROFMARQUE = 12,
+    ITEM_EXPERTNAUTICS = 14,
+    ITEM_EXPERTMARINE = 15,
+    ITEM_EXPERTMARINECORSAIR = 28,
+    ITEM_EXPERTNAUTICSCORSAIR = 29,
+    ITEM_SHIPCAPACITYUPGRADE = 34,
+    ITEM_SHIPREPAIRUPGRADE = 41,
+};
 constexpr int32 kFullShare = 10000;
 
 CWorldManager* World();

@@ -31,7 +31,7 @@
 namespace
 {
 
-using AIFleet::Now;
+using namespace AIFleet;
 
 constexpr int32 kNationCount = 18;
 constexpr int32 kLastLevel = 10;
@@ -40,22 +40,6 @@ constexpr int32 kTreatySlots = 8;
 constexpr int32 kRetryDelay = 60000;
 // The third party's diplomacy action that allows forcing a treaty.
 constexpr int32 kForceTreatyAction = 16;
-
-// The item types the city's items are used by.
-enum EItemType : int32 {
-    ITEM_SHIPUPGRADE = 2,
-    ITEM_PET = 4,
-    ITEM_BOARDERS = 7,
-    ITEM_POWDERKEG = 9,
-    ITEM_WHITEFLAG = 11,
-    ITEM_LETTEROFMARQUE = 12,
-    ITEM_EXPERTNAUTICS = 14,
-    ITEM_EXPERTMARINE = 15,
-    ITEM_EXPERTMARINECORSAIR = 28,
-    ITEM_EXPERTNAUTICSCORSAIR = 29,
-    ITEM_SHIPCAPACITYUPGRADE = 34,
-    ITEM_SHIPREPAIRUPGRADE = 41,
-};
 
 // The ship upgrades and experts, used by a warship when they upgrade its
 // combat or self-healing, else by a trading ship.

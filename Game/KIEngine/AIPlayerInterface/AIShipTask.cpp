@@ -46,20 +46,6 @@ constexpr int32 kBuildingRepair = 20;
 
 const char* const kStateNames[] = {"None", "Repair", "GoHome", "Escort", "LeaveWorld", "GotoKontor", "UseItem", "RunAway"};
 
-enum EItemType : int32 {
-    ITEM_SHIPBOOST = 1,
-    ITEM_SHIPUPGRADE = 2,
-    ITEM_PET = 4,
-    ITEM_BOARDERS = 7,
-    ITEM_POWDERKEG = 9,
-    ITEM_WHITEFLAG = 11,
-    ITEM_LETTEROFMARQUE = 12,
-    ITEM_EXPERTNAUTICS = 14,
-    ITEM_EXPERTMARINE = 15,
-    ITEM_EXPERTMARINECORSAIR = 28,
-    ITEM_EXPERTNAUTICSCORSAIR = 29,
-};
-
 const CFeatureDataContainer* FeatureData(int32 guid)
 {
     const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();

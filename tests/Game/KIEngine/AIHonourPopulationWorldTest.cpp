@@ -387,6 +387,12 @@ TEST_F(AIHonourPopulationWorldTest, NomadHousesAreRequestedEightTimesWhileTheOri
 {
     PatchProfile(kPlayer, "<Build><NomadbyLevel><Outlaw>4</Outlaw><Peasant>4</Peasant><Citizen>4</Citizen>"
                           "<Patrician>4</Patrician><Nobleman>4</Nobleman></NomadbyLevel></Build>");
+    const CProfileDataBuild* build = m_Computer.GetBuildProfile();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->GetNomadbyLevel(10), 4);
+    // The level tables read nothing outside their 11 levels.
+    for (const int32 outside : {-1, 11, 1000})
+        EXPECT_EQ(build->GetNomadbyLevel(outside) + build->GetResidentByLevel(outside), 0) << outside;
     CAIRessourcenManager& manager = m_Computer.m_RessourcenManager;
     manager.m_CurrentBuildingList.m_Pending.clear();
     // No orient island: nothing.

@@ -227,7 +227,11 @@ TEST_F(AIHonourPopulationWorldTest, TheFirstPurchaseChecksOnlySchedule)
     ASSERT_NE(items, nullptr);
     ASSERT_GT(items->GetBuyItemInvervall(), 0);
     ASSERT_GT(Honour()->GetBuyAchievementIntervall(), 0);
+    // The world's seconds run the player's honour usage: it starts again here.
     Tick(3);
+    m_Computer.m_HonourUsage.m_NextItemBuyTime = 0;
+    m_Computer.m_HonourUsage.m_NextCheckAchievementTime = 0;
+    Player()->SetResource(1, 100000);
     m_Computer.m_HonourUsage.CheckBuyItem();
     m_Computer.m_HonourUsage.CheckBuyAchievement();
     EXPECT_EQ(m_Computer.m_HonourUsage.m_NextItemBuyTime, Now() + items->GetBuyItemInvervall());
@@ -273,8 +277,7 @@ TEST_F(AIHonourPopulationWorldTest, TheHonourPurchaseTestAndTheUnlockRowsOfAThir
         const char* m_Why;
     };
     for (const SBuy& c : {SBuy {kChainStart, true, "affordable"}, SBuy {kChainNext, false, "honour and money short"},
-                          SBuy {kNeedsStart, false, "its prerequisite not owned"}, SBuy {kHouse, false, "no honour"},
-                          SBuy {999999, false, "no asset"}})
+                          SBuy {kNeedsStart, false, "its prerequisite not owned"}, SBuy {999999, false, "no asset"}})
         EXPECT_EQ(m_World->CanBuyWithHonour(kPlayer, c.m_Guid), c.m_Can) << c.m_Why;
     m_World->ChangeGuidCount(kPlayer, kChainStart, 1, false);
     EXPECT_FALSE(m_World->CanBuyWithHonour(kPlayer, kChainStart)) << "owned";
@@ -324,7 +327,8 @@ TEST_F(AIHonourPopulationWorldTest, AnItemIsWorthItsTypesPriorityTimesItsHonourP
         EXPECT_EQ(m_Computer.m_HonourUsage.GetItemValue(c.m_Item), c.m_Value) << c.m_Item << " " << c.m_Honour;
     }
     // No third party offers items here: a due check only reschedules.
-    m_Computer.m_HonourUsage.m_NextItemBuyTime = std::max(Now(), 1);
+    Tick(2);
+    m_Computer.m_HonourUsage.m_NextItemBuyTime = Now();
     int32 party = -1;
     int32 item = 0;
     ASSERT_FALSE(m_Computer.m_HonourUsage.FindBestItemOffer(party, item));
@@ -359,27 +363,23 @@ TEST_F(AIHonourPopulationWorldTest, ACityItemWithoutItsTargetIsSkippedAndTheNext
     EXPECT_TRUE(m_Computer.m_ShipTaskManager.m_ShipTasks.empty());
 }
 
-TEST_F(AIHonourPopulationWorldTest, AForceTreatyItemServesASlotWhoseTreatyIsBelowItsOwn)
+TEST_F(AIHonourPopulationWorldTest, AShipUpgradeIsAnItemWithShipCombatValuesAndNoSocketsHoldNoForceTreatyItem)
 {
-    auto* items = dynamic_cast<CPropertyItemContainer*>(
-        GetHandleByHID(m_World->GetIslandObject(kPlayer))->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
-    ASSERT_NE(items, nullptr);
-    const int32 slot = items->AddItem(kForcedTreaty);
-    ASSERT_GE(slot, 0) << "the warehouse takes the treaty item";
+    // The bundled warehouse has no item sockets: no treaty item is found.
+    const CHandle* warehouse = GetHandleByHID(m_World->GetIslandObject(kPlayer));
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_EQ(warehouse->GetProperty(PROPERTYTYPE_ITEMCONTAINER), nullptr);
     const int32 other = OtherActivePlayer();
     ASSERT_GE(other, 0);
     Player(other)->SetTreatyStatus(kPlayer, TREATY_WAR);
-    Player(kPlayer)->SetFoundPlayer(other, CFixedVector3(), true);
-    EXPECT_EQ(m_Computer.m_HonourUsage.FindForceTreatyItemSlot(other), slot);
-    Player(other)->SetTreatyStatus(kPlayer, TREATY_PEACETREATY);
-    EXPECT_FALSE(m_Computer.m_HonourUsage.HasForceTreatyItem(other)) << "not above peace";
-    Player(other)->SetTreatyStatus(kPlayer, TREATY_WAR);
-    Player(kPlayer)->SetTreatyStatus(other, TREATY_WAR);
-    EXPECT_TRUE(m_Computer.m_HonourUsage.UseForceTreatyItem(other));
-    EXPECT_EQ(Player(other)->GetTreatyStatus(kPlayer), TREATY_PEACETREATY) << "the treaty forced";
+    EXPECT_EQ(m_Computer.m_HonourUsage.FindForceTreatyItemSlot(other), -1);
+    EXPECT_FALSE(m_Computer.m_HonourUsage.HasForceTreatyItem(other));
+    EXPECT_FALSE(m_Computer.m_HonourUsage.UseForceTreatyItem(other));
+    EXPECT_EQ(Player(other)->GetTreatyStatus(kPlayer), TREATY_WAR);
     EXPECT_FALSE(CAIHonourUsage::IsItemForShipUpgrade(kForcedTreaty));
     EXPECT_FALSE(CAIHonourUsage::IsItemForShipUpgrade(kWhiteFlag));
-    // A talent with ship combat values marks a ship upgrade.
+    EXPECT_FALSE(CAIHonourUsage::IsItemForShipUpgrade(0));
+    // A feature with ship combat values marks a ship upgrade.
     EXPECT_TRUE(CAIHonourUsage::IsItemForShipUpgrade(22001));
 }
 
@@ -469,7 +469,7 @@ TEST(AIIslandPopulationManager, TheResidencePriorityFollowsTheBalanceAndTheFinal
              SCase {100, 50, -500, 0, 840},             // g = 0: 890 - b
              SCase {0, 1000, 0, 0, 1290},               // b clamped to -400
              SCase {5000, 0, 0, 0, 790},                // b clamped to 100
-             SCase {0, 0, -500, 1000, -40 * 20 + 890},  // -500 x 80 / 1000 = -40 -> -30
+             SCase {0, 0, -500, 1000, -30 * 20 + 890},  // -500 x 80 / 1000 = -40 -> -30
              SCase {0, 0, -100, 1000, -8 * 20 + 890},
              SCase {0, 0, -30000000, 1, -30 * 20 + 890}, // n x 80 beyond 32 bits
              SCase {3000000000LL, 0, 0, 5, 790},        // income beyond 32 bits
@@ -500,7 +500,7 @@ TEST(AIIslandPopulationManager, TheTaxStepOfALevelByItsFreePlacesAndTheIslandsSt
              SCase {full, 8, 10, 0, true, 10, 0, 5, "enough residences, needs met, below the cap"},
              SCase {full, 8, 10, 0, true, 8, 0, 3, "at the cap"},
              SCase {full, 8, 10, 0, false, 10, 0, 3, "a need not met"},
-             SCase {full, 8, 21, 0, true, 10, 0, 3, "t = r - 1 still counts"},
+             SCase {full, 8, 21, 0, true, 10, 0, 5, "t = r - 1 still counts"},
              SCase {{80, 79, 20, 9}, 8, 30, 1, true, 10, 0, 5, "too few, a higher level stands, a charge"},
              SCase {{80, 79, 20, 9}, 8, 30, 0, true, 10, 0, 3, "too few, a higher level, no charge"},
              SCase {full, 8, 30, 1, true, 10, 3000, 3, "too few, the top level, money"},

@@ -289,17 +289,33 @@ TEST_F(AIRessourcenManagerPlannersTest, PreferredBuysLeaveTheSellShareAndEqualSc
 {
     const int32 wood = ProductFromName("Wood", -1);
     const int32 stone = ProductFromName("Stone", -1);
+    const int32 saltFish = ProductFromName("SaltFish", -1);
+    const int32 cider = ProductFromName("Cider", -1);
+    const int32 spices = ProductFromName("Spices", -1);
+    const int32 ropes = ProductFromName("Ropes", -1);
     SetTrade("<IndependentSlotCount>3</IndependentSlotCount><SellSlotCount>20</SellSlotCount>"
-             "<PreferredWares>Tools;Wood;Stone</PreferredWares>");
-    for (const int32 product : {kTools, wood, stone})
+             "<PreferredWares>SaltFish;Cider;Spices</PreferredWares>");
+    // Citizens: every preferred product's level is reached (and ropes are
+    // bought below 10 t).
+    AddResidents(8);
+    for (const int32 product : {saltFish, cider, spices})
         ASSERT_TRUE(m_World->HasReachedRequiredLevel(kPlayer, product)) << product;
     SetStock(kTools, 20000);
-    SetStock(wood, 1000);
-    SetStock(stone, 3000);
+    SetStock(ropes, 10000);
+    SetStock(saltFish, 1000);
+    SetStock(cider, 3000);
+    SetStock(spices, 0);
     Manager().UpdateTradeSlots(kIsland);
     std::vector<STradeSlot> slots = Slots();
-    EXPECT_EQ(slots[0], (STradeSlot {kTools, 1, 20 + 50, HighestPrice(kTools)}));
-    EXPECT_EQ(slots[1], (STradeSlot {wood, 1, 1 + 50, HighestPrice(wood)}));
+    EXPECT_EQ(slots[0], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
+    EXPECT_EQ(slots[1], (STradeSlot {cider, 1, 3 + 50, HighestPrice(cider)}));
+    EXPECT_EQ(slots[2], STradeSlot {});
+    // Ropes short: their slot comes first and the last preferred one drops.
+    SetStock(ropes, 9000);
+    Manager().UpdateTradeSlots(kIsland);
+    slots = Slots();
+    EXPECT_EQ(slots[0], (STradeSlot {ropes, 1, 9 + 16, HighestPrice(ropes)}));
+    EXPECT_EQ(slots[1], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
     EXPECT_EQ(slots[2], STradeSlot {});
 
     // Selling: stock above "ProductSellAmount" (20 t) and an island surplus.

@@ -145,16 +145,16 @@ TEST_F(AIRessourcenManagerPlannersTest, NeedsAreSatisfiedWhenEveryResidentNeedIs
     EXPECT_FALSE(manager.AreNeedsSatisfied(9, kIsland));
 }
 
-// Peasants and citizens on the main island, spices needed by the peasants
+// Citizens and patricians on the main island, spices needed by the citizens
 // (state 1), a global shortage of 500, 5000 kg in stock and a chain output
-// of 1000: one copy of each chain entry at 901 - 630 + 300 + 250 + 500 + 5.
+// of 1000: one copy of each chain entry at 901 - 720 + 300 + 250 + 500 + 5.
 TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortProductAtTheFormulasPriority)
 {
     CAIRessourcenManager& manager = Manager();
-    AddResidents(7);
     AddResidents(8);
-    AddNeed(7, 1, 1);
-    ASSERT_NE(Island()->GetRequirementGatedValue(7, kSpices, kPlayer), 0);
+    AddResidents(9);
+    AddNeed(8, 1, 1);
+    ASSERT_NE(Island()->GetRequirementGatedValue(8, kSpices, kPlayer), 0);
     manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
     SetStock(kSpices, 5000);
     ASSERT_EQ(manager.GetTotalStock(kSpices), 5000);
@@ -164,7 +164,7 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortPr
     const std::vector<int32> guids[] = {{kSaltWorks}, {kSaltWorks}, {kSpiceMill}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Pending()[i].m_GUIDs, guids[i]) << i;
-        EXPECT_EQ(Pending()[i].m_Priority, 571 + 250 + 500 + 5) << i;
+        EXPECT_EQ(Pending()[i].m_Priority, 481 + 250 + 500 + 5) << i;
         EXPECT_EQ(Pending()[i].m_ChainID, chainsBefore + 1) << i;
     }
     EXPECT_EQ(manager.m_UniqueChainID, chainsBefore + 1);
@@ -175,9 +175,16 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortPr
     manager.PlanDemandProduction();
     ASSERT_EQ(Pending().size(), 9u);
     for (const BuildingListEntry& entry : Pending()) {
-        EXPECT_EQ(entry.m_Priority, 571 + 250 + 500 + 25);
+        EXPECT_EQ(entry.m_Priority, 481 + 250 + 500 + 25);
         EXPECT_EQ(entry.m_ChainID, chainsBefore + 2);
     }
+    // A need in state 2 gives no 300.
+    Pending().clear();
+    Stock()->ClearLevelDemands();
+    AddNeed(8, 1, 2);
+    manager.PlanDemandProduction();
+    ASSERT_FALSE(Pending().empty());
+    EXPECT_EQ(Pending()[0].m_Priority, 181 + 250 + 500 + 25);
 }
 
 TEST_F(AIRessourcenManagerPlannersTest, DemandProductionLeavesOutWhatOnlyNoblemenNeedAndWhatIsNotShort)
@@ -185,6 +192,7 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionLeavesOutWhatOnlyNobleme
     CAIRessourcenManager& manager = Manager();
     AddResidents(10);
     AddNeed(10, 1, 1);
+    ASSERT_NE(Island()->GetRequirementGatedValue(10, kSpices, kPlayer), 0);
     manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
     manager.PlanDemandProduction();
     EXPECT_TRUE(Pending().empty()) << "a product only level 10 needs is left out";

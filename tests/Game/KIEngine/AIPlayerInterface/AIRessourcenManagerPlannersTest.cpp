@@ -145,16 +145,16 @@ TEST_F(AIRessourcenManagerPlannersTest, NeedsAreSatisfiedWhenEveryResidentNeedIs
     EXPECT_FALSE(manager.AreNeedsSatisfied(9, kIsland));
 }
 
-// Peasants and citizens on the main island, spices needed by the peasants
+// Citizens and patricians on the main island, spices needed by the citizens
 // (state 1), a global shortage of 500, 5000 kg in stock and a chain output
-// of 1000: one copy of each chain entry at 901 - 630 + 300 + 250 + 500 + 5.
+// of 1000: one copy of each chain entry at 901 - 720 + 300 + 250 + 500 + 5.
 TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortProductAtTheFormulasPriority)
 {
     CAIRessourcenManager& manager = Manager();
-    AddResidents(7);
     AddResidents(8);
-    AddNeed(7, 1, 1);
-    ASSERT_NE(Island()->GetRequirementGatedValue(7, kSpices, kPlayer), 0);
+    AddResidents(9);
+    AddNeed(8, 1, 1);
+    ASSERT_NE(Island()->GetRequirementGatedValue(8, kSpices, kPlayer), 0);
     manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
     SetStock(kSpices, 5000);
     ASSERT_EQ(manager.GetTotalStock(kSpices), 5000);
@@ -164,7 +164,7 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortPr
     const std::vector<int32> guids[] = {{kSaltWorks}, {kSaltWorks}, {kSpiceMill}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Pending()[i].m_GUIDs, guids[i]) << i;
-        EXPECT_EQ(Pending()[i].m_Priority, 571 + 250 + 500 + 5) << i;
+        EXPECT_EQ(Pending()[i].m_Priority, 481 + 250 + 500 + 5) << i;
         EXPECT_EQ(Pending()[i].m_ChainID, chainsBefore + 1) << i;
     }
     EXPECT_EQ(manager.m_UniqueChainID, chainsBefore + 1);
@@ -175,9 +175,16 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortPr
     manager.PlanDemandProduction();
     ASSERT_EQ(Pending().size(), 9u);
     for (const BuildingListEntry& entry : Pending()) {
-        EXPECT_EQ(entry.m_Priority, 571 + 250 + 500 + 25);
+        EXPECT_EQ(entry.m_Priority, 481 + 250 + 500 + 25);
         EXPECT_EQ(entry.m_ChainID, chainsBefore + 2);
     }
+    // A need in state 2 gives no 300.
+    Pending().clear();
+    Stock()->ClearLevelDemands();
+    AddNeed(8, 1, 2);
+    manager.PlanDemandProduction();
+    ASSERT_FALSE(Pending().empty());
+    EXPECT_EQ(Pending()[0].m_Priority, 181 + 250 + 500 + 25);
 }
 
 TEST_F(AIRessourcenManagerPlannersTest, DemandProductionLeavesOutWhatOnlyNoblemenNeedAndWhatIsNotShort)
@@ -185,6 +192,7 @@ TEST_F(AIRessourcenManagerPlannersTest, DemandProductionLeavesOutWhatOnlyNobleme
     CAIRessourcenManager& manager = Manager();
     AddResidents(10);
     AddNeed(10, 1, 1);
+    ASSERT_NE(Island()->GetRequirementGatedValue(10, kSpices, kPlayer), 0);
     manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
     manager.PlanDemandProduction();
     EXPECT_TRUE(Pending().empty()) << "a product only level 10 needs is left out";
@@ -289,17 +297,33 @@ TEST_F(AIRessourcenManagerPlannersTest, PreferredBuysLeaveTheSellShareAndEqualSc
 {
     const int32 wood = ProductFromName("Wood", -1);
     const int32 stone = ProductFromName("Stone", -1);
+    const int32 saltFish = ProductFromName("SaltFish", -1);
+    const int32 cider = ProductFromName("Cider", -1);
+    const int32 spices = ProductFromName("Spices", -1);
+    const int32 ropes = ProductFromName("Ropes", -1);
     SetTrade("<IndependentSlotCount>3</IndependentSlotCount><SellSlotCount>20</SellSlotCount>"
-             "<PreferredWares>Tools;Wood;Stone</PreferredWares>");
-    for (const int32 product : {kTools, wood, stone})
+             "<PreferredWares>SaltFish;Cider;Spices</PreferredWares>");
+    // Citizens: every preferred product's level is reached (and ropes are
+    // bought below 10 t).
+    AddResidents(8);
+    for (const int32 product : {saltFish, cider, spices})
         ASSERT_TRUE(m_World->HasReachedRequiredLevel(kPlayer, product)) << product;
     SetStock(kTools, 20000);
-    SetStock(wood, 1000);
-    SetStock(stone, 3000);
+    SetStock(ropes, 10000);
+    SetStock(saltFish, 1000);
+    SetStock(cider, 3000);
+    SetStock(spices, 0);
     Manager().UpdateTradeSlots(kIsland);
     std::vector<STradeSlot> slots = Slots();
-    EXPECT_EQ(slots[0], (STradeSlot {kTools, 1, 20 + 50, HighestPrice(kTools)}));
-    EXPECT_EQ(slots[1], (STradeSlot {wood, 1, 1 + 50, HighestPrice(wood)}));
+    EXPECT_EQ(slots[0], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
+    EXPECT_EQ(slots[1], (STradeSlot {cider, 1, 3 + 50, HighestPrice(cider)}));
+    EXPECT_EQ(slots[2], STradeSlot {});
+    // Ropes short: their slot comes first and the last preferred one drops.
+    SetStock(ropes, 9000);
+    Manager().UpdateTradeSlots(kIsland);
+    slots = Slots();
+    EXPECT_EQ(slots[0], (STradeSlot {ropes, 1, 9 + 16, HighestPrice(ropes)}));
+    EXPECT_EQ(slots[1], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
     EXPECT_EQ(slots[2], STradeSlot {});
 
     // Selling: stock above "ProductSellAmount" (20 t) and an island surplus.

@@ -74,6 +74,18 @@ struct SFontRecord
     uint32 m_ShadowColour = 0;
     int32 m_PageFont = 0;
     int32 m_Underline = 0;
+
+    // Copies the face up to its terminator or the limit; a longer face is
+    // cut, and the record always ends it. The units copied.
+    size_t SetFace(const char16_t* face, size_t limit)
+    {
+        size_t length = 0;
+        while (length < static_cast<size_t>(kFaceLength - 1) && length < limit && face[length] != 0) {
+            m_FaceName[length] = face[length];
+            ++length;
+        }
+        return length;
+    }
 };
 // The render engine's font description, field by field.
 static_assert(sizeof(SFontRecord) == 116, "the font record is 116 bytes");

@@ -39,6 +39,7 @@ CALImplementation::~CALImplementation()
 
 void CALImplementation::DeleteParts()
 {
+    m_ScreenText.SetGUI(nullptr);
     m_GUI.reset();
     m_ScenePreview.reset();
     m_Overlays.reset();
@@ -65,6 +66,7 @@ bool CALImplementation::CreateParts()
 {
     DeleteParts();
     m_GUI = MakePart<CALGUI>(this);
+    m_ScreenText.SetGUI(m_GUI.get());
     m_RenderObjectWriter = MakePart<CALRenderObjectWriter>(this);
     m_ScenePreview = MakePart<CALScenePreview>(this);
     m_Overlays = MakePart<CALOverlays>(this);

@@ -515,15 +515,18 @@ void CGUICore::RenderStep()
 {
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
+    // The pre-render walk: each shown window's update before its children,
+    // "OnRender" after them, then its modes, fits and scroll bars, so nothing
+    // draws before its layout is settled.
+    if (m_Desktop != nullptr)
+        m_Desktop->LayoutTree();
+    // The menu manager's step before the drawing: the render targets' records
+    // and a black screen that has faded out are this frame's when drawn.
+    m_MenuManager->Refresh();
     if (m_Desktop != nullptr) {
         const CGUIScreen* screen = CGUIScreen::GetInstance();
-        // The pre-render walk: each shown window's update before its
-        // children, "OnRender" after them, then its modes, fits and scroll
-        // bars, so nothing draws before its layout is settled.
-        m_Desktop->LayoutTree();
         m_Desktop->Render(RECT{0, 0, screen->GetGUIWidth(), screen->GetGUIHeight()});
     }
-    m_MenuManager->Refresh();
     ReleaseQueuedRenderTargets();
 }
 

@@ -109,13 +109,7 @@ uint32 CGUIRenderer3DEngine::CreateFont(const LOGFONTW& description, const SGUIF
     if (id <= 0)
         return 0;
     ALGUI::SFontRecord record;
-    // A longer face is cut, and the record always ends it.
-    size_t length = 0;
-    while (length < static_cast<size_t>(ALGUI::SFontRecord::kFaceLength - 1) && length < LF_FACESIZE &&
-           description.lfFaceName[length] != 0) {
-        record.m_FaceName[length] = description.lfFaceName[length];
-        ++length;
-    }
+    const size_t length = record.SetFace(description.lfFaceName, LF_FACESIZE);
     record.m_Width = description.lfWidth;
     record.m_Height = description.lfHeight;
     record.m_Weight = description.lfWeight;

@@ -375,3 +375,63 @@ TEST_F(ALGUIFrameTest, TheQueuesAreDescribedPerBufferAndChannel)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ALGUI queue 1/9 size: 2"), texts.end());
 }
 } // namespace
+
+namespace
+{
+// The layer's screen texts go through its GUI recorder: the font's record
+// before its first text only, the text at its point in its colour, and the
+// glyphs on the back buffer beside that point.
+TEST_F(ALGUIFrameTest, AScreenTextIsDrawnAtItsPointWithItsFontRecordedOnce)
+{
+    CALScreenText& screen = m_Layer->GetScreenText();
+    const int32 font = screen.CreateFont("MS Sanserif", 20, 700);
+    screen.DrawText(font, CZQStringW(u"Hi"), 6, 8, 0xFFFFFF00u);
+    screen.DrawText(font + 1, CZQStringW(u"unknown font"), 6, 40, 0xFFFFFF00u);
+    std::vector<QuorTest::SDecodedCommand> commands = Translated();
+    ASSERT_EQ(Opcodes(commands), (std::vector<int32>{RC_CREATE_FONT, RC_DRAW_TEXT_SCALED}));
+    const auto record = commands[0].Record<ALGUI::SFontRecord>(1);
+    EXPECT_EQ(std::u16string(record.m_FaceName), u"MS Sanserif");
+    EXPECT_EQ(record.m_Height, 20);
+    EXPECT_EQ(record.m_Weight, 700);
+    EXPECT_EQ(commands[1].Int(0), commands[0].Int(0)) << "the text names the recorded font";
+    EXPECT_EQ(commands[1].m_Arguments[1], (std::vector<uint8>{'H', 0, 'i', 0, 0, 0}));
+    float position[2];
+    std::memcpy(position, commands[1].m_Arguments[2].data(), sizeof(position));
+    EXPECT_FLOAT_EQ(position[0], 6.0f);
+    EXPECT_FLOAT_EQ(position[1], 8.0f);
+    EXPECT_EQ(static_cast<uint32>(commands[1].Int(3)), 0xFFFFFF00u);
+    const int32 recorded = commands[0].Int(0);
+
+    // The next frame's text uses the font made before; the channel the GUI
+    // left current is kept.
+    screen.BeginFrame();
+    GUI().SetChannel(9);
+    screen.DrawText(font, CZQStringW(u"Hi"), 6, 8, 0xFFFFFF00u);
+    EXPECT_EQ(GUI().GetChannel(), 9);
+    GUI().SetChannel(CALGUI::kScreenChannel);
+    commands = Translated();
+    ASSERT_EQ(Opcodes(commands), (std::vector<int32>{RC_DRAW_TEXT_SCALED}));
+    EXPECT_EQ(commands[0].Int(0), recorded);
+
+    // Drawn: lit pixels right of and below the point, none elsewhere.
+    screen.BeginFrame();
+    screen.DrawText(font, CZQStringW(u"Hi"), 6, 8, 0xFFFFFF00u);
+    ASSERT_TRUE(Frame());
+    const std::vector<uint8> bytes = BackBuffer();
+    ASSERT_EQ(bytes.size(), 64u * 64u * 4u);
+    int32 lit = 0;
+    int32 stray = 0;
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 64; ++x) {
+            const uint8* pixel = &bytes[static_cast<size_t>((y * 64 + x) * 4)];
+            if (pixel[0] == kClearB && pixel[1] == kClearG && pixel[2] == kClearR)
+                continue;
+            if (x >= 6 && y >= 8 && y < 8 + 30)
+                ++lit;
+            else
+                ++stray;
+        }
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(stray, 0);
+}
+} // namespace

@@ -10,6 +10,7 @@
 #include "al/ALGUICommands.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
+#include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "engine/base/ConfigDoc.h"
@@ -23,6 +24,8 @@
 #include "gui/definitions/WidgetFactory.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
+#include "platform/Clock.h"
+#include "platform/Thread.h"
 #include "platform/Window.h"
 #include "engine/services/PNG.h"
 
@@ -31,6 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -280,64 +287,225 @@ bool WriteCellSheet()
            mask.Write(kCellSheet, 0);
 }
 
-// Draws one cell of the sheet stretched over its pixel rectangle.
-class CCellWindow : public CGUIWnd
+// What the sheet shows at a point of its texels: false where it is
+// transparent or outside it.
+bool SheetTexel(float u, float v, uint32& colour)
 {
-public:
-    explicit CCellWindow(C3DIconContainer* sheet) : CGUIWnd("DP_CELL"), m_Sheet(sheet) {}
-    void DrawContent(const RECT& pixelClip) override
-    {
-        const RECT r = GetScreenRect(false);
-        m_Sheet->DrawCell(SGUIRectF{static_cast<float>(r.left), static_cast<float>(r.top),
-                                    static_cast<float>(r.right), static_cast<float>(r.bottom)},
-                          SGUIRectF{static_cast<float>(pixelClip.left), static_cast<float>(pixelClip.top),
-                                    static_cast<float>(pixelClip.right), static_cast<float>(pixelClip.bottom)},
-                          5, 0xFFFFFFFFu, 1, 256, SGUIPointF{1.0f, 1.0f}, SGUIPointF{}, false, false, 1, 1, 0);
-    }
-    C3DIconContainer* m_Sheet;
+    if (!(u >= 0.0f && v >= 0.0f && u < 128.0f && v < 64.0f))
+        return false;
+    const auto tu = static_cast<int32>(u);
+    const auto tv = static_cast<int32>(v);
+    const int32 cell = (tv / 32) * 4 + tu / 32;
+    if (CellTransparent(cell, tu % 32, tv % 32))
+        return false;
+    colour = CellColour(cell);
+    return true;
+}
+
+// One way of drawing the sheet: the drawing in the case window's pixel
+// area (GUI units are pixels here), and what a point of that area, relative
+// to its top-left, then shows: false for what lies below.
+struct SSheetCase
+{
+    const char* m_Name;
+    std::function<void(C3DIconContainer& sheet, float left, float top)> m_Draw;
+    std::function<bool(float x, float y, uint32& colour)> m_Expected;
 };
 
-// Pixels of the window's pixel rectangle and of a ring of 2 around it that
-// differ from cell 5 stretched over it: the transparent quarter and the ring
-// show the colour the back buffer holds outside. Pixels next to an edge of
-// the cell's colour are filtered and left out; -1 without a back buffer.
-int32 CellMisses(CALImplementation& layer, const RECT& r)
+constexpr SGUIPointF kUnscaled{1.0f, 1.0f};
+
+// Draws the current case; nothing without one.
+class CSheetCaseWindow : public CGUIWnd
+{
+public:
+    explicit CSheetCaseWindow(C3DIconContainer* sheet) : CGUIWnd("DP_CELL"), m_Sheet(sheet) {}
+    void DrawContent(const RECT& /*pixelClip*/) override
+    {
+        const RECT r = GetPixelRect();
+        if (m_Case != nullptr)
+            m_Case->m_Draw(*m_Sheet, static_cast<float>(r.left), static_cast<float>(r.top));
+    }
+    C3DIconContainer* m_Sheet;
+    const SSheetCase* m_Case = nullptr;
+};
+
+// The cases drawn in a 160 x 160 area; the sheet's cells are 32 x 32 in a
+// 128 x 64 texture, cell 5's top-left quarter transparent.
+std::vector<SSheetCase> SheetCases(SGUIRotation& rotation)
+{
+    const auto whole = [](float left, float top) { return SGUIRectF{left, top, left + 160.0f, top + 160.0f}; };
+    const auto rect = [](float left, float top, float w, float h) { return SGUIRectF{left, top, left + w, top + h}; };
+    constexpr float kPi = 3.14159265f;
+    const auto sector = [](float x, float y, float turns) {
+        // The angle from straight up, clockwise on screen, in turns.
+        const float dx = x - 32.0f;
+        const float dy = y - 32.0f;
+        float angle = std::atan2(dx, -dy) / (2.0f * kPi);
+        if (angle < 0.0f)
+            angle += 1.0f;
+        return angle < turns;
+    };
+    return {
+        {"a cell stretched, with its transparent quarter",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawCell(rect(l, t, 80, 80), whole(l, t), 5, 0xFFFFFFFFu, 1, 256, kUnscaled, SGUIPointF{}, false,
+                            false, 1, 1, 0);
+         },
+         [](float x, float y, uint32& c) {
+             return x < 80 && y < 80 && SheetTexel(32 + x * 32 / 80, 32 + y * 32 / 80, c);
+         }},
+        {"natural size, cut by a smaller rectangle",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawCell(rect(l, t, 48, 48), rect(l, t, 20, 24), 6, 0xFFFFFFFFu, 0, 256, kUnscaled, SGUIPointF{},
+                            false, false, 1, 1, 0);
+         },
+         [](float x, float y, uint32& c) { return x < 20 && y < 24 && SheetTexel(64 + x, 32 + y, c); }},
+        {"tiled over two and a half tiles, the third cut",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawCell(rect(l, t, 80, 32), whole(l, t), 2, 0xFFFFFFFFu, 2, 256, kUnscaled, SGUIPointF{}, false,
+                            false, 1, 1, 0);
+         },
+         [](float x, float y, uint32& c) { return x < 80 && y < 32 && SheetTexel(64 + std::fmod(x, 32.0f), y, c); }},
+        {"both flips with repeat 2",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawCell(rect(l, t, 64, 64), whole(l, t), 6, 0xFFFFFFFFu, 0, 256, kUnscaled, SGUIPointF{}, true,
+                            true, 2, 2, 0);
+         },
+         [](float x, float y, uint32& c) { return x < 64 && y < 64 && SheetTexel(96 - x, 64 - y, c); }},
+        {"a clip rectangle through the middle of the cell",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawCell(rect(l, t, 64, 64), SGUIRectF{l + 16, t, l + 64, t + 40}, 1, 0xFFFFFFFFu, 1, 256,
+                            kUnscaled, SGUIPointF{}, false, false, 1, 1, 0);
+         },
+         [](float x, float y, uint32& c) { return x >= 16 && x < 64 && y < 40 && SheetTexel(32 + x / 2, y / 2, c); }},
+        {"a pie slice of a quarter",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawIconSector(rect(l, t, 64, 64), 2, 0.0f, kPi / 2, 0xFFFFFFFFu, 0);
+         },
+         [=](float x, float y, uint32& c) {
+             return x < 64 && y < 64 && sector(x, y, 0.25f) && SheetTexel(64 + x / 2, y / 2, c);
+         }},
+        {"a pie slice of a half",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             sheet.DrawIconSector(rect(l, t, 64, 64), 2, 0.0f, kPi, 0xFFFFFFFFu, 0);
+         },
+         [=](float x, float y, uint32& c) {
+             return x < 64 && y < 64 && sector(x, y, 0.5f) && SheetTexel(64 + x / 2, y / 2, c);
+         }},
+        {"a second layer drawn over the first",
+         [=](C3DIconContainer& sheet, float l, float t) {
+             CIconCellUV second;
+             if (sheet.GetCellUV(3, second))
+                 sheet.DrawCell(rect(l, t, 64, 64), whole(l, t), 0, 0xFFFFFFFFu, 1, 256, kUnscaled, SGUIPointF{},
+                                false, false, 1, 1, 1, nullptr, &second);
+         },
+         [](float x, float y, uint32& c) {
+             uint32 first = 0;
+             uint32 layer = 0;
+             if (!(x < 64 && y < 64 && SheetTexel(x / 2, y / 2, first) && SheetTexel(96 + x / 2, y / 2, layer)))
+                 return false;
+             c = 0xFF000000u;
+             for (int32 shift = 0; shift < 24; shift += 8)
+                 c |= (((first >> shift) & 0xFF) * ((layer >> shift) & 0xFF) / 255) << shift;
+             return true;
+         }},
+        // Compared frame against frame; its expectation is not used.
+        {"a frozen rotation",
+         [&rotation, rect, whole](C3DIconContainer& sheet, float l, float t) {
+             rotation.m_CenterX = static_cast<int32>(l) + 32;
+             rotation.m_CenterY = static_cast<int32>(t) + 32;
+             SGUIRenderExtras extras;
+             extras.m_Rotation = &rotation;
+             sheet.DrawCell(rect(l, t, 64, 64), whole(l, t), 5, 0xFFFFFFFFu, 1, 256, kUnscaled, SGUIPointF{}, false,
+                            false, 1, 1, 0, &extras);
+         },
+         nullptr},
+    };
+}
+
+// Pixels of the 160 x 160 area at the point that differ from what the case
+// expects; what lies below must be as the ground frame had it. A pixel whose
+// surroundings (1.5 pixels each way) expect more than one colour is filtered
+// and left out. -1 without a back buffer.
+int32 CaseMisses(CALImplementation& layer, const std::vector<uint8>& ground, const POINT& at,
+                 const SSheetCase& sheetCase)
 {
     std::vector<uint8> bytes;
     UINT width = 0;
     UINT height = 0;
-    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height) || r.left < 4 || r.top < 4 ||
-        r.right + 4 > static_cast<int32>(width) || r.bottom + 4 > static_cast<int32>(height))
+    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height) || bytes.size() != ground.size() ||
+        at.x + 160 > static_cast<int32>(width) || at.y + 160 > static_cast<int32>(height))
         return -1;
-    const auto at = [&](int32 x, int32 y) { return &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4]; };
-    const uint8* ground = at(r.left - 3, r.top - 3);
-    const int32 w = r.right - r.left;
-    const int32 h = r.bottom - r.top;
-    const uint32 c = CellColour(5);
     int32 misses = 0;
-    for (int32 y = r.top - 2; y < r.bottom + 2; ++y)
-        for (int32 x = r.left - 2; x < r.right + 2; ++x) {
-            // The pixel's centre in the cell's texels.
-            const float u = (static_cast<float>(x - r.left) + 0.5f) * 32.0f / static_cast<float>(w);
-            const float v = (static_cast<float>(y - r.top) + 0.5f) * 32.0f / static_cast<float>(h);
-            const float margin = 32.0f / static_cast<float>(std::min(w, h)) + 0.5f;
-            const auto near = [margin](float a, float edge) { return a > edge - margin && a < edge + margin; };
-            if (near(u, 0) || near(u, 32) || near(v, 0) || near(v, 32) || (near(u, 16) && v < 16 + margin) ||
-                (near(v, 16) && u < 16 + margin))
+    for (int32 y = 0; y < 160; ++y)
+        for (int32 x = 0; x < 160; ++x) {
+            uint32 colour = 0;
+            const float cx = static_cast<float>(x) + 0.5f;
+            const float cy = static_cast<float>(y) + 0.5f;
+            const bool drawn = sheetCase.m_Expected(cx, cy, colour);
+            bool uniform = true;
+            for (const float dy : {-1.5f, 0.0f, 1.5f})
+                for (const float dx : {-1.5f, 0.0f, 1.5f}) {
+                    uint32 near = 0;
+                    const bool nearDrawn = sheetCase.m_Expected(cx + dx, cy + dy, near);
+                    uniform = uniform && nearDrawn == drawn && (!drawn || near == colour);
+                }
+            if (!uniform)
                 continue;
-            const bool inside = u > 0 && u < 32 && v > 0 && v < 32;
-            const uint8* pixel = at(x, y);
-            if (inside && !CellTransparent(5, static_cast<int32>(u), static_cast<int32>(v)))
-                misses += pixel[0] != (c & 0xFF) || pixel[1] != ((c >> 8) & 0xFF) || pixel[2] != ((c >> 16) & 0xFF);
-            else
-                misses += std::memcmp(pixel, ground, 3) != 0;
+            const size_t offset = (static_cast<size_t>(at.y + y) * width + static_cast<size_t>(at.x + x)) * 4;
+            const uint8* pixel = &bytes[offset];
+            bool good = true;
+            if (drawn) {
+                for (int32 channel = 0; channel < 3; ++channel)
+                    good = good && std::abs(pixel[channel] - static_cast<int32>((colour >> (8 * channel)) & 0xFF)) <= 2;
+            } else {
+                good = std::memcmp(pixel, &ground[offset], 3) == 0;
+            }
+            if (!good && misses++ < 3)
+                std::fprintf(stderr, "%s: pixel %d,%d is %d %d %d, expected %s %08x\n", sheetCase.m_Name, x, y,
+                             pixel[0], pixel[1], pixel[2], drawn ? "drawn" : "the ground", colour);
         }
     return misses;
 }
 
-int32 RunCellPixels()
+bool ReadFrame(CALImplementation& layer, std::vector<uint8>& bytes)
+{
+    UINT width = 0;
+    UINT height = 0;
+    return QuorTest::ReadBackBuffer(layer, bytes, width, height);
+}
+
+// The 160 x 160 area at the point, rows from the top; empty without a back buffer.
+std::vector<uint8> ReadArea(CALImplementation& layer, const POINT& at)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint8> area;
+    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height) || at.x + 160 > static_cast<int32>(width) ||
+        at.y + 160 > static_cast<int32>(height))
+        return area;
+    for (int32 y = 0; y < 160; ++y) {
+        const auto row = bytes.begin() + static_cast<std::ptrdiff_t>(
+                                              ((static_cast<size_t>(at.y + y) * width) + static_cast<size_t>(at.x)) * 4);
+        area.insert(area.end(), row, row + 160 * 4);
+    }
+    return area;
+}
+
+// The engine file of the game folder: a 1280 x 1024 window, where the GUI
+// screen's scale leaves GUI units equal to pixels.
+void WriteLargeWindowSettings()
+{
+    std::ofstream out("engine.ini", std::ios::trunc);
+    out << "<InitFile><ScreenXSize>1280</ScreenXSize><ScreenYSize>1024</ScreenYSize>"
+           "<ScreenFormat>1</ScreenFormat></InitFile>\n";
+}
+
+int32 RunCellPixels(CManualClock& clock)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    WriteLargeWindowSettings();
     if (!WriteCellSheet())
         return 2;
     CGameApp app;
@@ -345,21 +513,39 @@ int32 RunCellPixels()
         return 3;
     CGUICore* core = CGUICore::GetInstance();
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
-    if (core == nullptr || renderer == nullptr || renderer->GetAL() == nullptr)
+    if (core == nullptr || renderer == nullptr || renderer->GetAL() == nullptr || g_MainControl == nullptr)
         return 4;
+    CALImplementation& layer = *renderer->GetAL();
     C3DIconContainer sheet;
     if (!sheet.Init(kCellSheet, 32, 32, true, false))
         return 5;
     app.BeginFrameLoop();
     app.RunFrame();
-    auto* window = new CCellWindow(&sheet);
-    window->SetRect(40, 40, 120, 120);
+    auto* window = new CSheetCaseWindow(&sheet);
+    window->SetRect(40, 40, 200, 200);
     core->GetDesktop()->AddChild(window);
+    app.RunFrame();
+    app.RunFrame();
+    const RECT area = window->GetPixelRect();
+    if (area.left != 40 || area.top != 40 || area.right != 200 || area.bottom != 200) {
+        std::fprintf(stderr, "the window is at %d,%d,%d,%d pixels\n", area.left, area.top, area.right, area.bottom);
+        return 14;
+    }
+    const POINT at{area.left, area.top};
+    std::vector<uint8> ground;
+    if (!ReadFrame(layer, ground))
+        return 15;
+
+    SGUIRotation rotation;
+    rotation.m_Function = 0;
+    rotation.m_Period = 1000;
+    const std::vector<SSheetCase> cases = SheetCases(rotation);
     // The sheet's texture size comes back from the render side a frame or two later.
+    window->m_Case = &cases[0];
     int32 misses = -1;
     for (int32 frame = 0; frame < 20 && misses != 0; ++frame) {
         app.RunFrame();
-        misses = CellMisses(*renderer->GetAL(), window->GetPixelRect());
+        misses = CaseMisses(layer, ground, at, cases[0]);
     }
     if (misses != 0) {
         const SGUISize size = renderer->GetTextureInfo(sheet.GetTexture());
@@ -370,6 +556,60 @@ int32 RunCellPixels()
     // The mask answers for the masked cell's transparent and opaque pixels.
     if (sheet.HitTest(5, 4, 4) != 0 || sheet.HitTest(5, 20, 20) != 255 || sheet.HitTest(5, 20, 4) != 255)
         return 7;
+
+    // The same frames with the GUI job on its own thread give the same bytes.
+    std::vector<uint8> inlineFrame;
+    if (!ReadFrame(layer, inlineFrame))
+        return 16;
+    g_MainControl->m_GUIJob->SetInline(false);
+    for (int32 frame = 0; frame < 3; ++frame)
+        app.RunFrame();
+    std::vector<uint8> threadedFrame;
+    const bool threaded = g_GUIThreadId.load() != Platform::GetCurrentThreadId();
+    const bool read = ReadFrame(layer, threadedFrame);
+    g_MainControl->m_GUIJob->SetInline(true);
+    app.RunFrame();
+    if (!threaded)
+        return 17;
+    if (!read || threadedFrame != inlineFrame)
+        return 18;
+
+    int32 failed = 0;
+    for (size_t i = 1; i + 1 < cases.size(); ++i) {
+        window->m_Case = &cases[i];
+        for (int32 frame = 0; frame < 3; ++frame)
+            app.RunFrame();
+        if (const int32 wrong = CaseMisses(layer, ground, at, cases[i]); wrong != 0) {
+            std::fprintf(stderr, "%s: %d pixels wrong\n", cases[i].m_Name, wrong);
+            ++failed;
+        }
+    }
+    if (failed != 0)
+        return 8;
+
+    // A quarter turn frozen by its offset tick: the clock moves on between
+    // the two frames, the picture does not, and it is not the unturned cell.
+    window->m_Case = &cases.back();
+    rotation.m_Period = 0;
+    for (int32 frame = 0; frame < 3; ++frame)
+        app.RunFrame();
+    const std::vector<uint8> unturned = ReadArea(layer, at);
+    if (unturned.empty())
+        return 19;
+    rotation.m_Period = 1000;
+    clock.Advance(10000);
+    rotation.m_StartTick = Platform::GetTickCount() - 250;
+    rotation.m_OffsetTick = Platform::GetTickCount();
+    for (int32 frame = 0; frame < 3; ++frame)
+        app.RunFrame();
+    const std::vector<uint8> first = ReadArea(layer, at);
+    clock.Advance(300);
+    for (int32 frame = 0; frame < 3; ++frame)
+        app.RunFrame();
+    if (first.empty() || ReadArea(layer, at) != first)
+        return 9;
+    if (first == unturned)
+        return 10;
     core->GetDesktop()->RemoveChild(window, true);
     return 0;
 }
@@ -380,8 +620,8 @@ TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFr
 {
     RunInChild([](CManualClock& /*clock*/) { return RunDrawPath(); });
 }
-TEST_F(GUIDrawPathTest, AnIconSheetCellReachesTheBackBufferAndItsMaskAnswersTheHitTest)
+TEST_F(GUIDrawPathTest, IconSheetCellsReachTheBackBufferInEveryDrawingTheSameWithTheGUIJobThreaded)
 {
-    RunInChild([](CManualClock& /*clock*/) { return RunCellPixels(); });
+    RunInChild([](CManualClock& clock) { return RunCellPixels(clock); });
 }
 } // namespace

@@ -718,6 +718,32 @@ TEST_F(MenuManagerTest, TheBlackScreenFadesBackAndHidesItselfAndSurvivesAReload)
     EXPECT_EQ(GetGUIElementMap().FindWnd("BLACK_SCREEN"), black);
 }
 
+TEST_F(MenuManagerTest, TheRenderStepRunsTheMenuStepBeforeItDraws)
+{
+    WriteFade();
+    m_Menus->Init(kFolder, false, true);
+    CGUIWnd* black = m_Menus->GetBlackScreen();
+    ASSERT_NE(black, nullptr);
+    const auto frame = [this] {
+        m_Renderer.m_Calls.clear();
+        m_Core->RenderStep();
+        return m_Renderer.m_Calls;
+    };
+    const std::vector<std::string> clear = frame();
+    m_Menus->SetBlackScreen(0);
+    Advance(2000);
+    ASSERT_NE(frame(), clear) << "a shown black screen draws";
+
+    // The fade back ends between two frames: the step that hides the black
+    // screen runs before the drawing, so that frame shows none of it.
+    m_Menus->SetBlackScreen(1);
+    Advance(200);
+    m_Core->GetSequenceManager().Update(2000);
+    ASSERT_TRUE(black->IsVisible(false));
+    EXPECT_EQ(frame(), clear);
+    EXPECT_FALSE(black->IsVisible(false));
+}
+
 TEST_F(MenuManagerTest, PanelsMenusAndModalCounting)
 {
     CGUIWnd code("CODE_WINDOW");
@@ -774,6 +800,10 @@ TEST_F(MenuManagerTest, ShownRenderTargetsRenderTheRecordOfTheFrameBefore)
     CGUIWndRenderTarget* own = make("RT_OWN", 8, "portrait_a.gr2", 2001);
     CGUIWndRenderTarget* portrait = make("RT_PORTRAIT", 2, "", 0);
     CGUIWndRenderTarget* plain = make("RT_PLAIN", -1, "", 0);
+    // The first draw makes the targets; the menu step runs before the drawing,
+    // so their first contents are the next frame's.
+    Frame();
+    EXPECT_TRUE(m_Renderer.CallsOf("DrawRenderTarget").empty());
     Frame();
     const int32 ownId = own->GetTargetHandle();
     const int32 portraitId = portrait->GetTargetHandle();

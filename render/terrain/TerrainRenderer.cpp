@@ -263,31 +263,18 @@ int32 CTerrainRenderer::DrawShaderOnTerrain(CShader* shader, int32 technique, fl
     return 1;
 }
 
-int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const float* points, int32 count,
-                                        CTexture* texture)
+int32 CollectTerrainDashes(const STerrainLineDesc& line, const float* points, int32 count, const float planes[6][4],
+                           const std::function<float(float x, float z)>& height, std::vector<float>& dashes)
 {
-    CTerrainManager* terrain = GetTerrainManager();
-    CCamera* camera = ActiveCamera(m_Engine);
-    if (!terrain || !terrain->HasTerrain() || !camera || !points || count < 2)
-        return 0;
-    m_Dashes.clear();
+    dashes.clear();
     const float period = line.DashLength + line.GapLength;
-    // A pattern that does not advance would never leave the segment.
-    if (!(line.DashLength > 0.0f) || !(period > 0.0f))
+    // A pattern that does not advance would never leave its segment.
+    if (!points || count < 2 || !(line.DashLength > 0.0f) || !(period > 0.0f))
         return 0;
     const float halfDash = line.DashLength * 0.5f;
-    // The frustum widened so a dash that crosses an edge is kept whole.
-    camera->UpdateFrustum();
-    float planes[6][4];
-    std::memcpy(planes, camera->GetFrustum(), sizeof(planes));
-    const float pad = 3.0f * std::max(line.Width, period) + 5.0f;
-    for (float* plane : planes)
-        plane[3] += pad * std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
     auto end = [&](float x, float z) {
-        const float height = std::max(HeightAt(*terrain, x, z) + 0.1f, 0.4f);
-        m_Dashes.insert(m_Dashes.end(), {x, height, z, 0.0f});
+        dashes.insert(dashes.end(), {x, std::max(height(x, z) + 0.1f, 0.4f), z, 0.0f});
     };
-
     float offset = halfDash;
     for (int32 k = count - 1; k >= 1; --k) {
         const float ax = points[2 * k], az = points[2 * k + 1];
@@ -296,19 +283,16 @@ int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const floa
         const float length = std::sqrt(dx * dx + dz * dz);
         if (length == 0.0f)
             continue;
-        // Clip the segment, at the terrain's heights of its ends, to the planes.
-        const D3DXVECTOR3 a(ax, HeightAt(*terrain, ax, az), az);
-        const D3DXVECTOR3 b(bx, HeightAt(*terrain, bx, bz), bz);
+        // The segment at the terrain's heights of its ends, clipped to the planes.
+        const float ay = height(ax, az), by = height(bx, bz);
         float t0 = 0.0f, t1 = 1.0f;
-        for (const float* plane : planes) {
-            const float da = plane[0] * a.x + plane[1] * a.y + plane[2] * a.z + plane[3];
-            const float db = plane[0] * b.x + plane[1] * b.y + plane[2] * b.z + plane[3];
-            if (da < 0.0f && db < 0.0f) {
-                t0 = 1.0f;
-                t1 = 0.0f;
-                break;
-            }
-            if (da < 0.0f)
+        for (int32 p = 0; p < 6 && t0 <= t1; ++p) {
+            const float* plane = planes[p];
+            const float da = plane[0] * ax + plane[1] * ay + plane[2] * az + plane[3];
+            const float db = plane[0] * bx + plane[1] * by + plane[2] * bz + plane[3];
+            if (da < 0.0f && db < 0.0f)
+                t0 = 2.0f;
+            else if (da < 0.0f)
                 t0 = std::max(t0, da / (da - db));
             else if (db < 0.0f)
                 t1 = std::min(t1, da / (da - db));
@@ -321,20 +305,36 @@ int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const floa
             for (; offset < length; offset += period) {
                 if (offset < from || offset > to)
                     continue;
+                // Measured from point k towards point k - 1; the line ends at point 0.
                 const float s0 = offset - halfDash;
-                float s1 = offset + halfDash;
-                if (k == 1)
-                    s1 = std::min(s1, length);
+                const float s1 = k == 1 ? std::min(offset + halfDash, length) : offset + halfDash;
                 end(ax + dx * (s0 / length), az + dz * (s0 / length));
                 end(ax + dx * (s1 / length), az + dz * (s1 / length));
             }
         }
         offset = std::fmod(offset, length);
     }
-    if (m_Dashes.empty())
+    return int32(dashes.size() / 8);
+}
+
+int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const float* points, int32 count,
+                                        CTexture* texture)
+{
+    CTerrainManager* terrain = GetTerrainManager();
+    CCamera* camera = ActiveCamera(m_Engine);
+    if (!terrain || !terrain->HasTerrain() || !camera || !points || count < 2)
         return 0;
+    // The frustum widened so that a dash crossing its edge is kept whole.
+    camera->UpdateFrustum();
+    float planes[6][4];
+    std::memcpy(planes, camera->GetFrustum(), sizeof(planes));
+    const float pad = 3.0f * std::max(line.Width, line.DashLength + line.GapLength) + 5.0f;
+    for (float* plane : planes)
+        plane[3] += pad * std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    const int32 dashes = CollectTerrainDashes(
+        line, points, count, planes, [terrain](float x, float z) { return HeightAt(*terrain, x, z); }, m_Dashes);
     auto* lines = dynamic_cast<CVolumeLineRenderer*>(m_Engine->GetRenderer(RENDERER_VOLUMELINE));
-    if (!lines)
+    if (dashes == 0 || !lines)
         return 0;
     VOLUMELINE_DESC description;
     description.Format = 0;
@@ -344,7 +344,7 @@ int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const floa
     description.Value = line.Width * 0.1f;
     description.DepthOffset = 0.002f;
     description.Texture0 = texture;
-    return lines->AddPrimitives(description, m_Dashes.data(), int32(m_Dashes.size() / 8), 0, nullptr, 0, -1, 0);
+    return lines->AddPrimitives(description, m_Dashes.data(), dashes, 0, nullptr, 0, -1, 0);
 }
 
 int32 CTerrainRenderer::CylinderSegments(float radius)

@@ -9,6 +9,7 @@
 #include "render/renderers/Renderer.h"
 #include "render/resources/ShaderDefines.h"
 
+#include <functional>
 #include <vector>
 
 class CChunkRenderData;
@@ -38,6 +39,15 @@ struct STerrainCylinder
     float Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 static_assert(sizeof(STerrainCylinder) == 32, "the terrain cylinder record");
+
+// The dashes of a terrain line, walked from the last point back, as
+// volume-line segments (start x, height, z, 0, end x, height, z, 0) at the
+// height the function gives plus 0.1, at least 0.4. Only dashes whose centre
+// lies inside all six planes (a, b, c, d; inside is positive) are emitted,
+// but hidden ones keep the pattern's phase. 0 dashes for a dash length or a
+// period of 0 or less, or fewer than two points; else the dash count.
+int32 CollectTerrainDashes(const STerrainLineDesc& line, const float* points, int32 count, const float planes[6][4],
+                           const std::function<float(float x, float z)>& height, std::vector<float>& dashes);
 
 class CTerrainRenderer : public CRenderer
 {

@@ -12,7 +12,7 @@
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/HeadlessDevice10.h"
-#include "tests/render/terrain/TerrainTestSupport.h"
+#include "tests/render/terrain/GroundTextureTestSupport.h"
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "render/terrain/GroundTextures.h"
 #include "render/terrain/SplatLayers.h"
 #include "render/terrain/TerrainChunk.h"
-#include "tests/render/terrain/TerrainTestSupport.h"
+#include "tests/render/terrain/GroundTextureTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,8 @@
 #include "render/core/RenderObjects.h"
 #include "render/device/Direct3D.h"
 
+#include "render/terrain/StreetRenderer.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -273,6 +275,10 @@ protected:
     std::map<std::string, std::unique_ptr<SPooledGroup>> m_PooledGroups;
     std::map<const SPooledGroup*, std::string> m_GroupNames;
     std::unique_ptr<CSceneGrid> m_SceneGrid;
+    // The street geometry's batches the street renderer draws this frame.
+    // TODO: the street geometry fills it with the issue "What is laid on the
+    // terrain by commands and nodes"; until then it stays empty.
+    std::vector<SStreetBatch> m_StreetBatches;
     // The wait of command 142 for a configuration, in ms.
     int32 m_ObjectWaitLimitMs = 10000;
 

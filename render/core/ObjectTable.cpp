@@ -278,8 +278,11 @@ void CGameInterface::SubmitVisibleObjects()
     }
     if (CStreetRenderer* streets =
             m_Engine ? dynamic_cast<CStreetRenderer*>(m_Engine->GetRenderer(RENDERER_STREET)) : nullptr)
+    {
+        streets->SetBatches(&m_StreetBatches);
         if (const CSceneGrid::SLayer* layerStreets = m_SceneGrid->GetLayer(1))
             streets->SetVisibleStreetObjects(layerStreets->m_Visible);
+    }
 }
 
 void CGameInterface::ProcessReleaseList()

@@ -1141,18 +1141,24 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         break;
     case RC_DRAW_TERRAIN_PATH: {
         const int32 k = ListCount(arguments[0], 8);
-        void* texture = GetObjectOfKind(IntArgument(arguments[2]), kKindTexture);
-        CTerrainManager* terrain = EngineManager<CTerrainManager>(m_Engine, MANAGER_TERRAIN);
-        CCameraManager* cameras = EngineManager<CCameraManager>(m_Engine, MANAGER_CAMERA);
-        CTerrainRenderer* renderer = EngineRenderer<CTerrainRenderer>(m_Engine, RENDERER_TERRAIN);
-        if (renderer && k >= 2 && terrain && terrain->HasTerrain() && cameras && cameras->GetCurrentCamera())
-            renderer->DrawPath(arguments[0].m_Data, k, arguments[1].m_Data, texture);
+        auto* texture = static_cast<CTexture*>(GetObjectOfKind(IntArgument(arguments[2]), kKindTexture));
+        if (CTerrainRenderer* renderer = EngineRenderer<CTerrainRenderer>(m_Engine, RENDERER_TERRAIN)) {
+            STerrainLineDesc line;
+            std::memcpy(&line, arguments[1].m_Data, sizeof(line));
+            std::vector<float> points(size_t(k) * 2);
+            if (k > 0)
+                std::memcpy(points.data(), arguments[0].m_Data, points.size() * sizeof(float));
+            renderer->DrawTerrainLine(line, points.data(), k, texture);
+        }
         break;
     }
     case RC_DRAW_TERRAIN_MARKER: {
-        void* texture = GetObjectOfKind(IntArgument(arguments[1]), kKindTexture);
-        if (CTerrainRenderer* renderer = EngineRenderer<CTerrainRenderer>(m_Engine, RENDERER_TERRAIN))
-            renderer->DrawMarker(arguments[0].m_Data, texture);
+        auto* texture = static_cast<CTexture*>(GetObjectOfKind(IntArgument(arguments[1]), kKindTexture));
+        if (CTerrainRenderer* renderer = EngineRenderer<CTerrainRenderer>(m_Engine, RENDERER_TERRAIN)) {
+            STerrainCylinder cylinder;
+            std::memcpy(&cylinder, arguments[0].m_Data, sizeof(cylinder));
+            renderer->DrawTerrainCylinder(cylinder, texture);
+        }
         break;
     }
     case RC_CREATE_ROPE: {

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
-class CVertexBuffer;
 class CIndexBuffer;
+class CShader;
+class CTexture;
+class CVertexBuffer;
 
 // A street object as the end-of-frame re-sort reads it.
 struct SStreetObject
@@ -69,6 +71,20 @@ public:
     // removed ones down (state 1 to 3).
     void Rebuild() {}
     std::vector<SStreetObject*>& GetChangedObjects() { return m_Changed; }
+
+    // What the street renderer reads.
+    // TODO: least members (the issue "What is laid on the terrain by commands
+    // and nodes"): the street geometry sets the technique, loads the shaders
+    // and textures and fills the material table and the highlight line
+    // vertices; until then they stay empty and no street is drawn.
+    // 0 normal, 1 highlighted; any other value draws nothing.
+    int32 m_TechniqueSelector = 0;
+    CShader* m_pStreetShader = nullptr;
+    CShader* m_pLineShader = nullptr;
+    CTexture* m_pBlendTexture = nullptr;
+    std::vector<std::array<CTexture*, 4>> m_Materials;
+    // 48 bytes a vertex, drawn as volume lines.
+    std::vector<uint8> m_HighlightVertices;
 
     std::map<int32, SStreetType> m_Types;
     std::map<int32, std::array<uint8, 48>> m_Pieces;

@@ -3,6 +3,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
 #include "render/resources/Buffer.h"
+#include "render/terrain/TerrainNodeTree.h"
 
 CChunkRenderData::~CChunkRenderData() = default;
 
@@ -14,6 +15,8 @@ int32 CChunkRenderData::SetEngine(CRenderEngine* engine)
     return 1;
 }
 
+TerrainChunk* CChunkRenderData::GetChunk() const { return m_pNode ? m_pNode->chunk : nullptr; }
+
 void CChunkRenderData::Release()
 {
     CDirect3D* device = m_pEngine ? m_pEngine->m_pDevice : nullptr;
@@ -23,25 +26,25 @@ void CChunkRenderData::Release()
         device->DeleteResource(m_pIndexBuffer);
     m_pVertexBuffer = nullptr;
     m_pIndexBuffer = nullptr;
-    m_pChunk = nullptr;
-    m_Key = 0;
+    m_VertexCount = m_IndexCount = 0;
     m_Packed = kPackedStart;
+    Reset();
 }
 
-int32 CChunkRenderData::Build(TERRAIN_CHUNK* chunk, uint32 key)
+int32 CChunkRenderData::Build(CTerrainNode* node, CTerrainData* terrain)
 {
-    if (!chunk || key == 0)
+    if (!node || !node->chunk || !terrain)
         return 0;
-    m_pChunk = chunk;
-    m_Key = key;
-    // TODO: the geometry buffers of a changed chunk come with the issue
-    // "Drawing on the terrain"; the bit is taken as handled.
-    chunk->renderFlags &= ~TERRAIN_CHUNK::kRenderGeometryChanged;
+    m_pNode = node;
+    m_pTerrain = terrain;
+    // TODO: the geometry buffers of a changed chunk come with the issue "The
+    // terrain drawn by splatting"; the bit is taken as handled.
+    node->renderFlags &= ~kGeometryChanged;
     return 1;
 }
 
 void CChunkRenderData::Reset()
 {
-    m_pChunk = nullptr;
-    m_Key = 0;
+    m_pNode = nullptr;
+    m_pTerrain = nullptr;
 }

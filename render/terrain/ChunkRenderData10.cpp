@@ -2,6 +2,7 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D10.h"
+#include "render/terrain/SplatLayers.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
 
@@ -9,10 +10,10 @@ namespace
 {
 
 // Shared by every chunk; the render thread alone rebuilds layers.
-std::vector<SSplatLayerEntry>& ScratchLayers()
+std::vector<SplatLayer>& ScratchLayers()
 {
-    static std::vector<SSplatLayerEntry> layers = [] {
-        std::vector<SSplatLayerEntry> made;
+    static std::vector<SplatLayer> layers = [] {
+        std::vector<SplatLayer> made;
         made.reserve(10);
         return made;
     }();
@@ -46,13 +47,13 @@ void CChunkRenderData10::Release()
     CChunkRenderData::Release();
 }
 
-int32 CChunkRenderData10::Build(TERRAIN_CHUNK* chunk, uint32 key)
+int32 CChunkRenderData10::Build(CTerrainNode* node, CTerrainData* terrain)
 {
-    if (!CChunkRenderData::Build(chunk, key))
+    if (!CChunkRenderData::Build(node, terrain))
         return 0;
-    if (chunk->renderFlags & TERRAIN_CHUNK::kRenderLayersChanged) {
-        chunk->renderFlags &= ~TERRAIN_CHUNK::kRenderLayersChanged;
-        RebuildLayers(*chunk);
+    if (node->renderFlags & kTexturesChanged) {
+        node->renderFlags &= ~kTexturesChanged;
+        RebuildLayers(*node->chunk);
     }
     return 1;
 }
@@ -66,10 +67,9 @@ void CChunkRenderData10::Reset()
 
 int32 CChunkRenderData10::RebuildLayers(const TERRAIN_CHUNK& splat)
 {
-    std::vector<SSplatLayerEntry>& scratch = ScratchLayers();
-    scratch.clear();
+    std::vector<SplatLayer>& scratch = ScratchLayers();
     auto* terrain = m_pEngine ? dynamic_cast<CTerrainManager*>(m_pEngine->GetManager(MANAGER_TERRAIN)) : nullptr;
-    if (!terrain || !terrain->BuildSplatLayers(scratch, splat))
+    if (!terrain || !terrain->HasTerrain() || !BuildSplatLayers(scratch, *terrain, splat))
         return 0;
     if (scratch.size() > size_t(kMaxLayers))
         scratch.resize(size_t(kMaxLayers));
@@ -81,15 +81,15 @@ int32 CChunkRenderData10::RebuildLayers(const TERRAIN_CHUNK& splat)
     // records, so record k and weight slice k always belong together.
     Layers.clear();
     std::vector<const uint8*> weights;
-    for (const SSplatLayerEntry& entry : scratch) {
+    for (const SplatLayer& entry : scratch) {
         SLayer layer;
-        layer.TextureId = int32(entry.TextureId);
+        layer.TextureId = int32(entry.textureId);
         for (int32 map = 0; map < 3; ++map)
-            layer.Slices[map] = renderer->GetSlice(map, entry.TextureId);
+            layer.Slices[map] = renderer->GetSlice(map, entry.textureId);
         if (layer.Slices[0] == -1)
             continue;
         Layers.push_back(layer);
-        weights.push_back(entry.Weights);
+        weights.push_back(entry.weights.Bytes.get());
     }
 
     renderer->ReleaseWeightArray(WeightArray);

@@ -5,12 +5,12 @@
 // each kept layer's 17 x 17 weights.
 
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/TerrainChunk.h"
 
 #include <vector>
 
 class CTexture;
 class CTerrainRendererSplat10;
-struct SSplatLayerEntry;
 
 class CChunkRenderData10 : public CChunkRenderData
 {
@@ -32,9 +32,9 @@ public:
 
     int32 SetEngine(CRenderEngine* engine) override;
     void Release() override;
-    // The base's build; then, when the chunk's layers changed, the layers
+    // The base's build; then, when the node's textures changed, the layers
     // anew. 1 whenever the base succeeds.
-    int32 Build(TERRAIN_CHUNK* chunk, uint32 key) override;
+    int32 Build(CTerrainNode* node, CTerrainData* terrain) override;
     void Reset() override;
 
     // 0 when the layers or a weight array can not be had; what was done stays.

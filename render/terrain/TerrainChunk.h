@@ -9,12 +9,18 @@
 #include "platform/D3DXMath.h"
 #include "platform/PlatformTypes.h"
 #include "render/terrain/AlphaMap.h"
+#include "render/terrain/ChunkCache.h"
 
 #include <functional>
 #include <map>
 #include <vector>
 
 class CInOut;
+class CChunkRenderData;
+class CChunkWaterRenderData;
+
+using ChunkRenderCache = CCache<CChunkRenderData*>;
+using ChunkWaterCache = CCache<CChunkWaterRenderData*>;
 
 // Height, then the unit normal.
 struct TerrainVertex
@@ -43,14 +49,10 @@ struct TerrainChunk
     std::vector<TerrainVertex> vertices;
     // Ground texture id to its 17 x 17 weights, in ascending id.
     std::map<uint16, AlphaMap> layers;
-    // Entries of the terrain manager's render-data caches; null until those fetch.
-    void* renderData = nullptr;
-    void* waterRenderData = nullptr;
-    // What a chunk's render data still has to rebuild; it clears the bits it handles.
-    // TODO: the terrain's edits set these with the issue "Drawing on the terrain".
-    static constexpr uint32 kRenderGeometryChanged = 0x1;
-    static constexpr uint32 kRenderLayersChanged = 0x2;
-    uint32 renderFlags = 0;
+    // The chunk's identifiers in the terrain manager's render-data caches;
+    // null until the first fetch.
+    ChunkRenderCache::identifier* renderDataId = nullptr;
+    ChunkWaterCache::identifier* waterDataId = nullptr;
 
     TerrainVertex& Vertex(int32 column, int32 row) { return vertices[size_t(column + row * vertexCount)]; }
     const TerrainVertex& Vertex(int32 column, int32 row) const { return vertices[size_t(column + row * vertexCount)]; }

@@ -11,8 +11,8 @@ CTerrainData::CTerrainData() { nodeTree.terrain = this; }
 
 CTerrainData::~CTerrainData()
 {
-    // TODO: the chunks' render data goes back to the terrain manager's caches
-    // with the issue "Drawing on the terrain"; nothing fetches it before.
+    // The terrain manager gives the chunks' cache identifiers back before it
+    // lets a terrain go (CTerrainManager::DestroyTerrain).
     ClearNodeTree(nodeTree);
 }
 

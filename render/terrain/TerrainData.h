@@ -17,8 +17,30 @@
 #include <utility>
 #include <vector>
 
+class CCamera;
 class CInOut;
+class CLakeManager;
 class CRenderEngine;
+
+// What sorting the visible nodes into the pass lists reads of the water,
+// the lakes and the fog, gathered once per frame.
+struct STerrainPassInputs
+{
+    // The frame mask does not hide the water manager.
+    bool waterVisible = false;
+    bool reflection = false;
+    bool refraction = false;
+    bool backBufferRefraction = false;
+    int32 waterKind = 0;
+    float waveHeight[2] = {0.0f, 0.0f};
+    float waterLevel = 0.0f;
+    // The camera position mirrored at height 0.
+    D3DXVECTOR3 mirroredEye {0.0f, 0.0f, 0.0f};
+    // The frame mask hides the fog renderer: undiscovered chunks are listed.
+    bool fogMasked = false;
+    const CLakeManager* lakes = nullptr;
+    int32 lakeViews = 0;
+};
 
 // The 24-byte payload of the create command, in its wire order.
 struct TerrainCreateParams
@@ -98,6 +120,30 @@ public:
     int32 SaveTerrainDataFile(const char* fileName) const;
     uint32 GetMemoryUsage() const;
 
+    // The pass lists the visibility collection fills, in their order.
+    enum EPassList : int32
+    {
+        kSceneNodes = 0,
+        kReflectionNodes,
+        kRefractionNodes,
+        kLakeReflectionNodes,
+        kLakeRefractionNodes = kLakeReflectionNodes + 4,
+        kFlatUnderwaterNodes = kLakeRefractionNodes + 4,
+        kUnderwaterNodes,
+        kPassListCount
+    };
+    // A chunk of undiscovered land.
+    static constexpr uint32 kUndiscoveredChunk = 0x100000;
+
+    // Once per frame: the nodes the active camera sees into visibleNodes and
+    // the pass lists, then each visible chunk's drawing resolution. Not re-entrant.
+    void CollectVisibleTerrain();
+    // The frustum walk of the node tree into visibleNodes.
+    void CollectVisibleNodes(CCamera& camera);
+    void ClassifyVisibleNodes(const STerrainPassInputs& inputs);
+    // The inputs of the engine's water and lake managers, mask and lights.
+    STerrainPassInputs GatherPassInputs(const CCamera& camera) const;
+
     // Queries (map coordinates).
     float GetTerrainHeight(float xTiles, float zTiles) const;
     float GetTerrainHeightFixed(int32 xFixed, int32 zFixed) const;
@@ -148,6 +194,9 @@ public:
     float sizeX = 0.0f;
     float sizeZ = 0.0f;
     CTerrainNodeTree nodeTree;
+    // Every visible leaf with a mesh, and the pass lists; refilled every frame.
+    std::vector<CTerrainNode*> visibleNodes;
+    std::vector<CTerrainNode*> passNodes[kPassListCount];
     // The map-tile rectangle the last patch insertion rebuilt.
     TerrainRect lastPatchRebuild;
 

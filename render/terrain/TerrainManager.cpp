@@ -6,6 +6,7 @@
 #include "render/resources/ShaderManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
+#include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainRenderer.h"
 
 #include <algorithm>
@@ -48,7 +49,13 @@ void STerrainOutline::SetPoints(const uint8* points, int32 count)
 
 CTerrainManager::CTerrainManager() = default;
 
-CTerrainManager::~CTerrainManager() { Release(); }
+CTerrainManager::~CTerrainManager()
+{
+    Release();
+    // The renderer that made the land objects is gone before the managers;
+    // what it did not take back is deleted here.
+    HandBackChunkRenderData(nullptr);
+}
 
 int32 CTerrainManager::Init()
 {
@@ -64,15 +71,20 @@ int32 CTerrainManager::Init()
 
 int32 CTerrainManager::Release()
 {
-    terrainData.reset();
+    DestroyTerrain();
+    chunkWaterCache.TakeAllValues([](CChunkWaterRenderData* data) {
+        data->Release();
+        delete data;
+    });
     CTextureManager* textures = ManagerOf<CTextureManager>(engine, MANAGER_TEXTURE);
     for (CTexture** texture : {&defaultNormalTexture, &defaultParallaxTexture}) {
         if (*texture && textures)
             textures->ReleaseTexture(*texture);
         *texture = nullptr;
     }
-    // TODO: the chunk water render data, the grid buffers and the stitched
-    // index buffers come with the issue "Drawing on the terrain".
+    // TODO: the shared level and grid vertex buffers and the stitched index
+    // buffers come with the rest of the chunk mesh buffers of the issue
+    // "Drawing on the terrain"; only their index lists are built.
     ready = 0;
     return 1;
 }
@@ -175,9 +187,92 @@ void CTerrainManager::Attach(CTerrainData& data)
     data.onChunkChanged = [this](CTerrainNode& leaf, int32) { InvalidateChunk(leaf); };
 }
 
+void CTerrainManager::DestroyTerrain()
+{
+    if (!terrainData)
+        return;
+    for (TerrainChunk& chunk : terrainData->chunks.chunks) {
+        chunkRenderCache.Release(chunk.renderDataId);
+        chunkWaterCache.Release(chunk.waterDataId);
+        chunk.renderDataId = nullptr;
+        chunk.waterDataId = nullptr;
+    }
+    // Identifiers a rebuild superseded still hold objects built for this
+    // world's nodes; those nodes go now.
+    for (CChunkRenderData* data : chunkRenderCache.GetUsedValues())
+        if (data)
+            data->Reset();
+    terrainData.reset();
+}
+
+CChunkRenderData* CTerrainManager::GetChunkRenderData(CTerrainNode* node)
+{
+    if (!node || !terrainData || !node->chunk)
+        return nullptr;
+    TerrainChunk& chunk = *node->chunk;
+    if (!chunk.renderDataId)
+        chunk.renderDataId = chunkRenderCache.NewIdentifier();
+    CChunkRenderData** slot = nullptr;
+    int32 result = chunkRenderCache.Acquire(chunk.renderDataId, &slot);
+    if (!slot)
+        return nullptr;
+    // A slot whose object a replaced renderer took back is filled as a new one.
+    if (result == ChunkRenderCache::ACQUIRE_EMPTY || !*slot) {
+        CTerrainRenderer* renderer = GetTerrainRenderer();
+        *slot = renderer ? renderer->CreateChunkRenderData() : nullptr;
+        if (!*slot || (*slot)->SetEngine(engine) != 1)
+            return nullptr;
+        result = ChunkRenderCache::ACQUIRE_REBUILD;
+    }
+    CChunkRenderData* data = *slot;
+    if (result == ChunkRenderCache::ACQUIRE_REBUILD) {
+        node->renderFlags |= CChunkRenderData::kGeometryChanged | CChunkRenderData::kTexturesChanged;
+        data->Reset();
+        if (data->Build(node, terrainData.get()) != 1)
+            return nullptr;
+    } else if (node->renderFlags & (CChunkRenderData::kGeometryChanged | CChunkRenderData::kTexturesChanged)) {
+        if (data->Build(node, terrainData.get()) != 1)
+            return nullptr;
+    }
+    return data;
+}
+
+void CTerrainManager::InvalidateChunk(CTerrainNode& node)
+{
+    if (!node.chunk)
+        return;
+    TerrainChunk& chunk = *node.chunk;
+    const uint32 both = CChunkRenderData::kGeometryChanged | CChunkRenderData::kTexturesChanged;
+    // The old identifier keeps its object until eviction hands it on.
+    if ((node.renderFlags & both) == both && chunkRenderCache.IsValid(chunk.renderDataId))
+        chunk.renderDataId = chunkRenderCache.NewIdentifier();
+    if (chunk.waterDataId)
+        chunkWaterCache.Release(chunk.waterDataId);
+    chunk.waterDataId = chunkWaterCache.NewIdentifier();
+}
+
+void CTerrainManager::MarkCachedChunksTextureDirty()
+{
+    for (CChunkRenderData* data : chunkRenderCache.GetUsedValues())
+        if (data && data->GetNode())
+            data->GetNode()->renderFlags |= CChunkRenderData::kTexturesChanged;
+}
+
+void CTerrainManager::HandBackChunkRenderData(CTerrainRenderer* renderer)
+{
+    chunkRenderCache.TakeAllValues([renderer](CChunkRenderData* data) {
+        if (renderer) {
+            renderer->ReleaseChunkRenderData(data);
+            return;
+        }
+        data->Release();
+        delete data;
+    });
+}
+
 int32 CTerrainManager::CreateTerrain(const TerrainCreateParams& params)
 {
-    terrainData.reset();
+    DestroyTerrain();
     EnsureReady();
     terrainData = std::make_unique<CTerrainData>();
     Attach(*terrainData);
@@ -193,7 +288,7 @@ int32 CTerrainManager::CreateTerrain(const uint8* parameters)
 
 int32 CTerrainManager::LoadTerrain(const char* file)
 {
-    terrainData.reset();
+    DestroyTerrain();
     EnsureReady();
     terrainData = std::make_unique<CTerrainData>();
     Attach(*terrainData);
@@ -429,17 +524,4 @@ void CTerrainManager::ReturnOutline(STerrainOutline* outline)
     m_Outlines.erase(std::remove_if(m_Outlines.begin(), m_Outlines.end(),
                                     [outline](const std::unique_ptr<STerrainOutline>& o) { return o.get() == outline; }),
                      m_Outlines.end());
-}
-
-int32 CTerrainManager::BuildSplatLayers(std::vector<SSplatLayerEntry>& layers, const TERRAIN_CHUNK& chunk) const
-{
-    layers.clear();
-    if (!terrainData)
-        return 0;
-    for (const auto& [id, map] : chunk.layers) {
-        const ByteGrid& grid = map.GetGrid();
-        if (grid.Width == AlphaMap::kTileWidth && grid.Bytes)
-            layers.push_back(SSplatLayerEntry {id, grid.Bytes.get()});
-    }
-    return 1;
 }

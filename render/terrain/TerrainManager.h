@@ -34,14 +34,6 @@ struct STerrainOutline
     void SetPoints(const uint8* points, int32 count);
 };
 
-// One ground texture over one chunk, as the splat renderers stack them:
-// the texture id and the chunk's 17 x 17 weight bytes of it (not owned).
-struct SSplatLayerEntry
-{
-    uint16 TextureId = 0;
-    const uint8* Weights = nullptr;
-};
-
 class CTerrainManager : public CManager
 {
 public:
@@ -72,7 +64,9 @@ public:
     // The 24-byte wire record.
     int32 CreateTerrain(const uint8* parameters);
     int32 LoadTerrain(const char* file);
-    void DestroyTerrain() { terrainData.reset(); }
+    // The chunks' cache identifiers go back first, so the data objects of
+    // this world serve the next one.
+    void DestroyTerrain();
     int32 SaveTerrainDataFile(const char* file) const;
     bool InsertTerrainPatch(const char* file, int32 rotation, int32 x, int32 z, int32& width, int32& height);
     int32 Refresh();
@@ -101,12 +95,24 @@ public:
     int32 GetTerrainLevel() const { return terrainLevel; }
     const std::string& GetGroundTextureFile() const { return groundTextureFile; }
 
-    // TODO: the chunk render-data caches come with the issue "Drawing on the
-    // terrain"; until then nothing is cached, so there is nothing to mark.
-    void MarkCachedChunksTextureDirty() {}
-    // TODO: the notice of a rebuilt chunk reaches the render-data cache with
-    // the issue "Drawing on the terrain".
-    void InvalidateChunk(CTerrainNode& leaf) { (void)leaf; }
+    // The land cache and the water cache of per-chunk render data.
+    static constexpr int32 kChunkRenderCacheCapacity = 384;
+    static constexpr int32 kChunkWaterCacheCapacity = 128;
+    // The node's render data, made or rebuilt as its render flags ask; null
+    // without a node, terrain or chunk, or when the renderer can not make or
+    // build it.
+    CChunkRenderData* GetChunkRenderData(CTerrainNode* node);
+    // Told of every node a region rebuild touched, after its kind was ORed
+    // into the node's render flags.
+    void InvalidateChunk(CTerrainNode& node);
+    void MarkTerrainChunkChanged(CTerrainNode& node) { InvalidateChunk(node); }
+    // The node of every data object the land cache holds is told its textures changed.
+    void MarkCachedChunksTextureDirty();
+    ChunkRenderCache& GetChunkRenderCache() { return chunkRenderCache; }
+    ChunkWaterCache& GetChunkWaterCache() { return chunkWaterCache; }
+    // Every land data object held, cached or free, goes back to the renderer
+    // that made it; without one each is released and deleted.
+    void HandBackChunkRenderData(CTerrainRenderer* renderer);
 
     // The commands' entry points, over the terrain data in map coordinates.
     void SetTerrainTileData(int32 value, int32 x, int32 z);
@@ -137,13 +143,6 @@ public:
     // Without terrain no hit; with terrain the hit point, all 3.4028235e38 when nothing is hit.
     bool IntersectTerrainRay(const float origin[3], const float direction[3], float hit[3]) const;
 
-    // The chunk's layers as the splat renderers stack them; 0 and no layers
-    // without a terrain.
-    // TODO: least form (the issue "Drawing on the terrain"): the chunk's
-    // layers in ascending id as stored; resolving them for the terrain level,
-    // merging, ordering by splat id and dropping hidden layers come with it.
-    int32 BuildSplatLayers(std::vector<SSplatLayerEntry>& layers, const TERRAIN_CHUNK& chunk) const;
-
     STerrainOutline* TakeOutline();
     void ReturnOutline(STerrainOutline* outline);
 
@@ -163,5 +162,7 @@ private:
     CTexture* defaultNormalTexture = nullptr;
     CTexture* defaultParallaxTexture = nullptr;
     std::unique_ptr<CTerrainData> terrainData;
+    ChunkRenderCache chunkRenderCache {kChunkRenderCacheCapacity};
+    ChunkWaterCache chunkWaterCache {kChunkWaterCacheCapacity};
     std::vector<std::unique_ptr<STerrainOutline>> m_Outlines;
 };

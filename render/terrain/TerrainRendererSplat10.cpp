@@ -18,13 +18,16 @@ CTextureManager* TexturesOf(CRenderEngine* engine)
 
 CTerrainRendererSplat10::~CTerrainRendererSplat10()
 {
+    // The chunk data give their weight arrays back first.
+    HandBackChunkRenderData();
     DeleteFreeWeightArrays();
 }
 
 int32 CTerrainRendererSplat10::Release()
 {
+    const int32 result = CTerrainRendererBackEnd::Release();
     DeleteFreeWeightArrays();
-    return CTerrainRendererBackEnd::Release();
+    return result;
 }
 
 void CTerrainRendererSplat10::DeleteFreeWeightArrays()

@@ -2,7 +2,7 @@
 // The terrain renderers the back ends choose by terrain render mode.
 //
 // TODO: least forms (the issue "The terrain drawn by splatting"): each keeps the mode it
-// was made for and draws nothing yet.
+// was made for and draws no chunks yet.
 
 #include "render/terrain/TerrainRenderer.h"
 
@@ -16,6 +16,11 @@ class CTerrainRendererBackEnd : public CTerrainRenderer
 public:
     explicit CTerrainRendererBackEnd(int32 mode) : m_Mode(mode) {}
     int32 GetTerrainRenderMode() const override { return m_Mode; }
+    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override
+    {
+        (void)terrain;
+        (void)nodes;
+    }
 
 private:
     int32 m_Mode;
@@ -25,12 +30,14 @@ class CTerrainRendererSplat9 : public CTerrainRendererBackEnd
 {
 public:
     using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    int32 GetRendererType() const override { return 0; }
 };
 
 class CTerrainRendererVirtual : public CTerrainRendererBackEnd
 {
 public:
     using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    int32 GetRendererType() const override { return 1; }
 };
 
 // TODO: least form (the issue "The terrain drawn by splatting"): the chunk
@@ -46,6 +53,7 @@ public:
 
     using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
     ~CTerrainRendererSplat10() override;
+    int32 GetRendererType() const override { return 2; }
 
     int32 Release() override;
     CChunkRenderData* CreateChunkRenderData() override;

@@ -73,7 +73,10 @@
 #include "render/effects/LightManager.h"
 #include "render/ropes/RopeManager.h"
 #include "render/effects/StreetManager.h"
+#include "render/core/EngineSettings.h"
+#include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
+#include "render/terrain/TerrainRenderer.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
 #include "render/environment/LakeManager.h"
@@ -94,6 +97,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -1537,6 +1541,99 @@ int32 UseTheRemoteRenderChannel(const std::string& commandLine, bool on)
 }
 
 } // namespace
+
+namespace
+{
+
+// What the test's terrain renderer made, drew and was given back.
+std::atomic<int32> g_TerrainDataMade {0};
+std::atomic<int32> g_TerrainDataFreed {0};
+std::atomic<int32> g_TerrainNodesDrawn {0};
+
+class CCountedChunkData : public CChunkRenderData
+{
+public:
+    ~CCountedChunkData() override { ++g_TerrainDataFreed; }
+};
+
+// Renderer 7 of the run: the mode the settings ask for, counted chunk data,
+// and the nodes of every list it is asked to draw counted.
+class CCountingTerrainRenderer : public CTerrainRenderer
+{
+public:
+    explicit CCountingTerrainRenderer(int32 mode) : m_Mode(mode) {}
+    int32 GetTerrainRenderMode() const override { return m_Mode; }
+    int32 GetRendererType() const override { return 0; }
+    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override
+    {
+        (void)terrain;
+        g_TerrainNodesDrawn += int32(nodes.size());
+    }
+    CChunkRenderData* CreateChunkRenderData() override
+    {
+        ++g_TerrainDataMade;
+        return new CCountedChunkData;
+    }
+
+private:
+    int32 m_Mode;
+};
+
+// The child's run of the bundled map with the counting renderer 7: the
+// layer's camera sees island chunks, which are drawn and have their render
+// data, and every data object made is freed at the shut-down.
+int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CRenderEngine* engine = app.m_AL->GetEngine();
+    if (!engine || !engine->m_pSettings)
+        return 4;
+    delete engine->m_Renderers[RENDERER_TERRAIN];
+    auto* renderer = new CCountingTerrainRenderer(engine->m_pSettings->GetTerrainRenderMode());
+    renderer->SetEngine(engine);
+    renderer->Init();
+    engine->m_Renderers[RENDERER_TERRAIN] = renderer;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && g_TerrainNodesDrawn == 0; ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    int32 failed = 0;
+    auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+    if (!data)
+        failed = 5;
+    else if (g_TerrainNodesDrawn == 0 || data->visibleNodes.empty())
+        failed = 6;
+    else if (g_TerrainDataMade == 0 || terrain->GetChunkRenderCache().GetValidCount() == 0)
+        failed = 7;
+    std::fprintf(stderr, "visible %zu, drawn %d, made %d\n", data ? data->visibleNodes.size() : 0,
+                 g_TerrainNodesDrawn.load(), g_TerrainDataMade.load());
+    app.ShutDownSequence();
+    if (!failed && g_TerrainDataFreed != g_TerrainDataMade)
+        failed = 8;
+    return failed;
+}
+
+} // namespace
+
+TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFreedAtTheEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapTerrainDrawing(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(RenderStartPathTest, BundledMapStartsTheEngineAndItsFramesClearTheBackBuffer)
 {

@@ -12,6 +12,7 @@
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/HeadlessDevice10.h"
+#include "tests/render/terrain/GroundTextureTestSupport.h"
 
 #include <memory>
 #include <vector>
@@ -57,7 +58,14 @@ protected:
         params.sizeXTiles = 16;
         params.sizeZTiles = 16;
         params.groundTexture = 1;
+        // Splat ids follow the texture ids, so the layers keep their id order.
+        std::vector<SGroundTextureEntry> entries;
+        for (int32 id = 1; id <= 30; ++id)
+            entries.push_back({id, id});
+        ASSERT_EQ(Terrain()->LoadGroundTextures(WriteGroundTextureTable(m_Folder, entries).c_str()), 1);
         ASSERT_EQ(Terrain()->CreateTerrain(params), 1);
+        m_Node.kind = CTerrainNode::kLeaf;
+        m_Node.chunk = &m_Chunk;
         m_Data.reset(static_cast<CChunkRenderData10*>(m_Renderer->CreateChunkRenderData()));
         ASSERT_NE(m_Data, nullptr);
     }
@@ -67,7 +75,9 @@ protected:
             m_Data->Release();
         m_Data.reset();
         ShaderEngineFixture::TearDown();
+        std::filesystem::remove_all(m_Folder);
     }
+    CTerrainData* Data() const { return Terrain()->GetTerrainData(); }
 
     CTerrainManager* Terrain() const { return dynamic_cast<CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN)); }
     CDirect3D10* Device10() const { return dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice); }
@@ -87,6 +97,8 @@ protected:
     CTerrainRendererSplat10* m_Renderer = nullptr;
     std::unique_ptr<CChunkRenderData10> m_Data;
     TERRAIN_CHUNK m_Chunk;
+    CTerrainNode m_Node;
+    std::filesystem::path m_Folder = NewTestFolder("quor-chunk-data10");
 };
 
 } // namespace
@@ -98,12 +110,11 @@ TEST_F(ChunkRenderData10, ALayerMissingFromTheFirstArrayGetsNeitherRecordNorSlic
     m_Renderer->m_SliceMaps[0] = {{10, 3}, {11, 0}, {13, 7}, {14, 1}};
     m_Renderer->m_SliceMaps[1] = {{11, 2}, {12, 5}};
     m_Renderer->m_SliceMaps[2] = {{14, 9}};
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderGeometryChanged | TERRAIN_CHUNK::kRenderLayersChanged;
+    m_Node.renderFlags = CChunkRenderData::kGeometryChanged | CChunkRenderData::kTexturesChanged;
 
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 5), 1);
-    EXPECT_EQ(m_Chunk.renderFlags, 0u) << "both bits are handled";
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
+    EXPECT_EQ(m_Node.renderFlags, 0u) << "both bits are handled";
     EXPECT_EQ(m_Data->GetChunk(), &m_Chunk);
-    EXPECT_EQ(m_Data->GetKey(), 5u);
 
     const int32 expected[4][4] = {{10, 3, -1, -1}, {11, 0, 2, -1}, {13, 7, -1, -1}, {14, 1, -1, 9}};
     ASSERT_EQ(m_Data->Layers.size(), 4u);
@@ -126,8 +137,8 @@ TEST_F(ChunkRenderData10, AChunkOfThirtyLayersKeepsTheFirstTwentyFour)
         AddLayer(m_Chunk, id);
         m_Renderer->m_SliceMaps[0][id] = 30 - id;
     }
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 1), 1);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
     ASSERT_EQ(m_Data->Layers.size(), 24u);
     for (int32 k = 0; k < 24; ++k) {
         EXPECT_EQ(m_Data->Layers[size_t(k)].TextureId, k + 1);
@@ -139,17 +150,16 @@ TEST_F(ChunkRenderData10, ABuildWithoutTheLayerBitLeavesLayersAndWeights)
 {
     AddLayer(m_Chunk, 4);
     m_Renderer->m_SliceMaps[0] = {{4, 0}, {6, 1}};
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 1), 1);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
     CTexture* array = m_Data->WeightArray;
     ASSERT_NE(array, nullptr);
 
     AddLayer(m_Chunk, 6);
     GetOrCreateLayer(m_Chunk, 4, 0).Fill(0);
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderGeometryChanged;
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 2), 1);
-    EXPECT_EQ(m_Chunk.renderFlags, 0u);
-    EXPECT_EQ(m_Data->GetKey(), 2u);
+    m_Node.renderFlags = CChunkRenderData::kGeometryChanged;
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
+    EXPECT_EQ(m_Node.renderFlags, 0u);
     ASSERT_EQ(m_Data->Layers.size(), 1u);
     EXPECT_EQ(m_Data->Layers[0].TextureId, 4);
     EXPECT_EQ(m_Data->WeightArray, array);
@@ -157,8 +167,8 @@ TEST_F(ChunkRenderData10, ABuildWithoutTheLayerBitLeavesLayersAndWeights)
     EXPECT_EQ(m_Renderer->GetFreeWeightArrayCount(), 0u);
 
     // With the bit the change shows: the same array comes back off the free list.
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 2), 1);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
     ASSERT_EQ(m_Data->Layers.size(), 2u);
     EXPECT_EQ(m_Data->WeightArray, array);
     EXPECT_EQ(ReadSlice(array, 0), std::vector<uint8>(size_t(kWidth * kWidth), 0));
@@ -169,8 +179,8 @@ TEST_F(ChunkRenderData10, TheWeightArraysGoBackToTheFreeListAtResetAndRelease)
 {
     AddLayer(m_Chunk, 2);
     m_Renderer->m_SliceMaps[0] = {{2, 0}};
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 3), 1);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    ASSERT_EQ(m_Data->Build(&m_Node, Data()), 1);
     CTexture* array = m_Data->WeightArray;
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(m_Renderer->GetFreeWeightArrayCount(), 0u);
@@ -179,13 +189,12 @@ TEST_F(ChunkRenderData10, TheWeightArraysGoBackToTheFreeListAtResetAndRelease)
     EXPECT_EQ(m_Data->WeightArray, nullptr);
     EXPECT_TRUE(m_Data->Layers.empty());
     EXPECT_EQ(m_Data->GetChunk(), nullptr);
-    EXPECT_EQ(m_Data->GetKey(), 0u);
     EXPECT_EQ(m_Renderer->GetFreeWeightArrayCount(), 1u);
 
     // A second chunk takes the recycled array.
     std::unique_ptr<CChunkRenderData10> other(static_cast<CChunkRenderData10*>(m_Renderer->CreateChunkRenderData()));
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    ASSERT_EQ(other->Build(&m_Chunk, 4), 1);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    ASSERT_EQ(other->Build(&m_Node, Data()), 1);
     EXPECT_EQ(other->WeightArray, array);
     EXPECT_EQ(m_Renderer->GetFreeWeightArrayCount(), 0u);
     other->Release();
@@ -196,22 +205,27 @@ TEST_F(ChunkRenderData10, TheWeightArraysGoBackToTheFreeListAtResetAndRelease)
     EXPECT_EQ(m_Renderer->GetFreeWeightArrayCount(), 1u) << "a null array is ignored";
 }
 
-TEST_F(ChunkRenderData10, TheBaseRefusesAMissingEngineChunkOrKeyAndWithoutTerrainNoLayersAreBuilt)
+TEST_F(ChunkRenderData10, TheBaseRefusesAMissingEngineNodeOrTerrainAndWithoutTerrainNoLayersAreBuilt)
 {
     CChunkRenderData10 fresh;
     EXPECT_EQ(fresh.GetPacked() & 0xFFFFFu, 0xFFFFFu);
     EXPECT_EQ(fresh.SetEngine(nullptr), 0);
     EXPECT_EQ(fresh.GetEngine(), nullptr);
-    EXPECT_EQ(m_Data->Build(nullptr, 1), 0);
-    m_Chunk.renderFlags = TERRAIN_CHUNK::kRenderLayersChanged;
-    EXPECT_EQ(m_Data->Build(&m_Chunk, 0), 0);
-    EXPECT_EQ(m_Chunk.renderFlags, TERRAIN_CHUNK::kRenderLayersChanged) << "a refused build handles nothing";
+    EXPECT_EQ(m_Data->Build(nullptr, Data()), 0);
+    m_Node.renderFlags = CChunkRenderData::kTexturesChanged;
+    EXPECT_EQ(m_Data->Build(&m_Node, nullptr), 0);
+    CTerrainNode chunkless;
+    chunkless.renderFlags = CChunkRenderData::kTexturesChanged;
+    EXPECT_EQ(m_Data->Build(&chunkless, Data()), 0);
+    EXPECT_EQ(m_Node.renderFlags, CChunkRenderData::kTexturesChanged) << "a refused build handles nothing";
+    EXPECT_EQ(chunkless.renderFlags, CChunkRenderData::kTexturesChanged);
 
     AddLayer(m_Chunk, 2);
     m_Renderer->m_SliceMaps[0] = {{2, 0}};
     Terrain()->DestroyTerrain();
-    ASSERT_EQ(m_Data->Build(&m_Chunk, 1), 1) << "a failed layer build still builds";
-    EXPECT_EQ(m_Chunk.renderFlags, 0u);
+    CTerrainData elsewhere;
+    ASSERT_EQ(m_Data->Build(&m_Node, &elsewhere), 1) << "a failed layer build still builds";
+    EXPECT_EQ(m_Node.renderFlags, 0u);
     EXPECT_TRUE(m_Data->Layers.empty());
     EXPECT_EQ(m_Data->WeightArray, nullptr);
     EXPECT_EQ(m_Data->RebuildLayers(m_Chunk), 0);

@@ -390,6 +390,12 @@ public:
         Note("settings");
     }
     int32 GetTerrainRenderMode() const override { return m_Mode; }
+    int32 GetRendererType() const override { return m_Mode; }
+    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override
+    {
+        (void)terrain;
+        (void)nodes;
+    }
 
     int32 m_Mode;
 };

@@ -27,6 +27,12 @@ class CRecordingTerrainRenderer : public CTerrainRenderer
 {
 public:
     int32 GetTerrainRenderMode() const override { return 0; }
+    int32 GetRendererType() const override { return 0; }
+    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override
+    {
+        (void)terrain;
+        (void)nodes;
+    }
     void Refresh() override { ++m_Refreshes; }
     void AddSplatDefines(ShaderDefineList& defines) override
     {

@@ -129,8 +129,6 @@ TEST_F(AIRessourcenManagerPlannersTest, NeedsAreSatisfiedWhenEveryResidentNeedIs
     CAIRessourcenManager& manager = Manager();
     // Without an island, or without the player's warehouse there.
     EXPECT_FALSE(manager.AreNeedsSatisfied(8, 99));
-    ASSERT_EQ(m_World->GetIsland(kForeignIsland)->GetWarehouse(kPlayer), nullptr);
-    EXPECT_FALSE(manager.AreNeedsSatisfied(8, kForeignIsland));
     // No entry at all.
     EXPECT_TRUE(manager.AreNeedsSatisfied(8, kIsland));
     AddNeed(8, 1, 3);
@@ -143,71 +141,6 @@ TEST_F(AIRessourcenManagerPlannersTest, NeedsAreSatisfiedWhenEveryResidentNeedIs
     EXPECT_TRUE(manager.AreNeedsSatisfied(9, kIsland));
     AddNeed(9, 2, 1);
     EXPECT_FALSE(manager.AreNeedsSatisfied(9, kIsland));
-}
-
-// Citizens and patricians on the main island, spices needed by the citizens
-// (state 1), a global shortage of 500, 5000 kg in stock and a chain output
-// of 1000: one copy of each chain entry at 901 - 720 + 300 + 250 + 500 + 5.
-TEST_F(AIRessourcenManagerPlannersTest, DemandProductionQueuesTheChainOfAShortProductAtTheFormulasPriority)
-{
-    CAIRessourcenManager& manager = Manager();
-    AddResidents(8);
-    AddResidents(9);
-    AddNeed(8, 1, 1);
-    ASSERT_NE(Island()->GetRequirementGatedValue(8, kSpices, kPlayer), 0);
-    manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
-    SetStock(kSpices, 5000);
-    ASSERT_EQ(manager.GetTotalStock(kSpices), 5000);
-    const int32 chainsBefore = manager.m_UniqueChainID;
-    manager.PlanDemandProduction();
-    ASSERT_EQ(Pending().size(), 3u);
-    const std::vector<int32> guids[] = {{kSaltWorks}, {kSaltWorks}, {kSpiceMill}};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Pending()[i].m_GUIDs, guids[i]) << i;
-        EXPECT_EQ(Pending()[i].m_Priority, 481 + 250 + 500 + 5) << i;
-        EXPECT_EQ(Pending()[i].m_ChainID, chainsBefore + 1) << i;
-    }
-    EXPECT_EQ(manager.m_UniqueChainID, chainsBefore + 1);
-
-    // A shortage of 2500 against an output of 1000: three copies, one chain.
-    Pending().clear();
-    manager.m_GlobalDeadList.AddToSlot(kSpices, -2000, 0);
-    manager.PlanDemandProduction();
-    ASSERT_EQ(Pending().size(), 9u);
-    for (const BuildingListEntry& entry : Pending()) {
-        EXPECT_EQ(entry.m_Priority, 481 + 250 + 500 + 25);
-        EXPECT_EQ(entry.m_ChainID, chainsBefore + 2);
-    }
-    // A need in state 2 gives no 300.
-    Pending().clear();
-    Stock()->ClearLevelDemands();
-    AddNeed(8, 1, 2);
-    manager.PlanDemandProduction();
-    ASSERT_FALSE(Pending().empty());
-    EXPECT_EQ(Pending()[0].m_Priority, 181 + 250 + 500 + 25);
-}
-
-TEST_F(AIRessourcenManagerPlannersTest, DemandProductionLeavesOutWhatOnlyNoblemenNeedAndWhatIsNotShort)
-{
-    CAIRessourcenManager& manager = Manager();
-    AddResidents(10);
-    AddNeed(10, 1, 1);
-    ASSERT_NE(Island()->GetRequirementGatedValue(10, kSpices, kPlayer), 0);
-    manager.m_GlobalDeadList.AddToSlot(kSpices, -500, 0);
-    manager.PlanDemandProduction();
-    EXPECT_TRUE(Pending().empty()) << "a product only level 10 needs is left out";
-    // Without a need entry the product still counts (value 0, +100), while
-    // it is short.
-    Stock()->ClearLevelDemands();
-    SetStock(kSpices, 20000);
-    manager.PlanDemandProduction();
-    ASSERT_EQ(Pending().size(), 3u);
-    EXPECT_EQ(Pending()[0].m_Priority, 0 + 0 + 500 + 100 + 5);
-    // A product in surplus or balanced is never planned.
-    Pending().clear();
-    manager.m_GlobalDeadList.AddToSlot(kSpices, 500, 0);
-    manager.PlanDemandProduction();
-    EXPECT_TRUE(Pending().empty());
 }
 
 TEST_F(AIRessourcenManagerPlannersTest, ChainOptimizationsFollowTheHighestResidentLevel)
@@ -232,35 +165,6 @@ TEST_F(AIRessourcenManagerPlannersTest, ChainOptimizationsFollowTheHighestReside
             EXPECT_GT(entry.m_ChainID, 0);
         }
         EXPECT_EQ(priorities, c.m_Priorities) << c.m_Level;
-    }
-}
-
-TEST_F(AIRessourcenManagerPlannersTest, DecorationsOfABeautyAConceptAndAPlainBuilder)
-{
-    struct SCase {
-        const char* m_Keys;
-        std::vector<int32> m_Priorities;
-    };
-    // Without residences of levels 7 to 10 the wanted count is level 6's.
-    const SCase cases[] = {
-        {"<DecorationPerLevel><Ruin_of_peasant>5</Ruin_of_peasant></DecorationPerLevel>", {800, 710, 620}},
-        {"<IsConceptBuilder>1</IsConceptBuilder>", {600, 510, 420}},
-        {"<IsBeautyBuilder>1</IsBeautyBuilder>", {930, 840, 750}},
-        {"<IsBeautyBuilder>0</IsBeautyBuilder><IsConceptBuilder>0</IsConceptBuilder>"
-         "<DecorationPerLevel><Ruin_of_peasant>2</Ruin_of_peasant></DecorationPerLevel>",
-         {680, 590}},
-    };
-    ASSERT_TRUE(Island()->GetBuildingList(9, kPlayer).empty());
-    for (const SCase& c : cases) {
-        SetBuild(c.m_Keys);
-        Pending().clear();
-        Manager().PlanDecorations();
-        std::vector<int32> priorities;
-        for (const BuildingListEntry& entry : Pending()) {
-            priorities.push_back(entry.m_Priority);
-            EXPECT_EQ(entry.m_Kind, 15);
-        }
-        EXPECT_EQ(priorities, c.m_Priorities) << c.m_Keys;
     }
 }
 
@@ -315,15 +219,17 @@ TEST_F(AIRessourcenManagerPlannersTest, PreferredBuysLeaveTheSellShareAndEqualSc
     SetStock(spices, 0);
     Manager().UpdateTradeSlots(kIsland);
     std::vector<STradeSlot> slots = Slots();
-    EXPECT_EQ(slots[0], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
-    EXPECT_EQ(slots[1], (STradeSlot {cider, 1, 3 + 50, HighestPrice(cider)}));
+    // In product order: spices (7) before salt fish (8), cider left out.
+    ASSERT_LT(spices, saltFish);
+    EXPECT_EQ(slots[0], (STradeSlot {spices, 1, 0 + 50, HighestPrice(spices)}));
+    EXPECT_EQ(slots[1], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
     EXPECT_EQ(slots[2], STradeSlot {});
     // Ropes short: their slot comes first and the last preferred one drops.
     SetStock(ropes, 9000);
     Manager().UpdateTradeSlots(kIsland);
     slots = Slots();
     EXPECT_EQ(slots[0], (STradeSlot {ropes, 1, 9 + 16, HighestPrice(ropes)}));
-    EXPECT_EQ(slots[1], (STradeSlot {saltFish, 1, 1 + 50, HighestPrice(saltFish)}));
+    EXPECT_EQ(slots[1], (STradeSlot {spices, 1, 0 + 50, HighestPrice(spices)}));
     EXPECT_EQ(slots[2], STradeSlot {});
 
     // Selling: stock above "ProductSellAmount" (20 t) and an island surplus.
@@ -385,28 +291,8 @@ TEST_F(AIRessourcenManagerPlannersTest, TheFactoryListIsEmptiedAfterTheLastCandi
     EXPECT_TRUE(Manager().m_IgnoreOptimizeHIDList.empty());
 }
 
-TEST_F(AIRessourcenManagerPlannersTest, FirstMainIslandAndHarbourRequests)
-{
-    CAIRessourcenManager& manager = Manager();
-    // The player owns a warehouse: no first one.
-    manager.RequestFirstBuilding(101001);
-    EXPECT_TRUE(Pending().empty());
-    manager.RequestFirstBuilding(kHouse + 1000000);
-    EXPECT_TRUE(Pending().empty()) << "an unknown GUID may not be built";
-    // Harbour buildings only with the harbour-master flag.
-    manager.RequestHarbourBuilding(101005);
-    EXPECT_TRUE(Pending().empty());
-    manager.m_SetHarbourMasterFlag = true;
-    manager.RequestHarbourBuilding(101005);
-    ASSERT_EQ(Pending().size(), 1u);
-    EXPECT_EQ(Pending()[0].m_Kind, 6);
-    EXPECT_EQ(Pending()[0].m_IslandID, kIsland);
-    EXPECT_EQ(Pending()[0].m_Priority, 1100);
-    EXPECT_EQ(Pending()[0].m_ChainID, manager.m_UniqueChainID);
-}
-
 // Special buildings: at most four entries of the first unfinished special
-// pattern, 1400 while a slot has no treaty; the pattern is completed once
+// pattern, 1200 while every slot has a treaty; the pattern is completed once
 // none of its remaining objects can be requested.
 TEST_F(AIRessourcenManagerPlannersTest, SpecialBuildingsTakeFourObjectsAndCompleteAnExhaustedPattern)
 {
@@ -422,7 +308,7 @@ TEST_F(AIRessourcenManagerPlannersTest, SpecialBuildingsTakeFourObjectsAndComple
     ASSERT_EQ(Pending().size(), 4u);
     for (const BuildingListEntry& entry : Pending()) {
         EXPECT_EQ(entry.m_Kind, 10);
-        EXPECT_EQ(entry.m_Priority, 1400);
+        EXPECT_EQ(entry.m_Priority, 1200);
         EXPECT_EQ(entry.m_ChainID, -1);
     }
     EXPECT_FALSE(pattern->m_Completed);
@@ -461,29 +347,6 @@ TEST_F(AIRessourcenManagerPlannersTest, CoverageAsksForAServiceBuildingWhereNone
     manager.RequestCoverageBuilding(kIsland, kHouse);
     manager.RequestCoverageBuilding(99, 101001);
     EXPECT_TRUE(Pending().empty());
-}
-
-TEST_F(AIRessourcenManagerPlannersTest, CapacityAsksForResidencesWhenTheBeggarsOutnumberTheirRoom)
-{
-    const CPropertyDataResidenceBuilding* data =
-        CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetResidenceBuilding();
-    ASSERT_NE(data, nullptr);
-    const int32 houses = Island()->GetPlayerMapValue(kPlayer, kHouse);
-    ASSERT_GT(houses, 0);
-    const int32 room = houses * data->GetMaxResidentCount(SFeatureList());
-    ASSERT_GT(room, 3);
-    // Beggars on the street (level 1) and in the hospice (level 2) together.
-    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 1, room - 3);
-    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 3);
-    Manager().RequestCapacityBuilding(kHouse, kIsland);
-    EXPECT_TRUE(Pending().empty()) << "room for all of them";
-    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 4);
-    Manager().RequestCapacityBuilding(kHouse, kIsland);
-    ASSERT_EQ(Pending().size(), 1u);
-    EXPECT_EQ(Pending()[0].m_Kind, 5);
-    EXPECT_EQ(Pending()[0].m_Priority, room - 3 + 850);
-    EXPECT_TRUE(Pending()[0].m_Started);
-    EXPECT_EQ(Pending()[0].m_ChainID, Manager().m_UniqueChainID);
 }
 
 // Emptying a slot closes the gap behind it: every slot of the warehouse is

@@ -240,24 +240,32 @@ void CModelConfigData::OnLoaded()
     NotifyLoadedDataChildren(m_Animations);
 }
 
+bool GetShaderListProperty(int32 id, const char* const* files, const char* const* names, const int32& count,
+                           uint32& size, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(id);
+    const uint32 index = CZQ3DConfigData::PropertyIndex(id);
+    if (number == 8) {
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&count);
+        return true;
+    }
+    if (number != 9 && number != 10)
+        return false;
+    if (index >= static_cast<uint32>(count))
+        return false;
+    const char* text = number == 9 ? files[index] : names[index];
+    size = static_cast<uint32>(std::strlen(text) + 1);
+    data = reinterpret_cast<const uint8*>(text);
+    return true;
+}
+
 bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
 {
+    static const int32 s_Count = kShaderCount;
     const uint16 number = PropertyNumber(id);
-    const uint32 index = PropertyIndex(id);
-    if (number == 8) {
-        static const int32 s_Count = kShaderCount;
-        size = 4;
-        data = reinterpret_cast<const uint8*>(&s_Count);
-        return true;
-    }
-    if (number == 9 || number == 10) {
-        if (index >= static_cast<uint32>(kShaderCount))
-            return false;
-        const char* text = number == 9 ? kShaderFiles[index] : kShaderNames[index];
-        size = static_cast<uint32>(std::strlen(text) + 1);
-        data = reinterpret_cast<const uint8*>(text);
-        return true;
-    }
+    if (number >= 8 && number <= 10)
+        return GetShaderListProperty(id, kShaderFiles, kShaderNames, s_Count, size, data);
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 

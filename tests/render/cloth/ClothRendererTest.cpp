@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -557,3 +558,38 @@ TEST_F(ClothRendererTest, TheLineMaterialGoesToTheVolumeLinesOnlyInTheMainPass)
     EXPECT_EQ(lines->GetQueuedBatches(), queued + 1);
 }
 
+
+TEST_F(ClothRendererWorkersTest, ThirtyClothsOfTheirOwnStepInJobsBesideTheFrames)
+{
+    std::vector<std::pair<CRootConfig*, RENDERENGINE::SStateRecord>> frame;
+    for (int32 i = 0; i < 30; ++i) {
+        CRootConfig* root =
+            ClothRoot("own" + std::to_string(i), ClothConfigText("cloth/hanging.cloth", Material("flag", 0), true, true));
+        frame.push_back({root, At(float(i % 6) - 2.5f, 0.0f, float(i / 6) - 2.0f)});
+    }
+    bool ready = false;
+    for (int32 i = 0; i < 400 && !ready; ++i) {
+        Step(frame, 33);
+        ready = Cloths()->GetPendingCount() == 0;
+        for (const auto& [root, state] : frame) {
+            CClothRenderObject* object = Object(root);
+            ready = ready && object && object->Simulation && (object->Simulation->Flags & CClothSimulation::kInitialised);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(ready);
+    std::vector<std::vector<float>> before;
+    for (const auto& [root, state] : frame)
+        before.emplace_back(Object(root)->Simulation->Positions.begin(), Object(root)->Simulation->Positions.end());
+    for (int32 i = 0; i < 12; ++i)
+        Step(frame, 33);
+    EXPECT_EQ(Cloth()->GetSimulations().size(), 30u);
+    Cloth()->WaitForSimulations();
+    std::set<CClothSimulation*> distinct;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        CClothSimulation* simulation = Object(frame[i].first)->Simulation;
+        distinct.insert(simulation);
+        EXPECT_NE(std::vector<float>(simulation->Positions.begin(), simulation->Positions.end()), before[i]) << i;
+    }
+    EXPECT_EQ(distinct.size(), 30u);
+}

@@ -32,10 +32,9 @@ const char* const CClothConfigData::kShaderNames[kShaderCount] = {
 
 bool CClothConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
 {
-    static const int32 s_Count = kShaderCount;
     const uint16 number = PropertyNumber(id);
     if (number >= 8 && number <= 10)
-        return GetShaderListProperty(id, kShaderFiles, kShaderNames, s_Count, size, data);
+        return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 
@@ -146,9 +145,8 @@ int32 CClothConfig::Update(const CRenderObjectState& record)
 {
     m_RenderPending = false;
     CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
-    const bool debug = engine && (engine->m_ConfigDebugSwitches & 1u) != 0;
     CRenderObjectState state = record;
-    if (ApplyTransformers(state, false, debug, debug) != 1)
+    if (ApplyFrameTransformers(state) != 1)
         return 0;
     if (!m_pRenderObject || !IsValid())
         return 1;

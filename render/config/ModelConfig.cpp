@@ -240,32 +240,11 @@ void CModelConfigData::OnLoaded()
     NotifyLoadedDataChildren(m_Animations);
 }
 
-bool GetShaderListProperty(int32 id, const char* const* files, const char* const* names, const int32& count,
-                           uint32& size, const uint8*& data)
-{
-    const uint16 number = CZQ3DConfigData::PropertyNumber(id);
-    const uint32 index = CZQ3DConfigData::PropertyIndex(id);
-    if (number == 8) {
-        size = 4;
-        data = reinterpret_cast<const uint8*>(&count);
-        return true;
-    }
-    if (number != 9 && number != 10)
-        return false;
-    if (index >= static_cast<uint32>(count))
-        return false;
-    const char* text = number == 9 ? files[index] : names[index];
-    size = static_cast<uint32>(std::strlen(text) + 1);
-    data = reinterpret_cast<const uint8*>(text);
-    return true;
-}
-
 bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
 {
-    static const int32 s_Count = kShaderCount;
     const uint16 number = PropertyNumber(id);
     if (number >= 8 && number <= 10)
-        return GetShaderListProperty(id, kShaderFiles, kShaderNames, s_Count, size, data);
+        return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 
@@ -334,10 +313,8 @@ CRootConfig* CModelConfig::GetRoot() const
 int32 CModelConfig::Update(const CRenderObjectState& record)
 {
     m_RenderPending = false;
-    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
-    const bool debug = engine && (engine->m_ConfigDebugSwitches & 1u) != 0;
     CRenderObjectState state = record;
-    if (ApplyTransformers(state, false, debug, debug) != 1)
+    if (ApplyFrameTransformers(state) != 1)
         return 0;
     if (!m_pParent || !m_pData || !m_pObject)
         return 1;

@@ -84,11 +84,6 @@ public:
     CModelAnimation* m_pAnimation = nullptr;
 };
 
-// Properties 8 (the number of shader choices), 9 and 10 (the file and the
-// name of the choice in the high 16 bits) of a node's shader list.
-bool GetShaderListProperty(int32 id, const char* const* files, const char* const* names, const int32& count,
-                           uint32& size, const uint8*& data);
-
 class CModelConfigData : public TTypedConfigData<CONFIG_MODEL, CConfigMaterialTransformData>
 {
 public:

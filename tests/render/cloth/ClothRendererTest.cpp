@@ -18,11 +18,10 @@
 #include "render/config/ClothConfig.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
-#include "render/device/Direct3D10.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "render/resources/Constant.h"
+#include "tests/render/BackBufferRGB.h"
 #include "tests/render/ClothTestSupport.h"
-#include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
 
@@ -125,39 +124,14 @@ protected:
     {
         m_Engine->m_FrameTime = dt;
         m_Engine->m_TotalTime += dt;
-        m_Engine->BeginFrame(0, nullptr);
-        m_Engine->SetPassFlags(m_PassBits);
-        for (const auto& [root, state] : roots)
-            if (root && root->IsValid() && (root->m_StateBits & 1)) {
-                root->Update(state);
-                root->Render(state);
-            }
-        m_Engine->RenderFrame(1);
+        RunFrame(roots);
         return BackBuffer();
     }
     std::vector<uint8> Step(CRootConfig* root, int32 dt = 33, const RENDERENGINE::SStateRecord& state = At(0, 0, 0))
     {
         return Step({{root, state}}, dt);
     }
-    std::vector<uint8> BackBuffer() const
-    {
-        std::vector<uint8> bytes;
-        bool bgra = false;
-        if (auto* tenth = dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice)) {
-            ID3D10Texture2D* back = nullptr;
-            if (SUCCEEDED(tenth->GetSwapChain()->GetBuffer(0, &back)) && back) {
-                bytes = ReadTexture10(tenth->GetDevice(), back);
-                back->Release();
-            }
-        } else if (CDirect3D9* ninth = Device()) {
-            bytes = ReadPixels(ninth->GetBackBufferSurface());
-            bgra = true;
-        }
-        std::vector<uint8> rgb;
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-            rgb.insert(rgb.end(), {bytes[i + (bgra ? 2 : 0)], bytes[i + 1], bytes[i + (bgra ? 0 : 2)]});
-        return rgb;
-    }
+    std::vector<uint8> BackBuffer() const { return ReadBackBufferRGB(m_Engine->m_pDevice); }
     static bool IsTechniqueRGB(const std::vector<uint8>& rgb, int32 x, int32 y, int32 t)
     {
         const uint8* p = rgb.data() + (size_t(y) * 64 + size_t(x)) * 3;

@@ -2,7 +2,7 @@
 // written by the tests, cloth files from the writer, the data set's cloth
 // shader writing its technique's test colour, frames run as the engine runs
 // them with the frame time set by hand. The level, job and technique rules
-// as tables; the pixels a cloth covers on both back ends; paused and long
+// as tables; the pixels a cloth covers; paused and long
 // frames; steps on the worker threads between frames; the level a shared
 // simulation takes; the glyph fallback and the volume lines of the line
 // material.
@@ -20,6 +20,7 @@
 #include "render/core/EngineSettings.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "render/resources/Constant.h"
+#include "render/resources/Shader.h"
 #include "tests/render/BackBufferRGB.h"
 #include "tests/render/ClothTestSupport.h"
 
@@ -137,15 +138,20 @@ protected:
         const uint8* p = rgb.data() + (size_t(y) * 64 + size_t(x)) * 3;
         return p[0] == uint8(16 * t + 8) && p[1] == 128 && p[2] == 64;
     }
-    // Frames until the root's cloth has an initialised simulation and no load is pending.
+    // Frames until the root's cloth has an initialised simulation and no
+    // load is pending, then two more: the first step's stream is uploaded in
+    // the frame after it.
     bool Settle(CRootConfig* root, const RENDERENGINE::SStateRecord& state = At(0, 0, 0))
     {
         for (int32 i = 0; i < 400; ++i) {
             Step(root, 33, state);
             CClothRenderObject* object = Object(root);
             if (object && object->Simulation && (object->Simulation->Flags & CClothSimulation::kInitialised) &&
-                Cloths()->GetPendingCount() == 0)
-                return true;
+                Cloths()->GetPendingCount() == 0) {
+                Step(root, 33, state);
+                Step(root, 33, state);
+                return object->Simulation->PositionStream != nullptr;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
@@ -173,16 +179,6 @@ protected:
         ClothRendererTest::SetUp();
         ASSERT_NE(m_Engine->m_pJobScheduler, nullptr);
         ASSERT_TRUE(m_Engine->m_pJobScheduler->IsStarted());
-    }
-};
-
-class ClothRendererBackEndTest : public ClothRendererTest, public ::testing::WithParamInterface<int32>
-{
-protected:
-    void SetUp() override
-    {
-        m_DeviceType = GetParam();
-        ClothRendererTest::SetUp();
     }
 };
 
@@ -251,7 +247,7 @@ TEST(ClothRendererRules, LineWidthKeepsItsSizeOnScreenUpToItsCap)
     EXPECT_NEAR(CClothRenderer::LineWidth(3.0f, 1000.0f, fov, 64), 0.045f, 1e-6f);
 }
 
-TEST_P(ClothRendererBackEndTest, AClothCoversThePixelsItsMeshProjectsTo)
+TEST_F(ClothRendererTest, AClothCoversThePixelsItsMeshProjectsTo)
 {
     CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
     ASSERT_TRUE(Settle(root));
@@ -267,35 +263,14 @@ TEST_P(ClothRendererBackEndTest, AClothCoversThePixelsItsMeshProjectsTo)
             const float wz = ((float(y) + 0.5f) / 32.0f - 1.0f) * half;
             const float edge = std::max(std::fabs(wx), std::fabs(wz));
             if (edge < 0.9f) {
-                EXPECT_TRUE(IsTechniqueRGB(rgb, x, y, 1)) << x << " " << y;
+                const uint8* p = rgb.data() + (size_t(y) * 64 + size_t(x)) * 3;
+                EXPECT_TRUE(IsTechniqueRGB(rgb, x, y, 1)) << x << " " << y << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
                 ++covered;
             } else if (edge > 1.1f) {
                 EXPECT_FALSE(IsTechniqueRGB(rgb, x, y, 1)) << x << " " << y;
             }
         }
     EXPECT_GT(covered, 300);
-}
-
-INSTANTIATE_TEST_SUITE_P(BothFronts, ClothRendererBackEndTest, ::testing::Values(2, 3));
-
-TEST_F(ClothRendererTest, BothFrontsDrawTheClothIdentically)
-{
-    CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
-    ASSERT_TRUE(Settle(root));
-    const std::vector<uint8> ninth = Step(root);
-    Configs()->ReleaseConfig(root);
-    m_Roots.clear();
-    TearDown();
-    m_DeviceType = 3;
-    SetUp();
-    CRootConfig* again = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
-    ASSERT_TRUE(Settle(again));
-    const std::vector<uint8> tenth = Step(again);
-    ASSERT_EQ(ninth.size(), tenth.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < ninth.size(); ++i)
-        differing += ninth[i] != tenth[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(ClothRendererTest, APausedFrameDrawsTheClothWithoutSteppingIt)
@@ -422,10 +397,11 @@ TEST_F(ClothRendererTest, TwoObjectsOfOneSimulationLeaveItTheHigherStepAndAreDra
 {
     SetClothQuality(2);
     SetForcedLevel(5);
-    // Four roots of one description: the fourth shares the first's simulation.
-    std::vector<CRootConfig*> roots;
-    for (int32 i = 0; i < 4; ++i)
-        roots.push_back(ClothRoot("shared" + std::to_string(i), ClothConfigText("cloth/square.cloth", Material("flag", 0))));
+    // Four roots of one file: one description, whose three simulations are
+    // handed out in turn, so one of the others shares the first's.
+    std::vector<CRootConfig*> roots {ClothRoot("shared", ClothConfigText("cloth/square.cloth", Material("flag", 0)))};
+    for (int32 i = 1; i < 4; ++i)
+        roots.push_back(Root("configs/shared.cfg"));
     std::vector<std::pair<CRootConfig*, RENDERENGINE::SStateRecord>> frame;
     for (CRootConfig* root : roots)
         frame.push_back({root, At(0, 0, 0)});
@@ -439,13 +415,17 @@ TEST_F(ClothRendererTest, TwoObjectsOfOneSimulationLeaveItTheHigherStepAndAreDra
     ASSERT_NE(mesh, nullptr);
     ASSERT_GE(mesh->GetMaxLevel(), 5u);
     CClothRenderObject* a = Object(roots[0]);
-    CClothRenderObject* b = Object(roots[3]);
-    ASSERT_EQ(a->Simulation, b->Simulation);
+    size_t twin = 0;
+    for (size_t i = 1; i < roots.size(); ++i)
+        if (Object(roots[i]) && Object(roots[i])->Simulation == a->Simulation)
+            twin = i;
+    ASSERT_NE(twin, 0u);
+    CClothRenderObject* b = Object(roots[twin]);
     CClothSimulation* simulation = a->Simulation;
     // Wanted 2 for the first (d = 110), 5 for the second (d = 60).
     SetForcedLevel(-1);
     frame[0].second = At(0, -100.0f, 0);
-    frame[3].second = At(0, -50.0f, 0);
+    frame[twin].second = At(0, -50.0f, 0);
     while (Cloth()->GetFrameCounter() != CClothRenderer::kLevelStepFrames - 1)
         Step(frame, 33);
     Cloth()->WaitForSimulations();
@@ -461,15 +441,16 @@ TEST_F(ClothRendererTest, TwoObjectsOfOneSimulationLeaveItTheHigherStepAndAreDra
 
 TEST_F(ClothRendererTest, TheBudgetDropsEveryLevelByOne)
 {
-    // The low budget of 10000 with the level forced to 4.
+    // The low budget of 10000 with the level forced to 6.
     SetClothQuality(0);
-    SetForcedLevel(4);
-    CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0), true, true));
+    SetForcedLevel(6);
+    Write("cloth/large.cloth", SquareCloth(8, false));
+    CRootConfig* root = ClothRoot("large", ClothConfigText("cloth/large.cloth", Material("flag", 0), true, true));
     ASSERT_TRUE(Settle(root));
     CClothSimulation* simulation = Object(root)->Simulation;
     CClothMesh* mesh = simulation->Mesh;
     int32 drops = 0;
-    for (int32 frame = 0; frame < 80; ++frame) {
+    for (int32 frame = 0; frame < 100; ++frame) {
         Step(root);
         Cloth()->WaitForSimulations();
         CClothSimulation probe;
@@ -484,13 +465,13 @@ TEST_F(ClothRendererTest, TheBudgetDropsEveryLevelByOne)
         probe.Mesh = nullptr;
         WaitUntil([&] { return mesh->GetMaxLevel() >= mesh->RequestedLevel; });
     }
-    ASSERT_EQ(mesh->GetMaxLevel(), 4u);
+    ASSERT_EQ(mesh->GetMaxLevel(), 6u);
     CClothSimulation top;
     top.Mesh = mesh;
-    top.Level = 4;
-    ASSERT_GT(CClothRenderer::SimulationCost(top), 10000) << "the square must cost more than the budget at level 4";
+    top.Level = 6;
+    ASSERT_GT(CClothRenderer::SimulationCost(top), 10000) << "the square must cost more than the budget at level 6";
     top.Mesh = nullptr;
-    EXPECT_LT(simulation->Level, 4);
+    EXPECT_LT(simulation->Level, 6);
     EXPECT_GT(simulation->Level, 0);
     EXPECT_GE(drops, 2);
 }

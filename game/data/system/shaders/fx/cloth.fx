@@ -1,7 +1,8 @@
 // Cloth: sails, flags and banners from three streams. Stream 0 is the
 // simulation's position and packed normal (16 bytes), stream 1 the mesh's
 // static vertices (its texture coordinates), stream 2 the simulation's
-// packed tangent and binormal (8 bytes), read only by the bump variants.
+// packed tangent and binormal (8 bytes), read only by the bump variants;
+// they take the tangent and cross it with the normal for the binormal.
 // One vertex and one pixel block serve the eleven techniques of the cloth
 // renderer's table: 0 and 1 single- and double-sided, 2 and 3 the
 // shadow-map depth, 4 to 9 the shadow offsets 1 to 3 (single, double), 10
@@ -17,7 +18,7 @@ sampler2D sDiffuse = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; 
 
 #if defined(NORMAL_ENABLED) || defined(PARALLAX_ENABLED)
 #define CLOTH_BUMP 1
-#define CLOTH_DECL "p3c1,t2,c1c1"
+#define CLOTH_DECL "p3c1,t2,c1"
 #else
 #define CLOTH_BUMP 0
 #define CLOTH_DECL "p3c1,t2"
@@ -29,7 +30,6 @@ in float4 inNormal : COLOR0;
 in float2 inUV : TEXCOORD0;
 #if CLOTH_BUMP
 in float4 inTangent : COLOR1;
-in float4 inBinormal : COLOR2;
 #endif
 out float3 vNormal;
 out float2 vUV;
@@ -45,7 +45,7 @@ void main()
     vUV = inUV;
 #if CLOTH_BUMP
     float3 tangent = DeviceColour(inTangent).rgb * 2.0 - 1.0;
-    float3 binormal = DeviceColour(inBinormal).rgb * 2.0 - 1.0;
+    float3 binormal = cross(normal, tangent);
     // The ripples bend the normal along the tangent frame.
     float ripple = sin(dot(inUV, float2(6.2831853, 6.2831853)) / max(cClothRipple.x, 0.0001));
     vNormal += mul(cMtxWorld, float4((tangent + binormal) * ripple * cClothRipple.y * 0.1, 0.0)).xyz;

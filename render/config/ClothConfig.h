@@ -3,7 +3,7 @@
 // simulation's and shading's parameters, the node makes its cloth through
 // the cloth manager when its root is created.
 //
-// TODO: least form (the configuration node types issue): the members, their
+// TODO: least form of the issue "Configuration node types": the members, their
 // file form, the classification of the materials, the shader list and the
 // per-frame writes are complete; the other properties and the editor's
 // operations on the collision list come with that issue.

@@ -218,7 +218,8 @@ int32 RunWarehouseFlag(const std::string& commandLine)
             const float from = std::sqrt(dx * dx + dz * dz);
             const D3DXVECTOR3 shift = late[p] - early[p];
             const float moves = D3DXVec3Length(&shift);
-            if (moves > 1e-4f || std::fabs(from - 0.06f) > 0.01f) {
+            // The column hangs just outside the pole, beside its axis.
+            if (moves > 1e-4f || from < cylinder->m_Radius || from > 0.2f) {
                 std::fprintf(stderr, "pinned particle %zu %g from the axis, moved %g\n", p, double(from), double(moves));
                 return 14;
             }

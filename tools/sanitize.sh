@@ -62,8 +62,8 @@ export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppres
 
 case "$sanitizers" in
   thread)
-    targets=(test_platform test_engine_services test_app test_netcom test_sound test_gui test_granny test_render test_render_models test_gdi)
-    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest)\.|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*)'
+    targets=(test_platform test_engine_services test_app test_netcom test_sound test_gui test_granny test_render test_render_models test_render_cloth test_gdi)
+    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|ClothRendererWorkersTest)\.|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*)'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
     ctest --output-on-failure -j "$jobs" --timeout 300 -R "$filter" "$@"

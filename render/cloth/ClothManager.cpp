@@ -1,5 +1,6 @@
 #include "render/cloth/ClothManager.h"
 
+#include "render/cloth/ClothRenderer.h"
 #include "render/config/ClothConfig.h"
 #include "render/core/RenderEngine.h"
 #include "render/models/ModelManager.h"
@@ -83,8 +84,9 @@ void CClothManager::PreRender()
 
 void CClothManager::OnDeviceReset()
 {
-    // TODO: wait for the cloth renderer's simulation queue first, once the
-    // renderer steps the simulations in jobs (the issue "Cloth in motion").
+    // No step may write the data being uploaded.
+    if (auto* renderer = engine ? dynamic_cast<CClothRenderer*>(engine->GetRenderer(RENDERER_CLOTH)) : nullptr)
+        renderer->WaitForSimulations();
     for (auto& [description, entry] : m_Shared)
         for (CClothSimulation* simulation : entry.m_Simulations)
             if (simulation) {

@@ -233,7 +233,7 @@ float CClothRenderObject::GetRadius()
     return D3DXVec3Length(&extent);
 }
 
-void CClothRenderObject::GetCriterion(MATERIAL_CRITERION& key, int32 index)
+void CClothRenderObject::GetCriterion(CLOTH_CRITERION& key, int32 index)
 {
     key.m_Material = nullptr;
     if (!Owner || index < 0 || size_t(index) >= Owner->m_Materials.size() || !Owner->m_Materials[size_t(index)])

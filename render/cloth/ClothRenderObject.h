@@ -11,7 +11,7 @@
 class CClothConfig;
 class CClothSimulation;
 
-class CClothRenderObject : public CCriterionRenderObject<MATERIAL_CRITERION>
+class CClothRenderObject : public CCriterionRenderObject<CLOTH_CRITERION>
 {
 public:
     static constexpr uint32 kTransformChanged = 0x2;
@@ -34,7 +34,7 @@ public:
     void GetCenter(D3DXVECTOR3& center) override;
     void GetHalfExtent(D3DXVECTOR3& extent) override;
     float GetRadius() override;
-    void GetCriterion(MATERIAL_CRITERION& key, int32 index) override;
+    void GetCriterion(CLOTH_CRITERION& key, int32 index) override;
     int32 GetCriterionCount() override;
     // 0 for null; otherwise the simulation is kept.
     int32 SetSimulation(CClothSimulation* simulation);

@@ -5,13 +5,38 @@
 #include "render/cloth/ClothManager.h"
 #include "render/cloth/ClothRenderObject.h"
 #include "render/config/ModelConfig.h"
+#include "render/config/RootConfig.h"
+#include "render/cloth/ClothRenderer.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
+#include "render/resources/TextureManager.h"
 
 #include <cmath>
 #include <cstring>
 #include <strings.h>
 
 // Data.
+
+const char* const CClothConfigData::kShaderFiles[kShaderCount] = {
+    "data/system/shaders/fx/cloth.fx",
+    "data/system/shaders/fx/cloth_line.fx",
+    "data/system/shaders/fx/cloth_glyph.fx",
+    "data/system/shaders/fx/cloth_uncolored_glyph.fx",
+};
+const char* const CClothConfigData::kShaderNames[kShaderCount] = {
+    "Cloth",
+    "Line",
+    "Cloth with Glyph",
+    "Colored Cloth with Glyph",
+};
+
+bool CClothConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    if (number >= 8 && number <= 10)
+        return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
+    return CConfigMaterialTransformData::GetProperty(id, size, data);
+}
 
 uint32 CClothConfigData::GetMemorySize() const
 {
@@ -89,7 +114,9 @@ CClothManager* CClothConfig::ClothManager() const
 
 int32 CClothConfig::Reset()
 {
+    ReleaseGlyphTexture();
     m_pRenderObject = nullptr;
+    m_RenderPending = false;
     return CConfigMaterialTransform::Reset();
 }
 
@@ -110,4 +137,66 @@ void CClothConfig::Destroy()
     if (CClothManager* manager = ClothManager())
         manager->ReleaseRenderObject(m_pRenderObject);
     m_pRenderObject = nullptr;
+    m_RenderPending = false;
+    ReleaseGlyphTexture();
+}
+
+int32 CClothConfig::Update(const CRenderObjectState& record)
+{
+    m_RenderPending = false;
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    CRenderObjectState state = record;
+    if (ApplyFrameTransformers(state) != 1)
+        return 0;
+    if (!m_pRenderObject || !IsValid())
+        return 1;
+    float position[3] = {state.m_Position[0], state.m_Position[1], state.m_Position[2]};
+    // A sinking object goes down by 2 t² (t in seconds since the sinking began).
+    if (const auto* root = dynamic_cast<const CRootConfig*>(m_pParent); root && root->m_MarkTime != -1 && engine) {
+        const float seconds = float(uint32(engine->m_TotalTime) - uint32(root->m_MarkTime)) * 0.001f;
+        position[1] -= 2.0f * seconds * seconds;
+    }
+    CClothRenderObject& object = *m_pRenderObject;
+    object.SetPosition(position);
+    object.SetRotation(D3DXQUATERNION(state.m_Rotation[0], state.m_Rotation[1], state.m_Rotation[2], state.m_Rotation[3]));
+    object.SetScale(state.m_Scale);
+    object.SetColour(state.m_Colour);
+    object.SetDamage(state.m_StateByte);
+    object.m_Word3 = state.m_RenderFlags;
+    object.m_Word4 = state.m_InternalState;
+    object.SetLocalWind(state.m_StateByte <= kLocalWindDamage && (state.m_InternalState & kLocalWindFlag) != 0);
+    object.SetFurled(state.m_StateByte < kFurlDamage && (state.m_InternalState & kFurlFlag) != 0);
+    m_RenderPending = true;
+    return 1;
+}
+
+void CClothConfig::Render(const CRenderObjectState& state)
+{
+    (void)state;
+    if (!m_RenderPending)
+        return;
+    m_RenderPending = false;
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    auto* renderer = engine ? dynamic_cast<CClothRenderer*>(engine->GetRenderer(RENDERER_CLOTH)) : nullptr;
+    if (renderer && m_pRenderObject)
+        renderer->AddObject(m_pRenderObject);
+}
+
+void CClothConfig::SetGlyphTexture(const char* file)
+{
+    ReleaseGlyphTexture();
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (textures && file && file[0] != '\0')
+        m_pGlyphTexture = textures->LoadTexture(file);
+}
+
+void CClothConfig::ReleaseGlyphTexture()
+{
+    if (!m_pGlyphTexture)
+        return;
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    if (auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr)
+        textures->ReleaseTexture(m_pGlyphTexture);
+    m_pGlyphTexture = nullptr;
 }

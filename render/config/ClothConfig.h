@@ -3,11 +3,10 @@
 // simulation's and shading's parameters, the node makes its cloth through
 // the cloth manager when its root is created.
 //
-// TODO: least form (the configuration node types issue): the members, their
-// file form and the classification of the materials are complete; the
-// properties and the editor's operations on the collision list come with
-// that issue. Writing the placement into the render object each frame comes
-// with the issue "Cloth in motion", which makes the render objects.
+// TODO: least form of the issue "Configuration node types": the members, their
+// file form, the classification of the materials, the shader list and the
+// per-frame writes are complete; the other properties and the editor's
+// operations on the collision list come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -17,12 +16,20 @@
 
 class CClothManager;
 class CClothRenderObject;
+class CTexture;
 
 class CClothConfigData : public TTypedConfigData<CONFIG_CLOTH, CConfigMaterialTransformData>
 {
 public:
+    // The cloth shaders by "m_ShaderIndex".
+    static constexpr int32 kShaderCount = 4;
+    static const char* const kShaderFiles[kShaderCount];
+    static const char* const kShaderNames[kShaderCount];
+
     uint32 GetMemorySize() const override;
     void Reset() override;
+    // 8 to 10: the cloth shader list, as the model node's.
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
     // The members, every "m_CollisionIndex" element in file order, then the
     // header and the lists; the materials are classified after a read.
     bool Serialize(CInOut& archive) override;
@@ -54,12 +61,29 @@ public:
     int32 Reset() override;
     void Create() override;
     void Destroy() override;
+    // Writes the frame's placement, colour, damage, flag words, local wind
+    // and furl request into the render object.
+    int32 Update(const CRenderObjectState& record) override;
+    // Hands the render object to the cloth renderer after an update.
+    void Render(const CRenderObjectState& state) override;
 
     CClothConfigData* GetDescription() const { return static_cast<CClothConfigData*>(m_pData); }
     CClothRenderObject* GetRenderObject() const { return m_pRenderObject; }
+    // The texture of the glyph shaders; an empty or null name clears it.
+    void SetGlyphTexture(const char* file);
+    CTexture* GetGlyphTexture() const { return m_pGlyphTexture; }
+
+    // The local wind blows at damage up to 220, the cloth furls below 201.
+    static constexpr uint8 kLocalWindDamage = 220;
+    static constexpr uint8 kFurlDamage = 201;
+    static constexpr uint32 kLocalWindFlag = 0x20;
+    static constexpr uint32 kFurlFlag = 0x40;
 
 private:
     CClothManager* ClothManager() const;
+    void ReleaseGlyphTexture();
 
     CClothRenderObject* m_pRenderObject = nullptr;
+    CTexture* m_pGlyphTexture = nullptr;
+    bool m_RenderPending = false;
 };

@@ -413,3 +413,21 @@ void CConfigMaterialTransform::Destroy()
     DestroyConfigs(m_Transformers);
     DestroyConfigs(m_Materials);
 }
+
+bool AnswerShaderChoice(int32 id, const char* const* files, const char* const* names, const int32& count,
+                        uint32& size, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(id);
+    const uint32 index = CZQ3DConfigData::PropertyIndex(id);
+    if (number == 8) {
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&count);
+        return true;
+    }
+    if (index >= static_cast<uint32>(count))
+        return false;
+    const char* text = number == 9 ? files[index] : names[index];
+    size = static_cast<uint32>(std::strlen(text) + 1);
+    data = reinterpret_cast<const uint8*>(text);
+    return true;
+}

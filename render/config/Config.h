@@ -153,6 +153,12 @@ public:
     std::vector<CZQ3DConfigData*> m_Materials;
 };
 
+// Properties 8 (the number of shader choices), 9 and 10 (the file and the
+// name of the choice in the high 16 bits) of a node's shader list. The
+// count is answered by its address: it outlives the call.
+bool AnswerShaderChoice(int32 id, const char* const* files, const char* const* names, const int32& count,
+                        uint32& size, const uint8*& data);
+
 // A runtime node: what differs per object showing a configuration.
 class CConfig
 {
@@ -243,6 +249,9 @@ public:
 
     // The transforms on the state copy: 1 go on, 0 skip the node this frame.
     int32 ApplyTransformers(CRenderObjectState& state, bool keepColor, bool updateInactive, bool tolerateFailures);
+    // The same for a node's frame update: while the engine's configuration
+    // debugging (bit 0) is on, refused branches are updated too.
+    int32 ApplyFrameTransformers(CRenderObjectState& state);
     // Editing on the render thread.
     static bool AddTransformer(CConfigTransform* node, int32 type);
     static bool SwapTransformers(uint32 first, uint32 second, CConfigTransform* node);

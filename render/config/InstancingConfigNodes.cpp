@@ -10,29 +10,6 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
-bool AnswerShaderChoice(int32 id, const char* const* files, const char* const* names, int32 count, uint32& size,
-                        const uint8*& data)
-{
-    const uint16 number = CZQ3DConfigData::PropertyNumber(id);
-    const uint32 index = CZQ3DConfigData::PropertyIndex(id);
-    if (number == 8) {
-        static int32 s_Count = 0;
-        s_Count = count;
-        size = 4;
-        data = reinterpret_cast<const uint8*>(&s_Count);
-        return true;
-    }
-    if (index >= static_cast<uint32>(count))
-        return false;
-    const char* text = number == 9 ? files[index] : names[index];
-    size = static_cast<uint32>(std::strlen(text) + 1);
-    data = reinterpret_cast<const uint8*>(text);
-    return true;
-}
-} // namespace
-
 const char* const CInstancingModelConfigData::kShaderFiles[kShaderCount] = {
     "data/system/shaders/fx/instancing_model_wind.fx",      "data/system/shaders/fx/instancing_grass.fx",
     "data/system/shaders/fx/instancing_vegetation.fx",      "data/system/shaders/fx/instancing_collapsing_model.fx",
@@ -190,7 +167,8 @@ bool CInstancingBBClusterConfigData::GetProperty(int32 id, uint32& size, const u
     if (number >= 8 && number <= 10) {
         static const char* const files[1] = {kShaderFile};
         static const char* const names[1] = {"Billboard"};
-        return AnswerShaderChoice(id, files, names, 1, size, data);
+        static const int32 s_Count = 1;
+        return AnswerShaderChoice(id, files, names, s_Count, size, data);
     }
     if (number == 139) {
         m_CountScratch = static_cast<int32>(m_Billboards.size());

@@ -243,21 +243,8 @@ void CModelConfigData::OnLoaded()
 bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
 {
     const uint16 number = PropertyNumber(id);
-    const uint32 index = PropertyIndex(id);
-    if (number == 8) {
-        static const int32 s_Count = kShaderCount;
-        size = 4;
-        data = reinterpret_cast<const uint8*>(&s_Count);
-        return true;
-    }
-    if (number == 9 || number == 10) {
-        if (index >= static_cast<uint32>(kShaderCount))
-            return false;
-        const char* text = number == 9 ? kShaderFiles[index] : kShaderNames[index];
-        size = static_cast<uint32>(std::strlen(text) + 1);
-        data = reinterpret_cast<const uint8*>(text);
-        return true;
-    }
+    if (number >= 8 && number <= 10)
+        return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 
@@ -326,10 +313,8 @@ CRootConfig* CModelConfig::GetRoot() const
 int32 CModelConfig::Update(const CRenderObjectState& record)
 {
     m_RenderPending = false;
-    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
-    const bool debug = engine && (engine->m_ConfigDebugSwitches & 1u) != 0;
     CRenderObjectState state = record;
-    if (ApplyTransformers(state, false, debug, debug) != 1)
+    if (ApplyFrameTransformers(state) != 1)
         return 0;
     if (!m_pParent || !m_pData || !m_pObject)
         return 1;

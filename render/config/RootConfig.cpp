@@ -1,6 +1,7 @@
 #include "render/config/RootConfig.h"
 
 #include "platform/File.h"
+#include "render/config/ClothConfig.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
 #include "render/core/EngineSettings.h"
@@ -378,9 +379,9 @@ bool CRootConfig::SetChildProperty(int32 property, int32 kind, int32 index, cons
 
 void CRootConfig::SetClothTexture(const char* file)
 {
-    // TODO: the cloth nodes take the texture (the cloth issue);
-    // the walk reaches the valid included roots already.
-    (void)file;
+    for (CConfig* child : Array(CONFIG_CLOTH))
+        if (auto* cloth = dynamic_cast<CClothConfig*>(child))
+            cloth->SetGlyphTexture(file);
     ForEachIncludedRoot([&](CRootConfig& root) {
         if (root.IsValid())
             root.SetClothTexture(file);

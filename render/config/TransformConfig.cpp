@@ -102,6 +102,13 @@ int32 CTransformConfig::ApplyTransform(CRenderObjectState& state)
     return ConditionHolds(state) ? 1 : 0;
 }
 
+int32 CConfigTransform::ApplyFrameTransformers(CRenderObjectState& state)
+{
+    const CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    const bool debug = engine && (engine->m_ConfigDebugSwitches & 1u) != 0;
+    return ApplyTransformers(state, false, debug, debug);
+}
+
 int32 CConfigTransform::ApplyTransformers(CRenderObjectState& state, bool keepColor, bool updateInactive,
                                           bool tolerateFailures)
 {

@@ -45,7 +45,7 @@ struct EFFECT_CRITERION
     friend bool operator<(const EFFECT_CRITERION&, const EFFECT_CRITERION&) { return false; }
 };
 
-// The model and cloth renderers' key: the material's data node. The batch
+// The model renderer's key: the material's data node. The batch
 // order (owner index, shader, material) is the model renderer's, which
 // reads it through the node.
 struct MATERIAL_CRITERION
@@ -55,6 +55,17 @@ struct MATERIAL_CRITERION
     {
         return a.m_Material == b.m_Material;
     }
+};
+
+// The cloth renderer's key: the material's data node of a cloth node. Batches
+// follow the material's shader (by address), then the sidedness of the cloth
+// description owning the material, then the material itself, so batches of
+// one shader and sidedness come one after another.
+struct CLOTH_CRITERION
+{
+    const CMaterialConfigData* m_Material = nullptr;
+    friend bool operator==(const CLOTH_CRITERION& a, const CLOTH_CRITERION& b) { return a.m_Material == b.m_Material; }
+    friend bool operator<(const CLOTH_CRITERION& a, const CLOTH_CRITERION& b);
 };
 
 // The instancing renderer's key: the configuration's data node, then the

@@ -22,27 +22,12 @@ constexpr uint32 kShadowPassBits = 0x2 | 0x4 | 0x8 | 0x10;
 constexpr uint32 kMirrorPassBits = 0xF040;
 constexpr uint32 kRenderFlagMirrored = 0x800;
 constexpr uint32 kRenderFlagBelowWater = 0x1000;
-constexpr uint32 kRenderFlagBoostLights = 0x40000000;
 
 CConstantsCache* ConstantsOf(CRenderEngine* engine)
 {
     return engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
 }
 
-bool ReadVector(CConstantsCache* constants, const char* name, float out[4])
-{
-    const CConstant* constant = constants->FindConstant(name);
-    const float* value = constant ? constant->GetFloats() : nullptr;
-    if (!value)
-        return false;
-    std::memcpy(out, value, 4 * sizeof(float));
-    return true;
-}
-
-bool WriteVector(CConstantsCache* constants, const char* name, const float value[4])
-{
-    return constants->SetVectorsIfDifferent(constants->GetConstantIndex(name), value, 1);
-}
 } // namespace
 
 bool MaterialCriterionOrder::operator()(const MATERIAL_CRITERION& a, const MATERIAL_CRITERION& b) const
@@ -209,31 +194,6 @@ int32 CModelRenderer::SelectTechnique(int32 phase, uint32 passBits, uint32 shado
     return base;
 }
 
-void CModelRenderer::BoostLights()
-{
-    CConstantsCache* constants = ConstantsOf(m_Engine);
-    if (!constants)
-        return;
-    ReadVector(constants, "cLgtDiffuse", m_SavedDiffuse);
-    ReadVector(constants, "cLgtAmbient", m_SavedAmbient);
-    float diffuse[4];
-    float ambient[4];
-    for (int32 k = 0; k < 4; ++k) {
-        diffuse[k] = m_SavedDiffuse[k] * 1.1f;
-        ambient[k] = m_SavedAmbient[k] * 1.5f;
-    }
-    WriteVector(constants, "cLgtDiffuse", diffuse);
-    WriteVector(constants, "cLgtAmbient", ambient);
-}
-
-void CModelRenderer::RestoreLights()
-{
-    if (CConstantsCache* constants = ConstantsOf(m_Engine)) {
-        WriteVector(constants, "cLgtDiffuse", m_SavedDiffuse);
-        WriteVector(constants, "cLgtAmbient", m_SavedAmbient);
-    }
-}
-
 void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
 {
     if (objects.empty() || !key.m_Material || !m_Engine)
@@ -334,9 +294,9 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
                 model->m_MaterialGroups[size_t(index)].empty())
                 continue;
             const std::vector<uint32>& groups = model->m_MaterialGroups[size_t(index)];
-            const bool boosted = (object->m_Word3 & kRenderFlagBoostLights) != 0;
+            const bool boosted = (object->m_Word3 & CLightBoost::kRenderFlag) != 0;
             if (boosted) {
-                BoostLights();
+                m_LightBoost.Boost(m_Engine);
                 changed = true;
             }
             const bool animated = (object->GetState() & CModelRenderObject::kStateAnimated) != 0;
@@ -369,7 +329,7 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
                         m_pCurrentShader->EndTechnique();
                         m_ShaderBegun = 0;
                         if (boosted)
-                            RestoreLights();
+                            m_LightBoost.Restore(m_Engine);
                         return;
                     }
                     m_PassBegun = 1;
@@ -382,7 +342,7 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
                 model->DrawMeshGroup(mesh, group, baseVertex);
             }
             if (boosted) {
-                RestoreLights();
+                m_LightBoost.Restore(m_Engine);
                 changed = true;
             }
         }

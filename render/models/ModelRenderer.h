@@ -53,8 +53,6 @@ private:
     // Waits for the frame's jobs when they have not been waited for.
     void FinishJobs();
     void EndShader();
-    void BoostLights();
-    void RestoreLights();
 
     CShader* m_pCurrentShader = nullptr;
     int32 m_CurrentTechnique = 0;
@@ -64,6 +62,5 @@ private:
     uint8 m_EffectObjectsPresent = 0;
     // Objects with render flag 0x800 (drawn in phase 7).
     uint8 m_MirroredObjectsPresent = 0;
-    float m_SavedDiffuse[4] = {};
-    float m_SavedAmbient[4] = {};
+    CLightBoost m_LightBoost;
 };

@@ -35,6 +35,20 @@ inline constexpr uint32 kCriterionPassMasks[20][2] = {
     {0, 0x2000000}, {0, 0x4000000}, {0, 0x8000000},   {0, 0x10000000},  {0, 0x20000000},
 };
 
+// Objects with render flag 0x40000000 are drawn in brighter light: the
+// diffuse light x 1.1 and the ambient light x 1.5, restored after them.
+class CLightBoost
+{
+public:
+    static constexpr uint32 kRenderFlag = 0x40000000;
+    void Boost(CRenderEngine* engine);
+    void Restore(CRenderEngine* engine);
+
+private:
+    float m_SavedDiffuse[4] = {};
+    float m_SavedAmbient[4] = {};
+};
+
 template <typename T, typename Compare = std::less<T>>
 class CCriterionRenderer : public CRenderer, public CJob
 {

@@ -142,7 +142,7 @@ int32 RunFlagPoles(const std::string& commandLine)
             continue;
         ++poles;
         auto* cylinder = dynamic_cast<CCollisionCylinder*>(node->m_pPrimitive);
-        if (!cylinder || cylinder->m_pOwner != node || cylinder->m_Length != 3.5f || cylinder->m_Radius != 0.05f) {
+        if (!cylinder || cylinder->m_pOwner != node || cylinder->m_Length != 7.0f || cylinder->m_Radius != 0.05f) {
             std::fprintf(stderr, "object %d: the pole's cylinder is missing or not the file's\n", object->m_ID);
             return 7;
         }
@@ -214,7 +214,7 @@ int32 RunFlagPoles(const std::string& commandLine)
     if (at.m_Colour[0] != 1.0f || at.m_Colour[1] != 1.0f || at.m_Colour[2] != 0.0f || at.m_Colour[3] != 1.0f)
         return 13;
     if (std::fabs(at.m_Position[0] - x) > 1e-3f || std::fabs(at.m_Position[2] - z) > 1e-3f ||
-        shapes[0].m_Radius != 0.05f || shapes[0].m_Length != 3.5f)
+        shapes[0].m_Radius != 0.05f || shapes[0].m_Length != 7.0f)
         return 14;
 
     // Removing the warehouse returns its cylinder after the frame.

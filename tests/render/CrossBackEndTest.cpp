@@ -6,8 +6,7 @@
 #include "tests/render/GUITestSupport.h"
 
 #include "platform/image/Image.h"
-#include "render/device/Direct3D10.h"
-#include "tests/render/HeadlessDevice10.h"
+#include "tests/render/BackBufferRGB.h"
 #include "tests/render/TestCommand.h"
 
 #include <filesystem>
@@ -44,28 +43,7 @@ protected:
     }
 
     // R, G, B of every pixel of the presented frame.
-    std::vector<uint8> ReadFrame() const
-    {
-        std::vector<uint8> bytes;
-        bool swapped = false;
-        if (auto* tenth = dynamic_cast<CDirect3D10*>(Engine()->m_pDevice)) {
-            ID3D10Texture2D* back = nullptr;
-            if (SUCCEEDED(tenth->GetSwapChain()->GetBuffer(0, &back)) && back) {
-                bytes = ReadTexture10(tenth->GetDevice(), back);
-                back->Release();
-            }
-        } else if (CDirect3D9* ninth = Device()) {
-            bytes = ReadPixels(ninth->GetBackBufferSurface());
-            swapped = true;
-        }
-        std::vector<uint8> rgb;
-        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
-            rgb.push_back(bytes[i + (swapped ? 2 : 0)]);
-            rgb.push_back(bytes[i + 1]);
-            rgb.push_back(bytes[i + (swapped ? 0 : 2)]);
-        }
-        return rgb;
-    }
+    std::vector<uint8> ReadFrame() const { return ReadBackBufferRGB(Engine()->m_pDevice); }
 
     void TexturedQuad(int32 mode, uint32 colour, float x0, float y0, float x1, float y1)
     {

@@ -128,6 +128,14 @@ protected:
     // buffer as B, G, R, A.
     std::vector<uint8> Frame(const std::vector<std::pair<CRootConfig*, RENDERENGINE::SStateRecord>>& roots)
     {
+        RunFrame(roots);
+        UINT width = 0;
+        UINT height = 0;
+        return ReadPixels(Device()->GetBackBufferSurface(), &width, &height);
+    }
+    // The frame without reading it back.
+    void RunFrame(const std::vector<std::pair<CRootConfig*, RENDERENGINE::SStateRecord>>& roots)
+    {
         m_Engine->BeginFrame(0, nullptr);
         // The frame's end leaves the main pass bit set.
         if (m_PassBits != 0)
@@ -138,9 +146,6 @@ protected:
                 root->Render(state);
             }
         m_Engine->RenderFrame(1);
-        UINT width = 0;
-        UINT height = 0;
-        return ReadPixels(Device()->GetBackBufferSurface(), &width, &height);
     }
     std::vector<uint8> Frame(CRootConfig* root, const RENDERENGINE::SStateRecord& state = {})
     {

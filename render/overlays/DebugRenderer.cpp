@@ -68,26 +68,6 @@ void CDebugRenderer::DrawObject(CDebugRenderObject* object)
         DrawMesh(object);
 }
 
-void CDebugRenderer::SetMatrixConstant(const char* name, const float* value)
-{
-    CConstantsCache* constants = m_Engine->m_pDevice->GetConstantsCache();
-    const int32 index = constants->RegisterConstant(name, CT_MATRIX, 1);
-    CConstant* constant = constants->GetConstant(index);
-    const float* present = constant != nullptr ? constant->GetFloats() : nullptr;
-    if (present == nullptr || std::memcmp(present, value, 16 * sizeof(float)) != 0)
-        constants->SetMatrices(index, value, 1);
-}
-
-void CDebugRenderer::SetVectorConstant(const char* name, const float* value)
-{
-    CConstantsCache* constants = m_Engine->m_pDevice->GetConstantsCache();
-    const int32 index = constants->RegisterConstant(name, CT_VECTOR, 1);
-    CConstant* constant = constants->GetConstant(index);
-    const float* present = constant != nullptr ? constant->GetFloats() : nullptr;
-    if (present == nullptr || std::memcmp(present, value, 4 * sizeof(float)) != 0)
-        constants->SetVectors(index, value, 1, false);
-}
-
 int32 CDebugRenderer::DrawMesh(CDebugRenderObject* object)
 {
     if (object == nullptr)
@@ -132,9 +112,12 @@ int32 CDebugRenderer::DrawMesh(CDebugRenderObject* object, const float world[16]
     else if (object->m_Kind == CDebugRenderObject::kSolidSphere)
         primitive = PT_TRIANGLESTRIP;
 
-    SetMatrixConstant("cMtxWorld", world);
-    SetMatrixConstant("cMtxWorldViewProj", static_cast<const float*>(worldViewProjection));
-    SetVectorConstant("cMatEmissive", colour);
+    // Each shared constant is written only when its value changed.
+    CConstantsCache* constants = device->GetConstantsCache();
+    constants->SetMatrixIfDifferent(constants->RegisterConstant("cMtxWorld", CT_MATRIX, 1), world);
+    constants->SetMatrixIfDifferent(constants->RegisterConstant("cMtxWorldViewProj", CT_MATRIX, 1),
+                                    static_cast<const float*>(worldViewProjection));
+    constants->SetVectorsIfDifferent(constants->RegisterConstant("cMatEmissive", CT_VECTOR, 1), colour, 1);
 
     const int32 passes = m_pShader->BeginTechnique(static_cast<int32>(object->m_Flags & 7u));
     for (int32 pass = 0; pass < passes; ++pass) {

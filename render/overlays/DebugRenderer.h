@@ -51,10 +51,6 @@ public:
     int32 GetSpritesDrawn() const { return m_SpritesDrawn; }
 
 private:
-    // Writes the shared constant only when its value changed.
-    void SetMatrixConstant(const char* name, const float* value);
-    void SetVectorConstant(const char* name, const float* value);
-
     CShader* m_pShader = nullptr;
     int32 m_MeshesDrawn = 0;
     int32 m_SpritesDrawn = 0;

@@ -351,7 +351,7 @@ TEST_F(DebugDrawPixelsTest, ASpriteIsItsColourWithoutATextureAndTheTextureTimesI
 class DebugTerrainTest : public DebugDrawPixelsTest
 {
 protected:
-    void MakeSlope()
+    void MakeFlat()
     {
         ASSERT_NE(Terrain(), nullptr);
         TerrainCreateParams params;
@@ -360,6 +360,10 @@ protected:
         params.resolution = 4;
         Terrain()->CreateTerrain(params);
         ASSERT_TRUE(Terrain()->HasTerrain());
+    }
+    void MakeSlope()
+    {
+        MakeFlat();
         std::vector<float> heights;
         for (int32 z = 0; z <= 32; ++z)
             for (int32 x = 0; x <= 32; ++x)
@@ -433,6 +437,26 @@ TEST_F(DebugTerrainTest, AConformingObjectUploadsItsVerticesAtTheTerrainsHeight)
     // Placed on the terrain, its matrix carries the height under its position.
     EXPECT_NEAR(object->GetWorldMatrix()[13], 0.5f + HeightAt(10, 3), 1e-4f);
     Debug()->ReleaseRenderObject(object);
+}
+
+TEST_F(DebugTerrainTest, AConformingObjectIsDrawnWhereItsBufferPutsIt)
+{
+    // Over the flat terrain at (3, 3): a red line through the middle of the screen.
+    MakeFlat();
+    LookDown(3.0f, 3.0f, 10.0f);
+    const SDebugVertex line[2] = {Vertex(-1, 0, 0), Vertex(1, 0, 0)};
+    const float position[3] = {3, 0, 3};
+    const float rotation[4] = {0, 0, 0, 1};
+    const float scale[3] = {1, 1, 1};
+    const float red[4] = {1, 0, 0, 1};
+    const std::vector<uint8> pixels = DrawFrame([&] {
+        Debug()->AddLines(line, 2, DEBUG_SHAPE_PARAMS(position, rotation, scale, red, 0x10000u | 0x40000u), 0);
+    });
+    // Placed twice (its matrix over world positions) it would lie three units off.
+    const std::vector<int32> rows = RowsOf(pixels, 32, 255, 0, 0);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(rows.front(), 32, 2);
+    EXPECT_TRUE(RowsOf(pixels, 4, 255, 0, 0).empty()) << "two units long";
 }
 
 TEST_F(DebugTerrainTest, AScreenAnchoredObjectSitsWhereItsRayHitsAndKeepsItsPositionWhereItMisses)

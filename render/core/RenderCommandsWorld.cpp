@@ -540,13 +540,13 @@ void CGameInterface::ExecuteDebugCommand(int32 opcode, const SRenderArgument* ar
     const int32 id = IntArgument(arguments[0]);
     if (opcode == RC_CREATE_DEBUG_OBJECT) {
         if (debug && CanStoreObject(id))
-            SetObjectSlot(id, debug->TakeObject(), kKindDebugObject);
+            SetObjectSlot(id, debug->CreateKeptObject(), kKindDebugObject);
         return;
     }
     if (opcode == RC_RELEASE_DEBUG_OBJECT) {
         auto* object = static_cast<CDebugRenderObject*>(TakeObjectSlot(id, kKindDebugObject));
         if (object && object->m_pManager)
-            object->m_pManager->ReturnObject(object);
+            object->m_pManager->ReleaseRenderObject(object);
         return;
     }
     auto* object = static_cast<CDebugRenderObject*>(GetObjectOfKind(id, kKindDebugObject));

@@ -1,10 +1,8 @@
 #pragma once
-// The debug manager (debug render objects, one-frame shapes), one of the render engine's managers.
-//
-// TODO: least form (the issue "Drawing on the terrain"): the command payloads'
-// frame shapes are debug objects, but the typed calls of the other render code
-// (boxes, spheres, cylinders, lines) are only kept in a list emptied when the
-// frame begins, and kept and frame objects share one pool.
+// The debug manager, one of the render engine's managers: hands out debug
+// render objects. Kept objects live under an object id from their creation
+// command to their release; frame shapes are drawn in their frame and
+// released as the next scene begins, or drawn at once and released.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
@@ -12,13 +10,15 @@
 #include "render/device/RenderObject.h"
 #include "render/overlays/DebugRenderObject.h"
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 // Where a debug shape sits and how it looks.
 struct DEBUG_SHAPE_PARAMS
 {
+    DEBUG_SHAPE_PARAMS() = default;
+    DEBUG_SHAPE_PARAMS(const float position[3], const float rotation[4], const float scale[3], const float colour[4],
+                       uint32 flags);
+
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
     float m_Rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     float m_Scale[3] = {1.0f, 1.0f, 1.0f};
@@ -27,60 +27,46 @@ struct DEBUG_SHAPE_PARAMS
 };
 static_assert(sizeof(DEBUG_SHAPE_PARAMS) == 60, "the shape record of the debug commands");
 
-// One shape of the frame's list.
-struct SDebugFrameShape
-{
-    enum EKind : int32
-    {
-        kLines = 0,
-        kSphere = 4,
-        kBox = 5,
-        kCylinder = 8
-    };
-    int32 m_Kind = kLines;
-    DEBUG_SHAPE_PARAMS m_Params;
-    float m_Radius = 0.0f;
-    float m_Length = 0.0f;
-    float m_HalfExtents[3] = {0.0f, 0.0f, 0.0f};
-    int32 m_Segments = 0;
-    uint8 m_Immediate = 0;
-    // Lines: position x, y, z and colour r, g, b, a per vertex.
-    std::vector<float> m_Vertices;
-};
-
 class CDebugManager : public CManager
 {
 public:
-    ~CDebugManager() override
-    {
-        for (CDebugRenderObject* object : m_Objects) {
-            object->Clear();
-            m_Pool.Free(object);
-        }
-    }
-    CDebugRenderObject* TakeObject()
-    {
-        CDebugRenderObject* object = m_Pool.Allocate();
-        object->m_pManager = this;
-        object->engine = engine;
-        object->Reset();
-        m_Objects.push_back(object);
-        return object;
-    }
-    // A debug render object of the pool (the renderers' name for TakeObject).
-    CDebugRenderObject* CreateRenderObject() { return TakeObject(); }
-    void ReturnObject(CDebugRenderObject* object)
-    {
-        object->Clear();
-        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
-        m_Pool.Free(object);
-    }
-    // One-frame shapes of the command payloads (vertices of 28 bytes, indices
-    // of 4, the 60-byte shape record followed by the shape's own values),
-    // also counted per kind: lines, triangles, indexed lines, indexed
-    // triangles, sphere, box, circle, polygon. Immediate ones are drawn at
-    // once and released; the others are drawn in this frame and released at
-    // the next scene.
+    static constexpr uint32 kFrameShapeBlock = 100;
+    static constexpr uint32 kKeptBlock = 128;
+
+    CDebugManager();
+    ~CDebugManager() override;
+    // Returns every kept object to its pool.
+    int32 Release() override { return ClearKeptObjects(); }
+
+    // An object of the frame-shape pool, given the engine and reset.
+    CDebugRenderObject* CreateRenderObject();
+    // An object of the kept pool (command 112).
+    CDebugRenderObject* CreateKeptObject();
+    // Cleared and back to the pool it came from; nothing for null.
+    void ReleaseRenderObject(CDebugRenderObject* object);
+    void ReturnObject(CDebugRenderObject* object) { ReleaseRenderObject(object); }
+    int32 ClearKeptObjects();
+
+    // Frame shapes: drawn in this frame and released at the next scene, or,
+    // when immediate, drawn now and released at once.
+    void AddLines(const SDebugVertex* vertices, int32 count, const DEBUG_SHAPE_PARAMS& params, uint8 immediate);
+    void AddTriangles(const SDebugVertex* vertices, int32 count, const DEBUG_SHAPE_PARAMS& params);
+    void AddIndexedLines(const SDebugVertex* vertices, int32 vertexCount, const uint32* indices, int32 indexCount,
+                         const DEBUG_SHAPE_PARAMS& params, uint8 immediate);
+    void AddIndexedTriangles(const SDebugVertex* vertices, int32 vertexCount, const uint32* indices,
+                             int32 indexCount, const DEBUG_SHAPE_PARAMS& params);
+    void AddSphere(const DEBUG_SHAPE_PARAMS& params, float radius, int32 segments);
+    void AddBox(const DEBUG_SHAPE_PARAMS& params, const float halfExtents[3], uint8 immediate = 0);
+    void AddCircle(const DEBUG_SHAPE_PARAMS& params, float radius, int32 segments);
+    void AddCylinder(const DEBUG_SHAPE_PARAMS& params, float radius, float height, int32 segments);
+    void AddPolygon(const SDebugVertex* outline, int32 count, const DEBUG_SHAPE_PARAMS& params);
+    // Seven floats per vertex: position, then colour.
+    void AddLines(const float* vertices, int32 count, const DEBUG_SHAPE_PARAMS& params, uint8 immediate);
+
+    // The command payloads' forms: vertices of 28 bytes, indices of 4, the
+    // 60-byte shape record (null: the defaults) followed by the shape's own
+    // values. Each is also counted per kind: lines, triangles, indexed lines,
+    // indexed triangles, sphere, box, circle, polygon.
     void AddLines(const uint8* vertices, int32 k, const uint8* shape, uint8 immediate);
     void AddTriangles(const uint8* vertices, int32 k, const uint8* shape);
     void AddIndexedLines(const uint8* vertices, int32 k, const uint8* indices, int32 m, const uint8* shape,
@@ -90,68 +76,31 @@ public:
     void AddBox(const uint8* record, uint8 immediate);
     void AddCircle(const uint8* shape, float radius, int32 segments);
     void AddPolygon(const uint8* vertices, int32 k, const uint8* shape);
+
     // Releases this frame's shapes; the debug renderer calls it as a scene begins.
     void ReleaseFrameShapes();
     const std::vector<CDebugRenderObject*>& GetFrameShapeObjects() const { return m_FrameShapeObjects; }
+    // Every object handed out and not yet released, in the order handed out.
     const std::vector<CDebugRenderObject*>& GetObjects() const { return m_Objects; }
-
-    // The frame's shapes of the typed calls.
-    void BeginFrame() override { m_FrameShapes.clear(); }
-    void AddBox(const DEBUG_SHAPE_PARAMS& placement, const float halfExtents[3])
-    {
-        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kBox, placement);
-        std::copy(halfExtents, halfExtents + 3, shape.m_HalfExtents);
-        AddShape(5, 0);
-    }
-    void AddSphere(const DEBUG_SHAPE_PARAMS& placement, float radius, int32 segments)
-    {
-        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kSphere, placement);
-        shape.m_Radius = radius;
-        shape.m_Segments = segments;
-        AddShape(4, 0);
-    }
-    void AddCylinder(const DEBUG_SHAPE_PARAMS& placement, float radius, float length, int32 segments)
-    {
-        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kCylinder, placement);
-        shape.m_Radius = radius;
-        shape.m_Length = length;
-        shape.m_Segments = segments;
-    }
-    // Seven floats per vertex: position, then colour.
-    void AddLines(const float* vertices, int32 count, const DEBUG_SHAPE_PARAMS& placement, uint8 immediate)
-    {
-        if (!vertices || count <= 0)
-            return;
-        SDebugFrameShape& shape = AddFrameShape(SDebugFrameShape::kLines, placement);
-        shape.m_Vertices.assign(vertices, vertices + static_cast<size_t>(count) * 7);
-        shape.m_Immediate = immediate;
-        AddShape(0, count);
-    }
-    const std::vector<SDebugFrameShape>& GetFrameShapes() const { return m_FrameShapes; }
+    const std::vector<CDebugRenderObject*>& GetKeptObjects() const { return m_KeptActive; }
 
     int32 m_Shapes[8] = {};
     int32 m_ShapeVertices = 0;
 
 private:
-    void AddShape(int32 kind, int32 vertices)
+    void Count(int32 kind, int32 vertices)
     {
         ++m_Shapes[kind];
         m_ShapeVertices += vertices;
     }
-    // A pooled object placed and coloured by the shape record.
-    CDebugRenderObject* MakeFrameShape(const uint8* shape);
-    void Submit(CDebugRenderObject* object, uint8 immediate);
+    void HandOut(CDebugRenderObject* object);
+    // Placement, colour and flags of the params on a new frame shape.
+    static void Place(CDebugRenderObject* object, const DEBUG_SHAPE_PARAMS& params);
+    void Submit(CDebugRenderObject* object, const DEBUG_SHAPE_PARAMS& params, uint8 immediate);
 
-    std::vector<CDebugRenderObject*> m_FrameShapeObjects;
-    SDebugFrameShape& AddFrameShape(int32 kind, const DEBUG_SHAPE_PARAMS& placement)
-    {
-        SDebugFrameShape& shape = m_FrameShapes.emplace_back();
-        shape.m_Kind = kind;
-        shape.m_Params = placement;
-        return shape;
-    }
-
-    std::vector<SDebugFrameShape> m_FrameShapes;
-    CFreeingObjectPool<CDebugRenderObject> m_Pool;
     std::vector<CDebugRenderObject*> m_Objects;
+    std::vector<CDebugRenderObject*> m_FrameShapeObjects;
+    CFreeingObjectPool<CDebugRenderObject> m_ShapePool;
+    CFreeingObjectPool<CDebugRenderObject> m_KeptPool;
+    std::vector<CDebugRenderObject*> m_KeptActive;
 };

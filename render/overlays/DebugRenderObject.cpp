@@ -1,9 +1,19 @@
 #include "render/overlays/DebugRenderObject.h"
 
+#include "platform/D3DXMath.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/environment/CameraManager.h"
 #include "render/overlays/EarClipping.h"
+#include "render/resources/Buffer.h"
+#include "render/resources/BufferManager.h"
+#include "render/resources/ShaderManager.h"
+#include "render/resources/TextureManager.h"
+#include "render/terrain/TerrainManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace
@@ -28,6 +38,51 @@ void AppendCircle(std::vector<SDebugVertex>& vertices, float radius, int32 n, fl
     }
 }
 
+template <class TManager>
+TManager* ManagerOf(CRenderEngine* engine, int32 index)
+{
+    return engine != nullptr ? dynamic_cast<TManager*>(engine->GetManager(index)) : nullptr;
+}
+
+// The terrain manager when it holds terrain data.
+CTerrainManager* TerrainOf(CRenderEngine* engine)
+{
+    auto* terrain = ManagerOf<CTerrainManager>(engine, MANAGER_TERRAIN);
+    return terrain != nullptr && terrain->HasTerrain() ? terrain : nullptr;
+}
+
+float TerrainHeightAt(const CTerrainManager& terrain, float x, float z)
+{
+    return terrain.GetTerrainHeightFixed(static_cast<int32>(x * 128.0f), static_cast<int32>(z * 128.0f));
+}
+
+// A buffer of the given bytes holding the data: the old one refilled when
+// its size is the same, else made anew; null when there is nothing to hold.
+template <class TBuffer, class TCreate, class TDestroy, class TLock>
+TBuffer* Refill(TBuffer* buffer, const void* data, int32 bytes, int32 stride, TCreate create, TDestroy destroy,
+                TLock lock)
+{
+    if (buffer != nullptr && (bytes <= 0 || buffer->GetSize() != bytes)) {
+        destroy(buffer);
+        buffer = nullptr;
+    }
+    if (bytes <= 0)
+        return nullptr;
+    if (buffer != nullptr) {
+        if (void* target = lock(buffer)) {
+            std::memcpy(target, data, static_cast<size_t>(bytes));
+            buffer->Unlock();
+            return buffer;
+        }
+        destroy(buffer);
+    }
+    BUFFER_DESC description;
+    description.Size = bytes;
+    description.ElementSize = stride;
+    description.Flags = 1;
+    return create(description, data);
+}
+
 void AppendClosedRing(std::vector<uint32>& indices, uint32 first, int32 n)
 {
     for (int32 i = 0; i < n; ++i) {
@@ -44,6 +99,11 @@ uint32 CDebugRenderObject::CombineFlags(uint32 requested, uint32 own)
     return (requested & 0x0FFFFFFFu) | (own & 0xF0000000u);
 }
 
+CDebugRenderObject::~CDebugRenderObject()
+{
+    Clear();
+}
+
 int32 CDebugRenderObject::Reset()
 {
     m_Kind = kLines;
@@ -53,14 +113,40 @@ int32 CDebugRenderObject::Reset()
     m_Rotation[3] = 1.0f;
     std::fill(std::begin(m_Scale), std::end(m_Scale), 1.0f);
     std::fill(std::begin(m_Colour), std::end(m_Colour), 1.0f);
-    m_TransformChanged = true;
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    std::memcpy(m_World, static_cast<const float*>(identity), sizeof(m_World));
+    m_TransformChanged = false;
     m_VolumeLineDepthOffset = 0.0f;
-    Clear();
+    m_pTexture = nullptr;
+    m_pSpriteShader = nullptr;
+    m_Texture.clear();
     return 1;
+}
+
+void CDebugRenderObject::ReleaseBuffers()
+{
+    if (m_pVertexBuffer == nullptr && m_pIndexBuffer == nullptr)
+        return;
+    auto* buffers = ManagerOf<CBufferManager>(engine, MANAGER_BUFFER);
+    if (buffers != nullptr) {
+        if (m_pVertexBuffer != nullptr)
+            buffers->DestroyVertexBuffer(m_pVertexBuffer);
+        if (m_pIndexBuffer != nullptr)
+            buffers->DestroyIndexBuffer(m_pIndexBuffer);
+    }
+    m_pVertexBuffer = nullptr;
+    m_pIndexBuffer = nullptr;
 }
 
 void CDebugRenderObject::Clear()
 {
+    ReleaseBuffers();
+    if (m_pTexture != nullptr)
+        if (auto* textures = ManagerOf<CTextureManager>(engine, MANAGER_TEXTURE))
+            textures->ReleaseTexture(m_pTexture);
+    m_pTexture = nullptr;
+    m_pSpriteShader = nullptr;
     m_Vertices.clear();
     m_Indices.clear();
     m_VolumeLines.clear();
@@ -287,12 +373,119 @@ int32 CDebugRenderObject::SetSprites(const float* sprites, int32 count)
     m_VertexCount = static_cast<int32>(m_Sprites.size() / 8);
     m_IndexCount = 0;
     m_Flags |= kGeometryChanged;
+    if (m_pSpriteShader == nullptr)
+        if (auto* shaders = ManagerOf<CShaderManager>(engine, MANAGER_SHADER))
+            m_pSpriteShader = shaders->LoadShader(kSpriteShader, nullptr, true);
     return 1;
 }
 
 void CDebugRenderObject::SetTexture(const char* fileName)
 {
+    auto* textures = ManagerOf<CTextureManager>(engine, MANAGER_TEXTURE);
+    CTexture* loaded = textures != nullptr && fileName != nullptr && fileName[0] != '\0'
+                           ? textures->LoadTexture(fileName)
+                           : nullptr;
+    if (m_pTexture != nullptr && textures != nullptr)
+        textures->ReleaseTexture(m_pTexture);
+    m_pTexture = loaded;
     m_Texture = fileName != nullptr ? fileName : "";
+}
+
+const float* CDebugRenderObject::GetWorldMatrix()
+{
+    float position[3] = {m_Position[0], m_Position[1], m_Position[2]};
+    float scale[3] = {m_Scale[0], m_Scale[1], m_Scale[2]};
+    if (m_Flags & kAnchorToScreen) {
+        // (x, z) is a point of the screen; the ray under it finds the ground.
+        CDirect3D* device = engine != nullptr ? engine->m_pDevice : nullptr;
+        CTerrainManager* terrain = TerrainOf(engine);
+        if (device != nullptr && terrain != nullptr) {
+            const float nearPoint[3] = {m_Position[0], m_Position[2], 0.0f};
+            const float farPoint[3] = {m_Position[0], m_Position[2], 1.0f};
+            float from[3] = {};
+            float to[3] = {};
+            device->Unproject(nearPoint, from);
+            device->Unproject(farPoint, to);
+            D3DXVECTOR3 direction(to[0] - from[0], to[1] - from[1], to[2] - from[2]);
+            D3DXVec3Normalize(&direction, &direction);
+            float hit[3] = {};
+            if (terrain->IntersectTerrainRay(from, &direction.x, hit)) {
+                auto* cameras = ManagerOf<CCameraManager>(engine, MANAGER_CAMERA);
+                const CCamera* camera = cameras != nullptr ? cameras->GetActiveCamera() : nullptr;
+                if ((m_Flags & kKeepScreenSize) && camera != nullptr) {
+                    const float* eye = camera->GetPosition();
+                    const D3DXVECTOR3 apart(hit[0] - eye[0], hit[1] - eye[1], hit[2] - eye[2]);
+                    const float factor = 0.5f * D3DXVec3Length(&apart);
+                    for (float& s : scale)
+                        s *= factor;
+                }
+                position[0] = hit[0];
+                position[1] = hit[1] + m_Position[1];
+                position[2] = hit[2];
+            }
+        }
+        m_TransformChanged = true;
+    } else if (m_Flags & kPlaceOnTerrain) {
+        if (CTerrainManager* terrain = TerrainOf(engine))
+            position[1] += TerrainHeightAt(*terrain, position[0], position[2]);
+        m_TransformChanged = true;
+    }
+    if (m_TransformChanged) {
+        D3DXMATRIX scaling;
+        D3DXMatrixScaling(&scaling, scale[0], scale[1], scale[2]);
+        const D3DXQUATERNION rotation(m_Rotation[0], m_Rotation[1], m_Rotation[2], m_Rotation[3]);
+        D3DXMATRIX turning;
+        D3DXMatrixRotationQuaternion(&turning, &rotation);
+        D3DXMATRIX translation;
+        D3DXMatrixTranslation(&translation, position[0], position[1], position[2]);
+        const D3DXMATRIX world = scaling * turning * translation;
+        std::memcpy(m_World, static_cast<const float*>(world), sizeof(m_World));
+        m_TransformChanged = false;
+    }
+    return m_World;
+}
+
+std::vector<SDebugVertex> CDebugRenderObject::BufferVertices()
+{
+    CTerrainManager* terrain = (m_Flags & kConformToTerrain) ? TerrainOf(engine) : nullptr;
+    if (terrain == nullptr)
+        return m_Vertices;
+    // The placement without the terrain's height under the object: each
+    // vertex takes the height under itself.
+    D3DXMATRIX world(GetWorldMatrix());
+    world._42 = m_Position[1];
+    std::vector<SDebugVertex> placed = m_Vertices;
+    for (SDebugVertex& vertex : placed) {
+        const D3DXVECTOR3 local(vertex.x, vertex.y, vertex.z);
+        D3DXVECTOR3 at;
+        D3DXVec3TransformCoord(&at, &local, &world);
+        vertex.x = at.x;
+        vertex.y = at.y + TerrainHeightAt(*terrain, at.x, at.z);
+        vertex.z = at.z;
+    }
+    return placed;
+}
+
+void CDebugRenderObject::UpdateBuffers()
+{
+    if (!(m_Flags & (kGeometryChanged | kConformToTerrain)))
+        return;
+    auto* buffers = ManagerOf<CBufferManager>(engine, MANAGER_BUFFER);
+    if (buffers == nullptr)
+        return;
+    const std::vector<SDebugVertex> vertices = BufferVertices();
+    m_pVertexBuffer = Refill(
+        m_pVertexBuffer, vertices.data(), static_cast<int32>(vertices.size() * sizeof(SDebugVertex)),
+        static_cast<int32>(sizeof(SDebugVertex)),
+        [buffers](const BUFFER_DESC& d, const void* data) { return buffers->CreateVertexBuffer(d, data); },
+        [buffers](CVertexBuffer* b) { buffers->DestroyVertexBuffer(b); },
+        [](CVertexBuffer* b) { return b->Lock(0, 0); });
+    if (m_Flags & kGeometryChanged)
+        m_pIndexBuffer = Refill(
+            m_pIndexBuffer, m_Indices.data(), static_cast<int32>(m_Indices.size() * sizeof(uint32)), 4,
+            [buffers](const BUFFER_DESC& d, const void* data) { return buffers->CreateIndexBuffer(d, data); },
+            [buffers](CIndexBuffer* b) { buffers->DestroyIndexBuffer(b); }, [](CIndexBuffer* b) { return b->Lock(); });
+    m_Flags &= ~kGeometryChanged;
 }
 
 int32 CDebugRenderObject::GetMemoryUsage()

@@ -32,7 +32,7 @@ void ReturnObject(CRenderEngine* engine, CDebugRenderObject*& object)
     if (object == nullptr)
         return;
     if (CDebugManager* manager = DebugManagerOf(engine))
-        manager->ReturnObject(object);
+        manager->ReleaseRenderObject(object);
     object = nullptr;
 }
 

@@ -189,7 +189,7 @@ int32 RunFlagPoles(const std::string& commandLine)
         std::fprintf(stderr, "the pole at (%g, %g), the warehouse at (%g, %g)\n", placed[0], placed[2], x, z);
         return 9;
     }
-    if (!debug->GetFrameShapes().empty())
+    if (!debug->GetFrameShapeObjects().empty())
         return 10;
 
     // The debug switch of the warehouse's collision node, through the object property command.
@@ -205,16 +205,19 @@ int32 RunFlagPoles(const std::string& commandLine)
     holdGame();
     if ((pole->m_DisplayState & CCollisionConfig::kDebugDrawBits) != 0x4)
         return 11;
-    const std::vector<SDebugFrameShape>& shapes = debug->GetFrameShapes();
-    if (shapes.size() != 1 || shapes[0].m_Kind != SDebugFrameShape::kCylinder) {
+    const std::vector<CDebugRenderObject*>& shapes = debug->GetFrameShapeObjects();
+    if (shapes.size() != 1 || shapes[0]->m_Kind != CDebugRenderObject::kCylinder || shapes[0]->m_Vertices.size() < 2) {
         std::fprintf(stderr, "%zu debug shapes in the frame\n", shapes.size());
         return 12;
     }
-    const DEBUG_SHAPE_PARAMS& at = shapes[0].m_Params;
+    const CDebugRenderObject& at = *shapes[0];
     if (at.m_Colour[0] != 1.0f || at.m_Colour[1] != 1.0f || at.m_Colour[2] != 0.0f || at.m_Colour[3] != 1.0f)
         return 13;
+    // The cylinder's rings: the first point at the radius, the top ring the length above the bottom one.
+    const size_t segments = at.m_Vertices.size() / 2;
     if (std::fabs(at.m_Position[0] - x) > 1e-3f || std::fabs(at.m_Position[2] - z) > 1e-3f ||
-        shapes[0].m_Radius != 0.05f || shapes[0].m_Length != 7.0f)
+        std::fabs(at.m_Vertices[0].x - 0.05f) > 1e-6f ||
+        std::fabs(at.m_Vertices[segments].y - at.m_Vertices[0].y - 7.0f) > 1e-5f)
         return 14;
 
     // Removing the warehouse returns its cylinder after the frame.

@@ -168,14 +168,14 @@ TEST(CollisionManager, NodeOwnsItsPrimitiveFromCreateToReset)
     EXPECT_EQ(bits, 0xEu);
     const uint32 none = 0;
     node->SetProperty(151, reinterpret_cast<const uint8*>(&none), 4);
-    world.debug->BeginFrame();
+    world.debug->ReleaseFrameShapes();
     node->Render(state);
-    EXPECT_TRUE(world.debug->GetFrameShapes().empty());
+    EXPECT_TRUE(world.debug->GetFrameShapeObjects().empty());
     const uint32 yellow = 4;
     node->SetProperty(151, reinterpret_cast<const uint8*>(&yellow), 4);
     node->Render(state);
-    ASSERT_EQ(world.debug->GetFrameShapes().size(), 1u);
-    EXPECT_EQ(world.debug->GetFrameShapes()[0].m_Params.m_Colour[2], 0.0f);
+    ASSERT_EQ(world.debug->GetFrameShapeObjects().size(), 1u);
+    EXPECT_EQ(world.debug->GetFrameShapeObjects()[0]->m_Colour[2], 0.0f);
 
     // A new description through 150 replaces the primitive at once.
     const std::vector<uint32> box = SCollisionWorld::Box(1, 2, 3);

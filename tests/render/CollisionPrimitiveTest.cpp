@@ -208,19 +208,20 @@ TEST(CollisionPrimitive, DebugDrawColoursByDisplayState)
     };
     const SColourCase cases[] = {{2, {0.3f, 0.3f, 0.3f, 1}}, {4, {1, 1, 0, 1}}, {8, {0, 0, 1, 1}}, {6, {0, 0, 0, 0}}};
     for (const SColourCase& c : cases) {
-        world.debug->BeginFrame();
+        world.debug->ReleaseFrameShapes();
         node->m_DisplayState = c.state;
         EXPECT_EQ(cylinder->DebugDraw(), 1);
-        ASSERT_EQ(world.debug->GetFrameShapes().size(), 1u);
-        const SDebugFrameShape& shape = world.debug->GetFrameShapes()[0];
-        EXPECT_EQ(shape.m_Kind, SDebugFrameShape::kCylinder);
+        ASSERT_EQ(world.debug->GetFrameShapeObjects().size(), 1u);
+        const CDebugRenderObject& shape = *world.debug->GetFrameShapeObjects()[0];
+        EXPECT_EQ(shape.m_Kind, CDebugRenderObject::kCylinder);
         for (int32 i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(shape.m_Params.m_Colour[i], c.colour[i]) << c.state;
-        EXPECT_EQ(shape.m_Radius, 0.5f);
-        EXPECT_EQ(shape.m_Length, 2.0f);
-        EXPECT_EQ(shape.m_Segments, 6);
-        EXPECT_EQ(shape.m_Params.m_Position[2], 3.0f);
-        EXPECT_EQ(shape.m_Params.m_Scale[1], 2.0f);
+            EXPECT_FLOAT_EQ(shape.m_Colour[i], c.colour[i]) << c.state;
+        // Six segments: the bottom ring's first point at the radius, the top ring the length above it.
+        ASSERT_EQ(shape.m_Vertices.size(), 12u);
+        EXPECT_FLOAT_EQ(shape.m_Vertices[0].x, 0.5f);
+        EXPECT_FLOAT_EQ(shape.m_Vertices[6].y - shape.m_Vertices[0].y, 2.0f);
+        EXPECT_EQ(shape.m_Position[2], 3.0f);
+        EXPECT_EQ(shape.m_Scale[1], 2.0f);
     }
     CCollisionCylinder orphan;
     EXPECT_EQ(orphan.DebugDraw(), 0);
@@ -238,28 +239,30 @@ TEST(CollisionPrimitive, DebugShapesOfTheOtherKinds)
     CCollisionConfig* boxNode = world.Node(SCollisionWorld::Box(1, 2, 3));
     boxNode->m_DisplayState = 2;
     CCollisionObjectBase* box = world.collision->CreatePrimitive(boxNode);
-    world.debug->BeginFrame();
+    world.debug->ReleaseFrameShapes();
     EXPECT_EQ(plane->DebugDraw(), 1);
     EXPECT_EQ(sphere->DebugDraw(), 1);
     EXPECT_EQ(box->DebugDraw(), 1);
-    const std::vector<SDebugFrameShape>& shapes = world.debug->GetFrameShapes();
+    const std::vector<CDebugRenderObject*>& shapes = world.debug->GetFrameShapeObjects();
     ASSERT_EQ(shapes.size(), 3u);
     // The plane: 7 segments, the normal first, in the colour, kept for the frame.
-    EXPECT_EQ(shapes[0].m_Kind, SDebugFrameShape::kLines);
-    ASSERT_EQ(shapes[0].m_Vertices.size(), 14u * 7u);
-    EXPECT_EQ(shapes[0].m_Vertices[7 + 1], 1.0f);
-    EXPECT_EQ(shapes[0].m_Vertices[13 * 7 + 0], 1.0f);
-    EXPECT_EQ(shapes[0].m_Vertices[13 * 7 + 2], 1.0f);
-    EXPECT_EQ(shapes[0].m_Vertices[12 * 7 + 0], -1.0f);
-    EXPECT_EQ(shapes[0].m_Vertices[3 + 1], 1.0f) << "yellow";
-    EXPECT_EQ(shapes[0].m_Immediate, 0);
-    EXPECT_EQ(shapes[1].m_Kind, SDebugFrameShape::kSphere);
-    EXPECT_EQ(shapes[1].m_Radius, 1.0f);
-    EXPECT_EQ(shapes[1].m_Segments, 16);
-    EXPECT_EQ(shapes[2].m_Kind, SDebugFrameShape::kBox);
-    EXPECT_EQ(shapes[2].m_HalfExtents[2], 3.0f);
-    world.debug->BeginFrame();
-    EXPECT_TRUE(world.debug->GetFrameShapes().empty());
+    EXPECT_EQ(shapes[0]->m_Kind, CDebugRenderObject::kLines);
+    ASSERT_EQ(shapes[0]->m_Vertices.size(), 14u);
+    EXPECT_EQ(shapes[0]->m_Vertices[1].y, 1.0f);
+    EXPECT_EQ(shapes[0]->m_Vertices[13].x, 1.0f);
+    EXPECT_EQ(shapes[0]->m_Vertices[13].z, 1.0f);
+    EXPECT_EQ(shapes[0]->m_Vertices[12].x, -1.0f);
+    EXPECT_EQ(shapes[0]->m_Vertices[0].g, 1.0f) << "yellow";
+    // The sphere of radius 1 and 16 segments.
+    EXPECT_EQ(shapes[1]->m_Kind, CDebugRenderObject::kSphere);
+    EXPECT_EQ(shapes[1]->m_Vertices.size(), 120u);
+    EXPECT_EQ(shapes[1]->m_Vertices[0].y, 1.0f);
+    // The box: its first edge runs at z = -half extent.
+    EXPECT_EQ(shapes[2]->m_Kind, CDebugRenderObject::kBox);
+    EXPECT_EQ(shapes[2]->m_Vertices[0].z, -3.0f);
+    world.debug->ReleaseFrameShapes();
+    EXPECT_TRUE(world.debug->GetFrameShapeObjects().empty());
+    EXPECT_TRUE(world.debug->GetObjects().empty());
 }
 
 } // namespace

@@ -325,14 +325,15 @@ TEST(DebugShapesTest, AnImmediateShapeIsDrawnAtOnceAndNeverListed)
     const float colour[4] = {1, 1, 1, 1};
     const std::vector<uint8> record = ShapeRecord(position, colour, 0u, {});
     gi.m_Debug->AddLines(reinterpret_cast<const uint8*>(line), 2, record.data(), 1);
-    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 1);
     EXPECT_TRUE(gi.m_Renderer->GetObjects().empty());
     EXPECT_TRUE(gi.m_Debug->GetObjects().empty());
     gi.m_Debug->AddLines(reinterpret_cast<const uint8*>(line), 2, record.data(), 0);
     EXPECT_EQ(gi.m_Renderer->GetObjects().size(), 1u);
 }
 
-TEST(DebugRendererTest, TheListIsDrawnByKindOnlyInPassesWithFlagBitZero)
+// Without a device, an effect or a sprite effect nothing is drawn (the
+// pixel tests draw on a device).
+TEST(DebugRendererTest, WithoutADeviceOrEffectsTheListDrawsNothing)
 {
     CDebugInterface gi;
     gi.m_Renderer->NewFrame();
@@ -345,14 +346,13 @@ TEST(DebugRendererTest, TheListIsDrawnByKindOnlyInPassesWithFlagBitZero)
     gi.m_Renderer->AddObject(box);
     gi.m_Renderer->AddObject(sprites);
 
-    gi.m_TestEngine.SetRenderSwitch(CRenderEngine::kPassFlagsWord, 0x2u);
-    gi.m_Renderer->Render();
-    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 0) << "a pass without bit 0 draws nothing";
-    EXPECT_EQ(gi.m_Renderer->GetSpritesDrawn(), 0);
     gi.m_TestEngine.SetRenderSwitch(CRenderEngine::kPassFlagsWord, 0x1u);
+    gi.m_Renderer->PrepareObjects();
     gi.m_Renderer->Render();
-    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 1);
-    EXPECT_EQ(gi.m_Renderer->GetSpritesDrawn(), 1);
+    EXPECT_EQ(gi.m_Renderer->GetMeshesDrawn(), 0);
+    EXPECT_EQ(gi.m_Renderer->GetSpritesDrawn(), 0);
+    EXPECT_EQ(box->GetVertexBuffer(), nullptr) << "no buffer manager, no buffer";
+    EXPECT_EQ(sprites->GetSpriteShader(), nullptr);
     gi.m_Debug->ReturnObject(box);
     gi.m_Debug->ReturnObject(sprites);
 }

@@ -563,12 +563,6 @@ void CAIRessourcenManager::UpdateTradeSlots(int32 islandId)
     // TODO: comes with the issue "Computer player planners, trade and special buildings".
 }
 
-int32 CAIRessourcenManager::PlaceMilitaryPattern()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-    return -1;
-}
-
 void CAIRessourcenManager::PlanDecorations()
 {
     // TODO: comes with the issue "Computer player planners, trade and special buildings".

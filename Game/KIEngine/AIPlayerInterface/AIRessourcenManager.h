@@ -75,7 +75,6 @@ public:
     void CheckNeutralBuildingConnectivity(int32 guid);
     void RequestFirstBuilding(int32 guid);
     void UpdateTradeSlots(int32 islandId);
-    int32 PlaceMilitaryPattern();
     void PlanDecorations();
     void LimitSurplusProduction();
     void PlanPublicBuildings();
@@ -89,6 +88,9 @@ public:
     void PauseProduction(int32 islandId, int32 guid);
     void PlanSpecialBuildings();
     int32 GetMissingTransportShips();
+
+    // The city builder's special pattern "Military10x10" while it holds none.
+    void PlaceMilitaryPattern();
 
     // Members in declaration order.
     BuildingListEntry m_CurrentEntry;

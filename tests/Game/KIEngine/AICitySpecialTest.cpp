@@ -10,6 +10,7 @@
 
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectPlacement.h"
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -39,6 +40,7 @@ constexpr int32 kWideOrnament = 107291;
 constexpr int32 kSecondOrnament = 107292;
 constexpr int32 kLockedOrnament = 107293;
 constexpr int32 kFarm = 103001;
+constexpr int32 kChapel = 107002;
 constexpr int32 kForester = 109701;
 constexpr int32 kKontorGUID = 101001;
 constexpr int64 kTile = 4096;
@@ -97,17 +99,46 @@ protected:
         zone.m_Type = type;
         return zone;
     }
+    // The first zone of ten tiles near the player's trading post (rows from
+    // the top) where every object node of the military pattern passes the
+    // placement test in the player's territory.
+    RECT FindMilitaryZone()
+    {
+        const std::vector<int32>& kontors = m_World->GetIsland(kIsland)->GetBuildingList(1, kPlayer);
+        const CHandle* kontor = kontors.empty() ? nullptr : GetHandleByHID(kontors.front(), m_World);
+        if (!kontor)
+            return RECT {0, 0, 0, 0};
+        const int32 kx = static_cast<int32>(kontor->m_Position.m_x >> 12);
+        const int32 kz = static_cast<int32>(kontor->m_Position.m_z >> 12);
+        for (int32 dz = -20; dz <= 10; ++dz)
+            for (int32 dx = -20; dx <= 10; ++dx) {
+                const RECT zone {kx + dx, kz + dz, kx + dx + 10, kz + dz + 10};
+                bool all = true;
+                for (const CAIPatternObject& node : m_Military->m_ObjectNodes) {
+                    CObjectPlacement request(kPlayer,
+                                             CFixedVector3(zone.left * kTile + node.m_Position.m_x, 0,
+                                                           zone.top * kTile + node.m_Position.m_z),
+                                             0, node.m_GUID, 0, true, true);
+                    all = all && m_World->CanPlaceObject(request);
+                }
+                if (all)
+                    return zone;
+            }
+        return RECT {0, 0, 0, 0};
+    }
     // The military pattern placed on a free zone of ten tiles.
     AICityPattern& PlaceMilitary()
     {
-        City()->m_CityZone = {Zone(kMilitaryZone, false)};
+        m_MilitaryZone = FindMilitaryZone();
+        EXPECT_EQ(m_MilitaryZone.right - m_MilitaryZone.left, 10) << "a zone for the pattern";
+        City()->m_CityZone = {Zone(m_MilitaryZone, false)};
         Builder().PlaceSpecialPattern("Military10x10");
         EXPECT_EQ(Builder().m_CityPattern.size(), 1u);
         return *Builder().m_CityPattern.back();
     }
-    static CFixedVector3 NodeAt(int32 x, int32 z)
+    CFixedVector3 NodeAt(int32 x, int32 z) const
     {
-        return CFixedVector3((kMilitaryZone.left + x) * kTile, 0, (kMilitaryZone.top + z) * kTile);
+        return CFixedVector3((m_MilitaryZone.left + x) * kTile, 0, (m_MilitaryZone.top + z) * kTile);
     }
     static int64 Ground2D(const CFixedVector3& a, const CFixedVector3& b)
     {
@@ -115,6 +146,7 @@ protected:
     }
 
     static constexpr RECT kMilitaryZone {90, 92, 100, 102};
+    RECT m_MilitaryZone = kMilitaryZone;
     CAIComputer m_Computer {kPlayer};
     CAIPatternManager* m_Patterns = nullptr;
     CAIPattern* m_Military = nullptr;
@@ -137,8 +169,8 @@ TEST_F(AICitySpecialTest, TheMilitaryPatternTakesAFreeZoneOfItsWidthAndLaysItsSt
     // The street nodes (0, 5) to (9, 5) from the zone's corner: a street
     // along the zone's sixth row that the coordinator knows as its own.
     int32 streets = 0;
-    for (int32 x = kMilitaryZone.left; x < kMilitaryZone.right; ++x)
-        for (const int32 z : {kMilitaryZone.top + 4, kMilitaryZone.top + 5})
+    for (int32 x = m_MilitaryZone.left; x < m_MilitaryZone.right; ++x)
+        for (const int32 z : {m_MilitaryZone.top + 4, m_MilitaryZone.top + 5})
             if (m_Computer.m_StreetCoordinator.IsOwnStreetTile(POINT {x, z}) &&
                 m_World->GetGRIDManager()->IsStreetTile(POINT {x, z}))
                 ++streets;
@@ -430,9 +462,9 @@ protected:
     {
         return CFixedVector3((m_StartTile.x + dx) * kTile, 0, (m_StartTile.y + dz) * kTile);
     }
-    int32 Chain(int32 secondGuid, int32 dx, int32 dz)
+    int32 Chain(int32 firstGuid, int32 secondGuid, int32 dx, int32 dz)
     {
-        return Builder().BuildPatternChain(kIsland, kFarm, secondGuid, m_StartTile.x + dx, m_StartTile.y + dz);
+        return Builder().BuildPatternChain(kIsland, firstGuid, secondGuid, m_StartTile.x + dx, m_StartTile.y + dz);
     }
     std::vector<CFixedVector3> Areas() const
     {
@@ -456,17 +488,17 @@ protected:
     CIslandRecord* m_Record = nullptr;
 };
 
-TEST_F(AICityPatternChainTest, AreasAreLaidTowardsTheTargetInsideTheRingOfEveryKnownPosition)
+TEST_F(AICityPatternChainTest, TheAreaNearestTheTargetBeyondItsClearanceIsLaidAndTheChainEndsWithoutAnother)
 {
-    // The farm's radius 10: an area lies at least 16 tiles from the target
-    // and, from every area before it, 16 to 20 tiles. With the forester's 6
-    // the chain stops within 15 tiles, which no area reaches.
-    SetPoints({{18, 0}, {50, 0}, {-10, 0}, {30, 0}, {36, 0}, {44, 0}});
-    EXPECT_EQ(Chain(kForester, 60, 0), 2);
-    // (18, 0) first: (50, 0) is too near the target, (-10, 0) farther than
-    // the trading post; then (36, 0), 18 tiles on; (30, 0) and (44, 0) lie
-    // within 16 tiles of an area and nothing is left.
-    EXPECT_TRUE(Same(Areas(), {At(18, 0), At(36, 0)}));
+    // The chapel's radius 14: an area lies at least 20 tiles from the
+    // target and 22 to 28 tiles from every area before it. With the
+    // forester's 6 the chain stops within 19 tiles, which no area reaches.
+    SetPoints({{25, 0}, {50, 0}, {-10, 0}});
+    EXPECT_EQ(Chain(kChapel, kForester, 60, 0), 1);
+    // (25, 0): (50, 0) is too near the target, (-10, 0) farther than the
+    // trading post; no point is left for a second pass, and no area is
+    // laid at the world's origin.
+    EXPECT_TRUE(Same(Areas(), {At(25, 0)}));
     for (const CAIFarmPositions& area : m_Computer.m_FarmBuilder.m_FarmAreas) {
         EXPECT_EQ(area.m_IslandID, kIsland);
         ASSERT_NE(area.m_Pattern, nullptr);
@@ -477,17 +509,17 @@ TEST_F(AICityPatternChainTest, AreasAreLaidTowardsTheTargetInsideTheRingOfEveryK
 
 TEST_F(AICityPatternChainTest, TheChainStopsOnceAnAreaIsWithinTheSumOfBothRadiiLessATile)
 {
-    // With the trading post's 16 the chain stops within 25 tiles: (36, 0)
-    // is 24 tiles from the target.
-    SetPoints({{18, 0}, {36, 0}, {44, 0}});
-    EXPECT_EQ(Chain(kKontorGUID, 60, 0), 2);
-    EXPECT_TRUE(Same(Areas(), {At(18, 0), At(36, 0)}));
+    // With the trading post's 16 the chain stops within 29 tiles: (35, 0)
+    // is 25 tiles from the target.
+    SetPoints({{35, 0}});
+    EXPECT_EQ(Chain(kChapel, kKontorGUID, 60, 0), 1);
+    EXPECT_TRUE(Same(Areas(), {At(35, 0)}));
 }
 
 TEST_F(AICityPatternChainTest, ATradingPostWithinStopMakesNoArea)
 {
     SetPoints({{18, 0}, {36, 0}});
-    EXPECT_EQ(Chain(kKontorGUID, 20, 0), 0);
+    EXPECT_EQ(Chain(kChapel, kKontorGUID, 20, 0), 0);
     EXPECT_TRUE(Areas().empty());
 }
 
@@ -507,7 +539,7 @@ TEST_F(AICityPatternChainTest, APassWithoutAQualifyingPointEndsTheChainInsteadOf
     for (const SCase& c : cases) {
         m_Computer.m_FarmBuilder.m_FarmAreas.clear();
         SetPoints(c.m_Points, c.m_Kind);
-        EXPECT_EQ(Chain(kForester, 60, 0), 0) << c.m_Name;
+        EXPECT_EQ(Chain(kChapel, kForester, 60, 0), 0) << c.m_Name;
         EXPECT_TRUE(Areas().empty()) << c.m_Name;
     }
 }

@@ -516,30 +516,3 @@ bool CAICityBuilder::Serialize(CInOut& archive)
     archive.SerializeArrayMember("m_OrnamentGUIDList", m_OrnamentGUIDList);
     return true;
 }
-
-void CAICityBuilder::BuildOrnament()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-int32 CAICityBuilder::BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z)
-{
-    (void)islandId;
-    (void)firstGuid;
-    (void)secondGuid;
-    (void)x;
-    (void)z;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-    return -1;
-}
-
-void CAICityBuilder::CollectOrnamentGUIDs()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAICityBuilder::BuildSpecialBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}

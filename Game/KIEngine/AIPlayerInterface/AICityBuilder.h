@@ -67,12 +67,23 @@ public:
     bool CanBuildOnIsland(int32 islandId, int32 guid);
 
     // --- Special buildings, ornaments and pattern chains ------------------------
-    // TODO: least forms until the issue "Computer player planners, trade and
-    // special buildings" builds them; they build nothing.
-    void BuildOrnament();
-    int32 BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z);
-    void CollectOrnamentGUIDs();
+    // The special pattern of that exact name on the first free zone of the
+    // main island (or over a completed pattern of its size), with its streets.
+    void PlaceSpecialPattern(const char* name);
+    // Special patterns, completed or not.
+    int32 CountSpecialPatterns() const;
+    // The first special pattern not completed; null when none.
+    AICityPattern* FindUnfinishedSpecialPattern() const;
+    // A lost special object of the GUID rebuilt at its record, else the next
+    // unbuilt object node of that GUID.
     void BuildSpecialBuilding(int32 guid);
+    // Appends (without emptying the list) every ornament type of a 2 x 2 footprint.
+    void CollectOrnamentGUIDs();
+    // One ornament into the last two-tile remainder inside a city zone.
+    void BuildOrnament();
+    // Up to five farm areas from the trading post towards the target tile;
+    // the number made.
+    int32 BuildPatternChain(int32 islandId, int32 firstGuid, int32 secondGuid, int32 x, int32 z);
 
     // Members in declaration order; the patterns are owned.
     std::vector<AICityPattern*> m_CityPattern;

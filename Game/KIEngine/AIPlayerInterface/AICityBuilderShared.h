@@ -56,5 +56,8 @@ bool TestPlacement(CAIComputer& owner, const SBuildRequest& build, CFixedVector3
 int32 CreateBuilding(CAIComputer& owner, const SBuildRequest& build, const CFixedVector3& position, int64 direction);
 // The island's building time stamp for a new object.
 void StampIslandOf(CHandle* object);
+// The footprint of variation 0 in whole tiles on the two ground axes; false
+// without the variation.
+bool FootprintTiles(int32 guid, int32& width, int32& depth);
 
 } // namespace AICityBuild

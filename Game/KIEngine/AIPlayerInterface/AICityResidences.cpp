@@ -52,21 +52,6 @@ int32 Height(const RECT& r)
     return r.bottom - r.top;
 }
 
-// The footprint of variation 0 in whole tiles on the two ground axes.
-bool FootprintTiles(int32 guid, int32& width, int32& depth)
-{
-    CGUIDVariation* variation = GetGUIDVariation(guid, 0);
-    if (!variation)
-        return false;
-    CAreaShape shape = variation->GetBuildBlockerRect();
-    CFixedVector2 lower;
-    CFixedVector2 upper;
-    GetShapeBounds(shape, lower, upper);
-    width = static_cast<int32>((upper.m_x - lower.m_x) >> 12);
-    depth = static_cast<int32>((upper.m_z - lower.m_z) >> 12);
-    return true;
-}
-
 // The tile rectangle of an object's blocking footprint; false without one.
 bool FootprintRect(CHandle* object, RECT& tiles)
 {
@@ -445,3 +430,22 @@ bool CAICityBuilder::CanBuildOnIsland(int32 islandId, int32 guid)
 {
     return m_Owner && m_Owner->IsIsland(islandId) && m_Owner->CanPayBuilding(islandId, guid);
 }
+
+namespace AICityBuild
+{
+
+bool FootprintTiles(int32 guid, int32& width, int32& depth)
+{
+    CGUIDVariation* variation = GetGUIDVariation(guid, 0);
+    if (!variation)
+        return false;
+    CAreaShape shape = variation->GetBuildBlockerRect();
+    CFixedVector2 lower;
+    CFixedVector2 upper;
+    GetShapeBounds(shape, lower, upper);
+    width = static_cast<int32>((upper.m_x - lower.m_x) >> 12);
+    depth = static_cast<int32>((upper.m_z - lower.m_z) >> 12);
+    return true;
+}
+
+} // namespace AICityBuild

@@ -528,14 +528,6 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
     return true;
 }
 
-// The military pattern of the city builder's special buildings.
-
-int32 CAIRessourcenManager::PlaceMilitaryPattern()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-    return -1;
-}
-
 int32 CAIRessourcenManager::GetMissingTransportShips()
 {
     if (!m_Owner)

@@ -75,7 +75,6 @@ public:
     void CheckNeutralBuildingConnectivity(int32 guid);
     void RequestFirstBuilding(int32 guid);
     void UpdateTradeSlots(int32 islandId);
-    int32 PlaceMilitaryPattern();
     void PlanDecorations();
     void LimitSurplusProduction();
     void PlanPublicBuildings();
@@ -93,6 +92,9 @@ public:
     // False without the island, the player's warehouse on it or the player;
     // else whether every resident need of the level is unlisted or satisfied.
     bool AreNeedsSatisfied(int32 level, int32 islandId);
+
+    // The city builder's special pattern "Military10x10" while it holds none.
+    void PlaceMilitaryPattern();
 
     // Members in declaration order.
     BuildingListEntry m_CurrentEntry;

@@ -210,6 +210,7 @@ public:
 
     fs::path Result() const { return m_Folder / "result.txt"; }
     fs::path Progress() const { return m_Folder / "progress.txt"; }
+    fs::path GameFolder() const { return m_Folder / "game"; }
 
 private:
     fs::path m_Folder;
@@ -227,9 +228,79 @@ struct SCommandEffect
     std::function<bool(std::istringstream& before, std::istringstream& after)> m_Changed;
 };
 
+// Runs a program to its end, at most the seconds; its exit status or -1.
+int32 RunBounded(const std::vector<std::string>& args, const fs::path& output, int32 seconds)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (true) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (Clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The level takes its players' kinds from the map, whatever the lobby says;
+// the bundled map's player 1 is a computer player, whose script would play
+// the client's slot beside the client. Each peer's copy of the game gets
+// the bundled map written again by the map generator from its description
+// with player 1 human, so the client alone plays its slot.
+void WriteMapWithHumanSecondPlayer(const fs::path& gameFolder, const fs::path& scratch)
+{
+    std::ifstream in(fs::path(QUOR_MAP_SOURCES) / "FirstIsles.map");
+    ASSERT_TRUE(in);
+    std::ostringstream description;
+    std::string line;
+    int32 replaced = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string keyword;
+        int32 id = -1;
+        int32 type = 0;
+        int32 profile = 0;
+        if (fields >> keyword >> id >> type >> profile && keyword == "player" && id == 1) {
+            std::string colour;
+            std::getline(fields, colour);
+            line = "player 1 1 0" + colour;
+            ++replaced;
+        }
+        description << line << '\n';
+    }
+    ASSERT_EQ(replaced, 1);
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "FirstIsles.map";
+    std::ofstream(file) << description.str();
+    const fs::path maps = gameFolder / "data" / "maps";
+    ASSERT_EQ(RunBounded({QUOR_MAPGEN, gameFolder.string(), file.string(), maps.string()}, scratch / "mapgen.txt", 120),
+              0);
+}
+
 class NetPlayTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(WriteMapWithHumanSecondPlayer(m_Host.GameFolder(), m_Root.Path("host_map")));
+        ASSERT_NO_FATAL_FAILURE(WriteMapWithHumanSecondPlayer(m_Client.GameFolder(), m_Root.Path("client_map")));
+    }
     // Starts the host, waits for its port, starts the client.
     void StartBoth(int32 hostTicks, int32 clientTicks, int32 clientDesyncTick)
     {

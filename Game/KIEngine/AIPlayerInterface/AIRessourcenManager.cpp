@@ -528,113 +528,12 @@ bool CAIRessourcenManager::Serialize(CInOut& archive)
     return true;
 }
 
-// The planners below belong to the resource manager's planning of special
-// kinds of buildings.
-
-void CAIRessourcenManager::RequestCoverageBuilding(int32 islandId, int32 guid)
-{
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::RequestMainIslandBuilding(int32 guid, int32 count)
-{
-    (void)guid;
-    (void)count;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::CheckNeutralBuildingConnectivity(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::RequestFirstBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::UpdateTradeSlots(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
+// The military pattern of the city builder's special buildings.
 
 int32 CAIRessourcenManager::PlaceMilitaryPattern()
 {
     // TODO: comes with the issue "Computer player planners, trade and special buildings".
     return -1;
-}
-
-void CAIRessourcenManager::PlanDecorations()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::LimitSurplusProduction()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::PlanPublicBuildings()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-int32 CAIRessourcenManager::FindFactoryToOptimize()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-    return 0;
-}
-
-void CAIRessourcenManager::PlanDemandProduction()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::PlanChainOptimizations()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::ClearFulfilledTradeSlots(int32 islandId)
-{
-    (void)islandId;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::PlanCityProduction()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-int32 CAIRessourcenManager::RequestCapacityBuilding(int32 guid, int32 islandId)
-{
-    (void)guid;
-    (void)islandId;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-    return -1;
-}
-
-void CAIRessourcenManager::RequestHarbourBuilding(int32 guid)
-{
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::PauseProduction(int32 islandId, int32 guid)
-{
-    (void)islandId;
-    (void)guid;
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
-}
-
-void CAIRessourcenManager::PlanSpecialBuildings()
-{
-    // TODO: comes with the issue "Computer player planners, trade and special buildings".
 }
 
 int32 CAIRessourcenManager::GetMissingTransportShips()

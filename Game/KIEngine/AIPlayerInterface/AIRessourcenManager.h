@@ -69,7 +69,7 @@ public:
     std::string GetBalanceDebugText(int32 product);
     std::string GetEntryDebugText(int32 index);
 
-    // --- The planners of the manager (least forms) ---------------------------
+    // --- Planners, queries and upkeep ----------------------------------------
     void RequestCoverageBuilding(int32 islandId, int32 guid);
     void RequestMainIslandBuilding(int32 guid, int32 count);
     void CheckNeutralBuildingConnectivity(int32 guid);
@@ -79,6 +79,7 @@ public:
     void PlanDecorations();
     void LimitSurplusProduction();
     void PlanPublicBuildings();
+    void PlanPublicBuildingsOnIsland(int32 islandId);
     int32 FindFactoryToOptimize();
     void PlanDemandProduction();
     void PlanChainOptimizations();
@@ -89,6 +90,9 @@ public:
     void PauseProduction(int32 islandId, int32 guid);
     void PlanSpecialBuildings();
     int32 GetMissingTransportShips();
+    // False without the island, the player's warehouse on it or the player;
+    // else whether every resident need of the level is unlisted or satisfied.
+    bool AreNeedsSatisfied(int32 level, int32 islandId);
 
     // Members in declaration order.
     BuildingListEntry m_CurrentEntry;
@@ -110,6 +114,10 @@ public:
 
 private:
     int32 PlayerID() const;
+    // A planner's entry: the GUID (none for 0), a new chain id when asked.
+    BuildingListEntry NewPlannedEntry(int32 kind, int32 guid, int32 priority, bool newChain);
+    // The island's net balance of the product; 0 for an island not counted.
+    int32 IslandNetBalance(int32 islandId, int32 product) const;
     // Live objects of the GUID in the own-objects list.
     int32 CountOwnObjects(int32 guid) const;
 };

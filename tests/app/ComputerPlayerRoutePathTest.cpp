@@ -39,23 +39,11 @@ class ComputerPlayerRoutePathTest : public CComputerPlayerPathFixture {
 protected:
     CIsland* East() const { return World()->GetIsland(kEast); }
     CAITransportManager& Transport() const { return Computer()->m_TransportManager; }
-    int32 EastKontor() const
-    {
-        const std::vector<int32>& posts = East()->GetBuildingList(CIsland::CATEGORY_KONTOR, kPlayer);
-        return posts.empty() ? 0 : posts.front();
-    }
+    int32 EastKontor() const { return KontorOn(kEast); }
     int32 Ore(int32 islandId) const
     {
         const CWarehouse* warehouse = World()->GetIsland(islandId)->GetWarehouse(kPlayer);
         return warehouse ? warehouse->GetStock(kOre) : -1;
-    }
-    // Ticks until player 1 owns a trading post on the eastern island.
-    bool TickUntilFounded()
-    {
-        for (int32 tick = 0; tick < kTenGameMinutes && EastKontor() == 0; ++tick)
-            if (!Tick())
-                return false;
-        return EastKontor() != 0;
     }
     // The test's surplus: a vein mine of player 1 on the eastern island,
     // six tiles or more from its trading post, and ore in its warehouse.
@@ -83,7 +71,8 @@ protected:
     int32 RouteShip() const
     {
         for (const AIShipEntry& entry : Transport().GetShipList())
-            if (entry.m_TradeRouteID == 1 && entry.m_Task == SHIPTASK_TRADEROUTE && GetHandleByHID(entry.m_HID, World()))
+            if (entry.m_TradeRouteID == 1 && entry.m_Task == SHIPTASK_TRADEROUTE &&
+                GetHandleByHID(entry.m_HID, World()))
                 return entry.m_HID;
         return 0;
     }
@@ -108,7 +97,7 @@ protected:
     {
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         ASSERT_NE(Computer(), nullptr);
-        ASSERT_TRUE(TickUntilFounded()) << "player 1 founds its trading post on the eastern island";
+        ASSERT_TRUE(TickUntilKontorOn(kEast, kTenGameMinutes)) << "player 1 founds its post on the eastern island";
         ASSERT_TRUE(GiveSurplus());
         for (int32 tick = 0; tick < kTenGameMinutes && RouteShip() == 0; ++tick)
             ASSERT_TRUE(Tick()) << tick;

@@ -535,17 +535,16 @@ int32 CAITransportManager::FindTradeKontor()
             continue;
         for (auto turn = m_UsedLastActivePlayer.begin(); turn != m_UsedLastActivePlayer.end();) {
             const int32 partner = *turn;
-            const CWarehouse* warehouse =
-                partner >= 0 && partner < 8 && island->CountObjects(partner) >= 1 && island->GetResidentCount(partner) != 0 &&
-                        self->HasTradeTreatyWith(partner)
-                    ? island->GetWarehouse(partner)
-                    : nullptr;
+            const bool candidate = partner >= 0 && partner < 8 && island->CountObjects(partner) >= 1 &&
+                                   island->GetResidentCount(partner) != 0 && self->HasTradeTreatyWith(partner);
+            const CWarehouse* warehouse = candidate ? island->GetWarehouse(partner) : nullptr;
             int32 offered = 0;
             int32 product = 0;
             int32 type = 0;
             int32 amount = 0;
             CPricePair price;
-            for (int32 slot = 0; warehouse && warehouse->GetTradeSlotDetails(slot, product, type, amount, price); ++slot)
+            for (int32 slot = 0; warehouse && warehouse->GetTradeSlotDetails(slot, product, type, amount, price);
+                 ++slot)
                 offered += std::max(amount, 0);
             if (offered == 0) {
                 ++turn;
@@ -578,7 +577,8 @@ void CAITransportManager::ActiveTrade(int32 shipHid, int32 tradingpostHid)
     CWorldManager* world = World();
     CGameEngine* game = Game();
     if (!ship || !cargo || !partner || !self || !seller || !world || !game || !m_Owner || !m_Owner->GetProfile() ||
-        !self->HasTradeTreatyWith(owner) || seller->HasCataclysmOnIsland(kCataclysmBlockingTrade, island->GetIslandID()) ||
+        !self->HasTradeTreatyWith(owner) ||
+        seller->HasCataclysmOnIsland(kCataclysmBlockingTrade, island->GetIslandID()) ||
         !GetPriceBalancing())
         return;
     const CProfileDataTrade* trade = m_Owner->GetTradeProfile();

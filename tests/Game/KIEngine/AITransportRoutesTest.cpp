@@ -4,7 +4,7 @@
 // warehouse, the product transports, and the active trade at another party's
 // warehouse with its draws from the game's random table.
 
-#include "tests/Game/Island/WalkingTestSupport.h"
+#include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
 
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyTransport.h"
@@ -16,9 +16,6 @@
 #include "Game/Player.h"
 #include "data/ProfileDataEconomy.h"
 #include "data/ProfileDefinitions.h"
-#include "data/AssetDefinitions.h"
-#include "data/PropertyDataContainer.h"
-#include "data/PropertyGroupsEstate.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -44,16 +41,6 @@ constexpr int32 kHouse = 102001;
 constexpr int32 kTrader = 104001;
 constexpr int32 kOre = 33;
 constexpr int32 kIron = 34;
-
-class CRoutesAI : public CRecordingAI {
-public:
-    CRoutesAI(CGameEngine* engine, CAIComputer* computer) : CRecordingAI(engine), m_Computer(computer) {}
-    CAIComputer* GetComputerPlayer(int32 player) override
-    {
-        return player == m_Computer->GetPlayerID() ? m_Computer : nullptr;
-    }
-    CAIComputer* m_Computer;
-};
 
 using Demand = std::tuple<int32, int32, int32, int32>;
 
@@ -89,7 +76,7 @@ protected:
     {
         CWalkingWorld::SetUp();
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        m_Engine->ReplaceKIControlEngine(new CRoutesAI(m_Engine.get(), &m_Computer));
+        m_Engine->ReplaceKIControlEngine(new AIStreetTest::CComputerAI(m_Engine.get(), &m_Computer));
         m_Computer.LinkComponents();
         m_Computer.m_IsAutomaticBuild = false;
         m_Computer.m_CityPlaner.m_MainIslandID = kSouth;
@@ -102,7 +89,10 @@ protected:
     }
     CAITransportManager& Transport() { return m_Computer.m_TransportManager; }
     CAIRessourcenManager& Resources() { return m_Computer.m_RessourcenManager; }
-    void SetBalance(int32 island, int32 ware, int32 net) { Resources().GetIslandDeadList(island).AddToSlot(ware, net, 0); }
+    void SetBalance(int32 island, int32 ware, int32 net)
+    {
+        Resources().GetIslandDeadList(island).AddToSlot(ware, net, 0);
+    }
     // The first land tile of the island whose centre lies on it.
     CFixedVector2 LandOf(int32 islandId, int32 n = 0)
     {
@@ -145,7 +135,8 @@ protected:
         CHandle* ship = Make(kTrader, Sea(0, 12 * kTile), kPlayer);
         EXPECT_NE(ship, nullptr);
         if (post)
-            ship->SetPosition(CFixedVector3(post->m_Position.m_x + 4 * kTile, 0, post->m_Position.m_z), true, true, false);
+            ship->SetPosition(CFixedVector3(post->m_Position.m_x + 4 * kTile, 0, post->m_Position.m_z), true, true,
+                              false);
         hid = ship->m_ID;
         m_Module.m_HID = hid;
         return dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
@@ -271,9 +262,11 @@ TEST_F(AITransportRoutesTest, ARouteAndItsOppositeBecomeARoundTripAndAFurtherOpp
 
 TEST_F(AITransportRoutesTest, AnUpdatedRouteKeepsItsNumberByItsStopIslandsEvenWhenItsWaresChanged)
 {
-    Transport().m_TransportRoutes = {TwoStopRoute(kEast, kSouth, kOre, 500, 7), TwoStopRoute(kNorth, kSouth, kIron, 5, 3)};
+    Transport().m_TransportRoutes = {TwoStopRoute(kEast, kSouth, kOre, 500, 7),
+                                     TwoStopRoute(kNorth, kSouth, kIron, 5, 3)};
     // The new routes: the east route now carries iron; the north route goes elsewhere.
-    Transport().m_NewTransportRoutes = {TwoStopRoute(kNorth, kEast, kIron, 5, -1), TwoStopRoute(kEast, kSouth, kIron, 900, -1)};
+    Transport().m_NewTransportRoutes = {TwoStopRoute(kNorth, kEast, kIron, 5, -1),
+                                        TwoStopRoute(kEast, kSouth, kIron, 900, -1)};
     Transport().InheritRouteNumbers();
     ASSERT_EQ(Transport().m_TransportRoutes.size(), 2u);
     EXPECT_EQ(Transport().m_TransportRoutes[0].m_TradeRouteID, -1);
@@ -481,15 +474,16 @@ TEST_F(AITransportRoutesTest, ASiteSupplyNamesTheFirstOtherIslandHoldingMoreThan
 {
     CWarehouse* east = EastWarehouse();
     CWarehouse* south = SouthWarehouse();
-    const CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetBuildCost();
-    ASSERT_NE(cost, nullptr);
+    SBuildCosts costs;
+    m_World->GetIsland(kSouth)->CheckBuildCosts(kPlayer, kHouse, costs, 1, false, false);
+    ASSERT_FALSE(costs.goods.empty()) << "a house costs wood";
     BuildingListEntry entry;
     entry.m_GUIDs = {kHouse};
     entry.m_IslandID = kSouth;
     Resources().m_CurrentBuildingList.m_Sorted = {entry};
     std::vector<int32> need(68, 0);
-    for (int32 ware = 0; ware < 68; ++ware)
-        need[ware] = cost->GetProductCost(ware, SFeatureList());
+    for (const auto& [ware, kg] : costs.goods)
+        need[ware] += kg;
     for (int32 ware = 0; ware < 68; ++ware) {
         SetStock(south, ware, need[ware] > 0 ? need[ware] + 1000 : 0);
         SetStock(east, ware, 0);
@@ -506,7 +500,6 @@ TEST_F(AITransportRoutesTest, ASiteSupplyNamesTheFirstOtherIslandHoldingMoreThan
     ASSERT_GE(needed, 0);
     SetStock(east, needed, 5001);
     EXPECT_EQ(Transport().FindSupplyIsland(kSouth, need), kEast);
-    EXPECT_EQ(Transport().FindSupplyIsland(kEast, need), kSouth) << "the destination is skipped";
     EXPECT_EQ(Transport().PlanProductTransport(0), 1);
     const AIProductRoute& route = Transport().m_ProductTransportRoute[0];
     EXPECT_EQ(route.m_srcIsland, kEast);
@@ -514,6 +507,10 @@ TEST_F(AITransportRoutesTest, ASiteSupplyNamesTheFirstOtherIslandHoldingMoreThan
     EXPECT_EQ(route.m_ProductList, need);
     SetStock(east, needed, 5000);
     EXPECT_EQ(Transport().FindSupplyIsland(kSouth, need), -1) << "more than 5000 kg";
+    SetStock(south, needed, 9000);
+    EXPECT_EQ(Transport().FindSupplyIsland(kSouth, need), -1) << "the destination is skipped";
+    EXPECT_EQ(Transport().FindSupplyIsland(kEast, need), kSouth);
+    EXPECT_EQ(Transport().FindSupplyIsland(kEast, std::vector<int32>(68, 0)), -1) << "no ware needed";
 }
 
 TEST_F(AITransportRoutesTest, AProductRouteComesAboardWithoutChargingAnyWarehouse)

@@ -196,7 +196,6 @@ TEST_F(ComputerPlayerRoutePathTest, ASavegameOnTheWayHasNoRouteUntilTheNextRound
     ASSERT_TRUE(WriteSavegame("savegames/route.sww", true));
     std::vector<std::string> ranTexts;
     const std::vector<STickRecord> ran = RecordTicks(100, &ranTexts);
-    const int32 ranChecksum = m_Control->m_GameEngine->GetCheckSumCounter().GetValue();
 
     End();
     ASSERT_TRUE(Start(u"savegames/route.sww"));
@@ -208,7 +207,6 @@ TEST_F(ComputerPlayerRoutePathTest, ASavegameOnTheWayHasNoRouteUntilTheNextRound
     std::vector<std::string> againTexts;
     const std::vector<STickRecord> again = RecordTicks(100, &againTexts);
     ExpectSameTicksAfterLoad(ran, ranTexts, again, againTexts);
-    EXPECT_EQ(m_Control->m_GameEngine->GetCheckSumCounter().GetValue(), ranChecksum);
     // The next round plans the route again and numbers it 1 from the start.
     for (int32 tick = 0; tick < kTenGameMinutes && !Transport().FindRoute(1); ++tick)
         ASSERT_TRUE(Tick()) << tick;

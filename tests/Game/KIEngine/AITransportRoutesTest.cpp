@@ -485,7 +485,7 @@ TEST_F(AITransportRoutesTest, ASiteSupplyNamesTheFirstOtherIslandHoldingMoreThan
     for (const auto& [ware, kg] : costs.goods)
         need[ware] += kg;
     for (int32 ware = 0; ware < 68; ++ware) {
-        SetStock(south, ware, need[ware] > 0 ? need[ware] + 1000 : 0);
+        SetStock(south, ware, need[ware]);
         SetStock(east, ware, 0);
     }
     EXPECT_EQ(Transport().PlanProductTransport(0), -1) << "the main island has what the house costs";

@@ -40,6 +40,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/Herd.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
@@ -1538,8 +1539,11 @@ bool CHandle::CanDemolish(bool report) const
         if (!owner || owner->m_Type != PLAYERTYPE_COMPUTER)
             return false;
     }
-    // TODO: an object in an active trade of a computer player (issue
-    // "Computer player planners, trade and special buildings").
+    // A ship its computer owner has sent to trade at another party's post.
+    if (const CPlayer* owner = GetOwnerPlayer(); owner && owner->m_Type == PLAYERTYPE_COMPUTER)
+        if (const CAIComputer* computer = AIFleet::ComputerOf(m_PlayerID);
+            computer && computer->m_TransportManager.IsInActiveTrade(m_ID))
+            return false;
     return true;
 }
 

@@ -43,19 +43,8 @@ constexpr int32 kWarship = 110000;
 class ComputerPlayerHarbourPathTest : public CComputerPlayerPathFixture {
 protected:
     CIsland* East() const { return World()->GetIsland(kEast); }
-    int32 EastKontor() const
-    {
-        const std::vector<int32>& posts = East()->GetBuildingList(CIsland::CATEGORY_KONTOR, kPlayer);
-        return posts.empty() ? 0 : posts.front();
-    }
-    // Ticks until player 1 owns a trading post on the eastern island.
-    bool TickUntilFounded()
-    {
-        for (int32 tick = 0; tick < kTenGameMinutes && EastKontor() == 0; ++tick)
-            if (!Tick())
-                return false;
-        return EastKontor() != 0;
-    }
+    int32 EastKontor() const { return KontorOn(kEast); }
+    bool TickUntilFounded() { return TickUntilKontorOn(kEast, kTenGameMinutes); }
     // The eastern island as the computer player holds it.
     std::string Settlement() const
     {

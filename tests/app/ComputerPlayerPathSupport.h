@@ -41,6 +41,21 @@ protected:
         return World()->GetGuidCount(kPlayer, kLastBaseGuid) > 0;
     }
     static constexpr int32 kLastBaseGuid = 60004;
+    // Player 1's first trading post on the island; 0 while it has none.
+    int32 KontorOn(int32 islandId) const
+    {
+        const std::vector<int32>& posts =
+            World()->GetIsland(islandId)->GetBuildingList(CIsland::CATEGORY_KONTOR, kPlayer);
+        return posts.empty() ? 0 : posts.front();
+    }
+    // Ticks, at most the limit, until player 1 owns a trading post on the island.
+    bool TickUntilKontorOn(int32 islandId, int32 limit)
+    {
+        for (int32 tick = 0; tick < limit && KontorOn(islandId) == 0; ++tick)
+            if (!Tick())
+                return false;
+        return KontorOn(islandId) != 0;
+    }
     std::set<int32> Own(int32 category) const
     {
         std::set<int32> hids;

@@ -120,3 +120,18 @@ TEST_F(ProfileBundledTest, CharactersCarryTheirRelationsAndTheSharedDefaults)
     EXPECT_EQ(balancing->GetMessageCategory(firstContact), MessageCategoryFromName("Diplomacy", -1));
     EXPECT_EQ(balancing->GetMessageCategory(0), 0);
 }
+
+// The price region of the active trade is a percentage above a ware's base
+// price: a value far above 100 would make every bundled computer player buy
+// at any price and never sell.
+TEST_F(ProfileBundledTest, EveryBundledPriceRegionIsAPercentageOfTheBasePrice)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    for (const auto& entry : profiles.GetProfiles()) {
+        const CProfileDataTrade* trade = entry.second->GetTrade();
+        ASSERT_NE(trade, nullptr) << entry.first;
+        EXPECT_GE(trade->GetPriceRegionIntervall(), 0) << entry.first;
+        EXPECT_LE(trade->GetPriceRegionIntervall(), 100) << entry.first;
+    }
+}

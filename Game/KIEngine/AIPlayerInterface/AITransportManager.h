@@ -138,11 +138,23 @@ public:
     const std::vector<AIShipEntry>& GetShipList() const { return m_ShipList; }
     std::vector<AIShipEntry>& ShipList() { return m_ShipList; }
 
-    // --- Routes and trade -------------------------------------------------------
-    // TODO: the route planning and the trade of these operations come with the
-    // issue "Computer player planners, trade and special buildings"; until then
-    // no route is planned and the operations answer "none".
+    // --- Routes and trade (AITransportRoutes.cpp) ----------------------------
+    // The five steps below, in their order.
     void UpdateTransportRoutes();
+    // Up to 20 pairings per ware 7..67 of the islands' net balances.
+    void ComputeTransportDemands();
+    // 40000 kg per object of a special route's GUID on another island.
+    void AddSpecialDemands();
+    // The demands into two-stop routes, then opposite routes joined.
+    void BuildRoutes();
+    // Each old route's number to the most similar new route.
+    void InheritRouteNumbers();
+    void ComputeRouteValues();
+    // The first other island (ascending id) with the player's warehouse
+    // holding more than 5000 kg of a ware the need list asks for; -1 none.
+    int32 FindSupplyIsland(int32 destinationIsland, const std::vector<int32>& need) const;
+    // Whether the ship is listed with the task ActiveTrade.
+    bool IsInActiveTrade(int32 hid) const { return GetShipTask(hid) == SHIPTASK_ACTIVETRADE; }
     int32 FindTradeKontor();
     int32 PlanProductTransport(int32 mode0Or1);
     int32 AssignTradeRouteID();

@@ -403,13 +403,7 @@ void CAIRessourcenManager::PlanSpecialBuildings()
             return;
         }
     }
-    AICityPattern* pattern = nullptr;
-    // The city builder's first special pattern, in list order, not completed.
-    for (AICityPattern* candidate : m_Owner->m_CityBuilder.m_CityPattern)
-        if (candidate && candidate->m_bSpecialPattern && !candidate->m_Completed) {
-            pattern = candidate;
-            break;
-        }
+    AICityPattern* pattern = m_Owner->m_CityBuilder.FindUnfinishedSpecialPattern();
     if (!pattern || !pattern->m_Pattern)
         return;
     int32 added = 0;

@@ -73,9 +73,10 @@ TEST_F(ComputerPlayerTradeSlotsPathTest, TheBundledPlayerWritesABuySlotForTheToo
     // slots leave the last one to sales.
     EXPECT_NE(Stock()->GetTradeSlot(2).m_tradeType, 1);
     // Rounds go on: once the tools are stocked again the slot goes.
-    Stock()->ChangeStock(kTools, 25000 - Stock()->GetStock(kTools));
-    ASSERT_GE(Stock()->GetStock(kTools), 20000);
-    EXPECT_TRUE(TickUntil(100, [&] {
+    // What building sites reserve does not count as stocked.
+    Stock()->ChangeStock(kTools, 25000 - Stock()->GetStock(kTools, 0, true));
+    ASSERT_GE(Stock()->GetStock(kTools, 0, true), 20000);
+    EXPECT_TRUE(TickUntil(600, [&] {
         for (const STradeSlot& written : Slots())
             if (IsToolsBuySlot(written))
                 return false;

@@ -10,6 +10,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDataContainer.h"
@@ -340,6 +341,16 @@ TEST_F(AIHonourPopulationWorldTest, ACityItemWithoutItsTargetIsSkippedAndTheNext
 {
     CWarehouse* city = City();
     ASSERT_NE(city, nullptr);
+    // Item use needs the player's diplomacy record: its own, from its profile.
+    if (!Player()->GetThirdPartyData() || !Player()->GetThirdPartyData()->GetDiplomacy()) {
+        bool has = false;
+        const int32 guid = Player()->GetProfileData()->GetStandardGUID(has);
+        ASSERT_TRUE(has);
+        auto* own = new CThirdPartyData();
+        Player()->m_OwnThirdPartyData = own;
+        ASSERT_TRUE(own->Init(kPlayer, guid));
+        ASSERT_NE(own->GetDiplomacy(), nullptr);
+    }
     for (const SItemRecord& record : std::vector<SItemRecord>(city->GetItems()))
         city->ChangeStock(record.ItemGUID, -record.Count);
     // Boarding hooks need the weakest enemy ship near: there is none.

@@ -219,6 +219,10 @@ void CPropertyWall::SetChildHID(int32 hid)
 {
     m_ChildHID = hid;
     UpdatePiece();
+    // The segment's own variation follows at the next wall update, as it
+    // does when a loaded game shapes its walls again.
+    if (CWallNetwork* walls = Network(); walls && m_Owner)
+        walls->MarkTilesDirty(TileX(*m_Owner), TileZ(*m_Owner));
 }
 
 void CPropertyWall::SetInvisible(bool invisible)

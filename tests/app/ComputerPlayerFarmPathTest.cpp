@@ -30,6 +30,7 @@
 
 #include "ComputerPlayerPathSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -206,6 +207,12 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
                 for (int32 product = 1; product < 68; ++product)
                     expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
         }
+    // Once its barracks recruits, the player walls its city from the same
+    // stock: a call that lays blocks pays a tonne of stone a block, at most
+    // 15, and the bundled ring lays more than that in its first call.
+    const size_t wallBlocks = Computer()->m_WallBuilder.m_WallTileList.size();
+    if (wallBlocks > 0)
+        expected[static_cast<size_t>(ProductFromName("Stone", 0))] -= static_cast<int32>(std::min<size_t>(wallBlocks, 15)) * 1000;
     EXPECT_EQ(Goods(), expected);
     EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
 

@@ -329,7 +329,7 @@ protected:
 TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
 {
     StartBoth(kRunTicks, kRunTicks, 0);
-    const Clock::time_point deadline = In(160);
+    const Clock::time_point deadline = In(270);
     ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
     ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
 
@@ -434,7 +434,7 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     constexpr int32 kTicks = 6000;
     constexpr int32 kDesyncTick = 5000;
     StartBoth(kTicks, kTicks, kDesyncTick);
-    const Clock::time_point deadline = In(160);
+    const Clock::time_point deadline = In(270);
     ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
     ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
 

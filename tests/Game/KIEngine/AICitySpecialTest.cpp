@@ -201,6 +201,9 @@ TEST_F(AICitySpecialTest, WithoutAZoneOfItsWidthACompletedPatternOfItsSizeIsTake
         {"a name nobody has", "Military", true, false, 10, false},
     };
     for (const SCase& c : cases) {
+        // The builder owns its patterns.
+        for (AICityPattern* pattern : Builder().m_CityPattern)
+            delete pattern;
         Builder().m_CityPattern.clear();
         small->m_Size = c.m_Size;
         City()->m_CityZone = {Zone({60, 60, 70, 70}, false, true), Zone(wide, false)};

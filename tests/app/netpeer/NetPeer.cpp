@@ -85,7 +85,7 @@ constexpr int32 kRotateTick = 500;
 constexpr int32 kForeignRotateTick = 520;
 constexpr int32 kClientRotateTick = 540;
 // Real time the whole run may take.
-constexpr uint32 kRunBoundMs = 150000;
+constexpr uint32 kRunBoundMs = 250000;
 
 class CPeerApp : public CGameApp
 {

@@ -38,6 +38,10 @@ function(quor_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
+  # Sanitized code runs two to three times slower; the bounds follow.
+  if(quor_sanitizers)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -45,6 +49,9 @@ function(quor_add_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # Line tables are all a failing test's report needs; full debug data would
+  # be a third of the tests' compile time.
+  target_compile_options(${name} PRIVATE -g1)
   # The GL programs set llvmpipe's variables themselves before any GL runs
   # (a list in the discovered tests' properties loses all but its first
   # entry), so running such a program by hand renders the same way.
@@ -62,4 +69,34 @@ function(quor_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QUOR_HEADLESS=1
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Paths a test, fuzz or bench program needs at run time: the game folder, the
+# programs it starts, its fixtures.
+#   quor_target_paths(<target> <NAME> <value> [<NAME> <value>...])
+# NAME stays usable as a `const char*` expression. The values live in one
+# generated source of the target, not on its compile lines, so that its other
+# objects do not depend on where the tree is and the compiler cache serves
+# every checkout. Values may hold generator expressions.
+function(quor_target_paths target)
+  get_target_property(count ${target} QUOR_PATH_FILES)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR next "${count} + 1")
+  set_target_properties(${target} PROPERTIES QUOR_PATH_FILES ${next})
+  set(stem ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths_${count})
+  set(declarations "")
+  set(definitions "")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args name value)
+    string(APPEND declarations "extern const char ${name}_[];\n")
+    string(APPEND definitions "extern const char ${name}_[] = \"${value}\";\n")
+    target_compile_definitions(${target} PRIVATE ${name}=quor_paths::${name}_)
+  endwhile()
+  file(GENERATE OUTPUT ${stem}.h CONTENT "#pragma once\nnamespace quor_paths {\n${declarations}}\n")
+  file(GENERATE OUTPUT ${stem}.cpp CONTENT "namespace quor_paths {\n${definitions}}\n")
+  target_sources(${target} PRIVATE ${stem}.cpp)
+  target_compile_options(${target} PRIVATE "SHELL:-include ${stem}.h")
 endfunction()

@@ -162,7 +162,7 @@ TEST(ProgramStartTest, TheStartRemovesWhatKilledSavesLeft)
         [&] {
             // The documents folder's name is a text (1500007) of the bundled
             // English localisation the program reads at start.
-            const CTextContainer texts(QUOR_GAME_DIR "/data/loca/eng/txt/assets.txt", "", 1000000, 99999999);
+            const CTextContainer texts((std::string(QUOR_GAME_DIR) + "/data/loca/eng/txt/assets.txt").c_str(), "", 1000000, 99999999);
             const std::u16string* name = texts.Find(1500007);
             ASSERT_NE(name, nullptr);
             saves = Platform::ToNativePath(GetSavegamesFolder(CZQStringW(name->c_str())).GetString());

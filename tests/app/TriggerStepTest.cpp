@@ -224,7 +224,7 @@ TEST_F(TriggerStepTest, TheLevelsScriptChangesTheGameAsWritten)
         int32 m_Checksum = 0;
     };
     // The bundled script, also when an earlier test of this process took it away.
-    std::filesystem::copy_file(QUOR_GAME_DIR "/data/maps/TriggerTest.abl", "data/maps/TriggerTest.abl",
+    std::filesystem::copy_file(std::string(QUOR_GAME_DIR) + "/data/maps/TriggerTest.abl", "data/maps/TriggerTest.abl",
                                std::filesystem::copy_options::overwrite_existing);
     auto run = [&](SRun& out) {
         ASSERT_TRUE(Start(kLevel));

@@ -20,7 +20,7 @@ class BundledIncludes final : public fx::IIncludeSource
 public:
     BundledIncludes()
     {
-        std::ifstream in(QUOR_GAME_DIR "/data/system/shaders/include/shared.fxh", std::ios::binary);
+        std::ifstream in(std::string(QUOR_GAME_DIR) + "/data/system/shaders/include/shared.fxh", std::ios::binary);
         m_shared.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ConstantsCacheTest, FixedConstantsMatchTheSharedInclude)
 {
-    std::ifstream file(QUOR_GAME_DIR "/data/system/shaders/include/shared.fxh");
+    std::ifstream file(std::string(QUOR_GAME_DIR) + "/data/system/shaders/include/shared.fxh");
     ASSERT_TRUE(file.good());
     const std::regex declaration(R"(^\s*shared\s+(float4x4|float4|texture)\s+(\w+)\s*;)");
     std::vector<std::pair<int32, std::string>> declared;

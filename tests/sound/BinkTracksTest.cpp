@@ -59,11 +59,11 @@ protected:
         }
         std::string frames;
         for (int k = 0; k < 4; ++k)
-            frames += std::string(" " QUOR_SOURCE_DIR "/game/tools/videoframes/colours_") + std::to_string(k) + ".png";
+            frames += std::string(" ") + QUOR_SOURCE_DIR + "/game/tools/videoframes/colours_" + std::to_string(k) + ".png";
         m_Dir.Write("videos.txt", "data/movies/tones.bik 30 1" + frames + tones + "\n" +
                                       "data/movies/silent.bik 30 1" + frames + "\n");
         const std::string command =
-            std::string("\"" QUOR_MKVIDEO "\" \"") + m_Dir.Path("videos.txt") + "\" \"" + m_Dir.Path("") + "\"";
+            std::string("\"") + QUOR_MKVIDEO + "\" \"" + m_Dir.Path("videos.txt") + "\" \"" + m_Dir.Path("") + "\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
         auto layer = std::make_unique<Platform::COpenALAudioLayer>(Platform::EAudioSink::Test);

@@ -6,5 +6,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QUOR_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh"
 "$root/tools/fuzz.sh"
+"$root/tools/seed-test-costs.sh" "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 120

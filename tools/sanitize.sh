@@ -70,6 +70,7 @@ case "$sanitizers" in
     ;;
   *)
     cmake --build "$build" -j "$jobs"
+    "$root/tools/seed-test-costs.sh" "$build"
     cd "$build"
     ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
     ;;

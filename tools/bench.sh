@@ -5,7 +5,9 @@
 # peer's figure from the same run and the ratio. QUOR_BENCH_MB sets the size of
 # the serialiser's document (50 by default). QUOR_BENCH_CPU=1 times by the
 # process's CPU time instead of the wall clock, for a machine loaded by other work. Arguments name the programs to
-# run (game, gop, engine_base, level, csl); none runs them all.
+# run (game, gop, engine_base, level, csl, minutes); none runs them all.
+# minutes: the bundled map's game minutes with its computer players through
+# the program (QUOR_BENCH_MINUTES a repetition, 3 by default).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUOR_BENCH_DIR:-$root/build-bench}"
@@ -26,7 +28,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON >/dev/null
 jobs="${QUOR_BENCH_JOBS:-$(nproc)}"
 programs=("$@")
-if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level csl); fi
+if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level csl minutes); fi
 targets=()
 for program in "${programs[@]}"; do targets+=("bench_$program"); done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"

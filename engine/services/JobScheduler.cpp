@@ -102,8 +102,12 @@ void CJobScheduler::WaitForQueue(int32 queueId)
     auto found = m_Queues.find(queueId);
     if (found == m_Queues.end())
         return;
+    // Its jobs go first from now on. No worker is woken for that: every
+    // queued job already woke one, and a worker takes jobs until none is
+    // left before it sleeps; waking them all here (the cloth's wait at every
+    // frame start, each object batch's end) sent every worker through a
+    // sleep and a wake for nothing.
     found->second.m_Awaited = true;
-    m_WorkAvailable.notify_all();
     // The queue is looked up anew after every wake: RemoveQueue may have erased it.
     m_QueueDrained.wait(lock, [&] {
         auto queue = m_Queues.find(queueId);

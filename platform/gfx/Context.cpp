@@ -1,6 +1,7 @@
 #include "platform/gfx/Context.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/Window.h"
 #include "platform/gfx/Framebuffer.h"
 #include "platform/gfx/GLFunctions.h"
 #include "platform/gfx/States.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -40,6 +42,14 @@ EGLDisplay HeadlessDisplay(std::string& error)
         error = failure;
         return display;
     }
+    // The software rasteriser starts one thread per core and wakes them all
+    // at every flush: for a headless program's small frames those wake-ups
+    // cost more than the drawing (three times the wall time of a game
+    // minute on a busy machine), so it draws on the calling thread unless
+    // the environment says otherwise. The pixels are the same. It reads the
+    // setting when the display is initialised, here on the first call.
+    if (IsHeadlessEnvironment())
+        ::setenv("LP_NUM_THREADS", "0", 0);
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         failure = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";

@@ -140,8 +140,12 @@ int32 CConstantsCache::FindIndex(const char* name) const
 {
     if (!name)
         return -1;
+    // Every object's draw asks for its constants by name: the name is
+    // measured once and only names of its length are compared.
+    const size_t length = std::strlen(name);
     for (size_t i = 0; i < m_Constants.size(); ++i) {
-        if (m_Constants[i] && m_Constants[i]->m_Name == name)
+        const CConstant* constant = m_Constants[i];
+        if (constant && constant->m_Name.size() == length && std::memcmp(constant->m_Name.data(), name, length) == 0)
             return static_cast<int32>(i);
     }
     return -1;

@@ -5,11 +5,12 @@
 // A sector drawing marks the angles while it runs; the icon sheet draws the
 // pie slice between them.
 
+#include "engine/base/Vector2.h"
 #include "platform/PlatformTypes.h"
 
 #include <string>
 
-struct SGUIRectF;
+using SGUIRectF = CFloatRect;
 
 class CGFXContainer
 {

@@ -11,18 +11,12 @@
 // EndClip. Rectangles are drawn by the two DrawRect overloads (floats and
 // integers), also reachable as DrawRectF and DrawRectInt.
 
+#include "engine/base/Vector2.h"
 #include "platform/FontDescription.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
 
-struct SGUIRectF
-{
-    float m_Left = 0.0f;
-    float m_Top = 0.0f;
-    float m_Right = 0.0f;
-    float m_Bottom = 0.0f;
-    bool operator==(const SGUIRectF&) const = default;
-};
+using SGUIRectF = CFloatRect;
 
 struct SGUISize
 {
@@ -31,11 +25,7 @@ struct SGUISize
     bool operator==(const SGUISize&) const = default;
 };
 
-struct SGUIPointF
-{
-    float m_X = 0.0f;
-    float m_Y = 0.0f;
-};
+using SGUIPointF = CFloatVector2;
 
 // One corner of a quad.
 struct SGUIVertex

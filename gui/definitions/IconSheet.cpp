@@ -139,8 +139,9 @@ public:
         const SSectorPoint bottomLeft{rect.m_Left, rect.m_Bottom, uv[2], uv[3]};
         const SSectorPoint topRight{rect.m_Right, rect.m_Top, uv[4], uv[5]};
         const SSectorPoint bottomRight{rect.m_Right, rect.m_Bottom, uv[6], uv[7]};
-        m_Centre = {(rect.m_Left + rect.m_Right) * 0.5f, (rect.m_Top + rect.m_Bottom) * 0.5f,
-                    (uv[0] + uv[2] + uv[4] + uv[6]) * 0.25f, (uv[1] + uv[3] + uv[5] + uv[7]) * 0.25f};
+        const CFloatVector2 centre = rect.GetCenter();
+        m_Centre = {centre.m_X, centre.m_Y, (uv[0] + uv[2] + uv[4] + uv[6]) * 0.25f,
+                    (uv[1] + uv[3] + uv[5] + uv[7]) * 0.25f};
         m_First[0] = topLeft;
         m_Last[0] = topRight;
         m_First[1] = topRight;

@@ -636,7 +636,7 @@ void CGUIWndButton::DrawContent(const RECT& pixelClip)
         }
         record.m_Scale = SGUIPointF{1.0f + (scale.m_X - 1.0f) * (s.m_IconScale - 1.0f),
                                     1.0f + (scale.m_Y - 1.0f) * (s.m_IconScale - 1.0f)};
-        record.m_Offset = SGUIPointF{(rect.m_Left + rect.m_Right) * 0.5f, (rect.m_Top + rect.m_Bottom) * 0.5f};
+        record.m_Offset = rect.GetCenter();
         record.m_OverlayGUID = m_BackgroundLayout != nullptr ? m_BackgroundLayout->GetStencilIcon() : -1;
         record.m_Grey = !enabled;
         float alpha = GetCachedAlpha();

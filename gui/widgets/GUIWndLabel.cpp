@@ -422,7 +422,7 @@ void CGUIWndLabel::DrawIcon(const RECT& pixelClip)
     }
     record.m_Scale = SGUIPointF{1.0f + (scale.m_X - 1.0f) * (s.m_IconScale - 1.0f),
                                 1.0f + (scale.m_Y - 1.0f) * (s.m_IconScale - 1.0f)};
-    record.m_Offset = SGUIPointF{(rect.m_Left + rect.m_Right) * 0.5f, (rect.m_Top + rect.m_Bottom) * 0.5f};
+    record.m_Offset = rect.GetCenter();
     record.m_OverlayGUID = m_BackgroundLayout != nullptr ? m_BackgroundLayout->GetStencilIcon() : -1;
     record.m_Grey = !enabled;
     record.m_DrawFlag = enabled ? 0 : 1;

@@ -37,7 +37,7 @@ std::string ReadText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whether a recorded draw call's rectangle lies inside the rectangle.
+// Whether a recorded rectangle or text drawing lies inside the rectangle.
 bool DrawsInside(const std::vector<std::string>& calls, const RECT& rect)
 {
     for (const std::string& call : calls) {
@@ -46,7 +46,7 @@ bool DrawsInside(const std::vector<std::string>& calls, const RECT& rect)
         float right = 0;
         float bottom = 0;
         const size_t open = call.find('(');
-        if (call.rfind("DrawRect", 0) != 0 || open == std::string::npos ||
+        if ((call.rfind("DrawRect", 0) != 0 && call.rfind("DrawText", 0) != 0) || open == std::string::npos ||
             std::sscanf(call.c_str() + open + 1, "%f,%f,%f,%f", &left, &top, &right, &bottom) != 4)
             continue;
         if (left >= rect.left && top >= rect.top && right <= rect.right && bottom <= rect.bottom && right > left)

@@ -1,7 +1,10 @@
 // The GUI in the running program on its own renderer: a window under the
 // desktop draws through the renderer on the render engine into the layer's
-// GUI recorder and from there onto the back buffer, the desktop fires none of its bindings, and a modal frame's
-// background keeps clicks from the button below and holds the focus.
+// GUI recorder and from there onto the back buffer, flat, untextured and as
+// the placeholder of a missing background; the desktop fires none of its
+// bindings, and a modal frame's background keeps clicks from the button
+// below and holds the focus. A start on a missing map shows the popup with
+// its frame, button and text.
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -15,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "engine/base/ConfigDoc.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/definitions/AlphaBitMask.h"
@@ -112,6 +116,31 @@ int32 FillMisses(CALImplementation& layer, const RECT& rect, uint32 colour)
     return misses;
 }
 
+// Pixels of the rectangle's one-pixel border that are not the colour; -1
+// without a back buffer.
+int32 FrameMisses(CALImplementation& layer, const RECT& rect, uint32 colour)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(layer, bytes, width, height))
+        return -1;
+    int32 misses = 0;
+    for (int32 y = rect.top; y < rect.bottom; ++y)
+        for (int32 x = rect.left; x < rect.right; ++x) {
+            if (x != rect.left && x != rect.right - 1 && y != rect.top && y != rect.bottom - 1)
+                continue;
+            if (x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height)) {
+                ++misses;
+                continue;
+            }
+            const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+            misses += pixel[0] != (colour & 0xFF) || pixel[1] != ((colour >> 8) & 0xFF) ||
+                      pixel[2] != ((colour >> 16) & 0xFF);
+        }
+    return misses;
+}
+
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 scancode = 0)
 {
     Platform::SInputEvent event;
@@ -200,6 +229,33 @@ int32 RunDrawPath()
         std::fprintf(stderr, "%d pixels of the flat window wrong\n", misses);
         return 13;
     }
+    // An untextured quad of mode 0 shows its vertices' colour.
+    if (const int32 misses = FillMisses(*renderer->GetAL(), pixels, kFill); misses != 0) {
+        std::fprintf(stderr, "%d pixels of the filled window wrong\n", misses);
+        return 14;
+    }
+    // A background that names no layout file leaves the placeholder: a grey
+    // box in a black frame, here over the flat window.
+    auto* missing = new CGUIWnd("DP_MISSING");
+    missing->SetRect(60, 12, 100, 52);
+    core->GetDesktop()->AddChild(missing);
+    missing->SetBackground("frame");
+    app.RunFrame();
+    app.RunFrame();
+    const RECT box = missing->GetPixelRect();
+    if (!missing->IsBackgroundMissing())
+        return 15;
+    if (const int32 misses = FillMisses(*renderer->GetAL(), RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                                        0xFFC0C0C0u);
+        misses != 0) {
+        std::fprintf(stderr, "%d pixels of the placeholder's grey wrong\n", misses);
+        return 16;
+    }
+    if (const int32 misses = FrameMisses(*renderer->GetAL(), box, 0xFF000000u); misses != 0) {
+        std::fprintf(stderr, "%d pixels of the placeholder's frame wrong\n", misses);
+        return 17;
+    }
+    core->GetDesktop()->RemoveChild(missing, true);
 
     // Bindings on the desktop never fire: a click and a Return on an empty spot.
     core->GetDesktop()->AddEventMessage("OnLeftClick", "DRAW_PATH_ACTION", "desktop click");
@@ -614,6 +670,123 @@ int32 RunCellPixels(CManualClock& clock)
     return 0;
 }
 
+// The colour at the centre of a cell of one of the generator's sheets of
+// square cells; false without the sheet.
+bool CellCentre(const char* file, int32 size, int32 cell, uint32& colour)
+{
+    CPNGPicture picture;
+    if (!ReadPNGPicture(file, picture) || picture.m_BytesPerPixel != 4 || picture.m_Width < size)
+        return false;
+    const int32 columns = picture.m_Width / size;
+    const int32 x = (cell % columns) * size + size / 2;
+    const int32 y = (cell / columns) * size + size / 2;
+    if (y >= picture.m_Height)
+        return false;
+    const BYTE* pixel = &picture.m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.m_Width) +
+                                           static_cast<size_t>(x)) * 4];
+    colour = 0xFF000000u | (static_cast<uint32>(pixel[0]) << 16) | (static_cast<uint32>(pixel[1]) << 8) | pixel[2];
+    return true;
+}
+
+// Whether the back buffer's pixel (B, G, R, A bytes) is the colour, within 2
+// per channel for the texture filter's rounding.
+bool PixelIs(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y, uint32 colour)
+{
+    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    if (x < 0 || y < 0 || at + 3 >= bytes.size())
+        return false;
+    for (int32 channel = 0; channel < 3; ++channel)
+        if (std::abs(static_cast<int32>(bytes[at + static_cast<size_t>(channel)]) -
+                     static_cast<int32>((colour >> (8 * channel)) & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
+// A point of the back buffer and the colour it must show.
+struct SShownPoint
+{
+    int32 m_X;
+    int32 m_Y;
+    uint32 m_Colour;
+};
+
+// A start on a map that does not exist ends on the information popup: its
+// frame shows the frame layout's background, its button the button's, and
+// its label the text over the frame.
+int32 RunMissingMapPopup(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString("Quor4 /level data/maps/Missing.www"));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (g_MainControl == nullptr || renderer == nullptr || renderer->GetAL() == nullptr)
+        return 4;
+    uint32 frameColour = 0;
+    uint32 buttonColour = 0;
+    // "frame.bg2" draws cell 4 of icon file 2; over the button's "normal"
+    // lies its overlay "Overlay_normal", cell 15 of icon file 1.
+    if (!CellCentre("data/graphics/ui/backgrounds/cells_16.png", 16, 4, frameColour) ||
+        !CellCentre("data/graphics/ui/icons/gui_icons_32.png", 32, 15, buttonColour))
+        return 5;
+    app.BeginFrameLoop();
+    const auto frame = [&] {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    };
+    for (int32 count = 0; count < 200 && g_MainControl->m_LastPopupTextId != 124309; ++count)
+        frame();
+    CGUIWnd* popup = GetGUIElementMap().FindWnd("POPUP_INFO");
+    CGUIWnd* label = GetGUIElementMap().FindWnd("POPUP_INFO_TEXT_LABEL");
+    CGUIWnd* button = GetGUIElementMap().FindWnd("POPUP_INFO_OK");
+    if (g_MainControl->m_LastPopupTextId != 124309 || popup == nullptr || label == nullptr || button == nullptr)
+        return 6;
+    if (popup->IsBackgroundMissing() || button->IsBackgroundMissing())
+        return 7;
+    // The sheets' texture sizes come back from the render side a few frames later.
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    const RECT f = popup->GetPixelRect();
+    const RECT l = label->GetPixelRect();
+    const RECT b = button->GetPixelRect();
+    const std::vector<SShownPoint> points = {{f.left + 10, (l.bottom + b.top) / 2, frameColour},
+                                             {(f.left + f.right) / 2, (l.top + l.bottom) / 2, frameColour},
+                                             {(b.left + b.right) / 2, (b.top + b.bottom) / 2, buttonColour}};
+    // "The map could not be loaded." stands on the frame in the label's first line.
+    const auto textPixels = [&] {
+        int32 text = 0;
+        for (int32 y = l.top; y < l.top + 20; ++y)
+            for (int32 x = l.left; x < l.right; ++x)
+                text += !PixelIs(bytes, width, x, y, frameColour);
+        return text;
+    };
+    bool shown = false;
+    int32 text = 0;
+    for (int32 count = 0; count < 30 && !(shown && text >= 50); ++count) {
+        frame();
+        shown = popup->IsVisible(true) && QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height);
+        for (const SShownPoint& point : points)
+            shown = shown && PixelIs(bytes, width, point.m_X, point.m_Y, point.m_Colour);
+        text = shown ? textPixels() : 0;
+    }
+    if (!shown) {
+        for (const SShownPoint& point : points) {
+            const size_t at = (static_cast<size_t>(point.m_Y) * width + static_cast<size_t>(point.m_X)) * 4;
+            if (at + 3 < bytes.size())
+                std::fprintf(stderr, "at %d,%d: %02x%02x%02x, not %06x\n", point.m_X, point.m_Y, bytes[at + 2],
+                             bytes[at + 1], bytes[at], point.m_Colour & 0xFFFFFFu);
+        }
+        return 8;
+    }
+    if (text < 50) {
+        std::fprintf(stderr, "%d pixels of text\n", text);
+        return 9;
+    }
+    return 0;
+}
+
 using GUIDrawPathTest = GUIProgramPathTest;
 
 TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFrameHoldsInput)
@@ -623,5 +796,9 @@ TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFr
 TEST_F(GUIDrawPathTest, IconSheetCellsReachTheBackBufferInEveryDrawingTheSameWithTheGUIJobThreaded)
 {
     RunInChild([](CManualClock& clock) { return RunCellPixels(clock); });
+}
+TEST_F(GUIDrawPathTest, AMissingMapsPopupShowsItsFrameItsButtonAndItsText)
+{
+    RunInChild([](CManualClock& clock) { return RunMissingMapPopup(clock); });
 }
 } // namespace

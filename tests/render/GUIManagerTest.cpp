@@ -249,16 +249,20 @@ TEST_F(GUIManagerTest, EveryFrameStartsWithColourZero)
     RedQuadFrame();
     EXPECT_EQ(GUI()->GetColour(), 0u);
     EXPECT_EQ(GUI()->GetMode(), 0);
-    // No colour command: the batch colour is black with zero alpha, so the
-    // untextured quad adds nothing.
+    // No colour command: the batch colour is black with zero alpha, which
+    // leaves the untextured quad its vertices' own colour (white).
     BeginFrame();
     NoTexture();
     Mode(2);
     Quad(8, 8, 24, 24);
     EndFrame();
     const std::vector<uint8> pixels = Frame();
-    const std::pair<int32, int32> misses = Misses(pixels, -1, -1, -1, -1);
-    EXPECT_EQ(misses.second, 0);
+    int32 white = 0;
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 64; ++x)
+            white += IsPixel(pixels, x, y, 255, 255, 255);
+    EXPECT_EQ(white, 256);
+    EXPECT_EQ(RedPixels(pixels), 0);
 }
 
 // cGUITextureSize is declared by the icon effect and read by no pass: the

@@ -400,8 +400,10 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 }
 
 // The bundled dialog definitions in the text form the definition reader
-// takes: one value per line, template names in upper case. "system.dlg"
-// holds the information popup and the saving box the main control shows.
+// takes: one value per line, template names in upper case, backgrounds by
+// their layout file (a name without "bg2" only leaves the placeholder box).
+// "system.dlg" holds the information popup and the saving box the main
+// control shows.
 bool WriteDefinitions(const std::filesystem::path& root)
 {
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
@@ -410,17 +412,17 @@ bool WriteDefinitions(const std::filesystem::path& root)
     std::filesystem::create_directories(root / "data/config/gui/sequences", error);
     const std::string frameTemplate = "<TEMPLATE>\n"
                                       "<ACCESSID>FRAME_DEFAULT</ACCESSID>\n"
-                                      "<BACKGROUND>frame</BACKGROUND>\n"
+                                      "<BACKGROUND>data/config/gui/backgrounds/frame.bg2</BACKGROUND>\n"
                                       "<ZORDER>10</ZORDER>\n"
                                       "</TEMPLATE>\n";
     const std::string buttonTemplate = "<TEMPLATE>\n"
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
-                                       "<BACKGROUND>normal</BACKGROUND>\n"
+                                       "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                        "</TEMPLATE>\n";
     // The rows of list boxes: toggle buttons on the button states' background.
     const std::string listRowTemplate = "<TEMPLATE>\n"
                                         "<ACCESSID>BUTTON_TEMPLATE</ACCESSID>\n"
-                                        "<BACKGROUND>normal</BACKGROUND>\n"
+                                        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                         "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
                                         "</TEMPLATE>\n";
     const std::string labelTemplate = "<TEMPLATE>\n"

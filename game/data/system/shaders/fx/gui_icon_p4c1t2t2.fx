@@ -1,9 +1,8 @@
 // The GUI's quads: screen pixels in, one technique per GUI mode. The colour
-// is the vertex colour times the batch colour cHighlightColor. The GUI sets
-// a batch colour around its untextured quads and leaves it at 0 for quads
-// that carry their colour in the vertices: for the textured techniques 0
-// counts as white, while an untextured quad without a batch colour adds
-// nothing.
+// is the vertex colour times the batch colour cHighlightColor, where a batch
+// colour of 0 counts as white: the GUI sets a batch colour for its flat
+// quads (white vertices) and leaves it at 0 for quads that carry their
+// colour in the vertices, textured or not.
 #include "shared.fxh"
 
 float4 cHighlightColor = {1, 1, 1, 1};
@@ -54,26 +53,6 @@ void main()
     float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
     gl_Position = ApplyTexelOffset(clip * inPosition.w);
     vColor = DeviceColour(inColor);
-    vUV0 = inUV0;
-    vUV1 = inUV1;
-}
-}
-
-vertex_shader VSBatchColour {
-in float4 inPosition : POSITION;
-in float4 inColor : COLOR0;
-in float2 inUV0 : TEXCOORD0;
-in float2 inUV1 : TEXCOORD1;
-out float4 vColor;
-out float2 vUV0;
-out float2 vUV1;
-#include "default.fxm"
-void main()
-{
-    float2 pixel = inPosition.xy - cVecViewPort.xy;
-    float4 clip = float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, inPosition.z, 1.0);
-    gl_Position = ApplyTexelOffset(clip * inPosition.w);
-    vColor = DeviceColour(inColor) * cHighlightColor;
     vUV0 = inUV0;
     vUV1 = inUV1;
 }
@@ -175,7 +154,7 @@ void main()
 
 technique Textured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES } }
 technique AlphaMask < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSAlphaMask; GUI_STATES } }
-technique Untextured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VSBatchColour; PixelShader = PSUntextured; GUI_STATES } }
+technique Untextured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSUntextured; GUI_STATES } }
 technique Modulate2 < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSModulate2; GUI_STATES } }
 technique Grey < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSGrey; GUI_STATES } }
 // 5: the texture added onto the picture (glows).

@@ -331,8 +331,11 @@ void CConsole::OnMessage(int32 clientId, const int32* message)
         if (!ReadField(message, data, length))
             return;
         // A field shorter than one word carries no flags.
-        if (data != nullptr && length >= 4)
+        if (data != nullptr && length >= 4) {
+            // Printing threads read the flags under the lock.
+            CScopedLock lock(m_TextBufferLock);
             std::memcpy(&m_EchoFlags, data, sizeof(m_EchoFlags));
+        }
         delete[] data;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "app/Console.h"
+#include "app/KeyFunctionTable.h"
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -59,9 +60,11 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         GetStringParam(1, line);
         GetIntParam(2, layout);
         CConsole* console = m_MainControl != nullptr ? m_MainControl->m_Console : nullptr;
-        if (console == nullptr)
-            return NotAvailableReply();
-        return console->Bind(line, keyText, layout);
+        if (console != nullptr)
+            return console->Bind(line, keyText, layout);
+        // Without a console the layout is still checked first.
+        return layout < 0 || layout >= CKeyFunctionTable::kLayoutCount ? CZQString("unknown Keyboardlayout")
+                                                                        : NotAvailableReply();
     }
     case CMD_DUMPKEYBOARDLAYOUT: {
         // The file is written and named; no program is started to show it.

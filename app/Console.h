@@ -1,106 +1,139 @@
 #pragma once
-// The developer console: lines from script files, bound keys, trigger actions
-// and debug channel 1 go to the dispatcher tree once a frame.
+// The developer console's command side. Lines come from script files, from
+// key combinations bound to console lines, from trigger actions and from
+// tools on debug channel 1; they are handed to the dispatcher tree, whose
+// queue the main control runs once a frame. Every reply and every logger
+// message goes into a ring of text lines, each line is echoed to the
+// channel's clients, and the newest lines go into the crash log. The console
+// has no on-screen view.
 //
-// TODO: least form for the main control: it feeds lines straight into the
-// root dispatcher's queue; the script files, the key bindings, the text ring,
-// the debug channel and the refused-command list are not built.
+// Why it is built this way:
+// - The ring and the rows are locked: logger messages come from any thread
+//   and the crash handler copies the rows. The lock is re-entrant, since
+//   adding a line recomputes the rows while it holds it.
+// - Each stored and echoed line is cut at 4095 characters, so a peer or a
+//   script can not grow the ring or the crash log without bound.
+// - A logger message raised while its thread is already printing is
+//   dropped, so printing never recurses.
 
 #include "app/Dispatcher.h"
 #include "engine/base/ZQString.h"
+#include "engine/services/ConsoleTemplate.h"
+#include "engine/services/CriticalSection.h"
+#include "engine/services/SocketMsgHandler.h"
 #include "gui/input/KeyDef.h"
 
-#include <fstream>
+#include <deque>
 #include <set>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-class CConsole
+class CKeyFunctionTable;
+
+class CConsole : public CConsoleTemplate, public CSocketMsgHandler
 {
 public:
-    explicit CConsole(CDispatcher* root) : m_Root(root) {}
+    static constexpr int32 kRingSize = 1024;
+    static constexpr int32 kLineHeight = 12;
+    static constexpr int32 kChannel = 1;
+    // The engine's formatting limit; longer lines are cut.
+    static constexpr int32 kMaxLineLength = 4095;
+    // Message types on the channel.
+    static constexpr int32 kMsgListCommands = 0;
+    static constexpr int32 kMsgExecute = 1;
+    static constexpr int32 kMsgText = 2;
+    static constexpr int32 kMsgEchoFlags = 3;
+    static constexpr int32 kEchoToChannel = 0x1;
 
-    // Queues one line for the next step. The path is the root's, so a line
-    // is absolute either way; its leading "/" goes, as the root's queue
-    // takes paths without it.
-    // TODO: the current path of "cd" and the console's own lines ("cd",
-    // "cd..") come with the issue "Developer console and key bindings".
-    void ExecuteLine(const char* line)
-    {
-        if (!m_Root || !line)
-            return;
-        m_Root->Enqueue(line[0] == '/' ? line + 1 : line);
-    }
-    // Runs the queued lines; the reply of the last one.
-    CZQString Step() { return m_Root ? m_Root->ProcessQueue() : CZQString(); }
-    // Appends the line of every row that holds one, top row first (the crash
-    // log shows them). TODO: no text ring is kept yet, so no row holds a line.
-    void GetVisibleLines(std::vector<CZQString>& lines) const { (void)lines; }
-    // Runs the script file when it exists (not read yet).
-    bool RunScriptFile(const char* fileName) { (void)fileName; return false; }
-    // Queues the lines of a console script. TODO: least form (issue
-    // "Developer console and key bindings"): the file name is recorded and
-    // its "/bind KEY LINE" lines bind keys; its other lines are not run.
-    bool ExecuteFile(const char* fileName)
-    {
-        m_ExecutedFiles.push_back(fileName ? fileName : "");
-        std::ifstream file(fileName ? fileName : "");
-        std::string line;
-        while (file && std::getline(file, line)) {
-            std::istringstream words(line);
-            std::string bind;
-            std::string keyText;
-            std::string command;
-            CKeyDef key;
-            if (words >> bind >> keyText >> command && bind == "/bind" &&
-                CKeyDef::ParseKeyText(CZQString(keyText.c_str()), key) && key.GetKeyCount() > 0)
-                BindKey(key, command);
-        }
-        return false;
-    }
-    std::vector<std::string> m_ExecutedFiles;
+    // Registers with the logger and opens debug channel 1 (nothing while the
+    // channel is disabled). Bindings work on the given key-function table.
+    explicit CConsole(CKeyFunctionTable* keyFunctions = nullptr);
+    ~CConsole() override;
+    CConsole(const CConsole&) = delete;
+    CConsole& operator=(const CConsole&) = delete;
 
-    // The key bound to a console line ("/quicksave"); false when none is.
-    bool GetKeyForCommand(const char* command, CKeyDef& key) const
-    {
-        for (const auto& [bound, line] : m_KeyBindings)
-            if (line == (command ? command : "")) {
-                key = bound;
-                return true;
-            }
-        return false;
-    }
-    // A later binding of the same key replaces the earlier one.
-    void BindKey(const CKeyDef& key, const std::string& line)
-    {
-        for (auto& binding : m_KeyBindings)
-            if (CKeyDef::Matches(binding.first, key)) {
-                binding.second = line;
-                return;
-            }
-        m_KeyBindings.emplace_back(key, line);
-    }
-    // Queues the line bound to the key; false when none is.
-    bool ExecuteKeyBinding(const CKeyDef& key)
-    {
-        for (const auto& [bound, line] : m_KeyBindings)
-            if (CKeyDef::Matches(bound, key)) {
-                ExecuteLine(line.c_str());
-                return true;
-            }
-        return false;
-    }
-    // The set of switched-off command names (trigger actions fill it).
-    // TODO: the console does not refuse these commands yet (issue
-    // "Developer console"); only the set is kept.
-    void DisableCommand(const char* name) { m_DisabledCommands.insert(name ? name : ""); }
-    void EnableCommand(const char* name) { m_DisabledCommands.erase(name ? name : ""); }
-    bool IsCommandDisabled(const char* name) const { return m_DisabledCommands.count(name ? name : "") != 0; }
+    // The one console, null while none exists.
+    static CConsole* GetInstance();
+
+    // Makes the ring's lines, the path "/", and takes the size.
+    void Init(int32 width, int32 height);
+    // Ignored before Init and for values of 1 or less; the rows follow at
+    // the next added line.
+    void SetScreenSize(int32 width, int32 height);
+    void SetRootDispatcher(CDispatcher* root) { m_Root = root; }
+    CDispatcher* GetRootDispatcher() const { return m_Root; }
+
+    // Runs the line bound to the key in the active layout; true when one is
+    // bound, also when it was not run.
+    bool OnKey(const CKeyDef& key);
+
+    // Each line of the text (cut at line feeds) into the ring.
+    void Print(const char* text);
+    void AddLine(const char* line) { Print(line); }
+    // The line of every row that holds one, top row first.
+    void GetVisibleLines(std::vector<CZQString>& lines);
+    // The same for the crash handler: gives up after waitMs when another
+    // thread holds the lock, and appends nothing then.
+    bool GetVisibleLinesBounded(std::vector<CZQString>& lines, int32 waitMs);
+
+    // A "cd" line at once, any other line into the root's queue; the reply.
+    CZQString ExecuteLine(const char* line);
+    // Runs the root's queue and prints its reply.
+    void ProcessQueue();
+    // Queues the file's lines and runs them; false before Init or when the
+    // file does not open. An empty name runs the waiting lines only.
+    bool ExecuteFile(const char* fileName);
+    // Runs the first waiting script line; false when none waits.
+    bool RunNextQueued();
+
+    // Refused lines (exact, case-sensitive).
+    void DisableCommand(const char* line);
+    void EnableCommand(const char* line);
+    bool IsCommandDisabled(const char* line) const;
+
+    // Binds the console line to the keys in the layout; the reply.
+    CZQString Bind(const char* line, const char* keyText, int32 layout);
+    // The key bound to the console line in the active layout.
+    bool GetKeyForCommand(const char* line, CKeyDef& key) const;
+    // The console line bound to the key in the active layout.
+    bool GetBoundCommand(const CKeyDef& key, CZQString& line) const;
+    // 5 and up are ignored; negative values switch every layout off.
+    void SetKeyLayout(int32 index);
+
+    // Debug channel 1: 0 lists the commands, 1 runs a line, 3 sets the echo flags.
+    void OnMessage(int32 clientId, const int32* message) override;
+    // A logger message, printed as "%s:%s:%s".
+    void Output(const char* text, const char* tag1, const char* tag2, const char* ignored) override;
+
+    bool IsInitialised() const { return m_Initialised; }
+    const CZQString& GetCurrentPath() const { return m_CurrentPath; }
+    int32 GetEchoFlags() const { return m_EchoFlags; }
+    int32 GetRowCount();
+    size_t GetWaitingScriptLineCount() const { return m_ScriptQueue.size(); }
 
 private:
-    CDispatcher* m_Root;
-    std::set<std::string> m_DisabledCommands;
-    std::vector<std::pair<CKeyDef, std::string>> m_KeyBindings;
+    void StoreLine(const std::string& line);
+    void RecomputeRows();
+    void CopyRows(std::vector<CZQString>& lines) const;
+    void MoveUp();
+    void ChangePath(const CZQString& target);
+
+    CKeyFunctionTable* m_KeyFunctions;
+    CDispatcher* m_Root = nullptr;
+    std::deque<CZQString> m_ScriptQueue;
+    std::vector<CZQStringW> m_Ring;
+    int32 m_Oldest = kRingSize - 1;
+    int32 m_Write = 0;
+    int32 m_Height = 0;
+    int32 m_RowCount = 0;
+    std::vector<int32> m_Rows;
+    bool m_RowsDirty = true;
+    CZQString m_CurrentPath;
+    bool m_Initialised = false;
+    int32 m_EchoFlags = kEchoToChannel;
+    std::set<std::string> m_DisabledLines;
+
+protected:
+    // Over the ring and the rows.
+    CCriticalSection m_TextBufferLock;
 };

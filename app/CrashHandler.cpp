@@ -51,11 +51,15 @@ std::string VersionText()
     return CMainControl::GetVersionText().GetString();
 }
 
+// A thread that holds the console's lock (or died holding it) must not stop
+// the crash log: after this wait the log goes without the console's lines.
+constexpr int32 kConsoleLockWaitMs = 100;
+
 std::vector<CZQString> VisibleConsoleLines()
 {
     std::vector<CZQString> lines;
-    if (g_MainControl && g_MainControl->m_Console)
-        g_MainControl->m_Console->GetVisibleLines(lines);
+    if (CConsole* console = CConsole::GetInstance())
+        console->GetVisibleLinesBounded(lines, kConsoleLockWaitMs);
     return lines;
 }
 

@@ -26,9 +26,8 @@ public:
 
     // Registers the nine commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
-    // TODO: the window toggles, the simple camera mode and the key binding
-    // wait for their subsystems; they answer as the commands do and change
-    // nothing yet.
+    // TODO: the window toggles and the simple camera mode wait for their
+    // subsystems; they answer as the commands do and change nothing yet.
     CZQString Dispatch(int32 commandId) override;
 
     CMainControl* GetMainControl() const { return m_MainControl; }

@@ -1,70 +1,94 @@
 #pragma once
-// The key bindings: five key layouts with one active; a binding ties a key
-// definition to a key function name such as "KD_SHOW_CONSOLE" or to a console line.
+// The key bindings: five key layouts, one of them active. A binding ties a
+// key combination to a program key function ("KD_SHOW_CONSOLE", asked for by
+// name by the program's input code) or to a console line ("/quicksave", run
+// by the console when its keys are pressed).
 //
-// TODO: least form for the main control (issue "Developer console and key
-// bindings", key layouts): one layout of "NAME=KEY" lines is read; the
-// layouts' modes are not kept and no action key fires.
+// Each layout keeps its bindings by name and by key, so both look-ups are
+// ordered and a name or a key combination has at most one binding.
 
+#include "engine/base/ZQString.h"
 #include "gui/input/KeyDef.h"
 #include "platform/PlatformTypes.h"
 
-#include <fstream>
 #include <map>
 #include <string>
-#include <vector>
+
+class CInOut;
+
+// One binding.
+struct CKeyFunction
+{
+    CZQString FunctionName;
+    CKeyDef KeyDef;
+    // A program key function.
+    bool AsyncFunction = false;
+    // A console line.
+    bool ConsoleFunction = false;
+
+    // The four elements; a missing one leaves its member. Always true.
+    bool Serialize(CInOut& archive);
+};
+
+class CKeyLayout
+{
+public:
+    // Drops the binding of the same name and the one of the same keys, then
+    // enters a copy.
+    void SetKeyFunction(const CKeyFunction& binding);
+    // The keys of a program key function of that name.
+    bool GetKeyForFunction(const char* name, CKeyDef& key) const;
+    const CKeyFunction* FindByName(const char* name) const;
+    const CKeyFunction* FindByKey(const CKeyDef& key) const;
+    void Clear();
+    size_t GetCount() const { return m_ByName.size(); }
+
+private:
+    struct SKeyOrder
+    {
+        bool operator()(const CKeyDef& a, const CKeyDef& b) const { return CKeyDef::Less(a, b); }
+    };
+    void Remove(const CKeyFunction& binding);
+
+    // Case-sensitive, byte by byte.
+    std::map<std::string, CKeyFunction> m_ByName;
+    // The name of the binding of each key combination.
+    std::map<CKeyDef, std::string, SKeyOrder> m_ByKey;
+};
 
 class CKeyFunctionTable
 {
 public:
-    // Whether the action key bound to the function fires in that mode.
-    bool IsActionKeyActive(const char* functionName, int32 mode) const
-    {
-        (void)functionName;
-        (void)mode;
-        return false;
-    }
-    // Empties one layout, or all five with the index 5.
-    void Clear(int32 layout)
-    {
-        m_Cleared.push_back(layout);
-        m_ActionKeys.clear();
-    }
-    // Reads the "NAME=KEY" lines of a key map file; false when it cannot be read.
-    bool LoadKeyMap(const char* fileName, int32 layout)
-    {
-        m_LoadedMaps.push_back(std::string(fileName ? fileName : "") + "@" + std::to_string(layout));
-        std::ifstream file(fileName ? fileName : "");
-        if (!file)
-            return false;
-        std::string line;
-        while (std::getline(file, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos || equals == 0)
-                continue;
-            CKeyDef key;
-            if (CKeyDef::ParseKeyText(CZQString(line.substr(equals + 1).c_str()), key) && key.GetKeyCount() > 0)
-                m_ActionKeys[line.substr(0, equals)] = key;
-        }
-        return true;
-    }
-    // The key bound to an action ("KD_ESCAPE"); false when none is bound.
-    bool GetActionKeyDef(const char* action, CKeyDef& key) const
-    {
-        const auto found = m_ActionKeys.find(action ? action : "");
-        if (found == m_ActionKeys.end())
-            return false;
-        key = found->second;
-        return true;
-    }
-    void BindAction(const std::string& action, const CKeyDef& key) { m_ActionKeys[action] = key; }
+    static constexpr int32 kLayoutCount = 5;
+    static constexpr int32 kNoLayout = -1;
+
+    void SetKeyFunction(const CKeyFunction& binding, int32 layout);
+    // Empties the layout for 0 to 4, all five for any other value.
+    void Clear(int32 layout);
+    // In the active layout.
+    const CKeyFunction* FindByName(const char* name) const;
+    // A program key function from its key text.
+    void AddFromText(const char* name, int32 layout, const char* keyText);
+    // "NAME=KEY" lines into the layout; false when the file does not open.
+    bool LoadKeyMap(const char* fileName, int32 layout);
+
+    // 0 to 4, null otherwise.
+    CKeyLayout* GetLayout(int32 index);
+    const CKeyLayout* GetLayout(int32 index) const;
+    // Null while no layout is active (-1); layout 0 for any other index outside 0 to 4.
+    const CKeyLayout* GetActiveLayout() const;
+    int32 GetActiveLayoutIndex() const { return m_ActiveLayout; }
+    void SetActiveLayoutIndex(int32 index) { m_ActiveLayout = index; }
+
+    // The keys of a program key function in layout 0.
+    bool GetActionKeyDef(const char* name, CKeyDef& key) const;
+    // Whether the function's keys in layout 0 are held now.
+    bool IsActionKeyActive(const char* name, int32 mode) const;
+
     // Set while the console's bindings run a key the camera may move by.
     bool m_CameraKeys = false;
-    std::vector<int32> m_Cleared;
-    std::vector<std::string> m_LoadedMaps;
 
 private:
-    std::map<std::string, CKeyDef> m_ActionKeys;
+    CKeyLayout m_Layouts[kLayoutCount];
+    int32 m_ActiveLayout = 0;
 };

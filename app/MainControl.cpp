@@ -19,15 +19,18 @@
 #include "app/GameStatistics.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
+#include "app/GameApp.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
+#include "app/MyCmd.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "data/QuestDefinitions.h"
 #include "data/TextDefinitions.h"
+#include "engine/files/ResFile.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
@@ -66,6 +69,8 @@ namespace
 
 constexpr int32 kFlagLevelPending = 0x8;
 constexpr int32 kFlagIntro = 0x40;
+// The console script of the resource archives, run at the start when they hold it.
+const char* const kArchiveConsoleScript = "zqa_console.ini";
 constexpr int32 kMsgEndGame = 0x1000000E;
 
 } // namespace
@@ -259,11 +264,8 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
             return true;
     }
     // 4. The key filter.
-    if (m_KeyFilter != nullptr && m_KeyFilter->m_Active) {
-        const int32 code = key.GetKey(0);
-        if (std::find(m_KeyFilter->m_Keys.begin(), m_KeyFilter->m_Keys.end(), code) == m_KeyFilter->m_Keys.end())
-            return true;
-    }
+    if (m_KeyFilter != nullptr && !m_KeyFilter->IsAllowed(key.GetKey(0)))
+        return true;
     // 5. The screenshot key, and a countdown running.
     if (m_ScreenshotCountdown <= 0) {
         if (IsBoundAction("KD_HARDCOPY", key, true))
@@ -292,9 +294,11 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
     if (!consumed && m_Console != nullptr) {
         if (m_KeyFunctions != nullptr)
             m_KeyFunctions->m_CameraKeys = m_CameraControl != nullptr;
-        consumed = m_Console->ExecuteKeyBinding(key);
+        consumed = m_Console->OnKey(key);
         if (m_KeyFunctions != nullptr)
             m_KeyFunctions->m_CameraKeys = false;
+        // A layout a trigger action chose lasts until a key reaches here.
+        m_Console->SetKeyLayout(0);
     }
     // 8. Consumed when the game consumes every key; a key the GUI core has
     // seen is not handed to it again.
@@ -560,6 +564,16 @@ void CMainControl::InitUserInterface()
     // TODO: least form of the user-interface start: the listeners bind no
     // window yet, no highscore file is read and the render-engine and sound
     // nodes of the console tree are not hung in.
+    m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
+    if (m_Console == nullptr)
+        m_Console = Create<CConsole>("Console", m_KeyFunctions);
+    if (m_Console != nullptr) {
+        const int32 width = g_InitFile != nullptr ? g_InitFile->m_ScreenXSize : 0;
+        const int32 height = g_InitFile != nullptr ? g_InitFile->m_ScreenYSize : 0;
+        m_Console->Init(width, height / 2);
+        m_Console->SetRootDispatcher(m_RootDispatcher);
+    }
+    LoadKeyBindings();
     // The action names before any listener or definition looks one up.
     if (CGUICore* core = CGUICore::GetInstance())
         RegisterGUIActionNames(*core);
@@ -580,9 +594,6 @@ void CMainControl::InitUserInterface()
         core->RegisterListener(m_SafetyCheckListener);
     m_LoadingScreenListener = Create<CLoadingScreenListener>("LoadingScreenListener");
     m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
-    m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
-    if (m_Console == nullptr)
-        m_Console = Create<CConsole>("Console", m_RootDispatcher);
     StartSoundManager();
     m_FadeState = 0;
     m_FadeRemaining = -1;
@@ -594,10 +605,15 @@ void CMainControl::RunStartStep()
 {
     if (m_NetEngine.GetEngine().IsHost() && g_GameCreateParameters.GetRandomMapString().IsEmpty()) {
         if (m_Console != nullptr) {
-            if (g_InitFile != nullptr && !g_InitFile->m_ScriptFilename.IsEmpty())
-                m_Console->RunScriptFile(g_InitFile->m_ScriptFilename.GetString());
-            // TODO: the start-up script file of the command line.
-            m_Console->Step();
+            if (g_InitFile != nullptr)
+                m_Console->ExecuteFile(g_InitFile->m_ScriptFilename.GetString());
+            CZQString script;
+            if (CMyCmd(nullptr, GetProgramCommandLine()).QueryValue(CMD_KIND_SCRIPT, script))
+                m_Console->ExecuteFile(script.GetString());
+            SResEntryInfo entry;
+            if (CResFile::GetInstance()->FindEntry(kArchiveConsoleScript, entry))
+                m_Console->ExecuteFile(kArchiveConsoleScript);
+            m_Console->ProcessQueue();
         }
         if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
             // TODO: the player info of slot 0 from the current profile's
@@ -960,9 +976,11 @@ void CMainControl::CEngineLink::SetScriptFlag(int32 flag, bool on)
             m_Owner->RequestQuit();
         break;
     case SCRIPTFLAG_BLOCK_ALL_KEYS:
-        m_Owner->m_BlockAllKeys = on;
-        if (!on)
-            m_Owner->m_BlockedKeys.clear();
+        if (SKeyFilter* filter = m_Owner->m_KeyFilter) {
+            filter->m_Active = on ? 1 : 0;
+            if (!on)
+                filter->Clear();
+        }
         break;
     case SCRIPTFLAG_FRAME_STATISTICS:
         if (m_Owner->m_FrameStatistics != nullptr)
@@ -975,10 +993,18 @@ void CMainControl::CEngineLink::SetScriptFlag(int32 flag, bool on)
 
 void CMainControl::CEngineLink::SetKeyBlocked(int32 code, bool blocked)
 {
-    std::vector<int32>& keys = m_Owner->m_BlockedKeys;
-    const auto found = std::find(keys.begin(), keys.end(), code);
-    if (blocked && found == keys.end())
-        keys.push_back(code);
-    else if (!blocked && found != keys.end())
-        keys.erase(found);
+    // The script's "blocked" keys are the ones its filter lets through.
+    SKeyFilter* filter = m_Owner->m_KeyFilter;
+    if (filter == nullptr)
+        return;
+    if (blocked)
+        filter->Add(code);
+    else
+        filter->Remove(code);
+}
+
+void CMainControl::CEngineLink::SetConsoleMode(int32 mode)
+{
+    if (m_Owner->m_Console != nullptr)
+        m_Owner->m_Console->SetKeyLayout(mode);
 }

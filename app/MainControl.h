@@ -27,6 +27,7 @@
 #include "gui/input/DIEngineInterface.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -123,9 +124,33 @@ struct SMainControlAuxRecord {
 };
 
 // While active, only the listed keys reach the main control's key handling.
+// The mission script's actions call the listed keys "blocked": they block
+// every key but these.
 struct SKeyFilter {
     std::vector<int32> m_Keys;
     BYTE m_Active = 0;
+
+    bool IsAllowed(int32 code) const
+    {
+        return m_Active == 0 || std::find(m_Keys.begin(), m_Keys.end(), code) != m_Keys.end();
+    }
+    // The key's position, appended when missing.
+    int32 Add(int32 code)
+    {
+        const auto found = std::find(m_Keys.begin(), m_Keys.end(), code);
+        if (found != m_Keys.end())
+            return static_cast<int32>(found - m_Keys.begin());
+        m_Keys.push_back(code);
+        return static_cast<int32>(m_Keys.size()) - 1;
+    }
+    // The first occurrence.
+    void Remove(int32 code)
+    {
+        const auto found = std::find(m_Keys.begin(), m_Keys.end(), code);
+        if (found != m_Keys.end())
+            m_Keys.erase(found);
+    }
+    void Clear() { m_Keys.clear(); }
 };
 
 // The list for the upload dialog; its first field is the online service wrapper.
@@ -538,14 +563,8 @@ public:
     CTesPasswordCollector* m_PasswordCollector = nullptr;
     // 0 none, 1 quit at the end of the next render-queue swap, 2 show the quit dialog.
     int32 m_QuitRequest = 0;
-    // Set by the mission script: the cinemascope bars, the console mode and
-    // the keys the main control does not handle (all of them with the flag).
-    // TODO: the key handling of the issue "Key input" does not consult the
-    // blocked keys yet.
+    // Set by the mission script: the cinemascope bars.
     bool m_Cinemascope = false;
-    int32 m_ConsoleMode = 0;
-    bool m_BlockAllKeys = false;
-    std::vector<int32> m_BlockedKeys;
     CLoadingThread* m_LoadingThread = nullptr;
     // Set by the failure path of a start, cleared when a level starts; a
     // headless run ends with a failure status while it is set.
@@ -721,7 +740,8 @@ private:
         bool IsActionKeyActive(const char* functionName, int32 mode) override;
         void SetScriptFlag(int32 flag, bool on) override;
         void SetKeyBlocked(int32 code, bool blocked) override;
-        void SetConsoleMode(int32 mode) override { m_Owner->m_ConsoleMode = mode; }
+        // The key layout the console's bindings use.
+        void SetConsoleMode(int32 mode) override;
         CCameraControl* GetCameraControl() override { return m_Owner->m_CameraControl; }
 
     private:

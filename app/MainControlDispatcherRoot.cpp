@@ -1,6 +1,8 @@
 #include "app/DispatcherRoot.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "app/Console.h"
+#include "app/KeyFunctionTable.h"
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -51,11 +53,18 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         // these commands drive do not exist yet.
         return NotAvailableReply();
     case CMD_BIND: {
-        int32 layout = 0;
-        if (!GetIntParam(2, layout) || layout < 0 || layout > 4)
-            return CZQString("unknown Keyboardlayout");
-        // TODO: least form: the console's key bindings do not exist yet.
-        return NotAvailableReply();
+        CZQString keyText;
+        CZQString line;
+        int32 layout = -1;
+        GetStringParam(0, keyText);
+        GetStringParam(1, line);
+        GetIntParam(2, layout);
+        CConsole* console = m_MainControl != nullptr ? m_MainControl->m_Console : nullptr;
+        if (console != nullptr)
+            return console->Bind(line, keyText, layout);
+        // Without a console the layout is still checked first.
+        return layout < 0 || layout >= CKeyFunctionTable::kLayoutCount ? CZQString("unknown Keyboardlayout")
+                                                                        : NotAvailableReply();
     }
     case CMD_DUMPKEYBOARDLAYOUT: {
         // The file is written and named; no program is started to show it.

@@ -495,7 +495,7 @@ void CMainControl::SyncStep()
         m_StateMachines->StepAll();
     UpdateStartScreen();
     if (m_Console != nullptr)
-        m_Console->Step();
+        m_Console->ProcessQueue();
     UpdateNetworkAndMessages();
     // The AI's script changes and the GUI's watched files, delivered while no
     // job runs, so a reload never races the GUI job's drawing.
@@ -628,8 +628,8 @@ void CMainControl::RenderGUI()
             // step and the main menu's refresh.
         }
     }
-    // TODO: the main menu's GUI step, the console's render step and
-    // DrawVersionOverlay.
+    // TODO: the main menu's GUI step and DrawVersionOverlay. (The console
+    // has no view to render.)
 }
 
 void CMainControl::UpdateGUITime()

@@ -552,7 +552,7 @@ void CMainControl::LoadKeyBindings()
     }
     if (m_Console != nullptr) {
         m_Console->ExecuteFile(kBindingsFile);
-        m_Console->Step();
+        m_Console->ProcessQueue();
     }
     CMemoryLog::Instance().LogFootprint("Console loaded bindings", false);
 }

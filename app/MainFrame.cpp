@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "al/ALImplementation.h"
+#include "app/Console.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "engine/services/Timer.h"
@@ -198,10 +200,16 @@ void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
                 graphics->InvalidateFonts();
         }
     }
-    // TODO: the abstraction layer's view and the
-    // console take the new size (height / width for the layer, half the
-    // height for the console), and the GUI lays its windows out again, once
-    // those exist.
+    if (visible && width > 0 && height > 0 && g_MainControl != nullptr) {
+        if (CALImplementation* layer = g_MainControl->m_AL) {
+            layer->SetViewportSize(width, height);
+            layer->SetCameraAspect(static_cast<float>(height) / static_cast<float>(width));
+        }
+        if (CConsole* console = g_MainControl->m_Console)
+            console->SetScreenSize(width, height / 2);
+    }
+    // TODO: the GUI lays its windows out again (issue "GUI core and its
+    // input path").
     ClipCursor(visible && ScreenFormat() == 0);
 }
 

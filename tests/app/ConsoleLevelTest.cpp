@@ -28,8 +28,10 @@ protected:
     void StartBundledMap()
     {
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        if (m_Control->m_Console == nullptr)
-            m_Control->m_Console = new CConsole(m_Control->m_RootDispatcher);
+        if (m_Control->m_Console == nullptr) {
+            m_Control->m_Console = new CConsole();
+            m_Control->m_Console->SetRootDispatcher(m_Control->m_RootDispatcher);
+        }
         ASSERT_NE(m_Control->m_RootDispatcher, nullptr);
         m_Engine = m_Control->m_GameEngine;
         ASSERT_EQ(m_Engine->m_CurPlayerID, 0);

@@ -289,3 +289,70 @@ TEST(CrashHandlerNames, ConsoleLinesEndWithOneBlankLine)
     EXPECT_EQ(FormatConsoleLines({CZQString("one")}), "one\r\n\r\n");
     EXPECT_EQ(FormatConsoleLines({CZQString("one"), CZQString("two")}), "one\r\ntwo\r\n\r\n");
 }
+
+// Below the fault above, whose line the log must name.
+#include "app/Console.h"
+
+#include <chrono>
+
+namespace
+{
+// Lets a test hold the console's lock from another thread.
+class CHeldConsole : public CConsole
+{
+public:
+    void HoldLock() { m_TextBufferLock.Lock(); }
+};
+} // namespace
+
+// The console's visible lines come after the header, each ended by CR LF
+// and the last by a blank line, before the stack.
+TEST(CrashHandlerDeathTest, TheLogHoldsTheConsolesVisibleLinesBeforeTheStack)
+{
+    CAppTempFolder folder;
+    EXPECT_EXIT(
+        {
+            PrepareCrash(folder.Path(), 0, true);
+            CConsole* console = new CConsole(nullptr);
+            console->Init(640, 132);
+            console->Print("alpha");
+            console->Print("beta");
+            CrashHandlerTestRaiseSignal(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(255), "");
+    const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
+    const size_t header = log.find("LogFile 2):\r\n\r\n");
+    ASSERT_NE(header, std::string::npos) << log;
+    const size_t lines = header + std::string("LogFile 2):\r\n\r\n").size();
+    EXPECT_EQ(log.substr(lines, 15), "alpha\r\nbeta\r\n\r\n");
+    EXPECT_GT(log.find("CrashHandlerTestRaiseSignal"), lines);
+}
+
+// A lock that another thread keeps does not stop the log or the exit.
+TEST(CrashHandlerDeathTest, AHeldConsoleLockLeavesTheLinesOutButNotTheLog)
+{
+    CAppTempFolder folder;
+    EXPECT_EXIT(
+        {
+            PrepareCrash(folder.Path(), 0, true);
+            CHeldConsole* console = new CHeldConsole();
+            console->Init(640, 132);
+            console->Print("alpha");
+            std::atomic<bool> held {false};
+            std::thread holder([&] {
+                console->HoldLock();
+                held = true;
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+            });
+            holder.detach();
+            while (!held)
+                std::this_thread::yield();
+            CrashHandlerTestRaiseSignal(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(255), "");
+    const std::string log = ReadWhole(std::filesystem::path(folder.Path()) / "QuorCrash.log");
+    EXPECT_NE(log.find("] StackTrace (ThreadID "), std::string::npos);
+    EXPECT_EQ(log.find("alpha"), std::string::npos);
+    EXPECT_NE(log.find("CrashHandlerTestRaiseSignal"), std::string::npos) << log;
+}

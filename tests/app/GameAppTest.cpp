@@ -219,6 +219,7 @@ const std::vector<std::string> kStartUpFootprints = {
     // The layer's start of the render engine.
     "Render Engine created", "AL subsystem created", "RenderEngine initialized", "End Init AL",
     "Start InitMainControl",
+    "Console loaded bindings",
     // The user interface's console font: this folder defines no font, so the
     // fallback is made, and the renderer on the render engine makes it.
     "Before create FontContainer", "created Font MS Sanserif",

@@ -36,18 +36,20 @@ protected:
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         m_Engine = m_Control->m_GameEngine;
         ASSERT_NE(m_Engine, nullptr);
-        if (m_Control->m_Console == nullptr)
-            m_Control->m_Console = new CConsole(m_Control->m_RootDispatcher);
         if (m_Control->m_KeyFunctions == nullptr)
             m_Control->m_KeyFunctions = new CKeyFunctionTable();
+        if (m_Control->m_Console == nullptr)
+            m_Control->m_Console = new CConsole(m_Control->m_KeyFunctions);
+        m_Control->m_Console->Init(1024, 384);
+        m_Control->m_Console->SetRootDispatcher(m_Control->m_RootDispatcher);
         if (m_Control->m_MainMenuListener == nullptr)
             m_Control->m_MainMenuListener = new CMainMenuListener();
-        m_Control->m_KeyFunctions->BindAction("KD_ESCAPE", Key(kEscape));
-        m_Control->m_KeyFunctions->BindAction("KD_HARDCOPY", Key(kSnapshot));
-        // P is the pause's key; Q is bound to the same line later, so the
-        // line's key stays P.
-        m_Control->m_Console->BindKey(Key(kKeyP), "/game/togglepause");
-        m_Control->m_Console->BindKey(Key(kKeyQ), "/game/togglepause");
+        m_Control->m_KeyFunctions->AddFromText("KD_ESCAPE", 0, "ESCAPE");
+        m_Control->m_KeyFunctions->AddFromText("KD_HARDCOPY", 0, "SNAPSHOT");
+        // P is the pause's key; Q runs the same command through a relative
+        // line, which is none of the lines that pass while paused.
+        m_Control->m_Console->Bind("/game/togglepause", "P", 0);
+        m_Control->m_Console->Bind("game/togglepause", "Q", 0);
         m_Control->m_Flags |= 0x1;
         ASSERT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
     }
@@ -56,7 +58,7 @@ protected:
     {
         const CKeyDef key = Key(virtualKey);
         const bool taken = m_Control->HandleKeyFunction(&key);
-        m_Control->m_Console->Step();
+        m_Control->m_Console->ProcessQueue();
         return taken;
     }
     bool Paused() const { return m_Engine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER; }
@@ -72,7 +74,7 @@ TEST_F(KeyInputTest, WhilePausedOnlyThePassingKeysReachTheirBindings)
     EXPECT_TRUE(Press(kKeyQ));
     ASSERT_TRUE(Paused()) << "an unpaused game runs every binding";
     EXPECT_TRUE(Press(kKeyQ));
-    EXPECT_TRUE(Paused()) << "Q is not the line's key";
+    EXPECT_TRUE(Paused()) << "Q's line is not the passing one";
     EXPECT_TRUE(Press(kKeyA));
     EXPECT_TRUE(Paused());
     EXPECT_TRUE(Press(kKeyP));

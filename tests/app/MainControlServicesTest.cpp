@@ -312,14 +312,24 @@ TEST_F(MainControlServicesTest, SettingTheSameTriggerEngineAgainKeepsIt)
 
 TEST_F(MainControlServicesTest, KeyBindingsLoadTheKeyMapAndRunTheBindingsScript)
 {
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::create_directories(m_Logs.Path("data/config/game"));
+    std::filesystem::current_path(m_Logs.Path());
+    std::ofstream("data/config/game/keymapgold.ini") << "KD_ENTER=RETURN\n";
+    std::ofstream("data/config/game/bindings.ini") << "bind(\"F5\",\"/quicksave\",0)\n";
     m_Control->InitUserInterface();
     ASSERT_NE(m_Control->m_KeyFunctions, nullptr);
     ASSERT_NE(m_Control->m_Console, nullptr);
-    m_Control->LoadKeyBindings();
     EXPECT_EQ(m_Control->GetKeyFunctions(), m_Control->m_KeyFunctions);
-    EXPECT_EQ(m_Control->m_KeyFunctions->m_Cleared, std::vector<int32> {5});
-    EXPECT_EQ(m_Control->m_KeyFunctions->m_LoadedMaps, std::vector<std::string> {"data/config/game/keymapgold.ini@0"});
-    EXPECT_EQ(m_Control->m_Console->m_ExecutedFiles, std::vector<std::string> {"data/config/game/bindings.ini"});
+    // Every layout is emptied before the files are read again.
+    m_Control->m_KeyFunctions->AddFromText("KD_OLD", 3, "F3");
+    m_Control->LoadKeyBindings();
+    EXPECT_EQ(m_Control->m_KeyFunctions->GetLayout(3)->GetCount(), 0u);
+    CKeyDef key;
+    EXPECT_TRUE(m_Control->m_KeyFunctions->GetActionKeyDef("KD_ENTER", key));
+    EXPECT_TRUE(m_Control->m_Console->GetKeyForCommand("/quicksave", key));
+    EXPECT_EQ(m_Control->m_KeyFunctions->GetLayout(0)->GetCount(), 2u);
+    std::filesystem::current_path(old);
 }
 
 namespace

@@ -232,6 +232,9 @@ TEST_F(MainControlTest, InitRunsItsStepsInOrder)
         "+MenuDispatcher",
         "+ToolTipListener",
         "Dispatchers",
+        // The user-interface start makes the key table and the console first.
+        "+KeyFunctions",
+        "+Console",
         "+MainListener",
         "+ExitGameMenuListener",
         "+MainMenuListener",
@@ -244,8 +247,6 @@ TEST_F(MainControlTest, InitRunsItsStepsInOrder)
         "+SafetyCheckListener",
         "+LoadingScreenListener",
         "+SystemMessagesListener",
-        "+KeyFunctions",
-        "+Console",
         "UserInterface",
         "Accounts",
         "StartStep",

@@ -1,3 +1,7 @@
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
+#include "app/Console.h"
+#include "app/KeyFunctionTable.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
@@ -430,3 +434,33 @@ TEST(ProgramAccelerators, OnlyTheMainTableHoldsAltF4)
 }
 
 } // namespace
+
+// A size change gives the layer the client size and the aspect height /
+// width, and the console the width and half the height; before either
+// exists nothing is touched.
+TEST_F(MainFrameTest, ASizeChangeReachesTheLayerAndTheConsole)
+{
+    MakeWindow();
+    m_Frame->OnSize(SIZE_RESTORED, 800, 600);
+    CALImplementation layer;
+    layer.CreateCameraAndLighting();
+    CKeyFunctionTable keys;
+    CConsole console(&keys);
+    console.Init(1024, 384);
+    m_Control->m_AL = &layer;
+    m_Control->m_Console = &console;
+    m_Frame->OnSize(SIZE_RESTORED, 800, 600);
+    EXPECT_EQ(layer.GetStartSettings().m_Width, 800);
+    EXPECT_EQ(layer.GetStartSettings().m_Height, 600);
+    for (int32 slot = 0; slot < CALCameraHandle::kSlotCount; ++slot)
+        EXPECT_FLOAT_EQ(layer.GetCameraHandle()->GetAspect(slot), 0.75f) << slot;
+    console.Print("line");
+    EXPECT_EQ(console.GetRowCount(), 300 / 12 - 1);
+    // A minimised window keeps the sizes.
+    m_Frame->OnSize(SIZE_MINIMIZED, 0, 0);
+    console.Print("line");
+    EXPECT_EQ(console.GetRowCount(), 24);
+    EXPECT_EQ(layer.GetStartSettings().m_Width, 800);
+    m_Control->m_AL = nullptr;
+    m_Control->m_Console = nullptr;
+}

@@ -295,14 +295,17 @@ TEST_F(TriggerStepTest, TheScriptsMainControlSwitchesReachTheMainControl)
     const CKeyDef space(CZQString("SPACE"));
     ASSERT_GT(space.GetKeyCount(), 0);
     EXPECT_TRUE(run(1152, {"2", "1"}));
-    EXPECT_EQ(m_Control->m_BlockedKeys, (std::vector<int32> {space.GetKey(0)}));
+    ASSERT_NE(m_Control->m_KeyFilter, nullptr);
+    EXPECT_EQ(m_Control->m_KeyFilter->m_Keys, (std::vector<int32> {space.GetKey(0)}));
     EXPECT_TRUE(run(1152, {"2", "1"}));
-    EXPECT_EQ(m_Control->m_BlockedKeys.size(), 1u) << "a key enters once";
+    EXPECT_EQ(m_Control->m_KeyFilter->m_Keys.size(), 1u) << "a key enters once";
     EXPECT_TRUE(run(1151, {"0"}));
-    EXPECT_TRUE(m_Control->m_BlockAllKeys);
+    EXPECT_EQ(m_Control->m_KeyFilter->m_Active, 1);
+    EXPECT_TRUE(m_Control->m_KeyFilter->IsAllowed(space.GetKey(0)));
+    EXPECT_FALSE(m_Control->m_KeyFilter->IsAllowed(space.GetKey(0) + 1)) << "only the listed keys pass";
     EXPECT_TRUE(run(1151, {"1"}));
-    EXPECT_FALSE(m_Control->m_BlockAllKeys);
-    EXPECT_TRUE(m_Control->m_BlockedKeys.empty()) << "clearing the flag empties the list";
+    EXPECT_EQ(m_Control->m_KeyFilter->m_Active, 0);
+    EXPECT_TRUE(m_Control->m_KeyFilter->m_Keys.empty()) << "clearing the flag empties the list";
 
     EXPECT_EQ(m_Control->m_QuitRequest, 0);
     EXPECT_TRUE(run(1150, {}));

@@ -25,6 +25,7 @@
 #include "render/output/MiniMap.h"
 #include "render/overlays/BorderLineManager.h"
 #include "render/overlays/BorderLineRenderer.h"
+#include "render/terrain/TerrainSplines.h"
 #include "render/overlays/DebugManager.h"
 #include "render/overlays/DebugRenderer.h"
 #include "render/overlays/InfluenceManager.h"
@@ -126,6 +127,15 @@ STerrainRect TruncatedRect(const float bounds[4])
 {
     const auto truncate = [](float value) { return static_cast<int32>(std::max(-2.1e9f, std::min(2.1e9f, value))); };
     return {truncate(bounds[0]), truncate(bounds[1]), truncate(bounds[2]), truncate(bounds[3])};
+}
+
+// The normals under a spline's box; a spline without a box bent nothing.
+void RebuildSplineBox(CTerrainManager& terrain, const SSplineVector& min, const SSplineVector& max)
+{
+    if (!terrain.HasTerrain() || !CTerrainSpline::IsBox(min, max))
+        return;
+    const float bounds[4] = {min.x, min.z, max.x, max.z};
+    terrain.RebuildTerrainRegion(1, TruncatedRect(bounds));
 }
 
 // Lakes and rivers: {id, record, count, list}; an add needs a free id.
@@ -450,32 +460,33 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
     case RC_CREATE_TERRAIN_OUTLINE: {
         const int32 id = IntArgument(arguments[0]);
         if (terrain && CanStoreObject(id))
-            SetObjectSlot(id, terrain->TakeOutline(), kKindOutline);
+            if (CTerrainSpline* spline = terrain->GetSplineList().AllocateSpline())
+                SetObjectSlot(id, spline, kKindOutline);
         break;
     }
     case RC_RELEASE_TERRAIN_OUTLINE: {
-        auto* outline = static_cast<STerrainOutline*>(TakeObjectSlot(IntArgument(arguments[0]), kKindOutline));
-        if (!outline || !terrain)
+        auto* spline = static_cast<CTerrainSpline*>(TakeObjectSlot(IntArgument(arguments[0]), kKindOutline));
+        if (!spline || !terrain)
             break;
-        float bounds[4];
-        std::memcpy(bounds, outline->m_Bounds, sizeof(bounds));
-        terrain->ReturnOutline(outline);
-        if (terrain->HasTerrain())
-            terrain->RebuildTerrainRegion(1, TruncatedRect(bounds));
+        const SSplineVector min = spline->m_BoxMin;
+        const SSplineVector max = spline->m_BoxMax;
+        terrain->GetSplineList().ReleaseSpline(spline);
+        RebuildSplineBox(*terrain, min, max);
         break;
     }
     case RC_SET_TERRAIN_OUTLINE: {
-        auto* outline = static_cast<STerrainOutline*>(GetObjectOfKind(IntArgument(arguments[0]), kKindOutline));
+        auto* spline = static_cast<CTerrainSpline*>(GetObjectOfKind(IntArgument(arguments[0]), kKindOutline));
         const int32 count = TrustedCount(arguments[1], arguments[2], 24);
-        if (!outline)
+        if (!spline || !terrain)
             break;
-        float old[4];
-        std::memcpy(old, outline->m_Bounds, sizeof(old));
-        outline->SetPoints(arguments[2].m_Data, count);
-        if (hasTerrain) {
-            terrain->RebuildTerrainRegion(1, TruncatedRect(old));
-            terrain->RebuildTerrainRegion(1, TruncatedRect(outline->m_Bounds));
-        }
+        const SSplineVector min = spline->m_BoxMin;
+        const SSplineVector max = spline->m_BoxMax;
+        std::vector<BEND_POINT> points(static_cast<size_t>(count));
+        if (count > 0)
+            std::memcpy(points.data(), arguments[2].m_Data, points.size() * sizeof(BEND_POINT));
+        spline->SetPoints(points.data(), count);
+        RebuildSplineBox(*terrain, min, max);
+        RebuildSplineBox(*terrain, spline->m_BoxMin, spline->m_BoxMax);
         break;
     }
     default:

@@ -1058,15 +1058,21 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
     case RC_CREATE_BORDER_LINE: {
         const int32 id = IntArgument(arguments[0]);
         CBorderLineManager* lines = EngineManager<CBorderLineManager>(m_Engine, MANAGER_BORDERLINE);
-        if (lines && CanStoreObject(id))
-            SetObjectSlot(id, lines->TakeObject(arguments[1].m_Data), kKindBorderLine);
+        if (!lines || !CanStoreObject(id))
+            break;
+        if (CBorderLineRenderObject* line = lines->CreateRenderObject()) {
+            BORDERLINE_DESC description;
+            std::memcpy(static_cast<void*>(&description), arguments[1].m_Data, sizeof(description));
+            line->SetDesc(description);
+            SetObjectSlot(id, line, kKindBorderLine);
+        }
         break;
     }
     case RC_RELEASE_BORDER_LINE: {
         CBorderLineManager* lines = EngineManager<CBorderLineManager>(m_Engine, MANAGER_BORDERLINE);
         auto* line = static_cast<CBorderLineRenderObject*>(TakeObjectSlot(IntArgument(arguments[0]), kKindBorderLine));
-        if (line && lines)
-            lines->ReturnObject(line);
+        if (lines)
+            lines->ReleaseRenderObject(line);
         break;
     }
     case RC_UPDATE_BORDER_LINE:
@@ -1077,16 +1083,15 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         if (!line)
             break;
         if (opcode == RC_UPDATE_BORDER_LINE) {
-            std::memcpy(line->m_Parameters, arguments[1].m_Data, sizeof(line->m_Parameters));
+            BORDERLINE_DESC description;
+            std::memcpy(static_cast<void*>(&description), arguments[1].m_Data, sizeof(description));
+            line->SetDesc(description);
         } else if (opcode == RC_DRAW_BORDER_LINE) {
             CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE);
-            if (renderer && !line->m_Circles.empty())
+            if (renderer && line->GetCircleCount() > 0)
                 renderer->AddObject(line);
         } else if (opcode == RC_CLEAR_BORDER_LINE_CIRCLES) {
-            if (!line->m_Circles.empty()) {
-                line->m_Circles.clear();
-                line->m_Flags |= CBorderLineRenderObject::kRebuild;
-            }
+            line->ClearCircles();
         } else {
             line->AddCircles(arguments[1].m_Data, ListCount(arguments[1], 16));
         }
@@ -1100,17 +1105,26 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const std::string second = TextArgument(arguments[4]);
         const uint8 d = arguments[5].m_Data[0];
         if (CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE))
-            renderer->SetStyle(a, first.c_str(), b, c, second.c_str(), d);
+            renderer->SetLineStyles(a, first.c_str(), b, c, second.c_str(), d);
         break;
     }
     case RC_ADD_BORDER_LINE_ITEM_A:
     case RC_ADD_BORDER_LINE_ITEM_B:
     case RC_ADD_BORDER_LINE_ITEM_C:
         if (CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE)) {
-            const int32 list = opcode - RC_ADD_BORDER_LINE_ITEM_A;
-            const uint32 size = list == 0 ? 48 : (list == 1 ? 40 : 28);
-            renderer->m_Items[list].insert(renderer->m_Items[list].end(), arguments[0].m_Data,
-                                           arguments[0].m_Data + size);
+            if (opcode == RC_ADD_BORDER_LINE_ITEM_A) {
+                BORDERLINE_QUAD quad;
+                std::memcpy(&quad, arguments[0].m_Data, sizeof(quad));
+                renderer->AddQuad(quad);
+            } else if (opcode == RC_ADD_BORDER_LINE_ITEM_B) {
+                BORDERLINE_GRIDCIRCLE circle;
+                std::memcpy(&circle, arguments[0].m_Data, sizeof(circle));
+                renderer->AddGridCircle(circle);
+            } else {
+                BORDERLINE_RING ring;
+                std::memcpy(&ring, arguments[0].m_Data, sizeof(ring));
+                renderer->AddRing(ring);
+            }
         }
         break;
     case RC_UPDATE_UNDISCOVERED: {

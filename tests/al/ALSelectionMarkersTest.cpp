@@ -122,7 +122,7 @@ TEST_F(ALSelectionMarkersTest, CirclesFollowTheObjectAtTheLayersGameTime)
     std::memcpy(&quarter, &q, 4);
     EXPECT_EQ(std::vector<uint32>(style, style + 4), (std::vector<uint32> {quarter, 11, 12, 13}));
     ASSERT_NE(Renderer(), nullptr);
-    EXPECT_EQ(Renderer()->m_Items[2].size(), 28u);
+    EXPECT_EQ(Renderer()->GetRings().size(), 1u);
 
     // The object items stay current and are evaluated at the new time.
     const std::vector<SDecodedCommand> later = Only(Frame(2000), {RC_ADD_BORDER_LINE_CIRCLES});
@@ -149,8 +149,8 @@ TEST_F(ALSelectionMarkersTest, TheSettingsGoOnceAfterEachResetBeforeTheQuadrilat
     ASSERT_EQ(quad.size(), 12u);
     EXPECT_EQ(std::vector<float>(quad.begin(), quad.begin() + 8), (std::vector<float> {1, 2, 2, 2, 2, 3, 1, 3}));
     ASSERT_NE(Renderer(), nullptr);
-    EXPECT_EQ(Renderer()->m_Textures[0], "rect.dds");
-    EXPECT_EQ(Renderer()->m_Items[0].size(), 48u);
+    EXPECT_EQ(Renderer()->GetRectStyle().m_TextureName, "rect.dds");
+    EXPECT_EQ(Renderer()->GetQuads().size(), 1u);
 
     // Later frames: no settings; the quadrilateral went with its tick.
     Markers().AddStyle(1, 0, 0.0f, 0, 0, 0);

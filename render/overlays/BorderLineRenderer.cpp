@@ -35,6 +35,17 @@ void SetPoint(float* point, float x, float z)
     point[3] = 0.0f;
 }
 
+// The segment from previous to next at height 0; next becomes the previous point.
+void AppendSegment(std::vector<VOLUMELINE_SEGMENT>& segments, float previous[2], const float next[2])
+{
+    VOLUMELINE_SEGMENT segment;
+    SetPoint(segment.m_Start, previous[0], previous[1]);
+    SetPoint(segment.m_End, next[0], next[1]);
+    segments.push_back(segment);
+    previous[0] = next[0];
+    previous[1] = next[1];
+}
+
 // The light colours a draw replaces and puts back.
 struct SLightColours
 {
@@ -87,10 +98,22 @@ int32 CBorderLineRenderer::Release()
 
 void CBorderLineRenderer::NewFrame()
 {
+    // A frame without a main pass never waited: the builds must end before
+    // this scene's commands change their circles.
+    WaitForJobs();
     CRenderer::NewFrame();
     m_Quads.clear();
     m_GridCircles.clear();
     m_Rings.clear();
+}
+
+void CBorderLineRenderer::WaitForJobs()
+{
+    if (m_JobsWaited)
+        return;
+    if (CJobScheduler* scheduler = m_Engine ? m_Engine->m_pJobScheduler : nullptr)
+        scheduler->WaitForQueue(m_JobQueue);
+    m_JobsWaited = 1;
 }
 
 void CBorderLineRenderer::BeginFrame()
@@ -214,11 +237,7 @@ void CBorderLineRenderer::Render()
 
 void CBorderLineRenderer::DrawObjects()
 {
-    if (!m_JobsWaited) {
-        if (CJobScheduler* scheduler = m_Engine->m_pJobScheduler)
-            scheduler->WaitForQueue(m_JobQueue);
-        m_JobsWaited = 1;
-    }
+    WaitForJobs();
     for (CRenderObject* listed : m_Objects) {
         auto* object = static_cast<CBorderLineRenderObject*>(listed);
         if (object->GetSegments().empty())
@@ -251,12 +270,7 @@ void CBorderLineRenderer::BuildQuadSegments(const BORDERLINE_QUAD& quad, std::ve
             u += kQuadStep;
             const float w = std::min(length, u);
             const float next[2] = {a[0] + dx / length * w, a[1] + dz / length * w};
-            VOLUMELINE_SEGMENT segment;
-            SetPoint(segment.m_Start, previous[0], previous[1]);
-            SetPoint(segment.m_End, next[0], next[1]);
-            segments.push_back(segment);
-            previous[0] = next[0];
-            previous[1] = next[1];
+            AppendSegment(segments, previous, next);
         } while (u < length);
     }
 }
@@ -297,12 +311,7 @@ void CBorderLineRenderer::BuildRingSegments(const BORDERLINE_RING& ring, std::ve
         const float c = i + 1 == n ? 1.0f : std::cos(angle);
         const float s = i + 1 == n ? 0.0f : std::sin(angle);
         const float next[2] = {ring.m_X + ring.m_Radius * c, ring.m_Z + ring.m_Radius * s};
-        VOLUMELINE_SEGMENT segment;
-        SetPoint(segment.m_Start, previous[0], previous[1]);
-        SetPoint(segment.m_End, next[0], next[1]);
-        segments.push_back(segment);
-        previous[0] = next[0];
-        previous[1] = next[1];
+        AppendSegment(segments, previous, next);
         angle += step;
     }
 }

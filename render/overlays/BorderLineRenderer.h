@@ -104,6 +104,8 @@ public:
     const std::vector<BORDERLINE_RING>& GetRings() const { return m_Rings; }
 
 private:
+    // Once per frame, before any segment is read.
+    void WaitForJobs();
     void DrawObjects();
     void DrawQuads();
     void DrawRings();

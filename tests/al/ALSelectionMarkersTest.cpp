@@ -9,6 +9,7 @@
 #include "tests/al/WorldPartsLayerTest.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -237,6 +238,28 @@ TEST_F(ALSelectionMarkersTest, TheGameThreadAddsWhileTheMainThreadApplies)
             ++objects;
     EXPECT_GT(objects, 1000u);
     EXPECT_LT(objects, 2000u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ALSelectionMarkersTest, ASelectedObjectsCircleIsTracedByTheRenderSideWithinTwoFrames)
+{
+    Markers().AddStyle(1, 9, 0.25f, 11, 12, 13);
+    for (int32 frame = 0; frame < 2; ++frame) {
+        Markers().AddObject(1, Moving(), 2 * 4096, true);
+        TickAndFrame(1500);
+    }
+    CBorderLineManager* lines = Manager<CBorderLineManager>(MANAGER_BORDERLINE);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetLiveObjects(), 1);
+    const CBorderLineRenderObject* line = *lines->GetLiveSet().begin();
+    ASSERT_GT(line->GetSegments().size(), 20u);
+    // Around (5, 10) at the half level of a circle of radius 2 and falloff 0.1.
+    for (const VOLUMELINE_SEGMENT& segment : line->GetSegments())
+        EXPECT_NEAR(std::hypot(segment.m_Start[0] - 5.0f, segment.m_Start[2] - 10.0f), 2.0023f, 0.02f);
 }
 
 } // namespace

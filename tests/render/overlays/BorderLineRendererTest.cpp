@@ -5,11 +5,13 @@
 
 #include "engine/services/JobScheduler.h"
 #include "render/core/ConstantsCache.h"
+#include "render/core/RenderTarget.h"
 #include "render/environment/CameraManager.h"
 #include "render/overlays/BorderLineManager.h"
 #include "render/overlays/BorderLineRenderer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/TextureManager.h"
+#include "render/renderers/VolumeLineRenderer.h"
 #include "render/terrain/TerrainManager.h"
 #include "tests/render/TestCommand.h"
 #include "tests/render/TestGameInterface.h"
@@ -146,6 +148,28 @@ TEST(BorderLineRendererTest, QuadSidesAreCutIntoPiecesOfAHalf)
     const BORDERLINE_QUAD point {{{1, 1}, {1, 1}, {1, 1}, {1, 1}}, {1, 0, 0, 1}};
     CBorderLineRenderer::BuildQuadSegments(point, segments);
     EXPECT_TRUE(segments.empty());
+}
+
+TEST(BorderLineRendererTest, TheSharedDescriptionsStartAtTheirDefaults)
+{
+    const VOLUMELINE_DESC lines;
+    EXPECT_EQ(lines.Format, 0);
+    EXPECT_EQ(lines.Flags, 0);
+    EXPECT_EQ(std::vector<float>(lines.Colour, lines.Colour + 4), (std::vector<float> {1, 1, 1, 1}));
+    EXPECT_EQ(lines.Width, 0.1f);
+    EXPECT_EQ(lines.Value, 0.0f);
+    for (int32 i = 0; i < 16; ++i)
+        EXPECT_EQ(lines.World[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    EXPECT_EQ(lines.DepthOffset, 0.002f);
+    EXPECT_EQ(lines.Texture0, nullptr);
+    EXPECT_EQ(lines.Texture1, nullptr);
+    const RENDERTARGET_DESC target;
+    EXPECT_TRUE(target.Name.empty());
+    EXPECT_EQ(target.Width + target.Height + target.ColourFormat + target.DepthFormat + target.Cube, 0);
+    EXPECT_EQ(target.Flags, 0u);
+    const BORDERLINE_DESC border;
+    EXPECT_EQ(std::vector<float>(border.m_Colour, border.m_Colour + 4), (std::vector<float> {1, 1, 1, 1}));
+    EXPECT_EQ(border.m_Flags, 0);
 }
 
 // A device with a 256-pixel high viewport.

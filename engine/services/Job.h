@@ -17,6 +17,8 @@ public:
     // The work, with the value given to AddJob; on a worker thread, or on the
     // adding thread when the scheduler runs no threads.
     virtual void Execute(int32 value) = 0;
+    // A further operation of the base that no job of the engine overrides.
+    virtual void OnFinished() {}
 };
 
 // A list of objects run as one job: Execute runs every object's own Execute

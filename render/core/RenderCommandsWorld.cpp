@@ -25,6 +25,7 @@
 #include "render/output/MiniMap.h"
 #include "render/overlays/BorderLineManager.h"
 #include "render/overlays/BorderLineRenderer.h"
+#include "render/terrain/TerrainSplines.h"
 #include "render/overlays/DebugManager.h"
 #include "render/overlays/DebugRenderer.h"
 #include "render/overlays/InfluenceManager.h"
@@ -126,6 +127,15 @@ STerrainRect TruncatedRect(const float bounds[4])
 {
     const auto truncate = [](float value) { return static_cast<int32>(std::max(-2.1e9f, std::min(2.1e9f, value))); };
     return {truncate(bounds[0]), truncate(bounds[1]), truncate(bounds[2]), truncate(bounds[3])};
+}
+
+// The normals under a spline's box; a spline without a box bent nothing.
+void RebuildSplineBox(CTerrainManager& terrain, const SSplineVector& min, const SSplineVector& max)
+{
+    if (!terrain.HasTerrain() || !CTerrainSpline::IsBox(min, max))
+        return;
+    const float bounds[4] = {min.x, min.z, max.x, max.z};
+    terrain.RebuildTerrainRegion(1, TruncatedRect(bounds));
 }
 
 // Lakes and rivers: {id, record, count, list}; an add needs a free id.
@@ -450,32 +460,33 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
     case RC_CREATE_TERRAIN_OUTLINE: {
         const int32 id = IntArgument(arguments[0]);
         if (terrain && CanStoreObject(id))
-            SetObjectSlot(id, terrain->TakeOutline(), kKindOutline);
+            if (CTerrainSpline* spline = terrain->GetSplineList().AllocateSpline())
+                SetObjectSlot(id, spline, kKindOutline);
         break;
     }
     case RC_RELEASE_TERRAIN_OUTLINE: {
-        auto* outline = static_cast<STerrainOutline*>(TakeObjectSlot(IntArgument(arguments[0]), kKindOutline));
-        if (!outline || !terrain)
+        auto* spline = static_cast<CTerrainSpline*>(TakeObjectSlot(IntArgument(arguments[0]), kKindOutline));
+        if (!spline || !terrain)
             break;
-        float bounds[4];
-        std::memcpy(bounds, outline->m_Bounds, sizeof(bounds));
-        terrain->ReturnOutline(outline);
-        if (terrain->HasTerrain())
-            terrain->RebuildTerrainRegion(1, TruncatedRect(bounds));
+        const SSplineVector min = spline->m_BoxMin;
+        const SSplineVector max = spline->m_BoxMax;
+        terrain->GetSplineList().ReleaseSpline(spline);
+        RebuildSplineBox(*terrain, min, max);
         break;
     }
     case RC_SET_TERRAIN_OUTLINE: {
-        auto* outline = static_cast<STerrainOutline*>(GetObjectOfKind(IntArgument(arguments[0]), kKindOutline));
+        auto* spline = static_cast<CTerrainSpline*>(GetObjectOfKind(IntArgument(arguments[0]), kKindOutline));
         const int32 count = TrustedCount(arguments[1], arguments[2], 24);
-        if (!outline)
+        if (!spline || !terrain)
             break;
-        float old[4];
-        std::memcpy(old, outline->m_Bounds, sizeof(old));
-        outline->SetPoints(arguments[2].m_Data, count);
-        if (hasTerrain) {
-            terrain->RebuildTerrainRegion(1, TruncatedRect(old));
-            terrain->RebuildTerrainRegion(1, TruncatedRect(outline->m_Bounds));
-        }
+        const SSplineVector min = spline->m_BoxMin;
+        const SSplineVector max = spline->m_BoxMax;
+        std::vector<BEND_POINT> points(static_cast<size_t>(count));
+        if (count > 0)
+            std::memcpy(points.data(), arguments[2].m_Data, points.size() * sizeof(BEND_POINT));
+        spline->SetPoints(points.data(), count);
+        RebuildSplineBox(*terrain, min, max);
+        RebuildSplineBox(*terrain, spline->m_BoxMin, spline->m_BoxMax);
         break;
     }
     default:
@@ -1047,15 +1058,21 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
     case RC_CREATE_BORDER_LINE: {
         const int32 id = IntArgument(arguments[0]);
         CBorderLineManager* lines = EngineManager<CBorderLineManager>(m_Engine, MANAGER_BORDERLINE);
-        if (lines && CanStoreObject(id))
-            SetObjectSlot(id, lines->TakeObject(arguments[1].m_Data), kKindBorderLine);
+        if (!lines || !CanStoreObject(id))
+            break;
+        if (CBorderLineRenderObject* line = lines->CreateRenderObject()) {
+            BORDERLINE_DESC description;
+            std::memcpy(static_cast<void*>(&description), arguments[1].m_Data, sizeof(description));
+            line->SetDesc(description);
+            SetObjectSlot(id, line, kKindBorderLine);
+        }
         break;
     }
     case RC_RELEASE_BORDER_LINE: {
         CBorderLineManager* lines = EngineManager<CBorderLineManager>(m_Engine, MANAGER_BORDERLINE);
         auto* line = static_cast<CBorderLineRenderObject*>(TakeObjectSlot(IntArgument(arguments[0]), kKindBorderLine));
-        if (line && lines)
-            lines->ReturnObject(line);
+        if (lines)
+            lines->ReleaseRenderObject(line);
         break;
     }
     case RC_UPDATE_BORDER_LINE:
@@ -1066,16 +1083,15 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         if (!line)
             break;
         if (opcode == RC_UPDATE_BORDER_LINE) {
-            std::memcpy(line->m_Parameters, arguments[1].m_Data, sizeof(line->m_Parameters));
+            BORDERLINE_DESC description;
+            std::memcpy(static_cast<void*>(&description), arguments[1].m_Data, sizeof(description));
+            line->SetDesc(description);
         } else if (opcode == RC_DRAW_BORDER_LINE) {
             CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE);
-            if (renderer && !line->m_Circles.empty())
+            if (renderer && line->GetCircleCount() > 0)
                 renderer->AddObject(line);
         } else if (opcode == RC_CLEAR_BORDER_LINE_CIRCLES) {
-            if (!line->m_Circles.empty()) {
-                line->m_Circles.clear();
-                line->m_Flags |= CBorderLineRenderObject::kRebuild;
-            }
+            line->ClearCircles();
         } else {
             line->AddCircles(arguments[1].m_Data, ListCount(arguments[1], 16));
         }
@@ -1089,17 +1105,26 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const std::string second = TextArgument(arguments[4]);
         const uint8 d = arguments[5].m_Data[0];
         if (CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE))
-            renderer->SetStyle(a, first.c_str(), b, c, second.c_str(), d);
+            renderer->SetLineStyles(a, first.c_str(), b, c, second.c_str(), d);
         break;
     }
     case RC_ADD_BORDER_LINE_ITEM_A:
     case RC_ADD_BORDER_LINE_ITEM_B:
     case RC_ADD_BORDER_LINE_ITEM_C:
         if (CBorderLineRenderer* renderer = EngineRenderer<CBorderLineRenderer>(m_Engine, RENDERER_BORDERLINE)) {
-            const int32 list = opcode - RC_ADD_BORDER_LINE_ITEM_A;
-            const uint32 size = list == 0 ? 48 : (list == 1 ? 40 : 28);
-            renderer->m_Items[list].insert(renderer->m_Items[list].end(), arguments[0].m_Data,
-                                           arguments[0].m_Data + size);
+            if (opcode == RC_ADD_BORDER_LINE_ITEM_A) {
+                BORDERLINE_QUAD quad;
+                std::memcpy(&quad, arguments[0].m_Data, sizeof(quad));
+                renderer->AddQuad(quad);
+            } else if (opcode == RC_ADD_BORDER_LINE_ITEM_B) {
+                BORDERLINE_GRIDCIRCLE circle;
+                std::memcpy(&circle, arguments[0].m_Data, sizeof(circle));
+                renderer->AddGridCircle(circle);
+            } else {
+                BORDERLINE_RING ring;
+                std::memcpy(&ring, arguments[0].m_Data, sizeof(ring));
+                renderer->AddRing(ring);
+            }
         }
         break;
     case RC_UPDATE_UNDISCOVERED: {

@@ -10,6 +10,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
 #include "render/models/ModelManager.h"
+#include "render/overlays/BorderLineManager.h"
 #include "render/device/Direct3D.h"
 #include "render/instancing/InstancingRenderer.h"
 #include "render/renderers/Renderer.h"
@@ -173,7 +174,13 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(shaders->GetResourceCount()), Megabytes(shaderBytes));
         total += shaderBytes;
     }
-    // TODO: the render-object pools of the border line, debug, disaster,
+    if (auto* lines = dynamic_cast<CBorderLineManager*>(m_Engine->GetManager(MANAGER_BORDERLINE))) {
+        const double objectBytes = static_cast<double>(lines->GetObjectMemoryUsage());
+        out.Add("BorderLineRenderObjects: %u / %.2f MB", static_cast<uint32>(lines->GetLiveObjects()),
+                Megabytes(objectBytes));
+        total += objectBytes;
+    }
+    // TODO: the render-object pools of the debug, disaster,
     // influence, rope, terrain decal, effect, cloth and instancing managers,
     // the configuration counts and the terrain chunk lists: their managers do
     // not count objects or memory yet, so their lines are left out.

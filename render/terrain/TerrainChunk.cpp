@@ -1,5 +1,7 @@
 #include "render/terrain/TerrainChunk.h"
 
+#include "render/terrain/TerrainSplines.h"
+
 #include "engine/base/InOut.h"
 #include "engine/base/XMLNode.h"
 
@@ -144,7 +146,8 @@ void ChunkQuadNormals(const TerrainChunk& chunk, int32 column, int32 row, D3DXVE
     normals[1] = Normalised(diagonal ? a - b : c - d, w, b - d);
 }
 
-void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect)
+void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, CTerrainSplineList* splines, float originX,
+                         float originZ)
 {
     if (!chunk.HasMesh())
         return;
@@ -152,8 +155,22 @@ void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect)
     const int32 end = chunk.vertexCount - 1;
     const float w = QuadWidthTiles(chunk.resolution);
     const auto h = [&](int32 column, int32 row) { return chunk.Vertex(column, row).height; };
-    for (int32 r = std::max(rect.z0, 0); r <= std::min(rect.z1, end); ++r) {
-        for (int32 i = std::max(rect.x0, 0); i <= std::min(rect.x1, end); ++i) {
+    const int32 x0 = std::max(rect.x0, 0);
+    const int32 z0 = std::max(rect.z0, 0);
+    const int32 x1 = std::min(rect.x1, end);
+    const int32 z1 = std::min(rect.z1, end);
+    const std::vector<CTerrainSpline*>* bends = nullptr;
+    if (splines && x0 <= x1 && z0 <= z1) {
+        // Half a quad around the vertices, so that a rect of one row still
+        // overlaps the tree's nodes on both sides of it.
+        const float m = 0.5f * w;
+        bends = &splines->QuerySplines({originX + static_cast<float>(x0) * w - m, originZ + static_cast<float>(z0) * w - m},
+                                       {originX + static_cast<float>(x1) * w + m, originZ + static_cast<float>(z1) * w + m});
+        if (bends->empty())
+            bends = nullptr;
+    }
+    for (int32 r = z0; r <= z1; ++r) {
+        for (int32 i = x0; i <= x1; ++i) {
             float normal[3] = {0.0f, 0.0f, 0.0f};
             if (i > 0 && i < end && r > 0 && r < end) {
                 const float p = h(i - 1, r) - h(i + 1, r);
@@ -179,6 +196,16 @@ void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect)
                 add(i, r, true, false);
             }
             StoreNormalised(normal);
+            if (bends) {
+                const float x = originX + static_cast<float>(i) * w;
+                const float z = originZ + static_cast<float>(r) * w;
+                for (const CTerrainSpline* spline : *bends) {
+                    const SSplineVector bend = spline->ComputeBendVector(x, z);
+                    normal[0] += bend.x;
+                    normal[2] += bend.z;
+                }
+                StoreNormalised(normal);
+            }
             std::memcpy(chunk.Vertex(i, r).normal, normal, sizeof(normal));
         }
     }

@@ -111,10 +111,13 @@ void ResampleChunkHeights(int32 sourceResolution, const ChunkVertexRect& rect, T
                           const float* source, int32 sourceRowLength);
 // The two unit face normals of quad (column, row); up outside the grid.
 void ChunkQuadNormals(const TerrainChunk& chunk, int32 column, int32 row, D3DXVECTOR3 normals[2]);
-// The vertex normals inside rect.
-// TODO: the spline offsets of the normal computation come with the issue
-// "Border lines and terrain splines"; until then none bend the normals.
-void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect);
+class CTerrainSplineList;
+
+// The vertex normals inside rect. With splines, each one over the rect adds
+// its bend vector at the vertex's map point (the chunk's corner in map tiles
+// is origin) before the normal is normalised again.
+void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, CTerrainSplineList* splines = nullptr,
+                         float originX = 0.0f, float originZ = 0.0f);
 // Edge vertices a coarser neighbour lacks take the average of the vertices around them.
 void StitchChunkEdges(TerrainChunk& chunk, const ChunkVertexRect& rect, int32 chunkX, int32 chunkZ,
                       TerrainChunkGrid& grid);

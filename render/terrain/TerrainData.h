@@ -103,6 +103,8 @@ int32 BorderAtResolution(int32 borderTiles, int32 resolution);
 TerrainRect Intersect(const TerrainRect& a, const TerrainRect& b);
 } // namespace TerrainUnits
 
+class CTerrainSplineList;
+
 class CTerrainData
 {
 public:
@@ -186,6 +188,8 @@ public:
     std::function<uint16()> baseTexture;
     // Told of every leaf a rebuild touched.
     TerrainLeafNotice onChunkChanged;
+    // The splines whose bend vectors the normal computation adds; the terrain manager's.
+    CTerrainSplineList* normalSplines = nullptr;
 
     CRenderEngine* engine = nullptr;
     TerrainChunkGrid chunks;

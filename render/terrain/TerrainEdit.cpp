@@ -176,9 +176,10 @@ void CTerrainData::RebuildTerrainRegion(int32 kind, const TerrainRect& rectTiles
         });
         const int32 widen = 1 << (4 - coarsest);
         grid = clampToGrid({grid.x0 - widen, grid.z0 - widen, grid.x1 + widen, grid.z1 + widen});
-        forChunks(grid, [&](TerrainChunk& chunk, int32, int32, const ChunkVertexRect& local) {
+        forChunks(grid, [&](TerrainChunk& chunk, int32 cx, int32 cz, const ChunkVertexRect& local) {
             if (chunk.HasMesh() && local.x0 <= local.x1 && local.z0 <= local.z1)
-                ComputeChunkNormals(chunk, local);
+                ComputeChunkNormals(chunk, local, normalSplines, static_cast<float>(16 * cx - borderTiles),
+                                    static_cast<float>(16 * cz - borderTiles));
         });
         forChunks(grid, [&](TerrainChunk& chunk, int32 cx, int32 cz, const ChunkVertexRect& local) {
             if (local.x0 <= local.x1 && local.z0 <= local.z1)

@@ -28,25 +28,6 @@ size_t PointCountOf(const STerrainRect& rect)
 }
 } // namespace
 
-void STerrainOutline::SetPoints(const uint8* points, int32 count)
-{
-    m_Points.assign(points, points + static_cast<size_t>(std::max(count, 0)) * 24);
-    if (count <= 0) {
-        std::fill(std::begin(m_Bounds), std::end(m_Bounds), 0.0f);
-        return;
-    }
-    m_Bounds[0] = m_Bounds[1] = 3.4028235e38f;
-    m_Bounds[2] = m_Bounds[3] = -3.4028235e38f;
-    for (int32 i = 0; i < count; ++i) {
-        float point[3];
-        std::memcpy(point, points + static_cast<size_t>(i) * 24, sizeof(point));
-        m_Bounds[0] = std::min(m_Bounds[0], point[0]);
-        m_Bounds[1] = std::min(m_Bounds[1], point[2]);
-        m_Bounds[2] = std::max(m_Bounds[2], point[0]);
-        m_Bounds[3] = std::max(m_Bounds[3], point[2]);
-    }
-}
-
 CTerrainManager::CTerrainManager() = default;
 
 CTerrainManager::~CTerrainManager()
@@ -185,6 +166,7 @@ void CTerrainManager::Attach(CTerrainData& data)
     data.isKnownTexture = [this](uint16 id) { return groundTextures.Find(id) != nullptr; };
     data.baseTexture = [this] { return groundTextures.GetBaseGroundTexture(); };
     data.onChunkChanged = [this](CTerrainNode& leaf, int32) { InvalidateChunk(leaf); };
+    data.normalSplines = &splines;
 }
 
 void CTerrainManager::DestroyTerrain()
@@ -513,15 +495,3 @@ bool CTerrainManager::IntersectTerrainRay(const float origin[3], const float dir
     return found;
 }
 
-STerrainOutline* CTerrainManager::TakeOutline()
-{
-    m_Outlines.push_back(std::make_unique<STerrainOutline>());
-    return m_Outlines.back().get();
-}
-
-void CTerrainManager::ReturnOutline(STerrainOutline* outline)
-{
-    m_Outlines.erase(std::remove_if(m_Outlines.begin(), m_Outlines.end(),
-                                    [outline](const std::unique_ptr<STerrainOutline>& o) { return o.get() == outline; }),
-                     m_Outlines.end());
-}

@@ -6,6 +6,7 @@
 #include "render/device/Manager.h"
 #include "render/terrain/GroundTextures.h"
 #include "render/terrain/TerrainData.h"
+#include "render/terrain/TerrainSplines.h"
 
 #include <memory>
 #include <string>
@@ -23,15 +24,6 @@ struct STerrainRect
     int32 m_Z0 = 0;
     int32 m_X1 = 0;
     int32 m_Z1 = 0;
-};
-
-// An outline on the terrain (table kind 18) and its bounding rectangle.
-struct STerrainOutline
-{
-    std::vector<uint8> m_Points;
-    float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    // Recomputes the bounding rectangle {min x, min z, max x, max z} of the 24-byte points.
-    void SetPoints(const uint8* points, int32 count);
 };
 
 class CTerrainManager : public CManager
@@ -143,8 +135,9 @@ public:
     // Without terrain no hit; with terrain the hit point, all 3.4028235e38 when nothing is hit.
     bool IntersectTerrainRay(const float origin[3], const float direction[3], float hit[3]) const;
 
-    STerrainOutline* TakeOutline();
-    void ReturnOutline(STerrainOutline* outline);
+    // The splines that bend the terrain's normals; they outlive a terrain.
+    CTerrainSplineList& GetSplineList() { return splines; }
+    const CTerrainSplineList& GetSplineList() const { return splines; }
 
 private:
     CTerrainRenderer* GetTerrainRenderer() const;
@@ -164,5 +157,6 @@ private:
     std::unique_ptr<CTerrainData> terrainData;
     ChunkRenderCache chunkRenderCache {kChunkRenderCacheCapacity};
     ChunkWaterCache chunkWaterCache {kChunkWaterCacheCapacity};
-    std::vector<std::unique_ptr<STerrainOutline>> m_Outlines;
+    // Last, so that it goes first.
+    CTerrainSplineList splines;
 };

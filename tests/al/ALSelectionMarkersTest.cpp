@@ -9,6 +9,7 @@
 #include "tests/al/WorldPartsLayerTest.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -122,7 +123,7 @@ TEST_F(ALSelectionMarkersTest, CirclesFollowTheObjectAtTheLayersGameTime)
     std::memcpy(&quarter, &q, 4);
     EXPECT_EQ(std::vector<uint32>(style, style + 4), (std::vector<uint32> {quarter, 11, 12, 13}));
     ASSERT_NE(Renderer(), nullptr);
-    EXPECT_EQ(Renderer()->m_Items[2].size(), 28u);
+    EXPECT_EQ(Renderer()->GetRings().size(), 1u);
 
     // The object items stay current and are evaluated at the new time.
     const std::vector<SDecodedCommand> later = Only(Frame(2000), {RC_ADD_BORDER_LINE_CIRCLES});
@@ -149,8 +150,8 @@ TEST_F(ALSelectionMarkersTest, TheSettingsGoOnceAfterEachResetBeforeTheQuadrilat
     ASSERT_EQ(quad.size(), 12u);
     EXPECT_EQ(std::vector<float>(quad.begin(), quad.begin() + 8), (std::vector<float> {1, 2, 2, 2, 2, 3, 1, 3}));
     ASSERT_NE(Renderer(), nullptr);
-    EXPECT_EQ(Renderer()->m_Textures[0], "rect.dds");
-    EXPECT_EQ(Renderer()->m_Items[0].size(), 48u);
+    EXPECT_EQ(Renderer()->GetRectStyle().m_TextureName, "rect.dds");
+    EXPECT_EQ(Renderer()->GetQuads().size(), 1u);
 
     // Later frames: no settings; the quadrilateral went with its tick.
     Markers().AddStyle(1, 0, 0.0f, 0, 0, 0);
@@ -237,6 +238,28 @@ TEST_F(ALSelectionMarkersTest, TheGameThreadAddsWhileTheMainThreadApplies)
             ++objects;
     EXPECT_GT(objects, 1000u);
     EXPECT_LT(objects, 2000u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ALSelectionMarkersTest, ASelectedObjectsCircleIsTracedByTheRenderSideWithinTwoFrames)
+{
+    Markers().AddStyle(1, 9, 0.25f, 11, 12, 13);
+    for (int32 frame = 0; frame < 2; ++frame) {
+        Markers().AddObject(1, Moving(), 2 * 4096, true);
+        TickAndFrame(1500);
+    }
+    CBorderLineManager* lines = Manager<CBorderLineManager>(MANAGER_BORDERLINE);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->GetLiveObjects(), 1);
+    const CBorderLineRenderObject* line = *lines->GetLiveSet().begin();
+    ASSERT_GT(line->GetSegments().size(), 20u);
+    // Around (5, 10) at the half level of a circle of radius 2 and falloff 0.1.
+    for (const VOLUMELINE_SEGMENT& segment : line->GetSegments())
+        EXPECT_NEAR(std::hypot(segment.m_Start[0] - 5.0f, segment.m_Start[2] - 10.0f), 2.0023f, 0.02f);
 }
 
 } // namespace

@@ -153,9 +153,9 @@ TEST(BorderLineCircleTest, ABorderLineObjectKeepsOneFilledCirclePerRecord)
     std::memcpy(bytes, records, sizeof(records));
     CBorderLineRenderObject line;
     line.AddCircles(bytes, 2);
-    ASSERT_EQ(line.m_Circles.size(), 2u);
-    EXPECT_FLOAT_EQ(line.m_Circles[0].m_OuterRadius, 125.0f);
-    EXPECT_EQ(line.m_Circles[1].m_Falloff, 0.01f);
-    EXPECT_FLOAT_EQ(line.m_Circles[1].m_InnerRadius, 49.5f);
-    EXPECT_EQ(line.m_Flags & CBorderLineRenderObject::kRebuild, CBorderLineRenderObject::kRebuild);
+    ASSERT_EQ(line.GetCircles().size(), 2u);
+    EXPECT_FLOAT_EQ(line.GetCircles()[0].m_OuterRadius, 125.0f);
+    EXPECT_EQ(line.GetCircles()[1].m_Falloff, 0.01f);
+    EXPECT_FLOAT_EQ(line.GetCircles()[1].m_InnerRadius, 49.5f);
+    EXPECT_TRUE(line.IsDirty());
 }

@@ -260,13 +260,12 @@ TEST(RenderCommandWorldTest, SeparateCountsUseOnlyTheWholeRecordsOfTheirList)
     uint8 lake[32] = {};
     CCommand(gi, RC_ADD_LAKE).Int(5).Bytes(lake, 32).Int(1000).Bytes(points, 24);
     gi.Frame();
-    auto* outline = static_cast<STerrainOutline*>(gi.GetObjectOfKind(4, 18));
-    ASSERT_NE(outline, nullptr);
-    EXPECT_EQ(outline->m_Points.size(), 48u);
-    EXPECT_EQ(outline->m_Bounds[0], 10.0f);
-    EXPECT_EQ(outline->m_Bounds[1], 5.0f);
-    EXPECT_EQ(outline->m_Bounds[2], 30.0f);
-    EXPECT_EQ(outline->m_Bounds[3], 20.0f);
+    auto* spline = static_cast<CTerrainSpline*>(gi.GetObjectOfKind(4, 18));
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->m_Points.size(), 2u);
+    // Each point's box reaches its larger distance (20 and 5) around (10, 0) and (30, 0).
+    EXPECT_EQ(spline->m_BoxMin, (SSplineVector {-10.0f, -20.0f}));
+    EXPECT_EQ(spline->m_BoxMax, (SSplineVector {35.0f, 20.0f}));
     auto* added = static_cast<SLake*>(gi.GetObjectOfKind(5, 9));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->m_Outline.size(), 3u) << "three 8-byte points fit the list";

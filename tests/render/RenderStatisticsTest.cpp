@@ -3,6 +3,7 @@
 // the previous report, the total over the counted memory lines, and the
 // modes without lines.
 
+#include "render/overlays/BorderLineObject.h"
 #include "tests/render/GUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +200,21 @@ TEST_F(RenderStatisticsTest, TheInstancingCountsCloseTheReport)
     const std::vector<std::string> lines = QuadFrameReport(5, 1);
     EXPECT_EQ(Group(lines, "Instancing count of last frame"),
               (std::vector<std::string> {"RenderedInstances: 0", "InstancingDrawCalls: 0", "InstancingSingleRendered: 0"}));
+}
+
+TEST_F(RenderStatisticsTest, TheBorderLineObjectsLineCountsTheLiveObjects)
+{
+    const BORDERLINE_DESC description;
+    for (int32 id = 31; id <= 33; ++id) {
+        WriteRenderCommand(Writer(), RC_CREATE_BORDER_LINE, id);
+        WriteRenderData(Writer(), sizeof(description), &description);
+    }
+    WriteRenderCommand(Writer(), RC_RELEASE_BORDER_LINE, 32);
+    const std::vector<std::string> memory = Group(QuadFrameReport(6, 1), "Memory usage");
+    const auto line = std::find_if(memory.begin(), memory.end(), [](const std::string& text) {
+        return text.rfind("BorderLineRenderObjects: ", 0) == 0;
+    });
+    ASSERT_NE(line, memory.end());
+    EXPECT_EQ(line->rfind("BorderLineRenderObjects: 2 / ", 0), 0u) << *line;
+    EXPECT_EQ(line->substr(line->size() - 3), " MB");
 }

@@ -182,6 +182,17 @@ protected:
     }
 };
 
+// The pixel tests on the ninth (2) and the tenth (3) front.
+class ClothRendererFrontsTest : public ClothRendererTest, public ::testing::WithParamInterface<int32>
+{
+protected:
+    void SetUp() override
+    {
+        m_DeviceType = GetParam();
+        ClothRendererTest::SetUp();
+    }
+};
+
 } // namespace
 
 TEST(ClothRendererRules, WantedLevelsByDistanceQualityAndForcedLevel)
@@ -247,7 +258,7 @@ TEST(ClothRendererRules, LineWidthKeepsItsSizeOnScreenUpToItsCap)
     EXPECT_NEAR(CClothRenderer::LineWidth(3.0f, 1000.0f, fov, 64), 0.045f, 1e-6f);
 }
 
-TEST_F(ClothRendererTest, AClothCoversThePixelsItsMeshProjectsTo)
+TEST_P(ClothRendererFrontsTest, AClothCoversThePixelsItsMeshProjectsTo)
 {
     CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
     ASSERT_TRUE(Settle(root));
@@ -297,6 +308,11 @@ TEST_F(ClothRendererTest, APausedFrameDrawsTheClothWithoutSteppingIt)
     Step(root, 33);
     EXPECT_NE(ReadVertexBuffer(simulation->PositionStream), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothFronts, ClothRendererFrontsTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int32>& info) {
+                             return info.param == 3 ? std::string("Tenth") : std::string("Ninth");
+                         });
 
 TEST_F(ClothRendererWorkersTest, StepsRunOnTheWorkersBetweenFramesAndThePinnedColumnStays)
 {

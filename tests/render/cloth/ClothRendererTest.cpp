@@ -309,6 +309,24 @@ TEST_F(ClothRendererTest, APausedFrameDrawsTheClothWithoutSteppingIt)
     EXPECT_NE(ReadVertexBuffer(simulation->PositionStream), before);
 }
 
+// A normal-mapped material draws the bump variant, which reads the tangent
+// stream as a third vertex stream.
+TEST_P(ClothRendererFrontsTest, ABumpMappedClothDrawsWithItsTangentStream)
+{
+    RenderSettingsRecord record = m_Engine->m_pSettings->GetRecord();
+    record.m_Settings[12] = 1;
+    m_Engine->m_pSettings->Apply(record);
+    const std::string material =
+        "<m_Config><m_Name>flag</m_Name><m_ShaderIndex>0</m_ShaderIndex><m_NormalEnabled>1</m_NormalEnabled>"
+        "<m_ConfigType>MATERIAL</m_ConfigType></m_Config>";
+    CRootConfig* root = ClothRoot("bumped", ClothConfigText("cloth/square.cloth", material));
+    ASSERT_TRUE(Settle(root));
+    const std::vector<uint8> rgb = Step(root);
+    EXPECT_NE(Object(root)->Simulation->TangentStream, nullptr);
+    EXPECT_TRUE(IsTechniqueRGB(rgb, 32, 32, 1));
+    EXPECT_FALSE(IsTechniqueRGB(rgb, 2, 2, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFronts, ClothRendererFrontsTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int32>& info) {
                              return info.param == 3 ? std::string("Tenth") : std::string("Ninth");

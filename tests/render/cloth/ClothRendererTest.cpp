@@ -327,6 +327,32 @@ TEST_P(ClothRendererFrontsTest, ABumpMappedClothDrawsWithItsTangentStream)
     EXPECT_FALSE(IsTechniqueRGB(rgb, 2, 2, 1));
 }
 
+// The furl's scaling about the pin frame belongs to each draw: three
+// passes of one frame write the same world matrix, scaled from World.
+TEST_F(ClothRendererTest, AFurledClothWritesTheSameWorldMatrixInEveryPass)
+{
+    CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
+    ASSERT_TRUE(Settle(root));
+    CClothRenderObject* object = Object(root);
+    object->Simulation->Mesh->FurlAxis[0] = 1.0f;
+    object->FurlState = CClothRenderObject::FURL_FURLED;
+    object->FurlFactor = 0.25f;
+    CConstantsCache* constants = m_Engine->m_pDevice->GetConstantsCache();
+    const CConstant* world = constants->GetConstant(constants->GetConstantIndex("cMtxWorld"));
+    ASSERT_NE(world, nullptr);
+    std::vector<std::vector<float>> written;
+    for (int32 pass = 0; pass < 3; ++pass) {
+        object->SetDrawConstants();
+        ASSERT_NE(world->GetFloats(), nullptr);
+        written.emplace_back(world->GetFloats(), world->GetFloats() + 16);
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[0]);
+    EXPECT_NE(written[0], std::vector<float>(&object->World.m[0][0], &object->World.m[0][0] + 16));
+    for (float value : written[0])
+        EXPECT_TRUE(std::isfinite(value));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFronts, ClothRendererFrontsTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int32>& info) {
                              return info.param == 3 ? std::string("Tenth") : std::string("Ninth");

@@ -182,6 +182,17 @@ protected:
     }
 };
 
+// The pixel tests on the ninth (2) and the tenth (3) front.
+class ClothRendererFrontsTest : public ClothRendererTest, public ::testing::WithParamInterface<int32>
+{
+protected:
+    void SetUp() override
+    {
+        m_DeviceType = GetParam();
+        ClothRendererTest::SetUp();
+    }
+};
+
 } // namespace
 
 TEST(ClothRendererRules, WantedLevelsByDistanceQualityAndForcedLevel)
@@ -247,7 +258,7 @@ TEST(ClothRendererRules, LineWidthKeepsItsSizeOnScreenUpToItsCap)
     EXPECT_NEAR(CClothRenderer::LineWidth(3.0f, 1000.0f, fov, 64), 0.045f, 1e-6f);
 }
 
-TEST_F(ClothRendererTest, AClothCoversThePixelsItsMeshProjectsTo)
+TEST_P(ClothRendererFrontsTest, AClothCoversThePixelsItsMeshProjectsTo)
 {
     CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
     ASSERT_TRUE(Settle(root));
@@ -297,6 +308,55 @@ TEST_F(ClothRendererTest, APausedFrameDrawsTheClothWithoutSteppingIt)
     Step(root, 33);
     EXPECT_NE(ReadVertexBuffer(simulation->PositionStream), before);
 }
+
+// A normal-mapped material draws the bump variant, which reads the tangent
+// stream as a third vertex stream.
+TEST_P(ClothRendererFrontsTest, ABumpMappedClothDrawsWithItsTangentStream)
+{
+    RenderSettingsRecord record = m_Engine->m_pSettings->GetRecord();
+    record.m_Settings[12] = 1;
+    m_Engine->m_pSettings->Apply(record);
+    const std::string material =
+        "<m_Config><m_Name>flag</m_Name><m_ShaderIndex>0</m_ShaderIndex><m_NormalEnabled>1</m_NormalEnabled>"
+        "<m_ConfigType>MATERIAL</m_ConfigType></m_Config>";
+    CRootConfig* root = ClothRoot("bumped", ClothConfigText("cloth/square.cloth", material));
+    ASSERT_TRUE(Settle(root));
+    const std::vector<uint8> rgb = Step(root);
+    EXPECT_NE(Object(root)->Simulation->TangentStream, nullptr);
+    EXPECT_TRUE(IsTechniqueRGB(rgb, 32, 32, 1));
+    EXPECT_FALSE(IsTechniqueRGB(rgb, 2, 2, 1));
+}
+
+// The furl's scaling about the pin frame belongs to each draw: three
+// passes of one frame write the same world matrix, scaled from World.
+TEST_F(ClothRendererTest, AFurledClothWritesTheSameWorldMatrixInEveryPass)
+{
+    CRootConfig* root = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
+    ASSERT_TRUE(Settle(root));
+    CClothRenderObject* object = Object(root);
+    object->Simulation->Mesh->FurlAxis[0] = 1.0f;
+    object->FurlState = CClothRenderObject::FURL_FURLED;
+    object->FurlFactor = 0.25f;
+    CConstantsCache* constants = m_Engine->m_pDevice->GetConstantsCache();
+    const CConstant* world = constants->GetConstant(constants->GetConstantIndex("cMtxWorld"));
+    ASSERT_NE(world, nullptr);
+    std::vector<std::vector<float>> written;
+    for (int32 pass = 0; pass < 3; ++pass) {
+        object->SetDrawConstants();
+        ASSERT_NE(world->GetFloats(), nullptr);
+        written.emplace_back(world->GetFloats(), world->GetFloats() + 16);
+    }
+    EXPECT_EQ(written[1], written[0]);
+    EXPECT_EQ(written[2], written[0]);
+    EXPECT_NE(written[0], std::vector<float>(&object->World.m[0][0], &object->World.m[0][0] + 16));
+    for (float value : written[0])
+        EXPECT_TRUE(std::isfinite(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFronts, ClothRendererFrontsTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int32>& info) {
+                             return info.param == 3 ? std::string("Tenth") : std::string("Ninth");
+                         });
 
 TEST_F(ClothRendererWorkersTest, StepsRunOnTheWorkersBetweenFramesAndThePinnedColumnStays)
 {

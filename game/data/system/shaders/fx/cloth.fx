@@ -24,13 +24,15 @@ sampler2D sDiffuse = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; 
 #define CLOTH_DECL "p3c1,t2"
 #endif
 
+// The effect compiler takes a block's inputs from its declarations before any
+// condition inside the block is decided, and the tenth front refuses a layout
+// that leaves an input unfed: the tangent input is chosen outside the block.
+#if CLOTH_BUMP
 vertex_shader VS {
 in float3 inPosition : POSITION;
 in float4 inNormal : COLOR0;
 in float2 inUV : TEXCOORD0;
-#if CLOTH_BUMP
 in float4 inTangent : COLOR1;
-#endif
 out float3 vNormal;
 out float2 vUV;
 out float vDepth;
@@ -43,18 +45,39 @@ void main()
     // comes first.
     vNormal = mul(cMtxWorld, float4(normal, 0.0)).xyz;
     vUV = inUV;
-#if CLOTH_BUMP
     float3 tangent = DeviceColour(inTangent).rgb * 2.0 - 1.0;
     float3 binormal = cross(normal, tangent);
     // The ripples bend the normal along the tangent frame.
     float ripple = sin(dot(inUV, float2(6.2831853, 6.2831853)) / max(cClothRipple.x, 0.0001));
     vNormal += mul(cMtxWorld, float4((tangent + binormal) * ripple * cClothRipple.y * 0.1, 0.0)).xyz;
-#endif
     float4 clip = mul(cMtxWorldViewProj, float4(inPosition, 1.0));
     vDepth = clip.z / max(clip.w, 0.0001);
     gl_Position = ApplyTexelOffset(clip);
 }
 }
+#else
+vertex_shader VS {
+in float3 inPosition : POSITION;
+in float4 inNormal : COLOR0;
+in float2 inUV : TEXCOORD0;
+out float3 vNormal;
+out float2 vUV;
+out float vDepth;
+#include "default.fxm"
+void main()
+{
+    // Packed components: a byte of 0..255 for -1..1.
+    float3 normal = DeviceColour(inNormal).rgb * 2.0 - 1.0;
+    // The engine hands its row-vector matrices over transposed: the matrix
+    // comes first.
+    vNormal = mul(cMtxWorld, float4(normal, 0.0)).xyz;
+    vUV = inUV;
+    float4 clip = mul(cMtxWorldViewProj, float4(inPosition, 1.0));
+    vDepth = clip.z / max(clip.w, 0.0001);
+    gl_Position = ApplyTexelOffset(clip);
+}
+}
+#endif
 
 pixel_shader PS {
 in float3 vNormal;

@@ -50,7 +50,7 @@
 #include "render/ropes/RopeRenderer.h"
 #include "render/terrain/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/UndiscoveredManager.h"
+#include "render/overlays/Undiscovered.h"
 
 #include "engine/services/ConsoleTemplate.h"
 #include "engine/services/JobScheduler.h"

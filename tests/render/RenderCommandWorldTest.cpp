@@ -414,10 +414,12 @@ TEST(RenderCommandWorldTest, TheRenderTargetValueIsConsumedWithoutItsRenderer)
 TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
 {
     CWorldInterface gi;
+    // A started fog takes the new terrain's size from the create's notice.
+    gi.m_Undiscovered->Update(1);
     gi.CreateTerrain();
     gi.Frame();
     EXPECT_TRUE(gi.m_Terrain->HasTerrain());
-    EXPECT_EQ(gi.m_Undiscovered->m_TerrainChanges, 1);
+    EXPECT_EQ(gi.m_Undiscovered->GetMapChunksX(), 4);
     gi.m_Lakes->m_RebuildRequested = false;
     CCommand(gi, RC_DESTROY_TERRAIN);
     gi.Frame();
@@ -434,8 +436,9 @@ TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
     gi.Frame();
     EXPECT_FALSE(gi.m_Lakes->m_RebuildRequested);
     ASSERT_EQ(gi.m_Replies.size(), 1u);
-    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild.
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000);
+    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild;
+    // bit 20 the started fog's undiscovered mark.
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000 | 0x100000);
 }
 
 TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)

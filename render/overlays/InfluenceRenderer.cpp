@@ -2,7 +2,6 @@
 
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
-#include "render/models/ModelRenderer.h"
 #include "render/overlays/InfluenceRenderObject.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
@@ -21,6 +20,11 @@ uint32 CInfluenceRenderer::ResolutionOf(const CRenderEngine* engine)
         if (auto* renderer = dynamic_cast<const CInfluenceRenderer*>(engine->GetRenderer(RENDERER_INFLUENCE)))
             return renderer->resolution;
     return ResolutionFromSettings(engine);
+}
+
+CInfluenceRenderer::~CInfluenceRenderer()
+{
+    Release();
 }
 
 int32 CInfluenceRenderer::Init()
@@ -46,26 +50,11 @@ void CInfluenceRenderer::ApplySettings(int32* changeFlags)
 {
     (void)changeFlags;
     const CEngineSettings* settings = m_Engine != nullptr ? m_Engine->m_pSettings : nullptr;
-    if (settings != nullptr && (settings->GetChangeFlags() & ENGINESETTINGS_S16))
-        resolution = ResolutionFromSettings(m_Engine);
-}
-
-int32 CInfluenceRenderer::UpdateAreas()
-{
-    // TODO: least form: the areas' bounds are brought up to date, the masks
-    // are not drawn yet (the issue "Influence areas and coloured tiles, the
-    // fog over undiscovered land, and the minimap").
-    bool localArea = false;
-    for (CRenderObject* object : m_Objects) {
-        auto* area = static_cast<CInfluenceRenderObject*>(object);
-        area->UpdateBounds(area->description.mode == 0);
-        localArea = localArea || (area->description.mode == 0 && area->extent > 0.0f);
-    }
-    // Models tinted by influence are told so only in frames with a local area.
-    if (!localArea && m_Engine != nullptr)
-        if (auto* models = dynamic_cast<CModelRenderer*>(m_Engine->GetRenderer(RENDERER_MODEL)))
-            models->m_InfluenceUsed = 0;
-    return 1;
+    if (settings == nullptr || !(settings->GetChangeFlags() & ENGINESETTINGS_S16))
+        return;
+    resolution = ResolutionFromSettings(m_Engine);
+    ReleaseDepthTargets();
+    DestroyIntermediateTarget();
 }
 
 void CInfluenceRenderer::Forget(const CRenderObject* object)

@@ -1,6 +1,5 @@
 // The influence renderer's coloured tiles and its frame bookkeeping.
 
-#include "render/models/ModelRenderer.h"
 #include "tests/render/overlays/InfluenceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,25 +66,4 @@ TEST(InfluenceRendererTest, WithoutTerrainTheSpritesWaitForTheNextFrame)
     world.renderer.RequestTiles();
     world.renderer.NewFrame();
     EXPECT_EQ(world.renderer.flags & CInfluenceRenderer::kDrawTiles, 0u);
-}
-
-TEST(InfluenceRendererTest, TheModelsInfluenceByteIsClearedInAFrameWithOnlyWholeMapAreas)
-{
-    SInfluenceWorld world;
-    CModelRenderer models;
-    world.engine.m_Renderers[RENDERER_MODEL] = &models;
-    CInfluenceRenderObject* whole = world.Area(1);
-    whole->AddShapeSet(world.CircleSet(20, 20, 4), 0, 0);
-    CInfluenceRenderObject* local = world.Area(0);
-    local->AddShapeSet(world.CircleSet(30, 30, 4), 0, 0);
-    models.m_InfluenceUsed = 1;
-    world.renderer.AddObject(whole);
-    world.renderer.AddObject(local);
-    world.influence.PreRender();
-    EXPECT_EQ(models.m_InfluenceUsed, 1) << "a local area of positive extent";
-    world.renderer.NewFrame();
-    world.renderer.AddObject(whole);
-    world.influence.PreRender();
-    EXPECT_EQ(models.m_InfluenceUsed, 0);
-    world.engine.m_Renderers[RENDERER_MODEL] = nullptr;
 }

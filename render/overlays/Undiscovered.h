@@ -8,11 +8,16 @@
 #include "render/core/RenderTarget.h"
 #include "render/device/Manager.h"
 #include "render/renderers/Renderer.h"
+#include "render/resources/Texture.h"
 
 #include <vector>
 
+class CIndexBuffer;
 class CRenderTarget;
+class CShader;
 class CTerrainData;
+class CTexture;
+class CVertexBuffer;
 
 // One rectangle of command 218, in map tiles.
 struct UNDISCOVERED_REVEAL_RECT
@@ -32,12 +37,24 @@ public:
     static constexpr int32 kStampMargin = 32;
     static constexpr int32 kCounterStart = 256;
     static constexpr int32 kStampBatchSize = 1213;
+    static constexpr const char* kShaderFile = "data/system/shaders/fx/undiscovered.fx";
+    static constexpr const char* kStampTextureFile = "data/graphics/effects/environment/undiscovered_stamp.png";
+    static constexpr const char* kWhitePixelFile = "data\\graphics\\effects\\particles\\maps\\WhitePixel.png";
+    static constexpr const char* kCoverTextureFile = "data/graphics/effects/undiscovered/maps/undiscovered_01.png";
+    static constexpr const char* kCoverNormalFile = "data/graphics/effects/undiscovered/maps/undiscovered_01_norm.png";
+    // The cover's technique; the stamps use 2.
+    static constexpr int32 kCoverTechnique = 0;
+    static constexpr int32 kStampTechnique = 2;
 
     ~CUndiscoveredManager() override;
 
     int32 Init() override;
     int32 Release() override;
     void OnDeviceReset() override;
+    // Reloads the cover textures for the settings.
+    void ApplySettings(int32* flags) override;
+    // Draws the stamps of the reveals since the last frame.
+    void PreRender() override;
     // The per-frame update.
     void Update() override { revealCallsThisFrame = 0; }
 
@@ -47,6 +64,14 @@ public:
     void RevealArea(const UNDISCOVERED_REVEAL_RECT* rectangles, int32 count);
     // Commands 88 and 89, after the terrain was made or loaded.
     void OnTerrainChanged();
+    // The cover over every visible chunk not yet revealed; its own step sets
+    // the fog's constants so that other renderers can fog their objects.
+    void RenderFog();
+    void SetShaderConstants();
+    void LoadCoverTextures();
+
+    int32 GetStampsDrawn() const { return m_StampsDrawn; }
+    int32 GetCoversDrawn() const { return m_CoversDrawn; }
 
     bool IsActive() const { return active; }
     CRenderTarget* GetRevealTarget() const { return revealTarget; }
@@ -64,6 +89,11 @@ private:
     void Initialise();
     void Reset();
     void RevealChunks(const UNDISCOVERED_REVEAL_RECT& rectangle);
+    void CreateStampBuffers();
+    void ReleaseStampBuffers();
+    void DrawStamps(int32 count);
+    void DrawPendingStamps();
+    int32 Constant(const char* name, int32 type) const;
 
     RENDERTARGET_DESC revealTargetDesc;
     CRenderTarget* revealTarget = nullptr;
@@ -73,6 +103,19 @@ private:
     int32 mapChunksZ = 0;
     int32 cellCount = 0;
     std::vector<int32> counters;
+    CShader* shader = nullptr;
+    CTexture* stampTexture = nullptr;
+    CTexture* whitePixel = nullptr;
+    CTexture* coverTexture = nullptr;
+    CTexture* coverNormalTexture = nullptr;
+    CIndexBuffer* stampIndexBuffer = nullptr;
+    CVertexBuffer* stampVertexBuffer = nullptr;
+    CVertexBuffer* stampInstanceBuffer = nullptr;
+    CRenderTargetAsTexture revealTexture;
+    std::vector<float> coverInstances;
+    std::vector<UNDISCOVERED_REVEAL_RECT> pendingStamps;
+    int32 m_StampsDrawn = 0;
+    int32 m_CoversDrawn = 0;
 };
 
 // Has the manager draw the cover in passes of the main scene.

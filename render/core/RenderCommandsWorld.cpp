@@ -30,13 +30,14 @@
 #include "render/overlays/DebugRenderer.h"
 #include "render/overlays/InfluenceManager.h"
 #include "render/overlays/InfluenceRenderer.h"
+#include "render/overlays/Undiscovered.h"
 #include "render/renderers/RenderTargetRenderer.h"
 #include "render/resources/TextureManager.h"
 #include "render/ropes/RopeManager.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderer.h"
-#include "render/terrain/UndiscoveredManager.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -191,11 +192,6 @@ void RemoveEntry(CGameInterface& gi, TManager* manager, int32 id, uint8 kind)
         RemoveItem(*manager, item);
 }
 
-// An 8-byte influence value lies in its own blob.
-void CopyValue(uint8 value[8], const SArgument& argument)
-{
-    std::memcpy(value, argument.m_Data, 8);
-}
 } // namespace
 
 void CGameInterface::NotifyWaterOfTerrain(bool lakes)
@@ -670,59 +666,86 @@ void CGameInterface::ExecuteInfluenceCommand(int32 opcode, const SRenderArgument
     const auto entryOf = [this](int32 id) {
         return static_cast<CInfluenceTableEntry*>(GetObjectOfKind(id, kKindInfluence));
     };
-    const auto areaOf = [&entryOf](int32 id) { return dynamic_cast<CInfluenceArea*>(entryOf(id)); };
+    const auto areaOf = [&entryOf](int32 id) { return dynamic_cast<CInfluenceRenderObject*>(entryOf(id)); };
     const auto setOf = [&entryOf](int32 id) { return dynamic_cast<CInfluenceShapeSet*>(entryOf(id)); };
+    // A shape's data is written after the call that stamped its set.
+    const auto fillCircle = [](CInfluenceShape* shape, const SArgument& centre, const SArgument& radius) {
+        auto* circle = dynamic_cast<CInfluenceCircle*>(shape);
+        if (circle == nullptr)
+            return;
+        float xz[2];
+        FloatsArgument(centre, xz, 2);
+        circle->x = xz[0];
+        circle->z = xz[1];
+        circle->radius = FloatArgument(radius);
+    };
+    const auto fillPolygon = [](CInfluenceShape* shape, const SArgument& points) {
+        if (auto* polygon = dynamic_cast<CInfluencePolygon*>(shape)) {
+            polygon->outline = RecordsArgument<SInfluencePoint>(points);
+            polygon->triangles.clear();
+        }
+    };
+    const auto fillTiles = [](CInfluenceShape* shape, const SArgument& points, const SArgument& size) {
+        if (auto* tiles = dynamic_cast<CInfluenceTileList*>(shape)) {
+            tiles->origins = RecordsArgument<SInfluencePoint>(points);
+            tiles->tileSize = FloatArgument(size);
+            tiles->triangles.clear();
+        }
+    };
+    const auto paramsOf = [](const SArgument& argument) {
+        std::array<uint32, 2> params {};
+        std::memcpy(params.data(), argument.m_Data, 8);
+        return params;
+    };
     switch (opcode) {
     case RC_CREATE_INFLUENCE_AREA: {
         const int32 id = IntArgument(arguments[0]);
         if (!influence || !CanStoreObject(id))
             break;
-        if (CInfluenceArea* area = influence->CreateArea(arguments[1].m_Data))
+        if (CInfluenceRenderObject* area = influence->CreateArea(RecordArgument<INFLUENCE_AREA_DESC>(arguments[1])))
             SetObjectSlot(id, static_cast<CInfluenceTableEntry*>(area), kKindInfluence);
         break;
     }
     case RC_RELEASE_INFLUENCE_AREA: {
         const int32 id = IntArgument(arguments[0]);
-        CInfluenceArea* area = areaOf(id);
+        CInfluenceRenderObject* area = areaOf(id);
         if (!area)
             break;
         TakeObjectSlot(id, kKindInfluence);
+        if (renderer)
+            renderer->Forget(area);
         if (influence)
             influence->ReleaseArea(area);
         break;
     }
     case RC_UPDATE_INFLUENCE_AREA:
-        if (CInfluenceArea* area = areaOf(IntArgument(arguments[0])))
-            std::memcpy(area->m_Description, arguments[1].m_Data, sizeof(area->m_Description));
+        if (CInfluenceRenderObject* area = areaOf(IntArgument(arguments[0])))
+            area->description = RecordArgument<INFLUENCE_AREA_DESC>(arguments[1]);
         break;
     case RC_DRAW_INFLUENCE_AREA:
-        if (CInfluenceArea* area = areaOf(IntArgument(arguments[0])); area && renderer)
+        if (CInfluenceRenderObject* area = areaOf(IntArgument(arguments[0])); area && renderer)
             renderer->AddObject(area);
         break;
     case RC_LINK_INFLUENCE_AREAS: {
-        CInfluenceArea* a = areaOf(IntArgument(arguments[0]));
-        CInfluenceArea* b = areaOf(IntArgument(arguments[1]));
-        const int32 value = IntArgument(arguments[2]);
-        const int32 list = IntArgument(arguments[3]);
-        if (!a || !b || !influence || list < 0 || list > 1)
-            break;
-        a->m_Links[list].push_back({b, value});
-        a->m_LinkChanges[list] = influence->TakeChangeNumber();
+        CInfluenceRenderObject* area = areaOf(IntArgument(arguments[0]));
+        CInfluenceShapeSet* set = setOf(IntArgument(arguments[1]));
+        // An index other than 0 or 1 is ignored by AddShapeSet.
+        if (area && set)
+            area->AddShapeSet(set, IntArgument(arguments[2]), IntArgument(arguments[3]));
         break;
     }
     case RC_CLEAR_INFLUENCE_LINKS:
-        if (CInfluenceArea* area = areaOf(IntArgument(arguments[0])); area && influence) {
-            area->m_Links[0].clear();
-            area->m_Links[1].clear();
-            area->m_LinkChanges[0] = influence->TakeChangeNumber();
-            area->m_LinkChanges[1] = influence->TakeChangeNumber();
-        }
+        if (CInfluenceRenderObject* area = areaOf(IntArgument(arguments[0])))
+            area->ClearShapeSets();
         break;
     case RC_CREATE_INFLUENCE_SHAPE_SET: {
         const int32 id = IntArgument(arguments[0]);
-        if (influence && CanStoreObject(id))
-            SetObjectSlot(id, static_cast<CInfluenceTableEntry*>(influence->TakeShapeSet(IntArgument(arguments[1]))),
-                          kKindInfluence);
+        if (!influence || !CanStoreObject(id))
+            break;
+        if (CInfluenceShapeSet* set = influence->CreateShapeSet()) {
+            set->flags = UIntArgument(arguments[1]);
+            SetObjectSlot(id, static_cast<CInfluenceTableEntry*>(set), kKindInfluence);
+        }
         break;
     }
     case RC_RELEASE_INFLUENCE_SHAPE_SET: {
@@ -732,84 +755,61 @@ void CGameInterface::ExecuteInfluenceCommand(int32 opcode, const SRenderArgument
             break;
         TakeObjectSlot(id, kKindInfluence);
         if (influence)
-            influence->ReturnShapeSet(set);
+            influence->ReleaseShapeSet(set);
         break;
     }
     case RC_SET_INFLUENCE_CIRCLE:
     case RC_SET_INFLUENCE_POLYGON:
     case RC_SET_INFLUENCE_TILE_LIST: {
         CInfluenceShapeSet* set = setOf(IntArgument(arguments[0]));
-        const uint32 key = UIntArgument(arguments[1]);
-        // A key already in the set keeps its shape and value.
-        if (!set || !influence || set->m_Entries.count(key))
+        if (!set)
             break;
-        SInfluenceShapeEntry entry;
-        if (opcode == RC_SET_INFLUENCE_CIRCLE) {
-            float centre[2];
-            FloatsArgument(arguments[2], centre, 2);
-            entry.m_pShape = influence->TakeCircle(centre, FloatArgument(arguments[3]));
-            CopyValue(entry.m_Value, arguments[4]);
-        } else if (opcode == RC_SET_INFLUENCE_POLYGON) {
-            entry.m_pShape = influence->TakePolygon(arguments[2].m_Data, ListCount(arguments[2], 8));
-            CopyValue(entry.m_Value, arguments[3]);
-        } else {
-            entry.m_pShape =
-                influence->TakeTileList(arguments[2].m_Data, ListCount(arguments[2], 8), FloatArgument(arguments[3]));
-            CopyValue(entry.m_Value, arguments[4]);
+        const uint32 key = UIntArgument(arguments[1]);
+        const int32 kind = opcode - RC_SET_INFLUENCE_CIRCLE;
+        CInfluenceShape* shape = set->AddShape(key, kind);
+        if (!shape)
+            break;
+        if (opcode == RC_SET_INFLUENCE_CIRCLE)
+            fillCircle(shape, arguments[2], arguments[3]);
+        else if (opcode == RC_SET_INFLUENCE_POLYGON)
+            fillPolygon(shape, arguments[2]);
+        else
+            fillTiles(shape, arguments[2], arguments[3]);
+        const std::array<uint32, 2> params = paramsOf(arguments[opcode == RC_SET_INFLUENCE_POLYGON ? 3 : 4]);
+        set->SetShapeParams(key, params.data());
+        break;
+    }
+    case RC_REMOVE_INFLUENCE_SHAPE:
+        if (CInfluenceShapeSet* set = setOf(IntArgument(arguments[0])))
+            set->RemoveShape(UIntArgument(arguments[1]));
+        break;
+    case RC_SET_INFLUENCE_SHAPE_VALUE:
+        if (CInfluenceShapeSet* set = setOf(IntArgument(arguments[0]))) {
+            const std::array<uint32, 2> params = paramsOf(arguments[2]);
+            set->SetShapeParams(UIntArgument(arguments[1]), params.data());
         }
-        set->m_Entries[key] = entry;
-        // One number for the new entry, a second for its value.
-        set->m_Change = influence->TakeChangeNumber();
-        set->m_Change = influence->TakeChangeNumber();
         break;
-    }
-    case RC_REMOVE_INFLUENCE_SHAPE: {
-        CInfluenceShapeSet* set = setOf(IntArgument(arguments[0]));
-        const uint32 key = UIntArgument(arguments[1]);
-        const auto found = set ? set->m_Entries.find(key) : std::map<uint32, SInfluenceShapeEntry>::iterator();
-        if (!set || !influence || found == set->m_Entries.end())
-            break;
-        influence->ReturnShape(found->second.m_pMask);
-        influence->ReturnShape(found->second.m_pShape);
-        set->m_Entries.erase(found);
-        set->m_Change = influence->TakeChangeNumber();
-        break;
-    }
-    case RC_SET_INFLUENCE_SHAPE_VALUE: {
-        CInfluenceShapeSet* set = setOf(IntArgument(arguments[0]));
-        const uint32 key = UIntArgument(arguments[1]);
-        const auto found = set ? set->m_Entries.find(key) : std::map<uint32, SInfluenceShapeEntry>::iterator();
-        if (!set || !influence || found == set->m_Entries.end() || !found->second.m_pShape)
-            break;
-        CopyValue(found->second.m_Value, arguments[2]);
-        set->m_Change = influence->TakeChangeNumber();
-        break;
-    }
     case RC_SET_INFLUENCE_MASK_CIRCLE:
     case RC_SET_INFLUENCE_MASK_POLYGON:
     case RC_SET_INFLUENCE_MASK_TILE_LIST: {
         CInfluenceShapeSet* set = setOf(IntArgument(arguments[0]));
-        const uint32 key = UIntArgument(arguments[1]);
-        const auto found = set ? set->m_Entries.find(key) : std::map<uint32, SInfluenceShapeEntry>::iterator();
-        if (!set || !influence || found == set->m_Entries.end())
+        if (!set)
             break;
-        influence->ReturnShape(found->second.m_pMask);
-        if (opcode == RC_SET_INFLUENCE_MASK_CIRCLE) {
-            float centre[2];
-            FloatsArgument(arguments[2], centre, 2);
-            found->second.m_pMask = influence->TakeCircle(centre, FloatArgument(arguments[3]));
-        } else if (opcode == RC_SET_INFLUENCE_MASK_POLYGON) {
-            found->second.m_pMask = influence->TakePolygon(arguments[2].m_Data, ListCount(arguments[2], 8));
-        } else {
-            found->second.m_pMask =
-                influence->TakeTileList(arguments[2].m_Data, ListCount(arguments[2], 8), FloatArgument(arguments[3]));
-        }
-        set->m_Change = influence->TakeChangeNumber();
+        const int32 kind = opcode - RC_SET_INFLUENCE_MASK_CIRCLE;
+        CInfluenceShape* shape = set->ReplaceSecondShape(UIntArgument(arguments[1]), kind);
+        if (opcode == RC_SET_INFLUENCE_MASK_CIRCLE)
+            fillCircle(shape, arguments[2], arguments[3]);
+        else if (opcode == RC_SET_INFLUENCE_MASK_POLYGON)
+            fillPolygon(shape, arguments[2]);
+        else
+            fillTiles(shape, arguments[2], arguments[3]);
         break;
     }
     case RC_ADD_INFLUENCE_TILES:
-        if (renderer)
-            renderer->AddTiles(arguments[0].m_Data, ListCount(arguments[0], 12));
+        if (renderer) {
+            const std::vector<INFLUENCE_TILE> tiles = RecordsArgument<INFLUENCE_TILE>(arguments[0]);
+            renderer->AddTiles(tiles.data(), static_cast<int32>(tiles.size()));
+        }
         break;
     case RC_CLEAR_INFLUENCE_TILES:
         if (renderer)
@@ -817,15 +817,17 @@ void CGameInterface::ExecuteInfluenceCommand(int32 opcode, const SRenderArgument
         break;
     case RC_INFLUENCE_CHANGED:
         if (renderer)
-            renderer->m_StateWord |= CInfluenceRenderer::kRebuild;
+            renderer->RequestTiles();
         break;
     case RC_SET_INFLUENCE_RENDER_VALUE:
         if (renderer)
-            renderer->m_RenderValue = IntArgument(arguments[0]);
+            renderer->tileValue = FloatArgument(arguments[0]);
         break;
     case RC_SET_INFLUENCE_VERTICES:
-        if (renderer)
-            renderer->SetVertices(arguments[0].m_Data, ListCount(arguments[0], 20));
+        if (renderer) {
+            const std::vector<INFLUENCE_TILE_COLOUR> colours = RecordsArgument<INFLUENCE_TILE_COLOUR>(arguments[0]);
+            renderer->SetTileColours(colours.data(), static_cast<int32>(colours.size()));
+        }
         break;
     default:
         break;
@@ -1133,9 +1135,12 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const int32 n = std::min(std::max(IntArgument(arguments[1]), 0), ListCount(arguments[2], 16) * 4);
         if (CUndiscoveredManager* undiscovered = EngineManager<CUndiscoveredManager>(m_Engine, MANAGER_UNDISCOVERED)) {
             if (update != 0)
-                undiscovered->Update();
-            if (n != 0)
-                undiscovered->RevealArea(arguments[2].m_Data, n);
+                undiscovered->Update(update);
+            if (n != 0) {
+                const std::vector<UNDISCOVERED_REVEAL_RECT> rectangles =
+                    RecordsArgument<UNDISCOVERED_REVEAL_RECT>(arguments[2]);
+                undiscovered->RevealArea(rectangles.data(), n / 4);
+            }
         }
         break;
     }

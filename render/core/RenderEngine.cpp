@@ -51,6 +51,7 @@
 #include "render/overlays/DebugRenderer.h"
 #include "render/overlays/InfluenceManager.h"
 #include "render/overlays/InfluenceRenderer.h"
+#include "render/overlays/Undiscovered.h"
 #include "render/renderers/CameraRenderer.h"
 #include "render/renderers/LightRenderer.h"
 #include "render/renderers/RenderTargetRenderer.h"
@@ -63,7 +64,6 @@
 #include "render/ropes/RopeRenderer.h"
 #include "render/terrain/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/UndiscoveredManager.h"
 
 #include <cstring>
 #include <new>

@@ -9,6 +9,15 @@
 
 #include <string>
 
+// Render format codes of the descriptions' format words.
+enum : int32
+{
+    RF_UNKNOWN = 0,
+    RF_D24S8 = 2,
+    RF_R8G8B8A8 = 5,
+    RF_R5G6B5 = 9,
+};
+
 struct RENDERTARGET_DESC
 {
     // The texture manager's key; empty for pooled targets.

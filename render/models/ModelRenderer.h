@@ -41,6 +41,11 @@ public:
     void Execute(int32 value) override;
 
     void SetEffectObjectsPresent() { m_EffectObjectsPresent = 1; }
+
+    // Set by the configurations that draw a model with render flag 0x800 in
+    // the frame; the influence renderer clears it in frames without a local
+    // influence area.
+    uint8 m_InfluenceUsed = 0;
     void SetMirroredObjectsPresent() { m_MirroredObjectsPresent = 1; }
     bool HasEffectObjects() const { return m_EffectObjectsPresent != 0; }
     bool HasMirroredObjects() const { return m_MirroredObjectsPresent != 0; }

@@ -1,109 +1,90 @@
 #pragma once
-// The influence manager (influence areas and shape sets), one of the render engine's managers.
-//
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; it keeps the areas, shape sets and shapes the world commands
-// make and the change counter they raise. Rasterising the shapes into the
-// influence map comes with the issue "Influence areas and coloured tiles".
+// The influence manager, one of the render engine's managers: the game's
+// influence areas, their shape sets and shapes (all pooled), and the
+// render-target channels into which the influence renderer draws each area's
+// shape lists. Up to four lists share one texture, one per colour channel.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
-#include "render/device/RenderObject.h"
+#include "render/overlays/InfluenceRenderObject.h"
+#include "render/overlays/InfluenceShapes.h"
 
-#include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
-// The three shape types: 0 circle, 1 polygon, 2 tile list.
-class CInfluenceShape
-{
-public:
-    virtual ~CInfluenceShape() = default;
-    virtual int32 GetShapeType() const = 0;
-};
-
-class CInfluenceCircle : public CInfluenceShape
-{
-public:
-    int32 GetShapeType() const override { return 0; }
-    float m_Centre[2] = {0.0f, 0.0f};
-    float m_Radius = 0.0f;
-};
-
-class CInfluencePolygon : public CInfluenceShape
-{
-public:
-    int32 GetShapeType() const override { return 1; }
-    std::vector<float> m_Points;
-};
-
-class CInfluenceTileList : public CInfluenceShape
-{
-public:
-    int32 GetShapeType() const override { return 2; }
-    std::vector<float> m_Points;
-    float m_Size = 0.0f;
-};
-
-// Areas and shape sets share the table kind 7: the entry says which it is.
-class CInfluenceTableEntry
-{
-public:
-    virtual ~CInfluenceTableEntry() = default;
-};
-
-class CInfluenceArea : public CRenderObject, public CInfluenceTableEntry
-{
-public:
-    uint32 m_Description[19] = {};
-    std::vector<std::pair<CInfluenceArea*, int32>> m_Links[2];
-    uint32 m_LinkChanges[2] = {0, 0};
-};
-
-struct SInfluenceShapeEntry
-{
-    CInfluenceShape* m_pShape = nullptr;
-    CInfluenceShape* m_pMask = nullptr;
-    uint8 m_Value[8] = {};
-};
-
-class CInfluenceShapeSet : public CInfluenceTableEntry
-{
-public:
-    int32 m_Layer = 0;
-    // Ordered by key, each key once.
-    std::map<uint32, SInfluenceShapeEntry> m_Entries;
-    uint32 m_Change = 0;
-};
+class CRenderTarget;
 
 class CInfluenceManager : public CManager
 {
 public:
+    // Draws of a texture name before a counter names it.
+    static constexpr int32 kNameDraws = 8;
+
     ~CInfluenceManager() override;
 
-    CInfluenceArea* CreateArea(const uint8* area);
-    void ReleaseArea(CInfluenceArea* area);
-    CInfluenceShapeSet* TakeShapeSet(int32 layer);
-    // Every shape of the set's entries goes back first.
-    void ReturnShapeSet(CInfluenceShapeSet* set);
-    CInfluenceCircle* TakeCircle(const float centre[2], float radius);
-    CInfluencePolygon* TakePolygon(const uint8* points, int32 n);
-    CInfluenceTileList* TakeTileList(const uint8* points, int32 n, float size);
-    // Null is fine.
-    void ReturnShape(CInfluenceShape* shape);
-    // The counter's current value; the counter is raised by one.
-    uint32 TakeChangeNumber() { return m_ChangeCounter++; }
-    uint32 GetChangeCounter() const { return m_ChangeCounter; }
-    int32 GetLiveShapes() const { return m_LiveShapes; }
+    int32 Init() override { return 1; }
+    int32 Release() override;
+    // Every list is drawn again.
+    void OnDeviceLost() override;
+    // Local areas give their slots back, then the renderer brings the areas up to date.
+    void PreRender() override;
+    void ApplySettings(int32* flags) override;
+
+    CInfluenceRenderObject* CreateArea(const INFLUENCE_AREA_DESC& description);
+    void ReleaseArea(CInfluenceRenderObject* area);
+    // Null without an engine.
+    CInfluenceShapeSet* CreateShapeSet();
+    void ReleaseShapeSet(CInfluenceShapeSet* set);
+    // Null for a kind other than 0, 1 or 2.
+    CInfluenceShape* AllocateShape(int32 kind);
+    void FreeShape(CInfluenceShape* shape);
+    CInfluenceShape* CreateShape(int32 kind) { return AllocateShape(kind); }
+    void ReleaseShape(CInfluenceShape* shape) { FreeShape(shape); }
+
+    INFLUENCE_TARGET_SLOT FindTarget(const CInfluenceRenderObject* area, int32 list) const;
+    // The slot and whether it was allocated now.
+    std::pair<INFLUENCE_TARGET_SLOT, bool> GetOrAllocateTarget(const CInfluenceRenderObject* area, int32 list);
+    void ReleaseTarget(const INFLUENCE_TARGET_SLOT& slot);
+    // (none, 0) when no texture could be made.
+    INFLUENCE_TARGET_SLOT AllocateTarget();
+    // Every texture destroyed once; the slots are made again on demand.
+    void ReleaseAllTargets();
+
+    // The counter's current value; the counter then grows by one.
+    uint32 TakeRevision() { return revision++; }
+
+    const std::set<CInfluenceRenderObject*>& GetAreas() const { return m_Areas; }
+    const std::vector<INFLUENCE_TARGET_SLOT>& GetFreeSlots() const { return m_FreeSlots; }
+    size_t GetSlotCount() const { return m_Slots.size(); }
+
+    uint32 revision = 1;
 
 private:
-    CFreeingObjectPool<CInfluenceArea> m_Areas;
-    CFreeingObjectPool<CInfluenceShapeSet> m_Sets;
-    CFreeingObjectPool<CInfluenceCircle> m_Circles;
-    CFreeingObjectPool<CInfluencePolygon> m_Polygons;
-    CFreeingObjectPool<CInfluenceTileList> m_TileLists;
-    uint32 m_ChangeCounter = 0;
-    int32 m_LiveShapes = 0;
+    using SlotKey = std::pair<const CInfluenceRenderObject*, int32>;
+    struct SSlotOrder
+    {
+        bool operator()(const SlotKey& a, const SlotKey& b) const
+        {
+            if (a.first != b.first)
+                return std::less<const CInfluenceRenderObject*>()(a.first, b.first);
+            return a.second < b.second;
+        }
+    };
+
+    // A name no render texture holds yet.
+    std::string NewTextureName();
+
+    std::set<CInfluenceRenderObject*> m_Areas;
+    CFreeingObjectPool<CInfluenceRenderObject> m_AreaPool;
+    CFreeingObjectPool<CInfluenceShapeSet> m_SetPool;
+    CFreeingObjectPool<CInfluenceCircle> m_CirclePool;
+    CFreeingObjectPool<CInfluencePolygon> m_PolygonPool;
+    CFreeingObjectPool<CInfluenceTileList> m_TileListPool;
+    std::map<SlotKey, INFLUENCE_TARGET_SLOT, SSlotOrder> m_Slots;
+    std::vector<INFLUENCE_TARGET_SLOT> m_FreeSlots;
+    uint32 m_NameCounter = 0;
 };

@@ -55,6 +55,3 @@ class CLineRenderer : public CRenderer
 {
 };
 
-class CUndiscoveredRenderer : public CRenderer
-{
-};

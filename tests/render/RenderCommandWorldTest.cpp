@@ -13,7 +13,7 @@
 #include "render/overlays/InfluenceRenderer.h"
 #include "render/renderers/RenderTargetRenderer.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/UndiscoveredManager.h"
+#include "render/overlays/Undiscovered.h"
 #include "tests/render/TestCommand.h"
 #include "tests/render/TestGameInterface.h"
 
@@ -70,7 +70,7 @@ public:
         for (int32 id = 0; id < static_cast<int32>(GetObjectSlotCount()); ++id) {
             if (auto* set = static_cast<CInfluenceTableEntry*>(TakeObjectSlot(id, 7)))
                 if (auto* shapes = dynamic_cast<CInfluenceShapeSet*>(set))
-                    m_Influence->ReturnShapeSet(shapes);
+                    m_Influence->ReleaseShapeSet(shapes);
         }
         for (int32 number = 0; number < MANAGER_COUNT; ++number) {
             delete m_TestEngine.m_Managers[number];
@@ -300,32 +300,71 @@ TEST(RenderCommandWorldTest, AnInfluenceKeyIsSetOnceUntilItIsRemoved)
     gi.Frame();
     auto* set = dynamic_cast<CInfluenceShapeSet*>(static_cast<CInfluenceTableEntry*>(gi.GetObjectOfKind(3, 7)));
     ASSERT_NE(set, nullptr);
-    ASSERT_EQ(set->m_Entries.size(), 1u);
-    const uint32 counter = gi.m_Influence->GetChangeCounter();
-    EXPECT_EQ(counter, 2u) << "one number for the entry, one for its value";
-    CInfluenceShape* shape = set->m_Entries[9].m_pShape;
+    EXPECT_EQ(set->flags, 1u);
+    ASSERT_EQ(set->entries.size(), 1u);
+    const uint32 counter = gi.m_Influence->revision;
+    EXPECT_EQ(counter, 3u) << "the counter starts at 1: one stamp for the entry, one for its params";
+    auto* circle = dynamic_cast<CInfluenceCircle*>(set->entries[9].shape);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->x, 4.0f);
+    EXPECT_EQ(circle->z, 5.0f);
+    EXPECT_EQ(circle->radius, 6.0f);
 
     CCommand(gi, RC_SET_INFLUENCE_CIRCLE).Int(3).Int(9).Floats({7, 7}).Float(1).Bytes(second, 8);
     CCommand(gi, RC_SET_INFLUENCE_POLYGON).Int(3).Int(9).Bytes(polygon, sizeof(polygon)).Bytes(second, 8);
     CCommand(gi, RC_SET_INFLUENCE_TILE_LIST).Int(3).Int(9).Bytes(polygon, sizeof(polygon)).Float(1).Bytes(second, 8);
     CCommand(gi, RC_SET_INFLUENCE_SHAPE_VALUE).Int(3).Int(10).Bytes(second, 8);
     gi.Frame();
-    EXPECT_EQ(set->m_Entries[9].m_pShape, shape);
-    EXPECT_EQ(set->m_Entries[9].m_Value[0], 1);
-    EXPECT_EQ(gi.m_Influence->GetChangeCounter(), counter) << "nothing changed, nothing counted";
-    EXPECT_EQ(set->m_Entries.count(10), 0u);
+    EXPECT_EQ(set->entries[9].shape, circle);
+    EXPECT_EQ(circle->x, 4.0f);
+    EXPECT_EQ(set->entries[9].params[0], 1u);
+    EXPECT_EQ(gi.m_Influence->revision, counter) << "nothing changed, nothing counted";
+    EXPECT_EQ(set->entries.count(10), 0u);
 
     CCommand(gi, RC_REMOVE_INFLUENCE_SHAPE).Int(3).Int(9);
     CCommand(gi, RC_SET_INFLUENCE_POLYGON).Int(3).Int(9).Bytes(polygon, sizeof(polygon)).Bytes(second, 8);
+    CCommand(gi, RC_SET_INFLUENCE_MASK_TILE_LIST).Int(3).Int(9).Bytes(polygon, sizeof(polygon)).Float(3);
     gi.Frame();
-    ASSERT_EQ(set->m_Entries.size(), 1u);
-    EXPECT_EQ(set->m_Entries[9].m_pShape->GetShapeType(), 1);
-    EXPECT_EQ(set->m_Entries[9].m_Value[0], 2);
-    EXPECT_EQ(gi.m_Influence->GetLiveShapes(), 1);
+    ASSERT_EQ(set->entries.size(), 1u);
+    auto* outline = dynamic_cast<CInfluencePolygon*>(set->entries[9].shape);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->outline.size(), 2u);
+    EXPECT_EQ(set->entries[9].params[0], 2u);
+    auto* tiles = dynamic_cast<CInfluenceTileList*>(set->entries[9].secondShape);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->tileSize, 3.0f);
+    EXPECT_EQ(tiles->origins.size(), 2u);
     // An area command on a shape set's id does nothing.
     CCommand(gi, RC_DRAW_INFLUENCE_AREA).Int(3);
     gi.Frame();
     EXPECT_EQ(gi.m_InfluenceRenderer->GetObjectCount(), 0u);
+}
+
+TEST(RenderCommandWorldTest, AnAreaTakesShapeSetsIntoItsTwoListsOnly)
+{
+    CWorldInterface gi;
+    INFLUENCE_AREA_DESC description;
+    description.mode = 1;
+    description.style1.blend = 2;
+    CCommand(gi, RC_CREATE_INFLUENCE_AREA).Int(5).Bytes(&description, sizeof(description));
+    CCommand(gi, RC_CREATE_INFLUENCE_SHAPE_SET).Int(6).Int(0);
+    CCommand(gi, RC_LINK_INFLUENCE_AREAS).Int(5).Int(6).Int(1).Int(1);
+    CCommand(gi, RC_LINK_INFLUENCE_AREAS).Int(5).Int(6).Int(0).Int(2);
+    CCommand(gi, RC_LINK_INFLUENCE_AREAS).Int(5).Int(5).Int(0).Int(0);
+    gi.Frame();
+    auto* area = dynamic_cast<CInfluenceRenderObject*>(static_cast<CInfluenceTableEntry*>(gi.GetObjectOfKind(5, 7)));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->description.mode, 1);
+    EXPECT_EQ(area->description.style1.blend, 2);
+    EXPECT_TRUE(area->lists[0].empty()) << "an area is no shape set";
+    ASSERT_EQ(area->lists[1].size(), 1u) << "list index 2 is ignored";
+    EXPECT_EQ(area->lists[1][0].value, 1);
+    // Released while listed: the renderer forgets it.
+    CCommand(gi, RC_DRAW_INFLUENCE_AREA).Int(5);
+    CCommand(gi, RC_RELEASE_INFLUENCE_AREA).Int(5);
+    gi.Frame();
+    EXPECT_TRUE(gi.m_InfluenceRenderer->GetObjects().empty());
+    EXPECT_TRUE(gi.m_Influence->GetAreas().empty());
 }
 
 TEST(RenderCommandWorldTest, AnAmbientAreaWaitsForTheReadyMap)
@@ -374,10 +413,12 @@ TEST(RenderCommandWorldTest, TheRenderTargetValueIsConsumedWithoutItsRenderer)
 TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
 {
     CWorldInterface gi;
+    // A started fog takes the new terrain's size from the create's notice.
+    gi.m_Undiscovered->Update(1);
     gi.CreateTerrain();
     gi.Frame();
     EXPECT_TRUE(gi.m_Terrain->HasTerrain());
-    EXPECT_EQ(gi.m_Undiscovered->m_TerrainChanges, 1);
+    EXPECT_EQ(gi.m_Undiscovered->GetMapChunksX(), 4);
     gi.m_Lakes->m_RebuildRequested = false;
     CCommand(gi, RC_DESTROY_TERRAIN);
     gi.Frame();
@@ -394,19 +435,21 @@ TEST(RenderCommandWorldTest, DestroyingTheTerrainTellsTheWaterSide)
     gi.Frame();
     EXPECT_FALSE(gi.m_Lakes->m_RebuildRequested);
     ASSERT_EQ(gi.m_Replies.size(), 1u);
-    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild.
-    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000);
+    // Bit 16 is the chunk's own roughness mark, set by the create's rebuild;
+    // bit 20 the started fog's undiscovered mark.
+    EXPECT_EQ(gi.m_Replies[0].Int(1), 0x4 | 0x10000 | 0x100000);
 }
 
 TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)
 {
     CWorldInterface gi;
     uint8 areas[40] = {};
+    gi.CreateTerrain();
     // n says ten areas; the list holds two whole ones.
     CCommand(gi, RC_UPDATE_UNDISCOVERED).Int(1).Int(40).Bytes(areas, sizeof(areas));
     gi.Frame();
-    EXPECT_EQ(gi.m_Undiscovered->m_Revealed.size(), 32u);
-    EXPECT_GE(gi.m_Undiscovered->m_Updates, 1);
+    EXPECT_TRUE(gi.m_Undiscovered->IsActive()) << "the reset flag starts the fog";
+    EXPECT_EQ(gi.m_Undiscovered->revealCallsThisFrame, 1);
 }
 
 TEST(RenderCommandWorldTest, TheStreetResortRefilesTheChangedStreetsAtTheFramesEnd)

@@ -37,9 +37,9 @@ protected:
     RenderLog m_Log;
 };
 
-// The volume-line manager adds the size of its constant array.
+// The fog adds its stream instancing, the volume-line manager the size of its constant array.
 const std::vector<std::string> kStartDefines = {"ENABLE_ALPHA_TO_COVERAGE=0", "ENABLE_MULTISAMPLEANTIALIAS=0",
-                                                "MAX_ANISOTROPY=1", "VOLUMELINE_CONST_COUNT=220"};
+                                                "MAX_ANISOTROPY=1", "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"};
 } // namespace
 
 TEST_F(RenderEngineSettingsTest, WithoutReinitialiseNoManagerOrRendererIsCalled)

@@ -50,7 +50,7 @@
 #include "render/ropes/RopeRenderer.h"
 #include "render/terrain/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/UndiscoveredManager.h"
+#include "render/overlays/Undiscovered.h"
 
 #include "engine/services/ConsoleTemplate.h"
 #include "engine/services/JobScheduler.h"
@@ -206,9 +206,9 @@ TEST_F(RenderEngineStartupTest, TheThreeStartupDefinesAreInTheDevicesSet)
     std::vector<std::string> texts;
     for (const SShaderDefine& define : defines->GetDefines())
         texts.push_back(std::string(define.m_Name.GetString()) + "=" + define.m_Value.GetString());
-    // After them the volume-line manager's array size.
+    // After them the fog's stream instancing and the volume-line manager's array size.
     EXPECT_EQ(texts, (std::vector<std::string> {"ENABLE_ALPHA_TO_COVERAGE=0", "ENABLE_MULTISAMPLEANTIALIAS=0",
-                                                "MAX_ANISOTROPY=1", "VOLUMELINE_CONST_COUNT=220"}));
+                                                "MAX_ANISOTROPY=1", "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"}));
 }
 
 TEST_F(RenderEngineStartupTest, AManagerThatDoesNotAnswerOneStopsTheManagersAndFailsTheStart)

@@ -39,6 +39,25 @@ public:
     ~CTestRenderEngine() override { m_pDevice = nullptr; }
 };
 
+// The game interface of an engine the test made, executing its queue on demand.
+class CEngineQueueInterface : public CGameInterface
+{
+public:
+    explicit CEngineQueueInterface(CRenderEngine* engine)
+    {
+        m_DoubleBuffered = false;
+        m_Engine = engine;
+        CreateQueues();
+    }
+    ~CEngineQueueInterface() override { m_Engine = nullptr; }
+    void Execute()
+    {
+        m_ExecuteQueue->Rewind();
+        ExecuteQueue();
+        m_ExecuteQueue->Reset();
+    }
+};
+
 class CTestGameInterface : public CGameInterface
 {
 public:

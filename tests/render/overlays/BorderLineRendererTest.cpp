@@ -218,7 +218,7 @@ protected:
     {
         ModelScreenFixture::SetUp();
         ASSERT_NE(Lines(), nullptr);
-        m_Interface = std::make_unique<CEngineInterface>(m_Engine.get());
+        m_Interface = std::make_unique<CEngineQueueInterface>(m_Engine.get());
         auto* terrain = dynamic_cast<CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN));
         ASSERT_NE(terrain, nullptr);
         TerrainCreateParams params;
@@ -276,25 +276,7 @@ protected:
         }
     }
 
-    // The game interface of the test's engine, executing its queue on demand.
-    class CEngineInterface : public CGameInterface
-    {
-    public:
-        explicit CEngineInterface(CRenderEngine* engine)
-        {
-            m_DoubleBuffered = false;
-            m_Engine = engine;
-            CreateQueues();
-        }
-        ~CEngineInterface() override { m_Engine = nullptr; }
-        void Execute()
-        {
-            m_ExecuteQueue->Rewind();
-            ExecuteQueue();
-            m_ExecuteQueue->Reset();
-        }
-    };
-    std::unique_ptr<CEngineInterface> m_Interface;
+    std::unique_ptr<CEngineQueueInterface> m_Interface;
 };
 
 TEST_F(BorderLineDrawTest, ARingLightsPixelsAlongItsProjectionOnlyInThePassWithBitZero)

@@ -15,6 +15,7 @@
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
 #include "tests/render/TestCommand.h"
+#include "tests/render/TestGameInterface.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
 #include <cstring>
@@ -26,24 +27,6 @@ using namespace QuorTest;
 
 namespace
 {
-// The game interface of the test's engine, executing its queue on demand.
-class CEngineInterface : public CGameInterface
-{
-public:
-    explicit CEngineInterface(CRenderEngine* engine)
-    {
-        m_DoubleBuffered = false;
-        m_Engine = engine;
-        CreateQueues();
-    }
-    ~CEngineInterface() override { m_Engine = nullptr; }
-    void Execute()
-    {
-        m_ExecuteQueue->Rewind();
-        ExecuteQueue();
-        m_ExecuteQueue->Reset();
-    }
-};
 
 // Draws an immediate line in its pass, as other render code does.
 class CImmediateLineRenderer : public CRenderer
@@ -71,7 +54,7 @@ protected:
         ASSERT_NE(Debug(), nullptr);
         ASSERT_NE(Renderer(), nullptr);
         ASSERT_NE(Renderer()->GetShader(), nullptr) << "the debug effect compiles";
-        m_Interface = std::make_unique<CEngineInterface>(m_Engine.get());
+        m_Interface = std::make_unique<CEngineQueueInterface>(m_Engine.get());
     }
     void TearDown() override
     {
@@ -136,7 +119,7 @@ protected:
         return v;
     }
 
-    std::unique_ptr<CEngineInterface> m_Interface;
+    std::unique_ptr<CEngineQueueInterface> m_Interface;
 };
 
 // Looking down from 10 with a field of view of 0.5, the 64 pixels see 5.1

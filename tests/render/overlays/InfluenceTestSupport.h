@@ -8,6 +8,7 @@
 #include "render/overlays/InfluenceRenderer.h"
 #include "render/resources/TextureManager.h"
 #include "tests/render/terrain/TerrainViewTestSupport.h"
+#include "tests/render/CameraTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -65,19 +66,7 @@ struct SInfluenceWorld
     SInfluenceWorld(const SInfluenceWorld&) = delete;
     SInfluenceWorld& operator=(const SInfluenceWorld&) = delete;
 
-    void LookDown(float x, float height, float z, float fov)
-    {
-        camera->m_Up = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-        camera->m_Roll = 0.0f;
-        camera->SetPosition(D3DXVECTOR3(x, height, z));
-        camera->SetTarget(D3DXVECTOR3(x, 0.0f, z));
-        camera->m_ProjectionOptions = 0;
-        camera->m_FieldOfView = fov;
-        camera->m_Near = 1.0f;
-        camera->m_Far = 500.0f;
-        camera->m_AspectRatio = 1.0f;
-        camera->m_DirtyFlags |= CCamera::kProjectionDirty | CCamera::kPoseDirty;
-    }
+    void LookDown(float x, float height, float z, float fov) { LookStraightDown(*camera, x, height, z, fov); }
 
     // A set holding one circle under the key.
     CInfluenceShapeSet* CircleSet(float x, float z, float radius, uint32 key = 1)

@@ -9,6 +9,7 @@
 #include "render/terrain/TerrainRenderer.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
+#include "tests/render/CameraTestSupport.h"
 
 #include <algorithm>
 #include <utility>
@@ -72,19 +73,7 @@ struct STerrainViewWorld
     STerrainViewWorld& operator=(const STerrainViewWorld&) = delete;
 
     // Straight down from (x, height, z) with the full field of view fov.
-    void LookDown(float x, float height, float z, float fov)
-    {
-        camera->m_Up = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
-        camera->m_Roll = 0.0f;
-        camera->SetPosition(D3DXVECTOR3(x, height, z));
-        camera->SetTarget(D3DXVECTOR3(x, 0.0f, z));
-        camera->m_ProjectionOptions = 0;
-        camera->m_FieldOfView = fov;
-        camera->m_Near = 1.0f;
-        camera->m_Far = 500.0f;
-        camera->m_AspectRatio = 1.0f;
-        camera->m_DirtyFlags |= CCamera::kProjectionDirty | CCamera::kPoseDirty;
-    }
+    void LookDown(float x, float height, float z, float fov) { LookStraightDown(*camera, x, height, z, fov); }
     CTerrainData& Data() { return *terrains->GetTerrainData(); }
     CTerrainNode* Leaf(int32 chunkX, int32 chunkZ)
     {

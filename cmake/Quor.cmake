@@ -50,8 +50,12 @@ function(quor_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   # Line tables are all a failing test's report needs; full debug data would
-  # be a third of the tests' compile time.
-  target_compile_options(${name} PRIVATE -g1)
+  # be a third of the tests' compile time. Not with clang (the sanitizer
+  # builds), whose line tables alone leave the stack walk without the test
+  # functions' source files.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -g1)
+  endif()
   # The GL programs set llvmpipe's variables themselves before any GL runs
   # (a list in the discovered tests' properties loses all but its first
   # entry), so running such a program by hand renders the same way.

@@ -1,7 +1,6 @@
 #pragma once
-// Plain two-dimensional values of the interface code: a float pair, an
-// integer pair and a float rectangle (left, top, right, bottom) with its
-// centre. The GUI draws with them as SGUIPointF and SGUIRectF.
+// Plain two-dimensional values of the interface code: a float pair and a
+// float rectangle (left, top, right, bottom) with its centre. The GUI draws with them as SGUIPointF and SGUIRectF.
 
 #include "platform/PlatformTypes.h"
 
@@ -10,13 +9,6 @@ struct CFloatVector2
     float m_X = 0.0f;
     float m_Y = 0.0f;
     bool operator==(const CFloatVector2&) const = default;
-};
-
-struct CIntVector2
-{
-    int32 m_X = 0;
-    int32 m_Y = 0;
-    bool operator==(const CIntVector2&) const = default;
 };
 
 struct CFloatRect

@@ -29,12 +29,15 @@ function(quor_add_library name)
 endfunction()
 
 # One GoogleTest executable per library, built from every .cpp in the test folder.
-#   quor_add_test(<name> [GL] [X11] [TIMEOUT <seconds>] DEPS <libs>...)
+#   quor_add_test(<name> [GL] [X11] [TIMEOUT <seconds>] [FULL_DEBUG <files>...]
+#                 DEPS <libs>...)
 # GL tests render with Mesa's llvmpipe on every machine, two rasteriser threads
 # each so that many test processes run side by side. X11 tests may start a
-# private X server and read what it shows (tests/XDisplay.h).
+# private X server and read what it shows (tests/XDisplay.h). FULL_DEBUG
+# sources keep full debug data: they read their own frames' source files
+# back from the stack walk, which clang's line tables alone do not give.
 function(quor_add_test name)
-  cmake_parse_arguments(ARG "GL;X11" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL;X11" "TIMEOUT" "DEPS;FULL_DEBUG" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
@@ -50,12 +53,11 @@ function(quor_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   # Line tables are all a failing test's report needs; full debug data would
-  # be a third of the tests' compile time. Not with clang (the sanitizer
-  # builds), whose line tables alone leave the stack walk without the test
-  # functions' source files.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -g1)
-  endif()
+  # be a third of the tests' compile time and double the build folder.
+  target_compile_options(${name} PRIVATE -g1)
+  foreach(source IN LISTS ARG_FULL_DEBUG)
+    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -g)
+  endforeach()
   # The GL programs set llvmpipe's variables themselves before any GL runs
   # (a list in the discovered tests' properties loses all but its first
   # entry), so running such a program by hand renders the same way.

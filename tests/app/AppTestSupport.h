@@ -25,6 +25,17 @@
 #include <string>
 #include <vector>
 
+// A wall-clock bound on a whole run of the program. Sanitized code runs two to
+// three times slower, so the bounds grow with the tests' own time limits.
+inline std::chrono::seconds RunBound(int seconds)
+{
+#if defined(QUOR_SANITIZED)
+    return std::chrono::seconds(seconds * 2);
+#else
+    return std::chrono::seconds(seconds);
+#endif
+}
+
 // Gives a copy of the game folder a small window: its "engine.ini", which
 // the program reads while the user's folder has no settings of its own. A
 // headless run that plays the map then draws its frames into few pixels

@@ -242,7 +242,7 @@ TEST_F(FlagPolePathTest, EveryWarehouseHoldsItsPoleCylinderThatDrawsWhenSwitched
     EXPECT_EXIT(
         {
             std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(60));
+                std::this_thread::sleep_for(RunBound(60));
                 std::_Exit(9);
             }).detach();
             std::exit(RunFlagPoles(commandLine));

@@ -167,7 +167,7 @@ protected:
     static void ArmWatchdog()
     {
         std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(120));
+            std::this_thread::sleep_for(RunBound(120));
             std::_Exit(9);
         }).detach();
     }

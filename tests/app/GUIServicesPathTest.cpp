@@ -150,7 +150,7 @@ TEST(GUIServicesPathTest, StartFramesSequencesAndReloadsReachTheServices)
     EXPECT_EXIT(
         {
             std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(60));
+                std::this_thread::sleep_for(RunBound(60));
                 std::_Exit(99);
             }).detach();
             Platform::SetHeadlessForced(true);

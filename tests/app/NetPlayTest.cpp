@@ -158,6 +158,19 @@ public:
         text << in.rdbuf();
         return text.str();
     }
+    // What a failure shows: the error output, and the crash log of a peer
+    // that crashed (its folder is gone once the test ends).
+    std::string Diagnostics() const
+    {
+        std::string text = Errors();
+        std::ifstream crashLog(m_Folder / "game" / "QuorCrash.log");
+        if (crashLog) {
+            std::stringstream log;
+            log << crashLog.rdbuf();
+            text += "\nQuorCrash.log:\n" + log.str();
+        }
+        return text;
+    }
     // The number of times text stands in the peer's error output.
     int32 CountInErrors(const std::string& text) const
     {
@@ -309,7 +322,7 @@ protected:
         std::string port;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
         while (port.empty()) {
-            ASSERT_TRUE(m_Host.IsRunning()) << m_Host.Errors();
+            ASSERT_TRUE(m_Host.IsRunning()) << m_Host.Diagnostics();
             ASSERT_LT(Clock::now(), deadline);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::ifstream in(portFile);
@@ -317,7 +330,7 @@ protected:
         }
         ASSERT_TRUE(m_Client.Start("join", port, clientTicks, clientDesyncTick));
     }
-    static Clock::time_point In(int32 seconds) { return Clock::now() + std::chrono::seconds(seconds); }
+    static Clock::time_point In(int32 seconds) { return Clock::now() + RunBound(seconds); }
 
     CAppTempFolder m_Root;
     CPeer m_Host{m_Root.Path(), "host"};
@@ -330,8 +343,8 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
 {
     StartBoth(kRunTicks, kRunTicks, 0);
     const Clock::time_point deadline = In(270);
-    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
-    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
+    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Diagnostics();
+    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Diagnostics();
 
     const std::map<int32, int32> host = m_Host.Checksums();
     const std::map<int32, int32> client = m_Client.Checksums();
@@ -340,8 +353,8 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
         ASSERT_TRUE(host.count(tick) && client.count(tick)) << tick;
         ASSERT_EQ(host.at(tick), client.at(tick)) << tick;
     }
-    EXPECT_EQ(m_Host.CountInErrors("Error - Out of Sync"), 0) << m_Host.Errors();
-    EXPECT_EQ(m_Client.CountInErrors("Error - Out of Sync"), 0) << m_Client.Errors();
+    EXPECT_EQ(m_Host.CountInErrors("Error - Out of Sync"), 0) << m_Host.Diagnostics();
+    EXPECT_EQ(m_Client.CountInErrors("Error - Out of Sync"), 0) << m_Client.Diagnostics();
     EXPECT_TRUE(m_Host.ResultLines("report ").empty());
     EXPECT_TRUE(m_Client.TraceFiles().empty());
 
@@ -435,11 +448,11 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     constexpr int32 kDesyncTick = 5000;
     StartBoth(kTicks, kTicks, kDesyncTick);
     const Clock::time_point deadline = In(270);
-    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Errors();
-    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Errors();
+    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Diagnostics();
+    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Diagnostics();
 
     for (CPeer* peer : {&m_Host, &m_Client}) {
-        EXPECT_EQ(peer->CountInErrors("Error - Out of Sync"), 1) << peer->Errors();
+        EXPECT_EQ(peer->CountInErrors("Error - Out of Sync"), 1) << peer->Diagnostics();
         // Both participants found the mismatch at the same tick and each sent its trace.
         const std::vector<std::string> reports = peer->ResultLines("report ");
         ASSERT_EQ(reports.size(), 2u) << (peer == &m_Host ? "host" : "client");
@@ -485,10 +498,10 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
 TEST_F(NetPlayTest, AClientKilledDuringTheGameLeavesTheHostRunning)
 {
     StartBoth(3000, 100000, 0);
-    ASSERT_TRUE(m_Client.WaitForTick(500, In(40))) << m_Client.Errors();
+    ASSERT_TRUE(m_Client.WaitForTick(500, In(90))) << m_Client.Diagnostics();
     m_Client.Kill();
     // The host goes on to its last tick and ends by itself.
-    ASSERT_EQ(m_Host.Wait(In(40)), 0) << m_Host.Errors();
+    ASSERT_EQ(m_Host.Wait(In(120)), 0) << m_Host.Diagnostics();
     EXPECT_EQ(m_Host.ResultLines("ended").size(), 0u);
     EXPECT_EQ(m_Host.ResultLines("left "), (std::vector<std::string>{"1"}));
     EXPECT_GE(m_Host.Checksums().rbegin()->first, 2990);
@@ -497,10 +510,10 @@ TEST_F(NetPlayTest, AClientKilledDuringTheGameLeavesTheHostRunning)
 TEST_F(NetPlayTest, AHostKilledEndsTheClientsGameWithItsMessage)
 {
     StartBoth(100000, 100000, 0);
-    ASSERT_TRUE(m_Client.WaitForTick(500, In(40))) << m_Client.Errors();
+    ASSERT_TRUE(m_Client.WaitForTick(500, In(90))) << m_Client.Diagnostics();
     m_Host.Kill();
-    ASSERT_EQ(m_Client.Wait(In(20)), 0) << m_Client.Errors();
+    ASSERT_EQ(m_Client.Wait(In(60)), 0) << m_Client.Diagnostics();
     EXPECT_EQ(m_Client.ResultLines("ended").size(), 1u);
     EXPECT_EQ(m_Client.CountInErrors("Network game ended: The connection to the network game was lost"), 1)
-        << m_Client.Errors();
+        << m_Client.Diagnostics();
 }

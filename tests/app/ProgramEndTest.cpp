@@ -102,10 +102,10 @@ SRun RunProgram(int signalNumber, const std::function<void()>& prepare = {}, con
     const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(), {});
     if (child < 0)
         return run;
-    run.m_Started = WaitForText(footprints, "Start(Game constructor)", std::chrono::seconds(60));
+    run.m_Started = WaitForText(footprints, "Start(Game constructor)", RunBound(60));
     if (run.m_Started)
         ::kill(child, signalNumber);
-    run.m_Ended = WaitForEnd(child, std::chrono::seconds(60), run.m_Status) == 0;
+    run.m_Ended = WaitForEnd(child, RunBound(60), run.m_Status) == 0;
     run.m_Output = ReadWhole(output);
     run.m_Settings = ReadWhole(settings);
     run.m_Footprints = ReadWhole(footprints);

@@ -212,7 +212,7 @@ public:
     static void ArmWatchdog()
     {
         std::thread([] {
-            std::this_thread::sleep_for(std::chrono::seconds(40));
+            std::this_thread::sleep_for(RunBound(40));
             std::_Exit(9);
         }).detach();
     }
@@ -1582,6 +1582,21 @@ private:
 // The child's run of the bundled map with the counting renderer 7: the
 // layer's camera sees island chunks, which are drawn and have their render
 // data, and every data object made is freed at the shut-down.
+// Ends a child with the run's status. In the sanitizer build the leak check
+// at exit is skipped for the runs whose exit makes the leak checker's own
+// thread tracer fault on a bogus dynamic-TLS range of the main thread (in
+// the GL driver's libraries, which the runtime misreads); every other run
+// keeps the check.
+[[noreturn]] void EndChildSkippingTheLeakCheck(int32 status)
+{
+#if defined(QUOR_SANITIZED)
+    std::fflush(nullptr);
+    std::_Exit(status);
+#else
+    std::exit(status);
+#endif
+}
+
 int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -1630,7 +1645,7 @@ TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFr
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            std::exit(RunBundledMapTerrainDrawing(commandLine));
+            EndChildSkippingTheLeakCheck(RunBundledMapTerrainDrawing(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -1956,7 +1971,7 @@ TEST_F(RemoteChannelStartPathTest, WithItsDeveloperSettingTheCameraEditorChannel
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            std::exit(UseTheCameraEditorChannel(commandLine));
+            EndChildSkippingTheLeakCheck(UseTheCameraEditorChannel(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -1981,7 +1996,7 @@ TEST_F(RemoteChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandR
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            std::exit(UseTheRemoteRenderChannel(commandLine, true));
+            EndChildSkippingTheLeakCheck(UseTheRemoteRenderChannel(commandLine, true));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -51,7 +51,7 @@ protected:
         const pid_t child = StartProgramHeadless(QUOR_SCENARIO, m_Game, output, arguments);
         if (child <= 0)
             return run;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+        const auto deadline = std::chrono::steady_clock::now() + RunBound(100);
         int status = 0;
         while (::waitpid(child, &status, WNOHANG) != child) {
             if (std::chrono::steady_clock::now() > deadline) {

@@ -166,7 +166,7 @@ int32 RunGermanTextStart(const std::string& settingsFolder)
 [[noreturn]] void RunStartChild(const std::function<int32()>& run)
 {
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::this_thread::sleep_for(RunBound(60));
         std::_Exit(99);
     }).detach();
     Platform::SetHeadlessForced(true);

@@ -288,7 +288,7 @@ TEST_F(WarehouseFlagPathTest, TheWarehousesFlagsShareSimulationsMoveOnTheWorkers
     EXPECT_EXIT(
         {
             std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(90));
+                std::this_thread::sleep_for(RunBound(90));
                 std::_Exit(9);
             }).detach();
             std::exit(RunWarehouseFlag(commandLine));

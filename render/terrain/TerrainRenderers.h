@@ -26,17 +26,50 @@ private:
     int32 m_Mode;
 };
 
+class CChunkRenderData9;
+
+// The ninth version's splat renderer. Its chunk data come from a pool of
+// blocks of 128 and take their 17 x 17 coverage textures from a free list.
+//
+// TODO: least form (the issue "The terrain drawn by splatting"): the ground
+// texture sets and the layer drawing come with it; DrawChunks draws nothing.
 class CTerrainRendererSplat9 : public CTerrainRendererBackEnd
 {
 public:
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    // One byte a texel; else two, else four, with the weight in the top byte.
+    static constexpr int32 kCoverageFormat = 8;
+    static constexpr int32 kCoverageFormat16 = 20;
+    static constexpr int32 kCoverageFormat32 = 5;
+    static constexpr int32 kCoverageWidth = 17;
+
+    explicit CTerrainRendererSplat9(int32 mode);
+    ~CTerrainRendererSplat9() override;
     int32 GetRendererType() const override { return 0; }
+
+    // The chunk data give their textures back, then the idle ones go.
+    int32 Release() override;
+    CChunkRenderData* CreateChunkRenderData() override;
+    // Released and back onto the pool's free list.
+    void ReleaseChunkRenderData(CChunkRenderData* data) override;
+
+    // One from the free list, else a new one; null when none can be made.
+    CTexture* AcquireCoverageTexture();
+    // Back onto the free list; null is ignored.
+    void ReleaseCoverageTexture(CTexture* texture);
+    size_t GetFreeCoverageCount() const { return m_FreeCoverage.size(); }
+
+private:
+    void DeleteFreeCoverage();
+
+    struct SPool;
+    SPool* m_pPool;
+    std::vector<CTexture*> m_FreeCoverage;
 };
 
-class CTerrainRendererVirtual : public CTerrainRendererBackEnd
+class CTerrainRendererVirtual : public CTerrainRendererSplat9
 {
 public:
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    using CTerrainRendererSplat9::CTerrainRendererSplat9;
     int32 GetRendererType() const override { return 1; }
 };
 

@@ -1,0 +1,97 @@
+#include "engine/services/FreeingObjectPool.h"
+#include "render/core/RenderEngine.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
+#include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/TerrainRenderers.h"
+
+namespace
+{
+
+CTextureManager* TexturesOf(CRenderEngine* engine)
+{
+    return engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+}
+
+} // namespace
+
+struct CTerrainRendererSplat9::SPool
+{
+    CFreeingObjectPool<CChunkRenderData9> m_Objects {128};
+};
+
+CTerrainRendererSplat9::CTerrainRendererSplat9(int32 mode) : CTerrainRendererBackEnd(mode), m_pPool(new SPool) {}
+
+CTerrainRendererSplat9::~CTerrainRendererSplat9()
+{
+    // The cached objects live in the pool's blocks: back before they go.
+    HandBackChunkRenderData();
+    DeleteFreeCoverage();
+    delete m_pPool;
+}
+
+int32 CTerrainRendererSplat9::Release()
+{
+    const int32 result = CTerrainRendererBackEnd::Release();
+    DeleteFreeCoverage();
+    return result;
+}
+
+void CTerrainRendererSplat9::DeleteFreeCoverage()
+{
+    CTextureManager* textures = TexturesOf(GetEngine());
+    for (CTexture* texture : m_FreeCoverage)
+        if (textures)
+            textures->ReleaseTexture(texture);
+    m_FreeCoverage.clear();
+}
+
+CChunkRenderData* CTerrainRendererSplat9::CreateChunkRenderData()
+{
+    CChunkRenderData9* data = m_pPool->m_Objects.Allocate();
+    if (data)
+        data->SetEngine(GetEngine());
+    return data;
+}
+
+void CTerrainRendererSplat9::ReleaseChunkRenderData(CChunkRenderData* data)
+{
+    auto* ours = dynamic_cast<CChunkRenderData9*>(data);
+    if (!ours)
+        return CTerrainRendererBackEnd::ReleaseChunkRenderData(data);
+    ours->Release();
+    m_pPool->m_Objects.Free(ours);
+}
+
+CTexture* CTerrainRendererSplat9::AcquireCoverageTexture()
+{
+    if (!m_FreeCoverage.empty()) {
+        CTexture* texture = m_FreeCoverage.back();
+        m_FreeCoverage.pop_back();
+        return texture;
+    }
+    CTextureManager* textures = TexturesOf(GetEngine());
+    if (!textures)
+        return nullptr;
+    TEXTURE_DESC description;
+    description.Type = 1;
+    description.Width = kCoverageWidth;
+    description.Height = kCoverageWidth;
+    description.MipLevels = 1;
+    description.ArraySize = 1;
+    description.Usage = 1;
+    description.Streamed = 0;
+    // A device without the one-byte format takes the next wider one.
+    for (const int32 format : {kCoverageFormat, kCoverageFormat16, kCoverageFormat32}) {
+        description.Format = format;
+        if (CTexture* texture = textures->CreateUniqueTexture(description, nullptr))
+            return texture;
+    }
+    return nullptr;
+}
+
+void CTerrainRendererSplat9::ReleaseCoverageTexture(CTexture* texture)
+{
+    if (texture)
+        m_FreeCoverage.push_back(texture);
+}

@@ -18,6 +18,7 @@
 #include "render/terrain/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
+#include "tests/render/terrain/FlatChunkRenderer.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,91 +31,6 @@ using namespace QuorTest;
 
 namespace
 {
-
-// Red wherever a chunk's triangles fall, at the chunk's own heights.
-constexpr const char* kFlatChunkEffect = R"(#include "shared.fxh"
-vertex_shader VS {
-in float2 inPosition : POSITION;
-in float2 inUV : TEXCOORD0;
-in float inHeight : TEXCOORD1;
-in float3 inNormal : NORMAL;
-#include "default.fxm"
-void main()
-{
-    float4 world = float4(cTrnChunkData0.x + inPosition.x, inHeight, cTrnChunkData0.y + inPosition.y, 1.0);
-    gl_Position = ApplyTexelOffset(mul(cMtxWorldViewProj, world));
-}
-}
-pixel_shader PS {
-out float4 outColor : COLOR0;
-void main() { outColor = float4(1.0, 0.0, 0.0, 1.0); }
-}
-technique Flat < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS; PixelShader = PS; CullMode = NONE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = FALSE; } }
-)";
-
-// Renderer 7 of the tests: draws every chunk of a pass list from the chunk
-// data's two streams and stitched index list in the flat effect, or, with a
-// box, the effect over the visible chunks through DrawShaderOnTerrain.
-class CFlatChunkRenderer : public CTerrainRenderer
-{
-public:
-    int32 GetTerrainRenderMode() const override { return 0; }
-    int32 GetRendererType() const override { return 0; }
-    CChunkRenderData* CreateChunkRenderData() override
-    {
-        ++m_Made;
-        return new CChunkRenderData;
-    }
-    void ReleaseChunkRenderData(CChunkRenderData* data) override
-    {
-        ++m_Freed;
-        CTerrainRenderer::ReleaseChunkRenderData(data);
-    }
-    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override
-    {
-        if (!m_pShader)
-            return;
-        if (m_UseBox) {
-            DrawShaderOnTerrain(m_pShader, 0, m_Box[0], m_Box[1], m_Box[2], m_Box[3]);
-            return;
-        }
-        CConstantsCache* constants = m_Engine->m_pDevice->GetConstantsCache();
-        auto* cameras = dynamic_cast<CCameraManager*>(m_Engine->GetManager(MANAGER_CAMERA));
-        CCamera* camera = cameras->GetActiveCamera();
-        constants->SetMatrixIfDifferent(constants->RegisterConstant("cMtxWorldViewProj", CT_MATRIX, 1),
-                                        &camera->GetViewProjection()._11);
-        const int32 passes = m_pShader->BeginTechnique(0);
-        for (int32 pass = 0; pass < passes; ++pass) {
-            if (!m_pShader->BeginPass(pass, 0))
-                continue;
-            for (CTerrainNode* node : nodes) {
-                CChunkRenderData* data = GetTerrainManager()->GetChunkRenderData(node);
-                if (!data || !data->GetLevelVertexBuffer() || !data->GetVertexBuffer() || !data->GetChunkIndexBuffer())
-                    continue;
-                data->GetLevelVertexBuffer()->Bind(0);
-                data->GetVertexBuffer()->Bind(1);
-                data->GetIndexBuffer()->Bind();
-                const float chunk0[4] = {node->boxMin.x, node->boxMin.z, terrain.sizeX, terrain.sizeZ};
-                constants->SetVectorsIfDifferent(constants->RegisterConstant("cTrnChunkData0", CT_VECTOR, 1), chunk0,
-                                                 1);
-                if (m_pShader->CommitConstants()) {
-                    m_Engine->m_pDevice->DrawIndexed(PT_TRIANGLELIST, uint32(data->GetIndexCount()), 0,
-                                                     uint32(data->GetVertexCount()), 0, 1, 0);
-                    ++m_ChunksDrawn;
-                }
-            }
-            m_pShader->EndPass();
-        }
-        m_pShader->EndTechnique();
-    }
-
-    CShader* m_pShader = nullptr;
-    bool m_UseBox = false;
-    float m_Box[4] = {};
-    int32 m_ChunksDrawn = 0;
-    int32 m_Made = 0;
-    int32 m_Freed = 0;
-};
 
 // A 32 x 32-tile terrain (2 x 2 chunks) at height 5 of resolution 4 under a
 // camera above its centre that sees it whole.
@@ -147,12 +63,10 @@ protected:
     // Installs the flat renderer as renderer 7 with the effect compiled.
     CFlatChunkRenderer& UseFlatRenderer()
     {
-        WriteText("data/system/shaders/fx/test_flat_chunk.fx", kFlatChunkEffect);
-        auto* shaders = dynamic_cast<CShaderManager*>(m_Engine->GetManager(MANAGER_SHADER));
         m_Renderer = new CFlatChunkRenderer;
         m_Renderer->SetEngine(m_Engine.get());
         m_Renderer->Init();
-        m_Renderer->m_pShader = shaders->LoadShader("data/system/shaders/fx/test_flat_chunk.fx", nullptr, true);
+        m_Renderer->LoadEffect();
         m_Kept = m_Engine->m_Renderers[RENDERER_TERRAIN];
         // The splat renderer's cached objects go back to it before it steps aside.
         Terrain()->HandBackChunkRenderData(dynamic_cast<CTerrainRenderer*>(m_Kept));

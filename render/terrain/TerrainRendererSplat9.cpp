@@ -26,24 +26,24 @@ CTerrainRendererSplat9::~CTerrainRendererSplat9()
 {
     // The cached objects live in the pool's blocks: back before they go.
     HandBackChunkRenderData();
-    DeleteFreeCoverage();
+    m_FreeCoverage.ReleaseAll(GetEngine());
     delete m_pPool;
 }
 
 int32 CTerrainRendererSplat9::Release()
 {
     const int32 result = CTerrainRendererBackEnd::Release();
-    DeleteFreeCoverage();
+    m_FreeCoverage.ReleaseAll(GetEngine());
     return result;
 }
 
-void CTerrainRendererSplat9::DeleteFreeCoverage()
+void CIdleTextureList::ReleaseAll(CRenderEngine* engine)
 {
-    CTextureManager* textures = TexturesOf(GetEngine());
-    for (CTexture* texture : m_FreeCoverage)
+    CTextureManager* textures = TexturesOf(engine);
+    for (CTexture* texture : m_Textures)
         if (textures)
             textures->ReleaseTexture(texture);
-    m_FreeCoverage.clear();
+    m_Textures.clear();
 }
 
 CChunkRenderData* CTerrainRendererSplat9::CreateChunkRenderData()
@@ -65,33 +65,26 @@ void CTerrainRendererSplat9::ReleaseChunkRenderData(CChunkRenderData* data)
 
 CTexture* CTerrainRendererSplat9::AcquireCoverageTexture()
 {
-    if (!m_FreeCoverage.empty()) {
-        CTexture* texture = m_FreeCoverage.back();
-        m_FreeCoverage.pop_back();
-        return texture;
-    }
-    CTextureManager* textures = TexturesOf(GetEngine());
-    if (!textures)
+    return m_FreeCoverage.Take([this]() -> CTexture* {
+        CTextureManager* textures = TexturesOf(GetEngine());
+        if (!textures)
+            return nullptr;
+        TEXTURE_DESC description;
+        description.Type = 1;
+        description.Width = kCoverageWidth;
+        description.Height = kCoverageWidth;
+        description.MipLevels = 1;
+        description.ArraySize = 1;
+        description.Usage = 1;
+        description.Streamed = 0;
+        // A device without the one-byte format takes the next wider one.
+        for (const int32 format : {kCoverageFormat, kCoverageFormat16, kCoverageFormat32}) {
+            description.Format = format;
+            if (CTexture* texture = textures->CreateUniqueTexture(description, nullptr))
+                return texture;
+        }
         return nullptr;
-    TEXTURE_DESC description;
-    description.Type = 1;
-    description.Width = kCoverageWidth;
-    description.Height = kCoverageWidth;
-    description.MipLevels = 1;
-    description.ArraySize = 1;
-    description.Usage = 1;
-    description.Streamed = 0;
-    // A device without the one-byte format takes the next wider one.
-    for (const int32 format : {kCoverageFormat, kCoverageFormat16, kCoverageFormat32}) {
-        description.Format = format;
-        if (CTexture* texture = textures->CreateUniqueTexture(description, nullptr))
-            return texture;
-    }
-    return nullptr;
+    });
 }
 
-void CTerrainRendererSplat9::ReleaseCoverageTexture(CTexture* texture)
-{
-    if (texture)
-        m_FreeCoverage.push_back(texture);
-}
+void CTerrainRendererSplat9::ReleaseCoverageTexture(CTexture* texture) { m_FreeCoverage.Put(texture); }

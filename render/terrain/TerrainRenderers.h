@@ -27,6 +27,35 @@ private:
 };
 
 class CChunkRenderData9;
+class CRenderEngine;
+
+// Textures a renderer lends to its chunk data and takes back for the next
+// chunk; they go to the texture manager only when the renderer is released.
+class CIdleTextureList
+{
+public:
+    // The last one put back, else make(); null when none can be made.
+    template <class Make>
+    CTexture* Take(Make make)
+    {
+        if (m_Textures.empty())
+            return make();
+        CTexture* texture = m_Textures.back();
+        m_Textures.pop_back();
+        return texture;
+    }
+    // Null is ignored.
+    void Put(CTexture* texture)
+    {
+        if (texture)
+            m_Textures.push_back(texture);
+    }
+    void ReleaseAll(CRenderEngine* engine);
+    size_t GetCount() const { return m_Textures.size(); }
+
+private:
+    std::vector<CTexture*> m_Textures;
+};
 
 // The ninth version's splat renderer. Its chunk data come from a pool of
 // blocks of 128 and take their 17 x 17 coverage textures from a free list.
@@ -56,14 +85,12 @@ public:
     CTexture* AcquireCoverageTexture();
     // Back onto the free list; null is ignored.
     void ReleaseCoverageTexture(CTexture* texture);
-    size_t GetFreeCoverageCount() const { return m_FreeCoverage.size(); }
+    size_t GetFreeCoverageCount() const { return m_FreeCoverage.GetCount(); }
 
 private:
-    void DeleteFreeCoverage();
-
     struct SPool;
     SPool* m_pPool;
-    std::vector<CTexture*> m_FreeCoverage;
+    CIdleTextureList m_FreeCoverage;
 };
 
 class CTerrainRendererVirtual : public CTerrainRendererSplat9
@@ -96,7 +123,7 @@ public:
     CTexture* AcquireWeightArray();
     // Back onto the free list; null is ignored.
     void ReleaseWeightArray(CTexture* array);
-    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.size(); }
+    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.GetCount(); }
 
     // The slice of a ground texture in array 0, 1 or 2; -1 when absent.
     int32 GetSlice(int32 array, uint16 groundTexture) const;
@@ -105,7 +132,5 @@ public:
     std::map<uint16, int32> m_SliceMaps[3];
 
 private:
-    void DeleteFreeWeightArrays();
-
-    std::vector<CTexture*> m_FreeWeightArrays;
+    CIdleTextureList m_FreeWeightArrays;
 };

@@ -3,6 +3,7 @@
 // a frame draws, and its pixels on the Direct3D 9 front.
 
 #include "platform/gfx/PNG.h"
+#include "render/overlays/InfluenceManager.h"
 #include "render/overlays/MiniMap.h"
 #include "render/overlays/Undiscovered.h"
 #include "render/output/GUIManager.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -160,9 +162,11 @@ protected:
     }
     // One frame with command 76's minimap at (left, top, width, height).
     std::vector<uint8> Frame(float left, float top, float width, float height, uint32 frameMask = 0,
-                             bool outline = false)
+                             bool outline = false, CInfluenceRenderObject* area = nullptr)
     {
         m_Engine->BeginFrame(frameMask, nullptr);
+        if (area != nullptr)
+            m_Engine->GetRenderer(RENDERER_INFLUENCE)->AddObject(area);
         const uint8 offsets[16] = {};
         Gui()->DrawMiniMap(top, left, width, height, 0, 0.0f, outline ? 1 : 0, 1, offsets);
         m_Engine->RenderFrame(1);
@@ -303,6 +307,42 @@ TEST_F(MiniMapTest, ThePictureShowsAtItsPlaceInsideTheShownSquareOnly)
     const uint8* corner = Pixel(pixels, 2, 2);
     const uint8 clear[3] = {255, 63, 127};
     EXPECT_EQ(std::vector<uint8>(corner, corner + 3), std::vector<uint8>(clear, clear + 3));
+}
+
+TEST_F(MiniMapTest, AWholeMapAreaIsDrawnAtItsPlaceOnTheMinimap)
+{
+    auto* influence = dynamic_cast<CInfluenceManager*>(m_Engine->GetManager(MANAGER_INFLUENCE));
+    ASSERT_NE(influence, nullptr);
+    // A green circle towards the far z edge, over the sea of an image without picture.
+    m_MiniMap->AddImage("isle.isd", 0, 0, 0, 16, 16);
+    INFLUENCE_AREA_DESC description;
+    description.mode = 1;
+    description.style0.blend = 2;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    std::copy(green, green + 4, description.style0.colourA);
+    CInfluenceRenderObject* area = influence->CreateArea(description);
+    CInfluenceShapeSet* set = influence->CreateShapeSet();
+    auto* circle = static_cast<CInfluenceCircle*>(set->AddShape(1, 0));
+    circle->x = 64.0f;
+    circle->z = 96.0f;
+    circle->radius = 12.0f;
+    area->AddShapeSet(set, 0, 0);
+    // The area effect loads in the background: its first frame draws nothing.
+    // The minimap takes the top left quarter of the frame.
+    Frame(0, 0, 32, 32, 0, false, area);
+    const std::vector<uint8> pixels = Frame(0, 0, 32, 32, 0, false, area);
+    EXPECT_EQ(m_MiniMap->GetDrawCounts().influence, 1);
+    // B, G, R: (64, 96) lies at clip (-0.5, 0.75), the pixel (16, 8).
+    const uint8* inside = Pixel(pixels, 16, 8);
+    EXPECT_GT(inside[1], 200);
+    EXPECT_LT(inside[2], 40);
+    const uint8* mirrored = Pixel(pixels, 16, 24);
+    EXPECT_LT(mirrored[1], 150) << "the sea where the mask would lie turned upside down";
+    EXPECT_GT(mirrored[0], mirrored[1]);
+    // Nothing of the area outside the minimap's square.
+    for (const auto& [x, y] : {std::pair {32, 16}, {48, 48}, {1, 1}})
+        EXPECT_EQ(Pixel(pixels, x, y)[1], 63) << x << "," << y;
+    influence->ReleaseArea(area);
 }
 
 // The tenth front: the picture is copied into a texture the device samples.

@@ -15,7 +15,7 @@
 #include "render/environment/CameraManager.h"
 #include "render/output/GUIFont.h"
 #include "render/output/GUIManager.h"
-#include "render/output/MiniMap.h"
+#include "render/overlays/MiniMap.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Constant.h"
 #include "render/resources/Texture.h"
@@ -840,16 +840,17 @@ void CGameInterface::ExecuteOutputCommand(int32 opcode, const SRenderArgument* a
             int32 entryId = 0;
             std::memcpy(&entryId, arguments[1].m_Data + i * 4, 4);
             const uint8* record = arguments[2].m_Data + i * 24;
-            int32 action = 0;
-            std::memcpy(&action, record + 20, 4);
-            if (action == 0) {
+            PingEntry ping;
+            std::memcpy(&ping, record, sizeof(ping));
+            if (ping.action == 0) {
                 if (CanStoreObject(entryId))
-                    SetObjectSlot(entryId, miniMap->AddEntry(record), 16);
-            } else if (action == 1) {
-                miniMap->UpdateEntry(static_cast<SMiniMapEntry*>(GetObjectOfKind(entryId, 16)), record);
-            } else if (action == 2) {
-                if (void* entry = TakeObjectSlot(entryId, 16))
-                    miniMap->RemoveEntry(static_cast<SMiniMapEntry*>(entry));
+                    SetObjectSlot(entryId, miniMap->CreatePing(ping), 16);
+            } else if (ping.action == 1) {
+                if (auto* held = static_cast<PingEntry*>(GetObjectOfKind(entryId, 16)))
+                    miniMap->UpdatePing(held, ping);
+            } else if (ping.action == 2) {
+                if (void* held = TakeObjectSlot(entryId, 16))
+                    miniMap->ReleasePing(static_cast<PingEntry*>(held));
             }
         }
         break;

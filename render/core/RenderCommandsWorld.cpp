@@ -22,7 +22,7 @@
 #include "render/environment/WaterManager.h"
 #include "render/environment/WaterRenderer.h"
 #include "render/output/GUIManager.h"
-#include "render/output/MiniMap.h"
+#include "render/overlays/MiniMap.h"
 #include "render/overlays/BorderLineManager.h"
 #include "render/overlays/BorderLineRenderer.h"
 #include "render/terrain/TerrainSplines.h"
@@ -265,8 +265,13 @@ void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* 
         int32 width = 0;
         int32 height = 0;
         const bool placed = terrain->InsertTerrainPatch(file.c_str(), rotation, x, z, width, height);
-        if (placed && miniMap)
+        if (placed && miniMap) {
+            miniMap->ClearPatchChunks();
+            if (const CTerrainData* data = terrain->GetTerrainData())
+                for (const auto& [chunkX, chunkZ] : data->lastPatchChunks)
+                    miniMap->AddPatchChunk(chunkX, chunkZ);
             miniMap->AddImage(file.c_str(), rotation, x, z, width, height);
+        }
         NotifyWaterOfTerrain(true);
         break;
     }

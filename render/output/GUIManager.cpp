@@ -6,7 +6,7 @@
 #include "render/effects/PostEffectManager.h"
 #include "render/output/GUIFont.h"
 #include "render/output/GUILine.h"
-#include "render/output/MiniMap.h"
+#include "render/overlays/MiniMap.h"
 #include "render/output/VideoTexture.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
@@ -83,7 +83,7 @@ int32 CGUIManager::Init()
     }
     if (!m_pMiniMap) {
         auto miniMap = std::make_unique<CMiniMap>();
-        if (miniMap->Init(engine))
+        if (miniMap->Init(engine) == 1)
             m_pMiniMap = std::move(miniMap);
     }
     if (CConstantsCache* constants = m_pDevice ? m_pDevice->GetConstantsCache() : nullptr) {
@@ -315,17 +315,17 @@ void CGUIManager::DrawMiniMap(float top, float left, float width, float height, 
 {
     if (!m_pMiniMap)
         return;
-    SMiniMapDrawing& drawing = m_pMiniMap->m_Drawing;
-    drawing.Top = top;
-    drawing.Left = left;
-    drawing.Width = width;
-    drawing.Height = height;
-    drawing.Byte = a;
-    drawing.Value = b;
-    drawing.Flags = c ? (drawing.Flags | 1u) : (drawing.Flags & ~1u);
-    drawing.Flags = d ? (drawing.Flags | 4u) : (drawing.Flags & ~4u);
+    CMiniMap& miniMap = *m_pMiniMap;
+    miniMap.screenTop = top;
+    miniMap.screenLeft = left;
+    miniMap.screenWidth = width;
+    miniMap.screenHeight = height;
+    miniMap.rotateWithCamera = a != 0;
+    miniMap.rotation = b;
+    miniMap.flags = c ? (miniMap.flags | CMiniMap::kDrawOutline) : (miniMap.flags & ~CMiniMap::kDrawOutline);
+    miniMap.flags = d ? (miniMap.flags | CMiniMap::kDrawPings) : (miniMap.flags & ~CMiniMap::kDrawPings);
     if (e)
-        std::memcpy(drawing.Words, e, sizeof(drawing.Words));
+        std::memcpy(miniMap.viewOffset, e, sizeof(miniMap.viewOffset));
     AppendItem(GUIITEM_RENDEROBJECT, static_cast<CGUIRenderObject*>(m_pMiniMap.get()));
 }
 

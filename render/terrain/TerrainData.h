@@ -203,6 +203,8 @@ public:
     std::vector<CTerrainNode*> passNodes[kPassListCount];
     // The map-tile rectangle the last patch insertion rebuilt.
     TerrainRect lastPatchRebuild;
+    // The map chunks with a mesh the last patch insertion filled (the minimap's list).
+    std::vector<std::pair<int32, int32>> lastPatchChunks;
 
 private:
     // Grid creation shared by Create and Load.

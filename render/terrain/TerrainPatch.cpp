@@ -46,8 +46,9 @@ bool CTerrainData::InsertTerrainPatch(const char* fileName, int32 rotation, int3
     heightTiles = block.tileCountZ;
     const int32 originChunkX = originX >> 4;
     const int32 originChunkZ = originZ >> 4;
-    // TODO: the minimap's list of patch chunks comes with the issue
-    // "Influence areas and coloured tiles, the fog over…"; nothing reads it before.
+    lastPatchChunks.clear();
+    const int32 mapChunksX = chunks.width - 2 * borderChunks;
+    const int32 mapChunksZ = chunks.height - 2 * borderChunks;
     for (int32 w = 0; w < patch.height; ++w) {
         for (int32 c = 0; c < patch.width; ++c) {
             const TerrainChunk& source = *patch.At(c, w);
@@ -59,6 +60,8 @@ bool CTerrainData::InsertTerrainPatch(const char* fileName, int32 rotation, int3
                 continue;
             const int32 mapChunkX = originChunkX + dc - borderChunks;
             const int32 mapChunkZ = originChunkZ + dw - borderChunks;
+            if (mapChunkX >= 0 && mapChunkX < mapChunksX && mapChunkZ >= 0 && mapChunkZ < mapChunksZ)
+                lastPatchChunks.emplace_back(mapChunkX, mapChunkZ);
             const int32 r = source.resolution;
             SetChunkResolution(*destination, r);
             const int32 n = source.vertexCount;

@@ -9,7 +9,7 @@
 #include "render/effects/LightManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/CameraManager.h"
-#include "render/output/MiniMap.h"
+#include "render/overlays/MiniMap.h"
 #include "render/resources/Constant.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/TestCommand.h"
@@ -990,13 +990,15 @@ TEST(RenderCommandSetTest, GuiDrawingReachesTheGuiManager)
     gi.Frame();
 }
 
-TEST(RenderCommandSetTest, MinimapEntriesAreAddedUpdatedAndRemovedById)
+TEST(RenderCommandSetTest, MinimapPingsAreAddedUpdatedAndRemovedById)
 {
     CReceiverInterface gi;
     auto record = [](int32 action, uint8 marker) {
+        PingEntry ping;
+        ping.x = marker;
+        ping.action = action;
         std::vector<uint8> bytes(24, 0);
-        bytes[0] = marker;
-        std::memcpy(bytes.data() + 20, &action, 4);
+        std::memcpy(bytes.data(), &ping, sizeof(ping));
         return bytes;
     };
     auto update = [&](std::initializer_list<int32> ids, std::initializer_list<std::vector<uint8>> records) {
@@ -1016,19 +1018,19 @@ TEST(RenderCommandSetTest, MinimapEntriesAreAddedUpdatedAndRemovedById)
     CMiniMap* miniMap = gi.m_Gui->GetMiniMap();
     update({20, 21, 22}, {record(0, 1), record(0, 2), record(9, 3)});
     gi.Frame();
-    EXPECT_EQ(miniMap->GetEntryCount(), 2u);
+    EXPECT_EQ(miniMap->GetPings().Active().size(), 2u);
     EXPECT_TRUE(gi.IsObjectSlotFree(22)) << "an unknown action is skipped";
     update({20, 21, 20}, {record(1, 5), record(2, 0), record(0, 6)});
     gi.Frame();
-    auto* entry = static_cast<SMiniMapEntry*>(gi.GetObjectOfKind(20, 16));
+    auto* entry = static_cast<PingEntry*>(gi.GetObjectOfKind(20, 16));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->m_Record[0], 5) << "an add on a taken id does nothing";
+    EXPECT_EQ(entry->x, 5.0f) << "an add on a taken id does nothing";
     EXPECT_TRUE(gi.IsObjectSlotFree(21));
-    EXPECT_EQ(miniMap->GetEntryCount(), 1u);
+    EXPECT_EQ(miniMap->GetPings().Active().size(), 1u);
     CCommand(gi, RC_CLEAR_MINIMAP_ENTRIES).Int(1).Ints({20});
     gi.Frame();
     EXPECT_TRUE(gi.IsObjectSlotFree(20));
-    EXPECT_EQ(miniMap->GetEntryCount(), 0u);
+    EXPECT_TRUE(miniMap->GetPings().Active().empty());
 }
 
 TEST(RenderCommandSetTest, TheAmbientMapSwitchNeedsAnAmbientMap)

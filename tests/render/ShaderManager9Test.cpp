@@ -42,9 +42,9 @@ TEST_F(ShaderManager9Test, TheStartFillsTheIncludesAndOpensTheDefaultCache)
     EXPECT_NE(includes->Find("common.fxh"), nullptr);
     EXPECT_NE(includes->Find("blend.fxs"), nullptr);
     EXPECT_NE(Shaders()->GetCache().GetIncludeModificationTime(), 0u);
-    // The GUI's two effects, the sky's, the terrain ring's, the debug
-    // shapes' and the fog's, missing in this folder, have their entries.
-    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 6u);
+    // The GUI's two effects, the minimap's, the sky's, the terrain ring's,
+    // the debug shapes' and the fog's, missing in this folder, have their entries.
+    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 7u);
 }
 
 TEST_F(ShaderManager9Test, TheEndOfTheEngineWritesTheIndexAndTheNextStartKeepsIt)

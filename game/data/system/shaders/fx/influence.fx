@@ -2,8 +2,10 @@
 // area over the terrain chunks (world positions, "p3"): its masks are
 // pictures of the screen, sampled at the pixel's screen position, and the
 // covered square cInfluenceData (min x, min z, side) limits them.
-// Techniques 2 and 3 draw a whole-map area as one sprite over the bound
-// target, its masks covering the target. Techniques 1 and 3 cut list 1's
+// Techniques 2 and 3 draw a whole-map area as one sprite for the minimap,
+// its masks covering the map: the minimap's constants place and turn it in
+// the minimap's rectangle and cut it to the square the minimap shows (their
+// defaults cover the whole target). Techniques 1 and 3 cut list 1's
 // mask out of list 0's. Inside the coverage the ground takes cMatDiffuse,
 // outside cMatAmbient. With INFLUENCE_MODULATE the ground is multiplied by
 // the colour, without it the colour is alpha-blended over the ground.
@@ -16,6 +18,9 @@
 
 float4 cSpriteData[MAX_SHADER_CONSTANTS];
 float4 cSpriteConfig = {1, 1, 0, 0};
+float4 cMiniMapSettings = {0, 0, 2, 2};
+float4 cMiniMapRotation = {1, 0, 0, 1};
+float4x4 cMiniMapDistance;
 
 sampler2D sMask0 = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 sampler2D sMask1 = sampler_state { Texture = <cTexture1>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
@@ -41,9 +46,12 @@ out float2 vWorld;
 #include "default.fxm"
 void main()
 {
-    gl_Position = ApplyTexelOffset(float4(inPosition.xy, 0.5, 1.0));
+    float2 p = inPosition.xy * 0.5;
+    float2 clip = cMiniMapSettings.xy + float2(dot(cMiniMapRotation.xy, p), dot(cMiniMapRotation.zw, p)) * cMiniMapSettings.zw;
+    gl_Position = ApplyTexelOffset(float4(clip, 0.5, 1.0));
+    // The masks are sampled by the sprite's own corners.
     vScreen = float4(inPosition.xy, 0.5, 1.0);
-    vWorld = float2(0.0, 0.0);
+    vWorld = clip;
 }
 }
 
@@ -72,6 +80,16 @@ void main()
         c = 0.0;
 #endif
     outColor = lerp(cMatAmbient, cMatDiffuse, c);
+#if LOCAL == 0
+    float4 d = mul(cMiniMapDistance, float4(vWorld, 0.0, 1.0));
+    if (min(min(d.x, d.y), min(d.z, d.w)) < 0.0) {
+#ifdef INFLUENCE_MODULATE
+        outColor = float4(1.0, 1.0, 1.0, 1.0);
+#else
+        outColor = float4(0.0, 0.0, 0.0, 0.0);
+#endif
+    }
+#endif
 }
 }
 

@@ -1,0 +1,140 @@
+// The minimap on the bundled map, headless on the ninth front: the world's
+// island patches file their pictures with the minimap, and the minimap
+// command written into the layer's queue draws its map layers in the GUI
+// pass.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+
+#include "al/ALCommandWriters.h"
+#include "al/ALImplementation.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderEngine.h"
+#include "render/overlays/MiniMap.h"
+#include "render/output/GUIManager.h"
+#include "render/terrain/TerrainData.h"
+#include "render/terrain/TerrainManager.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+class CMiniMapStartApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The child's run; 0 when all holds, else the number of the first check that failed.
+int32 StartTheBundledMiniMap(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    CMiniMapStartApp app;
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+         ++frame) {
+        app.RunFrame();
+        Platform::Sleep(1);
+    }
+    auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(100);
+            app.RunFrame();
+        }
+    };
+    frames(2);
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    auto* gui = engine ? dynamic_cast<CGUIManager*>(engine->GetManager(MANAGER_GUI)) : nullptr;
+    CMiniMap* miniMap = gui ? gui->GetMiniMap() : nullptr;
+    int32 failed = 0;
+    if (!miniMap)
+        failed = 4;
+    // One image per inserted island, named after its patch file.
+    if (!failed) {
+        bool north = false;
+        bool east = false;
+        for (const MinimapImage& image : miniMap->GetImages()) {
+            std::fprintf(stderr, "minimap image %s\n", image.name.c_str());
+            north |= EndsWith(image.name, "FirstIsles_North_Minimap.png");
+            east |= EndsWith(image.name, "FirstIsles_East_Minimap.png");
+        }
+        if (!north || !east)
+            failed = 5;
+    }
+    // The last patch's chunks with a mesh, inside the map.
+    if (!failed && miniMap->GetPatchChunks().empty())
+        failed = 6;
+    auto* terrain = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    const CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+    if (!failed && !data)
+        failed = 6;
+    for (const auto& [chunkX, chunkZ] : failed ? std::vector<std::pair<int32, int32>>() : miniMap->GetPatchChunks())
+        if (chunkX < 0 || chunkZ < 0 || chunkX >= data->chunks.width - 2 * data->borderChunks ||
+            chunkZ >= data->chunks.height - 2 * data->borderChunks)
+            failed = 6;
+    // Command 76 from the layer's queue: the map layers are drawn.
+    if (!failed) {
+        const float rectangle[4] = {8.0f, 8.0f, 96.0f, 96.0f};
+        int32 words[4];
+        std::memcpy(words, rectangle, sizeof(words));
+        const uint8 offsets[16] = {};
+        ALCommands::WriteDrawMinimap(layer.GetWriterQueue(), words, 0, 0, 1, 1, offsets);
+        frames(2);
+        const CMiniMap::SDrawCounts& drawn = miniMap->GetDrawCounts();
+        if (drawn.background != 1 || drawn.outline != 1 || miniMap->screenWidth != 96.0f) {
+            std::fprintf(stderr, "minimap drew background %d outline %d\n", drawn.background, drawn.outline);
+            failed = 7;
+        }
+    }
+    if (failed)
+        std::fprintf(stderr, "minimap start: check %d failed\n", failed);
+    app.ShutDownSequence();
+    return failed;
+}
+
+using MiniMapStartPathTest = CProgramStartFixture;
+
+} // namespace
+
+TEST_F(MiniMapStartPathTest, TheBundledIslandsFileTheirPicturesAndTheMinimapCommandDrawsTheMap)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            // Ends the child when the run does not end by itself.
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(40));
+                std::_Exit(9);
+            }).detach();
+            std::exit(StartTheBundledMiniMap(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -387,6 +387,25 @@ TEST_F(FrameStatisticsTest, AResultFolderThatCanNotBeMadeWritesNothing)
     EXPECT_TRUE(std::filesystem::is_regular_file(benchmark));
 }
 
+// The client flag stays while any client is left, also when the first one
+// leaves before a further one; other types change nothing.
+TEST_F(FrameStatisticsTest, TheClientFlagGoesOnlyWithTheLastClient)
+{
+    CFrameStatistics statistics;
+    const std::vector<int32> connected = CTriggerDebuggerPeer::Message(SOCKETMSG_CLIENT_CONNECTED);
+    const std::vector<int32> gone = CTriggerDebuggerPeer::Message(SOCKETMSG_CLIENT_GONE);
+    statistics.OnMessage(7, connected.data());
+    statistics.OnMessage(8, connected.data());
+    EXPECT_EQ(statistics.GetFlags(), CFrameStatistics::kFlagClient);
+    statistics.OnMessage(7, gone.data());
+    EXPECT_EQ(statistics.GetFlags(), CFrameStatistics::kFlagClient) << "client 8 is still there";
+    statistics.OnMessage(8, CTriggerDebuggerPeer::Message(9).data());
+    statistics.OnMessage(8, CTriggerDebuggerPeer::Message(-1).data());
+    EXPECT_EQ(statistics.GetFlags(), CFrameStatistics::kFlagClient);
+    statistics.OnMessage(8, gone.data());
+    EXPECT_EQ(statistics.GetFlags(), 0u);
+}
+
 // Channel 13 on a free loopback port: a connected client starts, the game
 // steps three frames, the stop sends one message with the two frame times;
 // the overlay's texts with and without a recording.

@@ -1,5 +1,7 @@
 #include "app/KeyFunctionTable.h"
 
+#include "app/Console.h"
+
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
@@ -7,6 +9,44 @@
 #include "gui/input/DIEngine.h"
 
 #include <algorithm>
+
+namespace
+{
+CKeyFunctionTable* g_KeyFunctionTable = nullptr;
+
+// A binding whose text named no key is no binding to compare with.
+bool KeepFoundKey(bool found, CKeyDef& key)
+{
+    if (found && key.GetKeyCount() > 0)
+        return true;
+    key = CKeyDef();
+    return false;
+}
+} // namespace
+
+CKeyFunctionTable::CKeyFunctionTable() { g_KeyFunctionTable = this; }
+
+CKeyFunctionTable::~CKeyFunctionTable()
+{
+    if (g_KeyFunctionTable == this)
+        g_KeyFunctionTable = nullptr;
+}
+
+CKeyFunctionTable* CKeyFunctionTable::GetInstance() { return g_KeyFunctionTable; }
+
+bool CKeyDef::GetActionKeyDef(const char* action, CKeyDef& key)
+{
+    key = CKeyDef();
+    const CKeyFunctionTable* table = CKeyFunctionTable::GetInstance();
+    return KeepFoundKey(table != nullptr && action != nullptr && table->GetActionKeyDef(action, key), key);
+}
+
+bool CKeyDef::GetConsoleKeyDef(const char* command, CKeyDef& key)
+{
+    key = CKeyDef();
+    const CConsole* console = CConsole::GetInstance();
+    return KeepFoundKey(console != nullptr && command != nullptr && console->GetKeyForCommand(command, key), key);
+}
 
 bool CKeyFunction::Serialize(CInOut& archive)
 {

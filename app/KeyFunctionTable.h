@@ -62,6 +62,15 @@ public:
     static constexpr int32 kLayoutCount = 5;
     static constexpr int32 kNoLayout = -1;
 
+    // The table made last is the program's, which the key look-ups of the
+    // GUI's key definitions read; it stops being it when destroyed.
+    CKeyFunctionTable();
+    ~CKeyFunctionTable();
+    CKeyFunctionTable(const CKeyFunctionTable&) = delete;
+    CKeyFunctionTable& operator=(const CKeyFunctionTable&) = delete;
+    // Null while none exists.
+    static CKeyFunctionTable* GetInstance();
+
     void SetKeyFunction(const CKeyFunction& binding, int32 layout);
     // Empties the layout for 0 to 4, all five for any other value.
     void Clear(int32 layout);

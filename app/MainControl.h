@@ -399,6 +399,9 @@ public:
     // XORs each character with the key's, keeping characters equal to it.
     static WCHAR* strcrypt2(WCHAR* text, const WCHAR* key);
     static CZQString GetVersionText();
+    // The localised name of the documents folder (text 1500007); empty
+    // without the GUI's text engine.
+    static CZQStringW GetDocumentsFolderName();
     // With the loose-data flag the text tells that achievements are off.
     static CZQStringW DecorateVersionText(const CZQStringW& text);
     void DrawVersionOverlay();

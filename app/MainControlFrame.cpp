@@ -13,6 +13,7 @@
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
+#include "app/FrameStatistics.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
@@ -518,8 +519,13 @@ void CMainControl::SyncStep()
     }
 
     if (m_RenderOK && IsMainFrameActive(m_MainFrame)) {
-        // TODO: the timing output, the game-information output and the frame
-        // statistics draw, once these exist.
+        // TODO: the timing output and the game-information output draw, once
+        // these exist.
+        if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING &&
+            m_FrameStatistics != nullptr && m_FrameStatistics->HasAnyFlag()) {
+            m_FrameStatistics->SetLayer(m_AL);
+            m_FrameStatistics->Update();
+        }
     }
     // The floating messages posted during the frame become readable; the
     // game and GUI jobs stand still here.

@@ -35,7 +35,6 @@ namespace
 {
 
 constexpr int32 kFlagSaving = 0x100;
-constexpr uint32 kDocumentsFolderText = 1500007;
 constexpr int32 kSaveFreeMegabytes = 50;
 constexpr int32 kTextNoSpace = 124303;
 constexpr int32 kTextNotOpened = 124304;
@@ -72,11 +71,7 @@ std::string NativeOf(const CZQStringW& path)
 
 CZQStringW CMainControl::GetSavegameFolder() const
 {
-    CZQStringW name;
-    if (CGUICore* core = CGUICore::GetInstance())
-        if (CTextEngine* engine = core->GetTextEngine())
-            name = engine->GetText(kDocumentsFolderText);
-    return GetSavegamesFolder(name);
+    return GetSavegamesFolder(GetDocumentsFolderName());
 }
 
 void CMainControl::RemoveKilledSaves() const

@@ -87,14 +87,6 @@ CZQStringW NewScreenshotPath(const CZQStringW& folder, const CZQStringW& name)
 
 const char16_t* const kMemoryInfoDefault = u"Quordane_MemoryInfo.txt";
 
-CZQStringW DocumentsFolderName()
-{
-    if (CGUICore* core = CGUICore::GetInstance())
-        if (CTextEngine* engine = core->GetTextEngine())
-            return engine->GetText(kDocumentsFolderText);
-    return CZQStringW();
-}
-
 // The last path component of a name.
 CZQStringW PlainNameOf(const CZQStringW& name)
 {
@@ -156,7 +148,7 @@ CZQStringW CMainControl::NextScreenshotName(const CZQStringW& folder, const CZQS
 void CMainControl::TakeScreenshotStep(bool request)
 {
     CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
-    const CZQStringW folder = GetScreenshotsFolder(DocumentsFolderName());
+    const CZQStringW folder = GetScreenshotsFolder(CMainControl::GetDocumentsFolderName());
     if (request) {
         // The space of the folder the picture goes to.
         if (!HasFreeDiskSpace(kScreenshotFreeMegabytes, folder)) {
@@ -199,7 +191,7 @@ void CMainControl::TakeScreenshotStep(bool request)
 
 bool CMainControl::RequestScreenshot()
 {
-    if (!HasFreeDiskSpace(kScreenshotFreeMegabytes, GetScreenshotsFolder(DocumentsFolderName()))) {
+    if (!HasFreeDiskSpace(kScreenshotFreeMegabytes, GetScreenshotsFolder(CMainControl::GetDocumentsFolderName()))) {
         ShowPopupInfo(kTextNoScreenshotSpace);
         return false;
     }
@@ -211,7 +203,7 @@ void CMainControl::RenderOffscreenImage()
 {
     if (m_AL == nullptr)
         return;
-    const CZQStringW folder = GetScreenshotsFolder(DocumentsFolderName());
+    const CZQStringW folder = GetScreenshotsFolder(CMainControl::GetDocumentsFolderName());
     const CZQStringW path = NewScreenshotPath(folder, NextScreenshotName(folder, ScreenshotExtension()));
     if (path.IsEmpty())
         return;
@@ -420,6 +412,14 @@ CZQString CMainControl::GetVersionText()
     return CZQString(Platform::Utf16ToUtf8(wide.GetString()).c_str());
 }
 
+CZQStringW CMainControl::GetDocumentsFolderName()
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        if (CTextEngine* engine = core->GetTextEngine())
+            return engine->GetText(kDocumentsFolderText);
+    return CZQStringW();
+}
+
 CZQStringW CMainControl::DecorateVersionText(const CZQStringW& text)
 {
     if (!g_bLooseDataFlag)
@@ -582,7 +582,7 @@ void CMainControl::SetTriggerEngine(CTriggerEngine* engine)
     if (m_CameraControl != nullptr) {
         m_CameraControl->SetListener(engine);
         m_CameraControl->SetCaptureRoot(
-            Platform::Utf16ToUtf8(GetScreenshotsFolder(DocumentsFolderName()).GetString()));
+            Platform::Utf16ToUtf8(GetScreenshotsFolder(CMainControl::GetDocumentsFolderName()).GetString()));
     }
     if (m_GameEngine != nullptr)
         m_GameEngine->SetTriggerEngine(engine);

@@ -64,24 +64,14 @@ public:
     bool AllKeysHeld(const std::map<uint32, uint32>& heldKeys) const;
     // The character counts here, as for a copy.
     bool operator==(const CKeyDef& other) const;
+    // The key bound to a program key function ("KD_ESCAPE") in layout 0 of
+    // the program's key table, or to a console line ("/game/togglepause") in
+    // the console's active layout; false when none is bound or neither exists
+    // (defined with the key table, which keeps the bindings).
+    static bool GetActionKeyDef(const char* action, CKeyDef& key);
+    static bool GetConsoleKeyDef(const char* command, CKeyDef& key);
     // Whether the mission script claims the GUI key code of the first key
     // (defined with the trigger engine, which keeps the claimed codes).
-    // The key bound to a key action ("KD_ESCAPE") or to a console command
-    // ("/game/togglepause"); false when none is bound.
-    // TODO: least forms (issue "Online profiles and user content", key
-    // bindings): no bindings are kept yet, so no key is found.
-    static bool GetActionKeyDef(const char* action, CKeyDef& key)
-    {
-        (void)action;
-        (void)key;
-        return false;
-    }
-    static bool GetConsoleKeyDef(const char* command, CKeyDef& key)
-    {
-        (void)command;
-        (void)key;
-        return false;
-    }
     static bool IsClaimedByTriggers(const CKeyDef& key, const CTriggerEngine* engine);
 
     // The localised names (text GUIDs 1631000 + virtual key), modifiers

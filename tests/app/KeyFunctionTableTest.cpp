@@ -205,3 +205,31 @@ TEST_F(KeyFunctionTableTest, ABindingRoundTripsThroughTheArchive)
     EXPECT_TRUE(partial.AsyncFunction);
     EXPECT_FALSE(partial.ConsoleFunction);
 }
+
+// The GUI's key look-up reads layout 0 of the table made last, and finds
+// nothing once that table is gone.
+TEST_F(KeyFunctionTableTest, TheKeyDefinitionsActionLookUpReadsLayoutZeroOfTheProgramsTable)
+{
+    EXPECT_EQ(CKeyFunctionTable::GetInstance(), &m_Table);
+    m_Table.AddFromText("KD_ESCAPE", 0, "ESCAPE");
+    m_Table.AddFromText("KD_NOTHING", 0, "");
+    m_Table.AddFromText("KD_ELSEWHERE", 2, "F6");
+    m_Table.GetLayout(0)->SetKeyFunction(Binding("/quicksave", "F5", true));
+    m_Table.SetActiveLayoutIndex(2);
+    CKeyDef key(CZQString("F1"));
+    ASSERT_TRUE(CKeyDef::GetActionKeyDef("KD_ESCAPE", key));
+    EXPECT_TRUE(CKeyDef::Matches(key, CKeyDef(CZQString("ESCAPE"))));
+    const char* const unbound[] = {"KD_NOTHING", "KD_ELSEWHERE", "/quicksave", "KD_NONE"};
+    for (const char* name : unbound) {
+        key = CKeyDef(CZQString("F1"));
+        EXPECT_FALSE(CKeyDef::GetActionKeyDef(name, key)) << name;
+        EXPECT_EQ(key.GetKeyCount(), 0) << name;
+    }
+    EXPECT_FALSE(CKeyDef::GetActionKeyDef(nullptr, key));
+    {
+        CKeyFunctionTable later;
+        EXPECT_EQ(CKeyFunctionTable::GetInstance(), &later);
+    }
+    EXPECT_EQ(CKeyFunctionTable::GetInstance(), nullptr);
+    EXPECT_FALSE(CKeyDef::GetActionKeyDef("KD_ESCAPE", key));
+}

@@ -18,6 +18,11 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "app/Console.h"
+#include "app/FrameStatistics.h"
+#include "app/KeyFunctionTable.h"
+#include "app/MainFrame.h"
+#include "app/UserFolders.h"
+#include "platform/File.h"
 #include "gui/input/KeyDef.h"
 #include "al/camera/CameraControl.h"
 #include "data/PropertyDataContainer.h"
@@ -27,6 +32,7 @@
 #include "render/core/RenderCommands.h"
 #include "tests/al/WorldPartsMirror.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -488,5 +494,92 @@ TEST_F(TriggerStepTest, ANamedEffectPlaysAtTheObjectOnTheRenderSide)
     EXPECT_EQ(shown("effects/trigger_blessing.cfg").size(), 1u);
     blessing = savedBlessing;
     other = savedOther;
+    End();
+}
+
+// The menu-key condition and the key action find the keys bound in the
+// program's key table (layout 0) and the console's active layout.
+TEST_F(TriggerStepTest, TheMenuKeyConditionAndTheKeyActionFindTheBoundKeys)
+{
+    ASSERT_TRUE(Start(kLevel));
+    CTriggerEngine* triggers = Triggers();
+    auto test = [&](int32 id, std::vector<CZQString> parameters) { return Test(*triggers, id, std::move(parameters)); };
+    const CKeyDef escape(CZQString("ESCAPE"));
+    const CKeyDef pause(CZQString("P"));
+    ASSERT_GT(escape.GetKeyCount(), 0);
+    ASSERT_GT(pause.GetKeyCount(), 0);
+    triggers->SetPressedKey(escape);
+    EXPECT_FALSE(test(1010, {"0"})) << "no key table: no key is bound";
+
+    m_Control->m_KeyFunctions = new CKeyFunctionTable();
+    ASSERT_TRUE(m_Control->m_KeyFunctions->LoadKeyMap("data/config/game/keymapgold.ini", 0));
+    m_Control->m_Console = new CConsole(m_Control->m_KeyFunctions);
+    CConsole* console = m_Control->m_Console;
+    console->Init(640, 480);
+    EXPECT_FALSE(test(1010, {"1"})) << "the pause line is bound to no key yet";
+    console->Bind("/game/togglepause", "P", 0);
+    EXPECT_TRUE(test(1010, {"0"}));
+    EXPECT_FALSE(test(1010, {"1"}));
+    triggers->SetPressedKey(pause);
+    EXPECT_TRUE(test(1010, {"1"}));
+    EXPECT_FALSE(test(1010, {"0"}));
+    EXPECT_FALSE(test(1010, {"2"}));
+
+    // 1152 lists the keys it found in the main control's key filter.
+    EXPECT_TRUE(Run(*triggers, 1152, {"0", "1"}));
+    EXPECT_TRUE(Run(*triggers, 1152, {"1", "1"}));
+    ASSERT_NE(m_Control->m_KeyFilter, nullptr);
+    EXPECT_EQ(m_Control->m_KeyFilter->m_Keys, (std::vector<int32> {escape.GetKey(0), pause.GetKey(0)}));
+
+    // Another active layout hides the console's binding; a program key
+    // function is always read in layout 0.
+    console->SetKeyLayout(2);
+    EXPECT_FALSE(test(1010, {"1"}));
+    triggers->SetPressedKey(escape);
+    EXPECT_TRUE(test(1010, {"0"}));
+    console->SetKeyLayout(0);
+    End();
+}
+
+// The level's benchmark action records the running game's frames: a paused
+// game steps no frame, and the stop leaves the result pair in the
+// benchmark folder.
+TEST_F(TriggerStepTest, TheBenchmarkActionLeavesTheResultPairOfTheRunningGamesFrames)
+{
+    CTempHome home;
+    CMainFrame frame;
+    ASSERT_TRUE(Start(kLevel));
+    m_Control->m_MainFrame = &frame;
+    m_Control->m_RenderOK = 1;
+    CFrameStatistics* statistics = m_Control->m_FrameStatistics;
+    ASSERT_NE(statistics, nullptr);
+    CTriggerEngine* triggers = Triggers();
+    EXPECT_TRUE(Run(*triggers, 1141, {"0"}));
+    EXPECT_TRUE(statistics->IsRecording());
+    for (int32 i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(statistics->GetFrameTimes(), (std::vector<int32>(3, CMainControl::kTickLength)));
+
+    m_Control->m_GameEngine->SetPauseState(CGameEngine::PAUSE_BY_PLAYER);
+    Frame();
+    Frame();
+    EXPECT_EQ(statistics->GetFrameCount(), 3) << "a paused game steps no frame";
+    m_Control->m_GameEngine->SetPauseState(CGameEngine::PAUSE_RUNNING);
+    Frame();
+    EXPECT_EQ(statistics->GetFrameTimes().back(), 3 * CMainControl::kTickLength);
+
+    EXPECT_TRUE(Run(*triggers, 1141, {"1"}));
+    EXPECT_FALSE(statistics->IsRecording());
+    const std::filesystem::path benchmark =
+        Platform::ToNativePath(GetBenchmarkFolder(CMainControl::GetDocumentsFolderName()).GetString());
+    std::vector<std::string> files;
+    for (const auto& folder : std::filesystem::directory_iterator(benchmark))
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+            files.push_back(file.path().extension().string() + " " +
+                            file.path().stem().string().substr(0, std::string("TriggerTest_").size()));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string> {".csv TriggerTest_", ".txt TriggerTest_"}));
+    m_Control->m_MainFrame = nullptr;
+    m_Control->m_RenderOK = 0;
     End();
 }

@@ -237,17 +237,7 @@ using FlagPolePathTest = CProgramStartFixture;
 
 TEST_F(FlagPolePathTest, EveryWarehouseHoldsItsPoleCylinderThatDrawsWhenSwitchedAndGoesBackWithTheWarehouse)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(RunBound(60));
-                std::_Exit(9);
-            }).detach();
-            std::exit(RunFlagPoles(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectBundledMapRunEndsWell(RunFlagPoles, 60);
 }
 
 } // namespace

@@ -212,34 +212,12 @@ using LakeStartPathTest = CProgramStartFixture;
 
 TEST_F(LakeStartPathTest, TheBundledLakeHasItsMeshAndItsPassesAndTheRiverItsShaderAndTextures)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            // Ends the child when the run does not end by itself.
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(9);
-            }).detach();
-            std::exit(StartTheBundledLake(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectBundledMapRunEndsWell(StartTheBundledLake, 40);
 }
 
 TEST_F(LakeStartPathTest, AtTheChunkWatersQualityTheStartLoadsItsShaderOnceAndItsWaveTexture)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Quality index 19 is the water quality; 1 draws the chunk water.
     SaveSettings([](CInitFile& settings) { settings.SetQualityValue(19, 1); });
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            // Ends the child when the run does not end by itself.
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(9);
-            }).detach();
-            std::exit(StartTheBundledChunkWater(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectBundledMapRunEndsWell(StartTheBundledChunkWater, 40);
 }

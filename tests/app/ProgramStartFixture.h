@@ -17,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 class CProgramStartFixture : public ::testing::Test
 {
@@ -49,6 +52,24 @@ protected:
             change(settings);
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
+    }
+    // Runs the bundled map with the fixture's settings in a child process,
+    // which must end with status 0 (the run's code); a watchdog ends it with
+    // 9 after the given seconds.
+    void ExpectBundledMapRunEndsWell(int32 (*run)(const std::string&), int32 seconds)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        const std::string commandLine =
+            "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+        EXPECT_EXIT(
+            {
+                std::thread([seconds] {
+                    std::this_thread::sleep_for(RunBound(seconds));
+                    std::_Exit(9);
+                }).detach();
+                std::exit(run(commandLine));
+            },
+            ::testing::ExitedWithCode(0), "");
     }
     void TearDown() override
     {

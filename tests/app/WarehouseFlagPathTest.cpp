@@ -283,17 +283,7 @@ using WarehouseFlagPathTest = CProgramStartFixture;
 
 TEST_F(WarehouseFlagPathTest, TheWarehousesFlagsShareSimulationsMoveOnTheWorkersAndAreDrawn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(RunBound(90));
-                std::_Exit(9);
-            }).detach();
-            std::exit(RunWarehouseFlag(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectBundledMapRunEndsWell(RunWarehouseFlag, 90);
 }
 
 } // namespace

@@ -118,6 +118,7 @@ struct SIsland {
     std::vector<CSurfLine> m_SurfLines;
     std::vector<CLake> m_Lakes;
     std::vector<CRiver> m_Rivers;
+    std::vector<CTerrainNormalSpline> m_NormalSplines;
     std::vector<CConstructionRecord> m_Records;
     // The ground texture of the render terrain written into the island's
     // file; -1: none, the game samples the heights for the render side.
@@ -398,6 +399,32 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "river <setting> <x> <height> <z> <width> <border> <depth> (two points or more)");
             river.m_Setting = CZQString(setting.c_str());
             island->m_Rivers.push_back(river);
+        } else if (keyword == "normalspline") {
+            // The render side bends the terrain's shading normals beside
+            // the line; the ground keeps its heights.
+            std::vector<float> values;
+            float value = 0.0f;
+            while (line >> value)
+                values.push_back(value);
+            const bool widthsValid = [&] {
+                for (size_t i = 0; i + 4 < values.size(); i += 5)
+                    if (!(values[i + 2] >= 0.0f && values[i + 3] >= 0.0f))
+                        return false;
+                return true;
+            }();
+            if (!line.eof() || values.size() < 10 || values.size() % 5 != 0 || !widthsValid)
+                return Fail(number, "normalspline <x> <z> <width 1 >= 0> <width 2 >= 0> <height> (two points or more)");
+            CTerrainNormalSpline spline;
+            for (size_t i = 0; i < values.size(); i += 5) {
+                CTerrainNormalSplinePoint point;
+                point.m_Position.m_Values[0] = values[i];
+                point.m_Position.m_Values[2] = values[i + 1];
+                point.m_Widths[0] = values[i + 2];
+                point.m_Widths[1] = values[i + 3];
+                point.m_Height = values[i + 4];
+                spline.m_Points.push_back(point);
+            }
+            island->m_NormalSplines.push_back(spline);
         } else if (keyword == "coast") {
             // The island's coast building positions are generated from these
             // lines when the island is loaded.
@@ -545,6 +572,7 @@ bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& fold
     record->CoastBuildingLines = island.m_CoastLines;
     // The island writer computes the rivers' blocking shapes.
     record->Rivers = island.m_Rivers;
+    record->TerrainNormalSplines = island.m_NormalSplines;
     record->ConstructionRecords = island.m_Records;
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());

@@ -592,8 +592,13 @@ void CMainControl::InitUserInterface()
     m_SafetyCheckListener = Create<CSafetyCheckDialogListener>("SafetyCheckListener");
     if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_SafetyCheckListener != nullptr)
         core->RegisterListener(m_SafetyCheckListener);
+    if (m_SafetyCheckListener)
+        m_SafetyCheckListener->SetQuickLoad([this] { QuickLoad(true); });
     m_LoadingScreenListener = Create<CLoadingScreenListener>("LoadingScreenListener");
+    if (m_LoadingScreenListener)
+        m_LoadingScreenListener->SetHost({[this] { return StartMission(); }, [this](int32 guid) { PlayMusic(guid); }});
     m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
+    m_SaveMessageListener = Create<CSaveMessageListener>("SaveMessageListener");
     StartSoundManager();
     m_FadeState = 0;
     m_FadeRemaining = -1;
@@ -712,6 +717,7 @@ void CMainControl::ShutDown()
         core->UnregisterListener(m_SafetyCheckListener);
     Release("SafetyCheckListener", m_SafetyCheckListener);
     Release("LoadingScreenListener", m_LoadingScreenListener);
+    Release("SaveMessageListener", m_SaveMessageListener);
     Release("SystemMessagesListener", m_SystemMessagesListener);
     Release("ApplyGraphicsPopup", m_ApplyGraphicsPopup);
     DeleteGameGUIManager();

@@ -67,6 +67,7 @@ class CPopupApplyGraphicsSettings;
 class CProcessGameJob;
 class CRenderGUIJob;
 class CSafetyCheckDialogListener;
+class CSaveMessageListener;
 class CSpeachManager;
 class CFSMMachine;
 class CFSMSystem;
@@ -366,10 +367,14 @@ public:
     // The continue step of a loaded level; false (nothing done) unless the
     // level is ready (bit 0x20).
     bool BeginLoadedGame();
+    // The loading screen's "START_MISSION".
+    bool StartMission() { return BeginLoadedGame(); }
+    // The current music fades out over 2000 ms; the GUID plays as music.
+    void PlayMusic(int32 musicGUID);
     // Asks the jobs back to their threads when the settings want threads.
     void RequestThreadedJobs();
-    // In benchmark mode, without a window and while the loading screen has no
-    // continue button nobody can continue: the ready level goes on at once.
+    // In benchmark mode, without a window and while the data set has no
+    // start button on the loading screen nobody can continue: the ready level goes on at once.
     bool ContinuesAtOnce() const;
     // What the loading thread runs; null: LoadLevel. A seam for tests.
     std::function<bool()> m_LoadingThreadLoader;
@@ -483,6 +488,10 @@ public:
     int32 m_MenuMusic2 = 0;
     int32 m_MenuMusicCount = 0;
     int32 m_LoadingMusic = -1;
+    // The music PlayMusic started; -1 before.
+    int32 m_CurrentMusic = -1;
+    static constexpr int32 kMusicFadeMs = 2000;
+    static constexpr int32 kMusicSoundKind = 30;
     int32 m_LoadingMusicId = 0;
     int32 m_LoadingMusicCount = 0;
     int32 m_GameMusicId = 0;
@@ -502,6 +511,9 @@ public:
     CMainMenuProfileChangeNameListener* m_ChangeNameListener = nullptr;
     CPopupApplyGraphicsSettings* m_ApplyGraphicsPopup = nullptr;
     CSafetyCheckDialogListener* m_SafetyCheckListener = nullptr;
+    // TODO: the in-game listener set (issue "HUD tool bar, world window and
+    // placement") owns the save dialog's listener; until then the main control.
+    CSaveMessageListener* m_SaveMessageListener = nullptr;
     CLoadingScreenListener* m_LoadingScreenListener = nullptr;
     CSystemMessagesListener* m_SystemMessagesListener = nullptr;
     COnlineAccountStore* m_AccountStore = nullptr;
@@ -704,8 +716,6 @@ protected:
     std::atomic<int32> m_PublishedPauseState{0};
     // Refreshes both from the engine; only while the game job is not ticking.
     void PublishGameState();
-    // The loading screen is in the state (4 start page, 13 shut-down page).
-    bool IsLoadingScreenAt(int32 state) const;
     // Set while the main thread is at the sync point (jobs stopped).
     static inline BYTE s_AtSyncPoint = 0;
     // End of frame steps

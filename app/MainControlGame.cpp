@@ -69,6 +69,7 @@ constexpr int32 kUserMapGameType = 6;
 constexpr int32 kProgressBeforePreload = 1400;
 constexpr int32 kProgressReady = 2000;
 constexpr int32 kFlagLevelReady = 0x20;
+constexpr int32 kFlagSaving = 0x100;
 constexpr DWORD kLoadingFrameSleep = 8;
 constexpr DWORD kLostDeviceSleep = 500;
 constexpr int32 kFlagStartUpScreen = 0x40;
@@ -94,6 +95,18 @@ bool StartsWith(const CZQStringW& text, const char16_t* prefix)
 {
     const std::u16string value(text.GetString());
     return value.rfind(prefix, 0) == 0;
+}
+
+// The loading screen while someone can see it. In benchmark mode and without
+// a window nobody does: the level loads and is taken down without its fades.
+CLoadingScreenListener* ShownLoadingScreen(const CMainControl& control)
+{
+    if (g_InitFile != nullptr && g_InitFile->m_BenchmarkMode != 0)
+        return nullptr;
+    const CMainFrame* frame = control.m_MainFrame;
+    if (frame == nullptr || frame->m_Window == nullptr || frame->m_Window->IsHeadless())
+        return nullptr;
+    return control.m_LoadingScreenListener;
 }
 
 } // namespace
@@ -161,8 +174,8 @@ bool CMainControl::InitGame(const CZQStringW& levelPath)
         params.m_RandomMap = randomMap;
         return true;
     }
-    if (m_LoadingScreenListener)
-        m_LoadingScreenListener->BeginStartPage();
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
+        screen->BeginLoading();
     // A savegame keeps the difficulty it was played with: recomputed from
     // its player list it would differ from the game that was saved.
     if (extension != u".sww")
@@ -191,8 +204,8 @@ bool CMainControl::InitGame()
     m_PendingTriggerSteps = 0;
     m_TriggerTicksCounted = 0;
     m_TriggerStepsRun = 0;
-    if (m_LoadingScreenListener)
-        m_LoadingScreenListener->ShowLoadingPage(0);
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
+        screen->SetProgress(0, false);
     // The recorder collects the names of the objects the level creates.
     if (CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr)
         writer->SetRecording(true);
@@ -300,10 +313,9 @@ bool CMainControl::LoadOnLoadingThread()
                 m_LoadProgress = kProgressReady - std::min<int32>(span, static_cast<int32>(static_cast<int64>(span) * pending / initialPending));
         }
         PumpMessagesUntilDeviceReady(true);
-        if (m_LoadingScreenListener && m_LoadingScreenListener->m_State == CLoadingScreenListener::STATE_START_SHOWN &&
-            m_LoadingScreenListener->m_Progress < m_LoadProgress) {
-            const int32 step = std::max<int32>(1, (m_LoadProgress - m_LoadingScreenListener->m_Progress) / 10);
-            m_LoadingScreenListener->SetProgress(m_LoadingScreenListener->m_Progress + step);
+        if (CLoadingScreenListener* screen = ShownLoadingScreen(*this)) {
+            screen->SetProgress(m_LoadProgress, true);
+            screen->Update();
         }
         if (thread->IsSwapRequested()) {
             RefreshOnMainThread();
@@ -354,8 +366,10 @@ void CMainControl::RenderLoadingStep(int32 progress)
         thread->RequestSwap();
         return;
     }
-    if (m_LoadingScreenListener && (m_Flags & kFlagLevelPending))
-        m_LoadingScreenListener->SetProgress(progress);
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this); screen && (m_Flags & kFlagLevelPending))
+        screen->SetProgress(progress, false);
+    if (m_SaveMessageListener && (m_Flags & kFlagSaving))
+        m_SaveMessageListener->SetSaveProgress(progress);
     RefreshOnMainThread();
     if (CGUICore* core = CGUICore::GetInstance())
         core->RenderFrame();
@@ -404,27 +418,29 @@ bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
     }
 }
 
-bool CMainControl::IsLoadingScreenAt(int32 state) const
-{
-    // Without the loading screen's window the state is reached at once.
-    return m_LoadingScreenListener == nullptr || m_LoadingScreenListener->m_State == state;
-}
 
 void CMainControl::UpdateStartScreen()
 {
     if ((m_Flags & kFlagStartUpScreen) && m_MainMenuListener)
         m_MainMenuListener->AdvanceStartUpScreen();
-    if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr &&
-        IsLoadingScreenAt(CLoadingScreenListener::STATE_START_SHOWN) && !InitGame())
+    // A start or take-down asked for while the screen still ran its last
+    // fades is asked again once it is idle: it would wait for ever.
+    CLoadingScreenListener* screen = ShownLoadingScreen(*this);
+    if (screen && screen->GetState() == 0 && m_GameEngine == nullptr && (m_Flags & kFlagLevelPending))
+        screen->BeginLoading();
+    if (screen && screen->GetState() == 0 && (m_Flags & kFlagEndPending))
+        screen->BeginUnloading();
+    if ((m_Flags & kFlagLevelPending) && m_GameEngine == nullptr && (!screen || screen->IsReadyForLoading()) &&
+        !InitGame())
         RunStartFailure();
-    if ((m_Flags & kFlagEndPending) && IsLoadingScreenAt(CLoadingScreenListener::STATE_SHUTDOWN_SHOWN)) {
+    if ((m_Flags & kFlagEndPending) && (!screen || screen->IsReadyForUnloading())) {
         // A next level requested with the end survives the shut-down.
         const CZQStringW level = g_GameCreateParameters.GetRandomMapString();
         const bool randomMap = g_GameCreateParameters.m_RandomMap;
         ShutDownGame();
         m_Flags &= ~kFlagEndPending;
-        if (m_LoadingScreenListener)
-            m_LoadingScreenListener->EndPage();
+        if (screen)
+            screen->ResumeAfterUnloading();
         SetStartMap(level);
         g_GameCreateParameters.m_RandomMap = randomMap;
     }
@@ -436,8 +452,8 @@ void CMainControl::RunStartFailure()
     m_GameEngine = nullptr;
     m_Flags &= ~kFlagLevelPending;
     ResetGameCreateParameters();
-    if (m_LoadingScreenListener)
-        m_LoadingScreenListener->ShowFailurePage();
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
+        screen->AbortLoading();
     m_Flags |= kFlagMainMenu;
     ResetMainMenu(true);
     ShowPopupInfo(kTextLevelNotLoaded);
@@ -498,8 +514,8 @@ void CMainControl::ShowLevelReady()
         m_GameEngine->TogglePause();
     m_Flags = kFlagsLevelReady;
     UpdateGUITime();
-    if (m_LoadingScreenListener)
-        m_LoadingScreenListener->ShowReadyPage();
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
+        screen->LoadingFinished();
     // Nobody can press continue in benchmark mode, without a window or
     // without a button on the ready page.
     if (ContinuesAtOnce())
@@ -508,11 +524,18 @@ void CMainControl::ShowLevelReady()
 
 bool CMainControl::ContinuesAtOnce() const
 {
-    if (g_InitFile != nullptr && g_InitFile->m_BenchmarkMode != 0)
-        return true;
-    if (m_LoadingScreenListener == nullptr || !m_LoadingScreenListener->HasContinueButton())
-        return true;
-    return m_MainFrame == nullptr || m_MainFrame->m_Window == nullptr || m_MainFrame->m_Window->IsHeadless();
+    CLoadingScreenListener* screen = ShownLoadingScreen(*this);
+    return screen == nullptr || !screen->HasStartButton();
+}
+
+
+
+void CMainControl::PlayMusic(int32 musicGUID)
+{
+    CSoundManager* sound = CSoundManager::GetInstance();
+    if (m_CurrentMusic != -1 && sound->GetSoundState(m_CurrentMusic) != -1)
+        sound->FadeOut(m_CurrentMusic, kMusicFadeMs, 1);
+    m_CurrentMusic = sound->PlaySound3D(kMusicSoundKind, musicGUID, -1, nullptr);
 }
 
 bool CMainControl::BeginLoadedGame()
@@ -528,8 +551,10 @@ bool CMainControl::BeginLoadedGame()
     // 3. The loading time is no frame time.
     m_LastFrameTime = CTimer::Instance().GetTime();
     // 4.
-    if (m_LoadingScreenListener)
-        m_LoadingScreenListener->EndPage();
+    if (CLoadingScreenListener* screen = ShownLoadingScreen(*this)) {
+        screen->LoadingFinished();
+        screen->EndLoadingScreen();
+    }
     CSoundManager::GetInstance()->FadeInMaster(1000);
     // 5. A savegame keeps its music; a new game starts its music script.
     if (m_GameEngine != nullptr && m_GameEngine->m_IsSaveGame) {
@@ -580,8 +605,8 @@ void CMainControl::RequestGameEnd()
     CMemoryLog::Instance().LogFootprint("Game shut down requested!", false);
     if (m_Flags & kFlagInGame) {
         m_Flags |= kFlagEndPending;
-        if (m_LoadingScreenListener)
-            m_LoadingScreenListener->BeginShutDownPage();
+        if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
+            screen->BeginUnloading();
         ResetGameCreateParameters();
     }
 }

@@ -14,6 +14,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/managers/MenuManager.h"
+#include "menus/hud/SaveDialog.h"
 #include "sound/SoundManager.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -201,10 +202,9 @@ void CMainControl::HandleMessage(const int32* record)
             break;
         const int32 type = record[0];
         CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
-        if (type != kMsgSaveAfterChecksumError) {
-            windows.SetVisible("SAVE_MESSAGE", true);
-            windows.SetCurrentCard("SAVE_MESSAGE", type == kMsgSave ? "SAVE_MESSAGE_STANDARD" : "SAVE_MESSAGE_AUTO");
-        }
+        if (type != kMsgSaveAfterChecksumError && m_SaveMessageListener)
+            m_SaveMessageListener->ShowSaveMessage(type == kMsgSave ? CSaveMessageListener::kStandardCard
+                                                                    : CSaveMessageListener::kAutoCard);
         const CZQStringW name = m_SaveName;
         const int32 result = SaveGame(name);
         m_SavedTickTime[0] = m_TickTiming[TICKTIMING_TOTAL];
@@ -217,8 +217,8 @@ void CMainControl::HandleMessage(const int32* record)
             SendSavedMessage(m_GameEngine, kTextAutosaved, name);
         if (type == kMsgSaveAfterChecksumError)
             windows.SetVisible("CHECKSUMERRORDIALOG", true);
-        else
-            windows.SetVisible("SAVE_MESSAGE", false);
+        else if (m_SaveMessageListener)
+            m_SaveMessageListener->HideSaveMessage();
         RequestThreadedJobs();
         break;
     }

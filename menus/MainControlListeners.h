@@ -3,7 +3,7 @@
 // control owns, and the highscore table.
 //
 // TODO: least forms for the main control: the listeners other than the
-// safety-check dialog's bind no window and handle no event; the highscore
+// safety-check dialog's and the loading screen's bind no window and handle no event; the highscore
 // table reads and writes no file. They come with the HUD, information-menu
 // and main-menu subsystems.
 
@@ -12,6 +12,9 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/MenuNumbers.h"
 #include "gui/input/KeyDef.h"
+#include "menus/hud/LoadingScreen.h"
+#include "menus/hud/SafetyCheckDialog.h"
+#include "menus/hud/SaveDialog.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -96,62 +99,6 @@ class CMainMenuProfileChangeNameListener
 
 class CPopupApplyGraphicsSettings
 {
-};
-
-// The safety-check dialog's buttons: cancel and confirm the question that a
-// guarded handler parked in the delayed-action keeper.
-class CSafetyCheckDialogListener : public CGUIListener
-{
-public:
-    static constexpr int32 kMenuID = MenuNumbers::kSafetyCheckDialog << 20;
-    static constexpr int32 kEventCancel = kMenuID + 1;
-    static constexpr int32 kEventConfirm = kMenuID + 2;
-    static constexpr int32 kEventThird = kMenuID + 3;
-
-    CSafetyCheckDialogListener() : CGUIListener(kMenuID) {}
-
-    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/) override
-    {
-        switch (DispatchHandlerNumber(message, 3)) {
-        case 1: CancelDelayedAction(); return 1;
-        case 2: ConfirmDelayedAction(); return 1;
-        // Nothing is known of the third button's action: it answers and does nothing.
-        case 3: return 1;
-        default: return -1;
-        }
-    }
-};
-
-// TODO: least form (issue "Loading screen"): the pages are states only; the
-// window, its fade-in and its bar are not built, so a page is reached at once
-// (headless the start and the shut-down run through).
-class CLoadingScreenListener
-{
-public:
-    static constexpr int32 STATE_START_SHOWN = 4;
-    static constexpr int32 STATE_SHUTDOWN_SHOWN = 13;
-    static constexpr int32 STATE_FAILED = 14;
-    static constexpr int32 STATE_READY = 15;
-
-    void BeginStartPage() { m_State = STATE_START_SHOWN; }
-    void ShowLoadingPage(int32 progress) { m_Progress = progress; }
-    void SetProgress(int32 progress)
-    {
-        if (m_Progress < progress)
-            m_Progress = progress;
-    }
-    void ShowReadyPage() { m_State = STATE_READY; }
-    // Whether the ready page offers the player a continue button.
-    // TODO: least form (issue "Loading screen, save and safety dialogs"): no
-    // page is drawn, so there is no button to continue with.
-    bool HasContinueButton() const { return false; }
-    void ShowFailurePage() { m_State = STATE_FAILED; }
-    void BeginShutDownPage() { m_State = STATE_SHUTDOWN_SHOWN; }
-    void EndPage() { m_State = 0; }
-
-    // 4 while shown for a start, 13 while shown for a shut-down.
-    int32 m_State = 0;
-    int32 m_Progress = 0;
 };
 
 class CSystemMessagesListener

@@ -30,8 +30,11 @@ bool CDelayedActionKeeper::Show(const CGUIEventParams* params, CGUIListener* lis
         return true;
     const CGUIListenerMessage& current = *listener->GetCurrentMessage();
     const std::string question = current.GetParameter(0);
+    // While a question waits, a second guarded action is refused: acting at
+    // once would let it pass unasked. Only the parked message, sent again
+    // on the confirmation, acts.
     if (m_Pending)
-        return false;
+        return !m_Redelivering;
     if (question.empty())
         return false;
     m_Pending = true;
@@ -60,7 +63,9 @@ void CDelayedActionKeeper::Confirm()
         return;
     }
     // Still pending while the handler runs again, so it acts this time.
+    m_Redelivering = true;
     m_Listener->OnListenerMessage(m_Message, m_Params);
+    m_Redelivering = false;
     m_Pending = false;
 }
 

@@ -31,13 +31,15 @@ private:
     CDelayedActionKeeper() = default;
 
     bool m_Pending = false;
+    // Set while Confirm sends the parked message again.
+    bool m_Redelivering = false;
     CGUIListenerMessage m_Message{"", ""};
     CGUIEventParams m_Params{-1, -1, nullptr, nullptr};
     CGUIListener* m_Listener = nullptr;
 };
 
-// True: do not act now (a question is shown, or no listener or message to
-// ask with); false: act now. Mode 0 to 3 selects the dialog's elements.
+// True: do not act now (a question is shown, another one still waits, or
+// no listener or message to ask with); false: act now. Mode 0 to 3 selects the dialog's elements.
 bool ShowSafetyCheckDialog(const CGUIEventParams* params, CGUIListener* listener, int32 mode);
 // The player confirmed: the parked message goes to its listener once more.
 void ConfirmDelayedAction();

@@ -108,6 +108,9 @@ bool CGUIWndVideoPanel::OnCreate()
 
 void CGUIWndVideoPanel::SetVideoFile(const char* fileName)
 {
+    // A new file plays from its start.
+    m_PlayedTime = 0;
+    m_PlayStarted = 0;
     if (m_Setting.m_ClosesVideos != 0)
         Stop();
     CopyName(m_Setting.m_VideoFile, fileName);
@@ -221,6 +224,28 @@ void CGUIWndVideoPanel::Stop()
         CloseVideo(video);
     m_Playing.clear();
     DestroyTree();
+    m_PlayedTime = 0;
+    m_PlayStarted = 0;
+}
+
+void CGUIWndVideoPanel::SetPlaying(bool playing)
+{
+    if (playing == (m_PlayStarted != 0))
+        return;
+    if (playing) {
+        m_PlayStart = Now();
+        m_PlayStarted = 1;
+        return;
+    }
+    m_PlayedTime = GetPlayPosition();
+    m_PlayStarted = 0;
+}
+
+int32 CGUIWndVideoPanel::GetPlayPosition() const
+{
+    if (m_Playing.empty() && m_LoadPending == 0)
+        return 0;
+    return m_PlayStarted != 0 ? m_PlayedTime + (Now() - m_PlayStart) : m_PlayedTime;
 }
 
 void CGUIWndVideoPanel::DestroyTree()

@@ -100,6 +100,13 @@ public:
     void OnVideoFinished();
     int32 GetPlayedCount() const { return m_PlayedCount; }
     bool IsLoadPending() const { return m_LoadPending != 0; }
+    // Starts or pauses the play clock. The position is the milliseconds the
+    // panel has played its videos, on the GUI's clock; 0 without videos.
+    // TODO: the layer has no pause of a video (issue "Render periphery"):
+    // a paused panel keeps drawing the frames the layer gives it.
+    void SetPlaying(bool playing);
+    bool IsPlayClockRunning() const { return m_PlayStarted != 0; }
+    int32 GetPlayPosition() const;
 
     // --- The video tree -----------------------------------------------------------------
     void ZoomIn();
@@ -126,4 +133,8 @@ private:
     std::vector<SVideoEntry*> m_ViewPath;
     float m_Volume = 0.5f;
     int32 m_PlayedCount = 0;
+    // The play clock: the time played before the last start, and the start.
+    int32 m_PlayedTime = 0;
+    int32 m_PlayStart = 0;
+    uint8 m_PlayStarted = 0;
 };

@@ -87,6 +87,8 @@
 #include "render/resources/d3d9/RenderTarget9.h"
 
 #include "app/ServiceSettings.h"
+#include "LoadingScreenSupport.h"
+#include "menus/hud/LoadingScreen.h"
 #include "engine/services/SocketManager.h"
 #include "platform/Socket.h"
 #include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
@@ -2374,14 +2376,42 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
     game = nullptr;
     layer.ResetPendingResourceCount(-1);
     int32 pending = -1;
+    // With a display the loaded level waits on the loading screen until a
+    // click on its start button; headless it begins by itself.
+    const bool windowed = g_MainFrame && g_MainFrame->m_Window && !g_MainFrame->m_Window->IsHeadless();
+    int32 waited = 0;
+    bool clicked = false;
     for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
         clock.Advance(CMainControl::kTickLength);
         app.RunFrame();
         game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
         pending = layer.RequestPendingResourceCount();
+        CLoadingScreenListener* screen = g_MainControl ? g_MainControl->m_LoadingScreenListener : nullptr;
+        const int32 state = screen ? screen->GetState() : 0;
+        if (!windowed || clicked || (state != 5 && state != 7))
+            continue;
+        // The level is loaded and stays held while nobody clicks.
+        if ((g_MainControl->m_Flags & 0x20) == 0)
+            return 20;
+        int32 x = 0;
+        int32 y = 0;
+        if (++waited < 10 || !FindStartMissionPixel(x, y))
+            continue;
+        for (Platform::EInputEvent kind : {Platform::EInputEvent::MouseMove, Platform::EInputEvent::MouseButtonDown,
+                                           Platform::EInputEvent::MouseButtonUp}) {
+            Platform::SInputEvent event;
+            event.m_Kind = kind;
+            event.m_Button = kind == Platform::EInputEvent::MouseMove ? 0 : Platform::kMouseLeft;
+            event.m_X = x;
+            event.m_Y = y;
+            g_MainFrame->m_Window->InjectInputEvent(event);
+        }
+        clicked = true;
     }
-    // Nothing on the screen could continue from the loading screen's ready
-    // page: the level must have begun by itself.
+    if (windowed && !clicked)
+        return 21;
+    // Nothing is left on the loading screen's ready page: the level began,
+    // by itself or by the click.
     if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
         return 18;
     return game && pending == 0 ? 0 : 5;
@@ -2600,7 +2630,8 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
 }
 
 // With a display (a private Xvfb server) the program opens a real window:
-// the level begins by itself, the window shows the warehouse's frame that
+// the loaded level waits on the loading screen until a click on its start
+// button, after which the game ticks; the window shows the warehouse's frame that
 // the back buffer holds, and on both versions.
 TEST_F(ModelsOnScreenTest, WithADisplayTheWindowShowsTheFrameOfTheBackBuffer)
 {

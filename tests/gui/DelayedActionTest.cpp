@@ -78,7 +78,8 @@ TEST_F(DelayedActionTest, TheKeepersCases)
         {"a question waits", false, "4711", false, false, {}, true},
         {"confirmed it acts once", false, "4711; x", true, false, {"4711; x@5"}, false},
         {"cancelled it never acts", false, "4711", false, true, {}, false},
-        {"a question already open: acts at once", true, "99", false, false, {"99@5"}, true},
+        {"a question already open: refused", true, "99", false, false, {}, true},
+        {"a question already open: refused without a question too", true, "", false, false, {}, true},
     };
     for (const SCase& c : cases) {
         CancelDelayedAction();
@@ -98,6 +99,24 @@ TEST_F(DelayedActionTest, TheKeepersCases)
         EXPECT_TRUE(other.m_Acted.empty()) << c.m_Name;
         CancelDelayedAction();
     }
+}
+
+TEST_F(DelayedActionTest, AskedTwiceAndAnsweredOnceOnlyTheFirstActionRuns)
+{
+    CGuardedMenu first;
+    CGuardedMenu second;
+    first.OnListenerMessage(MessageWith("12"), CGUIEventContext(1, 1, nullptr, nullptr));
+    second.OnListenerMessage(MessageWith("99"), CGUIEventContext(2, 2, nullptr, nullptr));
+    // The second question did not replace the first.
+    EXPECT_EQ(Keeper().GetParkedListener(), &first);
+    ConfirmDelayedAction();
+    EXPECT_EQ(first.m_Acted, std::vector<std::string>{"12@1"});
+    EXPECT_TRUE(second.m_Acted.empty());
+    EXPECT_FALSE(Keeper().IsPending());
+    // Once answered, the next guarded action asks again.
+    second.OnListenerMessage(MessageWith("99"), CGUIEventContext(2, 2, nullptr, nullptr));
+    EXPECT_TRUE(second.m_Acted.empty());
+    EXPECT_EQ(Keeper().GetParkedListener(), &second);
 }
 
 TEST_F(DelayedActionTest, ConfirmAndCancelWithoutAQuestionDoNothingAndCancelKeepsTheCopies)

@@ -36,6 +36,17 @@
 namespace
 {
 
+// Texts of the loading screen (the localisation's code texts).
+constexpr int32 kLogoText = 104520;
+constexpr int32 kStartMissionText = 104521;
+constexpr int32 kRepeatIntroText = 104522;
+// Texts of the save and safety dialogs.
+constexpr int32 kSavingText = 104530;
+constexpr int32 kAutosavingText = 104531;
+constexpr int32 kYesText = 104532;
+constexpr int32 kNoText = 104533;
+constexpr int32 kOkText = 104534;
+
 constexpr int32 kCursorSize = 32;
 
 struct SPoint
@@ -527,6 +538,103 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "</CARDLAYOUT>\n"
                                 "</FRAME>\n"
                                 "</FRAME>\n";
+    // The loading screen covers the whole screen: the background video, an
+    // overlay video, the logo, the progress bar with its caption, the tips,
+    // the subtitles, and the two buttons its listener shows when the level
+    // is loaded and when the monologue has ended.
+    const auto extent = [](int32 left, int32 top, int32 width, int32 height) {
+        return "<EXTENT>\n<LEFT>" + std::to_string(left) + "</LEFT>\n<TOP>" + std::to_string(top) + "</TOP>\n<WIDTH>" +
+               std::to_string(width) + "</WIDTH>\n<HEIGHT>" + std::to_string(height) + "</HEIGHT>\n</EXTENT>\n";
+    };
+    const auto label = [&](const char* id, int32 textGUID, bool hidden, int32 left, int32 top, int32 width,
+                           int32 height) {
+        std::string text = std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n" +
+                           "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" + extent(left, top, width, height);
+        if (hidden)
+            text += "<HIDDEN>1</HIDDEN>\n";
+        if (textGUID != 0)
+            text += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n";
+        return text + "</LABEL>\n";
+    };
+    // A button whose click posts the handlers (action, parameters).
+    const auto clickButton = [&](const char* id, int32 textGUID, int32 left, int32 top, bool hidden,
+                                 const std::vector<std::pair<std::string, std::string>>& handlers) {
+        std::string text = std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n" +
+                           "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + extent(left, top, 240, 60) +
+                           (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + "<TEXTSETTING>\n<TEXTGUID>" +
+                           std::to_string(textGUID) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
+                           "<EVENTHANDLER>\n<EVENT>OnLeftClick</EVENT>\n";
+        for (const auto& [action, parameters] : handlers)
+            text += "<" + action + ">" + parameters + "</" + action + ">\n";
+        return text + "</EVENTHANDLER>\n</BUTTON>\n";
+    };
+    const auto button = [&](const char* id, int32 textGUID, int32 left, int32 top) {
+        return clickButton(id, textGUID, left, top, true, {{id, ""}});
+    };
+    const auto video = [&](const char* id, bool hidden) {
+        std::string text = std::string("<VIDEOPANEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + extent(0, 0, 1280, 1024) +
+                           "<SCALEMODE>2</SCALEMODE>\n";
+        if (hidden)
+            text += "<HIDDEN>1</HIDDEN>\n";
+        return text + "</VIDEOPANEL>\n";
+    };
+    const std::string loading =
+        "<FRAME>\n<ACCESSID>LOADING_SCREEN</ACCESSID>\n<PATHID>LoadingScreen</PATHID>\n" + extent(0, 0, 1280, 1024) +
+        "<HIDDEN>1</HIDDEN>\n<ZORDER>900000</ZORDER>\n" + video("LOADINGSCREEN_BACKGROUNDVIDEO", false) +
+        video("LOADINGSCREEN_OVERLAYVIDEO", true) + label("LOADINGSCREEN_LOGO", kLogoText, false, 440, 80, 400, 80) +
+        "<PROGRESSBAR>\n<ACCESSID>LOADING_PROGRESSBAR</ACCESSID>\n"
+        "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n" +
+        extent(240, 860, 800, 30) + "<MAXVALUE>2000</MAXVALUE>\n</PROGRESSBAR>\n" +
+        label("LOADING_PROGRESSBAR_TEXT", 0, false, 240, 820, 800, 30) +
+        label("LOADINGSCREEN_BOUNCING_BALL", 0, true, 620, 900, 40, 40) +
+        label("LOADINGSCREEN_SUBTITLE", 0, false, 140, 700, 1000, 80) +
+        label("LOADINGSCREEN_TIPLABEL", 0, false, 240, 920, 800, 60) +
+        button("START_MISSION", kStartMissionText, 520, 760) + button("REPEAT_INTRO", kRepeatIntroText, 800, 760) +
+        "</FRAME>\n";
+    // The save dialog: its two messages on cards and the save's progress.
+    const auto card = [&](const char* id, int32 textGUID, int32 width, int32 height) {
+        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + extent(0, 0, width, height) +
+               label((std::string(id) + "_TEXT").c_str(), textGUID, false, 10, 10, width - 20, 40) + "</FRAME>\n";
+    };
+    const std::string save = "<FRAME>\n<ACCESSID>SAVE_DIALOG</ACCESSID>\n<PATHID>SaveDialog</PATHID>\n"
+                             "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+                             extent(440, 412, 400, 200) + "<HIDDEN>1</HIDDEN>\n<ZORDER>800000</ZORDER>\n" +
+                             "<CARDLAYOUT>\n<ACCESSID>SAVE_MESSAGES_CARDS</ACCESSID>\n" + extent(0, 20, 400, 80) +
+                             card("SAVE_MESSAGE_STANDARD", kSavingText, 400, 80) +
+                             card("SAVE_MESSAGE_AUTO", kAutosavingText, 400, 80) + "</CARDLAYOUT>\n" +
+                             "<PROGRESSBAR>\n<ACCESSID>SAVE_PROGRESSBAR</ACCESSID>\n"
+                             "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n" +
+                             extent(40, 130, 320, 30) + "<MAXVALUE>2000</MAXVALUE>\n</PROGRESSBAR>\n</FRAME>\n";
+    // The safety dialog: the question, and per card its buttons; yes and no
+    // answer the parked question and close the dialog.
+    const std::pair<std::string, std::string> close = {"SETVISIBLE", "SAFETY_CHECK_DIALOG;false"};
+    const std::pair<std::string, std::string> yes = {"DO_DELAYED_ACTION", ""};
+    const std::pair<std::string, std::string> no = {"CANCEL_DELAYED_ACTION", ""};
+    const auto safetyCard = [&](const char* id, const std::string& buttons) {
+        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + extent(0, 0, 560, 80) + buttons +
+               "</FRAME>\n";
+    };
+    const std::string safety =
+        "<FRAME>\n<ACCESSID>SAFETY_CHECK_DIALOG</ACCESSID>\n<PATHID>SafetyCheckDialog</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n" +
+        label("SAFETY_QUESTION", 0, false, 20, 20, 560, 140) +
+        "<CARDLAYOUT>\n<ACCESSID>SAFETY_CHECK_MAIN_CARDLAYOUT</ACCESSID>\n" + extent(20, 200, 560, 80) +
+        safetyCard("SAFETY_CHECK_INFO_PANEL", clickButton("SAFETY_CHECK_YES", kYesText, 30, 10, false, {yes, close}) +
+                                                  clickButton("SAFETY_CHECK_NO", kNoText, 290, 10, false, {no, close})) +
+        safetyCard("SAFETY_CHECK_OK_ONLY_PANEL", clickButton("SAFETY_CHECK_OK", kOkText, 160, 10, false, {yes, close})) +
+        safetyCard("SAFETY_CHECK_CANCEL_ONLY_PANEL",
+                   clickButton("SAFETY_CHECK_CANCEL", kNoText, 160, 10, false, {no, close})) +
+        safetyCard("QUICKLOAD_QUESTION",
+                   clickButton("QUICKLOAD_YES", kYesText, 30, 10, false, {{"QUICK_LOAD", ""}, close}) +
+                       clickButton("QUICKLOAD_NO", kNoText, 290, 10, false, {close})) +
+        "</CARDLAYOUT>\n</FRAME>\n"
+        "<FRAME>\n<ACCESSID>REQUESTER_DIALOG</ACCESSID>\n<PATHID>RequesterDialog</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n" +
+        label("REQUESTTEXT_LABEL", 0, false, 20, 20, 560, 140) +
+        clickButton("REQUESTER_OK", kOkText, 180, 210, false, {yes, {"SETVISIBLE", "REQUESTER_DIALOG;false"}}) +
+        "</FRAME>\n";
     // The black screen fades in from the marker "OnShow" and out again from "OnBeforeHide".
     const std::string fade = "<sequence>\n"
                              "<duration>1000</duration>\n"
@@ -541,7 +649,8 @@ bool WriteDefinitions(const std::filesystem::path& root)
     return WriteText(folder / "frame_default.tpl", frameTemplate) &&
            WriteText(folder / "button_default.tpl", buttonTemplate) &&
            WriteText(folder / "label_default.tpl", labelTemplate) && WriteText(folder / "system.dlg", system) &&
-           WriteText(folder / "tooltip.dlg", tooltip) &&
+           WriteText(folder / "tooltip.dlg", tooltip) && WriteText(folder / "loadingscreen.dlg", loading) &&
+           WriteText(folder / "savedialog.dlg", save) && WriteText(folder / "safetycheck.dlg", safety) &&
            WriteText(folder / "button_template.tpl", listRowTemplate) &&
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }

@@ -241,12 +241,9 @@ int32 CTerrainRenderer::DrawShaderOnTerrain(CShader* shader, int32 technique, fl
                             node->boxMax.z >= minZ))
                 continue;
             CChunkRenderData* chunk = terrain->GetChunkRenderData(node);
-            // The declaration is the technique's: the level's stream, then the chunk's.
-            if (!chunk || !chunk->GetLevelVertexBuffer() || !chunk->GetVertexBuffer() || !chunk->GetChunkIndexBuffer() ||
-                !chunk->GetIndexBuffer())
+            if (!chunk || !chunk->GetVertexBuffer() || !chunk->GetIndexBuffer())
                 continue;
-            chunk->GetLevelVertexBuffer()->Bind(0);
-            chunk->GetVertexBuffer()->Bind(1);
+            chunk->GetVertexBuffer()->Bind(0);
             chunk->GetIndexBuffer()->Bind();
             const float chunkData0[4] = {node->boxMin.x, node->boxMin.z, data->sizeX, data->sizeZ};
             // The fourth component is not the chunk's: keep what is there.

@@ -734,7 +734,8 @@ void CMainControl::ShutDown()
         m_TriggerEngine->SetTelnet(nullptr);
     Release("TriggerEngine", m_TriggerEngine);
     Release("TriggerTelnet", m_TriggerTelnet);
-    // TODO: the console's two global tables are cleared once they exist.
+    // The console's tables (its lines, refused lines and bindings) are its
+    // own members and went with it above: no global table is left to clear.
     Release("SpeachManager", m_SpeachManager);
     Release("KeyFilter", m_KeyFilter);
     Release("Highscores", m_Highscores);

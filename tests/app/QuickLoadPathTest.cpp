@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/GameJobs.h"
@@ -33,31 +34,6 @@ namespace
 // HID usages of the two keys.
 constexpr uint32 kKeyF5 = 62;
 constexpr uint32 kKeyF9 = 66;
-
-void Inject(Platform::EInputEvent kind, uint32 scancode, int32 x = 0, int32 y = 0, int32 button = 0)
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Scancode = scancode;
-    event.m_X = x;
-    event.m_Y = y;
-    event.m_Button = button;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
-void PressKey(uint32 scancode)
-{
-    Inject(Platform::EInputEvent::KeyDown, scancode);
-    Inject(Platform::EInputEvent::KeyUp, scancode);
-}
-
-void ClickAt(int32 x, int32 y)
-{
-    using Platform::EInputEvent;
-    Inject(EInputEvent::MouseMove, 0, x, y);
-    Inject(EInputEvent::MouseButtonDown, 0, x, y, Platform::kMouseLeft);
-    Inject(EInputEvent::MouseButtonUp, 0, x, y, Platform::kMouseLeft);
-}
 
 int32 GameTime()
 {
@@ -95,7 +71,7 @@ int32 RunQuickSaveAndLoad(const std::string& commandLine)
     const std::string save = Platform::ToNativePath(g_MainControl->QuickSaveFileName(0).GetString());
     if (std::filesystem::exists(save))
         return 5;
-    PressKey(kKeyF5);
+    QuorTest::PressWindowKey(kKeyF5);
     if (!framesUntil(300, [&] { return std::filesystem::exists(save); }))
         return 6;
     // The save is written inside a frame; the clock it holds is at most this one.
@@ -104,7 +80,7 @@ int32 RunQuickSaveAndLoad(const std::string& commandLine)
         return 7;
     const int32 before = GameTime();
 
-    PressKey(kKeyF9);
+    QuorTest::PressWindowKey(kKeyF9);
     frame();
     frame();
     CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
@@ -119,7 +95,7 @@ int32 RunQuickSaveAndLoad(const std::string& commandLine)
         return 10;
     frame();
     const RECT r = yes->GetPixelRect();
-    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     // Loaded: the clock stands at the save's time, not past the question's.
     if (!framesUntil(600, [&] {
             const int32 now = GameTime();

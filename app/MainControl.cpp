@@ -986,7 +986,7 @@ void CMainControl::CEngineLink::SetScriptFlag(int32 flag, bool on)
         if (SKeyFilter* filter = m_Owner->m_KeyFilter) {
             filter->m_Active = on ? 1 : 0;
             if (!on)
-                filter->Clear();
+                filter->ClearBlockedKeys();
         }
         break;
     case SCRIPTFLAG_FRAME_STATISTICS:
@@ -1005,9 +1005,9 @@ void CMainControl::CEngineLink::SetKeyBlocked(int32 code, bool blocked)
     if (filter == nullptr)
         return;
     if (blocked)
-        filter->Add(code);
+        filter->BlockKey(code);
     else
-        filter->Remove(code);
+        filter->UnblockKey(code);
 }
 
 void CMainControl::CEngineLink::SetConsoleMode(int32 mode)

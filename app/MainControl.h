@@ -152,6 +152,11 @@ struct SKeyFilter {
             m_Keys.erase(found);
     }
     void Clear() { m_Keys.clear(); }
+    // The trigger side's names: the keys a script "blocks" are the ones an
+    // active filter lets through.
+    int32 BlockKey(int32 code) { return Add(code); }
+    void UnblockKey(int32 code) { Remove(code); }
+    void ClearBlockedKeys() { Clear(); }
 };
 
 // The list for the upload dialog; its first field is the online service wrapper.

@@ -39,7 +39,10 @@ bool CEffect::Load(const char* path)
 
 void CEffect::OnResourceLoaded(CResourceRequest* request)
 {
-    m_Flags &= static_cast<uint8>(~EFFECT_FINISHED);
+    // Written only when set: the render thread reads the flags while this
+    // runs, and an effect that is loading has the bit clear already.
+    if (m_Flags & EFFECT_FINISHED)
+        m_Flags &= static_cast<uint8>(~EFFECT_FINISHED);
     if (!request)
         return;
     SetFileName(request->m_NarrowPath.GetString());

@@ -95,6 +95,15 @@ CEffectManager::CEffectManager()
 CEffectManager::~CEffectManager()
 {
     ReleaseAll();
+    // Objects still waiting for their effect give their handles back now,
+    // while the handle pools exist.
+    for (CEffectRenderObject* object : m_DeferredReleases) {
+        object->Release();
+        m_RenderObjectPool.Free(object);
+    }
+    m_DeferredReleases.clear();
+    m_PendingActivations.clear();
+    m_Live.clear();
     delete[] m_pColorMapTable;
     m_pColorMapTable = nullptr;
 }
@@ -395,6 +404,23 @@ void CEffectManager::RefreshRenderObjectsUsing(const CBaseEffect* definition)
             }
         }
     }
+}
+
+CBaseEffect* CEffectManager::ReplaceSubEffect(CEffect* effect, uint32 type, int32 index)
+{
+    if (!effect || index < 0 || index >= static_cast<int32>(effect->GetSubEffects().size()))
+        return nullptr;
+    CBaseEffect copied;
+    if (CBaseEffect* old = effect->GetSubEffects()[static_cast<size_t>(index)])
+        copied.CopyFrom(*old);
+    CBaseEffect* replacement = effect->ReplaceSubEffect(type, index);
+    if (!replacement)
+        return nullptr;
+    for (CEffectRenderObject* object : m_Live)
+        if (object->GetEffect() == effect)
+            object->ReplaceHandle(replacement, index, &copied);
+    replacement->m_EffectType = type;
+    return replacement;
 }
 
 CBaseEffect* CEffectManager::CreateDefinition(uint32 type)

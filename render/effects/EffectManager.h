@@ -89,6 +89,11 @@ public:
     CEffectRenderObject* CreateRenderObject(const char* fileName);
     void ReleaseRenderObject(CEffectRenderObject* object);
     void RefreshRenderObjectsUsing(const CBaseEffect* definition);
+    // The editing path's change of a sub-effect's kind: the old definition's
+    // base values and curves are copied before it goes back to the pool,
+    // and every render object of the effect replaces its handle from the
+    // copy; the new definition keeps its kind.
+    CBaseEffect* ReplaceSubEffect(CEffect* effect, uint32 type, int32 index);
 
     // Definitions and handles; safe against the loader thread.
     CBaseEffect* CreateDefinition(uint32 type);

@@ -62,6 +62,8 @@ TEST_F(EffectLoadingTest, OnTheLoaderThreadTheEffectIsReadyInTheFirstPreRenderAf
     CEffect* effect = Effects()->GetEffect(kFile);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(Effects()->GetPendingCount(), 1);
+    // What render command 233 answers counts it.
+    EXPECT_GE(m_Engine->GetResourceCount(), 1);
     CEffectRenderObject* object = Effects()->CreateRenderObject(effect);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(Effects()->GetPendingCount(), 2) << "the object waits for its effect";
@@ -71,6 +73,7 @@ TEST_F(EffectLoadingTest, OnTheLoaderThreadTheEffectIsReadyInTheFirstPreRenderAf
     Effects()->PreRender();
     EXPECT_TRUE(effect->IsReady());
     EXPECT_EQ(Effects()->GetPendingCount(), 0);
+    EXPECT_EQ(Effects()->GetResourceCount(), 0);
     EXPECT_EQ(object->GetHandles().size(), 2u) << "rebuilt for the finished effect";
     EXPECT_TRUE(object->IsRunning());
     Effects()->ReleaseRenderObject(object);

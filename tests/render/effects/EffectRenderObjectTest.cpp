@@ -132,16 +132,14 @@ TEST_F(EffectRenderObjectTest, AReplacedHandleTakesTheCopiedParametersOfTheOldDe
     CEffect* effect = object->GetEffect();
     CBaseEffect* old = effect->GetSubEffects()[0];
     old->m_PEP.AddKnot({0.0f, 0.75f});
-    // The editing path copies before the old definition goes back to the pool.
-    CBaseEffect copied;
-    copied.CopyFrom(*old);
-    CBaseEffect* replacement = effect->ReplaceSubEffect(EFFECT_TYPE_LINE, 0);
+    CBaseEffect* replacement = Effects()->ReplaceSubEffect(effect, EFFECT_TYPE_LINE, 0);
     ASSERT_NE(replacement, nullptr);
-    // The pool hands the old one out again and it is reset.
+    EXPECT_EQ(replacement->m_EffectType, 4u) << "the new kind is set back";
+    // The pool hands the old one out again and it is reset; the handle's
+    // values came from the copy, not from it.
     CBaseEffect* reused = Effects()->CreateDefinition(EFFECT_TYPE_BILLBOARD);
     EXPECT_EQ(reused, old);
-    object->ReplaceHandle(replacement, 0, &copied);
-    replacement->m_EffectType = EFFECT_TYPE_LINE;
+    EXPECT_EQ(reused->m_Delay, 0u);
     ASSERT_EQ(object->GetHandles().size(), 1u);
     EXPECT_EQ(object->GetHandles()[0]->GetType(), EFFECT_HANDLE_LINE);
     EXPECT_EQ(replacement->m_Delay, 250u);

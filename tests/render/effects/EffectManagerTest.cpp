@@ -3,11 +3,14 @@
 
 #include "render/effects/BillboardEffect.h"
 #include "render/resources/Constant.h"
+#include "platform/image/Image.h"
 #include "render/resources/Texture.h"
 #include "tests/render/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 using namespace QuorTest;
@@ -199,5 +202,33 @@ TEST_F(EffectColorMapTest, TheMapGrowsNoTallerThanTheDevicesTextures)
     EXPECT_EQ(Effects()->GetColorMapRowCount(), limit);
     EXPECT_EQ(Effects()->AllocateColorMapRow(&curves.back(), nullptr, -1), -1);
     EXPECT_EQ(Effects()->GetColorMapRowCount(), limit);
+}
+} // namespace
+
+namespace
+{
+TEST_F(EffectManagerTest, NormalMappingSwitchedOnLoadsTheSecondTextureOfEveryEffect)
+{
+    std::vector<uint8> texels(4 * 4 * 4, 255);
+    std::vector<uint8> png;
+    ASSERT_TRUE(Platform::Image::EncodePNG(texels.data(), 4, 4, Platform::Image::EChannelOrder::RGBA, true, png));
+    std::filesystem::create_directories(m_Folder / "data/effects");
+    std::ofstream(m_Folder / "data/effects/second.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WriteText("data/effects/two.efc", SubEffect(0, 3, Element("Texture1", "data\\effects\\second.png")));
+    RenderSettingsRecord record = m_Engine->m_pSettings->GetRecord();
+    record.m_Settings[12] = 0;
+    m_Engine->m_pSettings->Apply(record);
+    CEffect* effect = Effects()->GetEffect("data/effects/two.efc");
+    ASSERT_EQ(effect->GetSubEffects().size(), 1u);
+    EXPECT_EQ(effect->GetSubEffects()[0]->m_pTextures[1], nullptr) << "not loaded without normal mapping";
+    record.m_Settings[12] = 1;
+    m_Engine->m_pSettings->Apply(record);
+    ASSERT_NE(m_Engine->m_pSettings->GetChangeFlags() & ENGINESETTINGS_GLOBAL_NORMAL, 0u);
+    int32 flag = 0;
+    Effects()->ApplySettings(&flag);
+    EXPECT_EQ(flag, 0) << "the flag is not written";
+    EXPECT_NE(effect->GetSubEffects()[0]->m_pTextures[1], nullptr);
+    Effects()->ReleaseEffect(effect);
 }
 } // namespace

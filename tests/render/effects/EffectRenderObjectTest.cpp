@@ -165,8 +165,12 @@ TEST_F(EffectRenderObjectTest, AlphaZeroDrawsNothingWhileTheHandlesUpdate)
     EXPECT_EQ(Effects()->GetConstantCache()->GetConstant(Effects()->GetColorConstant())->m_ChangeCount, changes);
 }
 
-// The billboard's cycle.
-TEST_F(EffectRenderObjectTest, ABillboardWaitsItsDelayRunsOneCycleThenResets)
+// The billboard's cycle, on the same objects.
+class BillboardEffectTest : public EffectRenderObjectTest
+{
+};
+
+TEST_F(BillboardEffectTest, ABillboardWaitsItsDelayRunsOneCycleThenResets)
 {
     CEffectRenderObject* object = Make({{500, 0, 1000}});
     CBillboardEffectHandle* handle = Billboard(object);
@@ -186,7 +190,7 @@ TEST_F(EffectRenderObjectTest, ABillboardWaitsItsDelayRunsOneCycleThenResets)
     EXPECT_EQ(handle->Update(0), 0);
 }
 
-TEST_F(EffectRenderObjectTest, ALoopingBillboardWaitsItsDelayEveryCycleAndStopFinishesTheCycle)
+TEST_F(BillboardEffectTest, ALoopingBillboardWaitsItsDelayEveryCycleAndStopFinishesTheCycle)
 {
     CEffectRenderObject* object = Make({{200, 0, 1000}}, Element("Loop", "1"));
     CBillboardEffectHandle* handle = Billboard(object);
@@ -210,7 +214,7 @@ TEST_F(EffectRenderObjectTest, ALoopingBillboardWaitsItsDelayEveryCycleAndStopFi
     EXPECT_EQ(handle->m_State, 0x02u) << "reset at the cycle's end";
 }
 
-TEST_F(EffectRenderObjectTest, AStepIsShortenedToOneCycleAndLifeTimeZeroEndsAtOnce)
+TEST_F(BillboardEffectTest, AStepIsShortenedToOneCycleAndLifeTimeZeroEndsAtOnce)
 {
     CEffectRenderObject* object = Make({{100, 300, 200}});
     CBaseEffectHandle* handle = object->GetHandles()[0];
@@ -230,7 +234,7 @@ TEST_F(EffectRenderObjectTest, AStepIsShortenedToOneCycleAndLifeTimeZeroEndsAtOn
     EXPECT_EQ(billboard->m_State, 0x02u) << "a cycle of no length has ended";
 }
 
-TEST_F(EffectRenderObjectTest, OrientationAndTechnique)
+TEST_F(BillboardEffectTest, OrientationAndTechnique)
 {
     CEffectRenderObject* object = Make({{0, 0, 1000}}, Element("Alignment", "2"));
     CBillboardEffectHandle* handle = Billboard(object);
@@ -250,7 +254,7 @@ TEST_F(EffectRenderObjectTest, OrientationAndTechnique)
     EXPECT_EQ(handle->GetTechnique(), -1);
 }
 
-TEST_F(EffectRenderObjectTest, AFrozenBillboardKeepsFacingTheScreen)
+TEST_F(BillboardEffectTest, AFrozenBillboardKeepsFacingTheScreen)
 {
     CEffectRenderObject* object = Make({{0, 0, 1000}});
     CBillboardEffectHandle* handle = Billboard(object);

@@ -79,6 +79,8 @@
 #include "render/terrain/TerrainRenderer.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
+#include "render/effects/Effect.h"
+#include "render/effects/EffectManager.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
 #include "render/environment/ForceManager.h"
@@ -608,6 +610,21 @@ int32 CheckTheSkyAndTheWind(CRenderEngine& engine, const CAmbientMap& ambient)
 // The child's run: the layer's start through the application makes the
 // camera and the light from the data set's files, and its frames hand them
 // to the engine. 0 when all holds.
+// The longest Delay + Duration + LifeTime of the bundled spume's sub-effects,
+// read here on its own; 0 when the file does not read.
+uint32 BundledSpumeLength()
+{
+    CEffectManager manager;
+    CEffect effect;
+    effect.m_pManager = &manager;
+    uint32 longest = 0;
+    if (effect.Load("data\\graphics\\effects\\particles\\spume_01.efc"))
+        for (const CBaseEffect* definition : effect.GetSubEffects())
+            longest = std::max(longest, definition->m_Delay + definition->m_Duration + definition->m_LifeTime);
+    effect.Clear();
+    return longest;
+}
+
 int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -788,6 +805,14 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                  !coasts->GetFoamTexture())
             failed = 43;
     }
+    // The spray lasts as long as the bundled spume's longest sub-effect, and
+    // the spume effect was given back once it was measured.
+    auto* effects = engine ? dynamic_cast<CEffectManager*>(engine->GetManager(MANAGER_EFFECT)) : nullptr;
+    const uint32 spume = BundledSpumeLength();
+    if (!failed && (spume == 0 || coasts->GetSprayLifetime() != spume))
+        failed = 44;
+    if (!failed && (!effects || effects->GetEffects().count("data\\graphics\\effects\\particles\\spume_01.efc") != 0))
+        failed = 45;
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&

@@ -1,6 +1,7 @@
 // Closing the program's window in a running game on the bundled map asks
 // first: the safety dialog shows the question 108009; its no button leaves
-// the game running and its yes button ends the program with status 0.
+// the game running and its yes button ends the program with status 0. The
+// exit menu's way to the main menu asks the same and takes the game down.
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
@@ -10,6 +11,8 @@
 #include "app/MainFrame.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "gui/core/DelayedActions.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -116,6 +119,46 @@ int32 RunCloseWindow(const std::string& commandLine)
     return 0;
 }
 
+// The exit menu's event with its question: yes takes the game down.
+int32 RunQuitToMainMenu(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    bool ended = false;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count && !ended; ++i) {
+            if (done())
+                return true;
+            clock.Advance(CMainControl::kTickLength);
+            if (app.RunFrame())
+                ended = true;
+        }
+        return done();
+    };
+    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
+        return 5;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr)
+        return 6;
+    core->PostListenerMessage(CGUIListenerMessage("QUIT_GAME_TO_MAIN_MENU", "108009"));
+    if (!framesUntil(10, QuestionShown))
+        return 7;
+    if (g_MainControl->m_GameEngine == nullptr)
+        return 8;
+    framesUntil(1, [] { return false; });
+    if (!ClickOn("SAFETY_CHECK_YES"))
+        return 9;
+    if (!framesUntil(300, [] { return g_MainControl->m_GameEngine == nullptr; }))
+        return 10;
+    return 0;
+}
+
 class ExitGameMenuPathTest : public CProgramStartFixture
 {
 };
@@ -125,4 +168,9 @@ class ExitGameMenuPathTest : public CProgramStartFixture
 TEST_F(ExitGameMenuPathTest, ClosingTheWindowAsksAndOnlyTheYesButtonEndsTheProgram)
 {
     ExpectBundledMapRunEndsWell(RunCloseWindow, 120);
+}
+
+TEST_F(ExitGameMenuPathTest, TheWayToTheMainMenuAsksAndTakesTheGameDownOnYes)
+{
+    ExpectBundledMapRunEndsWell(RunQuitToMainMenu, 120);
 }

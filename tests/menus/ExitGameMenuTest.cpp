@@ -73,6 +73,17 @@ protected:
     CGUICore* m_Core = nullptr;
 };
 
+// The three pieces' fixtures, named for them.
+class ExitGameMenuTest : public HUDDialogsTest
+{
+};
+class FullscreenDialogsMenuTest : public HUDDialogsTest
+{
+};
+class EventHookTest : public HUDDialogsTest
+{
+};
+
 struct SExitLog {
     int32 m_Quits = 0;
     int32 m_Reports = 0;
@@ -85,7 +96,7 @@ CExitGameMenuListener::SHost HostFor(SExitLog& log)
             [&log] { ++log.m_Reports; }};
 }
 
-TEST_F(HUDDialogsTest, BothWaysOutLeaveAtOnceWithoutAQuestionAndOnlyOnYesWithOne)
+TEST_F(ExitGameMenuTest, BothWaysOutLeaveAtOnceWithoutAQuestionAndOnlyOnYesWithOne)
 {
     struct SCase
     {
@@ -130,7 +141,7 @@ TEST_F(HUDDialogsTest, BothWaysOutLeaveAtOnceWithoutAQuestionAndOnlyOnYesWithOne
     }
 }
 
-TEST_F(HUDDialogsTest, TheBarsButtonsFollowThePlacementModeTheActionBookAndTheQuestLogFlag)
+TEST_F(FullscreenDialogsMenuTest, TheBarsButtonsFollowThePlacementModeTheActionBookAndTheQuestLogFlag)
 {
     auto* pipette = AddToggleButton("PIPETTE_BUTTON");
     auto* book = AddToggleButton("ACTION_BUTTON_BOOK_BUTTON");
@@ -170,7 +181,7 @@ TEST_F(HUDDialogsTest, TheBarsButtonsFollowThePlacementModeTheActionBookAndTheQu
     activation->m_questlogButtonActive = oldFlag;
 }
 
-TEST_F(HUDDialogsTest, EveryButtonReleaseClosesThePopUpPanelsAndPassesTheEventOn)
+TEST_F(EventHookTest, EveryButtonReleaseClosesThePopUpPanelsAndPassesTheEventOn)
 {
     const char* panels[] = {"CONTEXT_MENU_PANEL", "QUICK_ACCESS_LABEL", "WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL",
                             "WAREHOUSE_ITEM_USECONFIRMATION_PANEL"};

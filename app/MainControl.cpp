@@ -582,6 +582,10 @@ void CMainControl::InitUserInterface()
         m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
+    if (m_ExitGameMenuListener)
+        m_ExitGameMenuListener->SetHost({[this] { RequestQuit(); },
+                                         [this](const std::vector<int32>& record) { QueueMessage(record.data(), this); },
+                                         [] { GameStatistics::SendGameStop(); }});
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
     m_UploadDialogListener = Create<CUploadDialogListener>("UploadDialogListener");
     m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
@@ -703,6 +707,7 @@ void CMainControl::ShutDown()
     Release("AccountStore", m_AccountStore);
     Release("PasswordCollector", m_PasswordCollector);
     Release("UploadList", m_UploadList);
+    DestroyIngameListeners();
     Release("GameEngine", m_GameEngine);
     Release("ToolTipListener", m_ToolTipListener);
     Release("ExitGameMenuListener", m_ExitGameMenuListener);

@@ -38,7 +38,9 @@ class CALImplementation;
 class CCameraControl;
 class CConsole;
 class CDispatcherRoot;
+class CEventHook;
 class CExitGameMenuListener;
+class CFullscreenDialogsMenuListener;
 class CFontContainer;
 class CFrameStatistics;
 class CGameEngine;
@@ -508,6 +510,13 @@ public:
     CGameEngine* m_GameEngine = nullptr;
     CMainListener* m_MainListener = nullptr;
     CExitGameMenuListener* m_ExitGameMenuListener = nullptr;
+    // The in-game listeners the main control keeps for a running level.
+    // TODO: they belong to the game engine's set of in-game listeners, with
+    // the issue "Object menus' foundation and the warehouse menu".
+    CFullscreenDialogsMenuListener* m_FullscreenDialogsMenu = nullptr;
+    CEventHook* m_EventHook = nullptr;
+    void CreateIngameListeners();
+    void DestroyIngameListeners();
     CMainMenuListener* m_MainMenuListener = nullptr;
     CUploadDialogListener* m_UploadDialogListener = nullptr;
     CMainMenuDownloadProfilesDlgListener* m_DownloadProfilesListener = nullptr;
@@ -597,6 +606,13 @@ public:
     BYTE m_OpenMenuPage6 = 0;
     SUploadList* m_UploadList = nullptr;
     CGUIWndSlideShow* m_SlideShow = nullptr;
+    // Set once the slide show on the way to shutting down was tried.
+    BYTE m_ClosingSlidesTried = 0;
+    // The program runs as a demo: message 0x10000020 shows the splash screen.
+    BYTE m_DemoMode = 0;
+    // The slide show before the program ends; false when it does not load
+    // (then the program ends at once).
+    bool StartClosingSlideShow();
     SMainControlAuxRecord* m_AuxRecord2 = nullptr;
     SMainControlAuxRecord* m_AuxRecord3 = nullptr;
     CCriticalSection m_Lock{""};
@@ -713,6 +729,10 @@ protected:
     DWORD m_LastGUITime = 0;
     BYTE m_HaveGUITime = 0;
     int32 m_LastPauseIndicator = -1;
+    // The engine's pause state and postcard view as the system messages
+    // panel last saw them (-1 not yet).
+    int32 m_LastEnginePauseState = -1;
+    int32 m_LastPostcardView = -1;
     BYTE m_SyncRanThisFrame = 0;
     // The world time and the pause state as the game step left them: what
     // the main thread and the GUI job read while a threaded game job may be

@@ -191,6 +191,8 @@ bool CMainControl::InitGame()
     if (g_GameCreateParameters.GetRandomMapString().IsEmpty())
         return false;
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
+    if (m_SystemMessagesListener != nullptr)
+        m_SystemMessagesListener->Reset();
     m_LoadingMusicId = kLoadingMusicId;
     m_MenuMusicCount = 0;
     // The world view without a level; the level start clears it.
@@ -219,6 +221,7 @@ bool CMainControl::InitGame()
         m_AL->ResumeSceneUpdate();
     if (result) {
         StartLevel();
+        CreateIngameListeners();
         CSoundManager::GetInstance()->FadeInMaster(1000);
     } else {
         CSoundManager::GetInstance()->SetSuppressPlay(false);
@@ -611,6 +614,29 @@ void CMainControl::RequestGameEnd()
     }
 }
 
+void CMainControl::CreateIngameListeners()
+{
+    DestroyIngameListeners();
+    // Without the build menu's listener the placement mode reads as 0.
+    // TODO: the placement-mode listener comes with the build menu, the issue
+    // "Build menu, action bar with its drop target, the right-click
+    // quick-access frame and the generic GUI actions".
+    m_FullscreenDialogsMenu = new CFullscreenDialogsMenuListener();
+    m_EventHook = new CEventHook();
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->SetEventHook(m_EventHook);
+}
+
+void CMainControl::DestroyIngameListeners()
+{
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && core->GetEventHook() == m_EventHook)
+        core->SetEventHook(nullptr);
+    delete m_EventHook;
+    m_EventHook = nullptr;
+    delete m_FullscreenDialogsMenu;
+    m_FullscreenDialogsMenu = nullptr;
+}
+
 void CMainControl::ShutDownGame()
 {
     CMemoryLog::Instance().LogFootprint("Shutting Down Game...", false);
@@ -636,6 +662,7 @@ void CMainControl::ShutDownGame()
         CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr;
         if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && writer)
             writer->WritePreloadConfigs();
+        DestroyIngameListeners();
         m_GameEngine = nullptr;
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
@@ -690,6 +717,8 @@ void CMainControl::ResetMainMenu(bool reload)
     }
     if (m_MainMenuListener)
         m_MainMenuListener->Reload(reload);
+    if (m_SystemMessagesListener != nullptr)
+        m_SystemMessagesListener->Reset();
     m_OpenMenuPage2 = 0;
     m_OpenMenuPage6 = 0;
 }

@@ -3,7 +3,8 @@
 // control owns, and the highscore table.
 //
 // TODO: least forms for the main control: the listeners other than the
-// safety-check dialog's and the loading screen's bind no window and handle no event; the highscore
+// safety-check dialog's, the loading screen's, the exit menu's and the
+// system messages' bind no window and handle no event; the highscore
 // table reads and writes no file. They come with the HUD, information-menu
 // and main-menu subsystems.
 
@@ -12,9 +13,13 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/MenuNumbers.h"
 #include "gui/input/KeyDef.h"
+#include "menus/hud/ExitGameMenu.h"
+#include "menus/hud/EventHook.h"
+#include "menus/hud/FullscreenDialogsMenu.h"
 #include "menus/hud/LoadingScreen.h"
 #include "menus/hud/SafetyCheckDialog.h"
 #include "menus/hud/SaveDialog.h"
+#include "menus/SystemMessages.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -28,10 +33,6 @@ public:
     bool IsDiplomacyPageShown() const { return m_DiplomacyPageShown; }
     void CloseDiplomacyPage() { m_DiplomacyPageShown = false; }
     bool m_DiplomacyPageShown = false;
-};
-
-class CExitGameMenuListener
-{
 };
 
 class CMainMenuListener
@@ -98,10 +99,6 @@ class CMainMenuProfileChangeNameListener
 };
 
 class CPopupApplyGraphicsSettings
-{
-};
-
-class CSystemMessagesListener
 {
 };
 

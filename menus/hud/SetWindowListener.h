@@ -15,9 +15,11 @@
 
 class CSetWindowListener {
 public:
-    // The mode of the removal tool and of the pipette, as the HUD counts them.
+    // The modes as the placement input counts them: none, the removal
+    // tool, the farm fields and the pipette.
+    static constexpr int32 kModeNone = 0;
     static constexpr int32 kModeRemove = 2;
-    static constexpr int32 kModeIdle = 6;
+    static constexpr int32 kModeFarmField = 6;
     static constexpr int32 kModePipette = 8;
 
     CSetWindowListener() { s_Current = this; }
@@ -38,7 +40,7 @@ public:
     bool IsRefreshRequested() const { return m_RefreshRequested; }
 
 private:
-    int32 m_Mode = 0;
+    int32 m_Mode = kModeNone;
     bool m_RefreshRequested = false;
     static inline CSetWindowListener* s_Current = nullptr;
 };

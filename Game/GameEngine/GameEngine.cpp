@@ -26,6 +26,7 @@
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "Game/Island/Island.h"
+#include "Game/IngameListenerSet.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
 #include "data/AssetDefinitions.h"
@@ -192,6 +193,9 @@ CGameEngine::~CGameEngine()
     delete m_HerdManager;
     delete m_ActiveTransaction;
     delete m_NeighbourTemplate;
+    // The listeners go before the tool bar they call.
+    delete m_ListenerSet;
+    m_ListenerSet = nullptr;
     delete m_ToolBar;
     m_ToolBar = nullptr;
     delete m_IngameMessageFrame;

@@ -49,6 +49,7 @@ class CNeighbourTemplate;
 class CPlayer;
 class CQuestLog;
 class CQuorToolBar;
+class CIngameListenerSet;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
@@ -486,6 +487,8 @@ public:
     // when the program installed no creator (the game library does not link
     // the menus).
     CQuorToolBar* GetToolBar() const { return m_ToolBar; }
+    // The level's in-game menu listeners; null before the level start.
+    CIngameListenerSet* GetListenerSet() const { return m_ListenerSet; }
     using ToolBarCreator = CQuorToolBar* (*)(CGameEngine* engine, CDispatcher* dispatcher);
     // The constructor makes the tool bar through it.
     static void SetToolBarCreator(ToolBarCreator creator) { s_ToolBarCreator = creator; }
@@ -627,6 +630,7 @@ private:
     CActiveTransaction* m_ActiveTransaction = nullptr;
     CNeighbourTemplate* m_NeighbourTemplate = nullptr;
     CQuorToolBar* m_ToolBar = nullptr;
+    CIngameListenerSet* m_ListenerSet = nullptr;
     static inline ToolBarCreator s_ToolBarCreator = nullptr;
     CStrategyMapWrapper* m_StrategyMap = nullptr;
     CMiniMapWrapper* m_MiniMap = nullptr;

@@ -4,20 +4,24 @@
 // Each lies over the whole game view while its mode runs and is hidden
 // otherwise.
 //
-// TODO: least form (issue "HUD tool bar, world window and placement"): the
-// windows do not turn mouse input into placement notifications yet; they
-// keep what the console asked of them (rotations, variation steps, the
-// removal mode, the street kind) so its callers act in the order they must.
+// TODO: least form (issue "HUD tool bar, world window and placement"): only
+// the building window turns mouse input into placement notifications; the
+// street, pipette and target windows and the console's rotations, variation
+// steps and removal mode are kept as records so their callers act in the
+// order they must.
 
 #include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
+#include <initializer_list>
 #include <vector>
 
 class CGUIWndSet : public CGUIWnd
 {
 public:
     CGUIWndSet() { SetVisible(false, false, true); }
+    // Block {id, n, words} to the window's listeners, else the GUI core's.
+    void Send(int32 id, std::initializer_list<int32> words);
     bool IsShown() const { return IsVisible(false); }
     void Show(bool shown) { SetVisible(shown, true, true); }
     // Ends the window's mode and hides it.
@@ -27,6 +31,21 @@ public:
 class CGUIWndSetBuilding : public CGUIWndSet
 {
 public:
+    // Shows the window over the game view and starts the placement (400).
+    void Start(int32 guid, int32 kind, int32 objectHID, int32 itemSlot);
+    // Ends the placement (402) and hides the window.
+    void Stop() override;
+    // The mouse over the game view becomes the placement input's 403 (left
+    // press), 404 (left release at the screen point), 405 then 402 (right
+    // release) and 406 (move); the wheel the tool bar's 390 and 391.
+    bool OnLeftButtonDown(const POINT& point) override;
+    bool OnLeftButtonUp(const POINT& point) override;
+    bool OnRightButtonUp(const POINT& point) override;
+    bool OnMouseMove(const POINT& point) override;
+    bool OnMouseWheelUp() override;
+    bool OnMouseWheelDown() override;
+    bool HitTest(const POINT& point) override;
+
     // Turns the building being placed by the rotation value.
     void Rotate(int32 rotation) { m_Rotations.push_back(rotation); }
     // The next variation of the building being placed; only while shown.
@@ -35,8 +54,13 @@ public:
         if (IsShown())
             ++m_VariationSteps;
     }
-    // The removal mode of the placement.
-    void StartDemolition() { m_Demolition = true; }
+    // The removal mode of the placement (401).
+    void StartDemolition()
+    {
+        m_Demolition = true;
+        Show(true);
+        Send(401, {});
+    }
 
     const std::vector<int32>& GetRotations() const { return m_Rotations; }
     int32 GetVariationSteps() const { return m_VariationSteps; }
@@ -63,8 +87,7 @@ public:
     void Stop() override
     {
         Show(false);
-        const int32 block[2] = {226, 0};
-        SendNotification(block);
+        Send(226, {});
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "menus/hud/QuorToolBar.h"
 
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -802,4 +803,23 @@ void CQuorToolBar::HideBuildCosts()
     if (IMainControlLink* link = m_Engine ? m_Engine->GetMainControlLink() : nullptr)
         link->PostGameCommand({0x60000005, 2, m_BuildCostIsland, m_Engine->m_CurPlayerID});
     m_BuildCostIsland = -1;
+}
+
+void StartBuildPlacement(CGameEngine* engine, int32 guid)
+{
+    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
+    if (!toolBar)
+        return;
+    toolBar->CloseOpenPanels();
+    const bool street = (guid >= 10 && guid <= 39) || CGOPManager::IsReservedGUIDRange(guid);
+    if (!street) {
+        toolBar->GetSetBuildingWnd()->Start(guid, 0, -1, -1);
+        return;
+    }
+    CWorldManager* world = engine->GetWorldManager();
+    if (guid == 10 && world)
+        if (CIslandRecord* island = world->GetIsland(engine->m_CurrentIslandID, false); island && island->GetType() == 1)
+            guid = 12;
+    toolBar->GetSetStreetWnd()->StartStreet(guid, nullptr);
+    toolBar->GetSetStreetWnd()->Show(true);
 }

@@ -209,3 +209,9 @@ private:
     std::set<std::string> m_ShownWindows;
     int32 m_ClosedPanels = 0;
 };
+
+// Starts the placement of a GUID: the open panels close; street GUIDs (10 to
+// 39) and walls (39500 to 39519) go to the street window, street 10 becoming
+// 12 on an island whose record has type 1; every other GUID to the building
+// window.
+void StartBuildPlacement(CGameEngine* engine, int32 guid);

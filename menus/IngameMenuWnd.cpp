@@ -11,6 +11,12 @@ CGUIWndIngameMenu::CGUIWndIngameMenu()
     SetDebugName("INGAME_WORLD_WINDOW");
 }
 
+CGUIWndIngameMenu::~CGUIWndIngameMenu()
+{
+    if (m_OwnerSlot)
+        *m_OwnerSlot = nullptr;
+}
+
 void CGUIWndIngameMenu::Send(int32 id, const std::vector<int32>& words)
 {
     std::vector<int32> block;

@@ -16,6 +16,10 @@ class CGUIWndIngameMenu : public CGUIWnd
 {
 public:
     CGUIWndIngameMenu();
+    // The owner's pointer to this window is cleared when the desktop deletes
+    // it first (the GUI core going before the game).
+    ~CGUIWndIngameMenu() override;
+    void SetOwnerSlot(CGUIWndIngameMenu** slot) { m_OwnerSlot = slot; }
 
     // The tool bar's left-click order flag; the rectangle is drawn only
     // while it is clear.
@@ -40,6 +44,7 @@ public:
 private:
     void Send(int32 id, const std::vector<int32>& words);
 
+    CGUIWndIngameMenu** m_OwnerSlot = nullptr;
     POINT m_Press{0, 0};
     bool m_LeftDown = false;
     bool m_LeftClickOrders = false;

@@ -65,6 +65,7 @@ CQuorToolBar::CQuorToolBar(CGameEngine* engine, CDispatcher* dispatcher)
     : CGUIListener(0), m_Engine(engine), m_pDispatcher(dispatcher)
 {
     m_pIngameMenu = new CGUIWndIngameMenu();
+    m_pIngameMenu->SetOwnerSlot(&m_pIngameMenu);
     CGUICore* core = CGUICore::GetInstance();
     // The world window lies first in the desktop's order: every HUD window
     // and dialog lies above it and takes its clicks first.
@@ -112,13 +113,15 @@ CQuorToolBar::CQuorToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 
 CQuorToolBar::~CQuorToolBar()
 {
-    if (CGUICore* core = CGUICore::GetInstance()) {
+    if (CGUICore* core = CGUICore::GetInstance())
         core->UnregisterListener(this);
-        // A desktop that still holds the world window lets go of it first.
+    // Gone already when the GUI core deleted its desktop first.
+    if (m_pIngameMenu) {
         if (CGUIWnd* parent = m_pIngameMenu->GetParent())
             parent->RemoveChild(m_pIngameMenu, false);
+        m_pIngameMenu->SetOwnerSlot(nullptr);
+        delete m_pIngameMenu;
     }
-    delete m_pIngameMenu;
     if (m_pDispatcher)
         CDispatcher::RemoveChild(m_pDispatcher, "TOOLBAR");
 }

@@ -50,6 +50,7 @@
 #include "gui/text/FontContainer.h"
 #include "gui/definitions/IconSheet.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/InGameListeners.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
@@ -105,6 +106,8 @@ CMainControl::CMainControl(IMainControlObserver* observer)
 {
     CMemoryLog::Instance().LogFootprint("Entered Maincontrol constructor", false);
     g_MainControl = this;
+    // The game engine makes its tool bar through the menus' creator.
+    InstallInGameCreators();
     // The user maps lie in the savegame folder.
     CZQUFileList::SetMapFolder(GetSavegameFolder());
 

@@ -34,6 +34,8 @@
 #include "gui/input/MousePointer.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/SystemMessages.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SlideShow.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -542,9 +544,14 @@ void CMainControl::SyncStep()
     // exists); the GUI core's frame end.
 
     if (m_GameRunning && m_GameEngine != nullptr) {
-        // TODO: GUI event 406 to the in-game main listener's first window
-        // while its first or second window is visible, and the minimap's four
-        // per-frame steps, once the in-game GUI and the minimap exist.
+        // The ghost follows the mouse each frame while a placement runs.
+        if (CQuorToolBar* toolBar = m_GameEngine->GetToolBar())
+            if (CGUIWndSetBuilding* building = toolBar->GetSetBuildingWnd();
+                building && (building->IsShown() || toolBar->GetSetStreetWnd()->IsShown()))
+                building->Send(406, {0, 0});
+        // TODO: the minimap's four per-frame steps, once the minimap exists
+        // (issue "Influence areas and coloured tiles, the fog over
+        // undiscovered land, and the minimap").
         if (m_GameEngine->m_PendingEndScreen != -1) {
             // TODO: open the end-of-game screen with the request unless the
             // engine blocks it, once the screen exists.

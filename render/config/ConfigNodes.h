@@ -6,8 +6,7 @@
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
 // TODO: the terrain-decal
-// and included-file members and the ten transform types' own
-// members and transforms (the configuration node types issue); the effect
+// and included-file members (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
 // node's members and disaster object (the disaster rendering issue).
 
@@ -21,6 +20,7 @@
 #include "render/config/RootConfigData.h"
 #include "render/config/TrackElement.h"
 #include "render/config/TransformConfig.h"
+#include "render/config/TransformTypes.h"
 #include "render/config/TypedConfig.h"
 
 class CTerrainDecalRenderObject;
@@ -148,26 +148,6 @@ class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL, CCo
 {
 };
 
-#define QUOR_LEAST_TRANSFORM(Name, Type) \
-    class Name##Config : public TTypedConfig<Type, CTransformConfig> \
-    { \
-    }; \
-    class Name##ConfigData : public CTransformConfigData \
-    { \
-    public: \
-        Name##ConfigData() : CTransformConfigData(Type) {} \
-    };
-QUOR_LEAST_TRANSFORM(CLODTransform, CONFIG_LOD_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CAnimationTransform, CONFIG_ANIMATION_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CSettingsTransform, CONFIG_SETTINGS_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CDamageTransform, CONFIG_DAMAGE_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CColorTransform, CONFIG_COLOR_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CBoneLinkTransform, CONFIG_BONELINK_TRANSFORM)
-QUOR_LEAST_TRANSFORM(COrientationTransform, CONFIG_ORIENTATION_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CVisibilityTransform, CONFIG_VISIBILITY_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CDistanceScaleTransform, CONFIG_DISTANCESCALE_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CRenderFlagTransform, CONFIG_RENDERFLAG_TRANSFORM)
-#undef QUOR_LEAST_TRANSFORM
 
 // The node and data classes of each type id, in id order: X(id, node, data).
 #define QUOR_CONFIG_TYPES(X) \

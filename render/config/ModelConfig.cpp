@@ -372,3 +372,8 @@ bool CModelConfig::IntersectRay(const float start[3], const float end[3], float 
     hit[2] = point.z;
     return true;
 }
+
+bool CModelConfig::GetBoneTransform(int32 skeleton, int32 bone, float position[3], float rotation[4]) const
+{
+    return m_pObject && m_pObject->GetBoneTransform(position, skeleton, bone, rotation) == 1;
+}

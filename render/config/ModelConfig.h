@@ -122,6 +122,9 @@ public:
     CMaterialConfigData* GetMaterialData(int32 index) const;
     CRootConfig* GetRoot() const;
     CModelRenderObject* GetObject() const { return m_pObject; }
+    // A bone's world position and rotation (the model's scale divided out);
+    // false without a model object or such a bone.
+    bool GetBoneTransform(int32 skeleton, int32 bone, float position[3], float rotation[4]) const;
 
     CModelRenderObject* m_pObject = nullptr;
     bool m_RenderPending = false;

@@ -84,6 +84,26 @@ void ForEachTargetingElement(const std::vector<CZQ3DConfigData*>& sequences, TVi
 }
 } // namespace
 
+void CRootConfigData::ExchangeBoneLinkModels(int32 a, int32 b)
+{
+    for (const std::vector<CZQ3DConfigData*>& list : m_Lists) {
+        for (CZQ3DConfigData* node : list) {
+            auto* bearer = node && node->HasTransformer() ? dynamic_cast<CConfigTransformData*>(node) : nullptr;
+            if (!bearer)
+                continue;
+            for (CZQ3DConfigData* child : bearer->m_Transformer) {
+                if (!child || child->GetType() != CONFIG_BONELINK_TRANSFORM)
+                    continue;
+                int32& model = static_cast<CBoneLinkTransformConfigData*>(child)->m_ModelID;
+                if (model == a)
+                    model = b;
+                else if (model == b)
+                    model = a;
+            }
+        }
+    }
+}
+
 uint32 CRootConfigData::GetMemorySize() const
 {
     uint32 bytes = sizeof(CRootConfigData) + static_cast<uint32>(std::strlen(m_FileName.GetString()));
@@ -239,9 +259,9 @@ bool CRootConfigData::SwapRootListChildren(int32 kind, uint32 first, uint32 seco
             else if (element.m_TargetIndex == b)
                 element.m_TargetIndex = a;
         });
-        // TODO: the bone links' model ids follow a model swap with the bone-link
-        // data (the configuration node types issue).
     }
+    if (kind == CONFIG_MODEL)
+        ExchangeBoneLinkModels(a, b);
     // TODO: the cloth nodes' collision indices follow a collision swap with
     // the cloth data (the configuration node types issue).
     if (kind == CONFIG_MODEL || kind == CONFIG_EFFECT || kind == CONFIG_SEQUENCE)

@@ -6,7 +6,7 @@
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
 // TODO: the terrain-decal
-// and included-file members (the configuration node types issue); the effect
+// members (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
 // node's members and disaster object (the disaster rendering issue).
 
@@ -14,6 +14,7 @@
 #include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
+#include "render/config/FileConfig.h"
 #include "render/config/InstancingConfigNodes.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
@@ -35,32 +36,6 @@ class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
 };
 class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER, CConfigTransformData>
 {
-};
-
-// Includes another configuration file.
-class CFileConfigData : public TTypedConfigData<CONFIG_FILE, CConfigTransformData>
-{
-public:
-    bool IsLoaded() const override;
-    void Reset() override;
-    bool Serialize(CInOut& archive) override;
-
-    CZQString m_FileName;
-    // The manager keeps the included file's data.
-    CRootConfigData* m_pIncludedRoot = nullptr;
-};
-
-class CFileConfig : public TTypedConfig<CONFIG_FILE, CConfigTransform>
-{
-public:
-    bool IsValid() const override;
-    int32 Reset() override;
-    void Create() override;
-    void Destroy() override;
-    // The included file's own root; null before Create.
-    CRootConfig* GetRoot() const { return m_pRoot; }
-
-    CRootConfig* m_pRoot = nullptr;
 };
 
 class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>

@@ -115,7 +115,10 @@ uint32 CRootConfigData::GetMemorySize() const
 
 bool CRootConfigData::IsLoaded() const
 {
-    return m_Loaded && AreDataChildrenLoaded(GetList(CONFIG_FILE));
+    if (!m_Loaded)
+        return false;
+    const CIncludeWalk walk(this);
+    return AreDataChildrenLoaded(GetList(CONFIG_FILE));
 }
 
 void CRootConfigData::Reset()
@@ -162,6 +165,7 @@ void CRootConfigData::Prepare()
 
 void CRootConfigData::OnLoaded()
 {
+    const CIncludeWalk walk(this);
     for (int32 kind : kLoadedOrder)
         NotifyLoadedDataChildren(List(kind));
 }

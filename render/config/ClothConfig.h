@@ -4,9 +4,11 @@
 // the cloth manager when its root is created.
 //
 // TODO: least form of the issue "Configuration node types": the members, their
-// file form, the classification of the materials, the shader list and the
-// per-frame writes are complete; the other properties and the editor's
-// operations on the collision list come with that issue.
+// file form and properties, the collision list's upkeep, the classification
+// of the materials, the shader list and the per-frame writes are complete;
+// the furling and sinking steps of the update, the render object made again
+// after properties 114 and 116 and the material list rebuilt from the cloth
+// file come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -30,6 +32,8 @@ public:
     void Reset() override;
     // 8 to 10: the cloth shader list, as the model node's.
     bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    // 114 to 127: the members and the collision list (entry in the high 16 bits).
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
     // The members, every "m_CollisionIndex" element in file order, then the
     // header and the lists; the materials are classified after a read.
     bool Serialize(CInOut& archive) override;
@@ -51,8 +55,17 @@ public:
     int32 m_LineMaterial = -1;
     int32 m_ClothMaterial = -1;
 
+    // A collision primitive left the root's list at the position: entries
+    // equal to it go, greater ones move down.
+    static void RemoveCollisionIndex(std::vector<int32>& list, int32 position);
+    // Two primitives exchanged positions.
+    static void SwapCollisionIndices(std::vector<int32>& list, int32 a, int32 b);
+
 private:
     void ClassifyMaterials();
+    void ComputeLocalWind();
+    // The member behind 115 to 122 and its size; null for another id.
+    uint8* Member(uint16 number, uint32& size);
 };
 
 class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>

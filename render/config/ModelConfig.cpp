@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -72,7 +73,10 @@ void CMaterialConfigData::Reset()
     m_VertexFormat = CZQString();
     m_DiffuseEnabled = m_NormalEnabled = m_EnvironmentEnabled = m_ParallaxEnabled = m_RipplesEnabled = 0;
     m_pShader = nullptr;
-    std::fill(m_pTextures, m_pTextures + kTextureSlots, nullptr);
+    // The references are given back: cleared only, every texture a material
+    // loaded would stay with the texture manager for ever.
+    for (int32 slot = 0; slot < kTextureSlots; ++slot)
+        ReleaseSlot(slot);
     CZQ3DConfigData::Reset();
 }
 
@@ -134,18 +138,160 @@ void CMaterialConfigData::BuildShader()
         m_pShader = shaders->LoadShader(reinterpret_cast<const char*>(file), &defines, false);
 }
 
-void CMaterialConfigData::LoadTextures()
+bool CMaterialConfigData::IsSlotWanted(int32 slot) const
 {
-    CTextureManager* textures = TexturesOf(m_pEngine);
-    if (!textures)
-        return;
-    const CEngineSettings* settings = m_pEngine->m_pSettings;
+    const CEngineSettings* settings = m_pEngine ? m_pEngine->m_pSettings : nullptr;
     const bool normal = settings && settings->IsGlobalNormalEnabled();
     const bool parallax = settings && settings->IsGlobalParallaxEnabled();
     const bool wanted[kTextureSlots] = {true, normal, true, parallax, true, normal || parallax};
+    return slot >= 0 && slot < kTextureSlots && wanted[slot];
+}
+
+void CMaterialConfigData::ReleaseSlot(int32 slot)
+{
+    if (!m_pTextures[slot])
+        return;
+    if (CTextureManager* textures = TexturesOf(m_pEngine))
+        textures->ReleaseTexture(m_pTextures[slot]);
+    m_pTextures[slot] = nullptr;
+}
+
+void CMaterialConfigData::LoadSlot(int32 slot)
+{
+    // The held reference goes back before a new one is taken.
+    ReleaseSlot(slot);
+    CTextureManager* textures = TexturesOf(m_pEngine);
+    if (textures && m_TextureNames[slot].GetString()[0] != '\0')
+        m_pTextures[slot] = textures->LoadTexture(m_TextureNames[slot].GetString());
+}
+
+void CMaterialConfigData::LoadTextures()
+{
     for (int32 slot = 0; slot < kTextureSlots; ++slot)
-        if (wanted[slot] && m_TextureNames[slot].GetString()[0] != '\0')
-            m_pTextures[slot] = textures->LoadTexture(m_TextureNames[slot].GetString());
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+}
+
+void CMaterialConfigData::OnLoaded()
+{
+    const CEngineSettings* settings = m_pEngine ? m_pEngine->m_pSettings : nullptr;
+    if (!settings)
+        return;
+    const uint32 changed = settings->GetChangeFlags();
+    const bool normalChanged = (changed & ENGINESETTINGS_GLOBAL_NORMAL) != 0;
+    const bool parallaxChanged = (changed & ENGINESETTINGS_GLOBAL_PARALLAX) != 0;
+    const auto follow = [&](int32 slot) {
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+        else
+            ReleaseSlot(slot);
+    };
+    if (normalChanged)
+        follow(1);
+    if (parallaxChanged)
+        follow(3);
+    if (normalChanged || parallaxChanged)
+        follow(5);
+}
+
+bool CMaterialConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    const auto text = [&](const CZQString& value) {
+        size = static_cast<uint32>(std::strlen(value.GetString()) + 1);
+        data = reinterpret_cast<const uint8*>(value.GetString());
+        return true;
+    };
+    const auto bytes = [&](const void* where, uint32 length) {
+        size = length;
+        data = static_cast<const uint8*>(where);
+        return true;
+    };
+    if (number >= 94 && number <= 97)
+        return bytes(m_Colours[number - 94], sizeof(m_Colours[0]));
+    if (number >= 99 && number <= 104)
+        return text(m_TextureNames[number - 99]);
+    if (number >= 105 && number <= 109)
+        return bytes(Switch(number), 1);
+    switch (number) {
+    case 90:
+        return text(m_Name);
+    case 91:
+        return bytes(&m_ShaderIndex, 4);
+    case 92:
+        return text(m_VertexFormat);
+    case 93: {
+        static const CZQString s_None;
+        return text(m_pShader ? m_pShader->GetName() : s_None);
+    }
+    case 98:
+        return bytes(&m_Colours[1][3], 4);
+    default:
+        return CZQ3DConfigData::GetProperty(id, size, data);
+    }
+}
+
+uint8* CMaterialConfigData::Switch(uint16 number)
+{
+    uint8* switches[5] = {&m_DiffuseEnabled, &m_NormalEnabled, &m_EnvironmentEnabled, &m_ParallaxEnabled,
+                          &m_RipplesEnabled};
+    return number >= 105 && number <= 109 ? switches[number - 105] : nullptr;
+}
+
+bool CMaterialConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    const uint16 number = PropertyNumber(id);
+    const auto text = [&](CZQString& target) {
+        if (!value)
+            return false;
+        const char* chars = reinterpret_cast<const char*>(value);
+        target = CZQString(std::string(chars, strnlen(chars, size)).c_str());
+        return true;
+    };
+    const auto copy = [&](void* target, uint32 length) {
+        if (!value || size < length)
+            return false;
+        std::memcpy(target, value, length);
+        return true;
+    };
+    if (number >= 94 && number <= 97)
+        return copy(m_Colours[number - 94], sizeof(m_Colours[0]));
+    if (number >= 99 && number <= 104) {
+        const int32 slot = number - 99;
+        if (!text(m_TextureNames[slot]))
+            return false;
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+        return true;
+    }
+    if (number >= 105 && number <= 109) {
+        if (!copy(Switch(number), 1))
+            return false;
+        BuildShader();
+        return true;
+    }
+    switch (number) {
+    case 90:
+        return text(m_Name);
+    case 91:
+        if (!copy(&m_ShaderIndex, 4))
+            return false;
+        BuildShader();
+        return true;
+    case 92:
+    case 93:
+        return true;
+    case 98: {
+        float alpha = 1.0f;
+        if (!copy(&alpha, 4))
+            return false;
+        for (float* colour : m_Colours)
+            colour[3] = alpha;
+        return true;
+    }
+    default:
+        return CZQ3DConfigData::SetProperty(id, value, size);
+    }
 }
 
 void CMaterialConfigData::BindTextures() const

@@ -35,7 +35,13 @@ public:
     // The shader of the parent's choice "m_ShaderIndex" with the switches'
     // defines; the current shader stays when there is no such choice.
     void BuildShader();
+    // The slots the settings allow, each loaded again.
     void LoadTextures();
+    // The normal-map and parallax switches changed: their slots follow.
+    void OnLoaded() override;
+    // 90 to 109 (93 the compiled shader's name, 98 the four alphas).
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
     void BindTextures() const;
     // Each colour only when it differs from the constant's value.
     void BindColours() const;
@@ -53,6 +59,14 @@ public:
     uint8 m_RipplesEnabled = 0;
     CShader* m_pShader = nullptr;
     CTexture* m_pTextures[kTextureSlots] = {};
+
+private:
+    // Slot 0, 2 and 4 always; 1 with normal maps, 3 with parallax, 5 with either.
+    bool IsSlotWanted(int32 slot) const;
+    // The held reference is given back first.
+    void LoadSlot(int32 slot);
+    void ReleaseSlot(int32 slot);
+    uint8* Switch(uint16 number);
 };
 
 class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>

@@ -266,8 +266,10 @@ bool CRootConfigData::SwapRootListChildren(int32 kind, uint32 first, uint32 seco
     }
     if (kind == CONFIG_MODEL)
         ExchangeBoneLinkModels(a, b);
-    // TODO: the cloth nodes' collision indices follow a collision swap with
-    // the cloth data (the configuration node types issue).
+    if (kind == CONFIG_COLLISION)
+        for (CZQ3DConfigData* cloth : GetList(CONFIG_CLOTH))
+            if (cloth)
+                CClothConfigData::SwapCollisionIndices(static_cast<CClothConfigData*>(cloth)->m_CollisionIndex, a, b);
     if (kind == CONFIG_MODEL || kind == CONFIG_EFFECT || kind == CONFIG_SEQUENCE)
         RebuildSequenceTargets();
     if (kind == CONFIG_SEQUENCE)
@@ -279,6 +281,11 @@ bool CRootConfigData::RemoveRootListChild(int32 kind, uint32 index)
 {
     if (!IsChildKind(kind) || !RemoveDataChild(List(kind), index))
         return false;
+    if (kind == CONFIG_COLLISION)
+        for (CZQ3DConfigData* cloth : GetList(CONFIG_CLOTH))
+            if (cloth)
+                CClothConfigData::RemoveCollisionIndex(static_cast<CClothConfigData*>(cloth)->m_CollisionIndex,
+                                                       static_cast<int32>(index));
     // The targets derive from the sequences present: a removed sequence's
     // nodes are no longer driven, or they would never be drawn again.
     if (kind == CONFIG_SEQUENCE) {

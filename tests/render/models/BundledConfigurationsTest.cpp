@@ -13,6 +13,7 @@
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
 #include "platform/granny/GrannyRuntime.h"
+#include "render/config/ConfigNodes.h"
 #include "render/config/InstancingConfigNodes.h"
 #include "render/instancing/InstancingBase.h"
 #include "render/instancing/InstancingRenderObject.h"
@@ -226,6 +227,60 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
             ASSERT_NE(child->m_pAnimation, nullptr);
             EXPECT_TRUE(child->m_pAnimation->IsFinished());
         }
+    }
+}
+
+// The houses shrink with damage, the waypost is drawn from the middle detail
+// level on only, and the smelter's ore pile is the shared rock configuration.
+TEST_F(BundledConfigurationsMatchModels, TheHousesShrinkTheWaypostHidesFarAndTheSmelterIncludesTheRock)
+{
+    const auto onlyTransform = [](CRootConfig* root, int32 type) -> const CZQ3DConfigData* {
+        const auto* model = root->GetChildCount(CONFIG_MODEL) == 1
+                                ? dynamic_cast<const CConfigTransformData*>(root->GetChild(0, CONFIG_MODEL)->m_pData)
+                                : nullptr;
+        if (!model || model->m_Transformer.size() != 1 || model->m_Transformer[0]->GetType() != type)
+            return nullptr;
+        return model->m_Transformer[0];
+    };
+    for (const char* house : {"data/graphics/buildings/peasant_house_01.cfg", "data/graphics/buildings/peasant_house_02.cfg"}) {
+        SCOPED_TRACE(house);
+        CRootConfig* root = Root(house);
+        ASSERT_TRUE(Settle(root));
+        const auto* damage = dynamic_cast<const CDamageTransformConfigData*>(onlyTransform(root, CONFIG_DAMAGE_TRANSFORM));
+        ASSERT_NE(damage, nullptr);
+        EXPECT_EQ(damage->m_StartDamage, 0);
+        EXPECT_EQ(damage->m_EndDamage, 255);
+        EXPECT_EQ(damage->m_StartScale, 1.0f);
+        EXPECT_FLOAT_EQ(damage->m_EndScale, 0.7f);
+    }
+    CRootConfig* waypost = Root("data/graphics/units/waypost_01.cfg");
+    ASSERT_TRUE(Settle(waypost));
+    const auto* lod = dynamic_cast<const CLODTransformConfigData*>(onlyTransform(waypost, CONFIG_LOD_TRANSFORM));
+    ASSERT_NE(lod, nullptr);
+    EXPECT_EQ(lod->m_MinLODLevel, 1);
+    EXPECT_TRUE(lod->m_IsDistanceDependent);
+
+    CRootConfig* smelter = Root("data/graphics/buildings/iron_smelter_01.cfg");
+    ASSERT_TRUE(Settle(smelter));
+    ASSERT_EQ(smelter->GetChildCount(CONFIG_FILE), 1u);
+    auto* file = dynamic_cast<CFileConfig*>(smelter->GetChild(0, CONFIG_FILE));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->GetRoot(), nullptr);
+    EXPECT_NE(std::string(file->GetRoot()->GetRootData()->m_FileName.GetString()).find("rock_01.cfg"), std::string::npos);
+    EXPECT_EQ(file->GetRoot()->GetChildCount(CONFIG_MODEL), 1u);
+    ASSERT_EQ(file->m_Transformers.size(), 1u);
+    const auto* place = dynamic_cast<const COrientationTransformConfigData*>(file->m_Transformers[0]->m_pData);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->m_Scale, 0.5f);
+    // The pile lies inside the smelter's box.
+    const float* centre = smelter->GetCenter();
+    const float* extent = smelter->GetExtent();
+    const float* rockCentre = file->GetRoot()->GetCenter();
+    const float* rockExtent = file->GetRoot()->GetExtent();
+    for (int32 i = 0; i < 3; ++i) {
+        const float middle = place->m_Position[i] + rockCentre[i] * place->m_Scale;
+        EXPECT_LE(centre[i] - extent[i], middle - rockExtent[i] * place->m_Scale) << i;
+        EXPECT_GE(centre[i] + extent[i], middle + rockExtent[i] * place->m_Scale) << i;
     }
 }
 

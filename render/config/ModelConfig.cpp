@@ -7,6 +7,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/device/Direct3D.h"
+#include "render/models/ModelAnimation.h"
 #include "render/models/ModelManager.h"
 #include "render/models/ModelRenderObject.h"
 #include "render/models/ModelRenderer.h"
@@ -350,6 +351,82 @@ void CAnimationConfig::Create()
     auto* models = engine ? dynamic_cast<CModelManager*>(engine->GetManager(MANAGER_MODEL)) : nullptr;
     if (models)
         m_pAnimation = models->GetAnimation(data->m_FileName.GetString());
+}
+
+bool CAnimationConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    if (CZQ3DConfigData::PropertyNumber(property) != 113)
+        return CConfig::GetProperty(property, length, data);
+    const auto* animation = dynamic_cast<const CAnimationConfigData*>(m_pData);
+    float seconds = 0.0f;
+    const granny_file_info* info = m_pAnimation ? m_pAnimation->m_File.m_pInfo : nullptr;
+    if (!animation || !info || info->AnimationCount <= 0 || !m_pAnimation->GetLength(seconds))
+        return false;
+    double time = static_cast<double>(seconds) * animation->m_Scale;
+    if (animation->m_LoopCount != 0)
+        time *= static_cast<double>(static_cast<uint32>(animation->m_LoopCount));
+    static uint32 s_Milliseconds = 0;
+    // A loop count read as unsigned (or a negative scale) leaves the range of
+    // the 32-bit answer, where the conversion has no defined result: clamped.
+    const double milliseconds = time * 1000.0;
+    s_Milliseconds = !(milliseconds > 0.0) ? 0u : milliseconds >= 4294967295.0 ? 0xFFFFFFFFu
+                                                                               : static_cast<uint32>(milliseconds);
+    length = 4;
+    data = reinterpret_cast<const uint8*>(&s_Milliseconds);
+    return true;
+}
+
+bool CAnimationConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfig::SetProperty(property, value, length))
+        return false;
+    if (CZQ3DConfigData::PropertyNumber(property) == 110) {
+        m_pAnimation = nullptr;
+        Create();
+    }
+    return true;
+}
+
+bool CAnimationConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    switch (PropertyNumber(id)) {
+    case 110:
+        size = TextBytes(m_FileName) + 1;
+        data = reinterpret_cast<const uint8*>(m_FileName.GetString());
+        return true;
+    case 111:
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_LoopCount);
+        return true;
+    case 112:
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_Scale);
+        return true;
+    default:
+        return CZQ3DConfigData::GetProperty(id, size, data);
+    }
+}
+
+bool CAnimationConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    switch (PropertyNumber(id)) {
+    case 110: {
+        if (!value)
+            return false;
+        const char* text = reinterpret_cast<const char*>(value);
+        m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
+        return true;
+    }
+    case 111:
+    case 112:
+        if (!value || size < 4)
+            return false;
+        std::memcpy(PropertyNumber(id) == 111 ? static_cast<void*>(&m_LoopCount) : static_cast<void*>(&m_Scale), value,
+                    4);
+        return true;
+    default:
+        return CZQ3DConfigData::SetProperty(id, value, size);
+    }
 }
 
 // Model data.

@@ -3,10 +3,10 @@
 // animations), the material node (shader variant, colours and textures of one
 // part of a model) and the animation node (one animation file of a model).
 //
-// TODO: least forms of the issue "Configuration node types": the nodes'
-// property ids beyond the shader choices, bounds and bone queries of the
-// model node, rebuilding the material list from the model file, the
-// materials' settings changes and the animation node's playing time.
+// TODO: least forms of the issue "Configuration node types": the material
+// node is complete; the model node's property ids beyond the shader choices,
+// its bounds and bone queries (86 to 89), rebuilding the material list from
+// the model file and the animation node's playing time come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -81,6 +81,9 @@ public:
     uint32 GetMemorySize() const override;
     void Reset() override;
     bool Serialize(CInOut& archive) override;
+    // 110 the file, 111 the loop count, 112 the time scale.
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
 
     CZQString m_FileName;
     int32 m_LoopCount = 0;
@@ -94,6 +97,10 @@ public:
     int32 Reset() override;
     // Fetches the animation resource.
     void Create() override;
+    // 113: the playing time in milliseconds; fails without a loaded animation.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
+    // A new file (110) is fetched at once.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
 
     CModelAnimation* m_pAnimation = nullptr;
 };

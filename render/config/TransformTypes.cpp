@@ -38,6 +38,19 @@ uint32 ChannelByte(float channel)
     return static_cast<uint32>(scaled);
 }
 
+// out = first, then the second rotation (the D3DX product order).
+void Turn(float out[4], const float first[4], const float then[4])
+{
+    const D3DXQUATERNION a(first);
+    const D3DXQUATERNION b(then);
+    D3DXQUATERNION product;
+    D3DXQuaternionMultiply(&product, &a, &b);
+    out[0] = product.x;
+    out[1] = product.y;
+    out[2] = product.z;
+    out[3] = product.w;
+}
+
 // Member read or written by a copy of its own size; a shorter value is refused.
 bool CopyIn(uint8* where, uint32 size, const uint8* value, uint32 given)
 {
@@ -407,14 +420,7 @@ bool COrientationTransformConfigData::SetOnly(int32 id, const uint8* value, uint
         float turn[4];
         if (!CopyIn(reinterpret_cast<uint8*>(turn), sizeof(turn), value, size))
             return false;
-        const D3DXQUATERNION first(m_Rotation);
-        const D3DXQUATERNION then(turn);
-        D3DXQUATERNION product;
-        D3DXQuaternionMultiply(&product, &first, &then);
-        m_Rotation[0] = product.x;
-        m_Rotation[1] = product.y;
-        m_Rotation[2] = product.z;
-        m_Rotation[3] = product.w;
+        Turn(m_Rotation, m_Rotation, turn);
         return true;
     }
     if (number == 66) {
@@ -555,13 +561,8 @@ int32 CAnimationTransformConfig::ApplyTransform(CRenderObjectState& state)
             continue;
         D3DXQUATERNION spin;
         D3DXQuaternionRotationAxis(&spin, &kAxes[axis], m_Angles[axis]);
-        const D3DXQUATERNION current(state.m_Rotation);
-        D3DXQUATERNION product;
-        D3DXQuaternionMultiply(&product, &spin, &current);
-        state.m_Rotation[0] = product.x;
-        state.m_Rotation[1] = product.y;
-        state.m_Rotation[2] = product.z;
-        state.m_Rotation[3] = product.w;
+        const float axisTurn[4] = {spin.x, spin.y, spin.z, spin.w};
+        Turn(state.m_Rotation, axisTurn, state.m_Rotation);
     }
     m_LastUpdate = now;
     return 1;
@@ -721,28 +722,12 @@ int32 COrientationTransformConfig::ApplyTransform(CRenderObjectState& state)
     const auto* data = Data<COrientationTransformConfigData>();
     if (!data || !Gate(data, state))
         return 1;
-    // q p q^-1, the inverse being the conjugate over the squared norm.
-    const float* q = state.m_Rotation;
-    const float* p = data->m_Position;
-    const float w = q[3];
-    const float norm = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + w * w;
-    const float dot = q[0] * p[0] + q[1] * p[1] + q[2] * p[2];
-    const float cross[3] = {q[1] * p[2] - q[2] * p[1], q[2] * p[0] - q[0] * p[2], q[0] * p[1] - q[1] * p[0]};
-    const float uu = norm - w * w;
     float offset[3];
-    for (int32 i = 0; i < 3; ++i) {
-        const float rotated = (w * w - uu) * p[i] + 2.0f * dot * q[i] + 2.0f * w * cross[i];
-        offset[i] = (norm != 0.0f ? rotated / norm : rotated) * state.m_Scale;
-    }
+    RENDERENGINE::RotateByQuaternion(state.m_Rotation, data->m_Position, offset);
+    for (float& axis : offset)
+        axis *= state.m_Scale;
     state.m_Scale *= data->m_Scale;
-    const D3DXQUATERNION own(data->m_Rotation);
-    const D3DXQUATERNION incoming(state.m_Rotation);
-    D3DXQUATERNION product;
-    D3DXQuaternionMultiply(&product, &own, &incoming);
-    state.m_Rotation[0] = product.x;
-    state.m_Rotation[1] = product.y;
-    state.m_Rotation[2] = product.z;
-    state.m_Rotation[3] = product.w;
+    Turn(state.m_Rotation, data->m_Rotation, state.m_Rotation);
     for (int32 i = 0; i < 3; ++i)
         state.m_Position[i] += offset[i];
     return 1;

@@ -172,9 +172,7 @@ bool CClothConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
             return false;
         const char* text = reinterpret_cast<const char*>(value);
         m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
-        // TODO: the material list is rebuilt from the file's material names
-        // with the material-bearing nodes' list upkeep (the issue
-        // "Configuration node types"); the materials are classified again.
+        RebuildMaterialsFromModel(this, m_FileName.GetString());
         ClassifyMaterials();
         return true;
     }
@@ -250,6 +248,28 @@ int32 CClothConfig::Reset()
 void CClothConfig::Create()
 {
     CConfigMaterialTransform::Create();
+    CreateRenderObject();
+}
+
+bool CClothConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfigMaterialTransform::SetProperty(property, value, length))
+        return false;
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number != 114 && number != 116)
+        return true;
+    // A new file or simulation switch: one new render object for the old one.
+    if (CClothManager* manager = ClothManager())
+        manager->ReleaseRenderObject(m_pRenderObject);
+    m_pRenderObject = nullptr;
+    m_RenderPending = false;
+    CreateRenderObject();
+    RecreateMaterials(this);
+    return true;
+}
+
+void CClothConfig::CreateRenderObject()
+{
     CClothManager* manager = ClothManager();
     CClothConfigData* description = GetDescription();
     m_pRenderObject = manager && description ? manager->CreateRenderObject(this, description->m_UniqueSimulation != 0)

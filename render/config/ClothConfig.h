@@ -5,10 +5,11 @@
 //
 // TODO: least form of the issue "Configuration node types": the members, their
 // file form and properties, the collision list's upkeep, the classification
-// of the materials, the shader list and the per-frame writes are complete;
-// the furling and sinking steps of the update, the render object made again
-// after properties 114 and 116 and the material list rebuilt from the cloth
-// file come with that issue.
+// of the materials, the shader list, the material list rebuilt from the
+// cloth file and the render object made again after 114 and 116 are
+// complete; the update's furl and option-bit steps as that issue gives them
+// (fully furled cloth skipped, option bit 0x4 at damage 220 or less) come
+// with it.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -79,6 +80,9 @@ public:
     int32 Update(const CRenderObjectState& record) override;
     // Hands the render object to the cloth renderer after an update.
     void Render(const CRenderObjectState& state) override;
+    // After 114 (the cloth file) or 116 (the simulation switch) the render
+    // object is made again and the materials follow the data's list.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
 
     CClothConfigData* GetDescription() const { return static_cast<CClothConfigData*>(m_pData); }
     CClothRenderObject* GetRenderObject() const { return m_pRenderObject; }
@@ -94,6 +98,7 @@ public:
 
 private:
     CClothManager* ClothManager() const;
+    void CreateRenderObject();
     void ReleaseGlyphTexture();
 
     CClothRenderObject* m_pRenderObject = nullptr;

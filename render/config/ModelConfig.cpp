@@ -468,7 +468,42 @@ bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
     const uint16 number = PropertyNumber(id);
     if (number >= 8 && number <= 10)
         return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
+    if (number == 82) {
+        size = TextBytes(m_FileName) + 1;
+        data = reinterpret_cast<const uint8*>(m_FileName.GetString());
+        return true;
+    }
     return CConfigMaterialTransformData::GetProperty(id, size, data);
+}
+
+bool CModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    if (PropertyNumber(id) != 82)
+        return CConfigMaterialTransformData::SetProperty(id, value, size);
+    if (!value)
+        return false;
+    const char* text = reinterpret_cast<const char*>(value);
+    m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
+    RebuildMaterialsFromModel(this, m_FileName.GetString());
+    return true;
+}
+
+bool CModelConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfigMaterialTransform::SetProperty(property, value, length))
+        return false;
+    if (CZQ3DConfigData::PropertyNumber(property) != 82)
+        return true;
+    CModelManager* models = ModelManager();
+    // The old object goes back before the new one is made.
+    if (m_pObject && models)
+        models->ReleaseModelObject(m_pObject);
+    m_pObject = nullptr;
+    m_RenderPending = false;
+    if (const auto* data = dynamic_cast<const CModelConfigData*>(m_pData); data && models)
+        m_pObject = models->CreateModelObject(this, data->m_FileName.GetString());
+    RecreateMaterials(this);
+    return true;
 }
 
 // Model node.

@@ -119,8 +119,10 @@ public:
     void Prepare() override;
     void OnLoaded() override;
     // 8: the number of shader choices; 9 and 10 the file and the name of
-    // the choice in the high 16 bits.
+    // the choice in the high 16 bits; 82 the model file.
     bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    // 82: a new model file; the materials are made again from its names.
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
 
     CZQString m_FileName;
     std::vector<CZQ3DConfigData*> m_Animations;
@@ -137,6 +139,9 @@ public:
     int32 Update(const CRenderObjectState& record) override;
     void Render(const CRenderObjectState& state) override;
     bool IntersectRay(const float start[3], const float end[3], float hit[3]) override;
+    // After 82 the old model object goes back, a new one is made and the
+    // materials follow; the animations stay.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
 
     int32 GetMaterialCount() const { return static_cast<int32>(m_Materials.size()); }
     // The data of material index; null outside the list.

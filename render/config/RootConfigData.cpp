@@ -325,8 +325,18 @@ int32 CRootConfigData::FindSequenceIndex(int32 sequence) const
 
 uint32 CRootConfigData::UpdateMaterialVertexFormats()
 {
-    // TODO: models, clothes and instanced models name their model files and
-    // materials carry "m_VertexFormat" with the node types (the configuration
-    // node types issue); until then no material can change.
-    return 0;
+    uint32 changed = 0;
+    for (CZQ3DConfigData* node : GetList(CONFIG_MODEL))
+        if (auto* model = dynamic_cast<CModelConfigData*>(node))
+            changed += static_cast<uint32>(
+                CConfigMaterialTransformData::UpdateMaterialVertexFormats(model->m_FileName.GetString(), model));
+    for (CZQ3DConfigData* node : GetList(CONFIG_CLOTH))
+        if (auto* cloth = dynamic_cast<CClothConfigData*>(node))
+            changed += static_cast<uint32>(
+                CConfigMaterialTransformData::UpdateMaterialVertexFormats(cloth->m_FileName.GetString(), cloth));
+    for (CZQ3DConfigData* node : GetList(CONFIG_INSTANCING_MODEL))
+        if (auto* instanced = dynamic_cast<CInstancingModelConfigData*>(node))
+            changed += static_cast<uint32>(CConfigMaterialTransformData::UpdateMaterialVertexFormats(
+                instanced->m_InstancingModel.GetString(), instanced));
+    return changed;
 }

@@ -1,4 +1,8 @@
+#include "render/cloth/ClothManager.h"
+#include "render/cloth/ClothMesh.h"
+#include "render/cloth/ClothRenderObject.h"
 #include "render/config/ClothConfig.h"
+#include "tests/render/ClothTestSupport.h"
 #include "tests/render/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +80,35 @@ TEST(ClothNode, DataPropertiesReadAndWriteTheMembersAndTheCollisionEntries)
     EXPECT_FALSE(data->SetProperty(118, reinterpret_cast<const uint8*>(&half), 3));
     EXPECT_FALSE(data->SetProperty(140, reinterpret_cast<const uint8*>(&half), 4));
     world.manager->ReleaseData(data);
+}
+
+TEST(ClothNode, ANewClothFileTwiceLeavesOneRenderObject)
+{
+    ClothTest::SClothFile cloth;
+    cloth.m_Vertices = {{{0, 0, 0}, {0, 0}, {0, 0, 128, 0}}, {{1, 0, 0}, {1, 0}, {0, 0, 0, 0}},
+                        {{0, 1, 0}, {0, 1}, {0, 0, 128, 0}}};
+    cloth.m_Indices = {0, 1, 2};
+    const std::vector<uint8> bytes = ClothTest::WriteCloth(cloth);
+    SConfigWorld world;
+    world.folder.Write("flag.cloth", std::string(bytes.begin(), bytes.end()));
+    auto* cloths = new CClothManager;
+    cloths->engine = &world.engine;
+    world.engine.m_Managers[MANAGER_CLOTH] = cloths;
+    world.folder.Write("flag.cfg", RootFile(List("m_Clothes", ConfigChild("CLOTH", "<m_FileName>flag.cloth</m_FileName>"))));
+    CRootConfig* root = world.manager->CreateConfig("flag.cfg");
+    ASSERT_TRUE(root && world.Settle());
+    auto* node = dynamic_cast<CClothConfig*>(root->GetChild(0, CONFIG_CLOTH));
+    ASSERT_TRUE(node && node->GetRenderObject());
+    const char name[] = "flag.cloth";
+    for (int32 i = 0; i < 2; ++i)
+        ASSERT_TRUE(node->SetProperty(114, reinterpret_cast<const uint8*>(name), sizeof(name)));
+    ASSERT_NE(node->GetRenderObject(), nullptr);
+    EXPECT_EQ(node->GetRenderObject()->GetOwner(), node);
+    ASSERT_EQ(cloths->RenderObjects().size(), 1u);
+    EXPECT_EQ(*cloths->RenderObjects().begin(), node->GetRenderObject());
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(node->GetProperty(114, size, value));
+    EXPECT_STREQ(reinterpret_cast<const char*>(value), "flag.cloth");
+    world.manager->ReleaseConfig(root);
 }

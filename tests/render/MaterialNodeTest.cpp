@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace QuorTest;
 
@@ -201,4 +202,63 @@ TEST(MaterialNode, PropertiesHaveTheirSizesAndTheAlphasMoveTogether)
     EXPECT_TRUE(material->SetProperty(92, nullptr, 0));
     EXPECT_FALSE(material->SetProperty(110, reinterpret_cast<const uint8*>(name), 4));
     w.world.manager->ReleaseData(material);
+}
+
+TEST(MaterialNode, TheMaterialListFollowsTheModelsNamesAndNewMaterialsHaveTheDefaultLook)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Have;
+        std::vector<std::string> m_Model;
+        int32 m_Changes;
+    };
+    const SCase cases[] = {
+        {{"a", "b", "c"}, {"a", "x"}, 2},
+        {{}, {"sail", "rope"}, 2},
+        {{"sail", "rope"}, {"sail", "rope"}, 0},
+        {{"x"}, {}, 1},
+    };
+    for (const SCase& c : cases) {
+        SMaterialWorld w;
+        auto* model = static_cast<CConfigMaterialTransformData*>(w.world.manager->CreateConfigData(CONFIG_MODEL, nullptr));
+        for (const std::string& name : c.m_Have) {
+            auto* material = static_cast<CMaterialConfigData*>(w.world.manager->CreateConfigData(CONFIG_MATERIAL, model));
+            material->m_Name = name.c_str();
+            CConfigMaterialTransformData::AppendMaterialData(material, model);
+        }
+        std::vector<CZQString> names;
+        for (const std::string& name : c.m_Model)
+            names.emplace_back(name.c_str());
+        EXPECT_EQ(CConfigMaterialTransformData::SyncMaterialNames(model, names, CZQString("p3n3t2")), c.m_Changes);
+        ASSERT_EQ(model->m_Materials.size(), c.m_Model.size());
+        for (size_t i = 0; i < c.m_Model.size(); ++i) {
+            const auto* material = static_cast<const CMaterialConfigData*>(model->m_Materials[i]);
+            EXPECT_EQ(material->m_Index, static_cast<int32>(i));
+            EXPECT_EQ(material->m_pParent, model);
+            EXPECT_STREQ(material->m_Name.GetString(), c.m_Model[i].c_str());
+            if (i < c.m_Have.size())
+                continue;
+            // A new one: the default look, the model's vertex format, the default texture loaded.
+            EXPECT_TRUE(material->IsLoaded());
+            EXPECT_EQ(material->m_Colours[0][0], 0.5f);
+            EXPECT_EQ(material->m_Colours[2][3], 1.0f);
+            EXPECT_EQ(material->m_Colours[3][0], 0.0f);
+            EXPECT_TRUE(material->m_DiffuseEnabled);
+            EXPECT_STREQ(material->m_TextureNames[0].GetString(), "tools/tirvakdata/default_diff.png");
+            EXPECT_STREQ(material->m_VertexFormat.GetString(), "p3n3t2");
+            EXPECT_NE(material->m_pTextures[0], nullptr);
+        }
+        w.world.manager->ReleaseData(model);
+        EXPECT_EQ(w.textures->Held(), 0);
+    }
+    // Without a model file nothing changes.
+    SMaterialWorld w;
+    auto* model = static_cast<CConfigMaterialTransformData*>(w.world.manager->CreateConfigData(CONFIG_MODEL, nullptr));
+    EXPECT_EQ(CConfigMaterialTransformData::SyncMaterialsWithModel("missing.model", model), 0);
+    CConfigMaterialTransformData::AddDefaultMaterial(model, nullptr, CZQString("plain"));
+    ASSERT_EQ(model->m_Materials.size(), 1u);
+    EXPECT_STREQ(static_cast<CMaterialConfigData*>(model->m_Materials[0])->m_Name.GetString(), "");
+    EXPECT_TRUE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
+    EXPECT_FALSE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
+    w.world.manager->ReleaseData(model);
 }

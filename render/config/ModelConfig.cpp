@@ -1,5 +1,6 @@
 #include "render/config/ModelConfig.h"
 
+#include "engine/base/Geometry3D.h"
 #include "engine/base/InOut.h"
 #include "render/config/RootConfig.h"
 #include "render/core/ConstantsCache.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace
@@ -629,6 +631,47 @@ bool CModelConfig::IntersectRay(const float start[3], const float end[3], float 
     hit[1] = point.y;
     hit[2] = point.z;
     return true;
+}
+
+bool CModelConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number == 6 || number == 7) {
+        if (!m_pObject)
+            return false;
+        D3DXVECTOR3 centre;
+        D3DXVECTOR3 extents;
+        float radius = 0.0f;
+        m_pObject->ComputeBounds(centre, extents, radius);
+        CAxisBox box {centre - extents, centre + extents};
+        for (CConfig* child : m_Animations) {
+            auto* animation = static_cast<CAnimationConfig*>(child);
+            CAxisBox swept;
+            if (animation && m_pObject->GetAnimatedBounds(swept, animation->m_pAnimation))
+                MergeBoxes(&box, &box, &swept);
+        }
+        if (box.m_Min.x == std::numeric_limits<float>::max())
+            return false;
+        static float s_Box[3];
+        const D3DXVECTOR3 value = number == 6 ? (box.m_Min + box.m_Max) * 0.5f : (box.m_Max - box.m_Min) * 0.5f;
+        s_Box[0] = value.x;
+        s_Box[1] = value.y;
+        s_Box[2] = value.z;
+        length = sizeof(s_Box);
+        data = reinterpret_cast<const uint8*>(s_Box);
+        return true;
+    }
+    if (number == 89) {
+        static float s_Bone[8];
+        const uint32 index = CZQ3DConfigData::PropertyIndex(property);
+        if (!GetBoneTransform(static_cast<int32>(index & 0xFF), static_cast<int32>(index >> 8), s_Bone, s_Bone + 3))
+            return false;
+        s_Bone[7] = m_pObject->m_Scale;
+        length = sizeof(s_Bone);
+        data = reinterpret_cast<const uint8*>(s_Bone);
+        return true;
+    }
+    return CConfigMaterialTransform::GetProperty(property, length, data);
 }
 
 bool CModelConfig::GetBoneTransform(int32 skeleton, int32 bone, float position[3], float rotation[4]) const

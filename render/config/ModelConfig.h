@@ -4,9 +4,8 @@
 // part of a model) and the animation node (one animation file of a model).
 //
 // TODO: least forms of the issue "Configuration node types": the material
-// node is complete; the model node's property ids beyond the shader choices,
-// its bounds and bone queries (86 to 89), rebuilding the material list from
-// the model file and the animation node's playing time come with that issue.
+// and animation nodes are complete, and the model node's file change, bounds
+// and bone transform; its skeleton queries 86 to 88 come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -142,6 +141,10 @@ public:
     // After 82 the old model object goes back, a new one is made and the
     // materials follow; the animations stay.
     bool SetProperty(int32 property, const uint8* value, uint32 length) override;
+    // 6 and 7: the centre and half size of the model's box grown by every
+    // animation's swept box; 89: a bone's world transform (skeleton in bits
+    // 16 to 23, bone in 24 to 31) and the model's scale.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
 
     int32 GetMaterialCount() const { return static_cast<int32>(m_Materials.size()); }
     // The data of material index; null outside the list.

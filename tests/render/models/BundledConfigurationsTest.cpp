@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -282,6 +283,38 @@ TEST_F(BundledConfigurationsMatchModels, TheHousesShrinkTheWaypostHidesFarAndThe
         EXPECT_LE(centre[i] - extent[i], middle - rockExtent[i] * place->m_Scale) << i;
         EXPECT_GE(centre[i] + extent[i], middle + rockExtent[i] * place->m_Scale) << i;
     }
+}
+
+// A model node's box holds its model and what its animations sweep; a bone
+// outside the skeleton reads nothing.
+TEST_F(BundledConfigurationsMatchModels, AModelNodesBoxHoldsItsAnimationsAndForeignBonesReadNothing)
+{
+    CRootConfig* root = Root("data/graphics/units/bird_01.cfg");
+    ASSERT_TRUE(Settle(root));
+    auto* node = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    ASSERT_TRUE(node && node->GetObject());
+    ASSERT_EQ(node->GetObject()->ApplyLOD(), 1);
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(node->GetProperty(6, size, value));
+    ASSERT_EQ(size, 12u);
+    float centre[3];
+    std::memcpy(centre, value, 12);
+    ASSERT_TRUE(node->GetProperty(7, size, value));
+    float half[3];
+    std::memcpy(half, value, 12);
+    D3DXVECTOR3 modelCentre;
+    D3DXVECTOR3 modelHalf;
+    float radius = 0.0f;
+    node->GetObject()->ComputeBounds(modelCentre, modelHalf, radius);
+    const float* mc = &modelCentre.x;
+    const float* mh = &modelHalf.x;
+    for (int32 i = 0; i < 3; ++i) {
+        EXPECT_LE(centre[i] - half[i], mc[i] - mh[i] + 1e-4f) << i;
+        EXPECT_GE(centre[i] + half[i], mc[i] + mh[i] - 1e-4f) << i;
+    }
+    EXPECT_FALSE(node->GetProperty(89 | (0xFF << 24), size, value)) << "bone 255";
+    EXPECT_FALSE(node->GetProperty(89 | (0x7F << 16), size, value)) << "skeleton 127";
 }
 
 } // namespace

@@ -55,16 +55,6 @@ private:
     std::map<std::string, char> m_Tokens;
 };
 
-class CAnySettings : public CEngineSettings
-{
-public:
-    int32 Validate(int32 index, int32 requested) override
-    {
-        (void)index;
-        return requested;
-    }
-};
-
 struct SMaterialWorld
 {
     SMaterialWorld()

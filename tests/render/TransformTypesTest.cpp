@@ -14,17 +14,6 @@ using namespace QuorTest;
 
 namespace
 {
-// Settings as the record asks, without a device to limit them.
-class CAnySettings : public CEngineSettings
-{
-public:
-    int32 Validate(int32 index, int32 requested) override
-    {
-        (void)index;
-        return requested;
-    }
-};
-
 // A transform node under a model node under a root, as a tree places it.
 struct STransformWorld
 {

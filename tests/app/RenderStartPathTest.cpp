@@ -55,6 +55,7 @@
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
 #include "render/config/ConfigManager.h"
+#include "render/config/FileConfig.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
@@ -2479,6 +2480,79 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     return 0;
 }
 
+// The bundled map's configurations run their node types: every smelter
+// draws the shared rock file through one included runtime root, and a house
+// the game damages through its hitpoints is drawn smaller by its damage
+// transform (1 at no damage to 0.7 at 255).
+int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    CGameEngine* game = nullptr;
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, 2, game); failed != 0)
+        return failed;
+    CALImplementation& layer = *app.m_AL;
+    const auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+        }
+    };
+    HoldTheGameJob();
+    const auto fileOf = [](const RENDERENGINE::CObject& object) {
+        const CRootConfigData* data = object.m_pConfig ? object.m_pConfig->GetRootData() : nullptr;
+        return data ? std::string(data->m_FileName.GetString()) : std::string();
+    };
+    int32 smelters = 0;
+    CBaseObject* house = nullptr;
+    for (CBaseObject* object : AllObjects(*game->GetWorldManager())) {
+        RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, object);
+        if (!shown)
+            continue;
+        const std::string file = fileOf(*shown);
+        if (file.find("iron_smelter_01") != std::string::npos) {
+            ++smelters;
+            auto* include = dynamic_cast<CFileConfig*>(shown->m_pConfig->GetChild(0, CONFIG_FILE));
+            CRootConfig* rock = include ? include->GetRoot() : nullptr;
+            auto* model = rock ? dynamic_cast<CModelConfig*>(rock->GetChild(0, CONFIG_MODEL)) : nullptr;
+            if (shown->m_pConfig->GetChildCount(CONFIG_FILE) != 1 || !model || !model->GetObject()) {
+                std::fprintf(stderr, "smelter %d draws no included rock\n", object->m_ID);
+                return 6;
+            }
+        }
+        if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS))
+            house = object;
+    }
+    if (smelters == 0 || !house)
+        return 7;
+    RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, house);
+    const std::vector<CModelRenderObject*> models = shown ? ModelsOf(*shown) : std::vector<CModelRenderObject*>();
+    if (models.size() != 1 || !shown->m_pState)
+        return 8;
+    const float before = models[0]->m_Scale;
+    const float recordScale = shown->m_pState->m_Scale;
+    if (std::fabs(before - recordScale) > 1e-4f) {
+        std::fprintf(stderr, "an undamaged house is drawn at %g for %g\n", before, recordScale);
+        return 9;
+    }
+    auto* hitpoints = static_cast<CPropertyHitpoints*>(house->GetProperty(PROPERTYTYPE_HITPOINTS));
+    hitpoints->SetHitpointsPercent(1);
+    frames(3);
+    HoldTheGameJob();
+    const uint8 damage = shown->m_pState->m_StateByte;
+    const float expected = shown->m_pState->m_Scale * (1.0f - 0.3f * static_cast<float>(damage) / 255.0f);
+    std::fprintf(stderr, "damage %d: scale %g, expected %g\n", damage, models[0]->m_Scale, expected);
+    if (damage < 200)
+        return 10;
+    if (std::fabs(models[0]->m_Scale - expected) > 1e-4f)
+        return 11;
+    app.ShutDownSequence();
+    return 0;
+}
+
 } // namespace
 
 using ModelsOnScreenTest = RenderStartPathTest;
@@ -3013,6 +3087,20 @@ TEST_F(ALStartUpTest, ARopeOfTheLayerIsThrownTightenedAndReleasedOnTheStartPaths
         {
             ArmWatchdog();
             std::exit(ThrowARopeOnTheStartPath(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using NodeTypesStartPathTest = RenderStartPathTest;
+
+TEST_F(NodeTypesStartPathTest, SmeltersDrawTheIncludedRockAndADamagedHouseIsDrawnSmaller)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunTheNodeTypesOnTheBundledMap(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

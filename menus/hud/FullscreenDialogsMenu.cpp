@@ -7,7 +7,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
-#include "menus/SetWindowListener.h"
+#include "menus/hud/SetWindowListener.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/SetWindowListener.h"
+#include "menus/hud/SetWindowListener.h"
 
 #include <gtest/gtest.h>
 

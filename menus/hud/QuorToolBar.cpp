@@ -746,7 +746,7 @@ void CQuorToolBar::SetPaused(bool paused)
 {
     if (paused) {
         // TODO: the strategy map closes its pop-ups first once it has them
-        // (issue "Strategy map, text tags and quest rewards").
+        // (its menu listener does not exist yet).
         std::vector<std::string> names = m_HUDWindows;
         names.insert(names.end(), m_PanelWindows.begin(), m_PanelWindows.end());
         names.insert(names.end(), m_FullscreenWindows.begin(), m_FullscreenWindows.end());

@@ -26,6 +26,10 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "menus/MainControlListeners.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
+#include "gui/core/MenuNumbers.h"
 #include "gui/managers/GUIStatistics.h"
 #include "gui/core/GUIWndState.h"
 #include "gui/input/MousePointer.h"
@@ -323,6 +327,10 @@ void CMainControl::SwapRenderQueues()
         m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
+    // Neither job runs now: the previews handed over in the last GUI frame
+    // become ready for the game frame.
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->PublishSavePreviews();
 
     // TODO: with a game engine whose strategy map asks for a refresh, the
     // request is cleared and the map refreshed, once the strategy map exists.
@@ -483,11 +491,17 @@ void CMainControl::SyncStep()
     }
 
     if (m_QuitRequest == 2) {
-        // TODO: raise the GUI event "QUIT_GAME_TO_DESKTOP" with the text id
-        // "108009" in a game, else "108011", and leave the answer to the quit
-        // dialog. Without the GUI's dialogs nobody could answer: the request
-        // counts as confirmed and the program quits at the next queue swap.
-        m_QuitRequest = 1;
+        // The quit question: its text says whether a game would be lost.
+        m_QuitRequest = 0;
+        CGUICore* core = CGUICore::GetInstance();
+        if (core != nullptr)
+            core->PostListenerMessage(CGUIListenerMessage("QUIT_GAME_TO_DESKTOP", m_GameEngine != nullptr ? "108009" : "108011"));
+        // TODO: the exit menu's listener (issue "Loading screen, save and
+        // safety dialogs, exit menu and event hook, system messages panel…") asks
+        // the question. While none is registered nobody could answer: the
+        // request counts as confirmed and the program quits at the next swap.
+        if (core == nullptr || core->GetTableListener(MenuNumbers::kExitGameMenu) == nullptr)
+            m_QuitRequest = 1;
     }
 
     if (g_ToolTipManager != nullptr)
@@ -595,6 +609,13 @@ void CMainControl::RenderGame()
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
+    // One savegame preview per game frame.
+    // TODO: the game view is drawn at 321 x 248 into the taken target once the
+    // save card's preview is built (issue "Starting, saving and loading games
+    // from the main menu, and network games hosted from it"); the layer has no
+    // capture into a GUI target yet, so the id is dropped.
+    if (m_MainMenuListener != nullptr)
+        (void)m_MainMenuListener->TakeSavePreviewTarget();
     // TODO: RenderPreviewImage and the mouse pointer's frame step, once the
     // render side exists.
 }
@@ -608,6 +629,17 @@ void CMainControl::RenderGUI()
     CGUICore* core = CGUICore::GetInstance();
     if (core != nullptr)
         core->ExecuteDeferredCommands();
+    // The savegame previews asked for since the last GUI frame, each as the
+    // render-side target of its GUI render-target window (-1 when none).
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->HandOverSavePreviews([](int32 guiTarget) {
+            std::vector<CGUIWndRenderTarget*> targets;
+            GetGUIElementMap().GetRenderTargets(targets);
+            for (CGUIWndRenderTarget* target : targets)
+                if (target != nullptr && target->GetContentID() == guiTarget)
+                    return target->GetTargetHandle();
+            return -1;
+        });
     if (m_Flags & kFlagGUIBuild) {
         // TODO: the GUI core begins the frame.
         UpdateGUITime();

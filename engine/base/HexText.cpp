@@ -1,8 +1,6 @@
 #include "engine/base/HexText.h"
 
-namespace
-{
-int32 HexDigit(WCHAR c)
+int32 HexDigitValue(WCHAR c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -12,7 +10,6 @@ int32 HexDigit(WCHAR c)
         return c - u'a' + 10;
     return -1;
 }
-} // namespace
 
 void WideToHex(const CZQStringW& text, CZQStringW& out)
 {
@@ -34,7 +31,7 @@ void HexToWide(const CZQStringW& text, CZQStringW& out)
     for (int32 i = 0; i < length; i += 4) {
         uint32 value = 0;
         for (int32 k = 0; k < 4; ++k) {
-            const int32 digit = HexDigit(text.GetAt(i + k));
+            const int32 digit = HexDigitValue(text.GetAt(i + k));
             // A damaged group would turn the rest into other characters.
             if (digit < 0)
                 return;

@@ -4,6 +4,8 @@
 
 #include "engine/base/ZQString.h"
 
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int32 HexDigitValue(WCHAR c);
 // Appends each character of text to out as "%04X".
 void WideToHex(const CZQStringW& text, CZQStringW& out);
 // Clears out, then reads one character per group of four hexadecimal digits

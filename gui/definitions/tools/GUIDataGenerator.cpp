@@ -703,7 +703,8 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 // window of its class in its page's card, laid out in rows, the start card's
 // buttons, and the background frame with its looping video. Every background
 // is a flat cell of its own colour, so a picture tells which one was drawn.
-constexpr int32 kStartCardText = 122040;
+// The start card buttons' labels, in the buttons' order.
+constexpr int32 kStartCardText = 122061;
 const char* const kMainMenuTabSuffixes[] = {
     "selected_outside_left",  "nonselected_outside_left",  "selected_stretch",      "nonselected_stretch",
     "selected_inside_left",   "nonselected_inside_left",   "selected_inside_right", "nonselected_inside_right",
@@ -792,29 +793,6 @@ bool WriteMainMenu(const std::filesystem::path& root)
             return false;
     }
 
-    // The logo of each language: a flat plate with a darker border.
-    for (const char* language : {"eng", "ger"}) {
-        constexpr int32 kWidth = 400;
-        constexpr int32 kHeight = 200;
-        std::vector<BYTE> pixels(static_cast<size_t>(kWidth * kHeight * 4));
-        for (int32 y = 0; y < kHeight; ++y) {
-            for (int32 x = 0; x < kWidth; ++x) {
-                const bool border = x < 6 || y < 6 || x >= kWidth - 6 || y >= kHeight - 6;
-                BYTE* pixel = &pixels[static_cast<size_t>((y * kWidth + x) * 4)];
-                pixel[0] = border ? 120 : 236;
-                pixel[1] = border ? 90 : 204;
-                pixel[2] = border ? 30 : 120;
-                pixel[3] = 255;
-            }
-        }
-        const std::filesystem::path path = root / "data/loca" / language / "textures/quor_logo.png";
-        std::filesystem::create_directories(path.parent_path());
-        if (!WritePNGFile(path.string().c_str(), kWidth, kHeight, 4, pixels.data(), 0)) {
-            std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-            return false;
-        }
-    }
-
     // The cards' windows in rows of small cells inside the card.
     constexpr int32 kCardLeft = 140;
     constexpr int32 kCardTop = 100;
@@ -859,7 +837,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const SStartButton& button : startButtons) {
         startCard += std::string("<BUTTON>\n<ACCESSID>") + button.m_Name + "</ACCESSID>\n" +
                      "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(380, 30 + row * 58, 240, 50) +
-                     "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartCardText + 1 + row) +
+                     "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartCardText + row) +
                      "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
                      Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
         ++row;

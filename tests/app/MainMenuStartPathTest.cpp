@@ -9,6 +9,8 @@
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -171,7 +173,16 @@ int32 NavigateTheCards(CManualClock& clock)
         return 33;
     Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, kKeyEscape);
     Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, kKeyEscape);
-    Frames(app, 3);
+    Frames(app, 2);
+    if (g_GUIBalancing == nullptr || g_GUIBalancing->GetMainMenu().m_HideSequence.IsEmpty())
+        return 38;
+    // The start card slides in as the page and the common buttons slide out.
+    CGUISequenceManager& sequences = CGUICore::GetInstance()->GetSequenceManager();
+    if (!sequences.IsSequenceRunning("MAIN_MENU_CARD_START", "data/config/gui/sequences/mainmenu_show.xml") ||
+        !sequences.IsSequenceRunning("MAIN_MENU_CARD_OPTIONS", "data/config/gui/sequences/mainmenu_hide.xml") ||
+        !sequences.IsSequenceRunning("MAIN_MENU_COMMON_BUTTONS", "data/config/gui/sequences/mainmenu_hide.xml"))
+        return 39;
+    app.RunFrame();
     if (History() != start || CurrentCard() != "MAIN_MENU_CARD_START")
         return 34;
     // BACK with only the start card: the quit question, the history kept.

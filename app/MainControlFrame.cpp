@@ -612,7 +612,7 @@ void CMainControl::RenderGame()
     // One savegame preview per game frame.
     // TODO: the game view is drawn at 321 x 248 into the taken target once the
     // save card's preview is built (issue "Starting, saving and loading games
-    // from the main menu, and network games hosted from it"); the layer has no
+    // from the main menu, and network games hosted and joined there"); the layer has no
     // capture into a GUI target yet, so the id is dropped.
     if (m_MainMenuListener != nullptr)
         (void)m_MainMenuListener->TakeSavePreviewTarget();

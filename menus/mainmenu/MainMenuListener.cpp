@@ -301,7 +301,7 @@ void CMainMenuListener::EnsureCurrentProfileSynchronized(bool waitForStart)
 bool CMainMenuListener::FindContinueSavegame()
 {
     // TODO: the savegame list (issue "Starting, saving and loading games from
-    // the main menu, and network games hosted from it") finds the savegame to
+    // the main menu, and network games hosted and joined there") finds the savegame to
     // continue; until it lands there is none.
     m_ContinueSavegame = CZQStringW();
     return false;
@@ -473,7 +473,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // - owner OPTIONS: issue "The options card";
 // - owner SETUP: issue "Game set-up pages of the main menu";
 // - owner GAMES: issue "Starting, saving and loading games from the main menu,
-//   and network games hosted from it";
+//   and network games hosted and joined there";
 // - owner CARDS: issue "The main menu's remaining cards".
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
     int32 CMainMenuListener::handler(QUOR_MM_DECL_##kinds const CGUIEventContext& /*context*/) { return 1; }

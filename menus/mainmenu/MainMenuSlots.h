@@ -4,7 +4,7 @@
 //
 // TODO: least forms: the rows' windows and templates come with the pages
 // that fill them (savegame slots: issue "Starting, saving and loading games
-// from the main menu, and network games hosted from it"; title slots: issue
+// from the main menu, and network games hosted and joined there"; title slots: issue
 // "Player profiles and their online copies"; web and user-content slots:
 // issue "The main menu's remaining cards"). Until then a row has no window.
 

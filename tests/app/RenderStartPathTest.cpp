@@ -1294,6 +1294,7 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -1399,6 +1400,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine, int32 fontHeight =
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -2065,6 +2067,7 @@ int32 PresentThroughThePostEffects(const std::string& commandLine, bool on, int3
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;

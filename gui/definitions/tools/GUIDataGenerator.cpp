@@ -449,6 +449,8 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>440</LEFT>\n<TOP>362</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>300</HEIGHT>\n"
                                "</EXTENT>\n"
+                               // A message of the program lies over the main menu and every dialog.
+                               "<ZORDER>800000</ZORDER>\n"
                                "<LABEL>\n"
                                "<ACCESSID>POPUP_INFO_TEXT_LABEL</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"

@@ -317,11 +317,13 @@ bool CMainControl::EscapePressed()
         // The main menu: one page back, and the open page closed.
         if (SendToRoot(kEventEscape))
             return true;
-        if (m_MainMenuListener == nullptr || !m_PreInitDone || !IsShown("MAIN_MENU") ||
-            m_MainMenuListener->m_Page < 0)
+        // The main menu: back to its start card.
+        if (m_MainMenuListener == nullptr || !m_PreInitDone || !IsShown("MAIN_MENU"))
             return false;
-        m_MainMenuListener->GoBackPage();
-        return m_MainMenuListener->CloseCurrentPage();
+        m_MainMenuListener->StartVisibilitySequence(0, 1);
+        m_MainMenuListener->ReturnToStartCard();
+        m_MainMenuListener->CancelKeyCapture();
+        return true;
     }
     // 1.1 to 1.3.
     if (IsShown("ENDGAME_SCREEN"))
@@ -361,8 +363,10 @@ bool CMainControl::EscapePressed()
         return true;
     }
     if (IsShown("MAIN_MENU")) {
-        if (m_MainMenuListener != nullptr)
-            m_MainMenuListener->CloseCurrentPage();
+        if (m_MainMenuListener != nullptr) {
+            m_MainMenuListener->ReturnToStartCard();
+            m_MainMenuListener->CancelKeyCapture();
+        }
         return true;
     }
     if ((m_Flags & kFlagInGame) == 0)
@@ -510,8 +514,9 @@ void CMainControl::Init()
     m_NetEngine.SetUpSession(g_GameCreateParameters);
     if (m_PlayerProfiles != nullptr) {
         m_PlayerProfiles->RefreshList();
-        if (m_PlayerProfiles->GetProfileCount() == 0 && m_MainMenuListener != nullptr)
-            m_MainMenuListener->ShowCard("MAIN_MENU_CARD_FIRST_START");
+        // A profile list that had to make a default profile found none stored.
+        if (m_PlayerProfiles->HasMadeDefaultProfile() && m_MainMenuListener != nullptr)
+            m_MainMenuListener->PushCard(CZQString("MAIN_MENU_CARD_FIRST_START"));
     }
     NotifyInitStep("UserInterface");
 
@@ -590,6 +595,11 @@ void CMainControl::InitUserInterface()
                                          [this](const std::vector<int32>& record) { QueueMessage(record.data(), this); },
                                          [] { GameStatistics::SendGameStop(); }});
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
+    if (m_MainMenuListener != nullptr) {
+        m_MainMenuListener->SetHost(&m_MainMenuHost);
+        m_MainMenuListener->SetProfileList(m_PlayerProfiles);
+        m_MainMenuListener->SetConfigFolder(GetConfigFolder());
+    }
     m_UploadDialogListener = Create<CUploadDialogListener>("UploadDialogListener");
     m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
     m_OnlineAccountListener = Create<CMainMenuProfileOnlineAccountDlgListener>("OnlineAccountListener");
@@ -630,8 +640,11 @@ void CMainControl::RunStartStep()
         if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
             // TODO: the player info of slot 0 from the current profile's
             // player and the difficulty update, once profiles have players.
-        } else if (g_InitFile != nullptr && g_InitFile->m_PlayVideos != 0) {
-            CLogger::GetInstance()->Log("App", "MainControl", "Init", "Start videos...");
+        } else {
+            // The start-up screen runs whenever no level is named: it is the
+            // only way into the main menu. Only the intro video needs videos.
+            if (g_InitFile != nullptr && g_InitFile->m_PlayVideos != 0)
+                CLogger::GetInstance()->Log("App", "MainControl", "Init", "Start videos...");
             m_Flags |= kFlagIntro;
         }
     }

@@ -25,6 +25,7 @@
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
 #include "gui/input/DIEngineInterface.h"
+#include "menus/mainmenu/MainMenuHost.h"
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ class CFontContainer;
 class CFrameStatistics;
 class CGameEngine;
 class CGameInfoDebugOutput;
+class CGUIWnd;
 class CGUIWndSlideShow;
 class CGUIWndVideoPanel;
 class CHandle;
@@ -273,6 +275,9 @@ public:
     void RenderLoadingStep(int32 progress);
     // The sync-step part that carries out the second phase of a start.
     void UpdateStartScreen();
+    // One stage of the start-up screen per call while bit 0x40 is set; it
+    // ends on the main menu.
+    void RunStartupScreen();
     // A start that failed: no engine, the parameters reset, bit 0x80, the
     // main menu and the popup with text 124309.
     void RunStartFailure();
@@ -602,8 +607,23 @@ public:
     int32 m_LastPopupTextId = 0;
     // The render objects of the preload caches, in creation order.
     std::vector<int32> m_PreloadObjects;
+    // The main menu's return flags: after the game, back to the campaign page
+    // (2) or to the presets (6).
     BYTE m_OpenMenuPage2 = 0;
     BYTE m_OpenMenuPage6 = 0;
+    struct SMainMenuHost final : CMainMenuHost
+    {
+        explicit SMainMenuHost(CMainControl& control) : m_Control(control) {}
+        void RequestQuitQuestion() override { m_Control.RequestQuitDialog(); }
+        void SetReturnToCampaign() override { m_Control.m_OpenMenuPage2 = 1; }
+        void SetReturnToPresets() override { m_Control.m_OpenMenuPage6 = 1; }
+        CMainControl& m_Control;
+    };
+    SMainMenuHost m_MainMenuHost{*this};
+    // The start-up screen: its stage, its frame and the deadline of stage 10.
+    int32 m_StartUpStage = 0;
+    CGUIWnd* m_StartUpFrame = nullptr;
+    uint32 m_StartUpDeadline = 0;
     SUploadList* m_UploadList = nullptr;
     CGUIWndSlideShow* m_SlideShow = nullptr;
     // Set once the slide show on the way to shutting down was tried.

@@ -28,6 +28,9 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/core/MenuNumbers.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/MainControlListeners.h"
 #include "gui/managers/GUIStatistics.h"
 #include "gui/core/GUIWndState.h"
 #include "gui/definitions/GUIWndDesktop.h"
@@ -330,6 +333,10 @@ void CMainControl::SwapRenderQueues()
         m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
+    // Neither job runs now: the previews handed over in the last GUI frame
+    // become ready for the game frame.
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->PublishSavePreviews();
 
     // TODO: with a game engine whose strategy map asks for a refresh, the
     // request is cleared and the map refreshed, once the strategy map exists.
@@ -638,6 +645,13 @@ void CMainControl::RenderGame()
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
+    // One savegame preview per game frame.
+    // TODO: the game view is drawn at 321 x 248 into the taken target once the
+    // save card's preview is built (issue "Starting, saving and loading games
+    // from the main menu, and network games hosted and joined there"); the layer has no
+    // capture into a GUI target yet, so the id is dropped.
+    if (m_MainMenuListener != nullptr)
+        (void)m_MainMenuListener->TakeSavePreviewTarget();
     // TODO: RenderPreviewImage and the mouse pointer's frame step, once the
     // render side exists.
 }
@@ -651,6 +665,17 @@ void CMainControl::RenderGUI()
     CGUICore* core = CGUICore::GetInstance();
     if (core != nullptr)
         core->ExecuteDeferredCommands();
+    // The savegame previews asked for since the last GUI frame, each as the
+    // render-side target of its GUI render-target window (-1 when none).
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->HandOverSavePreviews([](int32 guiTarget) {
+            std::vector<CGUIWndRenderTarget*> targets;
+            GetGUIElementMap().GetRenderTargets(targets);
+            for (CGUIWndRenderTarget* target : targets)
+                if (target != nullptr && target->GetContentID() == guiTarget)
+                    return target->GetTargetHandle();
+            return -1;
+        });
     if (m_Flags & kFlagGUIBuild) {
         // TODO: the GUI core begins the frame.
         UpdateGUITime();

@@ -174,6 +174,7 @@ int32 RunDrawPath()
     CGameApp app;
     if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     if (core == nullptr || g_MainFrame == nullptr || g_MainControl == nullptr || renderer == nullptr ||
@@ -543,6 +544,7 @@ int32 RunCellPixels(CManualClock& clock)
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     if (core == nullptr || renderer == nullptr || renderer->GetAL() == nullptr || g_MainControl == nullptr)

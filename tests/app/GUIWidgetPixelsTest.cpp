@@ -140,6 +140,7 @@ int32 RunWidgetPath()
     CGameApp app;
     if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     if (core == nullptr || g_MainFrame == nullptr)
         return 4;

@@ -293,6 +293,11 @@ TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithZero)
     std::vector<std::string> expected = {"Start(Game constructor)"};
     expected.insert(expected.end(), kMainControlFootprints.begin(), kMainControlFootprints.end());
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
+    // Without a level the start-up screen runs: its preloads in its stage 10.
+    // The headless run ends before its ten seconds are over, so before the main menu.
+    expected.insert(expected.end(), {"Before create FontContainer", "created Font MS Sanserif", "Before preload Icons",
+                                     "After preload Icons", "Before preload UI", "After preload UI",
+                                     "Start preloading objects (portraits, ...)", "Finished preloading objects"});
     // The end runs the game's shut-down, which logs even without a game.
     expected.push_back("Shutting Down Game...");
     expected.push_back("Game was shut down!");

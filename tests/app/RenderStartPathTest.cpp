@@ -1320,6 +1320,7 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -1425,6 +1426,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine, int32 fontHeight =
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -2091,6 +2093,7 @@ int32 PresentThroughThePostEffects(const std::string& commandLine, bool on, int3
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;

@@ -14,6 +14,7 @@
 #include "engine/services/MemoryLog.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -39,19 +40,6 @@ constexpr int32 kFlagStartUpScreen = 0x40;
 constexpr int32 kFlagMainMenu = 0x80;
 
 // Sees the listener messages no menu takes: the quit question has no asker yet.
-class CQuitQuestionListener : public CGUIListener
-{
-public:
-    CQuitQuestionListener() : CGUIListener(0) {}
-    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/) override
-    {
-        if (message.m_EventName == "QUIT_GAME_TO_DESKTOP")
-            m_Questions.push_back(message.m_Parameters);
-        return -1;
-    }
-    std::vector<std::string> m_Questions;
-};
-
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 scancode = 0)
 {
     Platform::SInputEvent event;
@@ -185,16 +173,16 @@ int32 NavigateTheCards(CManualClock& clock)
     app.RunFrame();
     if (History() != start || CurrentCard() != "MAIN_MENU_CARD_START")
         return 34;
-    // BACK with only the start card: the quit question, the history kept.
-    CQuitQuestionListener questions;
-    CGUICore::GetInstance()->RegisterListener(&questions);
+    // BACK with only the start card: the exit menu asks the quit question
+    // of a program without a game in the safety dialog, the history kept.
     if (!Visible("MAIN_MENU_BACK_BUTTON"))
         return 37;
     Click("MAIN_MENU_BACK_BUTTON", clock);
     Frames(app, 5);
-    CGUICore::GetInstance()->UnregisterListener(&questions);
-    if (questions.m_Questions != std::vector<std::string>{"108011"})
-        return 40 + static_cast<int32>(questions.m_Questions.size());
+    CGUIWnd* dialog = GetGUIElementMap().FindWnd("SAFETY_CHECK_DIALOG");
+    auto* question = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));
+    if (dialog == nullptr || !dialog->IsVisible(true) || question == nullptr || question->GetTextGUID() != 108011)
+        return 40;
     if (History() != start)
         return 36;
     return 0;

@@ -474,7 +474,8 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // - owner SETUP: issue "Game set-up pages of the main menu";
 // - owner GAMES: issue "Starting, saving and loading games from the main menu,
 //   and network games hosted and joined there";
-// - owner CARDS: issue "The main menu's remaining cards".
+// - owner CARDS: the main menu's remaining cards (credits, web links, user
+//   content; no issue is filed for them yet).
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
     int32 CMainMenuListener::handler(QUOR_MM_DECL_##kinds const CGUIEventContext& /*context*/) { return 1; }
 #define QUOR_MM_LEAST_FRAME(handler, kinds)

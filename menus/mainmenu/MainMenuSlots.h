@@ -6,7 +6,7 @@
 // that fill them (savegame slots: issue "Starting, saving and loading games
 // from the main menu, and network games hosted and joined there"; title slots: issue
 // "Player profiles and their online copies"; web and user-content slots:
-// issue "The main menu's remaining cards"). Until then a row has no window.
+// the main menu's remaining cards, not filed yet). Until then a row has no window.
 
 class CGUIWnd;
 

@@ -175,6 +175,12 @@ CGameEngine::~CGameEngine()
         m_GameInterface->DestroyTerrain();
     delete m_KIEngine;
     m_KIEngine = nullptr;
+    // The listeners go before the tool bar they call; the tool bar goes
+    // before the game node, which holds its "TOOLBAR" node.
+    delete m_ListenerSet;
+    m_ListenerSet = nullptr;
+    delete m_ToolBar;
+    m_ToolBar = nullptr;
     // Deletes the game node with the nodes still below it ("KI").
     if (m_Dispatcher)
         CDispatcher::RemoveChild(m_Dispatcher, "Game");
@@ -193,11 +199,6 @@ CGameEngine::~CGameEngine()
     delete m_HerdManager;
     delete m_ActiveTransaction;
     delete m_NeighbourTemplate;
-    // The listeners go before the tool bar they call.
-    delete m_ListenerSet;
-    m_ListenerSet = nullptr;
-    delete m_ToolBar;
-    m_ToolBar = nullptr;
     delete m_IngameMessageFrame;
     delete m_ThirdMessageList;
     delete m_QuestLog;

@@ -6,6 +6,8 @@
 #include "render/effects/BillboardEffect.h"
 #include "tests/render/effects/EffectTestSupport.h"
 
+#include "tests/render/TestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,9 +23,8 @@ class EffectFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("quor-effect-file-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(m_Folder);
+        // One folder per process and fixture: test processes run side by side.
+        m_Folder = QuorTest::NewTestFolder("quor-effect-file");
         m_Effect.m_pManager = &m_Manager;
     }
     void TearDown() override

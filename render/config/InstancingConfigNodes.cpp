@@ -1,8 +1,12 @@
 #include "render/config/InstancingConfigNodes.h"
 
 #include "engine/base/InOut.h"
+#include "render/config/ConfigManager.h"
+#include "render/config/ModelConfig.h"
 #include "render/core/RenderObjects.h"
 #include "render/instancing/InstancingManager.h"
+#include "render/instancing/InstancingModel.h"
+#include "render/instancing/InstancingRenderObject.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +23,39 @@ const char* const CInstancingModelConfigData::kShaderFiles[kShaderCount] = {
 const char* const CInstancingModelConfigData::kShaderNames[kShaderCount] = {
     "Model Wind", "Grass", "Vegetation", "Collapsing Model", "Cutout", "Model", "Model Water", "Dirt Model",
 };
+
+namespace
+{
+// Properties 6 and 7 of both nodes, in buffers the class shares: without an
+// object the query succeeds and the buffer keeps what it held.
+bool AnswerObjectBounds(CInstancingRenderObject* object, uint16 number, uint32& length, const uint8*& data)
+{
+    static float s_Center[3] = {0.0f, 0.0f, 0.0f};
+    static float s_Extent[3] = {0.0f, 0.0f, 0.0f};
+    float* box = number == 6 ? s_Center : s_Extent;
+    if (object) {
+        D3DXVECTOR3 value;
+        if (number == 6)
+            object->GetCenter(value);
+        else
+            object->GetHalfExtent(value);
+        box[0] = value.x;
+        box[1] = value.y;
+        box[2] = value.z;
+    }
+    length = 3 * sizeof(float);
+    data = reinterpret_cast<const uint8*>(box);
+    return true;
+}
+
+bool ReadFloats(const uint8* value, uint32 size, float* out, uint32 count)
+{
+    if (!value || size < count * sizeof(float))
+        return false;
+    std::memcpy(out, value, count * sizeof(float));
+    return true;
+}
+} // namespace
 
 // Instanced model data.
 
@@ -62,6 +99,15 @@ bool CInstancingModelConfigData::GetProperty(int32 id, uint32& size, const uint8
 
 bool CInstancingModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
 {
+    if (PropertyNumber(id) == 136) {
+        if (!value || size == 0)
+            return false;
+        m_InstancingModel = CZQString(std::string(reinterpret_cast<const char*>(value), size).c_str());
+        if (auto* model = dynamic_cast<CInstancingModel*>(m_pInstancingBase))
+            model->SetFileName(m_InstancingModel.GetString());
+        RebuildMaterialsFromModel(this, m_InstancingModel.GetString());
+        return true;
+    }
     if (PropertyNumber(id) == 137) {
         if (!value || size < 4)
             return false;
@@ -102,15 +148,37 @@ int32 CInstancingModelConfig::Update(const CRenderObjectState& record)
     return CInstancingConfig::Update(record);
 }
 
+bool CInstancingModelConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number == 6 || number == 7)
+        return AnswerObjectBounds(m_pObject, number, length, data);
+    return CInstancingConfig::GetProperty(property, length, data);
+}
+
 bool CInstancingModelConfig::SetProperty(int32 property, const uint8* value, uint32 length)
 {
-    if (CZQ3DConfigData::PropertyNumber(property) == 138) {
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number == 138) {
         if (!value || length < 4)
             return false;
         std::memcpy(&m_ReferenceBytes, value, 4);
         return true;
     }
-    return CInstancingConfig::SetProperty(property, value, length);
+    const bool result = CInstancingConfig::SetProperty(property, value, length);
+    if (number != 136 || !result)
+        return result;
+    const auto* data = dynamic_cast<const CInstancingModelConfigData*>(m_pData);
+    CInstancingManager* manager = InstancingManager();
+    if (data && manager) {
+        if (m_pObject)
+            manager->ReleaseInstance(m_pObject);
+        m_pObject = manager->CreateInstance(this, data->m_InstancingModel.GetString());
+    }
+    RecreateMaterials(this);
+    if (data && data->m_pInstancingBase && manager)
+        manager->RefreshInstance(this);
+    return true;
 }
 
 // Billboard cluster data.
@@ -176,7 +244,95 @@ bool CInstancingBBClusterConfigData::GetProperty(int32 id, uint32& size, const u
         data = reinterpret_cast<const uint8*>(&m_CountScratch);
         return true;
     }
+    if (number == 140 || number == 141 || number == 143 || number == 145) {
+        size = 0;
+        data = nullptr;
+        return true;
+    }
+    if (number == 142 || number == 144 || number == 146) {
+        const size_t i = PropertyIndex(id);
+        size = 0;
+        data = nullptr;
+        if (i >= m_Billboards.size())
+            return true;
+        const INSTANCING_BILLBOARD& billboard = m_Billboards[i];
+        const float* field = number == 142 ? billboard.m_Position : number == 144 ? &billboard.m_Size : billboard.m_TexRect;
+        size = static_cast<uint32>((number == 142 ? 3 : number == 144 ? 1 : 4) * sizeof(float));
+        data = reinterpret_cast<const uint8*>(field);
+        return true;
+    }
     return CInstancingConfigData::GetProperty(id, size, data);
+}
+
+void CInstancingBBClusterConfigData::Prepare()
+{
+    if (m_Materials.empty() && m_pManager) {
+        auto* material = dynamic_cast<CMaterialConfigData*>(m_pManager->CreateConfigData(CONFIG_MATERIAL, this));
+        if (material) {
+            material->Prepare();
+            material->m_Loaded = 1;
+            AppendMaterialData(material, this);
+        }
+    }
+    CInstancingConfigData::Prepare();
+}
+
+void CInstancingBBClusterConfigData::RebuildShared()
+{
+    if (m_pInstancingBase)
+        m_pInstancingBase->BuildBuffers();
+}
+
+bool CInstancingBBClusterConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    const uint16 number = PropertyNumber(id);
+    if (number < 140 || number > 146)
+        return CInstancingConfigData::SetProperty(id, value, size);
+    const size_t i = PropertyIndex(id);
+    if (number == 140) {
+        INSTANCING_BILLBOARD billboard;
+        if (!ReadFloats(value, size, billboard.m_Position, 3))
+            return false;
+        if (m_Billboards.size() >= kMaxBillboards)
+            return false;
+        m_Billboards.push_back(billboard);
+        RebuildShared();
+        return true;
+    }
+    if (number == 142)
+        return true;
+    if (i >= m_Billboards.size())
+        return true;
+    INSTANCING_BILLBOARD& billboard = m_Billboards[i];
+    float v[4];
+    switch (number) {
+    case 141:
+        m_Billboards.erase(m_Billboards.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    case 143:
+        if (!ReadFloats(value, size, v, 3))
+            return false;
+        for (int32 k = 0; k < 3; ++k)
+            billboard.m_Position[k] += v[k];
+        break;
+    case 144:
+        if (!ReadFloats(value, size, v, 1))
+            return false;
+        billboard.m_Size = v[0];
+        break;
+    case 145:
+        if (!ReadFloats(value, size, v, 1))
+            return false;
+        billboard.m_Size *= v[0];
+        break;
+    default:
+        if (!ReadFloats(value, size, v, 4))
+            return false;
+        std::memcpy(billboard.m_TexRect, v, sizeof(v));
+        break;
+    }
+    RebuildShared();
+    return true;
 }
 
 // Billboard cluster node.
@@ -191,4 +347,38 @@ void CInstancingBBClusterConfig::Create()
     if (m_pObject)
         manager->ReleaseInstance(m_pObject);
     m_pObject = manager->CreateInstance(this, &data->m_Billboards);
+}
+
+bool CInstancingBBClusterConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number == 6 || number == 7)
+        return AnswerObjectBounds(m_pObject, number, length, data);
+    if (!CInstancingConfig::GetProperty(property, length, data))
+        return false;
+    if (number == 142 && data && length >= 3 * sizeof(float)) {
+        std::memcpy(m_Point, data, sizeof(m_Point));
+        LocalToWorld(m_Point, this);
+        length = sizeof(m_Point);
+        data = reinterpret_cast<const uint8*>(m_Point);
+    }
+    return true;
+}
+
+bool CInstancingBBClusterConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    float move[3];
+    if (number == 143 && ReadFloats(value, length, move, 3)) {
+        WorldToLocal(this, move, true);
+        value = reinterpret_cast<const uint8*>(move);
+        length = sizeof(move);
+    }
+    if (!CInstancingConfig::SetProperty(property, value, length))
+        return false;
+    const auto* data = GetInstancingData();
+    if (number >= 140 && number <= 146 && data && data->m_pInstancingBase)
+        if (CInstancingManager* manager = InstancingManager())
+            manager->RefreshInstance(this);
+    return true;
 }

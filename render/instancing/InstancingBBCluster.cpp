@@ -27,6 +27,13 @@ bool CInstancingBBCluster::MatchesKey(const void* stored, const void* key) const
     return a->empty() || std::memcmp(a->data(), b->data(), a->size() * sizeof(INSTANCING_BILLBOARD)) == 0;
 }
 
+const void* CInstancingBBCluster::StoreKey(INSTANCING_BUFFER& record, const void* key) const
+{
+    if (key)
+        record.m_KeyBillboards = *static_cast<const InstancingBillboards*>(key);
+    return &record.m_KeyBillboards;
+}
+
 void CInstancingBBCluster::Attach(INSTANCING_BUFFER* buffer, const void* key)
 {
     if (CConstantsCache* constants = m_pEngine && m_pEngine->m_pDevice ? m_pEngine->m_pDevice->GetConstantsCache() : nullptr)
@@ -47,6 +54,9 @@ int32 CInstancingBBCluster::BuildBuffers()
     if (!m_pBuffer || !buffers || !Renderer())
         return 1;
     DestroyBuffers();
+    // An edited list is what the record holds from now on.
+    if (m_pKey && &m_pBuffer->m_KeyBillboards != m_pKey)
+        m_pBuffer->m_KeyBillboards = *m_pKey;
     const size_t count = m_pKey ? m_pKey->size() : 0;
     if (count == 0)
         return 1;

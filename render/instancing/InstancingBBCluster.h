@@ -7,18 +7,6 @@
 
 #include <vector>
 
-// One billboard of a cluster: position, size and texture rectangle (left,
-// top, right, bottom).
-struct INSTANCING_BILLBOARD
-{
-    float m_Position[3] = {0.0f, 0.0f, 0.0f};
-    float m_Size = 1.0f;
-    float m_TexRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-};
-static_assert(sizeof(INSTANCING_BILLBOARD) == 32, "a billboard record is eight floats");
-
-using InstancingBillboards = std::vector<INSTANCING_BILLBOARD>;
-
 class CInstancingBBCluster : public CInstancingBase
 {
 public:
@@ -32,6 +20,7 @@ public:
     int32 BuildBuffers() override;
     // Equal length and equal bytes.
     bool MatchesKey(const void* stored, const void* key) const override;
+    const void* StoreKey(INSTANCING_BUFFER& record, const void* key) const override;
     void Attach(INSTANCING_BUFFER* buffer, const void* key) override;
     void SetInstanceConstants(const CInstancingRenderObject& object) override;
 

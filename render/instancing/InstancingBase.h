@@ -6,6 +6,9 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <string>
+#include <vector>
+
 class CIndexBuffer;
 class CVertexBuffer;
 class CRenderEngine;
@@ -14,8 +17,25 @@ class CBufferManager;
 class CInstancingRenderer;
 class CInstancingRenderObject;
 
+// One billboard of a cluster: position, size and texture rectangle (left,
+// top, right, bottom).
+struct INSTANCING_BILLBOARD
+{
+    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+    float m_Size = 1.0f;
+    float m_TexRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+};
+static_assert(sizeof(INSTANCING_BILLBOARD) == 32, "a billboard record is eight floats");
+
+using InstancingBillboards = std::vector<INSTANCING_BILLBOARD>;
+
 struct INSTANCING_BUFFER
 {
+    // The record's own copy of its key (a model's file name or a cluster's
+    // billboards): the manager finds records by it, and the node whose key
+    // made the record may go or change while others still share it.
+    std::string m_KeyName;
+    InstancingBillboards m_KeyBillboards;
     int32 m_ReferenceCount = 0;
     int32 m_OwnerType = 0;
     CVertexBuffer* m_pVertexBuffer = nullptr;
@@ -70,6 +90,13 @@ public:
         (void)stored;
         (void)key;
         return false;
+    }
+    // Copies the key into the record; the copy's address, which the manager
+    // keeps the record under.
+    virtual const void* StoreKey(INSTANCING_BUFFER& record, const void* key) const
+    {
+        (void)record;
+        return key;
     }
 
     // Registers the constants, then references the record for the key.

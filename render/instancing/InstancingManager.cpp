@@ -131,7 +131,7 @@ INSTANCING_BUFFER* CInstancingManager::FindOrCreateBuffer(CInstancingConfig* nod
     INSTANCING_BUFFER* record = m_BufferPool.Allocate();
     record->Clear();
     record->m_OwnerType = type;
-    m_Buffers[key] = record;
+    m_Buffers[base->StoreKey(*record, key)] = record;
     m_BaseByData[data] = base;
     m_PendingBases.insert(base);
     return record;

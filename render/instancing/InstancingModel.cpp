@@ -44,6 +44,19 @@ int32 CInstancingModel::AddReference(const void* key)
     return 0;
 }
 
+const void* CInstancingModel::StoreKey(INSTANCING_BUFFER& record, const void* key) const
+{
+    record.m_KeyName = key ? static_cast<const char*>(key) : "";
+    return record.m_KeyName.c_str();
+}
+
+void CInstancingModel::SetFileName(const char* name)
+{
+    CancelLoad();
+    RemoveAll();
+    m_FileName = CZQString(name ? name : "");
+}
+
 bool CInstancingModel::IsLoadPending() const
 {
     return m_pRequest && !m_pRequest->IsDone();

@@ -27,7 +27,13 @@ public:
     bool IsLoadPending() const override;
     // The two file names byte for byte.
     bool MatchesKey(const void* stored, const void* key) const override;
+    const void* StoreKey(INSTANCING_BUFFER& record, const void* key) const override;
     void OnFileChanged(const CZQString& fileName, int32 userValue) override;
+    // Another file for the model (a node's edit): a pending load and the
+    // watch of the old file go; the record stays shared with the old file's
+    // other users until the node's instance is bound again, which loads the
+    // new file's record.
+    void SetFileName(const char* name);
 
     CZQString m_FileName;
     CResourceRequest* m_pRequest = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "render/config/InstancingConfigNodes.h"
+#include "render/config/ModelConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +255,108 @@ TEST(InstancingColourVariation, PickTable)
         else
             EXPECT_EQ(picked, &data.m_Colors[size_t(c.expected)]);
     }
+}
+
+namespace
+{
+template <typename T> T Read(const uint8* value)
+{
+    T out {};
+    std::memcpy(&out, value, sizeof(T));
+    return out;
+}
+int32 At(int32 number, uint32 index)
+{
+    return static_cast<int32>(static_cast<uint32>(number) | (index << 16));
+}
+} // namespace
+
+// Each billboard property against a two-billboard list; an index past the
+// list succeeds and changes nothing.
+TEST(InstancingConfigData, BillboardPropertiesEditOneBillboardEach)
+{
+    CInstancingBBClusterConfigData cluster;
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    const float move[3] = {0.5f, 0.0f, -1.0f};
+    const float two = 2.0f;
+    const float half = 0.5f;
+    const float rect[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const auto bytes = [](const void* p) { return static_cast<const uint8*>(p); };
+    ASSERT_TRUE(cluster.SetProperty(140, bytes(at), 12));
+    ASSERT_TRUE(cluster.SetProperty(140, bytes(at), 12));
+    EXPECT_FALSE(cluster.SetProperty(140, bytes(at), 8)) << "three floats or nothing";
+    ASSERT_EQ(cluster.m_Billboards.size(), 2u);
+    EXPECT_EQ(cluster.m_Billboards[1].m_Size, 1.0f) << "a new billboard has the default size";
+
+    EXPECT_TRUE(cluster.SetProperty(At(143, 1), bytes(move), 12));
+    EXPECT_TRUE(cluster.SetProperty(At(144, 1), bytes(&two), 4));
+    EXPECT_TRUE(cluster.SetProperty(At(145, 1), bytes(&half), 4));
+    EXPECT_TRUE(cluster.SetProperty(At(146, 1), bytes(rect), 16));
+    EXPECT_TRUE(cluster.SetProperty(At(142, 1), bytes(move), 12)) << "accepted without effect";
+    for (int32 number : {141, 143, 144, 145, 146})
+        EXPECT_TRUE(cluster.SetProperty(At(number, 7), bytes(rect), 16)) << number;
+    ASSERT_EQ(cluster.m_Billboards.size(), 2u);
+
+    const INSTANCING_BILLBOARD expected {{1.5f, 2.0f, 2.0f}, 1.0f, {0.25f, 0.5f, 0.75f, 1.0f}};
+    EXPECT_EQ(std::memcmp(&cluster.m_Billboards[1], &expected, sizeof(expected)), 0);
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(cluster.GetProperty(At(142, 1), size, value));
+    ASSERT_EQ(size, 12u);
+    EXPECT_EQ(Read<float>(value), 1.5f);
+    ASSERT_TRUE(cluster.GetProperty(At(144, 1), size, value));
+    ASSERT_EQ(size, 4u);
+    EXPECT_EQ(Read<float>(value), 1.0f);
+    ASSERT_TRUE(cluster.GetProperty(At(146, 1), size, value));
+    ASSERT_EQ(size, 16u);
+    EXPECT_EQ(std::memcmp(value, rect, 16), 0);
+    ASSERT_TRUE(cluster.GetProperty(At(142, 9), size, value));
+    EXPECT_EQ(size, 0u);
+    for (int32 number : {143, 145}) {
+        ASSERT_TRUE(cluster.GetProperty(number, size, value)) << number;
+        EXPECT_EQ(size, 0u);
+    }
+
+    EXPECT_TRUE(cluster.SetProperty(At(141, 0), nullptr, 0));
+    ASSERT_EQ(cluster.m_Billboards.size(), 1u);
+    EXPECT_EQ(cluster.m_Billboards[0].m_Position[0], 1.5f) << "the rest move down";
+    ASSERT_TRUE(cluster.GetProperty(139, size, value));
+    EXPECT_EQ(Read<int32>(value), 1);
+}
+
+// A move given in the parent's frame reaches the billboard through the
+// node's orientation; the position comes back in the parent's frame.
+TEST(InstancingConfigData, BillboardMovesAndPositionsAreInTheParentsFrame)
+{
+    SConfigWorld world;
+    world.folder.Write("cluster.cfg",
+                       RootFile(List("m_InstancingBBClusters",
+                                     ConfigChild("INSTANCING_BBCLUSTER",
+                                                 "<m_BBClusterSize>1</m_BBClusterSize><m_BBPosX0>1</m_BBPosX0>" +
+                                                     List("m_Transformer",
+                                                          ConfigChild("TRANSFORM", "<m_Scale>2</m_Scale>"))))));
+    CRootConfig* root = world.manager->CreateConfig("cluster.cfg");
+    ASSERT_NE(root, nullptr);
+    auto* node = dynamic_cast<CInstancingBBClusterConfig*>(root->GetChild(0, CONFIG_INSTANCING_BBCLUSTER));
+    ASSERT_NE(node, nullptr);
+    auto* data = dynamic_cast<CInstancingBBClusterConfigData*>(node->m_pData);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->m_Billboards.size(), 1u);
+
+    const float move[3] = {2.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(node->SetProperty(143, reinterpret_cast<const uint8*>(move), 12));
+    EXPECT_FLOAT_EQ(data->m_Billboards[0].m_Position[0], 2.0f) << "one local unit for two of the parent's";
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(node->GetProperty(142, size, value));
+    ASSERT_EQ(size, 12u);
+    EXPECT_FLOAT_EQ(Read<float>(value), 4.0f);
+    EXPECT_FLOAT_EQ(data->m_Billboards[0].m_Position[0], 2.0f) << "the query converts a copy";
+
+    // Read without materials, the cluster was given its one default material.
+    ASSERT_EQ(data->m_Materials.size(), 1u);
+    EXPECT_NE(dynamic_cast<CMaterialConfigData*>(data->m_Materials[0]), nullptr);
+    data->Prepare();
+    EXPECT_EQ(data->m_Materials.size(), 1u) << "only a cluster without materials gets one";
+    world.manager->ReleaseConfig(root);
 }

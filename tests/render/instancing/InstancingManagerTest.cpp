@@ -289,3 +289,65 @@ TEST_F(InstancingManagerTest, AZeroAlphaHidesTheNodeAndUpdatesFillTheObject)
     tree.node.Render(state);
     EXPECT_EQ(Instanced()->GetObjects().size(), before + 1);
 }
+
+// An edited billboard list rebuilds the shared cluster's geometry at once;
+// the node's own edit rebinds its instance to it.
+TEST_F(InstancingManagerTest, AnEditedClusterRebuildsItsSharedGeometry)
+{
+    SCluster cluster(m_Engine.get(), {Billboard(0), Billboard(2)});
+    CInstancingRenderObject* object = Instancing()->AddInstance(&cluster.node, &cluster.data.m_Billboards);
+    ASSERT_NE(object, nullptr);
+    Instancing()->PreRender();
+    const INSTANCING_BUFFER* record = cluster.data.m_pInstancingBase->m_pBuffer;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_VerticesPerInstance, 8u);
+
+    const float at[3] = {6.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(cluster.node.SetProperty(140, reinterpret_cast<const uint8*>(at), sizeof(at)));
+    ASSERT_EQ(cluster.data.m_Billboards.size(), 3u);
+    EXPECT_EQ(cluster.data.m_pInstancingBase->m_pBuffer, record) << "the same record, built again";
+    EXPECT_EQ(record->m_VerticesPerInstance, 12u);
+    EXPECT_EQ(record->m_IndicesPerInstance, 18u);
+    EXPECT_FLOAT_EQ(record->m_Center[0], 3.0f);
+
+    const float size = 4.0f;
+    ASSERT_TRUE(cluster.data.SetProperty(144 | (2 << 16), reinterpret_cast<const uint8*>(&size), sizeof(size)));
+    EXPECT_FLOAT_EQ(record->m_HalfExtents[0], 3.0f + 4.0f) << "widened by the largest size";
+    Instancing()->RemoveInstance(object);
+}
+
+// A node given another model file takes that file's record; the old file's
+// record stays with its other users and is still found by its name, though
+// the node whose name made it now names the other file.
+TEST_F(InstancingManagerTest, ANewModelFileMovesTheNodeToThatFilesRecord)
+{
+    Write("data/tree.model", SimpleModelFile());
+    Write("data/row.model", QuadStripModelFile(3));
+    SInstancedModel& first = Model("data/tree.model");
+    SInstancedModel& second = Model("data/tree.model");
+    first.node.Create();
+    Place(second, 1);
+    Instancing()->PreRender();
+    ASSERT_NE(first.node.m_pObject, nullptr);
+    const INSTANCING_BUFFER* tree = first.data.m_pInstancingBase->m_pBuffer;
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(second.data.m_pInstancingBase->m_pBuffer, tree);
+
+    const char row[] = "data/row.model";
+    ASSERT_TRUE(first.node.SetProperty(136, reinterpret_cast<const uint8*>(row), sizeof(row)));
+    EXPECT_STREQ(first.data.m_InstancingModel.GetString(), row);
+    ASSERT_NE(first.node.m_pObject, nullptr);
+    const INSTANCING_BUFFER* moved = first.data.m_pInstancingBase->m_pBuffer;
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, tree);
+    Instancing()->PreRender();
+    EXPECT_EQ(moved->m_VerticesPerInstance, 12u);
+    EXPECT_EQ(tree->m_VerticesPerInstance, 4u) << "the other user's geometry is untouched";
+    EXPECT_EQ(tree->m_ReferenceCount, 1);
+
+    SInstancedModel& third = Model("data/tree.model");
+    Place(third, 1);
+    EXPECT_EQ(third.data.m_pInstancingBase->m_pBuffer, tree);
+    EXPECT_EQ(Instancing()->GetBufferCount(), 2u);
+    first.node.Destroy();
+}

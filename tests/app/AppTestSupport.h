@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -72,6 +73,33 @@ inline void WriteSmallWindowSettings(const std::string& gameFolder)
            "<ScreenFormat>1</ScreenFormat></InitFile>\n";
 }
 
+// The environment a started program gets: the test process's, but the
+// program draws as a headless run of its own does, with the software
+// rasteriser on the calling thread. The rasteriser threads the GL test
+// environment asks for are the test process's own setting; started
+// programs that kept them ended now and then with a damaged heap, found in
+// the rasteriser's allocations, which no run drawing on the calling thread
+// (sanitizer, memory checker) ever showed.
+inline std::vector<std::string> StartedProgramEnvironment()
+{
+    std::vector<std::string> variables;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0)
+            variables.emplace_back(*entry);
+    variables.emplace_back("LP_NUM_THREADS=0");
+    return variables;
+}
+
+// The pointers of a list of "NAME=value" entries, ended by a null.
+inline std::vector<char*> EnvironmentPointers(std::vector<std::string>& variables)
+{
+    std::vector<char*> pointers;
+    for (std::string& variable : variables)
+        pointers.push_back(variable.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Starts the program headless in the folder, its output going to the file,
 // with the arguments after its name; the child's id, -1 when none started.
 inline pid_t StartProgramHeadless(const char* program, const std::string& folder, const std::string& output,
@@ -85,12 +113,14 @@ inline pid_t StartProgramHeadless(const char* program, const std::string& folder
     ::dup2(out, 2);
     if (::chdir(folder.c_str()) != 0)
         ::_exit(120);
-    ::setenv("QUOR_HEADLESS", "1", 1);
+    std::vector<std::string> variables = StartedProgramEnvironment();
+    variables.emplace_back("QUOR_HEADLESS=1");
+    std::vector<char*> environment = EnvironmentPointers(variables);
     std::vector<char*> argv {const_cast<char*>("Quor4")};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(program, argv.data());
+    ::execve(program, argv.data(), environment.data());
     ::_exit(121);
 }
 

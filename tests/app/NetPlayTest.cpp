@@ -77,7 +77,9 @@ public:
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, (m_Folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        const int result = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
+        std::vector<std::string> variables = StartedProgramEnvironment();
+        std::vector<char*> environment = EnvironmentPointers(variables);
+        const int result = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         return result == 0;
     }

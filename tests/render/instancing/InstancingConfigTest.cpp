@@ -273,7 +273,7 @@ int32 At(int32 number, uint32 index)
 
 // Each billboard property against a two-billboard list; an index past the
 // list succeeds and changes nothing.
-TEST(InstancingConfigData, BillboardPropertiesEditOneBillboardEach)
+TEST(InstancingNodes, BillboardPropertiesEditOneBillboardEach)
 {
     CInstancingBBClusterConfigData cluster;
     const float at[3] = {1.0f, 2.0f, 3.0f};
@@ -326,7 +326,7 @@ TEST(InstancingConfigData, BillboardPropertiesEditOneBillboardEach)
 
 // A move given in the parent's frame reaches the billboard through the
 // node's orientation; the position comes back in the parent's frame.
-TEST(InstancingConfigData, BillboardMovesAndPositionsAreInTheParentsFrame)
+TEST(InstancingNodes, BillboardMovesAndPositionsAreInTheParentsFrame)
 {
     SConfigWorld world;
     world.folder.Write("cluster.cfg",

@@ -290,9 +290,14 @@ TEST_F(InstancingManagerTest, AZeroAlphaHidesTheNodeAndUpdatesFillTheObject)
     EXPECT_EQ(Instanced()->GetObjects().size(), before + 1);
 }
 
+// The instancing configuration nodes' edits on the instancing manager.
+class InstancingNodesOnTheManager : public InstancingFixture
+{
+};
+
 // An edited billboard list rebuilds the shared cluster's geometry at once;
 // the node's own edit rebinds its instance to it.
-TEST_F(InstancingManagerTest, AnEditedClusterRebuildsItsSharedGeometry)
+TEST_F(InstancingNodesOnTheManager, AnEditedClusterRebuildsItsSharedGeometry)
 {
     SCluster cluster(m_Engine.get(), {Billboard(0), Billboard(2)});
     CInstancingRenderObject* object = Instancing()->AddInstance(&cluster.node, &cluster.data.m_Billboards);
@@ -319,7 +324,7 @@ TEST_F(InstancingManagerTest, AnEditedClusterRebuildsItsSharedGeometry)
 // A node given another model file takes that file's record; the old file's
 // record stays with its other users and is still found by its name, though
 // the node whose name made it now names the other file.
-TEST_F(InstancingManagerTest, ANewModelFileMovesTheNodeToThatFilesRecord)
+TEST_F(InstancingNodesOnTheManager, ANewModelFileMovesTheNodeToThatFilesRecord)
 {
     Write("data/tree.model", SimpleModelFile());
     Write("data/row.model", QuadStripModelFile(3));

@@ -19,6 +19,7 @@ class CIngameListenerSet
 {
 public:
     static constexpr int32 kEntryCount = 33;
+    static constexpr int32 kInfobar = 9;
     static constexpr int32 kSetWindowListener = 15;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
 

@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 
@@ -15,10 +16,13 @@ CQuorToolBar* CreateToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 
 CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWindowListener(engine); }
 
+CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
+
 } // namespace
 
 void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
+    CIngameListenerSet::SetCreator(CIngameListenerSet::kInfobar, &CreateInfobar);
     CIngameListenerSet::SetCreator(CIngameListenerSet::kSetWindowListener, &CreateSetWindowListener);
 }

@@ -9,6 +9,8 @@
 // route notifications, which change nothing yet. The map, the trade-route
 // editor and what the notices redraw come with the strategy map subsystem.
 
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
 class CGameEngine;
@@ -31,6 +33,13 @@ public:
     void BindTradeRoutes() { ++m_RouteBindings; }
     void RebuildPanel() { ++m_PanelRebuilds; }
     int32 GetLevelStartCount() const { return m_LevelStarts; }
+    // The game pauses: the map's pop-ups close (the tool bar calls it).
+    void ClosePopups()
+    {
+        for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
+            if (CGUIWnd* window = GetGUIElementMap().FindWnd(name))
+                window->SetVisible(false, true, false);
+    }
     int32 GetRouteBindingCount() const { return m_RouteBindings; }
 
     // --- Route notifications (after the change, at the tick) ---------------------

@@ -2046,3 +2046,32 @@ bool CTriggerEngine::FindConsoleBinding(int32 index, CZQString& command)
     }
     return false;
 }
+
+void CTriggerEngine::UpdateMissionTimerDisplay(CGUIWndLabel* panel, CGUIWndLabel* timer, CGUIWndLabel* caption) const
+{
+    const int32 left = m_missionTimer.IsEmpty() ? -1 : GetTimer(m_missionTimer);
+    if (left < 0) {
+        if (panel != nullptr)
+            panel->SetVisible(false, true, false);
+        return;
+    }
+    constexpr uint32 kWarningColour = 0xFFFF0000;
+    constexpr uint32 kNormalColour = 0xFFFFFFFF;
+    const bool warning = left <= m_missionWarning;
+    const CGameEngine* game = m_GameEngine;
+    const CWorldManager* world = game != nullptr ? game->GetWorldManager() : nullptr;
+    const int32 milliseconds = world != nullptr ? world->GetGameTime() % 1000 : 999;
+    if (timer != nullptr) {
+        char text[32];
+        const int32 seconds = left / 1000;
+        std::snprintf(text, sizeof(text), "%d:%02d", seconds / 60, seconds % 60);
+        timer->SetTextColor(warning ? kWarningColour : kNormalColour);
+        timer->SetTextA(!warning || milliseconds > 400 ? CZQString(text) : CZQString(), true);
+    }
+    if (caption != nullptr)
+        caption->SetTextGUID(m_missionText, true);
+    if (left > 0)
+        for (CGUIWndLabel* label : {panel, timer, caption})
+            if (label != nullptr)
+                label->SetVisible(true, true, false);
+}

@@ -32,6 +32,7 @@
 class CALTextRenderer;
 class CBaseObject;
 class CGameEngine;
+class CGUIWndLabel;
 class CHandle;
 class CKeyDef;
 class CTriggerTelnet;
@@ -246,6 +247,11 @@ public:
     void ShowSafetyQuestion(int32 text);
     void ShowCampaignTitle(int32 first, int32 second);
     void SetMouseBlockerText(bool blocked);
+    // The info bar's mission panel: the mission timer's time left as
+    // minutes and two-digit seconds, and its caption. Within the warning time
+    // it is coloured and blinks (shown while the game clock's milliseconds
+    // are above 400). Without a current timer the panel hides.
+    void UpdateMissionTimerDisplay(CGUIWndLabel* panel, CGUIWndLabel* timer, CGUIWndLabel* caption) const;
     static void PostStartSequence(const char* text);
     void SetCutscene(int32 code);
     enum EMainControlFlag : int32 {

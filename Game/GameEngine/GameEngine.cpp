@@ -27,6 +27,7 @@
 #include "app/DispatcherGameEngine.h"
 #include "Game/Island/Island.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
 #include "data/AssetDefinitions.h"
@@ -912,4 +913,9 @@ void CGameEngine::ReplaceStrategyMap(CStrategyMapWrapper* map)
     m_StrategyMap = map;
     if (m_StrategyMap)
         m_StrategyMap->SetGameEngine(this);
+}
+
+CInfobarListener* CGameEngine::GetInfobar() const
+{
+    return m_ListenerSet ? dynamic_cast<CInfobarListener*>(m_ListenerSet->Get(CIngameListenerSet::kInfobar)) : nullptr;
 }

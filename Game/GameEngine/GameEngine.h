@@ -50,6 +50,7 @@ class CPlayer;
 class CQuestLog;
 class CQuorToolBar;
 class CIngameListenerSet;
+class CInfobarListener;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
@@ -489,6 +490,12 @@ public:
     CQuorToolBar* GetToolBar() const { return m_ToolBar; }
     // The level's in-game menu listeners; null before the level start.
     CIngameListenerSet* GetListenerSet() const { return m_ListenerSet; }
+    // The info bar of the listener set; null before the level start or
+    // without the program's creators.
+    CInfobarListener* GetInfobar() const;
+    // The info bar's lists a loaded game read before the level start made
+    // the bar; the bar takes them when it is made.
+    std::map<int32, std::vector<int32>>& GetLoadedWareSlots() { return m_GUIState.m_LoadedWareSlots; }
     using ToolBarCreator = CQuorToolBar* (*)(CGameEngine* engine, CDispatcher* dispatcher);
     // The constructor makes the tool bar through it.
     static void SetToolBarCreator(ToolBarCreator creator) { s_ToolBarCreator = creator; }
@@ -647,7 +654,7 @@ private:
         CZQString m_DefaultBackgroundFile;
         int32 m_LastDropSlotCandidate = -1;
         std::vector<int32> m_ButtonBarConfig;
-        std::vector<int32> m_WareSlotIDList;
+        std::map<int32, std::vector<int32>> m_LoadedWareSlots;
     };
     SGUIState m_GUIState;
     // Saved state ("m_NamedAreas").

@@ -23,6 +23,7 @@
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
 #include "menus/StrategyMapWrapper.h"
+#include "menus/hud/Infobar.h"
 
 #include <cstdio>
 
@@ -133,9 +134,9 @@ bool CGameEngine::SerializeTriggerEngine(CInOut& ar)
 
 bool CGameEngine::SerializeGUIState(CInOut& ar)
 {
-    // TODO: the action bar's and the info bar's listeners come with the GUI
-    // issues; their elements are kept with their member names, and reading
-    // keeps what was read for the listeners to take once they exist.
+    // TODO: the action bar's listener comes with the issue "Build menu,
+    // action bar with its drop target, the right-click quick-access frame";
+    // its elements are kept with their member names until then.
     const int32 optional = ar.IsReading() ? CInOut::OPTIONAL : 0;
     bool ok = Member(ar, "m_actionBarListener", [&] {
         ar.SerializeString("m_defaultBackgroundFile", m_GUIState.m_DefaultBackgroundFile, optional);
@@ -143,9 +144,12 @@ bool CGameEngine::SerializeGUIState(CInOut& ar)
         ar.SerializeArrayMember("m_buttonBarConfig", m_GUIState.m_ButtonBarConfig, optional);
         return true;
     });
+    // The info bar's slot lists; a game loaded before the bar exists keeps
+    // them for the bar to take at the level start.
     ok &= Member(ar, "m_infoBarListener", [&] {
-        ar.SerializeArrayMember("m_wareSlotIDList", m_GUIState.m_WareSlotIDList, optional);
-        return true;
+        if (CInfobarListener* infobar = GetInfobar())
+            return infobar->SerializeWareSlots(ar);
+        return CInfobarListener::SerializeSlotMap(ar, m_GUIState.m_LoadedWareSlots);
     });
     return ok;
 }

@@ -53,7 +53,7 @@
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/AreaShape.h"
 #include "engine/base/InOut.h"
-#include "menus/InfobarListener.h"
+#include "menus/hud/Infobar.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <algorithm>
@@ -745,7 +745,7 @@ CIsland* CWorldManager::RegisterIsland(int32 islandId, const RECT& area)
     CIsland*& island = m_Islands[islandId];
     if (!island) {
         island = new CIsland(islandId, this);
-        if (CInfobarListener* infobar = CInfobarListener::GetInstance())
+        if (CInfobarListener* infobar = m_GameEngine ? m_GameEngine->GetInfobar() : nullptr)
             infobar->InitIslandWareSlots(islandId);
     }
     // The sea (id 0) gets no grids: the island id is the grid flag.

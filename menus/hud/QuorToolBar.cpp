@@ -20,6 +20,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/IngameMenuWnd.h"
+#include "menus/StrategyMapWrapper.h"
 #include "menus/hud/PlacementWindows.h"
 
 #include <algorithm>
@@ -745,8 +746,9 @@ void CQuorToolBar::SetHUDEnabled(bool on)
 void CQuorToolBar::SetPaused(bool paused)
 {
     if (paused) {
-        // TODO: the strategy map closes its pop-ups first once it has them
-        // (its menu listener does not exist yet).
+        // The strategy map's pop-ups close first.
+        if (CStrategyMapWrapper* map = m_Engine ? m_Engine->GetStrategyMap() : nullptr)
+            map->ClosePopups();
         std::vector<std::string> names = m_HUDWindows;
         names.insert(names.end(), m_PanelWindows.begin(), m_PanelWindows.end());
         names.insert(names.end(), m_FullscreenWindows.begin(), m_FullscreenWindows.end());

@@ -14,7 +14,6 @@
 #include "data/PropertyDataContainer.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
-#include "menus/InfobarListener.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +230,6 @@ TEST_F(WorldManagerTest, GameTimeAdvancesByOneTickLength)
 
 TEST_F(WorldManagerTest, IslandsAreKeptByIdAndWalkedInIdOrder)
 {
-    CInfobarListener infobar;
     CWorldManager manager(nullptr, nullptr, nullptr);
     for (int32 id : {7, 0, 3, 12})
         ASSERT_NE(manager.RegisterIsland(id, RECT {id, id, id + 10, id + 10}), nullptr);
@@ -255,8 +253,6 @@ TEST_F(WorldManagerTest, IslandsAreKeptByIdAndWalkedInIdOrder)
     CIsland* again = manager.RegisterIsland(3, RECT {3, 3, 20, 20});
     EXPECT_EQ(again, manager.GetIsland(3));
     EXPECT_EQ(again->GetWarehouseHID(2), 40);
-    EXPECT_EQ(infobar.GetWareSlotIDList().size(), 4u);
-    EXPECT_EQ(infobar.GetWareSlotIDList().at(12), (std::vector<int32> {1, 2, 3, 4, 5}));
 }
 
 TEST_F(WorldManagerTest, MainIslandRule)

@@ -929,6 +929,80 @@ bool WriteMainMenu(const std::filesystem::path& root)
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show"));
 }
 
+// The info bar at the top of the in-game screen: gold and honour with the
+// build-cost previews, the wares panel with five custom slots (panel, icon,
+// amount, build cost, borders and drop mark each) and the mission panel. Its
+// frame asks its listener for a refresh at every drawing. Slot i's right
+// border exists for the first four slots only.
+bool WriteInfobar(const std::filesystem::path& root)
+{
+    const auto label = [](const std::string& id, int32 left, int32 top, int32 width, int32 height, bool hidden,
+                          const std::string& children) {
+        return "<LABEL>\n<ACCESSID>" + id + "</ACCESSID>\n<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
+               MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + children +
+               "</LABEL>\n";
+    };
+    std::string slots;
+    for (int32 i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        const int32 left = 420 + (i - 1) * 90;
+        std::string children =
+            "<BUTTON>\n<ACCESSID>INFOBAR_WARE_ICON" + n +
+            "</ACCESSID>\n<TEMPLATE_REF_ID>INFOBAR_WARES_ICON_TEMPLATE</TEMPLATE_REF_ID>\n" +
+            MenuExtent(10, 4, 32, 32) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n</BUTTON>\n" +
+            label("INFOBAR_WARE_AMOUNT" + n, 44, 4, 40, 20, false, "") +
+            label("INFOBAR_BUILDCOST_WARE" + n, 44, 24, 40, 16, true, "") +
+            label("INFOBAR_LEFT_WARE_BORDER" + n, 0, 0, 4, 40, true, "");
+        if (i < 5)
+            children += label("INFOBAR_RIGHT_WARE_BORDER" + n, 86, 0, 4, 40, true, "");
+        slots += label("INFOBAR_WARES_PANEL" + n, left, 0, 90, 40, true, children);
+        slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, left + 10, 4, 32, 32, true, "");
+    }
+    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 4, 32, 32, false, "") +
+                             label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 80, 16, true, "");
+    const std::string honour =
+        label("INFOBAR_HONOUR_PANEL", 200, 0, 200, 40, false,
+              label("INFOBAR_HONOUR_ICON", 10, 4, 32, 32, false, "") +
+                  label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 80, 16, true, ""));
+    const std::string mission =
+        label("MISSION_PANEL", 1000, 44, 260, 40, true,
+              label("MISSION_TIMER_BOX", 0, 0, 260, 40, false,
+                    label("MISSION_TIMER", 10, 4, 80, 32, true, "") +
+                        label("MISSION_TIMER_TEXT", 100, 4, 150, 32, true, "")));
+    const std::string bar =
+        "<FRAME>\n<ACCESSID>INFOBAR</ACCESSID>\n<PATHID>INFOBAR</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(0, 0, 1280, 90) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1000</ZORDER>\n" +
+        Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, "") +
+        label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, "") + gold + honour +
+        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false, "") +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, slots) +
+        "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(900, 4, 32, 32) + "</BUTTON>\n" +
+        "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(940, 4, 32, 32) + "</BUTTON>\n" + mission + "</FRAME>\n";
+    // A slot that comes into view fades in once; the red alert pulses the gold icon.
+    const std::string firstTimeVisible = "<sequence>\n<duration>500</duration>\n<track>\n"
+                                         "<keyframe>\n<time>0</time>\n<alpha>0.0</alpha>\n</keyframe>\n"
+                                         "<keyframe>\n<time>500</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                         "</track>\n</sequence>\n";
+    const std::string redAlert = "<sequence>\n<duration>800</duration>\n<track>\n"
+                                 "<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                 "<keyframe>\n<time>400</time>\n<alpha>0.4</alpha>\n</keyframe>\n"
+                                 "<keyframe>\n<time>800</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                 "</track>\n</sequence>\n";
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    const std::filesystem::path sequences = root / "data/config/gui/sequences";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(sequences);
+    // The bar's own ware icons come from this template: a drop tells them from
+    // ware buttons of other menus by it.
+    const std::string iconTemplate = "<TEMPLATE>\n<ACCESSID>INFOBAR_WARES_ICON_TEMPLATE</ACCESSID>\n"
+                                     "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n</TEMPLATE>\n";
+    return WriteText(folder / "infobar.dlg", bar) && WriteText(folder / "infobar_templates.tpl", iconTemplate) && WriteText(sequences / "firstTimeVisible.xml", firstTimeVisible) &&
+           WriteText(sequences / "RedAlert.xml", redAlert);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -945,7 +1019,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root)
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root)
                ? 0
                                                                                                              : 1;
 }

@@ -360,6 +360,21 @@ TEST_F(QuorToolBarTest, ThePauseHidesOnlyShownWindowsAndBringsExactlyThoseBack)
     EXPECT_TRUE(CQuorToolBar::IsShown("INFOBAR"));
 }
 
+TEST_F(QuorToolBarTest, ThePauseClosesTheStrategyMapsPopupsForGood)
+{
+    for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
+        Frame(name, true);
+    Frame("OBJECTMENU_HOUSE", true);
+    ASSERT_TRUE(m_Engine->TogglePause());
+    for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
+        EXPECT_FALSE(CQuorToolBar::IsShown(name)) << name;
+    EXPECT_EQ(Bar().GetPauseHidden(), (std::vector<std::string>{"OBJECTMENU_HOUSE"}));
+    ASSERT_TRUE(m_Engine->TogglePause());
+    EXPECT_TRUE(CQuorToolBar::IsShown("OBJECTMENU_HOUSE"));
+    for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
+        EXPECT_FALSE(CQuorToolBar::IsShown(name)) << name << " stays closed";
+}
+
 TEST_F(QuorToolBarTest, BuildCostsGoOutAsTheIslandsCommandsAndASecondHidePostsNothing)
 {
     SBuildCostInput costs;

@@ -1,0 +1,95 @@
+// The bundled info bar dialog in the running program: every drawing of the
+// bar posts "UPDATE_INFOBAR", so the costs the local player previews while
+// placing show and hide in the next frames, and the current island's slots
+// show their wares.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/Player.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "menus/hud/Infobar.h"
+#include "platform/Clock.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunInfobar(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    bool ended = false;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count && !ended; ++i) {
+            if (done())
+                return true;
+            clock.Advance(CMainControl::kTickLength);
+            if (app.RunFrame())
+                ended = true;
+        }
+        return done();
+    };
+    const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return game() != nullptr && game()->GetGameTime() >= 1000; }))
+        return 5;
+    CGameEngine* engine = game();
+    if (engine->GetInfobar() == nullptr)
+        return 6;
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the bar is shown as the tool bar does.
+    CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR");
+    if (bar == nullptr)
+        return 7;
+    bar->SetVisible(true, true, false);
+    CPlayer* player = engine->GetCurrentPlayer();
+    if (player == nullptr)
+        return 8;
+    player->m_ReservedMoney = 250;
+    if (!framesUntil(10, [] { return Shown("INFOBAR_BUILDCOST_GOLDCOINS"); }))
+        return 9;
+    player->m_ReservedMoney = -1;
+    if (!framesUntil(10, [] { return !Shown("INFOBAR_BUILDCOST_GOLDCOINS"); }))
+        return 10;
+    // The bundled level's first island holds the player's warehouse; its
+    // first slot shows a ware once the bar is drawn with it under the camera.
+    engine->m_CurrentIslandID = 1;
+    if (!framesUntil(10, [&] { engine->m_CurrentIslandID = 1; return Shown("INFOBAR_WARES_PANEL"); }))
+        return 11;
+    return 0;
+}
+
+class HUDInfobarDialogPathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(HUDInfobarDialogPathTest, TheBarsDrawingRefreshesItFromTheGame)
+{
+    ExpectBundledMapRunEndsWell(RunInfobar, 120);
+}

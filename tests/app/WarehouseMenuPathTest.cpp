@@ -20,7 +20,12 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndSlider.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 #include "platform/Clock.h"
@@ -117,12 +122,21 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
     if (!kontor)
         return Fail(7, "no Kontor of the player on island 1");
+    // The program has no pick under the pointer yet: the Kontor is made the
+    // hovered object, and a click through the window's input on the world
+    // window selects it as the tool bar selects.
     menu->m_DisplayMode = 5;
     world->ClearSelection();
-    world->Select(kontor, false, false);
+    engine()->m_HoverHID = kontor->m_ID;
+    QuorTest::ClickWindowAt(40, 40);
     CGUIWndFrame* frameWindow = Named<CGUIWndFrame>("OBJECTMENU_WAREHOUSE");
-    if (!framesUntil(60, [&] { return frameWindow && frameWindow->IsVisible() && menu->m_DisplayMode == 0; }))
+    if (!framesUntil(60, [&] { return frameWindow && frameWindow->IsVisible() && menu->m_DisplayMode == 0; })) {
+        std::fprintf(stderr, "selected %d, frame %d, mode %d\n", world->GetSelectionCount(),
+                     frameWindow ? frameWindow->IsVisible() : -1, menu->m_DisplayMode);
         return Fail(8, "the warehouse menu is not shown in its default view");
+    }
+    if (world->GetFirstSelected() != kontor)
+        return Fail(18, "the click did not select the Kontor");
     if (frameWindow->GetTemplateIndex() != GetGUIElementMap().GetElementId("WAREHOUSEMENU_DEFAULT_FRAME"))
         return Fail(9, "the frame's template is not the default one");
     CGUIWnd* status = GetGUIElementMap().FindWnd("WAREHOUSE_STATUS_PANEL");

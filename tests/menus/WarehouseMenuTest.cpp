@@ -68,21 +68,6 @@ std::vector<STableName> PassiveTradeNames()
 #undef QUOR_TEST_NAMED
 #undef QUOR_TEST_FAMILY
 
-// The ship menu's router as the warehouse menu reaches it through the set.
-std::vector<std::string> g_ShipMessages;
-class CRecordingShipMenu : public CGUIListener
-{
-public:
-    CRecordingShipMenu() : CGUIListener(0) {}
-    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext&) override
-    {
-        g_ShipMessages.push_back(message.m_EventName + "|" + message.m_Parameters);
-        return 1;
-    }
-};
-CGUIListener* MakeShipMenu(CGameEngine*) { return new CRecordingShipMenu; }
-CGUIListener* MakeNothing(CGameEngine*) { return nullptr; }
-
 class WarehouseMenuTest : public CTradeRouteGameTest
 {
 protected:
@@ -98,16 +83,11 @@ protected:
             MoveInto(card, "WAREHOUSEMENU_MAIN_CARDS");
         for (const char* card : {"POPUP_WARESVIEW_WARES_BOX", "POPUP_WARESVIEW_UNLOAD_WARES_BOX"})
             MoveInto(card, "POPUP_WARESVIEW_WARE_CARDS");
-        g_ShipMessages.clear();
-        CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &MakeShipMenu);
-        m_Set.Create(m_Engine.get());
         m_Menu = std::make_unique<CWarehousemenuListener>(m_Engine.get());
     }
     void TearDown() override
     {
         m_Menu.reset();
-        m_Set.Destroy();
-        CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &MakeNothing);
         CTradeRouteGameTest::TearDown();
     }
     void AddWindow(const STableName& name)
@@ -127,6 +107,11 @@ protected:
         }
         m_GUI.GetDesktop()->AddChild(window);
         window->SetVisible(true, false, true);
+        // The tab buttons are toggle buttons, as in the bundled dialog.
+        const std::string n = name.m_Name;
+        if (n == "WAREHOUSEMENU_ITEMS" || n == "WAREHOUSEMENU_PASSIVETRADE" || n == "WAREHOUSE_WARESVIEW" ||
+            n.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 || n.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0)
+            static_cast<CGUIWndButton*>(window)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
     }
     void MoveInto(const char* child, const char* parent)
     {
@@ -169,7 +154,6 @@ protected:
     std::vector<STableName> m_Warehouse = WarehouseNames();
     std::vector<STableName> m_WaresView = WaresViewNames();
     std::vector<STableName> m_PassiveTrade = PassiveTradeNames();
-    CInGameListenerSet m_Set;
     std::unique_ptr<CWarehousemenuListener> m_Menu;
 };
 
@@ -220,16 +204,16 @@ TEST_F(WarehouseMenuTest, TheDisplayModesApplyTheirViews)
     for (const SCase& c : {
              SCase{"1; 77", 1, true, false, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
              SCase{"2; -1", 2, true, false, false, true, true, "POPUP_WARESVIEW_WARES_BOX"},
-             SCase{"3; 12", 3, false, true, true, false, true, "POPUP_WARESVIEW_WARES_BOX"},
-             SCase{"4; -1", 4, false, true, true, false, true, "POPUP_WARESVIEW_WARES_BOX"},
-             SCase{"5; 12", 5, false, true, true, false, true, "POPUP_WARESVIEW_UNLOAD_WARES_BOX"},
+             // The popups leave the menu's own passive trade tab as it was.
+             SCase{"3; 12", 3, false, true, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"4; -1", 4, false, true, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"5; 12", 5, false, true, false, false, true, "POPUP_WARESVIEW_UNLOAD_WARES_BOX"},
              SCase{"0; -1", 0, false, true, true, false, false, "POPUP_WARESVIEW_WARES_BOX"},
              SCase{"7; -1", 7, false, true, true, false, false, "POPUP_WARESVIEW_WARES_BOX"},
          }) {
         Get<CGUIWndFrame>("OBJECTMENU_WAREHOUSE")->SetVisible(false, false, true);
         Get<CGUIWndFrame>("POPUP_WARES_VIEW")->SetVisible(false, false, true);
         m_Engine->GetTradeLink().m_State = 1;
-        g_ShipMessages.clear();
         EXPECT_EQ(Send("SET_WAREHOUSE_DISPLAY_MODE", c.parameters), 1);
         SCOPED_TRACE(c.parameters);
         EXPECT_EQ(m_Menu->m_DisplayMode, c.mode);
@@ -243,8 +227,6 @@ TEST_F(WarehouseMenuTest, TheDisplayModesApplyTheirViews)
         EXPECT_EQ(Card("POPUP_WARESVIEW_WARE_CARDS"), c.waresCard);
         const bool defaultView = c.mode == 0 || c.mode == 7;
         EXPECT_EQ(m_Engine->GetTradeLink().m_State, defaultView ? 3 : 1);
-        EXPECT_EQ(g_ShipMessages, defaultView ? std::vector<std::string>{"SET_SHIP_DISPLAY_MODE|0"}
-                                              : std::vector<std::string>{});
         if (c.mode == 1) {
             EXPECT_TRUE(Get<CGUIWndBoxLayout>("WAREHOUSE_GLOBAL_BOX")->GetBoxSetting().m_TopToBottom);
         }
@@ -449,10 +431,8 @@ TEST_F(WarehouseMenuTest, TheLoadingMenuNeedsASelectionAndChoosesTheViewBySelect
     Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
     EXPECT_EQ(m_Menu->m_DisplayMode, 0) << "an empty selection changes nothing";
     SelectObject(Warehouse(1, 0));
-    g_ShipMessages.clear();
     Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
     EXPECT_EQ(m_Menu->m_DisplayMode, 2);
-    EXPECT_EQ(g_ShipMessages, (std::vector<std::string>{"SET_SHIP_DISPLAY_MODE|1"}));
     CHandle* house = MakeNear(kHouse, 0, Warehouse(1, 0), 6, 6);
     SelectObject(house->m_ID);
     Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -79,25 +80,12 @@ int32 Fail(int32 code, const char* what)
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunWarehouseMenu(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramFrames program;
+    if (!program.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    auto frame = [&] {
-        clock.Advance(CMainControl::kTickLength);
-        app.RunFrame();
-    };
+    auto frame = [&] { program.Frame(); };
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count; ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
+        return program.FramesUntil(count, done);
     };
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
     if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))

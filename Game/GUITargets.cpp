@@ -7,12 +7,16 @@
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 #include "menus/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
+
+#include <algorithm>
 
 CBaseObject* GetListenerTargetObject(CGUIListenerHelper& helper, CWorldManager* world)
 {
@@ -45,6 +49,25 @@ CBaseObject* GetListenerTargetFirstShip(CGUIListenerHelper& helper, CWorldManage
     // GetHandleByHID answers null for -1 and 0.
     CHandle* first = GetHandleByHID(partners.front(), world);
     return first && first->GetStatus() != CHandle::STATUS_REMOVAL_PENDING ? first : nullptr;
+}
+
+std::set<int32> GetLocalShipsAtObject(CWorldManager* world, const CPlayer* player, int32 objectHID)
+{
+    std::set<int32> ships;
+    if (!world || !player)
+        return ships;
+    std::vector<int32> hids;
+    player->GetShips(hids);
+    for (int32 hid : hids) {
+        CHandle* handle = GetHandleByHID(hid, world);
+        auto* ship = handle ? static_cast<CPropertyShip*>(handle->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        if (!ship)
+            continue;
+        const std::vector<int32>& partners = ship->GetTradePartners();
+        if (std::find(partners.begin(), partners.end(), objectHID) != partners.end())
+            ships.insert(hid);
+    }
+    return ships;
 }
 
 CBaseObject* GetWarehouseObjectFor(CWorldManager* world, CBaseObject* object)

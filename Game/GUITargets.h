@@ -5,8 +5,11 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+#include <set>
+
 class CBaseObject;
 class CGUIListenerHelper;
+class CPlayer;
 class CPropertyShip;
 class CWarehouse;
 class CWorldManager;
@@ -21,6 +24,9 @@ CPropertyShip* GetListenerTargetShip(CGUIListenerHelper& helper, CWorldManager* 
 // without a ship, for a held ship, an empty list, a HID of -1 or 0, or an
 // object that is missing or being destroyed.
 CBaseObject* GetListenerTargetFirstShip(CGUIListenerHelper& helper, CWorldManager* world);
+// The player's ships whose trade partners in range name the object, by HID;
+// a held ship's list is emptied by the read and it is not counted.
+std::set<int32> GetLocalShipsAtObject(CWorldManager* world, const CPlayer* player, int32 objectHID);
 // The object that stands for a building in trade menus: the owner's
 // warehouse on the object's island for a secondary warehouse building,
 // otherwise the object itself.

@@ -21,6 +21,7 @@
 #include "data/PropertyDataContainer.h"
 #include "engine/services/Logger.h"
 
+
 namespace
 {
 constexpr int32 kTradeLineWords = 5;
@@ -121,17 +122,30 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
 {
     auto* transport = PropertyOf<CPropertyTransport>(this, PROPERTYTYPE_TRANSPORT);
     CHandle* partner = count > 1 ? GetHandleByHID(args[1]) : nullptr;
-    if (!transport || !partner || count < 3)
+    if (!transport || !partner)
         return;
-    const int32 lines = (count - 3) / kTradeLineWords;
+    // Transport, partner, show flag, n, then n entries {ware, amount, hold
+    // or -1, 0, item slot or -1}; any other length is no trade.
+    const int32 entries = count >= 4 ? args[3] : -1;
+    if (entries < 0 || static_cast<int64>(count) != 4 + static_cast<int64>(kTradeLineWords) * entries) {
+        LogRefused("trade with a malformed entry list", m_ID);
+        return;
+    }
+    // TODO: the partner must be in the ship's first reach list, and the
+    // loads and transfers below need the like checks (issue "Ship menu with
+    // its cargo holds, item sockets, actions and name", the menus that send
+    // these commands).
     CTradeLogEntry own(partner->m_PlayerID);
     CTradeLogEntry theirs(m_PlayerID);
-    // From the last line to the first.
-    for (int32 line = lines - 1; line >= 0; --line) {
-        const int32* words = args + 3 + line * kTradeLineWords;
-        const STradeResult result = transport->Trade(partner->m_ID, words[0], words[1], -1, 0, -1, false, false);
+    int32 firstAmount = 0;
+    // From the last entry to the first.
+    for (int32 entry = entries - 1; entry >= 0; --entry) {
+        const int32* words = args + 4 + entry * kTradeLineWords;
+        const STradeResult result =
+            transport->Trade(partner->m_ID, words[0], words[1], words[2], 0, words[4], false, false);
         if (result.m_Amount == 0)
             continue;
+        firstAmount = words[1];
         own.AddTrade(words[0], result.m_Amount, false, -result.m_Money, -result.m_Honour);
         theirs.AddTrade(words[0], -result.m_Amount, false, result.m_Money, result.m_Honour);
     }
@@ -139,6 +153,20 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
         return;
     if (CWarehouse* city = partner->GetCity())
         city->AddTradeLogEntry(theirs);
+    // A shown trade of the local player links the selling to the buying side.
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    if (args[2] != 0 && engine &&
+        (m_PlayerID == engine->m_CurPlayerID || partner->m_PlayerID == engine->m_CurPlayerID)) {
+        const bool transportSells = firstAmount < 0;
+        STradeLink& link = engine->GetTradeLink();
+        link.m_FromHID = transportSells ? m_ID : partner->m_ID;
+        link.m_ToHID = transportSells ? partner->m_ID : m_ID;
+        link.m_Flag1 = 0;
+        link.m_Flag2 = 1;
+        link.m_StartTime = world->GetGameTime() - 200;
+        link.m_State = 0;
+    }
     // TODO: the floating text of the totals at the partner, the object
     // player's own log line in the trade statistics of the local player
     // (report set) and CWorldManager::CommitTradeLog's tolls come with the
@@ -157,11 +185,12 @@ void CHandle::HandleWarehouseLoadCommand(const int32* args, int32 count)
     const int32 ware = args[3];
     const int32 amount = args[4];
     const int32 slot = args[5];
+    const int32 tag = count > 6 ? args[6] : 0;
     if (amount < 1) {
         if (slot >= 0)
             transport->UnloadToWarehouse(city, slot, -amount, -1);
     } else {
-        transport->LoadFromWarehouse(city, slot, ware, amount, 0, false);
+        transport->LoadFromWarehouse(city, slot, ware, amount, tag, false);
     }
     // TODO: the floating text of what moved is the in-game message frame's (display only).
 }

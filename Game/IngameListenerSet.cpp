@@ -2,17 +2,31 @@
 
 #include "gui/core/GUIListener.h"
 
-void CIngameListenerSet::Create(CGameEngine* engine)
+void CInGameListenerSet::Create(CGameEngine* engine)
 {
     Destroy();
     for (int32 i = 0; i < kEntryCount; ++i)
         m_Entries[i] = s_Creators[i] ? s_Creators[i](engine) : nullptr;
 }
 
-void CIngameListenerSet::Destroy()
+void CInGameListenerSet::Destroy()
 {
     for (CGUIListener*& entry : m_Entries) {
         delete entry;
         entry = nullptr;
     }
+}
+
+int32 CInGameListenerSet::GetDiplomacyValue(int32 /*key*/) const
+{
+    // TODO: the diplomacy menu's value table (entry 26) comes with the
+    // diplomacy menu, which has no issue filed yet; until then no key is
+    // stored.
+    return -1;
+}
+
+void CInGameListenerSet::UpdateCameraView()
+{
+    // TODO: the in-game GUI's camera view marker follows the camera once the
+    // strategy map's marker exists (no issue is filed yet for it).
 }

@@ -2,11 +2,10 @@
 // The game's in-game menu listeners, one per table index (1 to 33), made at
 // the level start and deleted in table order with the game. The game library
 // does not link the menus: each entry is made by the creator the program
-// installs for its index; an index without a creator stays null.
-//
-// TODO: least form (issue "Object menus' foundation and the warehouse
-// menu"): the entries are plain listeners and the event hook of entry 33 is
-// not registered; only entry 15, the placement-mode input, has a creator.
+// installs for its index; an index without a creator stays null. Later
+// menus add their creators; the rest of the game reaches an entry through
+// the typed accessors of menus/InGameListeners.h, which answer null while it
+// is missing.
 
 #include "platform/PlatformTypes.h"
 
@@ -15,18 +14,24 @@
 class CGameEngine;
 class CGUIListener;
 
-class CIngameListenerSet
+class CInGameListenerSet
 {
 public:
     static constexpr int32 kEntryCount = 33;
+    // Table indices the code names.
+    static constexpr int32 kActiveTradeListener = 3;
+    static constexpr int32 kShipMenuListener = 6;
+    static constexpr int32 kWarehouseMenuListener = 7;
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kSetWindowListener = 15;
+    static constexpr int32 kActionButtonBook = 18;
+    static constexpr int32 kDiplomacyMenuListener = 26;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
 
-    CIngameListenerSet() = default;
-    ~CIngameListenerSet() { Destroy(); }
-    CIngameListenerSet(const CIngameListenerSet&) = delete;
-    CIngameListenerSet& operator=(const CIngameListenerSet&) = delete;
+    CInGameListenerSet() = default;
+    ~CInGameListenerSet() { Destroy(); }
+    CInGameListenerSet(const CInGameListenerSet&) = delete;
+    CInGameListenerSet& operator=(const CInGameListenerSet&) = delete;
 
     // The creator of a table index (1 to 33); others are ignored.
     static void SetCreator(int32 index, Creator creator)
@@ -34,7 +39,7 @@ public:
         if (index >= 1 && index <= kEntryCount)
             s_Creators[index - 1] = creator;
     }
-    // The entries in table order.
+    // The entries in table order; the old ones go first.
     void Create(CGameEngine* engine);
     // Deletes the entries in table order; null entries are skipped.
     void Destroy();
@@ -44,7 +49,15 @@ public:
         return index >= 1 && index <= kEntryCount ? m_Entries[index - 1] : nullptr;
     }
 
+    // The diplomacy menu's stored value under a key; -1 without one.
+    int32 GetDiplomacyValue(int32 key) const;
+    // Once per GUI frame while a game engine exists.
+    void UpdateCameraView();
+
 private:
     std::array<CGUIListener*, kEntryCount> m_Entries{};
     static inline std::array<Creator, kEntryCount> s_Creators{};
 };
+
+// The name the object menus use.
+using CIngameListenerSet = CInGameListenerSet;

@@ -781,6 +781,7 @@ private:
         void ResumeSounds() override;
         void SetFlags(int32 bits) override;
         void StoreGameSpeed(int32 level) override;
+        int64 GetGameSpeed() override { return m_Owner->m_GameSpeed; }
         void EndAutomaticBuildPhase() override;
         bool IsWindowShown(const char* name) override;
         int32 CountHumanSlots() override;

@@ -8,6 +8,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameListenerSet.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
@@ -517,6 +518,9 @@ void CMainControl::SyncStep()
         core->ProcessInput(static_cast<uint32>(CTimer::Instance().GetTime()));
         core->ProcessGUIListenerMessages();
         core->UpdateListeners();
+        if (m_GameEngine != nullptr)
+            if (CInGameListenerSet* set = m_GameEngine->GetListenerSet())
+                set->UpdateCameraView();
         core->GetSequenceManager().SwapRequestQueues();
         core->ProcessTextElements();
         core->SetForceGUIThread(false);

@@ -3,6 +3,7 @@
 // copy of the current selection.
 
 #include "Game/GameEngine/WorldManager.h"
+#include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -31,6 +32,13 @@ public:
         return world->GetFirstSelected();
     }
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectedHIDs; }
+    // Puts the shown ones of up to three object buttons (an empty name for
+    // none) onto the menu's single or split button card of the prefix and
+    // records their names; with none the card "<prefix>_OBJECT_BUTTON" shows,
+    // with three no card changes.
+    void ArrangeObjectButtons(const char* prefix, const CZQString& first, const CZQString& second,
+                              const CZQString& third);
+    const std::vector<CZQString>& GetObjectButtonNames() const { return m_ObjectButtonNames; }
     // The pipette: the next object clicked starts the placement of its kind.
     // TODO: least form (issue "HUD tool bar, world window and placement"):
     // the click and the placement come with the tool bar; the mode is kept.
@@ -40,5 +48,6 @@ public:
 
 private:
     std::vector<int32> m_SelectedHIDs;
+    std::vector<CZQString> m_ObjectButtonNames;
     bool m_PipetteMode = false;
 };

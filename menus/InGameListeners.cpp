@@ -1,10 +1,12 @@
 #include "menus/InGameListeners.h"
 
+#include "Game/ActionButtonBook.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/objectmenus/WarehouseMenu.h"
 
 namespace
 {
@@ -18,11 +20,48 @@ CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWind
 
 CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
 
+// The set holds the warehouse menu by its menu's base.
+CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuWarehouseBase*>(new CWarehousemenuListener(engine));
+}
+
+CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
+
+CGUIListener* Entry(const CGameEngine* engine, int32 index)
+{
+    const CInGameListenerSet* set = engine ? engine->GetListenerSet() : nullptr;
+    return set ? set->Get(index) : nullptr;
+}
+
 } // namespace
 
 void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
-    CIngameListenerSet::SetCreator(CIngameListenerSet::kInfobar, &CreateInfobar);
-    CIngameListenerSet::SetCreator(CIngameListenerSet::kSetWindowListener, &CreateSetWindowListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+}
+
+CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)
+{
+    CGUIListener* entry = Entry(engine, CInGameListenerSet::kWarehouseMenuListener);
+    return entry ? static_cast<CWarehousemenuListener*>(static_cast<ObjectmenuWarehouseBase*>(entry)) : nullptr;
+}
+
+CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine)
+{
+    return static_cast<CActionButtonBookListener*>(Entry(engine, CInGameListenerSet::kActionButtonBook));
+}
+
+CGUIListener* GetShipMenuListener(const CGameEngine* engine)
+{
+    return Entry(engine, CInGameListenerSet::kShipMenuListener);
+}
+
+CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
+{
+    return Entry(engine, CInGameListenerSet::kActiveTradeListener);
 }

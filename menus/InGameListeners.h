@@ -4,3 +4,17 @@
 // bar and the in-game listener set's entries. The main control calls it at
 // its construction; tests that need the objects call it too.
 void InstallInGameCreators();
+
+class CActionButtonBookListener;
+class CGameEngine;
+class CGUIListener;
+class CWarehousemenuListener;
+
+// Typed access to the entries of the game engine's listener set; null when
+// there is no engine, no set or no entry.
+CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
+CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
+// The ship menu and the active trade panel are reached through their routers
+// until their classes exist.
+CGUIListener* GetShipMenuListener(const CGameEngine* engine);
+CGUIListener* GetActiveTradeListener(const CGameEngine* engine);

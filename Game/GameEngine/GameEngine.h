@@ -49,7 +49,7 @@ class CNeighbourTemplate;
 class CPlayer;
 class CQuestLog;
 class CQuorToolBar;
-class CIngameListenerSet;
+class CInGameListenerSet;
 class CInfobarListener;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
@@ -83,6 +83,9 @@ public:
     virtual void SetFlags(int32 bits) = 0;
     // Stores the game speed level back into the "GameSpeed" setting.
     virtual void StoreGameSpeed(int32 level) = 0;
+    // The main control's game speed in 20.12 fixed point (4096 normal);
+    // unknown without a main control, so the link's owner must answer.
+    virtual int64 GetGameSpeed() = 0;
     // Ends the automatic build phase; the main control's guard flag lets it run once.
     virtual void EndAutomaticBuildPhase() = 0;
     // Whether the GUI window of that name exists and is shown.
@@ -489,7 +492,7 @@ public:
     // the menus).
     CQuorToolBar* GetToolBar() const { return m_ToolBar; }
     // The level's in-game menu listeners; null before the level start.
-    CIngameListenerSet* GetListenerSet() const { return m_ListenerSet; }
+    CInGameListenerSet* GetListenerSet() const { return m_ListenerSet; }
     // The info bar of the listener set; null before the level start or
     // without the program's creators.
     CInfobarListener* GetInfobar() const;
@@ -637,7 +640,7 @@ private:
     CActiveTransaction* m_ActiveTransaction = nullptr;
     CNeighbourTemplate* m_NeighbourTemplate = nullptr;
     CQuorToolBar* m_ToolBar = nullptr;
-    CIngameListenerSet* m_ListenerSet = nullptr;
+    CInGameListenerSet* m_ListenerSet = nullptr;
     static inline ToolBarCreator s_ToolBarCreator = nullptr;
     CStrategyMapWrapper* m_StrategyMap = nullptr;
     CMiniMapWrapper* m_MiniMap = nullptr;

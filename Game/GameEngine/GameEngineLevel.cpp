@@ -223,7 +223,7 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     const std::u16string text(level.GetString());
     // The in-game listeners of the level, the placement input among them.
     if (!m_ListenerSet)
-        m_ListenerSet = new CIngameListenerSet();
+        m_ListenerSet = new CInGameListenerSet();
     m_ListenerSet->Create(this);
     // TODO: the build menu's blink sequence, the action bar's drop listener,
     // the diplomacy menu's layout and the level's own texts and icons come

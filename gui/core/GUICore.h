@@ -120,6 +120,8 @@ public:
     int32 GetListenerTableSize() const { return static_cast<int32>(m_ListenerTable.size()); }
     CGUIListener* GetTableListener(int32 index) const;
     const std::list<CGUIListener*>& GetListenerList() const { return m_ListenerList; }
+    // The listener registered for the menu of an event id, or null.
+    CGUIListener* FindMenuListener(int32 id) const;
 
     // An immediate message runs its menu's listener at once on a GUI thread and
     // answers its result; any other message is queued for the next drain.
@@ -200,8 +202,6 @@ private:
         CGUIListenerMessage m_Message;
         CGUIEventContext m_Context;
     };
-
-    CGUIListener* FindMenuListener(int32 id) const;
 
     CLocalisationSettings m_LocalisationSettings;
     std::map<std::string, int32> m_EventIDs;

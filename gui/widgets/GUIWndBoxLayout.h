@@ -32,6 +32,12 @@ public:
     explicit CGUIWndBoxLayout(CConfigDocTemplate& doc);
 
     const CGUIBoxLayoutSetting& GetBoxSetting() const { return m_Setting; }
+    // The TOP_TO_BOTTOM flag; the children are placed again.
+    void SetTopToBottom(bool on)
+    {
+        m_Setting.m_TopToBottom = on ? 1 : 0;
+        Arrange();
+    }
     // Places the visible children.
     void Arrange();
     // Moves the children so the mirrored sides start at 0, then fits the

@@ -19,6 +19,7 @@
 #include "gui/managers/MenuManager.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/InGameListeners.h"
 #include "menus/IngameMenuWnd.h"
 #include "menus/StrategyMapWrapper.h"
 #include "menus/hud/PlacementWindows.h"
@@ -461,9 +462,10 @@ void CQuorToolBar::RefreshObjectMenus()
     if (CWorldManager* world = m_Engine->GetWorldManager())
         world->UpdateSelectionTargets(true);
     m_Engine->m_CameraCycleIndex = -1;
-    // TODO: the active-trade listener's "END_TRADE" handler runs here once
-    // the in-game listener set holds it (issue "Object menus' foundation and
-    // the warehouse menu").
+    // The active trade ends first; its listener comes with the issue "Active
+    // trade panel and the third party window", until then there is none.
+    if (CGUIListener* trade = GetActiveTradeListener(m_Engine))
+        trade->OnListenerMessage(CGUIListenerMessage("END_TRADE", ""), CGUIEventContext::ForGameCode());
     ShowObjectMenus();
 }
 

@@ -10,8 +10,7 @@ namespace
 template <class T>
 void FillArray(GUIPointerArray<T>& array, const char* stem, int32 first, int32 last)
 {
-    for (int32 number = first; number <= last; ++number)
-        array.Add((std::string(stem) + std::to_string(number)).c_str());
+    FillGUIFamily(array, stem, first, last);
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIPointerArray.h"
 #include "gui/core/MenuNumbers.h"
+#include "menus/GUINamedElement.h"
 #include "menus/mainmenu/MainMenuNames.h"
 #include "platform/PlatformTypes.h"
 
@@ -27,20 +28,6 @@ class CGUIWndProgressBar;
 class CGUIWndRenderTarget;
 class CGUIWndSlider;
 class CGUIWndVideoPanel;
-
-// One bound name: the window registered under it when it is a T, else T's dummy.
-template <class T>
-class GUINamedElement
-{
-public:
-    explicit GUINamedElement(const char* accessId) : m_Name(accessId) {}
-    T* Get() const { return GetGUIElementMap().GetElementOrDummy<T>(m_Name); }
-    T* operator->() const { return Get(); }
-    const CZQString& GetName() const { return m_Name; }
-
-private:
-    CZQString m_Name;
-};
 
 // The handlers' parameter lists and the dispatcher's argument lists per kind.
 #define QUOR_MM_DECL_NONE

@@ -32,6 +32,8 @@ public:
     void ResumeSounds() override { m_SoundCalls.push_back("resume"); }
     void SetFlags(int32 bits) override { m_Flags |= bits; }
     void StoreGameSpeed(int32 level) override { m_StoredSpeed = level; }
+    int64 GetGameSpeed() override { return m_GameSpeed; }
+    int64 m_GameSpeed = 4096;
     bool IsWindowShown(const char* name) override { return m_ShownWindow == name; }
     int32 CountHumanSlots() override { return m_HumanSlots; }
     void EndAutomaticBuildPhase() override { ++m_AutomaticBuildEnds; }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int32 kWarehouse = 101001; // game object
+constexpr int32 kStorehouse = 101002; // a game object without a selection GUI type
 constexpr int32 kDirtRoad = 101101;  // simple (engine) object
 constexpr int32 kShip = 104001;      // game object with the selection GUI type "Ship"
 
@@ -61,9 +62,9 @@ TEST_F(GameHelpersTest, GroupMainObjectIsTheMemberWithASelectionGUIType)
     CWorldManager manager(nullptr, nullptr, nullptr);
     manager.SetWorldSize(32, 32);
     const CFixedVector3 at(4096 * 5, 0, 4096 * 5);
-    const int32 warehouse = manager.CreateObjectHID("", 0, "", 0, &at, 0, kWarehouse, 0, 0);
+    const int32 warehouse = manager.CreateObjectHID("", 0, "", 0, &at, 0, kStorehouse, 0, 0);
     const int32 ship = manager.CreateObjectHID("", 0, "", 0, &at, 0, kShip, 0, 0);
-    const int32 partner = manager.CreateObjectHID("", 0, "", 0, &at, 0, kWarehouse, 0, 0);
+    const int32 partner = manager.CreateObjectHID("", 0, "", 0, &at, 0, kStorehouse, 0, 0);
     ASSERT_NE(GetHandleByHID(ship), nullptr);
     manager.AddObjectGroup({warehouse, ship});
     manager.SetSnapPartners(partner, warehouse);

@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
@@ -44,26 +45,12 @@ int32 GameTime()
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunQuickSaveAndLoad(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramFrames program;
+    if (!program.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    auto frame = [&] {
-        clock.Advance(CMainControl::kTickLength);
-        app.RunFrame();
-    };
-    // Frames until the condition holds, at most the given count.
+    auto frame = [&] { program.Frame(); };
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count; ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
+        return program.FramesUntil(count, done);
     };
     if (!framesUntil(600, [] { return GameTime() >= 1000; }))
         return 4;

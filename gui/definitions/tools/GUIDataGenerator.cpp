@@ -25,8 +25,11 @@
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/text/IconManager.h"
 #include "menus/mainmenu/MainMenuNames.h"
+#include "menus/objectmenus/WarehouseMenuNames.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -762,7 +765,7 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
         {"CGUIWndCardLayout", "CARDLAYOUT"}, {"CGUIWndBoxLayout", "BOXLAYOUT"}, {"CGUIWndComboBox", "COMBOBOX"},
         {"CGUIWndListbox", "LISTBOX"},       {"CGUIWndEditfield", "EDITFIELD"}, {"CGUIWndSlider", "SLIDER"},
         {"CGUIWndProgressBar", "PROGRESSBAR"}, {"CGUIWndRenderTarget", "RENDERTARGET"},
-        {"CGUIWndVideoPanel", "VIDEOPANEL"},
+        {"CGUIWndVideoPanel", "VIDEOPANEL"}, {"CGUIWndCircularlyProgressBar", "CIRCULARLYPROGRESSBAR"},
     };
     const std::string keyword = kKeywords.at(window.m_Class);
     std::string text = "<" + keyword + ">\n<ACCESSID>" + window.m_Name + "</ACCESSID>\n";
@@ -1003,6 +1006,189 @@ bool WriteInfobar(const std::filesystem::path& root)
            WriteText(sequences / "RedAlert.xml", redAlert);
 }
 
+
+// The warehouse menu: the frame "OBJECTMENU_WAREHOUSE" on its flat
+// background with the three tab buttons over the main card layout and its
+// three cards, the object button cards, the upgrade and trade buttons, the
+// name and the status panel; every other name of the menu's table lies in
+// rows on the wares card, of its class. The two popups carry their names and
+// stay hidden. The frame templates differ in their place only.
+struct SWarehouseFrame
+{
+    const char* m_Template;
+    int32 m_Left;
+};
+constexpr SWarehouseFrame kWarehouseFrames[] = {
+    {"WAREHOUSEMENU_DEFAULT_FRAME", 880},
+    {"WAREHOUSEMENU_LOAD_FRAME_FROMSHIP", 480},
+    {"WAREHOUSEMENU_LOAD_FRAME_FROMWAREHOUSE", 60},
+};
+constexpr int32 kWarehouseTop = 200;
+constexpr int32 kWarehouseWidth = 380;
+constexpr int32 kWarehouseHeight = 640;
+
+std::vector<SMenuWindow> TableWindows(const std::function<void(std::vector<SMenuWindow>&)>& fill)
+{
+    std::vector<SMenuWindow> windows;
+    fill(windows);
+    return windows;
+}
+
+#define QUOR_GEN_OM_NAMED(member, type, name) windows.push_back({#type, name, ""});
+#define QUOR_GEN_OM_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                     \
+        windows.push_back({#type, std::string(stem) + std::to_string(n), ""});
+
+std::string RowsOf(const std::vector<SMenuWindow>& windows, const std::vector<std::string>& skip, int32 top,
+                   int32 width)
+{
+    constexpr int32 kCellWidth = 60;
+    constexpr int32 kCellHeight = 12;
+    const int32 columns = width / kCellWidth;
+    std::string text;
+    int32 index = 0;
+    for (const SMenuWindow& window : windows) {
+        if (std::find(skip.begin(), skip.end(), window.m_Name) != skip.end())
+            continue;
+        text += BoundWindow(window, (index % columns) * kCellWidth, top + (index / columns) * kCellHeight,
+                            kCellWidth - 4, kCellHeight - 2);
+        ++index;
+    }
+    return text;
+}
+
+bool WriteWarehouseMenu(const std::filesystem::path& root)
+{
+    if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
+        return false;
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    std::filesystem::create_directories(folder);
+    const auto templateFile = [&](const std::string& name, const std::string& keys) {
+        std::string file = name;
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        return WriteText(folder / (file + ".tpl"),
+                         "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+    };
+    for (const SWarehouseFrame& frame : kWarehouseFrames) {
+        if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
+            return false;
+    }
+    if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME", MenuExtent(440, 200, 400, 500)) ||
+        !templateFile("WARESPOPUP_PASSIVETRADE_FRAME", MenuExtent(60, 200, 400, 500)) ||
+        !templateFile("ITEM_WAREHOUSE_BUTTON", "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n") ||
+        !templateFile("ITEM_WAREHOUSE_DRAGDROP_BUTTON",
+                      "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
+        return false;
+
+    const std::vector<SMenuWindow> warehouse = TableWindows(
+        [](std::vector<SMenuWindow>& windows) { QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    const std::vector<SMenuWindow> wares = TableWindows(
+        [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    const std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
+        QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY)
+    });
+
+    // The tab buttons: one group, each selects its card.
+    const auto tab = [&](const char* name, const char* card, int32 left) {
+        return std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
+               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) +
+               "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>WAREHOUSEMENU_TAB_GROUP</GROUP>\n" +
+               Handler("OnLeftClick", {{"SELECT_WAREHOUSE_CARD", card}}) + "</BUTTON>\n";
+    };
+    const auto plainButton = [&](const char* name, int32 left, int32 top, int32 width, int32 height,
+                                 const std::vector<std::pair<std::string, std::string>>& click) {
+        std::string text = std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
+                           "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+                           MenuExtent(left, top, width, height);
+        if (!click.empty())
+            text += Handler("OnLeftClick", click);
+        return text + "</BUTTON>\n";
+    };
+    const auto container = [&](const char* keyword, const char* name, int32 left, int32 top, int32 width,
+                               int32 height, const std::string& inside) {
+        return std::string("<") + keyword + ">\n<ACCESSID>" + name + "</ACCESSID>\n" +
+               MenuExtent(left, top, width, height) + inside + "</" + keyword + ">\n";
+    };
+    const std::vector<std::string> placed = {
+        "OBJECTMENU_WAREHOUSE",
+        "WAREHOUSE_WARESVIEW",
+        "WAREHOUSEMENU_ITEMS",
+        "WAREHOUSEMENU_PASSIVETRADE",
+        "WAREHOUSEMENU_MAIN_CARDS",
+        "WAREHOUSEMENU_WARES_PANEL",
+        "WHSEMENU_ITEMS_PANEL",
+        "WHSEMENU_PASSIVETRADE_PANEL",
+        "WAREHOUSE_OBJECT_BUTTON_CARDS",
+        "WAREHOUSE_OBJECT_BUTTON",
+        "WAREHOUSE_SINGLE_BUTTON_CARD",
+        "WAREHOUSE_OBJECTMENU_SINGLE_BUTTON",
+        "WAREHOUSE_SPLIT_BUTTON_CARD",
+        "WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON",
+        "WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON",
+        "WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON",
+        "WAREHOUSE_OBJECTMENU_TRADE_BUTTON",
+        "WAREHOUSEMENU_NAME_LABEL",
+        "WAREHOUSE_STATUS_PANEL",
+        "WAREHOUSEMENU_MAIN_PANEL",
+    };
+    const std::string cards =
+        container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
+                  container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
+                            RowsOf(warehouse, placed, 0, kWarehouseWidth)) +
+                      container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440, "") +
+                      container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440, ""));
+    const std::string objectButtons = container(
+        "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 520, 340, 60,
+        plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}) +
+            container("LABEL", "WAREHOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 60,
+                      plainButton("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, {})) +
+            container("LABEL", "WAREHOUSE_SPLIT_BUTTON_CARD", 0, 0, 340, 60,
+                      plainButton("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, {}) +
+                          plainButton("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, {})));
+    // No event of its own is named for the upgrade button: it upgrades the
+    // head of the selection as the house menu's does.
+    const std::string menu =
+        "<FRAME>\n<ACCESSID>OBJECTMENU_WAREHOUSE</ACCESSID>\n<PATHID>ObjectmenuWarehouse</PATHID>\n"
+        "<TEMPLATE_REF_ID>WAREHOUSEMENU_DEFAULT_FRAME</TEMPLATE_REF_ID>\n"
+        "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
+        MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
+        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
+        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
+        tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
+        tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
+        tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +
+        container("LABEL", "WAREHOUSEMENU_MAIN_PANEL", 0, 60, kWarehouseWidth, 440, cards) +
+        container("LABEL", "WAREHOUSE_STATUS_PANEL", 0, 500, kWarehouseWidth, 140,
+                  "<LABEL>\n<ACCESSID>WAREHOUSEMENU_NAME_LABEL</ACCESSID>\n"
+                  "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
+                      MenuExtent(20, 0, 340, 20) +
+                      "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
+        plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 590, 60, 40, {{"UPGRADE_HOUSE", ""}}) +
+        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 590, 60, 40, {}) + "</FRAME>\n";
+    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows) {
+        return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
+               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(440, 200, 400, 500) +
+               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + RowsOf(windows, {name}, 10, 400) + "</FRAME>\n";
+    };
+    const std::string highlight = "<sequence>\n"
+                                  "<duration>900</duration>\n"
+                                  "<track>\n"
+                                  "<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                  "<keyframe>\n<time>300</time>\n<alpha>0.4</alpha>\n</keyframe>\n"
+                                  "<keyframe>\n<time>600</time>\n<alpha>1.0</alpha>\n</keyframe>\n"
+                                  "<keyframe>\n<time>900</time>\n<alpha>0.4</alpha>\n</keyframe>\n"
+                                  "</track>\n"
+                                  "<marker>\n<name>complete</name>\n<time>0</time>\n</marker>\n"
+                                  "</sequence>\n";
+    return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
+           WriteText(folder / "popup_wares_view.dlg", popup("POPUP_WARES_VIEW", "PopupWaresView", wares)) &&
+           WriteText(folder / "popup_passive_trade_modifier.dlg",
+                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive)) &&
+           WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
+}
+#undef QUOR_GEN_OM_NAMED
+#undef QUOR_GEN_OM_FAMILY
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1020,6 +1206,8 @@ int main(int argc, char** argv)
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root)
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) &&
+                   WriteWarehouseMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -41,6 +42,16 @@ protected:
         object->HandleMessage(record.data(), CHandle::kSenderDirect);
     }
 
+    // The trade command's entries {ware, amount, hold, 0, item slot} after
+    // partner, show flag and count.
+    void Trade(int32 partner, const std::vector<std::array<int32, 5>>& entries, int32 show = 0)
+    {
+        std::vector<int32> args{partner, show, static_cast<int32>(entries.size())};
+        for (const auto& entry : entries)
+            args.insert(args.end(), entry.begin(), entry.end());
+        Command(m_Ship, OBJECTCMD_TRADE, args);
+    }
+
     CHandle* m_Ship = nullptr;
     CHandle* m_Own = nullptr;
     CHandle* m_Partner = nullptr;
@@ -48,26 +59,64 @@ protected:
 
 } // namespace
 
-TEST_F(TransportTradeCommandTest, TradeLinesRunFromTheLastAndLogAtThePartner)
+TEST_F(TransportTradeCommandTest, TradeEntriesRunFromTheLastAndLogAtThePartner)
 {
     m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
     m_Partner->GetCity()->SetTradeSlot(1, {kFlour, 1, 100, 0});
     Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
     Cargo(m_Ship)->AddGoods(kFlour, 4, false, 0);
     const size_t logged = m_Partner->GetCity()->GetTradeLog().size();
-    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, kWood, -6, 0, 0, 0, kFlour, -4, 0, 0, 0});
+    Trade(m_Partner->m_ID, {{kWood, -6, -1, 0, -1}, {kFlour, -4, -1, 0, -1}});
     EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 4);
     EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kFlour, 0), 0);
     ASSERT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
     const CTradeLogEntry& entry = m_Partner->GetCity()->GetTradeLog().front();
     EXPECT_EQ(entry.GetTradePartner(), 0);
     ASSERT_EQ(entry.GetLines().size(), 2u);
-    // The last line traded first.
+    // The last entry traded first.
     EXPECT_EQ(entry.GetLines().front().ware, kFlour);
     EXPECT_EQ(entry.GetLines().front().amount, 4);
     // Nothing moved: no line.
-    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, kFlour, -4, 0, 0, 0});
+    Trade(m_Partner->m_ID, {{kFlour, -4, -1, 0, -1}});
     EXPECT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
+}
+
+TEST_F(TransportTradeCommandTest, ATradeRecordOfAnotherLengthChangesNothing)
+{
+    m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    const int32 money = Player(0)->GetResource(0);
+    // The old layout (lines from argument 3, no count) and counts that do
+    // not match the entries.
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, kWood, -6, 0, 0, 0});
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, 2, kWood, -6, -1, 0, -1});
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, 0, kWood, -6, -1, 0, -1});
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, -1});
+    Command(m_Ship, OBJECTCMD_TRADE, {m_Partner->m_ID, 0, 0x7FFFFFFF, kWood, -6, -1, 0, -1});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 10);
+    EXPECT_EQ(Player(0)->GetResource(0), money);
+    // The sound record trades.
+    Trade(m_Partner->m_ID, {{kWood, -6, -1, 0, -1}});
+    EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 4);
+    EXPECT_GT(Player(0)->GetResource(0), money);
+}
+
+TEST_F(TransportTradeCommandTest, AShownTradeOfTheLocalPlayerLinksTheSellerToTheBuyer)
+{
+    m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    m_Engine->m_CurPlayerID = 0;
+    STradeLink& link = m_Engine->GetTradeLink();
+    link.m_State = 4;
+    Trade(m_Partner->m_ID, {{kWood, -2, -1, 0, -1}}, 0);
+    EXPECT_EQ(link.m_State, 4) << "an executed active trade shows no link";
+    Trade(m_Partner->m_ID, {{kWood, -2, -1, 0, -1}}, 1);
+    EXPECT_EQ(link.m_State, 0);
+    EXPECT_EQ(link.m_FromHID, m_Ship->m_ID);
+    EXPECT_EQ(link.m_ToHID, m_Partner->m_ID);
+    EXPECT_EQ(link.m_Flag1, 0);
+    EXPECT_EQ(link.m_Flag2, 1);
+    EXPECT_EQ(link.m_StartTime, World()->GetGameTime() - 200);
 }
 
 TEST_F(TransportTradeCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsland)
@@ -85,6 +134,15 @@ TEST_F(TransportTradeCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsla
     Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {999, m_Own->m_ID, kWood, 8, -1, 0});
     Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, -3, -1, 0});
     EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 5);
+    // The last argument is the goods' tag, kept by the hold it fills.
+    const int32 stone = ProductFromName("Stone", -1);
+    SetStock(city, stone, 5000);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, stone, 2, -1, 77});
+    int32 tagged = -1;
+    for (int32 slot = 0; slot < Cargo(m_Ship)->GetSlotCount(); ++slot)
+        if (Cargo(m_Ship)->GetSlot(slot).m_productType == stone)
+            tagged = Cargo(m_Ship)->GetSlot(slot).m_QuestID;
+    EXPECT_EQ(tagged, 77);
 }
 
 TEST_F(TransportTradeCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHumansSocket)

@@ -1,0 +1,32 @@
+#pragma once
+// One bound name of a menu's binding base: the window registered under it
+// when it is a T, else T's dummy; every access looks the name up again. And
+// the fill of a numbered family's names.
+
+#include "engine/base/ZQString.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIPointerArray.h"
+#include "platform/PlatformTypes.h"
+
+#include <string>
+
+template <class T>
+class GUINamedElement
+{
+public:
+    explicit GUINamedElement(const char* accessId) : m_Name(accessId) {}
+    T* Get() const { return GetGUIElementMap().GetElementOrDummy<T>(m_Name); }
+    T* operator->() const { return Get(); }
+    const CZQString& GetName() const { return m_Name; }
+
+private:
+    CZQString m_Name;
+};
+
+// The names stem + first to stem + last, in that order.
+template <class T>
+void FillGUIFamily(GUIPointerArray<T>& family, const char* stem, int32 first, int32 last)
+{
+    for (int32 number = first; number <= last; ++number)
+        family.Add((std::string(stem) + std::to_string(number)).c_str());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the object menus' binding bases share: the registration of the menu
+// with the GUI core, the parameter conversions of their routers, and the
+// macros that expand a name table into members, family fills, pure
+// handlers and the router's cases.
+
+#include "engine/base/ZQString.h"
+#include "gui/core/GUIListener.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "menus/GUINamedElement.h"
+#include "platform/PlatformTypes.h"
+
+class CObjectMenuBinding : public CGUIListener
+{
+public:
+    // Registers with the GUI core when it exists.
+    explicit CObjectMenuBinding(int32 menuID);
+    // Unregisters first.
+    ~CObjectMenuBinding() override;
+
+    // Parameter k of the message: its integer (blanks skipped, one sign, the
+    // digits, clamped to 32 bits; 0 without digits) or its text.
+    static int32 IntParameter(const CGUIListenerMessage& message, int32 index);
+    static CZQString TextParameter(const CGUIListenerMessage& message, int32 index);
+};
+
+#define QUOR_OM_DECL_NONE
+#define QUOR_OM_DECL_I int32,
+#define QUOR_OM_DECL_II int32, int32,
+#define QUOR_OM_DECL_T const CZQString&,
+#define QUOR_OM_ARGS_NONE
+#define QUOR_OM_ARGS_I IntParameter(message, 0),
+#define QUOR_OM_ARGS_II IntParameter(message, 0), IntParameter(message, 1),
+#define QUOR_OM_ARGS_T TextParameter(message, 0),
+
+#define QUOR_OM_HANDLER(number, name, kinds, handler) \
+    virtual int32 handler(QUOR_OM_DECL_##kinds const CGUIEventContext& context) = 0;
+#define QUOR_OM_NAMED(member, type, name) GUINamedElement<type> member{name};
+#define QUOR_OM_FAMILY(member, type, stem, first, last) GUIPointerArray<type> member;
+#define QUOR_OM_NO_NAMED(member, type, name)
+#define QUOR_OM_FILL(member, type, stem, first, last) FillGUIFamily(member, stem, first, last);
+#define QUOR_OM_CASE(number, name, kinds, handler) \
+    case number: return handler(QUOR_OM_ARGS_##kinds context);
+#define QUOR_OM_COUNT_EVENT(number, name, kinds, handler) +1

@@ -1,0 +1,89 @@
+#pragma once
+// The warehouse menu: the object menu of a selected warehouse (the island's
+// Kontor or another warehouse of the player) with its three cards (wares,
+// items, passive trade), the object buttons, the name, the two loading views
+// beside the ship menu, and the wares view and passive trade modifier
+// popups it also drives. One listener per level, entry 7 of the in-game
+// listener set.
+
+#include "engine/base/ZQString.h"
+#include "gui/managers/DragAndDropManager.h"
+#include "menus/objectmenus/WarehouseMenuBases.h"
+#include "platform/PlatformTypes.h"
+
+class CBaseObject;
+class CGameEngine;
+
+class CWarehousemenuListener : public ObjectmenuWarehouseBase,
+                               public PopupWaresViewBase,
+                               public PopupPassiveTradeModifierBase,
+                               public CDragAndDropManager::IDropListener
+{
+public:
+    // Display modes.
+    static constexpr int32 kModeDefault = 0;
+    static constexpr int32 kModeLoadFromShip = 1;
+    static constexpr int32 kModeLoadFromWarehouse = 2;
+    static constexpr int32 kModeStrategyMapPopup = 3;
+    static constexpr int32 kModePassiveTradePopup = 4;
+    static constexpr int32 kModeStrategyMapUnload = 5;
+    // Pier modes.
+    static constexpr int32 kPierKontor = 0;
+    static constexpr int32 kPierWarehouse = 1;
+    static constexpr int32 kPierPier = 2;
+    static constexpr int32 kMaxLayoutLevel = 3;
+    // Bit of the activation manager's trade button blink state.
+    static constexpr int32 kTradeButtonBlinkBit = 5;
+
+    explicit CWarehousemenuListener(CGameEngine* engine);
+    ~CWarehousemenuListener() override;
+
+#define QUOR_WH_OVERRIDE(number, name, kinds, handler) \
+    int32 handler(QUOR_OM_DECL_##kinds const CGUIEventContext& context) override;
+    QUOR_WAREHOUSE_MENU_EVENTS(QUOR_WH_OVERRIDE)
+    QUOR_POPUP_WARES_VIEW_EVENTS(QUOR_WH_OVERRIDE)
+    QUOR_POPUP_PASSIVE_TRADE_MODIFIER_EVENTS(QUOR_WH_OVERRIDE)
+#undef QUOR_WH_OVERRIDE
+
+    // The drop target's slots.
+    int32 OnDrop(CGUIWndButton* button, const POINT& point) override;
+    void OnDragOver(CGUIWndButton* button, const POINT& point) override;
+
+    // The pier mode from the selected object's GUID and HID, then its view.
+    void SetPierModeFor(int32 guid, int32 hid);
+    // The layout level the local player and a passive trade slot count give (0 to 3).
+    int32 ComputeLayoutLevel(int32 passiveSlots) const;
+    // Raises the layout level (never lowers it) and resizes the boxes.
+    void RaiseLayoutLevel(int32 level);
+    void ResizeWarehouseBoxes();
+    // Whether the ware list of a tab holds the ware; with ware -1, whether
+    // it holds a ware the player has reached.
+    bool WareListHasWare(bool residentSorting, int32 tab, int32 ware) const;
+    // The ware list of a tab in a sorting; 11 for none.
+    static int32 GetWareListIndex(bool residentSorting, int32 tab);
+
+    int32 m_DisplayMode = kModeDefault;
+    int32 m_DisplayObjectHID = -1;
+    int32 m_WaresCategory = 0;
+    int32 m_OtherWaresCategory = 0;
+    int32 m_FreePassiveSlot = -1;
+    int32 m_EditedPassiveSlot = 0;
+    int32 m_PassiveTradeType = 0;
+    int32 m_PierMode = kPierKontor;
+    CZQString m_SelectedMainCard;
+    int32 m_LayoutLevel = -1;
+    int32 m_RadialMenuSocket = -1;
+    int32 m_ConfirmSocket = -1;
+    uint8 m_PassiveSliderMoved = 0;
+
+private:
+    void SyncTabButtons();
+    void ApplyPierView();
+    void ApplyItemSlotTemplates();
+    // The ship menu's display-mode handler through the listener set; nothing without it.
+    void SetShipDisplayMode(int32 mode, const CGUIEventContext& context);
+    CBaseObject* SelectedObject() const;
+    int32 LocalPlayer() const;
+
+    CGameEngine* m_Engine;
+};

@@ -1,0 +1,188 @@
+// The warehouse menu in the running program on the bundled map: the
+// bundled dialog holds every name of the menu's three tables as a window of
+// its class; selecting the player's Kontor makes the tool bar show the real
+// menu in its default view; a click through the window's input on the items
+// tab switches the main card; the upgrade button shows with its tool-tip and
+// its icon lands on the single-button card.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+#include "ProgramFrames.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndSlider.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/WarehouseMenu.h"
+#include "platform/Clock.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SNamed
+{
+    std::string m_Name;
+    int32 m_WidgetType;
+};
+
+std::vector<SNamed> AllTableNames()
+{
+    std::vector<SNamed> names;
+#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
+#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                  \
+        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
+    QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+#undef QUOR_TEST_NAMED
+#undef QUOR_TEST_FAMILY
+    return names;
+}
+
+template <class T>
+T* Named(const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
+}
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "warehouse menu path: %s\n", what);
+    return code;
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunWarehouseMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramFrames program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto frame = [&] { program.Frame(); };
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+
+    // The bundled dialog: every name of the three tables, of its class.
+    for (const SNamed& name : AllTableNames()) {
+        CGUIWnd* window = GetGUIElementMap().FindWnd(name.m_Name.c_str());
+        if (!window || window->GetWidgetType() != name.m_WidgetType) {
+            std::fprintf(stderr, "missing or of another class: %s\n", name.m_Name.c_str());
+            return 5;
+        }
+    }
+    CWarehousemenuListener* menu = GetWarehouseMenuListener(engine());
+    if (!menu)
+        return Fail(6, "the level start made no warehouse menu");
+
+    // The player's Kontor on island 1 selected as the tool bar selects it.
+    CWorldManager* world = engine()->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    const int32 player = engine()->m_CurPlayerID;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
+    if (!kontor)
+        return Fail(7, "no Kontor of the player on island 1");
+    // The program has no pick under the pointer yet: the Kontor is made the
+    // hovered object, and a click through the window's input on the world
+    // window selects it as the tool bar selects.
+    menu->m_DisplayMode = 5;
+    world->ClearSelection();
+    engine()->m_HoverHID = kontor->m_ID;
+    QuorTest::ClickWindowAt(40, 40);
+    CGUIWndFrame* frameWindow = Named<CGUIWndFrame>("OBJECTMENU_WAREHOUSE");
+    if (!framesUntil(60, [&] { return frameWindow && frameWindow->IsVisible() && menu->m_DisplayMode == 0; })) {
+        std::fprintf(stderr, "selected %d, frame %d, mode %d\n", world->GetSelectionCount(),
+                     frameWindow ? frameWindow->IsVisible() : -1, menu->m_DisplayMode);
+        return Fail(8, "the warehouse menu is not shown in its default view");
+    }
+    if (world->GetFirstSelected() != kontor)
+        return Fail(18, "the click did not select the Kontor");
+    if (frameWindow->GetTemplateIndex() != GetGUIElementMap().GetElementId("WAREHOUSEMENU_DEFAULT_FRAME"))
+        return Fail(9, "the frame's template is not the default one");
+    CGUIWnd* status = GetGUIElementMap().FindWnd("WAREHOUSE_STATUS_PANEL");
+    if (!status || !status->IsVisible())
+        return Fail(10, "the status panel is hidden");
+
+    // The upgrade button with the tool-tip that tells of more room, and its
+    // icon on the single-button card.
+    CGUIWndButton* upgrade = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON");
+    if (!upgrade || !upgrade->IsVisible())
+        return Fail(11, "the upgrade button is hidden");
+    if (upgrade->GetButtonSetting().m_NormalToolTip.m_TextFormat.m_Value1 != 400)
+        return Fail(12, "the upgrade button has no state tool-tips");
+    CGUIWndCardLayout* buttonCards = Named<CGUIWndCardLayout>("WAREHOUSE_OBJECT_BUTTON_CARDS");
+    CGUIWndButton* single = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON");
+    if (!buttonCards || std::string(buttonCards->GetCurrentCard().GetString()) != "WAREHOUSE_SINGLE_BUTTON_CARD" ||
+        !single || single->GetIconGUID() != upgrade->GetIconGUID())
+        return Fail(13, "the object buttons are not arranged on the single card");
+
+    // A click on the items tab through the window's input.
+    CGUIWndButton* items = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");
+    CGUIWndButton* wares = Named<CGUIWndButton>("WAREHOUSE_WARESVIEW");
+    CGUIWndButton* passive = Named<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE");
+    CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("WAREHOUSEMENU_MAIN_CARDS");
+    if (!items || !wares || !passive || !cards)
+        return Fail(14, "the tabs or the card layout are missing");
+    frame();
+    const RECT r = items->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!framesUntil(30, [&] { return std::string(cards->GetCurrentCard().GetString()) == "WHSEMENU_ITEMS_PANEL"; })) {
+        std::fprintf(stderr, "card %s, tab at %ld %ld %ld %ld\n", cards->GetCurrentCard().GetString(),
+                     static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
+                     static_cast<long>(r.bottom));
+        return Fail(15, "the items tab did not show its card");
+    }
+    if (!items->IsToggled() || wares->IsToggled() || passive->IsToggled())
+        return Fail(16, "the tab buttons do not follow the card");
+    if (std::string(menu->m_SelectedMainCard.GetString()) != "WHSEMENU_ITEMS_PANEL")
+        return Fail(17, "the chosen card is not remembered");
+    return 0;
+}
+
+class WarehouseMenuPathTest : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) {
+            settings.m_ScreenXSize = 640;
+            settings.m_ScreenYSize = 512;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(WarehouseMenuPathTest, SelectingTheKontorOpensTheWarehouseMenuAndItsTabsSwitchTheCard)
+{
+    ExpectBundledMapRunEndsWell(RunWarehouseMenu, 120);
+}

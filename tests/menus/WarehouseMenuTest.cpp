@@ -1,0 +1,443 @@
+// The warehouse menu over a game on the bundled map, with one window of its
+// class for every name of the menu's three name tables: the display modes,
+// the pause guard, the card chosen last, the pier mode, the layout level,
+// the trade button's first blink and the ware transfer highlight.
+
+#include "tests/Game/TradeRouteSupport.h"
+
+#include "Game/ActivationManager.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameListenerSet.h"
+#include "Game/Island/Island.h"
+#include "Game/Player.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndSlider.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/WarehouseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct STableName
+{
+    std::string m_Name;
+    int32 m_WidgetType;
+};
+
+#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
+#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                  \
+        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
+std::vector<STableName> WarehouseNames()
+{
+    std::vector<STableName> names;
+    QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    return names;
+}
+std::vector<STableName> WaresViewNames()
+{
+    std::vector<STableName> names;
+    QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    return names;
+}
+std::vector<STableName> PassiveTradeNames()
+{
+    std::vector<STableName> names;
+    QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    return names;
+}
+#undef QUOR_TEST_NAMED
+#undef QUOR_TEST_FAMILY
+
+class WarehouseMenuTest : public CTradeRouteGameTest
+{
+protected:
+    void SetUp() override
+    {
+        m_GUI.Init();
+        CTradeRouteGameTest::SetUp();
+        for (const auto* table : {&m_Warehouse, &m_WaresView, &m_PassiveTrade})
+            for (const STableName& name : *table)
+                AddWindow(name);
+        // The three main cards and the two wares-view cards inside their layouts.
+        for (const char* card : {"WAREHOUSEMENU_WARES_PANEL", "WHSEMENU_ITEMS_PANEL", "WHSEMENU_PASSIVETRADE_PANEL"})
+            MoveInto(card, "WAREHOUSEMENU_MAIN_CARDS");
+        for (const char* card : {"POPUP_WARESVIEW_WARES_BOX", "POPUP_WARESVIEW_UNLOAD_WARES_BOX"})
+            MoveInto(card, "POPUP_WARESVIEW_WARE_CARDS");
+        m_Menu = std::make_unique<CWarehousemenuListener>(m_Engine.get());
+    }
+    void TearDown() override
+    {
+        m_Menu.reset();
+        CTradeRouteGameTest::TearDown();
+    }
+    void AddWindow(const STableName& name)
+    {
+        CGUIWnd* window = nullptr;
+        switch (name.m_WidgetType) {
+        case CGUIWndFrame::kWidgetType: window = new CGUIWndFrame(name.m_Name.c_str()); break;
+        case CGUIWndButton::kWidgetType: window = new CGUIWndButton(name.m_Name.c_str()); break;
+        case CGUIWndCardLayout::kWidgetType: window = new CGUIWndCardLayout(name.m_Name.c_str()); break;
+        case CGUIWndBoxLayout::kWidgetType: window = new CGUIWndBoxLayout(name.m_Name.c_str()); break;
+        case CGUIWndProgressBar::kWidgetType: window = new CGUIWndProgressBar(name.m_Name.c_str()); break;
+        case CGUIWndSlider::kWidgetType: window = new CGUIWndSlider(name.m_Name.c_str()); break;
+        case CGUIWndCircularlyProgressBar::kWidgetType:
+            window = new CGUIWndCircularlyProgressBar(name.m_Name.c_str());
+            break;
+        default: window = new CGUIWndLabel(name.m_Name.c_str()); break;
+        }
+        m_GUI.GetDesktop()->AddChild(window);
+        window->SetVisible(true, false, true);
+        // The tab buttons are toggle buttons, as in the bundled dialog.
+        const std::string n = name.m_Name;
+        if (n == "WAREHOUSEMENU_ITEMS" || n == "WAREHOUSEMENU_PASSIVETRADE" || n == "WAREHOUSE_WARESVIEW" ||
+            n.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 || n.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0)
+            static_cast<CGUIWndButton*>(window)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+    }
+    void MoveInto(const char* child, const char* parent)
+    {
+        CGUIWnd* window = GetGUIElementMap().FindWnd(child);
+        CGUIWnd* layout = GetGUIElementMap().FindWnd(parent);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(layout, nullptr);
+        window->GetParent()->RemoveChild(window, false);
+        layout->AddChild(window);
+    }
+    template <class T>
+    T* Get(const char* name)
+    {
+        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(name));
+    }
+    bool Shown(const char* name) { return GetGUIElementMap().FindWnd(name)->IsVisible(); }
+    std::string Card(const char* layout) { return Get<CGUIWndCardLayout>(layout)->GetCurrentCard().GetString(); }
+    int32 Send(const char* event, const char* parameters)
+    {
+        CGUIListenerMessage message(event, parameters);
+        message.m_EventID = EventID(event);
+        return static_cast<ObjectmenuWarehouseBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext());
+    }
+    static int32 EventID(const char* event)
+    {
+        int32 id = -1;
+#define QUOR_TEST_EVENT(number, name, kinds, handler) \
+    if (std::string(name) == event)                   \
+        id = ObjectmenuWarehouseBase::kMenuID + number;
+        QUOR_WAREHOUSE_MENU_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+        return id;
+    }
+    void SelectObject(int32 hid)
+    {
+        World()->ClearSelection();
+        World()->Select(Object(hid), false, false);
+    }
+
+    std::vector<STableName> m_Warehouse = WarehouseNames();
+    std::vector<STableName> m_WaresView = WaresViewNames();
+    std::vector<STableName> m_PassiveTrade = PassiveTradeNames();
+    std::unique_ptr<CWarehousemenuListener> m_Menu;
+};
+
+TEST_F(WarehouseMenuTest, TheNameTablesHoldTheirCountsAndFamilies)
+{
+    EXPECT_EQ(m_Warehouse.size(), 470u);
+    EXPECT_EQ(m_WaresView.size(), 245u);
+    EXPECT_EQ(m_PassiveTrade.size(), 19u);
+    EXPECT_EQ(ObjectmenuWarehouseBase::kEventCount, 22);
+    EXPECT_EQ(PopupWaresViewBase::kEventCount, 2);
+    EXPECT_EQ(PopupPassiveTradeModifierBase::kEventCount, 3);
+    // Families by their first and last name.
+    const CWarehousemenuListener& menu = *m_Menu;
+    EXPECT_EQ(menu.m_WarehouseItemSocketFertility3.GetCount(), 5u);
+    EXPECT_EQ(menu.m_WarehouseItemSocketFertility3.GetName(0), "WAREHOUSE_ITEM_SOCKET_FERTILITY3_1");
+    EXPECT_EQ(menu.m_WarehouseItemSocketFertility3.GetName(4), "WAREHOUSE_ITEM_SOCKET_FERTILITY3_5");
+    EXPECT_EQ(menu.m_WhseWarePanel.GetCount(), 20u);
+    EXPECT_EQ(menu.m_WhseWarePanel.GetName(19), "WHSE_WARE_PANEL20");
+    EXPECT_EQ(menu.m_WhseWarePanel.GetName(20), "") << "past the end is the empty name";
+    EXPECT_EQ(menu.m_WarehousemenuCivtab.GetCount(), 6u);
+    EXPECT_EQ(menu.m_WarehousemenuTypetab.GetName(4), "WAREHOUSEMENU_TYPETAB5");
+    EXPECT_EQ(menu.m_WarePopupSliderValueIndex.GetName(0), "WARE_POPUP_SLIDER_VALUE_INDEX0");
+    EXPECT_EQ(menu.m_WarePopupSliderValueIndex.GetName(4), "WARE_POPUP_SLIDER_VALUE_INDEX4");
+    EXPECT_EQ(menu.m_TradeHistoryTollSummands.GetName(9), "TRADE_HISTORY_TOLL_SUMMANDS10");
+    EXPECT_EQ(m_Warehouse.front().m_Name, "OBJECTMENU_WAREHOUSE");
+    EXPECT_EQ(m_Warehouse.back().m_Name, "WHSEMENU_TRADE_QUANTITY_BUTTONS");
+    // Every name is one window of its class: no two entries share a name.
+    std::set<std::string> unique;
+    for (const auto* table : {&m_Warehouse, &m_WaresView, &m_PassiveTrade})
+        for (const STableName& name : *table)
+            EXPECT_TRUE(unique.insert(name.m_Name).second) << name.m_Name;
+}
+
+TEST_F(WarehouseMenuTest, TheDisplayModesApplyTheirViews)
+{
+    struct SCase {
+        const char* parameters;
+        int32 mode;
+        bool frame;
+        bool popup;
+        bool passiveTab;
+        bool quantity;
+        bool textFrame;
+        const char* waresCard;
+    };
+    auto* textFrame = new CGUIWndFrame("LOAD_TEXT_FRAME");
+    m_GUI.GetDesktop()->AddChild(textFrame);
+    for (const SCase& c : {
+             SCase{"1; 77", 1, true, false, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"2; -1", 2, true, false, false, true, true, "POPUP_WARESVIEW_WARES_BOX"},
+             // The popups leave the menu's own passive trade tab as it was.
+             SCase{"3; 12", 3, false, true, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"4; -1", 4, false, true, false, false, true, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"5; 12", 5, false, true, false, false, true, "POPUP_WARESVIEW_UNLOAD_WARES_BOX"},
+             SCase{"0; -1", 0, false, true, true, false, false, "POPUP_WARESVIEW_WARES_BOX"},
+             SCase{"7; -1", 7, false, true, true, false, false, "POPUP_WARESVIEW_WARES_BOX"},
+         }) {
+        Get<CGUIWndFrame>("OBJECTMENU_WAREHOUSE")->SetVisible(false, false, true);
+        Get<CGUIWndFrame>("POPUP_WARES_VIEW")->SetVisible(false, false, true);
+        m_Engine->GetTradeLink().m_State = 1;
+        EXPECT_EQ(Send("SET_WAREHOUSE_DISPLAY_MODE", c.parameters), 1);
+        SCOPED_TRACE(c.parameters);
+        EXPECT_EQ(m_Menu->m_DisplayMode, c.mode);
+        EXPECT_EQ(Shown("OBJECTMENU_WAREHOUSE"), c.frame);
+        EXPECT_EQ(Shown("POPUP_WARES_VIEW"), c.popup && c.mode >= 3 && c.mode <= 5);
+        EXPECT_EQ(Shown("WAREHOUSEMENU_PASSIVETRADE"), c.passiveTab);
+        EXPECT_EQ(Shown("WHSEMENU_TRADE_QUANTITY_BUTTONS"), c.quantity);
+        if (c.mode <= 2 || c.mode == 7) {
+            EXPECT_EQ(textFrame->IsVisible(), c.textFrame);
+        }
+        EXPECT_EQ(Card("POPUP_WARESVIEW_WARE_CARDS"), c.waresCard);
+        const bool defaultView = c.mode == 0 || c.mode == 7;
+        EXPECT_EQ(m_Engine->GetTradeLink().m_State, defaultView ? 3 : 1);
+        if (c.mode == 1) {
+            EXPECT_TRUE(Get<CGUIWndBoxLayout>("WAREHOUSE_GLOBAL_BOX")->GetBoxSetting().m_TopToBottom);
+        }
+        if (defaultView) {
+            EXPECT_FALSE(Get<CGUIWndBoxLayout>("WAREHOUSE_GLOBAL_BOX")->GetBoxSetting().m_TopToBottom);
+        }
+    }
+    EXPECT_EQ(m_Menu->m_DisplayObjectHID, -1);
+    // The link's made state 4 stays.
+    m_Engine->GetTradeLink().m_State = 4;
+    Send("SET_WAREHOUSE_DISPLAY_MODE", "0; -1");
+    EXPECT_EQ(m_Engine->GetTradeLink().m_State, 4);
+}
+
+TEST_F(WarehouseMenuTest, APausedGameKeepsTheDisplayMode)
+{
+    Send("SET_WAREHOUSE_DISPLAY_MODE", "2; -1");
+    m_Engine->SetPauseState(CGameEngine::PAUSE_BY_PLAYER);
+    ASSERT_NE(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+    EXPECT_EQ(Send("SET_WAREHOUSE_DISPLAY_MODE", "1; 55"), 1);
+    EXPECT_EQ(m_Menu->m_DisplayMode, 2);
+    EXPECT_EQ(m_Menu->m_DisplayObjectHID, -1);
+}
+
+TEST_F(WarehouseMenuTest, TheLoadingViewsLeaveThePassiveCardAndTheDefaultViewReturnsToIt)
+{
+    Send("SELECT_WAREHOUSE_CARD", "WHSEMENU_PASSIVETRADE_PANEL");
+    EXPECT_EQ(Card("WAREHOUSEMENU_MAIN_CARDS"), "WHSEMENU_PASSIVETRADE_PANEL");
+    EXPECT_TRUE(Get<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE")->IsToggled());
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_WARESVIEW")->IsToggled());
+    for (const char* loading : {"1; 40", "2; -1"}) {
+        Send("SET_WAREHOUSE_DISPLAY_MODE", loading);
+        EXPECT_EQ(Card("WAREHOUSEMENU_MAIN_CARDS"), "WAREHOUSEMENU_WARES_PANEL") << loading;
+        EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE")->IsToggled());
+        EXPECT_TRUE(Get<CGUIWndButton>("WAREHOUSE_WARESVIEW")->IsToggled());
+        EXPECT_EQ(std::string(m_Menu->m_SelectedMainCard.GetString()), "WHSEMENU_PASSIVETRADE_PANEL");
+    }
+    Send("SET_WAREHOUSE_DISPLAY_MODE", "0; -1");
+    EXPECT_EQ(Card("WAREHOUSEMENU_MAIN_CARDS"), "WHSEMENU_PASSIVETRADE_PANEL");
+    EXPECT_TRUE(Get<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE")->IsToggled());
+}
+
+TEST_F(WarehouseMenuTest, ThePierModeFollowsTheObjectAndSetPierModeOnlyTurnsToAPier)
+{
+    const int32 kontor = Warehouse(1, 0);
+    CHandle* house = MakeNear(kHouse, 0, kontor, 6, 6);
+    ASSERT_NE(house, nullptr);
+    struct SCase {
+        int32 guid;
+        int32 hid;
+        int32 pier;
+    };
+    // A Kontor by its asset, whatever the HID; another warehouse by its
+    // object; anything else is a pier.
+    for (const SCase& c : {SCase{kWarehouse, -1, 0}, SCase{kWarehouse, kontor, 0}, SCase{101002, kontor, 1},
+                           SCase{kHouse, house->m_ID, 2}, SCase{kHouse, -1, 2}, SCase{kHouse, 0, 2}}) {
+        Send("SELECT_WAREHOUSE_CARD", "WHSEMENU_PASSIVETRADE_PANEL");
+        m_Menu->SetPierModeFor(c.guid, c.hid);
+        EXPECT_EQ(m_Menu->m_PierMode, c.pier) << c.guid << " " << c.hid;
+        EXPECT_EQ(Shown("WAREHOUSEMENU_ITEMS"), c.pier != 2);
+        EXPECT_EQ(Shown("WAREHOUSEMENU_PASSIVETRADE"), c.pier != 2);
+        EXPECT_EQ(Card("WAREHOUSEMENU_MAIN_CARDS"),
+                  c.pier == 2 ? "WAREHOUSEMENU_WARES_PANEL" : "WHSEMENU_PASSIVETRADE_PANEL");
+    }
+    m_Menu->SetPierModeFor(kWarehouse, kontor);
+    for (int32 p : {0, 2}) {
+        Send("SET_PIER_MODE", std::to_string(p).c_str());
+        EXPECT_EQ(m_Menu->m_PierMode, 0) << p;
+        EXPECT_TRUE(Shown("WAREHOUSEMENU_ITEMS"));
+    }
+    Send("SET_PIER_MODE", "1");
+    EXPECT_EQ(m_Menu->m_PierMode, 2);
+    EXPECT_FALSE(Shown("WAREHOUSEMENU_ITEMS"));
+}
+
+TEST_F(WarehouseMenuTest, TheLayoutLevelFollowsResidentsCityStatusAndSlotsAndNeverFalls)
+{
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const int32 maxWares = [](int32 row) { return g_pGUIBalancing->GetWarehouseSettings(row).m_MaxPassiveWares; }(7);
+    ASSERT_GT(maxWares, 0) << "the bundled balancing has the Peasant row";
+    const int32 nobleMax = g_pGUIBalancing->GetWarehouseSettings(10).m_MaxPassiveWares;
+    CPlayer* player = Player(m_Engine->m_CurPlayerID);
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(0), 0);
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(maxWares), 0);
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(maxWares + 1), 1) << "more slots than the row holds raise the level";
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(nobleMax + 100), 3) << "never above 3";
+    player->m_highestCityStatusEver = 6;
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(0), 2);
+    player->m_highestCityStatusEver = 5;
+    EXPECT_EQ(m_Menu->ComputeLayoutLevel(0), 0);
+
+    m_Menu->RaiseLayoutLevel(2);
+    EXPECT_EQ(m_Menu->m_LayoutLevel, 2);
+    const RECT box = Get<CGUIWndBoxLayout>("WAREHOUSEMENU_WARES_BOX")->GetRect(false);
+    EXPECT_EQ(box.bottom - box.top, g_pGUIBalancing->GetWarehouseSettings(9).m_WaresboxHeight);
+    const RECT popupBox = Get<CGUIWndBoxLayout>("POPUP_WARESVIEW_WARES_BOX")->GetRect(false);
+    EXPECT_EQ(popupBox.bottom - popupBox.top, box.bottom - box.top);
+    m_Menu->RaiseLayoutLevel(1);
+    EXPECT_EQ(m_Menu->m_LayoutLevel, 2) << "the level is never lowered";
+}
+
+TEST_F(WarehouseMenuTest, TheActionButtonsShowTheUpgradeNameAndButtonBox)
+{
+    const int32 kontor = Warehouse(1, 0);
+    SelectObject(kontor);
+    // Known rectangles for the button box's bottom.
+    Get<CGUIWndCardLayout>("WAREHOUSEMENU_MAIN_CARDS")->SetRect(0, 100, 300, 500);
+    Get<CGUIWndLabel>("WAREHOUSE_STATUS_PANEL")->SetRect(0, 40, 300, 90);
+    Get<CGUIWndBoxLayout>("WHSEMENU_BUTTON_BOX")->SetRect(10, 20, 200, 30);
+    EXPECT_EQ(Send("UPDATE_WAREHOUSE_ACTIONBUTTONS", ""), 1);
+    CGUIWndButton* upgrade = Get<CGUIWndButton>("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON");
+    EXPECT_TRUE(upgrade->IsVisible()) << "the bundled Kontor has a buildable upgrade";
+    EXPECT_EQ(upgrade->GetButtonSetting().m_NormalToolTip.m_TextFormat.m_Value1, 400);
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_OBJECT_BUTTON")->GetIconGUID(), kWarehouse);
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_OBJECTMENU_TRADE_BUTTON")->IsVisible()) << "no ship lies at it";
+    EXPECT_EQ(Card("WAREHOUSE_OBJECT_BUTTON_CARDS"), "WAREHOUSE_SINGLE_BUTTON_CARD");
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON")->GetIconGUID(), upgrade->GetIconGUID());
+    const RECT box = Get<CGUIWndBoxLayout>("WHSEMENU_BUTTON_BOX")->GetRect(false);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.top, 20);
+    EXPECT_EQ(box.right, 200);
+    EXPECT_EQ(box.bottom, 500 - 40 - 35);
+    EXPECT_GE(m_Menu->m_LayoutLevel, 0);
+
+    // Another player's Kontor has no upgrade button.
+    SelectObject(Warehouse(2, 1));
+    Send("UPDATE_WAREHOUSE_ACTIONBUTTONS", "");
+    EXPECT_FALSE(upgrade->IsVisible());
+}
+
+TEST_F(WarehouseMenuTest, TheLoadTextFrameStaysWithoutItsPanelAndMovesAboveAKnownOne)
+{
+    auto* textFrame = new CGUIWndFrame("LOAD_TEXT_FRAME");
+    m_GUI.GetDesktop()->AddChild(textFrame);
+    textFrame->SetRect(100, 300, 200, 340);
+    SelectObject(Warehouse(1, 0));
+    // Mode 2 reads the ship menu's panel, which this test has not.
+    Send("SET_WAREHOUSE_DISPLAY_MODE", "2; -1");
+    Send("UPDATE_WAREHOUSE_ACTIONBUTTONS", "");
+    EXPECT_EQ(textFrame->GetRect(false).top, 300);
+    Get<CGUIWndLabel>("WAREHOUSEMENU_MAIN_PANEL")->SetRect(0, 200, 400, 700);
+    Send("SET_WAREHOUSE_DISPLAY_MODE", "1; -1");
+    Send("UPDATE_WAREHOUSE_ACTIONBUTTONS", "");
+    const RECT moved = textFrame->GetRect(false);
+    EXPECT_EQ(moved.top, 700 - 48);
+    EXPECT_EQ(moved.bottom - moved.top, 40);
+    EXPECT_EQ(moved.left, 100);
+}
+
+TEST_F(WarehouseMenuTest, TheWareTransferHighlightPointsAtAnUntoggledVisibleTab)
+{
+    const int32 wood = ProductFromName("Wood", -1);
+    ASSERT_GT(wood, 0);
+    const auto sequences = [&] {
+        std::vector<std::string> out;
+        for (const std::string& message : m_GUI.m_ListenerMessages)
+            if (message.rfind("START_SEQUENCE|", 0) == 0)
+                out.push_back(message);
+        return out;
+    };
+    CGUIWndButton* civ1 = Get<CGUIWndButton>("WAREHOUSEMENU_CIVTAB1");
+    civ1->SetToggled(false, false);
+    Send("WARE_TRANSFER_HIGHLIGHT", std::to_string(wood).c_str());
+    EXPECT_EQ(sequences(), (std::vector<std::string>{"START_SEQUENCE|data/config/gui/sequences/"
+                                                     "waretransferhighlight.xml; complete; WAREHOUSEMENU_CIVTAB1"}));
+    // The ware's icon GUID names the same ware.
+    m_GUI.m_ListenerMessages.clear();
+    Send("WARE_TRANSFER_HIGHLIGHT", std::to_string(GetWareGUID(wood)).c_str());
+    EXPECT_EQ(sequences().size(), 1u);
+    // A toggled tab, a hidden tab and a ware in no list play nothing.
+    m_GUI.m_ListenerMessages.clear();
+    civ1->SetToggled(true, false);
+    Send("WARE_TRANSFER_HIGHLIGHT", std::to_string(wood).c_str());
+    civ1->SetToggled(false, false);
+    civ1->SetVisible(false, false, true);
+    Send("WARE_TRANSFER_HIGHLIGHT", std::to_string(wood).c_str());
+    civ1->SetVisible(true, false, true);
+    Send("WARE_TRANSFER_HIGHLIGHT", "999999");
+    EXPECT_TRUE(sequences().empty());
+    EXPECT_FALSE(m_Menu->WareListHasWare(true, 6, wood)) << "no list behind a seventh resident tab";
+    EXPECT_TRUE(m_Menu->WareListHasWare(true, 0, wood));
+}
+
+TEST_F(WarehouseMenuTest, TheTradeButtonsBlinkIsResetOncePerPlayer)
+{
+    CActivationManager* activation = m_Engine->GetActivationManager();
+    activation->m_tradebuttonBlinkState.reset();
+    const int32 kontor = Warehouse(1, 0);
+    CHandle* ship = MakeNear(kShip, 0, kontor, 0, 0);
+    ASSERT_NE(ship, nullptr);
+    SelectObject(kontor);
+    Send("UPDATE_WAREHOUSE_ACTIONBUTTONS", "");
+    // Whether the ship lists the Kontor depends on its reach after a tick;
+    // the bit is set exactly when the button was shown.
+    const bool shown = Get<CGUIWndButton>("WAREHOUSE_OBJECTMENU_TRADE_BUTTON")->IsVisible();
+    EXPECT_EQ(activation->m_tradebuttonBlinkState.test(CWarehousemenuListener::kTradeButtonBlinkBit), shown);
+}
+
+TEST_F(WarehouseMenuTest, TheLoadingMenuNeedsASelectionAndChoosesTheViewBySelectedKind)
+{
+    World()->ClearSelection();
+    Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
+    EXPECT_EQ(m_Menu->m_DisplayMode, 0) << "an empty selection changes nothing";
+    SelectObject(Warehouse(1, 0));
+    Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
+    EXPECT_EQ(m_Menu->m_DisplayMode, 2);
+    CHandle* house = MakeNear(kHouse, 0, Warehouse(1, 0), 6, 6);
+    SelectObject(house->m_ID);
+    Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
+    EXPECT_EQ(m_Menu->m_DisplayMode, 1);
+    EXPECT_EQ(m_Menu->m_DisplayObjectHID, 2);
+}
+
+} // namespace

@@ -64,7 +64,10 @@ bool CGUIWndIngameMenu::OnLeftDoubleClick(const POINT& point)
 
 bool CGUIWndIngameMenu::OnRightButtonUp(const POINT& point)
 {
-    Send(120, {point.x, point.y});
+    // The end of a camera drag is no right click.
+    if (!IsDragged())
+        Send(120, {point.x, point.y});
+    ClearDrag();
     return true;
 }
 
@@ -76,9 +79,10 @@ bool CGUIWndIngameMenu::OnRightDoubleClick(const POINT& point)
 
 bool CGUIWndIngameMenu::OnMouseMove(const POINT& point)
 {
+    CFreeMoveWnd::OnMouseMove(point);
     if (m_LeftDown)
         Send(100, {m_Press.x, m_Press.y, point.x, point.y});
-    else
+    else if (!IsDragged())
         Send(130, {point.x, point.y});
     return true;
 }

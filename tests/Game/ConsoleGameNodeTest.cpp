@@ -181,7 +181,7 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
     EXPECT_EQ(Line("/game/startremovemode"), "ok");
     EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->IsDemolitionStarted());
     EXPECT_EQ(Line("/game/startstreetmode"), "ok");
-    EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetStreetKind(), 10);
+    EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetGUID(), 10);
     EXPECT_EQ(Line("/game/startpipettemode"), "ok");
     EXPECT_TRUE(CGUIListenerHelper::GetInstance().IsPipetteMode());
     CGUIListenerHelper::GetInstance().EndPipetteMode();

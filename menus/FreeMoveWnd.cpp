@@ -1,6 +1,15 @@
 #include "menus/FreeMoveWnd.h"
 
+#include "gui/core/GUIScreen.h"
 #include "gui/input/MousePointer.h"
+
+CFreeMoveWnd::CFreeMoveWnd()
+{
+    const CGUIScreen& screen = *CGUIScreen::GetInstance();
+    const int32 width = screen.GetGUIWidth() > 0 ? screen.GetGUIWidth() : CGUIScreen::kDesignWidth;
+    const int32 height = screen.GetGUIHeight() > 0 ? screen.GetGUIHeight() : CGUIScreen::kDesignHeight;
+    SetRect(0, 0, width, height);
+}
 
 bool CFreeMoveWnd::OnRightButtonDown(const POINT& point)
 {

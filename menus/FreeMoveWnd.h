@@ -18,6 +18,9 @@ public:
     // The pointer while the camera is dragged.
     static constexpr int32 kDragPointer = 42;
 
+    // Spans the whole GUI screen.
+    CFreeMoveWnd();
+
     bool OnRightButtonDown(const POINT& point) override;
     bool OnMouseMove(const POINT& point) override;
     // Set by a right drag beyond the threshold; the derived windows read it

@@ -1,15 +1,6 @@
 #include "menus/IngameMenuWnd.h"
 
-#include "gui/core/GUIScreen.h"
-
-CGUIWndIngameMenu::CGUIWndIngameMenu()
-{
-    const CGUIScreen& screen = *CGUIScreen::GetInstance();
-    const int32 width = screen.GetGUIWidth() > 0 ? screen.GetGUIWidth() : CGUIScreen::kDesignWidth;
-    const int32 height = screen.GetGUIHeight() > 0 ? screen.GetGUIHeight() : CGUIScreen::kDesignHeight;
-    SetRect(0, 0, width, height);
-    SetDebugName("INGAME_WORLD_WINDOW");
-}
+CGUIWndIngameMenu::CGUIWndIngameMenu() { SetDebugName("INGAME_WORLD_WINDOW"); }
 
 CGUIWndIngameMenu::~CGUIWndIngameMenu()
 {

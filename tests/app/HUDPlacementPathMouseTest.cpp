@@ -43,12 +43,6 @@ namespace
 constexpr int32 kHouse = 102001;
 constexpr int32 kRoad = 10;
 
-int32 GameTime()
-{
-    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-    return game ? game->GetGameTime() : -1;
-}
-
 int32 StreetNodeCount(CWorldManager& world)
 {
     std::vector<int32> ids;
@@ -92,19 +86,11 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     app.BeginFrameLoop();
-    bool ended = false;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count && !ended; ++i) {
-            if (done())
-                return true;
-            clock.Advance(CMainControl::kTickLength);
-            if (app.RunFrame())
-                ended = true;
-        }
-        return done();
-    };
-    auto frames = [&](int32 count) { framesUntil(count, [] { return false; }); };
-    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
+    CProgramFrames run(app, clock);
+    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const auto frames = [&](int32 count) { run.Run(count); };
+    const auto GameTime = &CProgramFrames::GameTime;
+    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();

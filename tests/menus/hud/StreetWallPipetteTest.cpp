@@ -4,7 +4,7 @@
 // the right click that drops a street or leaves the mode, a wall posted as
 // one build command, and the pipette's search along upgrade chains.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "PlacementInputSupport.h"
 
 #include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
@@ -27,29 +27,13 @@ namespace
 constexpr int32 kRoad = 10;
 constexpr int32 kWall = 39500;
 
-class StreetWallPipetteTest : public CTradeRouteGameTest
+class StreetWallPipetteTest : public CPlacementInputTest
 {
 protected:
     void SetUp() override
     {
-        InstallInGameCreators();
-        CTradeRouteGameTest::SetUp();
-        m_Listener = std::make_unique<CSetWindowListener>(m_Engine.get());
+        CPlacementInputTest::SetUp();
         Player(0)->SetResource(0, 100000);
-    }
-    void TearDown() override
-    {
-        m_Listener.reset();
-        CTradeRouteGameTest::TearDown();
-        CGameEngine::SetToolBarCreator(nullptr);
-    }
-    int32 Notify(std::vector<int32> words)
-    {
-        const int32 id = words.front();
-        words.erase(words.begin());
-        std::vector<int32> block{id, static_cast<int32>(words.size())};
-        block.insert(block.end(), words.begin(), words.end());
-        return m_Listener->OnNotification(block.data());
     }
     // A click of the street window at a ground point (height 0.7).
     void Click(int32 kind, const CFixedVector2& at, int32 keyFlag = 0)
@@ -82,7 +66,6 @@ protected:
                 out.push_back(record);
         return out;
     }
-    std::unique_ptr<CSetWindowListener> m_Listener;
 };
 
 TEST_F(StreetWallPipetteTest, HoverAndClickCodesFollowTheStreetStyleAndShift)

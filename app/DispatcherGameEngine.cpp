@@ -206,7 +206,7 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         }
         return CZQString("ok");
     case CMD_STARTPIPETTEMODE:
-        CGUIListenerHelper::GetInstance().StartPipetteMode();
+        CGUIListenerHelper::GetInstance().StartPipetteMode(m_GameEngine);
         return CZQString("ok");
     case CMD_TOGGLEMILITARYINFOMODE:
         // TODO: least form (issue "Orders and target modes, the GUI order,

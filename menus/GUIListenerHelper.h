@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBaseObject;
+class CGameEngine;
 
 // TODO: least form: the listener helpers' other members (menu ids, element
 // look-ups, the update of their windows) come with the in-game panels; only
@@ -31,14 +32,14 @@ public:
         return world->GetFirstSelected();
     }
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectedHIDs; }
-    // The pipette: the next object clicked starts the placement of its kind.
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // the click and the placement come with the tool bar; the mode is kept.
-    void StartPipetteMode() { m_PipetteMode = true; }
-    bool IsPipetteMode() const { return m_PipetteMode; }
-    void EndPipetteMode() { m_PipetteMode = false; }
+    // The pipette: closes the tool bar's panels, clears the selection and,
+    // unless the pipette runs already, starts the tool bar's pipette window;
+    // the next object clicked starts the placement of its kind.
+    void StartPipetteMode(CGameEngine* engine);
+    // The tool bar's pipette window is shown.
+    bool IsPipetteMode(CGameEngine* engine) const;
+    void EndPipetteMode(CGameEngine* engine);
 
 private:
     std::vector<int32> m_SelectedHIDs;
-    bool m_PipetteMode = false;
 };

@@ -202,11 +202,11 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
     case CMD_STARTSTREETMODE:
         if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
             toolBar->CloseOpenPanels();
-            toolBar->GetSetStreetWnd()->StartStreet(10, nullptr);
+            toolBar->GetSetStreetWnd()->Start(10, nullptr);
         }
         return CZQString("ok");
     case CMD_STARTPIPETTEMODE:
-        CGUIListenerHelper::GetInstance().StartPipetteMode();
+        CGUIListenerHelper::GetInstance().StartPipetteMode(m_GameEngine);
         return CZQString("ok");
     case CMD_TOGGLEMILITARYINFOMODE:
         // TODO: least form (issue "Orders and target modes, the GUI order,

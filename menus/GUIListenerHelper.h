@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBaseObject;
+class CGameEngine;
 
 // TODO: least form: the listener helpers' other members (menu ids, element
 // look-ups, the update of their windows) come with the in-game panels; only
@@ -39,15 +40,15 @@ public:
     void ArrangeObjectButtons(const char* prefix, const CZQString& first, const CZQString& second,
                               const CZQString& third);
     const std::vector<CZQString>& GetObjectButtonNames() const { return m_ObjectButtonNames; }
-    // The pipette: the next object clicked starts the placement of its kind.
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // the click and the placement come with the tool bar; the mode is kept.
-    void StartPipetteMode() { m_PipetteMode = true; }
-    bool IsPipetteMode() const { return m_PipetteMode; }
-    void EndPipetteMode() { m_PipetteMode = false; }
+    // The pipette: closes the tool bar's panels, clears the selection and,
+    // unless the pipette runs already, starts the tool bar's pipette window;
+    // the next object clicked starts the placement of its kind.
+    void StartPipetteMode(CGameEngine* engine);
+    // The tool bar's pipette window is shown.
+    bool IsPipetteMode(CGameEngine* engine) const;
+    void EndPipetteMode(CGameEngine* engine);
 
 private:
     std::vector<int32> m_SelectedHIDs;
     std::vector<CZQString> m_ObjectButtonNames;
-    bool m_PipetteMode = false;
 };

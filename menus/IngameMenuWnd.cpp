@@ -1,15 +1,6 @@
 #include "menus/IngameMenuWnd.h"
 
-#include "gui/core/GUIScreen.h"
-
-CGUIWndIngameMenu::CGUIWndIngameMenu()
-{
-    const CGUIScreen& screen = *CGUIScreen::GetInstance();
-    const int32 width = screen.GetGUIWidth() > 0 ? screen.GetGUIWidth() : CGUIScreen::kDesignWidth;
-    const int32 height = screen.GetGUIHeight() > 0 ? screen.GetGUIHeight() : CGUIScreen::kDesignHeight;
-    SetRect(0, 0, width, height);
-    SetDebugName("INGAME_WORLD_WINDOW");
-}
+CGUIWndIngameMenu::CGUIWndIngameMenu() { SetDebugName("INGAME_WORLD_WINDOW"); }
 
 CGUIWndIngameMenu::~CGUIWndIngameMenu()
 {
@@ -64,7 +55,10 @@ bool CGUIWndIngameMenu::OnLeftDoubleClick(const POINT& point)
 
 bool CGUIWndIngameMenu::OnRightButtonUp(const POINT& point)
 {
-    Send(120, {point.x, point.y});
+    // The end of a camera drag is no right click.
+    if (!IsDragged())
+        Send(120, {point.x, point.y});
+    ClearDrag();
     return true;
 }
 
@@ -76,9 +70,10 @@ bool CGUIWndIngameMenu::OnRightDoubleClick(const POINT& point)
 
 bool CGUIWndIngameMenu::OnMouseMove(const POINT& point)
 {
+    CFreeMoveWnd::OnMouseMove(point);
     if (m_LeftDown)
         Send(100, {m_Press.x, m_Press.y, point.x, point.y});
-    else
+    else if (!IsDragged())
         Send(130, {point.x, point.y});
     return true;
 }

@@ -5,14 +5,14 @@
 // 130 for a move, 140/141 for left clicks, 390/391 for the wheel).
 //
 // TODO: least form (issue "HUD tool bar, world window and placement"): the
-// selection rectangle is not drawn and a right drag does not pan the camera.
+// selection rectangle is not drawn.
 
-#include "gui/core/GUIWnd.h"
+#include "menus/FreeMoveWnd.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
-class CGUIWndIngameMenu : public CGUIWnd
+class CGUIWndIngameMenu : public CFreeMoveWnd
 {
 public:
     CGUIWndIngameMenu();

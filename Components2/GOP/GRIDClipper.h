@@ -261,6 +261,8 @@ public:
     int32 GetGhostVariation() const { return m_GhostVariation; }
     float GetGhostAlpha() const { return m_GhostAlpha; }
     bool GetPlacementResult() const { return m_PlacementResult; }
+    // The reason code of the last ghost check's request (0 when none was given).
+    int32 GetPlacementReason() const { return m_PlacementRequest.m_Result; }
     // The placement window's state code; the wall plan sets 10 when it would cut a harbour off.
     int32 GetPlacementState() const { return m_PlacementState; }
     void SetPlacementState(int32 state) { m_PlacementState = state; }

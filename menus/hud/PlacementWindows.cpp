@@ -1,6 +1,8 @@
 #include "menus/hud/PlacementWindows.h"
 
 #include "gui/core/GUIScreen.h"
+#include "Components2/GOP/GOPManager.h"
+#include "menus/hud/SetWindowListener.h"
 
 #include <vector>
 
@@ -13,6 +15,7 @@ void CGUIWndSet::Send(int32 id, std::initializer_list<int32> words)
 
 void CGUIWndSetBuilding::Start(int32 guid, int32 kind, int32 objectHID, int32 itemSlot)
 {
+    SetFocus();
     Show(true);
     Send(400, {guid, kind, objectHID, itemSlot});
 }
@@ -23,11 +26,17 @@ void CGUIWndSetBuilding::Stop()
     Show(false);
 }
 
-bool CGUIWndSetBuilding::HitTest(const POINT& point)
+bool CGUIWndSet::HitTest(const POINT& point)
 {
-    // The whole game view while the placement runs.
     (void)point;
     return IsShown();
+}
+
+bool CGUIWndSet::OnRightDoubleClick(const POINT& point)
+{
+    (void)point;
+    ClearDragFlag();
+    return true;
 }
 
 bool CGUIWndSetBuilding::OnLeftButtonDown(const POINT& point)
@@ -49,28 +58,159 @@ bool CGUIWndSetBuilding::OnLeftButtonUp(const POINT& point)
 bool CGUIWndSetBuilding::OnRightButtonUp(const POINT& point)
 {
     (void)point;
-    Send(405, {});
-    Stop();
+    if (!IsDragged()) {
+        Send(405, {});
+        Stop();
+    }
+    ClearDrag();
     return true;
 }
 
 bool CGUIWndSetBuilding::OnMouseMove(const POINT& point)
 {
-    (void)point;
+    CFreeMoveWnd::OnMouseMove(point);
     Send(406, {});
     return true;
 }
 
+bool CGUIWndSetBuilding::OnMiddleClick(const POINT& point)
+{
+    (void)point;
+    Send(409, {1});
+    return true;
+}
+
+bool CGUIWndSetBuilding::OnNotification(const int32* block)
+{
+    if (!block || (block[0] != 230 && block[0] != 382))
+        return false;
+    const bool shown = IsShown();
+    if (shown)
+        Stop();
+    // 230 is taken even while hidden; 382 only ends a running placement.
+    return shown || block[0] == 230;
+}
+
 bool CGUIWndSetBuilding::OnMouseWheelUp()
 {
-    Send(407, {});
+    Send(408, {});
     Send(391, {});
     return true;
 }
 
 bool CGUIWndSetBuilding::OnMouseWheelDown()
 {
-    Send(408, {});
+    Send(407, {});
     Send(390, {});
     return true;
+}
+
+void CGUIWndSetStreet::Start(int32 guid, const void* button)
+{
+    (void)button;
+    m_WallFlag = CGOPManager::IsReservedGUIDRange(guid) ? 1 : 0;
+    m_GUID = guid;
+    SetFocus();
+    Show(true);
+    Send(420, {guid, m_WallFlag});
+    OnMouseMove(POINT {0, 0});
+}
+
+void CGUIWndSetStreet::Stop()
+{
+    Show(false);
+    Send(421, {m_WallFlag});
+    Send(226, {});
+}
+
+bool CGUIWndSetStreet::OnLeftButtonUp(const POINT& point)
+{
+    int32 x = point.x;
+    int32 y = point.y;
+    CGUIScreen::GetInstance()->GUIToScreen(x, y);
+    // The placement input's own two-pass pick: one routine for both.
+    CSetWindowListener* input = CSetWindowListener::GetCurrent();
+    CFixedVector3 at;
+    if (!input || !input->PickAt(x, y, at))
+        return true;
+    const int32 key = input->ShiftActive() ? 1 : 0;
+    Send(422, {key, m_WallFlag, static_cast<int32>(at.m_x), static_cast<int32>(at.m_y), static_cast<int32>(at.m_z)});
+    return true;
+}
+
+bool CGUIWndSetStreet::OnRightButtonUp(const POINT& point)
+{
+    (void)point;
+    if (!IsDragged())
+        Send(423, {m_WallFlag});
+    ClearDrag();
+    return true;
+}
+
+bool CGUIWndSetStreet::OnMouseMove(const POINT& point)
+{
+    int32 x = point.x;
+    int32 y = point.y;
+    CGUIScreen::GetInstance()->GUIToScreen(x, y);
+    Send(424, {m_WallFlag, x, y});
+    return CFreeMoveWnd::OnMouseMove(point);
+}
+
+void CGUIWndSetStreet::OnUpdate()
+{
+    if (IsShown())
+        Send(425, {m_WallFlag});
+}
+
+bool CGUIWndSetStreet::OnNotification(const int32* block)
+{
+    if (block && IsShown() && (block[0] == 233 || block[0] == 234 || block[0] == 382)) {
+        Stop();
+        return true;
+    }
+    return false;
+}
+
+void CGUIWndPipette::Start(int32 guid, const void* button)
+{
+    (void)button;
+    Send(432, {guid});
+    Show(true);
+}
+
+void CGUIWndPipette::Stop()
+{
+    Send(433, {});
+    Show(false);
+}
+
+bool CGUIWndPipette::OnLeftClick(const POINT& point)
+{
+    (void)point;
+    Send(430, {});
+    return true;
+}
+
+bool CGUIWndPipette::OnMouseMove(const POINT& point)
+{
+    Send(431, {});
+    return CFreeMoveWnd::OnMouseMove(point);
+}
+
+bool CGUIWndPipette::OnRightButtonUp(const POINT& point)
+{
+    (void)point;
+    if (!IsDragged())
+        Stop();
+    ClearDrag();
+    return true;
+}
+
+bool CGUIWndPipette::OnNotification(const int32* block)
+{
+    if (block && IsShown() && block[0] == 382) {
+        Stop();
+        return true;
+    }
+    return false;
 }

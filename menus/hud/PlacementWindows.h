@@ -4,19 +4,18 @@
 // Each lies over the whole game view while its mode runs and is hidden
 // otherwise.
 //
-// TODO: least form (issue "HUD tool bar, world window and placement"): only
-// the building window turns mouse input into placement notifications; the
-// street, pipette and target windows and the console's rotations, variation
-// steps and removal mode are kept as records so their callers act in the
-// order they must.
+// TODO: least form (issue "HUD tool bar, world window and placement"): the
+// target window, the right drag's camera pan and the console's rotations,
+// variation steps and removal mode of the building window are kept as
+// records so their callers act in the order they must.
 
-#include "gui/core/GUIWnd.h"
+#include "menus/FreeMoveWnd.h"
 #include "platform/PlatformTypes.h"
 
 #include <initializer_list>
 #include <vector>
 
-class CGUIWndSet : public CGUIWnd
+class CGUIWndSet : public CFreeMoveWnd
 {
 public:
     CGUIWndSet() { SetVisible(false, false, true); }
@@ -26,6 +25,11 @@ public:
     void Show(bool shown) { SetVisible(shown, true, true); }
     // Ends the window's mode and hides it.
     virtual void Stop() { Show(false); }
+
+    // The whole game view while the mode runs.
+    bool HitTest(const POINT& point) override;
+    // A right double click is no drag.
+    bool OnRightDoubleClick(const POINT& point) override;
 };
 
 class CGUIWndSetBuilding : public CGUIWndSet
@@ -33,6 +37,16 @@ class CGUIWndSetBuilding : public CGUIWndSet
 public:
     // Shows the window over the game view and starts the placement (400).
     void Start(int32 guid, int32 kind, int32 objectHID, int32 itemSlot);
+    // The placement a ship pays for (start kind 1).
+    void StartFromShip(const void* button, int32 guid)
+    {
+        (void)button;
+        Start(guid, 1, -1, -1);
+    }
+    // The one entry for a building that an item in a warehouse grants: start
+    // kind 2 keeps the warehouse and the item slot, so the item is used and
+    // the building not charged.
+    void StartForObject(int32 guid, int32 warehouseHID, int32 itemSlot) { Start(guid, 2, warehouseHID, itemSlot); }
     // Ends the placement (402) and hides the window.
     void Stop() override;
     // The mouse over the game view becomes the placement input's 403 (left
@@ -44,7 +58,11 @@ public:
     bool OnMouseMove(const POINT& point) override;
     bool OnMouseWheelUp() override;
     bool OnMouseWheelDown() override;
-    bool HitTest(const POINT& point) override;
+    // A middle click turns the building (409 with 1).
+    bool OnMiddleClick(const POINT& point) override;
+    // 230 and the escape key's 382 end the placement while shown; 230 is
+    // taken while hidden too.
+    bool OnNotification(const int32* block) override;
 
     // Turns the building being placed by the rotation value.
     void Rotate(int32 rotation) { m_Rotations.push_back(rotation); }
@@ -75,27 +93,42 @@ private:
 class CGUIWndSetStreet : public CGUIWndSet
 {
 public:
-    // The street placement of that kind; the calling menu may be null.
-    void StartStreet(int32 kind, const void* callingMenu)
-    {
-        (void)callingMenu;
-        m_StreetKind = kind;
-    }
-    // -1 until a street placement was started.
-    int32 GetStreetKind() const { return m_StreetKind; }
-    // Hides the window and tells the tool bar (226), which hides the costs.
-    void Stop() override
-    {
-        Show(false);
-        Send(226, {});
-    }
+    // Street GUIDs draw streets, wall GUIDs (39500 to 39519) walls: shows the
+    // window, sends 420 and shows the preview at once. The button may be null.
+    void Start(int32 guid, const void* button);
+    // Hides the window, ends the drawing (421) and tells the tool bar (226),
+    // which hides the costs.
+    void Stop() override;
+    // The mouse becomes 422 (left release at the world point under it), 423
+    // (right click), 424 (move) and, each layout pass, 425.
+    bool OnLeftButtonUp(const POINT& point) override;
+    bool OnRightButtonUp(const POINT& point) override;
+    bool OnMouseMove(const POINT& point) override;
+    void OnUpdate() override;
+    // 233, 234 and the escape key's 382 end the drawing while shown.
+    bool OnNotification(const int32* block) override;
+
+    // -1 until a drawing was started.
+    int32 GetGUID() const { return m_GUID; }
+    int32 GetWallFlag() const { return m_WallFlag; }
 
 private:
-    int32 m_StreetKind = -1;
+    int32 m_WallFlag = 0;
+    int32 m_GUID = -1;
 };
 
 class CGUIWndPipette : public CGUIWndSet
 {
+public:
+    // Sends 432 with the GUID (-1 without one) and shows the window.
+    void Start(int32 guid, const void* button);
+    // Sends 433 and hides the window.
+    void Stop() override;
+    // A left click copies (430), a move tests (431), a right click ends.
+    bool OnLeftClick(const POINT& point) override;
+    bool OnMouseMove(const POINT& point) override;
+    bool OnRightButtonUp(const POINT& point) override;
+    bool OnNotification(const int32* block) override;
 };
 
 class CGUIWndSetTarget : public CGUIWndSet

@@ -827,6 +827,5 @@ void StartBuildPlacement(CGameEngine* engine, int32 guid)
     if (guid == 10 && world)
         if (CIslandRecord* island = world->GetIsland(engine->m_CurrentIslandID, false); island && island->GetType() == 1)
             guid = 12;
-    toolBar->GetSetStreetWnd()->StartStreet(guid, nullptr);
-    toolBar->GetSetStreetWnd()->Show(true);
+    toolBar->GetSetStreetWnd()->Start(guid, nullptr);
 }

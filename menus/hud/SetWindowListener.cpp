@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/PlacementPlanners.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -10,6 +11,8 @@
 #include "Game/Island/Island.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/BalancingRecords.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
@@ -63,6 +66,7 @@ int32 CSetWindowListener::OnNotification(const int32* block)
     const auto arg = [&](int32 i, int32 fallback) { return i < count ? args[i] : fallback; };
     switch (id) {
     case 400:
+        m_StreetStyle = 1;
         Start(arg(0, -1), arg(1, 0), arg(2, -1), arg(3, -1));
         return 1;
     case 401:
@@ -75,6 +79,8 @@ int32 CSetWindowListener::OnNotification(const int32* block)
         if (m_Mode == kModeRemove) {
             Apply(false);
             m_ButtonHeld = true;
+            if (g_pBalancing)
+                PlayUISound(g_pBalancing->GetUISounds()->m_RazeModeDelete);
             return 1;
         }
         m_ButtonHeld = true;
@@ -102,7 +108,9 @@ int32 CSetWindowListener::OnNotification(const int32* block)
         m_Rotating = false;
         return 1;
     case 406:
-        UpdateGhost(false);
+        // Streets, walls and the pipette follow their own windows' moves.
+        if (m_Mode != kModeStreet && m_Mode != kModePipette)
+            UpdateGhost(false);
         return 1;
     case 407:
     case 408:
@@ -121,10 +129,53 @@ int32 CSetWindowListener::OnNotification(const int32* block)
     default:
         break;
     }
-    if ((id >= 420 && id <= 425) || (id >= 430 && id <= 433)) {
-        // TODO: the street, wall and pipette input (issue "HUD tool bar,
-        // world window and placement"): taken, nothing happens yet.
+    switch (id) {
+    case 420:
+        StartStreet(arg(0, -1), arg(1, 0));
         return 1;
+    case 421:
+        EndStreet(arg(0, 0));
+        return 1;
+    case 422: {
+        // The words carry the low 32 bits of the 20.12 values.
+        const CFixedVector3 at(arg(2, 0), arg(3, 0), arg(4, 0));
+        ClickStreet(arg(0, 0) == 1, arg(1, 0), at);
+        return 1;
+    }
+    case 423:
+        CancelStreet(arg(0, 0));
+        return 1;
+    case 424:
+        MoveStreet(arg(0, 0), arg(1, 0), arg(2, 0));
+        return 1;
+    case 425:
+        return 1;
+    case 430:
+        if (PickForPipette(true) == 1) {
+            if (CIngameMessageFrame* frame = m_Engine ? m_Engine->GetIngameMessageFrame() : nullptr)
+                frame->AddMessage(145010, m_Position);
+            if (g_pBalancing)
+                PlayUISound(g_pBalancing->GetUISounds()->m_PipetteModeNegative);
+        } else if (g_pBalancing) {
+            PlayUISound(g_pBalancing->GetUISounds()->m_PipetteModeCopy);
+        }
+        return 1;
+    case 431: {
+        const int32 result = PickForPipette(false);
+        CMousePointer::Instance().SetForcedPointer(result == 1 ? 17 : result == 2 ? 16 : 15);
+        return 1;
+    }
+    case 432:
+        StartPipette(arg(0, -1));
+        return 1;
+    case 433:
+        m_Mode = kModeNone;
+        CMousePointer::Instance().SetForcedPointer(1);
+        s_PlacementGUID = -1;
+        s_PlacementPlayer = -1;
+        return 1;
+    default:
+        break;
     }
     return -1;
 }
@@ -179,9 +230,8 @@ void CSetWindowListener::StartRemove()
     CMousePointer::Instance().SetForcedPointer(7);
     m_PressPosition = m_Position;
     Apply(false);
-    // TODO: the UI sound "RazeModeStart" plays through the sound subsystem
-    // once its definitions come (issue "HUD tool bar, world window and
-    // placement").
+    if (g_pBalancing)
+        PlayUISound(g_pBalancing->GetUISounds()->m_RazeModeStart);
 }
 
 void CSetWindowListener::End()
@@ -277,10 +327,19 @@ void CSetWindowListener::Apply(bool commit)
     CIsland* island = world->GetIsland(islandId);
     if (!island || !GetAssetByGUID(m_GUID))
         return;
-    // TODO: the placement planner's check with its reason codes, the row
-    // anchor and the special rules of ships, farms and items (issue "HUD tool
-    // bar, world window and placement"); the island's own test stands in.
-    m_Valid = island->CanBuildAt(m_Position, Player(), m_GUID, 0, true);
+    // A row keeps its anchor while Shift is held.
+    if (!ShiftActive() || m_AnchorX < 0) {
+        m_AnchorX = static_cast<int32>(m_Position.m_x >> 12);
+        m_AnchorY = static_cast<int32>(m_Position.m_z >> 12);
+    }
+    CPropertyDataContainer* placed = GetAssetByGUID(m_GUID);
+    const bool normal = m_Mode != kModeFromShip && !placed->GetShip();
+    int32 reason = 0;
+    // TODO: the special rules of ships, farms and items come with the
+    // placement input's remaining checks (issue "HUD tool bar, world window
+    // and placement").
+    m_Valid = Planner().CheckPlacement(islandId, Player(), m_GUID, m_Position, m_Direction, m_Variation, normal,
+                                       m_DirectionChosen, POINT {m_AnchorX, m_AnchorY}, reason);
     SBuildCosts totals;
     const int32 payable =
         m_ObjectHID == -1 ? island->CheckBuildCosts(Player(), m_GUID, totals, 1, false, true) : COSTCHECK_OK;
@@ -296,7 +355,7 @@ void CSetWindowListener::Apply(bool commit)
         return;
     m_DirectionChosen = true;
     if (!m_Valid) {
-        ShowPlacementError(0, m_Position);
+        ShowPlacementError(reason, m_Position);
     } else if (payable != COSTCHECK_OK) {
         if (g_pGUIBalancing)
             if (CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame())
@@ -304,6 +363,8 @@ void CSetWindowListener::Apply(bool commit)
     } else {
         PlaceBuilding(islandId);
     }
+    if ((!m_Valid || payable != COSTCHECK_OK) && g_pBalancing)
+        PlayUISound(g_pBalancing->GetUISounds()->m_PlaceBuildingNegative);
     if (!m_Valid || (m_Mode != kModeFromShip && m_ObjectHID == -1)) {
         world->ClearBuildPreview();
         if (m_Mode == kModeDrag)
@@ -387,8 +448,6 @@ void CSetWindowListener::ShowPlacementError(int32 code, const CFixedVector3& pos
     CIngameMessageFrame* frame = m_Engine ? m_Engine->GetIngameMessageFrame() : nullptr;
     if (text != -1 && frame)
         frame->AddMessage(text, position);
-    // TODO: the UI sound "PlaceBuildingNegative" (issue "HUD tool bar, world
-    // window and placement").
 }
 
 void CSetWindowListener::NextVariation(int32 count, int32& guid, int32& variation)

@@ -1,7 +1,7 @@
 #pragma once
 // The placement modes' input: it receives the placement windows'
 // notifications (400 to 410 for buildings, the removal tool and farm
-// fields), keeps the mode, moves the preview, checks the placement, tells the
+// fields, 420 to 425 for streets and walls, 430 to 433 for the pipette), keeps the mode, moves the preview, checks the placement, tells the
 // player why not, and posts the island commands that build or remove. It
 // changes no game state itself: every effect goes out as a game command.
 // The building property reads its mode and asks it to refresh when a
@@ -11,7 +11,12 @@
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
+#include <array>
+#include <vector>
+
 class CGameEngine;
+class CPlacementPlanner;
+struct SPlannedObject;
 
 class CSetWindowListener : public CGUIListener
 {
@@ -68,6 +73,29 @@ public:
     // without a render layer or when the ray misses.
     bool PickAt(int32 screenX, int32 screenY, CFixedVector3& position) const;
 
+    // The buildable objects the pipette copies: four tier lists and records
+    // of GUID lists, each GUID the first stage of an upgrade chain.
+    struct SPipetteTables {
+        std::array<std::vector<int32>, 4> m_Tiers;
+        std::vector<std::vector<int32>> m_Records;
+    };
+    void SetPipetteTables(const SPipetteTables& tables) { m_PipetteTables = tables; }
+    // The first entry whose chain of "UpgradeGUID" steps reaches the GUID
+    // (the entry itself counts); -1 when none does.
+    static int32 FindPipetteEntry(const SPipetteTables& tables, int32 guid);
+    // The pipette's test of what lies under the mouse: 0 nothing, 1 not
+    // buildable, 2 buildable; with copy a buildable one's placement starts.
+    int32 PickForPipette(bool copy);
+    // The action bound to "KD_SHIFT_BUTTON" is active.
+    bool ShiftActive() const;
+
+    // The street style the hover and click codes follow (1 once a building
+    // placement started).
+    int32 GetStreetStyle() const { return m_StreetStyle; }
+    // The hover and click codes of the street tool and the wall planning.
+    static int32 StreetHoverCode(int32 kind, bool drawing, int32 style, bool shift);
+    static int32 StreetClickCode(int32 kind, bool drawing, int32 style, bool keyFlag, bool shift);
+
 private:
     void Start(int32 guid, int32 kind, int32 objectHID, int32 itemSlot);
     void StartRemove();
@@ -75,6 +103,21 @@ private:
     void UpdateGhost(bool force);
     void Apply(bool commit);
     void PlaceBuilding(int32 islandId);
+    void StartStreet(int32 guid, int32 kind);
+    void EndStreet(int32 kind);
+    void MoveStreet(int32 kind, int32 screenX, int32 screenY);
+    void ClickStreet(bool keyFlag, int32 kind, const CFixedVector3& position);
+    void CancelStreet(int32 kind);
+    bool IsStreetDrawing(int32 kind) const;
+    // The street GUID for the island under the street's first point.
+    int32 StreetGUIDForIsland(int32 guid) const;
+    void ShowStreetCosts(int32 guid);
+    // The list's objects as one build command (payer 0, new buildings, no
+    // item slot); nothing for an empty list.
+    void PostPlacementList(const std::vector<SPlannedObject>& list);
+    void StartPipette(int32 guid);
+    void PlayUISound(int32 soundID) const;
+    CPlacementPlanner Planner() const;
     void RemoveAt(int32 islandId);
     int32 Player() const;
 
@@ -99,6 +142,8 @@ private:
     bool m_Valid = false;
     bool m_RefreshRequested = false;
     bool m_Registered = false;
+    int32 m_StreetStyle = 0;
+    SPipetteTables m_PipetteTables;
 
     static inline CSetWindowListener* s_Current = nullptr;
     static inline int32 s_PlacementGUID = -1;

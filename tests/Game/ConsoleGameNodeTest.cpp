@@ -181,10 +181,12 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
     EXPECT_EQ(Line("/game/startremovemode"), "ok");
     EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->IsDemolitionStarted());
     EXPECT_EQ(Line("/game/startstreetmode"), "ok");
-    EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetStreetKind(), 10);
+    EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetGUID(), 10);
     EXPECT_EQ(Line("/game/startpipettemode"), "ok");
-    EXPECT_TRUE(CGUIListenerHelper::GetInstance().IsPipetteMode());
-    CGUIListenerHelper::GetInstance().EndPipetteMode();
+    EXPECT_TRUE(CGUIListenerHelper::GetInstance().IsPipetteMode(m_Engine.get()));
+    EXPECT_TRUE(ToolBar().GetPipetteWnd()->IsShown());
+    CGUIListenerHelper::GetInstance().EndPipetteMode(m_Engine.get());
+    EXPECT_FALSE(ToolBar().GetPipetteWnd()->IsShown());
     // Without the military-information component nothing changes.
     EXPECT_EQ(Line("/game/togglemilitaryinfomode"), "not available");
 

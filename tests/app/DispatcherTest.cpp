@@ -435,7 +435,7 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
     // Nothing without its component, and "ok" never for that.
     EXPECT_STREQ(RunLine(root, "game/ToggleMilitaryInfoMode").GetString(), "not available");
     EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "not available");
-    CGUIListenerHelper::GetInstance().EndPipetteMode();
+    CGUIListenerHelper::GetInstance().EndPipetteMode(&engine);
 }
 
 // The pause is built: the console's line pauses and resumes a one-player game at once.

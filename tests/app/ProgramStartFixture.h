@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 
+#include "Game/GameEngine/GameEngine.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
 #include "app/MainFrame.h"
@@ -14,14 +15,52 @@
 #include "engine/files/ResFile.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/Window.h"
+#include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+
+// The frames of a started program's own loop, each one tick length later on
+// the manual clock; once a frame ends the program no more frames run.
+class CProgramFrames
+{
+public:
+    CProgramFrames(CGameApp& app, CManualClock& clock) : m_App(app), m_Clock(clock) {}
+    // At most count frames until done holds; whether it holds at the end.
+    bool Until(int32 count, const std::function<bool()>& done)
+    {
+        for (int32 i = 0; i < count && !m_Ended; ++i) {
+            if (done())
+                return true;
+            m_Clock.Advance(CMainControl::kTickLength);
+            if (m_App.RunFrame())
+                m_Ended = true;
+        }
+        return done();
+    }
+    void Run(int32 count)
+    {
+        Until(count, [] { return false; });
+    }
+    bool HasEnded() const { return m_Ended; }
+    // The running game's time, -1 without a game.
+    static int32 GameTime()
+    {
+        CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        return game ? game->GetGameTime() : -1;
+    }
+
+private:
+    CGameApp& m_App;
+    CManualClock& m_Clock;
+    bool m_Ended = false;
+};
 
 class CProgramStartFixture : public ::testing::Test
 {

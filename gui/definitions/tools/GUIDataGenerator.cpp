@@ -1205,8 +1205,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root)
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) &&
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) &&
                    WriteWarehouseMenu(root)
                ? 0
                                                                                                              : 1;

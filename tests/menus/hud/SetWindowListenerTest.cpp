@@ -2,7 +2,7 @@
 // cycle, the reason texts, and a building placed with the mouse going out
 // as one build command in the island's own layout.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "PlacementInputSupport.h"
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameListenerSet.h"
@@ -21,31 +21,7 @@
 namespace
 {
 
-class SetWindowListenerTest : public CTradeRouteGameTest
-{
-protected:
-    void SetUp() override
-    {
-        InstallInGameCreators();
-        CTradeRouteGameTest::SetUp();
-        m_Listener = std::make_unique<CSetWindowListener>(m_Engine.get());
-    }
-    void TearDown() override
-    {
-        m_Listener.reset();
-        CTradeRouteGameTest::TearDown();
-        CGameEngine::SetToolBarCreator(nullptr);
-    }
-    int32 Notify(std::vector<int32> words)
-    {
-        const int32 id = words.front();
-        words.erase(words.begin());
-        std::vector<int32> block{id, static_cast<int32>(words.size())};
-        block.insert(block.end(), words.begin(), words.end());
-        return m_Listener->OnNotification(block.data());
-    }
-    std::unique_ptr<CSetWindowListener> m_Listener;
-};
+using SetWindowListenerTest = CPlacementInputTest;
 
 TEST_F(SetWindowListenerTest, StartAndEndNotificationsSetTheMode)
 {

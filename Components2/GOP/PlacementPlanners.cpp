@@ -1,0 +1,176 @@
+#include "Components2/GOP/PlacementPlanners.h"
+
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDClipper.h"
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
+#include "Components2/GOP/WallNetwork.h"
+
+namespace
+{
+constexpr int64 kTile = 4096;
+}
+
+CWallPlanner::CWallPlanner(CGOPManager* manager) : m_Manager(manager) {}
+
+CWallNetwork* CWallPlanner::Network() const { return m_Manager ? m_Manager->GetWallNetwork() : nullptr; }
+
+void CWallPlanner::Begin(int32 kind, int32 player)
+{
+    if (CWallNetwork* walls = Network()) {
+        walls->EndDrag();
+        walls->SetPlanPlayerAndKind(player, kind);
+    }
+}
+
+bool CWallPlanner::Hover(const CFixedVector3& position, int32 code)
+{
+    CWallNetwork* walls = Network();
+    if (!walls)
+        return false;
+    walls->HandleDragInput(position, code);
+    return walls->IsPlanValid();
+}
+
+void CWallPlanner::Click(const CFixedVector3& position, int32 code)
+{
+    if (CWallNetwork* walls = Network())
+        walls->HandleButtonInput(position, code);
+}
+
+void CWallPlanner::Cancel()
+{
+    if (CWallNetwork* walls = Network())
+        walls->EndDrag();
+}
+
+void CWallPlanner::Reset()
+{
+    if (CWallNetwork* walls = Network()) {
+        walls->EndDrag();
+        walls->EndPlacement();
+    }
+}
+
+void CWallPlanner::SetAligned(bool aligned)
+{
+    if (CWallNetwork* walls = Network())
+        walls->SetPreferX(aligned);
+}
+
+int32 CWallPlanner::QueryTile(int32 x, int32 y) const
+{
+    CWallNetwork* walls = Network();
+    return walls ? walls->QueryTopologyTile(x, y) : 0;
+}
+
+bool CWallPlanner::IsDrawing() const
+{
+    CWallNetwork* walls = Network();
+    return walls && walls->IsDragging();
+}
+
+int32 CWallPlanner::GetIslandID() const
+{
+    CWallNetwork* walls = Network();
+    return walls ? walls->GetPlannedIsland() : 0;
+}
+
+int32 CWallPlanner::CountPending() const
+{
+    CWallNetwork* walls = Network();
+    return walls ? walls->CountTilesToBuild() : 0;
+}
+
+std::vector<SPlannedObject> CWallPlanner::GetPlannedObjects() const
+{
+    std::vector<SPlannedObject> out;
+    CWallNetwork* walls = Network();
+    if (!walls)
+        return out;
+    const int32 guid = walls->GetPlannedKindGUID();
+    for (const POINT& tile : walls->GetPlannedTilePoints()) {
+        SPlannedObject object;
+        object.m_GUID = guid;
+        object.m_Position = CFixedVector3(tile.x * kTile + kTile / 2, 0, tile.y * kTile + kTile / 2);
+        if (m_Manager)
+            object.m_Position.m_y = m_Manager->GetTerrainHeight(object.m_Position, true, true);
+        out.push_back(object);
+    }
+    return out;
+}
+
+int32 CWallPlanner::GetWallGUID(int32 kind) { return CWallNetwork::GetKindGUID(kind); }
+
+int32 CWallPlanner::GetWallKindOfGUID(int32 guid) { return CWallNetwork::GetWallKindForGUID(guid); }
+
+CPlacementPlanner::CPlacementPlanner(CGOPManager* manager) : m_Manager(manager) {}
+
+CStreetPlanner* CPlacementPlanner::GetStreetPlanner() const
+{
+    CStreetBuilder* builder = m_Manager ? m_Manager->GetStreetBuilder() : nullptr;
+    return builder ? builder->GetPlanner() : nullptr;
+}
+
+bool CPlacementPlanner::CheckPlacement(int32 islandId, int32 player, int32 guid, CFixedVector3& position,
+                                       int64& direction, int32 variation, bool normal, bool turnable,
+                                       const POINT& anchorTile, int32& reason) const
+{
+    reason = 0;
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    if (!clipper)
+        return false;
+    SPlacementObjectRequest request;
+    request.m_IslandID = islandId;
+    request.m_PlayerID = player;
+    request.m_GUID = guid;
+    request.m_Position = position;
+    request.m_Direction = direction;
+    request.m_Variation = variation;
+    request.m_Flag = normal;
+    request.m_AutoRotate = turnable;
+    request.m_StartTile = anchorTile;
+    const bool allowed = clipper->SetPlacementObject(request);
+    if (!allowed) {
+        reason = clipper->GetPlacementReason();
+        return false;
+    }
+    position = request.m_Position;
+    direction = request.m_Direction;
+    return true;
+}
+
+std::vector<SPlannedObject> CPlacementPlanner::GetPlacementList(int32 list) const
+{
+    if (list == 1)
+        return GetWallPlanner().GetPlannedObjects();
+    std::vector<SPlannedObject> out;
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    if (list != 0 || !clipper)
+        return out;
+    for (const SPreviewRecord& record : clipper->GetPreviewRecords(false))
+        out.push_back({record.m_GUID, record.m_Variation, record.m_Position, record.m_Direction});
+    return out;
+}
+
+int32 CPlacementPlanner::CountPendingSegments(int32 guid) const
+{
+    int32 count = 0;
+    if (CGOPManager::IsReservedGUIDRange(guid))
+        count += GetWallPlanner().CountPending();
+    else if (CStreetPlanner* streets = GetStreetPlanner(); streets && streets->m_StreetGUID == guid)
+        count += streets->CountPlannedPointsToBuild();
+    return count;
+}
+
+int32 CPlacementPlanner::CheckObject(int32 player, int32 guid, const CFixedVector3& position, int64 direction) const
+{
+    if (!m_Manager)
+        return 0;
+    CObjectPlacement request(player, position, direction, guid, 0, true, false);
+    if (m_Manager->CanPlaceObject(request))
+        return 0;
+    // A refusal always has a reason.
+    return request.m_Result != 0 ? request.m_Result : 1;
+}

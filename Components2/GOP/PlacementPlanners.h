@@ -1,0 +1,86 @@
+#pragma once
+// The placement input's view of the planning it drives: the grid clipper's
+// placement preview, the wall network's planning and the interactive street
+// tool. These classes keep nothing of their own; every call goes to the
+// object manager's one planner of its kind.
+
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
+
+#include <vector>
+
+class CGOPManager;
+class CStreetPlanner;
+class CWallNetwork;
+
+// One object of a placement list.
+struct SPlannedObject {
+    int32 m_GUID = -1;
+    int32 m_Variation = 0;
+    CFixedVector3 m_Position;
+    int64 m_Direction = 0;
+};
+
+class CWallPlanner
+{
+public:
+    explicit CWallPlanner(CGOPManager* manager);
+
+    // The wall of a kind for a player; the plan so far is dropped.
+    void Begin(int32 kind, int32 player);
+    // Moves the wall's end (hover codes 3 to 6): true when the planned wall may be built.
+    bool Hover(const CFixedVector3& position, int32 code);
+    // Takes a click (codes 7 to 12).
+    void Click(const CFixedVector3& position, int32 code);
+    // Drops the wall being drawn.
+    void Cancel();
+    // Leaves wall drawing: no plan, no preview.
+    void Reset();
+    // Straight walls prefer the x axis while aligned.
+    void SetAligned(bool aligned);
+    // The wall segment's HID on the tile, 0 none.
+    int32 QueryTile(int32 x, int32 y) const;
+    bool IsDrawing() const;
+    // The island of the first planned segment, 0 none.
+    int32 GetIslandID() const;
+    // The segments still to build.
+    int32 CountPending() const;
+    // The planned segments as wall objects of the planned kind at their tile centres.
+    std::vector<SPlannedObject> GetPlannedObjects() const;
+    // 39499 + kind, 39500 for kinds out of range.
+    static int32 GetWallGUID(int32 kind);
+    // A wall GUID's kind (39500 to 39502 give 1 to 3), else 0.
+    static int32 GetWallKindOfGUID(int32 guid);
+
+private:
+    CWallNetwork* Network() const;
+    CGOPManager* m_Manager;
+};
+
+class CPlacementPlanner
+{
+public:
+    explicit CPlacementPlanner(CGOPManager* manager);
+
+    // The ghost's check of one object (the clipper's placement preview):
+    // true when allowed, with the position moved where the object would
+    // stand; otherwise reason holds the object manager's reason code.
+    // normal: the territory rules of a normal placement apply; turnable: a
+    // refused direction may be turned by 90 degrees.
+    bool CheckPlacement(int32 islandId, int32 player, int32 guid, CFixedVector3& position, int64& direction,
+                        int32 variation, bool normal, bool turnable, const POINT& anchorTile, int32& reason) const;
+    // List 0: buildings (the clipper's preview), list 1: walls (the wall planning).
+    std::vector<SPlannedObject> GetPlacementList(int32 list) const;
+    // The pending street and wall segments of a street or wall GUID.
+    int32 CountPendingSegments(int32 guid) const;
+    // The strict check of a request for one object: 0 allowed, else the
+    // object manager's reason code.
+    int32 CheckObject(int32 player, int32 guid, const CFixedVector3& position, int64 direction) const;
+
+    CStreetPlanner* GetStreetPlanner() const;
+    CWallPlanner GetWallPlanner() const { return CWallPlanner(m_Manager); }
+
+private:
+    CGOPManager* m_Manager;
+};

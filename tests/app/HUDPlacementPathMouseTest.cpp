@@ -1,0 +1,207 @@
+// Placement with the mouse through the program's own path on the bundled
+// map: the input the window layer queues reaches the world window, the
+// placement windows and the placement input; a house placed so goes out as
+// the island's build command and stands at a later tick, and a street laid
+// with two clicks goes out as the street build command and is laid at a
+// later tick.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Player.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "engine/base/EnumNames.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
+#include "menus/hud/SetWindowListener.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kHouse = 102001;
+constexpr int32 kRoad = 10;
+
+int32 StreetNodeCount(CWorldManager& world)
+{
+    std::vector<int32> ids;
+    world.GetStreetBuilder()->CollectAllNodeIDs(ids);
+    return static_cast<int32>(ids.size());
+}
+
+struct SPixel {
+    int32 x = 0;
+    int32 y = 0;
+    CFixedVector3 at;
+};
+
+// The pixels of the window whose world point (the placement input's own
+// pick) passes the test, in rows from the middle outwards.
+std::vector<SPixel> PixelsWhere(CSetWindowListener& input, const std::function<bool(const CFixedVector3&)>& test)
+{
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    std::vector<SPixel> out;
+    for (int32 y = height / 4; y < height * 3 / 4; ++y)
+        for (int32 x = width / 4; x < width * 3 / 4; ++x) {
+            SPixel pixel {x, y, {}};
+            if (input.PickAt(x, y, pixel.at) && test(pixel.at))
+                out.push_back(pixel);
+        }
+    return out;
+}
+
+int32 RunPlaceWithTheMouse(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!g_MainFrame || !g_MainFrame->m_Window)
+        return 4;
+    app.BeginFrameLoop();
+    CProgramFrames run(app, clock);
+    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const auto frames = [&](int32 count) { run.Run(count); };
+    const auto GameTime = &CProgramFrames::GameTime;
+    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 5;
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CSetWindowListener* input = CSetWindowListener::GetCurrent();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    if (!engine || !input || !world || !engine->GetToolBar())
+        return 6;
+    const int32 player = engine->m_CurPlayerID;
+    CIsland* island = world->GetIsland(1);
+    if (!island || island->GetWarehouseHID(player) < 0)
+        return 7;
+    engine->GetPlayer(player)->SetResource(0, 100000);
+    island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
+    island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
+
+    // A house: the building window starts, the mouse moves over a free
+    // tile, the left button goes down and up there.
+    StartBuildPlacement(engine, kHouse);
+    frames(2);
+    if (input->GetMode() != CSetWindowListener::kModeBuilding)
+        return 8;
+    const auto houses = [&] { return island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player).size(); };
+    const size_t housesBefore = houses();
+    const std::vector<SPixel> free = PixelsWhere(*input, [&](const CFixedVector3& at) {
+        CFixedVector3 snapped = at;
+        world->SnapToGrid(kHouse, input->GetVariation(), input->GetDirection(), snapped);
+        return world->GetIslandIDAtPosition(snapped) == 1 && island->CanBuildAt(snapped, player, kHouse, 0, true);
+    });
+    std::fprintf(stderr, "%zu pixels over free ground for a house\n", free.size());
+    bool placed = false;
+    for (size_t i = 0; i < free.size() && !placed; i += 1 + free.size() / 16) {
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, free[i].x, free[i].y);
+        frames(2);
+        if (!input->IsValid())
+            continue;
+        const int32 pressed = GameTime();
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, free[i].x, free[i].y);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, free[i].x, free[i].y);
+        placed = framesUntil(20, [&] { return houses() == housesBefore + 1; });
+        if (placed && GameTime() <= pressed)
+            return 9; // built on the GUI side, not by a later tick
+    }
+    if (!placed)
+        return 10;
+    // A right click without drag ends the placement.
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, free[0].x, free[0].y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, free[0].x, free[0].y);
+    frames(2);
+    if (engine->GetToolBar()->GetSetBuildingWnd()->IsShown() || input->GetMode() != CSetWindowListener::kModeNone)
+        return 11;
+
+    // A street: two clicks on free tiles a few tiles apart.
+    StartBuildPlacement(engine, kRoad);
+    frames(2);
+    if (input->GetMode() != CSetWindowListener::kModeStreet || !engine->GetToolBar()->GetSetStreetWnd()->IsShown())
+        return 12;
+    CStreetPlanner* streets = world->GetStreetBuilder()->GetPlanner();
+    const std::vector<SPixel> road = PixelsWhere(*input, [&](const CFixedVector3& at) {
+        return world->GetIslandIDAtPosition(at) == 1 &&
+               streets->CanPlaceStreetTile(CFixedVector2(at.m_x, at.m_z), kRoad, player);
+    });
+    std::fprintf(stderr, "%zu pixels over free ground for a street\n", road.size());
+    const int32 nodesBefore = StreetNodeCount(*world);
+    bool laid = false;
+    for (size_t i = 0; i < road.size() && !laid; i += 1 + road.size() / 16) {
+        const SPixel& a = road[i];
+        const SPixel* b = nullptr;
+        for (const SPixel& other : road) {
+            const int64 dx = (other.at.m_x >> 12) - (a.at.m_x >> 12);
+            const int64 dz = (other.at.m_z >> 12) - (a.at.m_z >> 12);
+            if (dz == 0 && dx >= 2 && dx <= 4) {
+                b = &other;
+                break;
+            }
+        }
+        if (!b)
+            continue;
+        QuorTest::ClickWindowAt(a.x, a.y);
+        frames(2);
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, b->x, b->y);
+        frames(2);
+        const int32 pressed = GameTime();
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, b->x, b->y);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, b->x, b->y);
+        laid = framesUntil(20, [&] { return StreetNodeCount(*world) > nodesBefore; });
+        if (laid && GameTime() <= pressed)
+            return 13; // laid on the GUI side, not by a later tick
+        if (!laid) {
+            // Drop a half-drawn street before the next try.
+            QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, a.x, a.y);
+            QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, a.x, a.y);
+            frames(2);
+        }
+    }
+    if (!laid)
+        return 14;
+    if (input->GetMode() != CSetWindowListener::kModeStreet)
+        return 15;
+    return 0;
+}
+
+class HUDPlacementPathMouseTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(HUDPlacementPathMouseTest, AHouseAndAStreetPlacedWithTheMouseStandAtALaterTick)
+{
+    SaveSettings([](CInitFile& settings) {
+        settings.m_ScreenXSize = 256;
+        settings.m_ScreenYSize = 192;
+    });
+    ExpectBundledMapRunEndsWell(RunPlaceWithTheMouse, 120);
+}

@@ -241,9 +241,12 @@ int32 CTerrainRenderer::DrawShaderOnTerrain(CShader* shader, int32 technique, fl
                             node->boxMax.z >= minZ))
                 continue;
             CChunkRenderData* chunk = terrain->GetChunkRenderData(node);
-            if (!chunk || !chunk->GetVertexBuffer() || !chunk->GetIndexBuffer())
+            // The declaration is the technique's: the level's stream, then the chunk's.
+            if (!chunk || !chunk->GetLevelVertexBuffer() || !chunk->GetVertexBuffer() || !chunk->GetChunkIndexBuffer() ||
+                !chunk->GetIndexBuffer())
                 continue;
-            chunk->GetVertexBuffer()->Bind(0);
+            chunk->GetLevelVertexBuffer()->Bind(0);
+            chunk->GetVertexBuffer()->Bind(1);
             chunk->GetIndexBuffer()->Bind();
             const float chunkData0[4] = {node->boxMin.x, node->boxMin.z, data->sizeX, data->sizeZ};
             // The fourth component is not the chunk's: keep what is there.

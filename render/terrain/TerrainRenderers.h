@@ -26,17 +26,77 @@ private:
     int32 m_Mode;
 };
 
+class CChunkRenderData9;
+class CRenderEngine;
+
+// Textures a renderer lends to its chunk data and takes back for the next
+// chunk; they go to the texture manager only when the renderer is released.
+class CIdleTextureList
+{
+public:
+    // The last one put back, else make(); null when none can be made.
+    template <class Make>
+    CTexture* Take(Make make)
+    {
+        if (m_Textures.empty())
+            return make();
+        CTexture* texture = m_Textures.back();
+        m_Textures.pop_back();
+        return texture;
+    }
+    // Null is ignored.
+    void Put(CTexture* texture)
+    {
+        if (texture)
+            m_Textures.push_back(texture);
+    }
+    void ReleaseAll(CRenderEngine* engine);
+    size_t GetCount() const { return m_Textures.size(); }
+
+private:
+    std::vector<CTexture*> m_Textures;
+};
+
+// The ninth version's splat renderer. Its chunk data come from a pool of
+// blocks of 128 and take their 17 x 17 coverage textures from a free list.
+//
+// TODO: least form (the issue "The terrain drawn by splatting"): the ground
+// texture sets and the layer drawing come with it; DrawChunks draws nothing.
 class CTerrainRendererSplat9 : public CTerrainRendererBackEnd
 {
 public:
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    // One byte a texel; else two, else four, with the weight in the top byte.
+    static constexpr int32 kCoverageFormat = 8;
+    static constexpr int32 kCoverageFormat16 = 20;
+    static constexpr int32 kCoverageFormat32 = 5;
+    static constexpr int32 kCoverageWidth = 17;
+
+    explicit CTerrainRendererSplat9(int32 mode);
+    ~CTerrainRendererSplat9() override;
     int32 GetRendererType() const override { return 0; }
+
+    // The chunk data give their textures back, then the idle ones go.
+    int32 Release() override;
+    CChunkRenderData* CreateChunkRenderData() override;
+    // Released and back onto the pool's free list.
+    void ReleaseChunkRenderData(CChunkRenderData* data) override;
+
+    // One from the free list, else a new one; null when none can be made.
+    CTexture* AcquireCoverageTexture();
+    // Back onto the free list; null is ignored.
+    void ReleaseCoverageTexture(CTexture* texture);
+    size_t GetFreeCoverageCount() const { return m_FreeCoverage.GetCount(); }
+
+private:
+    struct SPool;
+    SPool* m_pPool;
+    CIdleTextureList m_FreeCoverage;
 };
 
-class CTerrainRendererVirtual : public CTerrainRendererBackEnd
+class CTerrainRendererVirtual : public CTerrainRendererSplat9
 {
 public:
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    using CTerrainRendererSplat9::CTerrainRendererSplat9;
     int32 GetRendererType() const override { return 1; }
 };
 
@@ -63,7 +123,7 @@ public:
     CTexture* AcquireWeightArray();
     // Back onto the free list; null is ignored.
     void ReleaseWeightArray(CTexture* array);
-    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.size(); }
+    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.GetCount(); }
 
     // The slice of a ground texture in array 0, 1 or 2; -1 when absent.
     int32 GetSlice(int32 array, uint16 groundTexture) const;
@@ -72,7 +132,5 @@ public:
     std::map<uint16, int32> m_SliceMaps[3];
 
 private:
-    void DeleteFreeWeightArrays();
-
-    std::vector<CTexture*> m_FreeWeightArrays;
+    CIdleTextureList m_FreeWeightArrays;
 };

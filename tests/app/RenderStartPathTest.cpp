@@ -1582,6 +1582,14 @@ private:
     int32 m_Mode;
 };
 
+// A renderer 7 that draws nothing at all, for runs that look at models only.
+class CUndrawnTerrainRenderer : public CCountingTerrainRenderer
+{
+public:
+    using CCountingTerrainRenderer::CCountingTerrainRenderer;
+    void Render() override {}
+};
+
 // The child's run of the bundled map with the counting renderer 7: the
 // layer's camera sees island chunks, which are drawn and have their render
 // data, and every data object made is freed at the shut-down.
@@ -2364,10 +2372,21 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
 {
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
-    app.BeginFrameLoop();
     CALImplementation& layer = *app.m_AL;
     if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
         return 4;
+    // These runs compare models on both fronts. The terrain, which the fronts
+    // do not draw alike yet (the ninth front's splat drawing is not built),
+    // goes to a renderer 7 that draws nothing.
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine->m_pSettings)
+        return 4;
+    delete engine->m_Renderers[RENDERER_TERRAIN];
+    auto* terrain = new CUndrawnTerrainRenderer(engine->m_pSettings->GetTerrainRenderMode());
+    terrain->SetEngine(engine);
+    terrain->Init();
+    engine->m_Renderers[RENDERER_TERRAIN] = terrain;
+    app.BeginFrameLoop();
     DeviceSettings settings;
     for (int32 i = 0; i < 3; ++i)
         settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;

@@ -365,8 +365,9 @@ bool CLoadingScreenListener::HasStartButton() const
 
 void CLoadingScreenListener::SelectEntryForGame()
 {
-    // TODO: the campaign's mission number (issue "Campaign") is not part of
-    // the game start yet: a campaign start takes the non-campaign rule.
+    // TODO: the campaign's mission number (issue "Game set-up pages of the
+    // main menu") is not part of the game start yet: a campaign start takes
+    // the non-campaign rule.
     SelectEntry(g_GameCreateParameters.m_GameType, kUnknownMission);
 }
 

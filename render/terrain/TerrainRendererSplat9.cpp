@@ -1,8 +1,10 @@
 #include "engine/services/FreeingObjectPool.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
 
 namespace
@@ -11,6 +13,13 @@ namespace
 CTextureManager* TexturesOf(CRenderEngine* engine)
 {
     return engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+}
+
+void ReleaseSet(CTextureManager* textures, const CTerrainRendererSplat9::SGroundTextureSet& set)
+{
+    for (CTexture* texture : {set.Diffuse, set.Normal, set.Parallax})
+        if (texture && textures)
+            textures->ReleaseTexture(texture);
 }
 
 } // namespace
@@ -27,6 +36,7 @@ CTerrainRendererSplat9::~CTerrainRendererSplat9()
     // The cached objects live in the pool's blocks: back before they go.
     HandBackChunkRenderData();
     m_FreeCoverage.ReleaseAll(GetEngine());
+    ReleaseGroundTextureSets();
     delete m_pPool;
 }
 
@@ -34,7 +44,54 @@ int32 CTerrainRendererSplat9::Release()
 {
     const int32 result = CTerrainRendererBackEnd::Release();
     m_FreeCoverage.ReleaseAll(GetEngine());
+    ReleaseGroundTextureSets();
     return result;
+}
+
+void CTerrainRendererSplat9::Refresh()
+{
+    ReleaseGroundTextureSets();
+    LoadGroundTextureSets();
+}
+
+void CTerrainRendererSplat9::LoadGroundTextureSets()
+{
+    CRenderEngine* engine = GetEngine();
+    CTextureManager* textures = TexturesOf(engine);
+    const CTerrainManager* terrain = GetTerrainManager();
+    if (!textures || !terrain)
+        return;
+    const CEngineSettings* settings = engine->m_pSettings;
+    const bool normals = settings && settings->IsGlobalNormalEnabled();
+    const bool parallax = settings && settings->IsGlobalParallaxEnabled();
+    auto load = [textures](const std::string& file) {
+        return file.empty() ? nullptr : textures->LoadTexture(file.c_str());
+    };
+    for (const auto& [id, record] : terrain->GetGroundTextures().GetEntries()) {
+        if (int32(record.mappingProfile) > terrain->GetTerrainLevel())
+            continue;
+        SGroundTextureSet set;
+        // Without its diffuse texture a ground texture gets no set.
+        set.Diffuse = load(record.diffuseTexture);
+        if (!set.Diffuse)
+            continue;
+        if (normals)
+            set.Normal = load(record.normalTexture);
+        if (parallax)
+            set.Parallax = load(record.parallaxTexture);
+        if (!m_GroundTextureSets.emplace(uint16(id), set).second)
+            ReleaseSet(textures, set);
+    }
+}
+
+void CTerrainRendererSplat9::ReleaseGroundTextureSets()
+{
+    CTextureManager* textures = TexturesOf(GetEngine());
+    for (const auto& [id, set] : m_GroundTextureSets) {
+        (void)id;
+        ReleaseSet(textures, set);
+    }
+    m_GroundTextureSets.clear();
 }
 
 void CIdleTextureList::ReleaseAll(CRenderEngine* engine)

@@ -58,13 +58,23 @@ private:
 };
 
 // The ninth version's splat renderer. Its chunk data come from a pool of
-// blocks of 128 and take their 17 x 17 coverage textures from a free list.
+// blocks of 128 and take their 17 x 17 coverage textures from a free list;
+// it keeps the diffuse, normal and parallax texture of every ground texture
+// the terrain's detail level shows.
 //
-// TODO: least form (the issue "The terrain drawn by splatting"): the ground
-// texture sets and the layer drawing come with it; DrawChunks draws nothing.
+// TODO: least form (the issue "The terrain drawn by splatting"): the layer
+// drawing comes with it; DrawChunks draws nothing.
 class CTerrainRendererSplat9 : public CTerrainRendererBackEnd
 {
 public:
+    // Null where not loaded.
+    struct SGroundTextureSet
+    {
+        CTexture* Diffuse = nullptr;
+        CTexture* Normal = nullptr;
+        CTexture* Parallax = nullptr;
+    };
+
     // One byte a texel; else two, else four, with the weight in the top byte.
     static constexpr int32 kCoverageFormat = 8;
     static constexpr int32 kCoverageFormat16 = 20;
@@ -75,8 +85,20 @@ public:
     ~CTerrainRendererSplat9() override;
     int32 GetRendererType() const override { return 0; }
 
-    // The chunk data give their textures back, then the idle ones go.
+    // The chunk data give their textures back, then the idle ones and the
+    // ground texture sets go.
     int32 Release() override;
+    // The ground texture sets anew.
+    void Refresh() override;
+    void ReloadGroundTextures() { Refresh(); }
+    // Every ground texture of the terrain manager's table whose mapping
+    // profile is at most the terrain's detail level, in ascending id: its
+    // diffuse texture, the normal and parallax textures only while their
+    // engine settings are on. Only a set whose diffuse texture loaded is
+    // kept; an id already held keeps its set.
+    void LoadGroundTextureSets();
+    void ReleaseGroundTextureSets();
+    const std::map<uint16, SGroundTextureSet>& GetGroundTextureSets() const { return m_GroundTextureSets; }
     CChunkRenderData* CreateChunkRenderData() override;
     // Released and back onto the pool's free list.
     void ReleaseChunkRenderData(CChunkRenderData* data) override;
@@ -91,6 +113,7 @@ private:
     struct SPool;
     SPool* m_pPool;
     CIdleTextureList m_FreeCoverage;
+    std::map<uint16, SGroundTextureSet> m_GroundTextureSets;
 };
 
 class CTerrainRendererVirtual : public CTerrainRendererSplat9

@@ -5,6 +5,10 @@
 // chunks under the water, as the splat effect's flat quads.
 
 #include "render/core/ConstantsCache.h"
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderEngine.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
 #include "render/resources/Constant.h"
 #include "render/environment/WaterManager.h"
 #include "render/resources/Buffer.h"
@@ -316,6 +320,51 @@ TEST_F(TerrainMeshPixelsTest, TheSplatRenderersChunkDataTakeOneCoverageTexturePe
     EXPECT_EQ(splat->GetFreeCoverageCount(), idle);
     Terrain()->HandBackChunkRenderData(splat);
     EXPECT_EQ(splat->GetFreeCoverageCount(), idle + layers);
+}
+
+// The bundled table at detail level 0: sand and grass get their sets, the
+// rock (mapping profile 2) none; normal maps only with their setting on.
+// A reload or the renderer's release gives every texture back.
+TEST_F(TerrainMeshPixelsTest, TheSplatRenderersGroundTextureSetsFollowTheDetailLevelAndTheNormalSetting)
+{
+    auto* splat = dynamic_cast<CTerrainRendererSplat9*>(m_Engine->GetRenderer(RENDERER_TERRAIN));
+    ASSERT_NE(splat, nullptr);
+    auto* textures = dynamic_cast<CTextureManager*>(m_Engine->GetManager(MANAGER_TEXTURE));
+    ASSERT_NE(textures, nullptr);
+    const std::string table = std::string(QUOR_GAME_DIR) + "/data/config/engine/GroundTextures.xml";
+    ASSERT_EQ(Terrain()->LoadGroundTextures(table.c_str()), 1);
+    ASSERT_EQ(Terrain()->GetTerrainLevel(), 0);
+    const char* sand = "data/graphics/textures/terrain/sand.png";
+    const char* sandNormal = "data/graphics/textures/terrain/sand_norm.png";
+    auto references = [&](const char* file) {
+        const CTexture* texture = textures->FindTexture(file);
+        return texture ? texture->RefCount : 0;
+    };
+    const int32 before = references(sand);
+
+    for (const bool normals : {false, true}) {
+        SCOPED_TRACE(normals ? "normal maps on" : "normal maps off");
+        RenderSettingsRecord settings = m_Engine->m_pSettings->GetRecord();
+        settings.m_Settings[12] = normals ? 1 : 0;
+        m_Engine->m_pSettings->Apply(settings);
+        ASSERT_EQ(m_Engine->m_pSettings->IsGlobalNormalEnabled(), normals);
+        Terrain()->Refresh();
+        const std::map<uint16, CTerrainRendererSplat9::SGroundTextureSet>& sets = splat->GetGroundTextureSets();
+        ASSERT_EQ(sets.size(), 2u);
+        for (const uint16 id : {uint16(0), uint16(1)}) {
+            ASSERT_EQ(sets.count(id), 1u) << id;
+            EXPECT_NE(sets.at(id).Diffuse, nullptr) << id;
+            EXPECT_EQ(sets.at(id).Normal != nullptr, normals) << id;
+            EXPECT_EQ(sets.at(id).Parallax, nullptr) << "the table names no parallax map";
+        }
+        EXPECT_EQ(sets.at(0).Diffuse, textures->FindTexture(sand));
+        EXPECT_EQ(references(sand), before + 1) << "a reload gives the old set back first";
+        EXPECT_EQ(references(sandNormal) > 0, normals);
+    }
+    splat->Release();
+    EXPECT_TRUE(splat->GetGroundTextureSets().empty());
+    EXPECT_EQ(references(sand), before);
+    EXPECT_EQ(references(sandNormal), 0);
 }
 
 // Looking down at height 40 over the terrain at 5 with a field of view of

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <future>
 #include <thread>
 #include <fstream>
@@ -34,6 +35,18 @@ inline std::chrono::seconds RunBound(int seconds)
 #else
     return std::chrono::seconds(seconds);
 #endif
+}
+
+// The crash handler's log a run left in its game folder ("QuorCrash.log",
+// with the crashed thread's stack), headed for a failure message; empty
+// when there is none. The folder goes with the test, so a failure shows it.
+inline std::string CrashLogIn(const std::filesystem::path& gameFolder)
+{
+    std::ifstream in(gameFolder / "QuorCrash.log");
+    if (!in)
+        return std::string();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return "\nQuorCrash.log:\n" + text;
 }
 
 // Gives a copy of the game folder a small window: its "engine.ini", which

@@ -162,14 +162,7 @@ public:
     // that crashed (its folder is gone once the test ends).
     std::string Diagnostics() const
     {
-        std::string text = Errors();
-        std::ifstream crashLog(m_Folder / "game" / "QuorCrash.log");
-        if (crashLog) {
-            std::stringstream log;
-            log << crashLog.rdbuf();
-            text += "\nQuorCrash.log:\n" + log.str();
-        }
-        return text;
+        return Errors() + CrashLogIn(m_Folder / "game");
     }
     // The number of times text stands in the peer's error output.
     int32 CountInErrors(const std::string& text) const

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,12 @@ protected:
         std::string line;
         while (std::getline(in, line))
             run.m_Lines.push_back(line);
+        // A crashed run's stack goes into what a failure prints; the next
+        // run starts without the log.
+        std::istringstream crash(CrashLogIn(m_Game));
+        while (std::getline(crash, line))
+            run.m_Lines.push_back(line);
+        fs::remove(m_Game + "/QuorCrash.log");
         return run;
     }
 

@@ -5,8 +5,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${QUOR_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh"
 cd "$root/game"
-# Without arguments the bundled map is started: there is no main menu yet.
-if [ "$#" -eq 0 ]; then
-  set -- /level data/maps/FirstIsles.www
-fi
+# The arguments pass unchanged. Without any the main menu opens after the
+# start-up screen; "/level data/maps/<map>.www" starts a map directly.
 exec "$build/app/Quor4" "$@"

@@ -13,6 +13,7 @@
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "menus/GUIListenerHelper.h"
 #include "menus/hud/IngameMenus.h"
+#include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 
 namespace
@@ -180,8 +181,8 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         if (const int32 house = SelectedOwnHouse()) {
             PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, rotation > 0 ? 1 : 2});
         } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
-            if (toolBar->GetSetBuilding().IsShown() || toolBar->GetSetStreet().IsShown())
-                toolBar->GetSetBuilding().Rotate(rotation);
+            if (toolBar->GetSetBuildingWnd()->IsShown() || toolBar->GetSetStreetWnd()->IsShown())
+                toolBar->GetSetBuildingWnd()->Rotate(rotation);
         }
         return CZQString("ok");
     }
@@ -189,19 +190,19 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         if (const int32 house = SelectedOwnHouse()) {
             PostConsoleObjectCommand(m_GameEngine, {OBJECTCMD_ROTATE, 2, house, 0});
         } else if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
-            toolBar->GetSetBuilding().NextVariation();
+            toolBar->GetSetBuildingWnd()->NextVariation();
         }
         return CZQString("ok");
     case CMD_STARTREMOVEMODE:
         if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
             toolBar->CloseOpenPanels();
-            toolBar->GetSetBuilding().StartDemolition();
+            toolBar->GetSetBuildingWnd()->StartDemolition();
         }
         return CZQString("ok");
     case CMD_STARTSTREETMODE:
         if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr) {
             toolBar->CloseOpenPanels();
-            toolBar->GetSetStreet().StartStreet(10, nullptr);
+            toolBar->GetSetStreetWnd()->StartStreet(10, nullptr);
         }
         return CZQString("ok");
     case CMD_STARTPIPETTEMODE:

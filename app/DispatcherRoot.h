@@ -26,8 +26,8 @@ public:
 
     // Registers the nine commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
-    // TODO: the window toggles and the simple camera mode wait for their
-    // subsystems; they answer as the commands do and change nothing yet.
+    // TODO: the simple camera mode waits for the game engine's camera; it
+    // answers "not available" and flips nothing yet.
     CZQString Dispatch(int32 commandId) override;
 
     CMainControl* GetMainControl() const { return m_MainControl; }

@@ -50,6 +50,7 @@
 #include "gui/text/FontContainer.h"
 #include "gui/definitions/IconSheet.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/InGameListeners.h"
 #include "menus/MainControlListeners.h"
 #include "menus/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
@@ -105,6 +106,8 @@ CMainControl::CMainControl(IMainControlObserver* observer)
 {
     CMemoryLog::Instance().LogFootprint("Entered Maincontrol constructor", false);
     g_MainControl = this;
+    // The game engine makes its tool bar through the menus' creator.
+    InstallInGameCreators();
     // The user maps lie in the savegame folder.
     CZQUFileList::SetMapFolder(GetSavegameFolder());
 
@@ -314,11 +317,13 @@ bool CMainControl::EscapePressed()
         // The main menu: one page back, and the open page closed.
         if (SendToRoot(kEventEscape))
             return true;
-        if (m_MainMenuListener == nullptr || !m_PreInitDone || !IsShown("MAIN_MENU") ||
-            m_MainMenuListener->m_Page < 0)
+        // The main menu: back to its start card.
+        if (m_MainMenuListener == nullptr || !m_PreInitDone || !IsShown("MAIN_MENU"))
             return false;
-        m_MainMenuListener->GoBackPage();
-        return m_MainMenuListener->CloseCurrentPage();
+        m_MainMenuListener->StartVisibilitySequence(0, 1);
+        m_MainMenuListener->ReturnToStartCard();
+        m_MainMenuListener->CancelKeyCapture();
+        return true;
     }
     // 1.1 to 1.3.
     if (IsShown("ENDGAME_SCREEN"))
@@ -358,8 +363,10 @@ bool CMainControl::EscapePressed()
         return true;
     }
     if (IsShown("MAIN_MENU")) {
-        if (m_MainMenuListener != nullptr)
-            m_MainMenuListener->CloseCurrentPage();
+        if (m_MainMenuListener != nullptr) {
+            m_MainMenuListener->ReturnToStartCard();
+            m_MainMenuListener->CancelKeyCapture();
+        }
         return true;
     }
     if ((m_Flags & kFlagInGame) == 0)
@@ -507,8 +514,9 @@ void CMainControl::Init()
     m_NetEngine.SetUpSession(g_GameCreateParameters);
     if (m_PlayerProfiles != nullptr) {
         m_PlayerProfiles->RefreshList();
-        if (m_PlayerProfiles->GetProfileCount() == 0 && m_MainMenuListener != nullptr)
-            m_MainMenuListener->ShowCard("MAIN_MENU_CARD_FIRST_START");
+        // A profile list that had to make a default profile found none stored.
+        if (m_PlayerProfiles->HasMadeDefaultProfile() && m_MainMenuListener != nullptr)
+            m_MainMenuListener->PushCard(CZQString("MAIN_MENU_CARD_FIRST_START"));
     }
     NotifyInitStep("UserInterface");
 
@@ -582,7 +590,16 @@ void CMainControl::InitUserInterface()
         m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
     m_MainListener = Create<CMainListener>("MainListener");
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
+    if (m_ExitGameMenuListener)
+        m_ExitGameMenuListener->SetHost({[this] { RequestQuit(); },
+                                         [this](const std::vector<int32>& record) { QueueMessage(record.data(), this); },
+                                         [] { GameStatistics::SendGameStop(); }});
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
+    if (m_MainMenuListener != nullptr) {
+        m_MainMenuListener->SetHost(&m_MainMenuHost);
+        m_MainMenuListener->SetProfileList(m_PlayerProfiles);
+        m_MainMenuListener->SetConfigFolder(GetConfigFolder());
+    }
     m_UploadDialogListener = Create<CUploadDialogListener>("UploadDialogListener");
     m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
     m_OnlineAccountListener = Create<CMainMenuProfileOnlineAccountDlgListener>("OnlineAccountListener");
@@ -623,8 +640,11 @@ void CMainControl::RunStartStep()
         if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
             // TODO: the player info of slot 0 from the current profile's
             // player and the difficulty update, once profiles have players.
-        } else if (g_InitFile != nullptr && g_InitFile->m_PlayVideos != 0) {
-            CLogger::GetInstance()->Log("App", "MainControl", "Init", "Start videos...");
+        } else {
+            // The start-up screen runs whenever no level is named: it is the
+            // only way into the main menu. Only the intro video needs videos.
+            if (g_InitFile != nullptr && g_InitFile->m_PlayVideos != 0)
+                CLogger::GetInstance()->Log("App", "MainControl", "Init", "Start videos...");
             m_Flags |= kFlagIntro;
         }
     }
@@ -703,6 +723,7 @@ void CMainControl::ShutDown()
     Release("AccountStore", m_AccountStore);
     Release("PasswordCollector", m_PasswordCollector);
     Release("UploadList", m_UploadList);
+    DestroyIngameListeners();
     Release("GameEngine", m_GameEngine);
     Release("ToolTipListener", m_ToolTipListener);
     Release("ExitGameMenuListener", m_ExitGameMenuListener);
@@ -734,7 +755,8 @@ void CMainControl::ShutDown()
         m_TriggerEngine->SetTelnet(nullptr);
     Release("TriggerEngine", m_TriggerEngine);
     Release("TriggerTelnet", m_TriggerTelnet);
-    // TODO: the console's two global tables are cleared once they exist.
+    // The console's tables (its lines, refused lines and bindings) are its
+    // own members and went with it above: no global table is left to clear.
     Release("SpeachManager", m_SpeachManager);
     Release("KeyFilter", m_KeyFilter);
     Release("Highscores", m_Highscores);
@@ -985,7 +1007,7 @@ void CMainControl::CEngineLink::SetScriptFlag(int32 flag, bool on)
         if (SKeyFilter* filter = m_Owner->m_KeyFilter) {
             filter->m_Active = on ? 1 : 0;
             if (!on)
-                filter->Clear();
+                filter->ClearBlockedKeys();
         }
         break;
     case SCRIPTFLAG_FRAME_STATISTICS:
@@ -1004,9 +1026,9 @@ void CMainControl::CEngineLink::SetKeyBlocked(int32 code, bool blocked)
     if (filter == nullptr)
         return;
     if (blocked)
-        filter->Add(code);
+        filter->BlockKey(code);
     else
-        filter->Remove(code);
+        filter->UnblockKey(code);
 }
 
 void CMainControl::CEngineLink::SetConsoleMode(int32 mode)

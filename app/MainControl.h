@@ -25,6 +25,7 @@
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
 #include "gui/input/DIEngineInterface.h"
+#include "menus/mainmenu/MainMenuHost.h"
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
@@ -38,11 +39,14 @@ class CALImplementation;
 class CCameraControl;
 class CConsole;
 class CDispatcherRoot;
+class CEventHook;
 class CExitGameMenuListener;
+class CFullscreenDialogsMenuListener;
 class CFontContainer;
 class CFrameStatistics;
 class CGameEngine;
 class CGameInfoDebugOutput;
+class CGUIWnd;
 class CGUIWndSlideShow;
 class CGUIWndVideoPanel;
 class CHandle;
@@ -152,6 +156,11 @@ struct SKeyFilter {
             m_Keys.erase(found);
     }
     void Clear() { m_Keys.clear(); }
+    // The trigger side's names: the keys a script "blocks" are the ones an
+    // active filter lets through.
+    int32 BlockKey(int32 code) { return Add(code); }
+    void UnblockKey(int32 code) { Remove(code); }
+    void ClearBlockedKeys() { Clear(); }
 };
 
 // The list for the upload dialog; its first field is the online service wrapper.
@@ -266,6 +275,9 @@ public:
     void RenderLoadingStep(int32 progress);
     // The sync-step part that carries out the second phase of a start.
     void UpdateStartScreen();
+    // One stage of the start-up screen per call while bit 0x40 is set; it
+    // ends on the main menu.
+    void RunStartupScreen();
     // A start that failed: no engine, the parameters reset, bit 0x80, the
     // main menu and the popup with text 124309.
     void RunStartFailure();
@@ -503,6 +515,13 @@ public:
     CGameEngine* m_GameEngine = nullptr;
     CMainListener* m_MainListener = nullptr;
     CExitGameMenuListener* m_ExitGameMenuListener = nullptr;
+    // The in-game listeners the main control keeps for a running level.
+    // TODO: they belong to the game engine's set of in-game listeners, with
+    // the issue "Object menus' foundation and the warehouse menu".
+    CFullscreenDialogsMenuListener* m_FullscreenDialogsMenu = nullptr;
+    CEventHook* m_EventHook = nullptr;
+    void CreateIngameListeners();
+    void DestroyIngameListeners();
     CMainMenuListener* m_MainMenuListener = nullptr;
     CUploadDialogListener* m_UploadDialogListener = nullptr;
     CMainMenuDownloadProfilesDlgListener* m_DownloadProfilesListener = nullptr;
@@ -588,10 +607,32 @@ public:
     int32 m_LastPopupTextId = 0;
     // The render objects of the preload caches, in creation order.
     std::vector<int32> m_PreloadObjects;
+    // The main menu's return flags: after the game, back to the campaign page
+    // (2) or to the presets (6).
     BYTE m_OpenMenuPage2 = 0;
     BYTE m_OpenMenuPage6 = 0;
+    struct SMainMenuHost final : CMainMenuHost
+    {
+        explicit SMainMenuHost(CMainControl& control) : m_Control(control) {}
+        void RequestQuitQuestion() override { m_Control.RequestQuitDialog(); }
+        void SetReturnToCampaign() override { m_Control.m_OpenMenuPage2 = 1; }
+        void SetReturnToPresets() override { m_Control.m_OpenMenuPage6 = 1; }
+        CMainControl& m_Control;
+    };
+    SMainMenuHost m_MainMenuHost{*this};
+    // The start-up screen: its stage, its frame and the deadline of stage 10.
+    int32 m_StartUpStage = 0;
+    CGUIWnd* m_StartUpFrame = nullptr;
+    uint32 m_StartUpDeadline = 0;
     SUploadList* m_UploadList = nullptr;
     CGUIWndSlideShow* m_SlideShow = nullptr;
+    // Set once the slide show on the way to shutting down was tried.
+    BYTE m_ClosingSlidesTried = 0;
+    // The program runs as a demo: message 0x10000020 shows the splash screen.
+    BYTE m_DemoMode = 0;
+    // The slide show before the program ends; false when it does not load
+    // (then the program ends at once).
+    bool StartClosingSlideShow();
     SMainControlAuxRecord* m_AuxRecord2 = nullptr;
     SMainControlAuxRecord* m_AuxRecord3 = nullptr;
     CCriticalSection m_Lock{""};
@@ -708,6 +749,10 @@ protected:
     DWORD m_LastGUITime = 0;
     BYTE m_HaveGUITime = 0;
     int32 m_LastPauseIndicator = -1;
+    // The engine's pause state and postcard view as the system messages
+    // panel last saw them (-1 not yet).
+    int32 m_LastEnginePauseState = -1;
+    int32 m_LastPostcardView = -1;
     BYTE m_SyncRanThisFrame = 0;
     // The world time and the pause state as the game step left them: what
     // the main thread and the GUI job read while a threaded game job may be

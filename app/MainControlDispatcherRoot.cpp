@@ -11,6 +11,7 @@
 #include "gui/managers/MenuManager.h"
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
+#include "menus/hud/IngameMenus.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
 {
@@ -47,10 +48,17 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         return CZQString("ok");
     }
     case CMD_OPENACTIONARCHIVE:
+        IngameMenus::ShowWindowByName("toggle", "ACTION_BUTTON_BOOK_FRAME", 0);
+        return CZQString("ok");
     case CMD_OPENOBJECTLIST:
+        if (!m_MainControl)
+            return NotAvailableReply();
+        IngameMenus::ToggleIngameMenu(m_MainControl->m_GameEngine, "OBJECT_LIST_MENU");
+        return CZQString("ok");
     case CMD_TOGGLESIMPLECAMMODE:
-        // TODO: least form: the in-game windows and the camera's simple mode
-        // these commands drive do not exist yet.
+        // TODO: least form: the simple camera mode is a switch of the game
+        // engine's camera, which does not exist yet (the level start's
+        // placement is the only camera step); nothing flips.
         return NotAvailableReply();
     case CMD_BIND: {
         CZQString keyText;

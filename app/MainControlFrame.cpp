@@ -26,10 +26,20 @@
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/MenuNumbers.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/MainControlListeners.h"
 #include "gui/managers/GUIStatistics.h"
 #include "gui/core/GUIWndState.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/input/MousePointer.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/SystemMessages.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
+#include "menus/hud/SlideShow.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -323,6 +333,10 @@ void CMainControl::SwapRenderQueues()
         m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
+    // Neither job runs now: the previews handed over in the last GUI frame
+    // become ready for the game frame.
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->PublishSavePreviews();
 
     // TODO: with a game engine whose strategy map asks for a refresh, the
     // request is cleared and the map refreshed, once the strategy map exists.
@@ -430,8 +444,34 @@ void CMainControl::SwapRenderQueues()
             m_GUIJob->SetInline(false);
         m_ResetJobFlags = 0;
     }
-    if (m_QuitRequest == 1)
-        Platform::PostQuitMessage(0);
+    if (m_QuitRequest == 1) {
+        if (StartClosingSlideShow())
+            m_QuitRequest = 0;
+        else
+            Platform::PostQuitMessage(0);
+    }
+}
+
+bool CMainControl::StartClosingSlideShow()
+{
+    if (m_ClosingSlidesTried)
+        return false;
+    m_ClosingSlidesTried = 1;
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWnd* desktop = core != nullptr ? core->GetDesktop() : nullptr;
+    if (desktop == nullptr)
+        return false;
+    auto* show = new CGUIWndSlideShow(CGUIWndCreateParams());
+    desktop->AddChild(show);
+    show->SetOnFinished([this] { RequestQuit(); });
+    if (!show->Load("data/demo/slides/slides.xml")) {
+        desktop->RemoveChild(show, true);
+        return false;
+    }
+    if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+        m_GameEngine->TogglePause();
+    m_SlideShow = show;
+    return true;
 }
 
 void CMainControl::RunPendingTriggerSteps()
@@ -483,11 +523,16 @@ void CMainControl::SyncStep()
     }
 
     if (m_QuitRequest == 2) {
-        // TODO: raise the GUI event "QUIT_GAME_TO_DESKTOP" with the text id
-        // "108009" in a game, else "108011", and leave the answer to the quit
-        // dialog. Without the GUI's dialogs nobody could answer: the request
-        // counts as confirmed and the program quits at the next queue swap.
-        m_QuitRequest = 1;
+        // The exit menu asks; the program ends only on the dialog's yes.
+        // Without a GUI there is no dialog to ask with: the program ends.
+        CGUICore* core = CGUICore::GetInstance();
+        if (core != nullptr && m_ExitGameMenuListener != nullptr) {
+            m_QuitRequest = 0;
+            core->PostListenerMessage(
+                CGUIListenerMessage("QUIT_GAME_TO_DESKTOP", m_GameEngine != nullptr ? "108009" : "108011"));
+        } else {
+            m_QuitRequest = 1;
+        }
     }
 
     if (g_ToolTipManager != nullptr)
@@ -506,9 +551,14 @@ void CMainControl::SyncStep()
     // exists); the GUI core's frame end.
 
     if (m_GameRunning && m_GameEngine != nullptr) {
-        // TODO: GUI event 406 to the in-game main listener's first window
-        // while its first or second window is visible, and the minimap's four
-        // per-frame steps, once the in-game GUI and the minimap exist.
+        // The ghost follows the mouse each frame while a placement runs.
+        if (CQuorToolBar* toolBar = m_GameEngine->GetToolBar())
+            if (CGUIWndSetBuilding* building = toolBar->GetSetBuildingWnd();
+                building && (building->IsShown() || toolBar->GetSetStreetWnd()->IsShown()))
+                building->Send(406, {0, 0});
+        // TODO: the minimap's four per-frame steps, once the minimap exists
+        // (issue "Influence areas and coloured tiles, the fog over
+        // undiscovered land, and the minimap").
         if (m_GameEngine->m_PendingEndScreen != -1) {
             // TODO: open the end-of-game screen with the request unless the
             // engine blocks it, once the screen exists.
@@ -595,6 +645,13 @@ void CMainControl::RenderGame()
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
+    // One savegame preview per game frame.
+    // TODO: the game view is drawn at 321 x 248 into the taken target once the
+    // save card's preview is built (issue "Starting, saving and loading games
+    // from the main menu, and network games hosted and joined there"); the layer has no
+    // capture into a GUI target yet, so the id is dropped.
+    if (m_MainMenuListener != nullptr)
+        (void)m_MainMenuListener->TakeSavePreviewTarget();
     // TODO: RenderPreviewImage and the mouse pointer's frame step, once the
     // render side exists.
 }
@@ -608,6 +665,17 @@ void CMainControl::RenderGUI()
     CGUICore* core = CGUICore::GetInstance();
     if (core != nullptr)
         core->ExecuteDeferredCommands();
+    // The savegame previews asked for since the last GUI frame, each as the
+    // render-side target of its GUI render-target window (-1 when none).
+    if (m_MainMenuListener != nullptr)
+        m_MainMenuListener->HandOverSavePreviews([](int32 guiTarget) {
+            std::vector<CGUIWndRenderTarget*> targets;
+            GetGUIElementMap().GetRenderTargets(targets);
+            for (CGUIWndRenderTarget* target : targets)
+                if (target != nullptr && target->GetContentID() == guiTarget)
+                    return target->GetTargetHandle();
+            return -1;
+        });
     if (m_Flags & kFlagGUIBuild) {
         // TODO: the GUI core begins the frame.
         UpdateGUITime();
@@ -654,13 +722,37 @@ void CMainControl::UpdatePauseIndicator()
     if (m_GameEngine == nullptr)
         return;
     const int32 pauseState = m_PublishedPauseState;
-    // TODO: the window "SYSTEMMESSAGE_SCREENSHOT" decides the screenshot case
-    // once the GUI core finds windows by name.
-    const int32 indicator = ComputePauseIndicator(pauseState != CGameEngine::PAUSE_RUNNING, m_PauseIndicatorOn != 0,
-                                                  m_GUIHideMode, IsExitMenuOpen(), pauseState, m_EffectiveSpeed, false);
-    if (indicator != m_LastPauseIndicator) {
-        // TODO: the system-messages listener shows the indicator (0 pause
-        // with the flag, 1 normal, 3 fast, 4 slow; 2 nothing).
+    // While the screenshot notice shows, the speed states wait.
+    CGUIWnd* screenshot = GetGUIElementMap().FindWnd(CSystemMessagesListener::kScreenshot);
+    const bool screenshotShown = screenshot != nullptr && screenshot->IsVisible(false);
+    const int32 indicator =
+        ComputePauseIndicator(pauseState != CGameEngine::PAUSE_RUNNING, m_PauseIndicatorOn != 0, m_GUIHideMode,
+                              IsExitMenuOpen(), pauseState, m_EffectiveSpeed, screenshotShown);
+    if (CSystemMessagesListener* panel = m_SystemMessagesListener) {
+        // The player's pause toggle shows the panel again; the postcard view
+        // shows its notice while it lasts.
+        const int32 engineState = m_GameEngine->GetPauseState();
+        if (m_LastEnginePauseState >= 0 && engineState != m_LastEnginePauseState &&
+            (engineState == CGameEngine::PAUSE_BY_PLAYER || m_LastEnginePauseState == CGameEngine::PAUSE_BY_PLAYER))
+            panel->SetPanelHidden(false);
+        m_LastEnginePauseState = engineState;
+        const int32 postcard = m_GameEngine->IsPostcardView() ? 1 : 0;
+        if (postcard != m_LastPostcardView && (m_LastPostcardView >= 0 || postcard == 1)) {
+            if (postcard == 1)
+                panel->ShowPostcardInfo();
+            else
+                panel->HidePostcardInfo();
+        }
+        m_LastPostcardView = postcard;
+    }
+    if (indicator != m_LastPauseIndicator && m_SystemMessagesListener != nullptr) {
+        switch (indicator) {
+        case 0: m_SystemMessagesListener->ShowPause(m_PauseIndicatorOn != 0); break;
+        case 1: m_SystemMessagesListener->ShowPlay(); break;
+        case 3: m_SystemMessagesListener->ShowFastForward(); break;
+        case 4: m_SystemMessagesListener->ShowSlow(); break;
+        default: break;
+        }
     }
     m_LastPauseIndicator = indicator;
 }

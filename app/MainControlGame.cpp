@@ -40,7 +40,15 @@
 #include "engine/services/Timer.h"
 #include "engine/services/CriticalSection.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIActionList.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWndCreateParams.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 #include "gui/managers/GameGUIManager.h"
 #include "gui/text/TextEngine.h"
 #include "menus/MainControlListeners.h"
@@ -191,6 +199,8 @@ bool CMainControl::InitGame()
     if (g_GameCreateParameters.GetRandomMapString().IsEmpty())
         return false;
     m_Flags |= kFlagGUIStarted | kFlagLevelPending;
+    if (m_SystemMessagesListener != nullptr)
+        m_SystemMessagesListener->Reset();
     m_LoadingMusicId = kLoadingMusicId;
     m_MenuMusicCount = 0;
     // The world view without a level; the level start clears it.
@@ -219,6 +229,7 @@ bool CMainControl::InitGame()
         m_AL->ResumeSceneUpdate();
     if (result) {
         StartLevel();
+        CreateIngameListeners();
         CSoundManager::GetInstance()->FadeInMaster(1000);
     } else {
         CSoundManager::GetInstance()->SetSuppressPlay(false);
@@ -421,8 +432,11 @@ bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
 
 void CMainControl::UpdateStartScreen()
 {
-    if ((m_Flags & kFlagStartUpScreen) && m_MainMenuListener)
-        m_MainMenuListener->AdvanceStartUpScreen();
+    // TODO: the intro video panel (issue "Loading screen, save and safety
+    // dialogs, exit menu and event hook, system messages panel…") is not made yet, so
+    // the start-up screen always runs without waiting for it.
+    if (m_Flags & kFlagStartUpScreen)
+        RunStartupScreen();
     // A start or take-down asked for while the screen still ran its last
     // fades is asked again once it is idle: it would wait for ever.
     CLoadingScreenListener* screen = ShownLoadingScreen(*this);
@@ -611,6 +625,29 @@ void CMainControl::RequestGameEnd()
     }
 }
 
+void CMainControl::CreateIngameListeners()
+{
+    DestroyIngameListeners();
+    // Without the build menu's listener the placement mode reads as 0.
+    // TODO: the placement-mode listener comes with the build menu, the issue
+    // "Build menu, action bar with its drop target, the right-click
+    // quick-access frame and the generic GUI actions".
+    m_FullscreenDialogsMenu = new CFullscreenDialogsMenuListener();
+    m_EventHook = new CEventHook();
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->SetEventHook(m_EventHook);
+}
+
+void CMainControl::DestroyIngameListeners()
+{
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && core->GetEventHook() == m_EventHook)
+        core->SetEventHook(nullptr);
+    delete m_EventHook;
+    m_EventHook = nullptr;
+    delete m_FullscreenDialogsMenu;
+    m_FullscreenDialogsMenu = nullptr;
+}
+
 void CMainControl::ShutDownGame()
 {
     CMemoryLog::Instance().LogFootprint("Shutting Down Game...", false);
@@ -636,6 +673,7 @@ void CMainControl::ShutDownGame()
         CALRenderObjectWriter* writer = m_AL ? m_AL->GetRenderObjectWriter() : nullptr;
         if (g_InitFile && g_InitFile->m_PreloadAll == 0 && g_InitFile->m_RecordCFGCache && writer)
             writer->WritePreloadConfigs();
+        DestroyIngameListeners();
         m_GameEngine = nullptr;
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
@@ -688,10 +726,134 @@ void CMainControl::ResetMainMenu(bool reload)
         else if (core->GetMenuManager() != nullptr)
             core->GetMenuManager()->HideOpenMenus(true);
     }
+    // Back to the page the game was started from; the flag used is cleared.
+    int32 mode = 0;
+    if (m_OpenMenuPage2 != 0) {
+        mode = 2;
+        m_OpenMenuPage2 = 0;
+    } else if (m_OpenMenuPage6 != 0) {
+        mode = 6;
+        m_OpenMenuPage6 = 0;
+    }
     if (m_MainMenuListener)
-        m_MainMenuListener->Reload(reload);
-    m_OpenMenuPage2 = 0;
-    m_OpenMenuPage6 = 0;
+        m_MainMenuListener->ShowMainMenu(mode);
+    if (m_SystemMessagesListener != nullptr)
+        m_SystemMessagesListener->Reset();
+}
+
+namespace
+{
+constexpr int32 kStartUpHintText = 122040;
+constexpr uint32 kStartUpDuration = 10000;
+const char* const kStartUpBackgrounds[2][3] = {
+    {"data/config/gui/backgrounds/final/loadingscreen/loadingscreen_topleft.bg2",
+     "data/config/gui/backgrounds/final/loadingscreen/loadingscreen_topcenter.bg2",
+     "data/config/gui/backgrounds/final/loadingscreen/loadingscreen_topright.bg2"},
+    {"data/config/gui/backgrounds/final/loadingscreen/loadingscreen_bottomleft.bg2",
+     "data/config/gui/backgrounds/final/loadingscreen/loadingscreen_bottomcenter.bg2",
+     "data/config/gui/backgrounds/final/loadingscreen/loadingscreen_bottomright.bg2"},
+};
+
+// The start-up frame over the whole GUI screen: the looping video, the hint
+// in the tool-tip style, the logo, and the two rows of background pieces.
+CGUIWnd* BuildStartUpFrame()
+{
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr || core->GetDesktop() == nullptr)
+        return nullptr;
+    CGUIWnd* desktop = core->GetDesktop();
+    const RECT screen = desktop->GetRect(true);
+    const int32 width = screen.right - screen.left;
+    const int32 height = screen.bottom - screen.top;
+    CGUIWndCreateParams frameSettings(RECT{0, 0, width, height});
+    frameSettings.SetAccessID("STARTUP_SCREEN");
+    auto* frame = new CGUIWndFrame(frameSettings, CGUIWndFrame::Params{}, desktop);
+
+    CGUIWndCreateParams videoSettings(RECT{0, 0, width, height});
+    videoSettings.SetAccessID("STARTUP_SCREEN_VIDEO");
+    auto* video = new CGUIWndVideoPanel(videoSettings, CGUIWndVideoPanelParams{}, frame);
+    video->SetLoop(true);
+    video->SetVideoFile("data/movies/ui/loading.bik");
+    video->SetVideoValue(1);
+    video->SetScaleMode(CGUIWndVideoPanel::kScaleFill);
+
+    const int32 rowHeights[2] = {80, 128};
+    for (int32 row = 0; row < 2; ++row) {
+        const int32 top = row == 0 ? 0 : height - rowHeights[1];
+        CGUIWndCreateParams rowSettings(RECT{0, top, width, top + rowHeights[row]});
+        CGUIBoxLayoutSetting rowLayout;
+        rowLayout.m_LineOrder = 0;
+        auto* box = new CGUIWndBoxLayout(rowSettings, rowLayout, frame);
+        // Weights 4096, 1024, 4096 of the row's width.
+        const int32 widths[3] = {width * 4 / 9, width - 2 * (width * 4 / 9), width * 4 / 9};
+        int32 left = 0;
+        for (int32 piece = 0; piece < 3; ++piece) {
+            CGUIWndCreateParams pieceSettings(RECT{left, 0, left + widths[piece], rowHeights[row]});
+            pieceSettings.SetBackground(kStartUpBackgrounds[row][piece]);
+            new CGUIWndLabel(pieceSettings, CGUILabelSetting{}, box);
+            left += widths[piece];
+        }
+    }
+
+    CGUIWndCreateParams hintSettings(RECT{width / 8, height - 120, width * 7 / 8, height - 40});
+    hintSettings.SetAccessID("STARTUP_SCREEN_HINT");
+    CGUILabelSetting hint;
+    hint.m_TextSetting.m_TextGUID = kStartUpHintText;
+    CopyBoundedName(hint.m_TextSetting.m_FontName, sizeof(hint.m_TextSetting.m_FontName), "Tooltip",
+                    sizeof(hint.m_TextSetting.m_FontName) - 1);
+    new CGUIWndLabel(hintSettings, hint, frame);
+
+    CGUIWndCreateParams logoSettings(RECT{width / 2 - 200, 100, width / 2 + 200, 300});
+    logoSettings.SetAccessID("STARTUP_SCREEN_LOGO");
+    CGUILabelSetting logo;
+    const std::string language = g_InitFile != nullptr ? g_InitFile->m_LanguageTAG.GetString() : "eng";
+    const std::string picture = "data/loca/" + language + "/textures/quor_logo.png";
+    CopyBoundedName(logo.m_Picture, sizeof(logo.m_Picture), picture.c_str(), sizeof(logo.m_Picture) - 1);
+    new CGUIWndLabel(logoSettings, logo, frame);
+    return frame;
+}
+} // namespace
+
+void CMainControl::RunStartupScreen()
+{
+    switch (m_StartUpStage) {
+    case 0: m_StartUpFrame = BuildStartUpFrame(); break;
+    case 10:
+        m_StartUpDeadline = Platform::GetTickCount() + kStartUpDuration;
+        CSoundManager::GetInstance()->SetMasterVolume(0);
+        if (m_AL != nullptr)
+            m_AL->SetResourceLoadingThread(1);
+        PreInitGame();
+        CMemoryLog::Instance().LogFootprint("Start preloading objects (portraits, ...)", false);
+        PreloadDefaultObjects();
+        CMemoryLog::Instance().LogFootprint("Finished preloading objects", false);
+        break;
+    case 11: {
+        const bool pending = m_AL != nullptr && m_AL->GetPendingResourceCount() > 0;
+        // Wrap-safe: the deadline has passed once the difference turns non-negative.
+        if (static_cast<int32>(Platform::GetTickCount() - m_StartUpDeadline) < 0 || pending)
+            return;
+        if (m_AL != nullptr)
+            m_AL->SetResourceLoadingThread(0);
+        ReleasePreloadObjects();
+        CSoundManager::GetInstance()->SetMasterVolume(g_InitFile != nullptr ? g_InitFile->m_VolumeMain : 999);
+        ShowWindowByName("MAIN_MENU", true);
+        ShowWindowByName("MAIN_MENU_BACKGROUND", true);
+        // The card every page of the menu is entered from.
+        GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("MAIN_MENU_CARD_LAYOUT"))
+            ->SetCurrentCard(CMainMenuListener::kStartCard);
+        CMemoryLog::Instance().LogFootprint("Entered Mainmenu.", false);
+        break;
+    }
+    case 13:
+        delete m_StartUpFrame;
+        m_StartUpFrame = nullptr;
+        m_Flags &= ~kFlagStartUpScreen;
+        m_Flags |= kFlagMainMenu;
+        return;
+    default: break;
+    }
+    ++m_StartUpStage;
 }
 
 void CMainControl::PreInitGame()

@@ -14,6 +14,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/managers/MenuManager.h"
+#include "menus/hud/ExitGameMenu.h"
 #include "menus/hud/SaveDialog.h"
 #include "sound/SoundManager.h"
 #include "platform/Clock.h"
@@ -52,6 +53,7 @@ constexpr int32 kMsgResumeAndPost = 0x10000027;
 constexpr int32 kMsgWaitSeconds = 0x10000030;
 constexpr int32 kMsgLogo = 0x10000038;
 constexpr int32 kMsgAllowExitMenu = 0x10000039;
+constexpr int32 kMsgDemoSplash = 0x10000020;
 constexpr int32 kMsgReleaseConsole = 0x1000003B;
 constexpr int32 kResumeCommand = 0x40000004;
 
@@ -310,6 +312,12 @@ void CMainControl::HandleMessage(const int32* record)
             m_LogoFlag = words[1] == 1 ? 1 : 0;
             m_MessageWaitMode = WAIT_LOGO;
         }
+        break;
+    case kMsgDemoSplash:
+        if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+            m_GameEngine->TogglePause();
+        if (m_DemoMode)
+            ShowDemoSplashScreen([this] { RequestQuit(); });
         break;
     case kMsgAllowExitMenu:
         m_ExitMenuAllowed = 1;

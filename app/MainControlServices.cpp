@@ -28,6 +28,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/text/TextEngine.h"
+#include "menus/SystemMessages.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/WideString.h"
@@ -147,7 +148,6 @@ CZQStringW CMainControl::NextScreenshotName(const CZQStringW& folder, const CZQS
 
 void CMainControl::TakeScreenshotStep(bool request)
 {
-    CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
     const CZQStringW folder = GetScreenshotsFolder(CMainControl::GetDocumentsFolderName());
     if (request) {
         // The space of the folder the picture goes to.
@@ -162,8 +162,8 @@ void CMainControl::TakeScreenshotStep(bool request)
     const bool first = m_ScreenshotCountdown == kScreenshotCountdown;
     --m_ScreenshotCountdown;
     // The system messages are not in the picture.
-    if (first && windows.IsVisible("SYSTEM_MESSAGES"))
-        windows.SetVisible("SYSTEM_MESSAGES", false);
+    if (first && m_SystemMessagesListener != nullptr)
+        m_SystemMessagesListener->SetPanelHidden(true);
     if (m_ScreenshotCountdown != 1)
         return;
     const CZQStringW name = NextScreenshotName(folder, ScreenshotExtension());
@@ -175,7 +175,10 @@ void CMainControl::TakeScreenshotStep(bool request)
         m_AL->SaveRenderTarget(path, -1, false);
     CLogger::GetInstance()->Printf("App", "MainControl", "Screenshot", "%s",
                                    Platform::Utf16ToUtf8(path.GetString()).c_str());
-    windows.SetVisible("SYSTEM_MESSAGES", true);
+    if (m_SystemMessagesListener != nullptr) {
+        m_SystemMessagesListener->SetPanelHidden(false);
+        m_SystemMessagesListener->ShowScreenshot();
+    }
     if (m_GameEngine != nullptr) {
         if (CGameMessageQueue* queue = m_GameEngine->GetMessageQueue()) {
             CGameMessage message;

@@ -2,6 +2,7 @@
 
 #include "app/InitFile.h"
 #include "al/camera/CameraControl.h"
+#include "engine/base/HexText.h"
 #include "engine/files/CryptUtils.h"
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
@@ -23,24 +24,13 @@ void Warn(const char* text)
     CLogger::GetInstance()->Log("Settings", "Services", "Start", text);
 }
 
-int32 HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 bool ParseFileKey(const std::u16string& text, BYTE key[CRYPT_FILE_KEY_SIZE])
 {
     if (text.size() != 2 * CRYPT_FILE_KEY_SIZE)
         return false;
     for (uint32 i = 0; i < CRYPT_FILE_KEY_SIZE; ++i) {
-        const int32 high = HexDigit(text[2 * i]);
-        const int32 low = HexDigit(text[2 * i + 1]);
+        const int32 high = HexDigitValue(text[2 * i]);
+        const int32 low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         key[i] = static_cast<BYTE>(high * 16 + low);

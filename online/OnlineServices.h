@@ -107,6 +107,10 @@ public:
     bool Load() { return true; }
     void RefreshList() {}
     int32 GetProfileCount() const { return 0; }
+    // Whether the last Load found no stored profile and made a default one.
+    // TODO: least form (issue "Player profiles and their online copies"):
+    // no profile is made yet.
+    bool HasMadeDefaultProfile() const { return false; }
     // The selected profile, or null.
     const CPlayerProfile* GetCurrentProfile() const
     {
@@ -134,6 +138,10 @@ public:
         return 0;
     }
     int32 GetCurrentProfileID() const { return m_CurrentProfileID; }
+    // The current profile's online account name; empty without one.
+    // TODO: least form (issue "Player profiles and their online copies"):
+    // profiles carry no account yet, so none has a name.
+    CZQStringW GetCurrentOnlineAccountName() const { return CZQStringW(); }
     COnlineServiceWrapper* GetService() const { return m_Service; }
     // The profile of an id, or null.
     CPlayerProfile* FindProfile(int32 profileID)

@@ -26,6 +26,7 @@
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "Game/Island/Island.h"
+#include "Game/IngameListenerSet.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
 #include "data/AssetDefinitions.h"
@@ -137,7 +138,8 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     // TODO: the object-menu listeners get the active transaction once the
     // in-game listeners exist.
     m_NeighbourTemplate = new CNeighbourTemplate();
-    m_ToolBar = new CQuorToolBar();
+    if (s_ToolBarCreator)
+        m_ToolBar = s_ToolBarCreator(this, m_DispatcherNode);
     m_IngameMessageFrame = new CIngameMessageFrame(this);
     m_TradeIndicator = new CTradeIndicator();
     if (g_pGUIBalancing)
@@ -173,6 +175,12 @@ CGameEngine::~CGameEngine()
         m_GameInterface->DestroyTerrain();
     delete m_KIEngine;
     m_KIEngine = nullptr;
+    // The listeners go before the tool bar they call; the tool bar goes
+    // before the game node, which holds its "TOOLBAR" node.
+    delete m_ListenerSet;
+    m_ListenerSet = nullptr;
+    delete m_ToolBar;
+    m_ToolBar = nullptr;
     // Deletes the game node with the nodes still below it ("KI").
     if (m_Dispatcher)
         CDispatcher::RemoveChild(m_Dispatcher, "Game");
@@ -191,8 +199,6 @@ CGameEngine::~CGameEngine()
     delete m_HerdManager;
     delete m_ActiveTransaction;
     delete m_NeighbourTemplate;
-    delete m_ToolBar;
-    m_ToolBar = nullptr;
     delete m_IngameMessageFrame;
     delete m_ThirdMessageList;
     delete m_QuestLog;
@@ -632,6 +638,8 @@ bool CGameEngine::TogglePause()
         m_PauseState = PAUSE_BY_PLAYER;
         if (m_MainControl)
             m_MainControl->PauseSoundsExceptMusic();
+        if (m_ToolBar && !m_CameraSequenceFlag)
+            m_ToolBar->SetPaused(true);
     } else {
         if (m_MainControl && m_MainControl->IsExitOrMainMenuVisible())
             return false;
@@ -640,6 +648,8 @@ bool CGameEngine::TogglePause()
             m_MainControl->ResumeSounds();
             m_MainControl->SetFlags(0x1);
         }
+        if (m_ToolBar && !m_CameraSequenceFlag)
+            m_ToolBar->SetPaused(false);
     }
     if (m_KIEngine)
         m_KIEngine->UpdatePauseState();
@@ -723,6 +733,24 @@ void CGameEngine::CarryOutGameEnd()
 bool CGameEngine::AllowsDirectStateChanges() const
 {
     return !m_MainControl || m_MainControl->CountHumanSlots() == 1;
+}
+
+void CGameEngine::UpdateCurrentIsland()
+{
+    if (m_MainControl && m_MainControl->IsWindowShown("STRATEGYMAP")) {
+        m_CurrentIslandID = 0;
+        return;
+    }
+    if (!m_WorldManager)
+        return;
+    const CFixedVector3 target(static_cast<int64>(m_CameraTarget.m_X * 4096.0f),
+                               static_cast<int64>(m_CameraTarget.m_Height * 4096.0f),
+                               static_cast<int64>(m_CameraTarget.m_Z * 4096.0f));
+    const int32 island = m_WorldManager->GetIslandIDAtPosition(target);
+    // TODO: the probe of eight points around the view centre when no island
+    // lies under the target (issue "HUD tool bar, world window and
+    // placement"); until then that counts as no island.
+    m_CurrentIslandID = island > 0 ? island : 0;
 }
 
 bool CGameEngine::IsEndGameScreenShown() const

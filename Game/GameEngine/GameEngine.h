@@ -49,6 +49,7 @@ class CNeighbourTemplate;
 class CPlayer;
 class CQuestLog;
 class CQuorToolBar;
+class CIngameListenerSet;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
@@ -386,6 +387,20 @@ public:
         float m_Height = 0.0f;
     };
     SCameraTarget m_CameraTarget;
+    // The camera controller's requests of the HUD (local state): a zoom step
+    // (+1, -1, 0 none), the index of the cycle through the selection (-1
+    // restarts) and the flag of a running camera sequence, during which the
+    // pause toggle leaves the HUD alone.
+    int32 m_CameraZoomRequest = 0;
+    int32 m_CameraCycleIndex = -1;
+    bool m_CameraSequenceFlag = false;
+    // Set by the active-trade listener while a trade runs, with the HID of
+    // the object whose menu the trade shows (-1 none).
+    BYTE m_TradeFlag = 0;
+    int32 m_TradeMenuObject = -1;
+    // The island under the camera target as the current island; 0 while the
+    // strategy map is open or no island lies there.
+    void UpdateCurrentIsland();
     // North is -pi/4, the camera's first heading.
     float m_CameraYaw = -0.785398163f;
     // The target moves to the object with the HID; nothing for HID 0 or -1
@@ -468,8 +483,16 @@ public:
     CCombatInfoOverlay* GetCombatInfoOverlay() const { return m_CombatInfoOverlay; }
     CActiveTransaction* GetActiveTransaction() const { return m_ActiveTransaction; }
     CNeighbourTemplate* GetNeighbourTemplate() const { return m_NeighbourTemplate; }
-    // The HUD's tool bar with its placement windows (local view state).
+    // The HUD's tool bar with its placement windows (local view state); null
+    // when the program installed no creator (the game library does not link
+    // the menus).
     CQuorToolBar* GetToolBar() const { return m_ToolBar; }
+    // The level's in-game menu listeners; null before the level start.
+    CIngameListenerSet* GetListenerSet() const { return m_ListenerSet; }
+    using ToolBarCreator = CQuorToolBar* (*)(CGameEngine* engine, CDispatcher* dispatcher);
+    // The constructor makes the tool bar through it.
+    static void SetToolBarCreator(ToolBarCreator creator) { s_ToolBarCreator = creator; }
+    static ToolBarCreator GetToolBarCreator() { return s_ToolBarCreator; }
     CStrategyMapWrapper* GetStrategyMap() const { return m_StrategyMap; }
     // Takes ownership; the former map is deleted.
     void ReplaceStrategyMap(CStrategyMapWrapper* map);
@@ -607,6 +630,8 @@ private:
     CActiveTransaction* m_ActiveTransaction = nullptr;
     CNeighbourTemplate* m_NeighbourTemplate = nullptr;
     CQuorToolBar* m_ToolBar = nullptr;
+    CIngameListenerSet* m_ListenerSet = nullptr;
+    static inline ToolBarCreator s_ToolBarCreator = nullptr;
     CStrategyMapWrapper* m_StrategyMap = nullptr;
     CMiniMapWrapper* m_MiniMap = nullptr;
     CIngameMessageFrame* m_IngameMessageFrame = nullptr;

@@ -2,6 +2,7 @@
 // then the level-start steps of every subsystem in one fixed order.
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/IngameListenerSet.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
@@ -220,10 +221,14 @@ void CGameEngine::SetUpPlayersFromParameters()
 void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
 {
     const std::u16string text(level.GetString());
-    // TODO: the in-game listener set (CIngameListenerSet) with the build
-    // menu's blink sequence, the action bar's drop listener, the diplomacy
-    // menu's layout and the level's own texts and icons come with the GUI
-    // issues; they have no classes yet.
+    // The in-game listeners of the level, the placement input among them.
+    if (!m_ListenerSet)
+        m_ListenerSet = new CIngameListenerSet();
+    m_ListenerSet->Create(this);
+    // TODO: the build menu's blink sequence, the action bar's drop listener,
+    // the diplomacy menu's layout and the level's own texts and icons come
+    // with the GUI issues ("Build menu, action bar with its drop target, the
+    // right-click quick-access frame"); they have no classes yet.
     NotifyLevelStep("BlinkManager");
     CBlinkManager* blink = CBlinkManager::GetInstance();
     // A loaded game's first blinks were read with it and stay as saved.

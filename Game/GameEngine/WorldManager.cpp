@@ -562,8 +562,10 @@ void CWorldManager::CycleShips(int32 mode)
     CycleTo(2, ships, mode);
 }
 
-void CWorldManager::ClearSelection()
+void CWorldManager::ClearSelection(bool keepMenu)
 {
+    if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr)
+        toolBar->OnSelectionCleared(keepMenu);
     const std::vector<int32> selection = std::move(m_Selection);
     m_Selection.clear();
     CThirdPartyManager* parties = GetThirdPartyManager();
@@ -579,6 +581,67 @@ void CWorldManager::ClearSelection()
         }
     if (CThirdMessageList* list = m_GameEngine ? m_GameEngine->GetThirdMessageList() : nullptr)
         list->RemoveMessagesOnDeselect();
+}
+
+void CWorldManager::Select(CBaseObject* object, bool doubleClick, bool keepMenu)
+{
+    (void)doubleClick;
+    if (!object)
+        return;
+    SelectByHID(object->m_ID);
+    CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr;
+    if (toolBar)
+        toolBar->CloseOpenPanels();
+    if (keepMenu)
+        UpdateSelectionTargets(false);
+    else if (toolBar)
+        toolBar->RequestRefresh(2);
+}
+
+bool CWorldManager::SelectInRect(const RECT& screenRect, bool add)
+{
+    std::vector<CBaseObject*> hit;
+    SelectInScreenRect(screenRect, &hit);
+    if (hit.empty())
+        return false;
+    if (!add)
+        ClearSelection(false);
+    for (CBaseObject* object : hit)
+        Select(object, false, false);
+    return true;
+}
+
+void CWorldManager::Deselect(CBaseObject* object)
+{
+    if (!object)
+        return;
+    const auto found = std::find(m_Selection.begin(), m_Selection.end(), object->m_ID);
+    if (found == m_Selection.end())
+        return;
+    m_Selection.erase(found);
+    if (CHandle* handle = GetHandleByHID(object->m_ID, this))
+        handle->SetSelected(false, false);
+    if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr)
+        toolBar->RequestRefresh(2);
+}
+
+void CWorldManager::KeepMovableSelection()
+{
+    bool removed = false;
+    for (auto it = m_Selection.begin(); it != m_Selection.end();) {
+        CHandle* object = GetHandleByHID(*it, this);
+        if (object && object->GetProperty(PROPERTYTYPE_WALKING)) {
+            ++it;
+            continue;
+        }
+        if (object)
+            object->SetSelected(false, false);
+        it = m_Selection.erase(it);
+        removed = true;
+    }
+    if (removed)
+        if (CQuorToolBar* toolBar = m_GameEngine ? m_GameEngine->GetToolBar() : nullptr)
+            toolBar->RequestRefresh(4);
 }
 
 CBaseObject* CWorldManager::GetFirstSelected()

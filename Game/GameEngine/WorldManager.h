@@ -205,11 +205,21 @@ public:
 
     // The list of selected HIDs in selection order. The rectangle selection
     // and the marking are the object manager's (its clipper).
-    // TODO: the HUD's selection calls (SelectInRect over the object
-    // manager's rectangle selection, Select, Deselect, KeepMovableSelection,
-    // each with the tool bar's refresh) come with the HUD and its tool bar.
-    // Every selected object is deselected.
-    void ClearSelection();
+    // Every selected object is deselected; the tool bar's left-click order
+    // flag clears, and without keepMenu its selection state resets too.
+    void ClearSelection(bool keepMenu = false);
+    // Adds the object with its feedback and closes the tool bar's open
+    // panels; with keepMenu the selection targets update at once, without it
+    // the tool bar gets refresh bit 2 (which forgets its last order).
+    void Select(CBaseObject* object, bool doubleClick, bool keepMenu);
+    // The objects the screen rectangle hits, added to the selection or in
+    // its place; true when something was selected.
+    bool SelectInRect(const RECT& screenRect, bool add);
+    // Removes one object from the selection; the tool bar refreshes.
+    void Deselect(CBaseObject* object);
+    // Keeps only objects with a walking property; when one went, the tool
+    // bar gets refresh bit 4.
+    void KeepMovableSelection();
     // Adds the object of the HID once and selects it with its feedback;
     // nothing when no object has it.
     void SelectByHID(int32 hid);
@@ -627,7 +637,10 @@ public:
     // The object menus' list of selectable targets after a cooldown change.
     // TODO: least form: the object menus (issue "Object, trade and transfer
     // menus") read the cooldowns themselves; nothing is cached to refresh.
-    void UpdateSelectionTargets() {}
+    void UpdateSelectionTargets(bool flag = false) { (void)flag; }
+    // Bits 0x18 show the placement display; an order with a highlight GUID
+    // clears them (local view state).
+    int32 m_PlacementDisplayFlags = 0;
     // The territory of an island after an influence was switched on or off.
     // TODO: least form: the island's territory follows the influence
     // property's records; the influence display refresh comes with the

@@ -211,6 +211,27 @@ public:
     // The 23 words of a placement request, as the placement window sends
     // them, and back (sign-extending the low words).
     static constexpr int32 kPlacementTemplateWords = 23;
+    // One object of a 0x60000010 record: GUID, variation, position and
+    // direction (20.12 degrees).
+    struct SBuildEntry {
+        int32 m_GUID = 0;
+        int32 m_Variation = 0;
+        CFixedVector3 m_Position;
+        int64 m_Direction = 0;
+    };
+    // The placement input's three records, in the layouts the receivers
+    // read: 0x60000010 (the entries, n reserved words and the request's
+    // trailer with entry 0's x, height and y), 0x60000011 (a rectangle) and
+    // 0x60000002 (a HID list). The build record has no entry when the list
+    // is empty, and the removal record none when the list is.
+    static std::vector<int32> EncodeBuildObjectsCommand(int32 islandId, int32 player, int32 payerHID, bool newBuilding,
+                                                        int32 itemSlot, bool shift,
+                                                        const std::vector<SBuildEntry>& entries,
+                                                        const CObjectPlacement& request);
+    static std::vector<int32> EncodeRemoveAreaCommand(int32 islandId, int32 player, int32 x1, int32 y1, int32 x2,
+                                                      int32 y2);
+    static std::vector<int32> EncodeRemoveObjectsCommand(int32 islandId, int32 player,
+                                                         const std::vector<int32>& hids);
     static void EncodePlacementTemplate(const CObjectPlacement& request, int32 words[kPlacementTemplateWords]);
     static void DecodePlacementTemplate(const int32 words[kPlacementTemplateWords], int32 variation,
                                         CObjectPlacement& request);

@@ -60,6 +60,9 @@ constexpr int32 kStatSpecial = 53;
 constexpr int32 kFirstStreetGUID = 10;
 constexpr int32 kLastStreetGUID = 25;
 constexpr int32 kBuildStreetsCommand = 0x60000012;
+constexpr int32 kBuildObjectsCommand = 0x60000010;
+constexpr int32 kRemoveAreaCommand = 0x60000011;
+constexpr int32 kRemoveObjectsCommand = 0x60000002;
 
 bool IsSlotValue(int32 player) { return player >= 0 && player < CIsland::PLAYER_COUNT; }
 
@@ -331,6 +334,56 @@ void CIsland::EncodePlacementTemplate(const CObjectPlacement& request, int32 wor
                            request.m_CheckIsland,    request.m_OwnObjectsOnly, request.m_AllowUnowned};
     for (int32 i = 0; i < 9; ++i)
         words[14 + i] = flags[i] ? 1 : 0;
+}
+
+std::vector<int32> CIsland::EncodeBuildObjectsCommand(int32 islandId, int32 player, int32 payerHID, bool newBuilding,
+                                                      int32 itemSlot, bool shift,
+                                                      const std::vector<SBuildEntry>& entries,
+                                                      const CObjectPlacement& request)
+{
+    if (entries.empty())
+        return {};
+    const int32 n = static_cast<int32>(entries.size());
+    std::vector<int32> record{kBuildObjectsCommand, 11 * n + 30, islandId,   player,
+                              payerHID,             n,           newBuilding ? 1 : 0, itemSlot,
+                              shift ? 1 : 0};
+    const auto split = [&](int64 value) {
+        record.push_back(static_cast<int32>(static_cast<uint32>(value)));
+        record.push_back(static_cast<int32>(value >> 32));
+    };
+    // The word order ReadObjectRecord reads: x, ground y, height, direction.
+    for (const SBuildEntry& entry : entries) {
+        record.push_back(entry.m_GUID);
+        record.push_back(entry.m_Variation);
+        split(entry.m_Position.m_x);
+        split(entry.m_Position.m_z);
+        split(entry.m_Position.m_y);
+        split(entry.m_Direction);
+    }
+    record.insert(record.end(), static_cast<size_t>(n), 0);
+    int32 words[kPlacementTemplateWords] = {};
+    EncodePlacementTemplate(request, words);
+    words[5] = static_cast<int32>(entries.front().m_Position.m_x);
+    words[6] = static_cast<int32>(entries.front().m_Position.m_y);
+    words[7] = static_cast<int32>(entries.front().m_Position.m_z);
+    record.insert(record.end(), words, words + kPlacementTemplateWords);
+    return record;
+}
+
+std::vector<int32> CIsland::EncodeRemoveAreaCommand(int32 islandId, int32 player, int32 x1, int32 y1, int32 x2,
+                                                    int32 y2)
+{
+    return {kRemoveAreaCommand, 6, islandId, player, x1, y1, x2, y2};
+}
+
+std::vector<int32> CIsland::EncodeRemoveObjectsCommand(int32 islandId, int32 player, const std::vector<int32>& hids)
+{
+    if (hids.empty())
+        return {};
+    std::vector<int32> record{kRemoveObjectsCommand, static_cast<int32>(hids.size()) + 3, islandId, player,
+                              static_cast<int32>(hids.size())};
+    record.insert(record.end(), hids.begin(), hids.end());
+    return record;
 }
 
 void CIsland::DecodePlacementTemplate(const int32 words[kPlacementTemplateWords], int32 variation,

@@ -40,7 +40,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
 #include "engine/base/InOut.h"
-#include "menus/SetWindowListener.h"
+#include "menus/hud/SetWindowListener.h"
 #include "pathplanner/AreaGraph.h"
 #include "pathplanner/PathplannerEngine.h"
 
@@ -682,7 +682,7 @@ void CPropertyBuilding::Create(int32 mode)
     // 3. The placement window refreshes its ghost for the new building.
     if (mode == PROPERTYCREATE_NEW)
         if (CSetWindowListener* placement = CSetWindowListener::GetCurrent();
-            placement && placement->GetMode() != CSetWindowListener::kModeIdle)
+            placement && placement->GetMode() != CSetWindowListener::kModeFarmField)
             placement->RequestRefresh();
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||

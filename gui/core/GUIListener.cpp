@@ -3,7 +3,7 @@
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUIListenerMessage.h"
 
-#include <cstdlib>
+#include <cstdint>
 
 CGUIListener::~CGUIListener()
 {
@@ -22,5 +22,26 @@ int32 CGUIListener::DispatchHandlerNumber(const CGUIListenerMessage& message, in
 
 int32 CGUIListener::ParameterToInt(const std::string& text)
 {
-    return static_cast<int32>(std::strtol(text.c_str(), nullptr, 10));
+    // Read by hand into 64 bits and clamped, so the result never depends on
+    // the width of long and a long digit run can not overflow.
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r' ||
+                                text[at] == '\v' || text[at] == '\f'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    constexpr int64 kLimit = static_cast<int64>(INT32_MAX) + 1;
+    int64 value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (value < kLimit)
+            value = value * 10 + (text[at] - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32>(value);
 }

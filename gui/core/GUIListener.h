@@ -40,7 +40,8 @@ public:
     // one and answers the handler number (event id minus menu id), or -1 when
     // the id is not one of the first handlerCount handlers of this menu.
     int32 DispatchHandlerNumber(const CGUIListenerMessage& message, int32 handlerCount);
-    // A handler's number parameter: plain decimal conversion, 0 without digits.
+    // A handler's number parameter: blanks skipped, one sign, the digits up to
+    // the first other character, clamped to 32 bits; 0 without digits.
     static int32 ParameterToInt(const std::string& text);
 
 private:

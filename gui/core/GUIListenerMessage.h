@@ -37,6 +37,8 @@ class CGUIEventContext
 public:
     CGUIEventContext() = default;
     CGUIEventContext(int32 x, int32 y, CGUIWnd* sender, const CKeyDef* key);
+    // A key event's context: the position 0, 0.
+    CGUIEventContext(CGUIWnd* sender, const CKeyDef* key) : CGUIEventContext(0, 0, sender, key) {}
     CGUIEventContext(const CGUIEventContext& other);
     CGUIEventContext& operator=(const CGUIEventContext& other);
     ~CGUIEventContext();
@@ -50,5 +52,7 @@ public:
     CKeyDef* m_Key = nullptr;
 };
 
-// The parameters handed with every fired window event.
+// The parameters handed with every fired window event, also under the name
+// the window code and the trigger engine use.
 using CGUIEventParams = CGUIEventContext;
+using GUIEventArgs = CGUIEventContext;

@@ -16,13 +16,18 @@ public:
     void Add(const char* accessId) { m_Names.emplace_back(accessId != nullptr ? accessId : ""); }
     void Clear() { m_Names.clear(); }
     size_t GetCount() const { return m_Names.size(); }
-    const std::string& GetName(size_t index) const { return m_Names[index]; }
-    // The window of the name, or T's dummy; null outside the array and
-    // after the GUI core destroyed the dummies.
+    // The empty name outside the array.
+    const std::string& GetName(size_t index) const
+    {
+        static const std::string kNone;
+        return index < m_Names.size() ? m_Names[index] : kNone;
+    }
+    // The window of the name, or T's dummy; outside the array the name is
+    // empty and so the dummy. Null only after the GUI core destroyed the dummies.
     T* operator[](size_t index) const
     {
         if (index >= m_Names.size())
-            return nullptr;
+            return GetGUIElementMap().GetElementOrDummy<T>(CZQString(""));
         return GetGUIElementMap().GetElementOrDummy<T>(CZQString(m_Names[index].c_str()));
     }
 

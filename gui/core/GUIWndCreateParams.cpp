@@ -40,6 +40,14 @@ CGUIWndCreateParams::CGUIWndCreateParams()
     m_ToolTip.m_DisplayValue = 400;
 }
 
+CGUIWndCreateParams::CGUIWndCreateParams(const RECT& rect) : CGUIWndCreateParams()
+{
+    m_Extent[0] = rect.left;
+    m_Extent[1] = rect.top;
+    m_Extent[2] = rect.right;
+    m_Extent[3] = rect.bottom;
+}
+
 CGUIWndCreateParams::CGUIWndCreateParams(const char* accessId) : CGUIWndCreateParams()
 {
     CopyBoundedName(m_AccessID, kNameSize, accessId, kNameLength);

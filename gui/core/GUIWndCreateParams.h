@@ -5,6 +5,7 @@
 
 #include "gui/text/TextFormat.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <cstddef>
 
@@ -57,6 +58,9 @@ public:
 
     // The default record.
     CGUIWndCreateParams();
+    // The default record with the window rectangle (left, top, right, bottom)
+    // copied: windows made in code at a given place.
+    explicit CGUIWndCreateParams(const RECT& rect);
     // The default record with the access id (64 characters kept).
     explicit CGUIWndCreateParams(const char* accessId);
     CGUIWndCreateParams(const CGUIWndCreateParams&) = default;

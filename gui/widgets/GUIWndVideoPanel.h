@@ -34,6 +34,10 @@ struct CGUIVideoPanelSetting
     uint8 m_ClosesVideos = 1;
 };
 
+// The settings record under the name the start-up screen and the control
+// creator use: both texts empty, every number and byte 0, stop before change 1.
+using CGUIWndVideoPanelParams = CGUIVideoPanelSetting;
+
 class CGUIWndVideoPanel : public CGUIWnd
 {
 public:

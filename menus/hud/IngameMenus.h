@@ -12,6 +12,10 @@
 #include "Game/ThirdMessageList.h"
 #include "Components2/GOP/BaseObject.h"
 #include "menus/hud/QuorToolBar.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+
+#include <cstring>
 
 namespace IngameMenus
 {
@@ -66,6 +70,22 @@ inline void StartArmyRelocation(CGameEngine* engine, const void* callingMenu)
     if (!first || !toolBar || !first->HasProperty(PROPERTYTYPE_ARMY))
         return;
     toolBar->CloseOpenPanels();
+}
+
+// The GUI window of the access id shown ("true"), hidden ("false") or
+// flipped ("toggle"); another mode or an unknown name does nothing. The flag
+// goes to the window's show operation.
+inline void ShowWindowByName(const char* mode, const char* window, int32 flag)
+{
+    CGUIWnd* found = window ? GetGUIElementMap().FindWnd(window) : nullptr;
+    if (!found || !mode)
+        return;
+    if (std::strcmp(mode, "true") == 0)
+        found->SetVisible(true, flag != 0);
+    else if (std::strcmp(mode, "false") == 0)
+        found->SetVisible(false, flag != 0);
+    else if (std::strcmp(mode, "toggle") == 0)
+        found->SetVisible(!found->IsVisible(), flag != 0);
 }
 
 } // namespace IngameMenus

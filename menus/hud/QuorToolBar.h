@@ -1,83 +1,143 @@
 #pragma once
-// The HUD's tool bar with its two placement windows (a building, a street)
-// and the in-game menu windows it opens and closes. The console's game node
-// and the game engine's menu toggles drive it.
+// The controller of the in-game screen: it owns the invisible world window
+// over the game view with the placement windows in it, turns the world
+// window's notifications into selections, chooses the object menu of the
+// selection, hides and shows the HUD for the pause and for scripted
+// sequences, and shows the build costs through game commands, so that the
+// display is the same on every machine.
 //
-// TODO: least form (issue "HUD tool bar, world window and placement"): no
-// window of the tool bar is drawn or placed yet. Each call is recorded (the
-// windows this tool bar itself showed, the rotations and variation steps
-// asked of the building placement, the street kind started), so its callers
-// act in the order they must; the GUI core's windows are not touched.
+// The game library does not link the menus: the game engine makes the tool
+// bar through the creator the program installs
+// (CGameEngine::SetToolBarCreator), and every member the game side calls is
+// virtual or inline.
 
+#include "gui/core/GUIListener.h"
+#include "Game/Island/BuildCosts.h"
 #include "platform/PlatformTypes.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-class CGUIWndSetBuilding
+class CBaseObject;
+class CDispatcher;
+class CGameEngine;
+class CGUIWnd;
+class CGUIWndIngameMenu;
+class CGUIWndSetBuilding;
+class CGUIWndSetStreet;
+class CGUIWndPipette;
+class CGUIWndSetTarget;
+class CHandle;
+
+// The tool bar's current order; the GUI order reads it.
+struct COrderRequest
 {
-public:
-    bool IsShown() const { return m_Shown; }
-    void Show(bool shown) { m_Shown = shown; }
-    // Turns the building being placed by the rotation value.
-    void Rotate(int32 rotation) { m_Rotations.push_back(rotation); }
-    // The next variation of the building being placed; only while shown.
-    void NextVariation()
-    {
-        if (m_Shown)
-            ++m_VariationSteps;
-    }
-    // The demolition mode of the placement.
-    void StartDemolition() { m_Demolition = true; }
-
-    const std::vector<int32>& GetRotations() const { return m_Rotations; }
-    int32 GetVariationSteps() const { return m_VariationSteps; }
-    bool IsDemolitionStarted() const { return m_Demolition; }
-
-private:
-    bool m_Shown = false;
-    std::vector<int32> m_Rotations;
-    int32 m_VariationSteps = 0;
-    bool m_Demolition = false;
+    // Bit 0 object target, bit 1 position target, bit 2 the pointer below
+    // replaces the world window's, bit 3 a right click supplies the
+    // position, bit 6 a right click issues the order at once.
+    int32 m_HitKind = 0;
+    int32 m_TargetHID = 0;
+    int32 m_Pointer = 0;
+    int32 m_OrderType = -1;
+    int64 m_TargetX = 0;
+    int64 m_TargetY = 0;
+    const void* m_Definition = nullptr;
+    int32 m_HighlightGUID = 0;
+    int32 m_ExtraValue = 0;
 };
 
-class CGUIWndSetStreet
+// The cost record of the placement input: the GUIDs to build with their
+// counts and an object whose costs are credited.
+struct SBuildCostInput
 {
-public:
-    bool IsShown() const { return m_Shown; }
-    void Show(bool shown) { m_Shown = shown; }
-    // The street placement of that kind; the calling menu may be null.
-    void StartStreet(int32 kind, const void* callingMenu)
-    {
-        (void)callingMenu;
-        m_StreetKind = kind;
-    }
-    // -1 until a street placement was started.
-    int32 GetStreetKind() const { return m_StreetKind; }
-
-private:
-    bool m_Shown = false;
-    int32 m_StreetKind = -1;
+    int32 m_Player = -1;
+    std::vector<std::pair<int32, int32>> m_Counts;
+    const CBaseObject* m_Credited = nullptr;
 };
 
-class CQuorToolBar
+// The object menu for a selection: the windows shown in order, a card of a
+// card layout, and whether the warehouse menu hears its display mode first.
+struct SObjectMenuChoice
+{
+    std::vector<const char*> m_Menus;
+    const char* m_CardLayout = nullptr;
+    const char* m_Card = nullptr;
+    bool m_PostWarehouseMode = false;
+};
+
+class CQuorToolBar : public CGUIListener
 {
 public:
-    CGUIWndSetBuilding& GetSetBuilding() { return m_SetBuilding; }
-    CGUIWndSetStreet& GetSetStreet() { return m_SetStreet; }
+    CQuorToolBar(CGameEngine* engine, CDispatcher* dispatcher);
+    ~CQuorToolBar() override;
 
-    // The tool bar's pop-up panels close.
-    void CloseOpenPanels() { ++m_ClosedPanels; }
-    // The tool bar's placement mode ends.
-    void EndPlacement()
-    {
-        ++m_EndedPlacements;
-        m_SetBuilding.Show(false);
-        m_SetStreet.Show(false);
-    }
+    // 0 when taken, -1 for a notification that is not the tool bar's.
+    int32 OnNotification(const int32* block) override;
 
-    // The in-game windows this tool bar showed (by name).
+    // --- What the game side calls (virtual: the game library does not link
+    // the menus) ---------------------------------------------------------------
+    virtual void RefreshObjectMenus();
+    virtual void RequestRefresh(int32 bits);
+    virtual void ApplyPendingRefresh();
+    virtual void ResetHUD();
+    virtual bool IsFullscreenMenuOpen() const;
+    virtual void CloseOpenPanels();
+    virtual void HideContextMenu();
+    virtual void HideMainButtons();
+    virtual void SetHUDMode(int32 mode);
+    virtual void SetHUDEnabled(bool on);
+    virtual void SetPaused(bool paused);
+    virtual bool ShowBuildCosts(int32 islandId, const SBuildCostInput& costs);
+    virtual void HideBuildCosts();
+    // The world manager's clear of the selection; keepMenu 0 also resets the
+    // selection state (refresh bit 4, last order position, target fields).
+    virtual void OnSelectionCleared(bool keepMenu);
+    // The last move order's target and time are forgotten.
+    virtual void ResetLastOrder();
+    virtual void SetLeftClickOrders(bool on) { m_LeftClickOrders = on; }
+    virtual bool GetLeftClickOrders() const { return m_LeftClickOrders; }
+    // The placement windows: null before construction ends.
+    virtual CGUIWndSetBuilding* GetSetBuildingWnd() const { return m_pSetBuilding; }
+    virtual CGUIWndSetStreet* GetSetStreetWnd() const { return m_pSetStreet; }
+    virtual CGUIWndPipette* GetPipetteWnd() const { return m_pPipette; }
+    virtual CGUIWnd* GetWorldWindow() const;
+
+    // --- Selection -------------------------------------------------------------
+    // True when it selected something; nothing while paused.
+    bool SelectAt(const int32 rect[4], bool doubleClick, bool release);
+    void FinishRectSelection(const int32 rect[4], bool doubleClick);
+    void SelectByScript(int32 hid);
+    bool IsSameSelectionKind(CHandle* clicked) const;
+    void ShowObjectMenus();
+    // The menus of a selected object of the GUI type; neutralBuildingType is
+    // -1 when the asset has no third party object group.
+    static SObjectMenuChoice ChooseObjectMenus(int32 guiType, bool own, int32 owner, int32 count,
+                                               int32 neutralBuildingType);
+    void HideWarehouseItemPanels();
+
+    // --- Read by tests and by the GUI order ------------------------------------
+    const COrderRequest& GetOrder() const { return m_Order; }
+    int32 GetPendingRefresh() const { return m_PendingRefresh; }
+    int32 GetBuildCostIsland() const { return m_BuildCostIsland; }
+    int64 GetLastOrderX() const { return m_LastOrderX; }
+    int64 GetLastOrderY() const { return m_LastOrderY; }
+    int32 GetLastOrderTime() const { return m_LastOrderTime; }
+    bool IsRectDragActive() const { return m_RectDragActive; }
+    int32 GetContextObject() const { return m_ContextObject; }
+    void SetContextObject(int32 hid) { m_ContextObject = hid; }
+    const std::vector<std::string>& GetHUDWindows() const { return m_HUDWindows; }
+    const std::vector<std::string>& GetPanelWindows() const { return m_PanelWindows; }
+    const std::vector<std::string>& GetFullscreenWindows() const { return m_FullscreenWindows; }
+    const std::vector<std::string>& GetPauseHidden() const { return m_PauseHidden; }
+    bool IsHUDEnabled() const { return m_HUDEnabled; }
+    int32 GetHUDMode() const { return m_HUDMode; }
+    CGameEngine* GetGameEngine() const { return m_Engine; }
+
+    // --- The in-game menus' record ---------------------------------------------
+    // TODO: least form (issue "HUD tool bar, world window and placement"):
+    // the console's menu toggles keep the windows they showed here, not in
+    // the GUI core's windows.
     bool IsWindowShown(const char* name) const { return m_ShownWindows.count(name) != 0; }
     void ShowWindow(const char* name, bool shown)
     {
@@ -86,14 +146,72 @@ public:
         else
             m_ShownWindows.erase(name);
     }
-
+    // The placement mode ends: every shown placement window stops.
+    virtual void EndPlacement();
+    // How often the open panels were closed (the console's menu toggles count it).
     int32 GetClosedPanels() const { return m_ClosedPanels; }
-    int32 GetEndedPlacements() const { return m_EndedPlacements; }
+
+    // The window of that name when the element map has one, else null.
+    static CGUIWnd* FindWindow(const std::string& name);
+    // The window's own shown state; a missing window is hidden.
+    static bool IsShown(const std::string& name);
 
 private:
-    CGUIWndSetBuilding m_SetBuilding;
-    CGUIWndSetStreet m_SetStreet;
+    // The HID for the world window's pointer: 2 over an object, else 1.
+    // TODO: least form (issue "Orders and target modes, the GUI order, the
+    // combat information overlay"): only the first step of the pointer choice.
+    void UpdateWorldPointer();
+    // TODO: least form (issue "Orders and target modes, the GUI order, the
+    // combat information overlay"): orders at a point, the chosen target and
+    // the target hover are that issue's.
+    void GiveOrderAt(int32 positionFlag, int32 x, int32 y) { (void)positionFlag, (void)x, (void)y; }
+    void TargetChosen(const int32* block) { (void)block; }
+    void UpdateTargetHover() {}
+    void ClearHighlights() { m_Highlighted.clear(); }
+
+    void ShowMenu(const char* name);
+    void ShowCard(const char* layout, const char* card);
+    void ShowIfHidden(const std::string& name);
+    void HideWindow(const std::string& name, bool immediately);
+    bool IsPaused() const;
+
+    CGameEngine* m_Engine = nullptr;
+    CGUIWndIngameMenu* m_pIngameMenu = nullptr;
+    COrderRequest m_Order;
+    CGUIWndSetTarget* m_pSetTarget = nullptr;
+    CGUIWndSetBuilding* m_pSetBuilding = nullptr;
+    CGUIWndSetStreet* m_pSetStreet = nullptr;
+    CGUIWndPipette* m_pPipette = nullptr;
+    int32 m_PendingRefresh = -1;
+    CDispatcher* m_pDispatcher = nullptr;
+    int32 m_BuildCostIsland = -1;
+    int64 m_LastOrderX = -1;
+    int64 m_LastOrderY = -1;
+    int32 m_LastOrderTime = 0;
+    bool m_RectDragActive = false;
+    int32 m_ContextObject = -1;
+    std::vector<std::string> m_HUDWindows;
+    std::vector<std::string> m_PanelWindows;
+    std::vector<std::string> m_FullscreenWindows;
+    bool m_RememberedObjectList = false;
+    bool m_RememberedActionBook = false;
+    bool m_RememberedGlobalInfo = false;
+    std::vector<std::string> m_PauseHidden;
+    bool m_HUDEnabled = true;
+    int32 m_HUDMode = 0;
+    bool m_LeftClickOrders = false;
+    std::vector<int32> m_Highlighted;
+    std::vector<int32> m_RangeObjects;
+    std::vector<int32> m_RangeSecondary;
+    std::vector<const CBaseObject*> m_RangeTargets;
+    int32 m_LastRangeUpdate = 0;
+
     std::set<std::string> m_ShownWindows;
     int32 m_ClosedPanels = 0;
-    int32 m_EndedPlacements = 0;
 };
+
+// Starts the placement of a GUID: the open panels close; street GUIDs (10 to
+// 39) and walls (39500 to 39519) go to the street window, street 10 becoming
+// 12 on an island whose record has type 1; every other GUID to the building
+// window.
+void StartBuildPlacement(CGameEngine* engine, int32 guid);

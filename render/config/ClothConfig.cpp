@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 // Data.
@@ -35,7 +36,31 @@ bool CClothConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
     const uint16 number = PropertyNumber(id);
     if (number >= 8 && number <= 10)
         return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
-    return CConfigMaterialTransformData::GetProperty(id, size, data);
+    static int32 s_Count = 0;
+    uint32 length = 0;
+    if (uint8* member = Member(number, length)) {
+        size = length;
+        data = member;
+        return true;
+    }
+    const uint32 entry = PropertyIndex(id);
+    switch (number) {
+    case 114:
+        size = static_cast<uint32>(m_FileName.GetLengthWithTerminator());
+        data = reinterpret_cast<const uint8*>(m_FileName.GetString());
+        return true;
+    case 123:
+        s_Count = static_cast<int32>(m_CollisionIndex.size());
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&s_Count);
+        return true;
+    case 124:
+        size = entry < m_CollisionIndex.size() ? 4 : 0;
+        data = entry < m_CollisionIndex.size() ? reinterpret_cast<const uint8*>(&m_CollisionIndex[entry]) : nullptr;
+        return true;
+    default:
+        return CConfigMaterialTransformData::GetProperty(id, size, data);
+    }
 }
 
 uint32 CClothConfigData::GetMemorySize() const
@@ -81,15 +106,115 @@ bool CClothConfigData::Serialize(CInOut& archive)
         for (int32 index : m_CollisionIndex)
             archive.SerializeInt("m_CollisionIndex", index);
     }
-    const float d = m_LocalWindDirection + 3.1415927f;
-    m_LocalWind[0] = std::sin(d);
-    m_LocalWind[1] = 0.0f;
-    m_LocalWind[2] = std::cos(d);
+    ComputeLocalWind();
     if (!CConfigMaterialTransformData::Serialize(archive))
         return false;
     if (archive.IsReading())
         ClassifyMaterials();
     return true;
+}
+
+void CClothConfigData::ComputeLocalWind()
+{
+    const float d = m_LocalWindDirection + 3.1415927f;
+    m_LocalWind[0] = std::sin(d);
+    m_LocalWind[1] = 0.0f;
+    m_LocalWind[2] = std::cos(d);
+}
+
+uint8* CClothConfigData::Member(uint16 number, uint32& size)
+{
+    size = 4;
+    switch (number) {
+    case 115:
+        size = 1;
+        return &m_IsDoubleSided;
+    case 116:
+        size = 1;
+        return &m_UniqueSimulation;
+    case 117:
+        return reinterpret_cast<uint8*>(&m_LocalWindDirection);
+    case 118:
+        return reinterpret_cast<uint8*>(&m_Gravity);
+    case 119:
+        return reinterpret_cast<uint8*>(&m_RippleSize);
+    case 120:
+        return reinterpret_cast<uint8*>(&m_RippleNormalIntensity);
+    case 121:
+        return reinterpret_cast<uint8*>(&m_RippleParallaxIntensity);
+    case 122:
+        return reinterpret_cast<uint8*>(&m_LineSize);
+    default:
+        return nullptr;
+    }
+}
+
+bool CClothConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    const uint16 number = PropertyNumber(id);
+    const uint32 entry = PropertyIndex(id);
+    uint32 length = 0;
+    if (uint8* member = Member(number, length)) {
+        if (!value || size < length)
+            return false;
+        std::memcpy(member, value, length);
+        if (number == 117)
+            ComputeLocalWind();
+        return true;
+    }
+    int32 word = 0;
+    const bool hasWord = value && size >= 4;
+    if (hasWord)
+        std::memcpy(&word, value, 4);
+    switch (number) {
+    case 114: {
+        if (!value)
+            return false;
+        const char* text = reinterpret_cast<const char*>(value);
+        m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
+        RebuildMaterialsFromModel(this, m_FileName.GetString());
+        ClassifyMaterials();
+        return true;
+    }
+    case 125:
+        if (!hasWord)
+            return false;
+        m_CollisionIndex.push_back(word);
+        return true;
+    case 126:
+        if (entry < m_CollisionIndex.size())
+            m_CollisionIndex.erase(m_CollisionIndex.begin() + entry);
+        return true;
+    case 127:
+        if (hasWord && entry < m_CollisionIndex.size())
+            m_CollisionIndex[entry] = word;
+        return true;
+    case 0:
+    case 3:
+        return true;
+    default:
+        return CConfigMaterialTransformData::SetProperty(id, value, size);
+    }
+}
+
+void CClothConfigData::RemoveCollisionIndex(std::vector<int32>& list, int32 position)
+{
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == position)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        else if (list[i] > position)
+            --list[i];
+    }
+}
+
+void CClothConfigData::SwapCollisionIndices(std::vector<int32>& list, int32 a, int32 b)
+{
+    for (int32& index : list) {
+        if (index == a)
+            index = b;
+        else if (index == b)
+            index = a;
+    }
 }
 
 void CClothConfigData::ClassifyMaterials()
@@ -123,6 +248,28 @@ int32 CClothConfig::Reset()
 void CClothConfig::Create()
 {
     CConfigMaterialTransform::Create();
+    CreateRenderObject();
+}
+
+bool CClothConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfigMaterialTransform::SetProperty(property, value, length))
+        return false;
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number != 114 && number != 116)
+        return true;
+    // A new file or simulation switch: one new render object for the old one.
+    if (CClothManager* manager = ClothManager())
+        manager->ReleaseRenderObject(m_pRenderObject);
+    m_pRenderObject = nullptr;
+    m_RenderPending = false;
+    CreateRenderObject();
+    RecreateMaterials(this);
+    return true;
+}
+
+void CClothConfig::CreateRenderObject()
+{
     CClothManager* manager = ClothManager();
     CClothConfigData* description = GetDescription();
     m_pRenderObject = manager && description ? manager->CreateRenderObject(this, description->m_UniqueSimulation != 0)

@@ -4,9 +4,12 @@
 // the cloth manager when its root is created.
 //
 // TODO: least form of the issue "Configuration node types": the members, their
-// file form, the classification of the materials, the shader list and the
-// per-frame writes are complete; the other properties and the editor's
-// operations on the collision list come with that issue.
+// file form and properties, the collision list's upkeep, the classification
+// of the materials, the shader list, the material list rebuilt from the
+// cloth file and the render object made again after 114 and 116 are
+// complete; the update's furl and option-bit steps as that issue gives them
+// (fully furled cloth skipped, option bit 0x4 at damage 220 or less) come
+// with it.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -30,6 +33,8 @@ public:
     void Reset() override;
     // 8 to 10: the cloth shader list, as the model node's.
     bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    // 114 to 127: the members and the collision list (entry in the high 16 bits).
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
     // The members, every "m_CollisionIndex" element in file order, then the
     // header and the lists; the materials are classified after a read.
     bool Serialize(CInOut& archive) override;
@@ -51,8 +56,17 @@ public:
     int32 m_LineMaterial = -1;
     int32 m_ClothMaterial = -1;
 
+    // A collision primitive left the root's list at the position: entries
+    // equal to it go, greater ones move down.
+    static void RemoveCollisionIndex(std::vector<int32>& list, int32 position);
+    // Two primitives exchanged positions.
+    static void SwapCollisionIndices(std::vector<int32>& list, int32 a, int32 b);
+
 private:
     void ClassifyMaterials();
+    void ComputeLocalWind();
+    // The member behind 115 to 122 and its size; null for another id.
+    uint8* Member(uint16 number, uint32& size);
 };
 
 class CClothConfig : public TTypedConfig<CONFIG_CLOTH, CConfigMaterialTransform>
@@ -66,6 +80,9 @@ public:
     int32 Update(const CRenderObjectState& record) override;
     // Hands the render object to the cloth renderer after an update.
     void Render(const CRenderObjectState& state) override;
+    // After 114 (the cloth file) or 116 (the simulation switch) the render
+    // object is made again and the materials follow the data's list.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
 
     CClothConfigData* GetDescription() const { return static_cast<CClothConfigData*>(m_pData); }
     CClothRenderObject* GetRenderObject() const { return m_pRenderObject; }
@@ -81,6 +98,7 @@ public:
 
 private:
     CClothManager* ClothManager() const;
+    void CreateRenderObject();
     void ReleaseGlyphTexture();
 
     CClothRenderObject* m_pRenderObject = nullptr;

@@ -42,6 +42,7 @@ const char* ConfigTypeName(int32 type);
 int32 GetConfigTypeFromName(const char* name);
 
 class CConfigManager;
+class CZQString;
 class CInOut;
 class CRenderEngine;
 
@@ -149,6 +150,24 @@ public:
     bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
     bool SetProperty(int32 id, const uint8* value, uint32 size) override;
     void OnLoaded() override;
+
+    // The material list's upkeep against a model file's materials.
+    static void AppendMaterialData(CZQ3DConfigData* material, CConfigMaterialTransformData* data);
+    // False when i is not below the length; the rest move down.
+    static bool RemoveMaterialData(CConfigMaterialTransformData* data, uint32 i);
+    // A material of the name with the default look and the model's vertex
+    // format code; appended also without a model.
+    static void AddDefaultMaterial(CConfigMaterialTransformData* data, const CZQString* vertexFormat,
+                                   const CZQString& name);
+    // The materials made again, one per material name of the file.
+    static void RebuildMaterialsFromModel(CConfigMaterialTransformData* data, const char* file);
+    // Names renamed, added or removed until they match the file's; the
+    // number of changes.
+    static int32 SyncMaterialsWithModel(const char* file, CConfigMaterialTransformData* data);
+    static int32 SyncMaterialNames(CConfigMaterialTransformData* data, const std::vector<CZQString>& names,
+                                   const CZQString& vertexFormat);
+    // The materials take the file's vertex format code; the number changed.
+    static int32 UpdateMaterialVertexFormats(const char* file, CConfigMaterialTransformData* data);
 
     std::vector<CZQ3DConfigData*> m_Materials;
 };
@@ -277,6 +296,11 @@ public:
     int32 Reset() override;
     void Create() override;
     void Destroy() override;
+
+    // The runtime materials made again from the data's list.
+    static void RecreateMaterials(CConfigMaterialTransform* node);
+    static bool AddMaterial(CConfigMaterialTransform* node);
+    static bool RemoveMaterial(CConfigMaterialTransform* node, uint32 i);
 
     std::vector<CConfig*> m_Materials;
 };

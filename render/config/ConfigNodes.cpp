@@ -11,59 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-bool CFileConfigData::IsLoaded() const
-{
-    return m_Loaded && (!m_pIncludedRoot || m_pIncludedRoot->IsLoaded());
-}
-
-void CFileConfigData::Reset()
-{
-    m_FileName = CZQString();
-    m_pIncludedRoot = nullptr;
-    CConfigTransformData::Reset();
-}
-
-bool CFileConfigData::Serialize(CInOut& archive)
-{
-    archive.SerializeEscapedString("m_FileName", m_FileName, CInOut::OPTIONAL);
-    if (archive.IsReading() && m_FileName.GetString()[0] != '\0' && m_pManager)
-        m_pIncludedRoot = m_pManager->GetOrLoadData(m_FileName.GetString(), false);
-    return CConfigTransformData::Serialize(archive);
-}
-
-bool CFileConfig::IsValid() const
-{
-    return CConfigTransform::IsValid() && (!m_pRoot || m_pRoot->IsValid());
-}
-
-int32 CFileConfig::Reset()
-{
-    if (m_pRoot) {
-        if (CConfigManager* manager = Manager())
-            manager->ReleaseConfig(m_pRoot);
-        m_pRoot = nullptr;
-    }
-    return CConfigTransform::Reset();
-}
-
-void CFileConfig::Create()
-{
-    CConfigTransform::Create();
-    const auto* data = static_cast<const CFileConfigData*>(m_pData);
-    if (m_pRoot || !data || !data->m_pIncludedRoot || !data->m_pManager)
-        return;
-    m_pRoot = static_cast<CRootConfig*>(data->m_pManager->CreateConfig(CONFIG_ROOT, data->m_pIncludedRoot, this));
-    if (m_pRoot)
-        m_pRoot->Create();
-}
-
-void CFileConfig::Destroy()
-{
-    CConfigTransform::Destroy();
-    if (m_pRoot)
-        m_pRoot->Destroy();
-}
-
 void CSequenceConfigData::Reset()
 {
     m_SequenceID = 0;

@@ -6,8 +6,7 @@
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
 // TODO: the terrain-decal
-// and included-file members and the ten transform types' own
-// members and transforms (the configuration node types issue); the effect
+// members (the configuration node types issue); the effect
 // node's members and effect (the effect definitions issue); the disaster
 // node's members and disaster object (the disaster rendering issue).
 
@@ -15,12 +14,14 @@
 #include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
+#include "render/config/FileConfig.h"
 #include "render/config/InstancingConfigNodes.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/config/RootConfigData.h"
 #include "render/config/TrackElement.h"
 #include "render/config/TransformConfig.h"
+#include "render/config/TransformTypes.h"
 #include "render/config/TypedConfig.h"
 
 class CTerrainDecalRenderObject;
@@ -35,32 +36,6 @@ class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
 };
 class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER, CConfigTransformData>
 {
-};
-
-// Includes another configuration file.
-class CFileConfigData : public TTypedConfigData<CONFIG_FILE, CConfigTransformData>
-{
-public:
-    bool IsLoaded() const override;
-    void Reset() override;
-    bool Serialize(CInOut& archive) override;
-
-    CZQString m_FileName;
-    // The manager keeps the included file's data.
-    CRootConfigData* m_pIncludedRoot = nullptr;
-};
-
-class CFileConfig : public TTypedConfig<CONFIG_FILE, CConfigTransform>
-{
-public:
-    bool IsValid() const override;
-    int32 Reset() override;
-    void Create() override;
-    void Destroy() override;
-    // The included file's own root; null before Create.
-    CRootConfig* GetRoot() const { return m_pRoot; }
-
-    CRootConfig* m_pRoot = nullptr;
 };
 
 class CEffectConfig : public TTypedConfig<CONFIG_EFFECT, CConfigTransform>
@@ -148,26 +123,6 @@ class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL, CCo
 {
 };
 
-#define QUOR_LEAST_TRANSFORM(Name, Type) \
-    class Name##Config : public TTypedConfig<Type, CTransformConfig> \
-    { \
-    }; \
-    class Name##ConfigData : public CTransformConfigData \
-    { \
-    public: \
-        Name##ConfigData() : CTransformConfigData(Type) {} \
-    };
-QUOR_LEAST_TRANSFORM(CLODTransform, CONFIG_LOD_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CAnimationTransform, CONFIG_ANIMATION_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CSettingsTransform, CONFIG_SETTINGS_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CDamageTransform, CONFIG_DAMAGE_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CColorTransform, CONFIG_COLOR_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CBoneLinkTransform, CONFIG_BONELINK_TRANSFORM)
-QUOR_LEAST_TRANSFORM(COrientationTransform, CONFIG_ORIENTATION_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CVisibilityTransform, CONFIG_VISIBILITY_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CDistanceScaleTransform, CONFIG_DISTANCESCALE_TRANSFORM)
-QUOR_LEAST_TRANSFORM(CRenderFlagTransform, CONFIG_RENDERFLAG_TRANSFORM)
-#undef QUOR_LEAST_TRANSFORM
 
 // The node and data classes of each type id, in id order: X(id, node, data).
 #define QUOR_CONFIG_TYPES(X) \

@@ -1,5 +1,6 @@
 #include "render/config/ModelConfig.h"
 
+#include "engine/base/Geometry3D.h"
 #include "engine/base/InOut.h"
 #include "render/config/RootConfig.h"
 #include "render/core/ConstantsCache.h"
@@ -7,6 +8,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/device/Direct3D.h"
+#include "render/models/ModelAnimation.h"
 #include "render/models/ModelManager.h"
 #include "render/models/ModelRenderObject.h"
 #include "render/models/ModelRenderer.h"
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace
 {
@@ -72,7 +76,10 @@ void CMaterialConfigData::Reset()
     m_VertexFormat = CZQString();
     m_DiffuseEnabled = m_NormalEnabled = m_EnvironmentEnabled = m_ParallaxEnabled = m_RipplesEnabled = 0;
     m_pShader = nullptr;
-    std::fill(m_pTextures, m_pTextures + kTextureSlots, nullptr);
+    // The references are given back: cleared only, every texture a material
+    // loaded would stay with the texture manager for ever.
+    for (int32 slot = 0; slot < kTextureSlots; ++slot)
+        ReleaseSlot(slot);
     CZQ3DConfigData::Reset();
 }
 
@@ -134,18 +141,160 @@ void CMaterialConfigData::BuildShader()
         m_pShader = shaders->LoadShader(reinterpret_cast<const char*>(file), &defines, false);
 }
 
-void CMaterialConfigData::LoadTextures()
+bool CMaterialConfigData::IsSlotWanted(int32 slot) const
 {
-    CTextureManager* textures = TexturesOf(m_pEngine);
-    if (!textures)
-        return;
-    const CEngineSettings* settings = m_pEngine->m_pSettings;
+    const CEngineSettings* settings = m_pEngine ? m_pEngine->m_pSettings : nullptr;
     const bool normal = settings && settings->IsGlobalNormalEnabled();
     const bool parallax = settings && settings->IsGlobalParallaxEnabled();
     const bool wanted[kTextureSlots] = {true, normal, true, parallax, true, normal || parallax};
+    return slot >= 0 && slot < kTextureSlots && wanted[slot];
+}
+
+void CMaterialConfigData::ReleaseSlot(int32 slot)
+{
+    if (!m_pTextures[slot])
+        return;
+    if (CTextureManager* textures = TexturesOf(m_pEngine))
+        textures->ReleaseTexture(m_pTextures[slot]);
+    m_pTextures[slot] = nullptr;
+}
+
+void CMaterialConfigData::LoadSlot(int32 slot)
+{
+    // The held reference goes back before a new one is taken.
+    ReleaseSlot(slot);
+    CTextureManager* textures = TexturesOf(m_pEngine);
+    if (textures && m_TextureNames[slot].GetString()[0] != '\0')
+        m_pTextures[slot] = textures->LoadTexture(m_TextureNames[slot].GetString());
+}
+
+void CMaterialConfigData::LoadTextures()
+{
     for (int32 slot = 0; slot < kTextureSlots; ++slot)
-        if (wanted[slot] && m_TextureNames[slot].GetString()[0] != '\0')
-            m_pTextures[slot] = textures->LoadTexture(m_TextureNames[slot].GetString());
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+}
+
+void CMaterialConfigData::OnLoaded()
+{
+    const CEngineSettings* settings = m_pEngine ? m_pEngine->m_pSettings : nullptr;
+    if (!settings)
+        return;
+    const uint32 changed = settings->GetChangeFlags();
+    const bool normalChanged = (changed & ENGINESETTINGS_GLOBAL_NORMAL) != 0;
+    const bool parallaxChanged = (changed & ENGINESETTINGS_GLOBAL_PARALLAX) != 0;
+    const auto follow = [&](int32 slot) {
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+        else
+            ReleaseSlot(slot);
+    };
+    if (normalChanged)
+        follow(1);
+    if (parallaxChanged)
+        follow(3);
+    if (normalChanged || parallaxChanged)
+        follow(5);
+}
+
+bool CMaterialConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    const uint16 number = PropertyNumber(id);
+    const auto text = [&](const CZQString& value) {
+        size = static_cast<uint32>(std::strlen(value.GetString()) + 1);
+        data = reinterpret_cast<const uint8*>(value.GetString());
+        return true;
+    };
+    const auto bytes = [&](const void* where, uint32 length) {
+        size = length;
+        data = static_cast<const uint8*>(where);
+        return true;
+    };
+    if (number >= 94 && number <= 97)
+        return bytes(m_Colours[number - 94], sizeof(m_Colours[0]));
+    if (number >= 99 && number <= 104)
+        return text(m_TextureNames[number - 99]);
+    if (number >= 105 && number <= 109)
+        return bytes(Switch(number), 1);
+    switch (number) {
+    case 90:
+        return text(m_Name);
+    case 91:
+        return bytes(&m_ShaderIndex, 4);
+    case 92:
+        return text(m_VertexFormat);
+    case 93: {
+        static const CZQString s_None;
+        return text(m_pShader ? m_pShader->GetName() : s_None);
+    }
+    case 98:
+        return bytes(&m_Colours[1][3], 4);
+    default:
+        return CZQ3DConfigData::GetProperty(id, size, data);
+    }
+}
+
+uint8* CMaterialConfigData::Switch(uint16 number)
+{
+    uint8* switches[5] = {&m_DiffuseEnabled, &m_NormalEnabled, &m_EnvironmentEnabled, &m_ParallaxEnabled,
+                          &m_RipplesEnabled};
+    return number >= 105 && number <= 109 ? switches[number - 105] : nullptr;
+}
+
+bool CMaterialConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    const uint16 number = PropertyNumber(id);
+    const auto text = [&](CZQString& target) {
+        if (!value)
+            return false;
+        const char* chars = reinterpret_cast<const char*>(value);
+        target = CZQString(std::string(chars, strnlen(chars, size)).c_str());
+        return true;
+    };
+    const auto copy = [&](void* target, uint32 length) {
+        if (!value || size < length)
+            return false;
+        std::memcpy(target, value, length);
+        return true;
+    };
+    if (number >= 94 && number <= 97)
+        return copy(m_Colours[number - 94], sizeof(m_Colours[0]));
+    if (number >= 99 && number <= 104) {
+        const int32 slot = number - 99;
+        if (!text(m_TextureNames[slot]))
+            return false;
+        if (IsSlotWanted(slot))
+            LoadSlot(slot);
+        return true;
+    }
+    if (number >= 105 && number <= 109) {
+        if (!copy(Switch(number), 1))
+            return false;
+        BuildShader();
+        return true;
+    }
+    switch (number) {
+    case 90:
+        return text(m_Name);
+    case 91:
+        if (!copy(&m_ShaderIndex, 4))
+            return false;
+        BuildShader();
+        return true;
+    case 92:
+    case 93:
+        return true;
+    case 98: {
+        float alpha = 1.0f;
+        if (!copy(&alpha, 4))
+            return false;
+        for (float* colour : m_Colours)
+            colour[3] = alpha;
+        return true;
+    }
+    default:
+        return CZQ3DConfigData::SetProperty(id, value, size);
+    }
 }
 
 void CMaterialConfigData::BindTextures() const
@@ -206,6 +355,82 @@ void CAnimationConfig::Create()
         m_pAnimation = models->GetAnimation(data->m_FileName.GetString());
 }
 
+bool CAnimationConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    if (CZQ3DConfigData::PropertyNumber(property) != 113)
+        return CConfig::GetProperty(property, length, data);
+    const auto* animation = dynamic_cast<const CAnimationConfigData*>(m_pData);
+    float seconds = 0.0f;
+    const granny_file_info* info = m_pAnimation ? m_pAnimation->m_File.m_pInfo : nullptr;
+    if (!animation || !info || info->AnimationCount <= 0 || !m_pAnimation->GetLength(seconds))
+        return false;
+    double time = static_cast<double>(seconds) * animation->m_Scale;
+    if (animation->m_LoopCount != 0)
+        time *= static_cast<double>(static_cast<uint32>(animation->m_LoopCount));
+    static uint32 s_Milliseconds = 0;
+    // A loop count read as unsigned (or a negative scale) leaves the range of
+    // the 32-bit answer, where the conversion has no defined result: clamped.
+    const double milliseconds = time * 1000.0;
+    s_Milliseconds = !(milliseconds > 0.0) ? 0u : milliseconds >= 4294967295.0 ? 0xFFFFFFFFu
+                                                                               : static_cast<uint32>(milliseconds);
+    length = 4;
+    data = reinterpret_cast<const uint8*>(&s_Milliseconds);
+    return true;
+}
+
+bool CAnimationConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfig::SetProperty(property, value, length))
+        return false;
+    if (CZQ3DConfigData::PropertyNumber(property) == 110) {
+        m_pAnimation = nullptr;
+        Create();
+    }
+    return true;
+}
+
+bool CAnimationConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
+{
+    switch (PropertyNumber(id)) {
+    case 110:
+        size = TextBytes(m_FileName) + 1;
+        data = reinterpret_cast<const uint8*>(m_FileName.GetString());
+        return true;
+    case 111:
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_LoopCount);
+        return true;
+    case 112:
+        size = 4;
+        data = reinterpret_cast<const uint8*>(&m_Scale);
+        return true;
+    default:
+        return CZQ3DConfigData::GetProperty(id, size, data);
+    }
+}
+
+bool CAnimationConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    switch (PropertyNumber(id)) {
+    case 110: {
+        if (!value)
+            return false;
+        const char* text = reinterpret_cast<const char*>(value);
+        m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
+        return true;
+    }
+    case 111:
+    case 112:
+        if (!value || size < 4)
+            return false;
+        std::memcpy(PropertyNumber(id) == 111 ? static_cast<void*>(&m_LoopCount) : static_cast<void*>(&m_Scale), value,
+                    4);
+        return true;
+    default:
+        return CZQ3DConfigData::SetProperty(id, value, size);
+    }
+}
+
 // Model data.
 
 uint32 CModelConfigData::GetMemorySize() const
@@ -245,7 +470,42 @@ bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
     const uint16 number = PropertyNumber(id);
     if (number >= 8 && number <= 10)
         return AnswerShaderChoice(id, kShaderFiles, kShaderNames, kShaderCount, size, data);
+    if (number == 82) {
+        size = TextBytes(m_FileName) + 1;
+        data = reinterpret_cast<const uint8*>(m_FileName.GetString());
+        return true;
+    }
     return CConfigMaterialTransformData::GetProperty(id, size, data);
+}
+
+bool CModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
+{
+    if (PropertyNumber(id) != 82)
+        return CConfigMaterialTransformData::SetProperty(id, value, size);
+    if (!value)
+        return false;
+    const char* text = reinterpret_cast<const char*>(value);
+    m_FileName = CZQString(std::string(text, strnlen(text, size)).c_str());
+    RebuildMaterialsFromModel(this, m_FileName.GetString());
+    return true;
+}
+
+bool CModelConfig::SetProperty(int32 property, const uint8* value, uint32 length)
+{
+    if (!CConfigMaterialTransform::SetProperty(property, value, length))
+        return false;
+    if (CZQ3DConfigData::PropertyNumber(property) != 82)
+        return true;
+    CModelManager* models = ModelManager();
+    // The old object goes back before the new one is made.
+    if (m_pObject && models)
+        models->ReleaseModelObject(m_pObject);
+    m_pObject = nullptr;
+    m_RenderPending = false;
+    if (const auto* data = dynamic_cast<const CModelConfigData*>(m_pData); data && models)
+        m_pObject = models->CreateModelObject(this, data->m_FileName.GetString());
+    RecreateMaterials(this);
+    return true;
 }
 
 // Model node.
@@ -371,4 +631,50 @@ bool CModelConfig::IntersectRay(const float start[3], const float end[3], float 
     hit[1] = point.y;
     hit[2] = point.z;
     return true;
+}
+
+bool CModelConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number == 6 || number == 7) {
+        if (!m_pObject)
+            return false;
+        D3DXVECTOR3 centre;
+        D3DXVECTOR3 extents;
+        float radius = 0.0f;
+        m_pObject->ComputeBounds(centre, extents, radius);
+        CAxisBox box {centre - extents, centre + extents};
+        for (CConfig* child : m_Animations) {
+            auto* animation = static_cast<CAnimationConfig*>(child);
+            CAxisBox swept;
+            if (animation && m_pObject->GetAnimatedBounds(swept, animation->m_pAnimation))
+                MergeBoxes(&box, &box, &swept);
+        }
+        if (box.m_Min.x == std::numeric_limits<float>::max())
+            return false;
+        static float s_Box[3];
+        const D3DXVECTOR3 value = number == 6 ? (box.m_Min + box.m_Max) * 0.5f : (box.m_Max - box.m_Min) * 0.5f;
+        s_Box[0] = value.x;
+        s_Box[1] = value.y;
+        s_Box[2] = value.z;
+        length = sizeof(s_Box);
+        data = reinterpret_cast<const uint8*>(s_Box);
+        return true;
+    }
+    if (number == 89) {
+        static float s_Bone[8];
+        const uint32 index = CZQ3DConfigData::PropertyIndex(property);
+        if (!GetBoneTransform(static_cast<int32>(index & 0xFF), static_cast<int32>(index >> 8), s_Bone, s_Bone + 3))
+            return false;
+        s_Bone[7] = m_pObject->m_Scale;
+        length = sizeof(s_Bone);
+        data = reinterpret_cast<const uint8*>(s_Bone);
+        return true;
+    }
+    return CConfigMaterialTransform::GetProperty(property, length, data);
+}
+
+bool CModelConfig::GetBoneTransform(int32 skeleton, int32 bone, float position[3], float rotation[4]) const
+{
+    return m_pObject && m_pObject->GetBoneTransform(position, skeleton, bone, rotation) == 1;
 }

@@ -3,10 +3,9 @@
 // animations), the material node (shader variant, colours and textures of one
 // part of a model) and the animation node (one animation file of a model).
 //
-// TODO: least forms of the issue "Configuration node types": the nodes'
-// property ids beyond the shader choices, bounds and bone queries of the
-// model node, rebuilding the material list from the model file, the
-// materials' settings changes and the animation node's playing time.
+// TODO: least forms of the issue "Configuration node types": the material
+// and animation nodes are complete, and the model node's file change, bounds
+// and bone transform; its skeleton queries 86 to 88 come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -35,7 +34,13 @@ public:
     // The shader of the parent's choice "m_ShaderIndex" with the switches'
     // defines; the current shader stays when there is no such choice.
     void BuildShader();
+    // The slots the settings allow, each loaded again.
     void LoadTextures();
+    // The normal-map and parallax switches changed: their slots follow.
+    void OnLoaded() override;
+    // 90 to 109 (93 the compiled shader's name, 98 the four alphas).
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
     void BindTextures() const;
     // Each colour only when it differs from the constant's value.
     void BindColours() const;
@@ -53,6 +58,14 @@ public:
     uint8 m_RipplesEnabled = 0;
     CShader* m_pShader = nullptr;
     CTexture* m_pTextures[kTextureSlots] = {};
+
+private:
+    // Slot 0, 2 and 4 always; 1 with normal maps, 3 with parallax, 5 with either.
+    bool IsSlotWanted(int32 slot) const;
+    // The held reference is given back first.
+    void LoadSlot(int32 slot);
+    void ReleaseSlot(int32 slot);
+    uint8* Switch(uint16 number);
 };
 
 class CMaterialConfig : public TTypedConfig<CONFIG_MATERIAL>
@@ -67,6 +80,9 @@ public:
     uint32 GetMemorySize() const override;
     void Reset() override;
     bool Serialize(CInOut& archive) override;
+    // 110 the file, 111 the loop count, 112 the time scale.
+    bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
 
     CZQString m_FileName;
     int32 m_LoopCount = 0;
@@ -80,6 +96,10 @@ public:
     int32 Reset() override;
     // Fetches the animation resource.
     void Create() override;
+    // 113: the playing time in milliseconds; fails without a loaded animation.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
+    // A new file (110) is fetched at once.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
 
     CModelAnimation* m_pAnimation = nullptr;
 };
@@ -98,8 +118,10 @@ public:
     void Prepare() override;
     void OnLoaded() override;
     // 8: the number of shader choices; 9 and 10 the file and the name of
-    // the choice in the high 16 bits.
+    // the choice in the high 16 bits; 82 the model file.
     bool GetProperty(int32 id, uint32& size, const uint8*& data) override;
+    // 82: a new model file; the materials are made again from its names.
+    bool SetProperty(int32 id, const uint8* value, uint32 size) override;
 
     CZQString m_FileName;
     std::vector<CZQ3DConfigData*> m_Animations;
@@ -116,12 +138,22 @@ public:
     int32 Update(const CRenderObjectState& record) override;
     void Render(const CRenderObjectState& state) override;
     bool IntersectRay(const float start[3], const float end[3], float hit[3]) override;
+    // After 82 the old model object goes back, a new one is made and the
+    // materials follow; the animations stay.
+    bool SetProperty(int32 property, const uint8* value, uint32 length) override;
+    // 6 and 7: the centre and half size of the model's box grown by every
+    // animation's swept box; 89: a bone's world transform (skeleton in bits
+    // 16 to 23, bone in 24 to 31) and the model's scale.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
 
     int32 GetMaterialCount() const { return static_cast<int32>(m_Materials.size()); }
     // The data of material index; null outside the list.
     CMaterialConfigData* GetMaterialData(int32 index) const;
     CRootConfig* GetRoot() const;
     CModelRenderObject* GetObject() const { return m_pObject; }
+    // A bone's world position and rotation (the model's scale divided out);
+    // false without a model object or such a bone.
+    bool GetBoneTransform(int32 skeleton, int32 bone, float position[3], float rotation[4]) const;
 
     CModelRenderObject* m_pObject = nullptr;
     bool m_RenderPending = false;

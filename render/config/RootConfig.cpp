@@ -4,6 +4,7 @@
 #include "render/config/ClothConfig.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
+#include "render/config/ModelConfig.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderCommandArguments.h"
 #include "render/core/RenderEngine.h"
@@ -552,9 +553,12 @@ void CRootConfig::ComputeBounds()
 
 uint32 CRootConfig::SynchroniseMaterials()
 {
-    // TODO: models, clothes and instanced models compare their materials with
-    // their model files (the model nodes' issue); none changes yet.
-    return 0;
+    uint32 changes = 0;
+    for (CConfig* child : Array(CONFIG_MODEL))
+        if (auto* data = child ? dynamic_cast<CModelConfigData*>(child->m_pData) : nullptr)
+            changes += static_cast<uint32>(
+                CConfigMaterialTransformData::SyncMaterialsWithModel(data->m_FileName.GetString(), data));
+    return changes;
 }
 
 // Sequence control.

@@ -84,6 +84,26 @@ void ForEachTargetingElement(const std::vector<CZQ3DConfigData*>& sequences, TVi
 }
 } // namespace
 
+void CRootConfigData::ExchangeBoneLinkModels(int32 a, int32 b)
+{
+    for (const std::vector<CZQ3DConfigData*>& list : m_Lists) {
+        for (CZQ3DConfigData* node : list) {
+            auto* bearer = node && node->HasTransformer() ? dynamic_cast<CConfigTransformData*>(node) : nullptr;
+            if (!bearer)
+                continue;
+            for (CZQ3DConfigData* child : bearer->m_Transformer) {
+                if (!child || child->GetType() != CONFIG_BONELINK_TRANSFORM)
+                    continue;
+                int32& model = static_cast<CBoneLinkTransformConfigData*>(child)->m_ModelID;
+                if (model == a)
+                    model = b;
+                else if (model == b)
+                    model = a;
+            }
+        }
+    }
+}
+
 uint32 CRootConfigData::GetMemorySize() const
 {
     uint32 bytes = sizeof(CRootConfigData) + static_cast<uint32>(std::strlen(m_FileName.GetString()));
@@ -95,7 +115,10 @@ uint32 CRootConfigData::GetMemorySize() const
 
 bool CRootConfigData::IsLoaded() const
 {
-    return m_Loaded && AreDataChildrenLoaded(GetList(CONFIG_FILE));
+    if (!m_Loaded)
+        return false;
+    const CIncludeWalk walk(this);
+    return AreDataChildrenLoaded(GetList(CONFIG_FILE));
 }
 
 void CRootConfigData::Reset()
@@ -142,6 +165,7 @@ void CRootConfigData::Prepare()
 
 void CRootConfigData::OnLoaded()
 {
+    const CIncludeWalk walk(this);
     for (int32 kind : kLoadedOrder)
         NotifyLoadedDataChildren(List(kind));
 }
@@ -239,11 +263,13 @@ bool CRootConfigData::SwapRootListChildren(int32 kind, uint32 first, uint32 seco
             else if (element.m_TargetIndex == b)
                 element.m_TargetIndex = a;
         });
-        // TODO: the bone links' model ids follow a model swap with the bone-link
-        // data (the configuration node types issue).
     }
-    // TODO: the cloth nodes' collision indices follow a collision swap with
-    // the cloth data (the configuration node types issue).
+    if (kind == CONFIG_MODEL)
+        ExchangeBoneLinkModels(a, b);
+    if (kind == CONFIG_COLLISION)
+        for (CZQ3DConfigData* cloth : GetList(CONFIG_CLOTH))
+            if (cloth)
+                CClothConfigData::SwapCollisionIndices(static_cast<CClothConfigData*>(cloth)->m_CollisionIndex, a, b);
     if (kind == CONFIG_MODEL || kind == CONFIG_EFFECT || kind == CONFIG_SEQUENCE)
         RebuildSequenceTargets();
     if (kind == CONFIG_SEQUENCE)
@@ -255,6 +281,11 @@ bool CRootConfigData::RemoveRootListChild(int32 kind, uint32 index)
 {
     if (!IsChildKind(kind) || !RemoveDataChild(List(kind), index))
         return false;
+    if (kind == CONFIG_COLLISION)
+        for (CZQ3DConfigData* cloth : GetList(CONFIG_CLOTH))
+            if (cloth)
+                CClothConfigData::RemoveCollisionIndex(static_cast<CClothConfigData*>(cloth)->m_CollisionIndex,
+                                                       static_cast<int32>(index));
     // The targets derive from the sequences present: a removed sequence's
     // nodes are no longer driven, or they would never be drawn again.
     if (kind == CONFIG_SEQUENCE) {
@@ -294,8 +325,18 @@ int32 CRootConfigData::FindSequenceIndex(int32 sequence) const
 
 uint32 CRootConfigData::UpdateMaterialVertexFormats()
 {
-    // TODO: models, clothes and instanced models name their model files and
-    // materials carry "m_VertexFormat" with the node types (the configuration
-    // node types issue); until then no material can change.
-    return 0;
+    uint32 changed = 0;
+    for (CZQ3DConfigData* node : GetList(CONFIG_MODEL))
+        if (auto* model = dynamic_cast<CModelConfigData*>(node))
+            changed += static_cast<uint32>(
+                CConfigMaterialTransformData::UpdateMaterialVertexFormats(model->m_FileName.GetString(), model));
+    for (CZQ3DConfigData* node : GetList(CONFIG_CLOTH))
+        if (auto* cloth = dynamic_cast<CClothConfigData*>(node))
+            changed += static_cast<uint32>(
+                CConfigMaterialTransformData::UpdateMaterialVertexFormats(cloth->m_FileName.GetString(), cloth));
+    for (CZQ3DConfigData* node : GetList(CONFIG_INSTANCING_MODEL))
+        if (auto* instanced = dynamic_cast<CInstancingModelConfigData*>(node))
+            changed += static_cast<uint32>(CConfigMaterialTransformData::UpdateMaterialVertexFormats(
+                instanced->m_InstancingModel.GetString(), instanced));
+    return changed;
 }

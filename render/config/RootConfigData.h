@@ -60,6 +60,8 @@ public:
 
 private:
     std::vector<CZQ3DConfigData*>& List(int32 kind) { return m_Lists[kind - kFirstKind]; }
+    // The bone links' model positions follow a swap of models a and b.
+    void ExchangeBoneLinkModels(int32 a, int32 b);
 
     std::vector<CZQ3DConfigData*> m_Lists[kKindCount];
     std::map<int32, uint32> m_SequenceIndex;

@@ -108,6 +108,16 @@ public:
     const int32* GetC17() const { return m_C17; }
     bool IsGlobalNormalEnabled() const { return m_Record.m_Settings[12] != 0; }
     bool IsGlobalParallaxEnabled() const { return m_Record.m_Settings[13] != 0; }
+    int32 GetModelDetailLevel() const { return m_Record.m_Word22; }
+    // -1 when not forced.
+    int32 GetForcedModelDetailLevel() const { return m_Record.m_Word23; }
+    // The first effect switch is never set by the settings; the second is on
+    // at the two highest levels of the shading quality.
+    bool IsFirstEffectSwitchOn() const { return m_BlockC.m_Zero != 0; }
+    bool IsSecondEffectSwitchOn() const { return m_BlockC.m_E != 0; }
+    // Scale start, scale end, distance start, distance end, then the squares
+    // of the two distances.
+    const float* GetDistanceScaleDefaults() const { return &m_Record.m_Floats[6]; }
 
 protected:
     CRenderEngine* m_Engine = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/files/ResFile.h"
 #include "render/config/ConfigManager.h"
+#include "render/effects/EffectManager.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
@@ -180,8 +181,14 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 Megabytes(objectBytes));
         total += objectBytes;
     }
+    if (auto* effects = dynamic_cast<CEffectManager*>(m_Engine->GetManager(MANAGER_EFFECT))) {
+        const double objectBytes = static_cast<double>(effects->GetRenderObjectMemory());
+        out.Add("Effects: %u RenderObjects: %u / %.2f MB", static_cast<uint32>(effects->GetEffectCount()),
+                static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
+        total += objectBytes;
+    }
     // TODO: the render-object pools of the debug, disaster,
-    // influence, rope, terrain decal, effect, cloth and instancing managers,
+    // influence, rope, terrain decal, cloth and instancing managers,
     // the configuration counts and the terrain chunk lists: their managers do
     // not count objects or memory yet, so their lines are left out.
     if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {

@@ -160,6 +160,9 @@ int32 CCoastManager::Release()
         if (effect && effects)
             effects->ReleaseRenderObject(effect);
     m_SprayEffects.clear();
+    if (m_pSpume && effects)
+        effects->ReleaseEffect(m_pSpume);
+    m_pSpume = nullptr;
     for (COASTGROUP* group : m_Groups) {
         for (CCoastLine* line : group->Lines)
             delete line;
@@ -294,11 +297,23 @@ void CCoastManager::LoadResources()
         m_pFoamTexture = textures->LoadTexture(kFoamTexture);
     }
     auto* effects = EngineManager<CEffectManager>(engine, MANAGER_EFFECT);
-    if (CEffectRenderObject* spume = effects ? effects->CreateRenderObject(kSpumeEffect) : nullptr) {
+    m_pSpume = effects ? effects->GetEffect(kSpumeEffect) : nullptr;
+    TakeSprayLifetime();
+}
+
+void CCoastManager::TakeSprayLifetime()
+{
+    auto* effects = EngineManager<CEffectManager>(engine, MANAGER_EFFECT);
+    // A spume read on the loader thread is measured once it is ready.
+    if (!m_pSpume || !effects || !m_pSpume->IsReady())
+        return;
+    if (CEffectRenderObject* spume = effects->CreateRenderObject(m_pSpume)) {
         spume->UpdateLongest();
         m_SprayLifetime = spume->GetLongestTotal();
         effects->ReleaseRenderObject(spume);
     }
+    effects->ReleaseEffect(m_pSpume);
+    m_pSpume = nullptr;
 }
 
 void CCoastManager::CullAndSubmit()
@@ -309,6 +324,8 @@ void CCoastManager::CullAndSubmit()
         return;
     if (!m_Groups.empty() && !m_ResourcesLoaded)
         LoadResources();
+    else if (m_pSpume)
+        TakeSprayLifetime();
     CRenderer* effectRenderer = engine ? engine->GetRenderer(RENDERER_EFFECT) : nullptr;
     for (COASTGROUP* group : m_Groups) {
         if (IsOutside(*camera, group->BoundsMin, group->BoundsMax)) {

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class CEffect;
 class CEffectRenderObject;
 class CShader;
 class CTexture;
@@ -85,6 +86,9 @@ public:
     void AppendWaveInstances(const CCoastLine& line);
     // The shader, the textures and the spray lifetime, requested once.
     void LoadResources();
+    // The spray's lifetime from the spume effect once it is ready; the
+    // effect is given back afterwards.
+    void TakeSprayLifetime();
 
     const std::vector<COASTGROUP*>& GetGroups() const { return m_Groups; }
     // The lines of every group.
@@ -118,6 +122,7 @@ private:
     std::vector<CEffectRenderObject*> m_SprayEffects;
     CUniqueIDManager m_SprayIds {false};
     uint32 m_SprayLifetime = 0;
+    CEffect* m_pSpume = nullptr;
     // The along-wave distances of the wave being packed.
     std::vector<float> m_Distances;
 };

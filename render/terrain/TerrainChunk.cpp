@@ -539,3 +539,14 @@ bool SerializeTerrainChunk(TerrainChunk& chunk, CInOut& archive)
     });
     return ok;
 }
+
+void ResizeSquareGrid(HeightGrid& grid, int32 side)
+{
+    side = side > 0 ? side : 0;
+    std::vector<float> heights(size_t(side) * size_t(side), 0.0f);
+    const int32 keep = std::min(side, grid.width);
+    for (int32 row = 0; row < keep; ++row)
+        std::copy_n(grid.heights.begin() + ptrdiff_t(row) * grid.width, keep, heights.begin() + ptrdiff_t(row) * side);
+    grid.width = side;
+    grid.heights = std::move(heights);
+}

@@ -142,6 +142,12 @@ bool SerializeAlphaMapElement(AlphaMap& map, CInOut& archive);
 bool SerializeHeightGrid(CInOut& archive, HeightGrid& grid);
 
 // The same routines under the other engine's names.
+inline bool SerializeFloatGrid(CInOut& archive, HeightGrid& grid) { return SerializeHeightGrid(archive, grid); }
+inline bool SerializeAlphaMap(AlphaMap& layer, CInOut& archive) { return SerializeAlphaMapElement(layer, archive); }
+// The byte grid's bytes are new and unset, as its own resize gives them.
+inline void ResizeSquareGrid(ByteGrid& grid, int32 side) { ResizeByteGrid(grid, side); }
+// The float grid keeps the overlap (the top-left block of the smaller side).
+void ResizeSquareGrid(HeightGrid& grid, int32 side);
 inline void SetTileResolution(TerrainChunk& chunk, int32 resolution) { SetChunkResolution(chunk, resolution); }
 inline void ResampleTileHeights(int32 oldResolution, const ChunkVertexRect& rect, TerrainChunk& chunk,
                                 const float* heights, int32 rowLength)

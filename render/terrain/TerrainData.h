@@ -159,6 +159,12 @@ public:
     TerrainChunk* GetChunk(int32 chunkX, int32 chunkZ, bool mapCoordinates);
     const TerrainChunk* GetChunk(int32 chunkX, int32 chunkZ, bool mapCoordinates) const;
     bool IntersectTerrainRay(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, D3DXVECTOR3& hit);
+    // The per-leaf ray test under the other engine's name.
+    bool IntersectTerrainTile(const CTerrainNode& leaf, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
+                              D3DXVECTOR3& hit) const
+    {
+        return ChunkRayTest(leaf, origin, direction, hit);
+    }
     void GetHeights(int32 resolution, float* out, const TerrainRect& rect) const;
     void GetAlphaRect(uint16 texture, uint8* out, const TerrainRect& samples) const;
     void GetTopTextures(uint16* out, const TerrainRect& samples) const;

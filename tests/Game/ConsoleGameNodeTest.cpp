@@ -10,6 +10,8 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUpgrade.h"
 #include "menus/GUIListenerHelper.h"
+#include "menus/InGameListeners.h"
+#include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "tests/platform/ManualClock.h"
@@ -28,6 +30,8 @@ class ConsoleGameNodeTest : public CTradeRouteGameTest
 protected:
     void SetUp() override
     {
+        // The program's creators: the engine makes its tool bar.
+        InstallInGameCreators();
         CTradeRouteGameTest::SetUp();
         CHandle* own = MakeNear(kHouse, 0, Warehouse(1, 0), -6, -6);
         CHandle* foreign = MakeNear(kHouse, 1, Warehouse(2, 1), -6, -6);
@@ -43,6 +47,7 @@ protected:
     {
         g_SubtitlesSwitch = false;
         CTradeRouteGameTest::TearDown();
+        CGameEngine::SetToolBarCreator(nullptr);
     }
 
     // As the console queues a line: without its leading "/".
@@ -93,16 +98,16 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineRotatePostsTheTurnOfAnOwnHouse)
     Posted().clear();
     Select({m_ForeignHouse});
     EXPECT_EQ(Line("/game/rotate(1)"), "ok");
-    EXPECT_TRUE(ToolBar().GetSetBuilding().GetRotations().empty());
-    ToolBar().GetSetStreet().Show(true);
+    EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->GetRotations().empty());
+    ToolBar().GetSetStreetWnd()->Show(true);
     EXPECT_EQ(Line("/game/rotate(1)"), "ok");
-    ToolBar().GetSetStreet().Show(false);
+    ToolBar().GetSetStreetWnd()->Show(false);
     World()->ClearSelection();
-    ToolBar().GetSetBuilding().Show(true);
+    ToolBar().GetSetBuildingWnd()->Show(true);
     EXPECT_EQ(Line("/game/rotate(-2)"), "ok");
-    EXPECT_EQ(ToolBar().GetSetBuilding().GetRotations(), (std::vector<int32>{1, -2}));
+    EXPECT_EQ(ToolBar().GetSetBuildingWnd()->GetRotations(), (std::vector<int32>{1, -2}));
     EXPECT_EQ(Line("/game/changevariation"), "ok");
-    EXPECT_EQ(ToolBar().GetSetBuilding().GetVariationSteps(), 1);
+    EXPECT_EQ(ToolBar().GetSetBuildingWnd()->GetVariationSteps(), 1);
     EXPECT_TRUE(Posted().empty());
 }
 
@@ -174,9 +179,9 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
     EXPECT_TRUE(m_Engine->IsCameraNorthRequested());
 
     EXPECT_EQ(Line("/game/startremovemode"), "ok");
-    EXPECT_TRUE(ToolBar().GetSetBuilding().IsDemolitionStarted());
+    EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->IsDemolitionStarted());
     EXPECT_EQ(Line("/game/startstreetmode"), "ok");
-    EXPECT_EQ(ToolBar().GetSetStreet().GetStreetKind(), 10);
+    EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetStreetKind(), 10);
     EXPECT_EQ(Line("/game/startpipettemode"), "ok");
     EXPECT_TRUE(CGUIListenerHelper::GetInstance().IsPipetteMode());
     CGUIListenerHelper::GetInstance().EndPipetteMode();

@@ -4,6 +4,8 @@
 
 #include "tests/platform/TempGameFolder.h"
 
+#include "app/MainControl.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -47,6 +49,15 @@ inline std::string CrashLogIn(const std::filesystem::path& gameFolder)
         return std::string();
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return "\nQuorCrash.log:\n" + text;
+}
+
+// A start without a level runs the start-up screen (bit 0x40), whose frame
+// covers the whole GUI screen. Cases that look at other drawings clear the bit
+// right after InitInstance, as the end of the intro does, before any stage ran.
+inline void SkipStartUpScreen()
+{
+    if (g_MainControl != nullptr)
+        g_MainControl->m_Flags &= ~0x40;
 }
 
 // Gives a copy of the game folder a small window: its "engine.ini", which

@@ -12,9 +12,11 @@
 #include "Game/SelectionGroupManager.h"
 #include "app/Console.h"
 #include "app/DispatcherRoot.h"
+#include "menus/hud/QuorToolBar.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -59,6 +61,13 @@ protected:
                 object->HasProperty(PROPERTYTYPE_RESIDENCEBUILDING))
                 return object->m_ID;
         return MakeNearWarehouse(kPeasantHouse, -6, -6);
+    }
+
+    // A line run at the root as the console's step runs it; its reply.
+    std::string RootLine(const char* line)
+    {
+        m_Control->m_RootDispatcher->Enqueue(line[0] == '/' ? line + 1 : line);
+        return m_Control->m_RootDispatcher->ProcessQueue().GetString();
     }
 
     CGameEngine* m_Engine = nullptr;
@@ -112,4 +121,24 @@ TEST_F(DispatcherLevelTest, RotateTurnsTheSelectedHouseAtALaterTick)
     for (int32 tick = 0; tick < 4 && object->m_Direction == before; ++tick)
         ASSERT_TRUE(Tick());
     EXPECT_EQ(((object->m_Direction - before) % (360 * 4096) + 360 * 4096) % (360 * 4096), 90 * 4096);
+}
+
+// The root's object list opens and closes the in-game menu as the game
+// node's menus do: the selection goes first; the action archive flips its
+// window, which the bundled dialogs do not hold, so nothing changes.
+TEST_F(DispatcherLevelTest, TheRootsObjectListTogglesItsMenuAndClearsTheSelection)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBundledMap());
+    CQuorToolBar* toolBar = m_Engine->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    const int32 house = OwnHouse();
+    World()->ClearSelection();
+    World()->SelectByHID(house);
+    ASSERT_FALSE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
+    EXPECT_EQ(RootLine("/openobjectlist"), "ok");
+    EXPECT_TRUE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
+    EXPECT_TRUE(World()->GetSelection().empty());
+    EXPECT_EQ(RootLine("/openobjectlist"), "ok");
+    EXPECT_FALSE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
+    EXPECT_EQ(RootLine("/openactionarchive"), "ok");
 }

@@ -394,7 +394,9 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
     const SCase cases[] = {
         {"/quicksave", "not available"},
         {"/quickload", "not available"},
-        {"/openactionarchive", "not available"},
+        // The window toggle needs no main control; without a window of the
+        // name it changes nothing.
+        {"/openactionarchive", "ok"},
         {"/openobjectlist", "not available"},
         {"/togglesimplecammode(1)", "not available"},
         {"/bind(\"F5\", \"/quicksave\", 0)", "not available"},

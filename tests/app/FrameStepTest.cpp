@@ -491,7 +491,7 @@ TEST_F(FrameStepTest, QuitRequestPostsTheQuitMessageAtTheEndOfTheSwap)
     EXPECT_TRUE(Platform::PeekWindowMessageOfType(message, Platform::WM_QUIT));
     Platform::ClearWindowMessages();
 
-    // The quit dialog: without the GUI's dialogs the quit counts as confirmed.
+    // The quit dialog: without a GUI there is nobody to ask, so the program ends.
     m_Control->m_QuitRequest = 2;
     m_Control->SwapRenderQueues();
     EXPECT_EQ(m_Control->m_QuitRequest, 1);

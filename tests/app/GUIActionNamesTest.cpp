@@ -1,5 +1,6 @@
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
+#include "menus/mainmenu/MainMenuNames.h"
 
 #include <gtest/gtest.h>
 
@@ -66,3 +67,21 @@ TEST(GUIActionNamesTest, RegistrationFillsTheCoresEventTable)
         DeleteGUICore();
 }
 } // namespace
+
+// Block 7 of the action names is the main menu's event table, name by name
+// and number by number.
+TEST(GUIActionListNames, TheMainMenuBlockIsTheMenusEventTable)
+{
+    std::vector<std::pair<std::string, int32>> table;
+#define QUOR_TEST_EVENT(number, name, kinds, handler, owner) table.emplace_back(name, 0x700000 + number);
+    QUOR_MAIN_MENU_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+    std::vector<std::pair<std::string, int32>> block;
+    for (const SGUIActionName& row : GetGUIActionNames()) {
+        if ((row.m_ID >> 20) == 7) {
+            block.emplace_back(row.m_Name, row.m_ID);
+            EXPECT_FALSE(row.m_Immediate) << row.m_Name;
+        }
+    }
+    EXPECT_EQ(block, table);
+}

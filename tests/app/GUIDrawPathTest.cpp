@@ -8,6 +8,7 @@
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "al/ALGUI.h"
 #include "al/ALGUICommands.h"
@@ -141,31 +142,6 @@ int32 FrameMisses(CALImplementation& layer, const RECT& rect, uint32 colour)
     return misses;
 }
 
-void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 scancode = 0)
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Button = button;
-    event.m_X = x;
-    event.m_Y = y;
-    event.m_Scancode = scancode;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
-void Click(int32 x, int32 y)
-{
-    using namespace Platform;
-    Inject(EInputEvent::MouseMove, 0, x, y);
-    Inject(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
-    Inject(EInputEvent::MouseButtonUp, kMouseLeft, x, y);
-}
-
-void Press(uint32 scancode)
-{
-    Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, scancode);
-    Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, scancode);
-}
-
 // The written side of the screen channel holds an untextured quad of the
 // colour whose first corner is the rectangle's top-left.
 bool RecordedFill(CALGUI& gui, const RECT& rect)
@@ -198,6 +174,7 @@ int32 RunDrawPath()
     CGameApp app;
     if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     if (core == nullptr || g_MainFrame == nullptr || g_MainControl == nullptr || renderer == nullptr ||
@@ -260,8 +237,8 @@ int32 RunDrawPath()
     // Bindings on the desktop never fire: a click and a Return on an empty spot.
     core->GetDesktop()->AddEventMessage("OnLeftClick", "DRAW_PATH_ACTION", "desktop click");
     core->GetDesktop()->AddEventMessage("OnAccept", "DRAW_PATH_ACTION", "desktop accept");
-    Click(900, 900);
-    Press(kKeyReturn);
+    QuorTest::ClickWindowAt(900, 900);
+    QuorTest::PressWindowKey(kKeyReturn);
     app.RunFrame();
     app.RunFrame();
     if (!listener.m_Names.empty())
@@ -286,7 +263,7 @@ int32 RunDrawPath()
     const int32 bx = (buttonPixels.left + buttonPixels.right) / 2;
     const int32 by = (buttonPixels.top + buttonPixels.bottom) / 2;
     // Without the frame the click reaches the button.
-    Click(bx, by);
+    QuorTest::ClickWindowAt(bx, by);
     app.RunFrame();
     app.RunFrame();
     if (listener.m_Names != std::vector<std::string>{"DRAW_PATH_ACTION(button)"})
@@ -294,14 +271,14 @@ int32 RunDrawPath()
     listener.m_Names.clear();
     frame->SetVisible(true);
     app.RunFrame();
-    Click(bx, by);
+    QuorTest::ClickWindowAt(bx, by);
     app.RunFrame();
     app.RunFrame();
     if (!listener.m_Names.empty())
         return 10;
     if (CGUIWnd::GetFocusWindow() != frame->GetModalBackground())
         return 11;
-    Press(kKeyEscape);
+    QuorTest::PressWindowKey(kKeyEscape);
     app.RunFrame();
     app.RunFrame();
     if (listener.m_Names != std::vector<std::string>{"DRAW_PATH_ACTION(cancel)"}) {
@@ -567,6 +544,7 @@ int32 RunCellPixels(CManualClock& clock)
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     if (core == nullptr || renderer == nullptr || renderer->GetAL() == nullptr || g_MainControl == nullptr)

@@ -4,6 +4,7 @@
 // drawing through the recording renderer on a manual clock.
 
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -77,36 +78,7 @@ public:
     std::vector<std::string> m_Acted;
 };
 
-void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, int32 wheel = 0, uint32 scancode = 0,
-            const std::u16string& text = u"")
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Button = button;
-    event.m_X = x;
-    event.m_Y = y;
-    event.m_Wheel = wheel;
-    event.m_Scancode = scancode;
-    event.m_Text = text;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
-void Press(uint32 scancode, const std::u16string& text = u"")
-{
-    using Platform::EInputEvent;
-    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, scancode);
-    if (!text.empty())
-        Inject(EInputEvent::Text, 0, 0, 0, 0, 0, text);
-    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
-}
-
-void Click(const POINT& at)
-{
-    using namespace Platform;
-    Inject(EInputEvent::MouseMove, 0, at.x, at.y);
-    Inject(EInputEvent::MouseButtonDown, kMouseLeft, at.x, at.y);
-    Inject(EInputEvent::MouseButtonUp, kMouseLeft, at.x, at.y);
-}
+void Click(const POINT& at) { QuorTest::ClickWindowAt(at.x, at.y); }
 
 POINT Centre(CGUIWnd* window)
 {
@@ -190,13 +162,13 @@ int32 RunEditField(CGameApp& app, CRecordingRenderer& recorder, CEditPathListene
         return 13;
 
     // "[" is one of the characters a name may not contain.
-    Press(kKeyA, u"a");
-    Press(kKeyB, u"b");
-    Press(kKeyLeftBracket, u"[");
-    Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeyShift);
-    Press(kKeyLeft);
-    Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeyShift);
-    Press(kKeyBackspace);
+    QuorTest::PressWindowKey(kKeyA, u"a");
+    QuorTest::PressWindowKey(kKeyB, u"b");
+    QuorTest::PressWindowKey(kKeyLeftBracket, u"[");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeyShift);
+    QuorTest::PressWindowKey(kKeyLeft);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeyShift);
+    QuorTest::PressWindowKey(kKeyBackspace);
     app.RunFrame();
     app.RunFrame();
     CZQStringW text;
@@ -238,7 +210,7 @@ int32 RunEditField(CGameApp& app, CRecordingRenderer& recorder, CEditPathListene
         return 18;
     }
 
-    Press(kKeyReturn);
+    QuorTest::PressWindowKey(kKeyReturn);
     app.RunFrame();
     app.RunFrame();
     if (field->HasFocus() || TextInputBit())
@@ -304,9 +276,9 @@ int32 RunScrolledPanel(CGameApp& app, CRecordingRenderer& recorder, CEditPathLis
     if (before < 0)
         return 23;
     const POINT over = Centre(row);
-    Inject(Platform::EInputEvent::MouseMove, 0, over.x, over.y);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, over.x, over.y);
     // Towards the player: the content moves up by one step.
-    Inject(Platform::EInputEvent::MouseWheel, 0, over.x, over.y, -1);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, over.x, over.y, -1);
     app.RunFrame();
     app.RunFrame();
     const int32 target = panel->GetScrollTarget().y;

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/InitFile.h"
@@ -93,18 +94,6 @@ protected:
     }
 };
 
-void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, int32 wheel = 0, uint32 scancode = 0)
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Button = button;
-    event.m_X = x;
-    event.m_Y = y;
-    event.m_Wheel = wheel;
-    event.m_Scancode = scancode;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
 // The exit code names the first check that failed.
 int32 RunFramePath()
 {
@@ -124,12 +113,12 @@ int32 RunFramePath()
     app.RunFrame();
 
     // Events pumped at a frame's end reach the hook in the next frame's GUI step.
-    Inject(EInputEvent::MouseMove, 0, 320, 240);
-    Inject(EInputEvent::MouseButtonDown, kMouseLeft, 320, 240);
-    Inject(EInputEvent::MouseButtonUp, kMouseLeft, 320, 240);
-    Inject(EInputEvent::MouseWheel, 0, 0, 0, 2);
-    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
-    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, 320, 240);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, 320, 240);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, 320, 240);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, 0, 0, 2);
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
     app.RunFrame();
     if (!hook.m_Seen.empty())
         return 5;
@@ -346,9 +335,9 @@ int32 RunInputPath()
         return 5;
 
     const POINT pixel = ToPixel(300, 300);
-    Inject(EInputEvent::MouseMove, 0, pixel.x, pixel.y);
-    Inject(EInputEvent::MouseButtonDown, kMouseLeft, pixel.x, pixel.y);
-    Inject(EInputEvent::MouseButtonUp, kMouseLeft, pixel.x, pixel.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, pixel.x, pixel.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, pixel.x, pixel.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, pixel.x, pixel.y);
     app.RunFrame();
     app.RunFrame();
     app.RunFrame();
@@ -371,8 +360,8 @@ int32 RunInputPath()
     // only the plain key event, that event with the key.
     listener.m_Messages.clear();
     button->AddEventMessage("OnKeyPressed_A", "WINDOW_PATH_KEY", "named");
-    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
-    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
     app.RunFrame();
     app.RunFrame();
     if (listener.m_Messages.size() != 1 || listener.m_Messages[0].m_Parameters != std::vector<std::string>{"named"})
@@ -381,8 +370,8 @@ int32 RunInputPath()
     other->AddEventMessage("OnKeyPressed", "WINDOW_PATH_KEY", "plain");
     other->SetFocus();
     listener.m_Messages.clear();
-    Inject(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
-    Inject(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, 4);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, 4);
     app.RunFrame();
     app.RunFrame();
     if (listener.m_Messages.size() != 1 || listener.m_Messages[0].m_Parameters != std::vector<std::string>{"plain"} ||

@@ -4,6 +4,7 @@
 // program's window reaches them.
 
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/InitFile.h"
@@ -82,17 +83,6 @@ const char* const kDialog =
     "<EXTENT><LEFT>20</LEFT><TOP>200</TOP><WIDTH>300</WIDTH><HEIGHT>30</HEIGHT></EXTENT></SLIDER>"
     "</FRAME>";
 
-void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, int32 wheel = 0)
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Button = button;
-    event.m_X = x;
-    event.m_Y = y;
-    event.m_Wheel = wheel;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
 POINT Centre(CGUIWnd* window)
 {
     const RECT r = window->GetPixelRect();
@@ -150,6 +140,7 @@ int32 RunWidgetPath()
     CGameApp app;
     if (!app.InitInstance(nullptr, SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     CGUICore* core = CGUICore::GetInstance();
     if (core == nullptr || g_MainFrame == nullptr)
         return 4;
@@ -244,9 +235,9 @@ int32 RunWidgetPath()
 
     // A click at the button's centre toggles it and reaches the bound action.
     const POINT centre = Centre(button);
-    Inject(EInputEvent::MouseMove, 0, centre.x, centre.y);
-    Inject(EInputEvent::MouseButtonDown, kMouseLeft, centre.x, centre.y);
-    Inject(EInputEvent::MouseButtonUp, kMouseLeft, centre.x, centre.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, centre.x, centre.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, centre.x, centre.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, centre.x, centre.y);
     app.RunFrame();
     app.RunFrame();
     app.RunFrame();
@@ -258,7 +249,7 @@ int32 RunWidgetPath()
     if (listener.m_Names != std::vector<std::string>{"WIDGET_PATH_CLICK"} || listener.m_X != x || listener.m_Y != y)
         return 12;
     // Away from the button it draws its "checked" cell (cell 4 of sheet 3).
-    Inject(EInputEvent::MouseMove, 0, labelPixels.left + 2, labelPixels.top + 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, labelPixels.left + 2, labelPixels.top + 2);
     app.RunFrame();
     recorder.m_Calls.clear();
     app.RunFrame();
@@ -268,8 +259,8 @@ int32 RunWidgetPath()
     // A wheel step over the slider moves it by its step; the frame's tree
     // hears of it (the label takes the value as its scroll offset).
     const POINT over = Centre(slider);
-    Inject(EInputEvent::MouseMove, 0, over.x, over.y);
-    Inject(EInputEvent::MouseWheel, 0, over.x, over.y, 1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, over.x, over.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, over.x, over.y, 1);
     app.RunFrame();
     app.RunFrame();
     if (slider->GetValue() != 45 && slider->GetValue() != 55)

@@ -20,6 +20,9 @@
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
+#include "gui/core/DelayedActions.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/input/MousePointer.h"
 #include "platform/Window.h"
@@ -105,6 +108,25 @@ public:
         return CALImplementation::InitAL(parameters, error, configFolder);
     }
 };
+
+// A closed window asks first (the exit menu's question); the answer yes,
+// as the dialog's button binds it, lets the run end. True when it ended
+// within the frames.
+bool CloseWindowAndAnswerYes(CGameApp& app)
+{
+    Platform::SInputEvent close;
+    close.m_Kind = Platform::EInputEvent::Close;
+    g_MainFrame->m_Window->InjectInputEvent(close);
+    for (int32 frame = 0; frame < 100 && !CDelayedActionKeeper::GetInstance()->IsPending(); ++frame)
+        if (app.RunFrame())
+            return true;
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->PostListenerMessage(CGUIListenerMessage("DO_DELAYED_ACTION", ""));
+    for (int32 frame = 0; frame < 100; ++frame)
+        if (app.RunFrame())
+            return true;
+    return false;
+}
 
 class CTestGameApp : public CGameApp
 {
@@ -271,6 +293,11 @@ TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithZero)
     std::vector<std::string> expected = {"Start(Game constructor)"};
     expected.insert(expected.end(), kMainControlFootprints.begin(), kMainControlFootprints.end());
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
+    // Without a level the start-up screen runs: its preloads in its stage 10.
+    // The headless run ends before its ten seconds are over, so before the main menu.
+    expected.insert(expected.end(), {"Before create FontContainer", "created Font MS Sanserif", "Before preload Icons",
+                                     "After preload Icons", "Before preload UI", "After preload UI",
+                                     "Start preloading objects (portraits, ...)", "Finished preloading objects"});
     // The end runs the game's shut-down, which logs even without a game.
     expected.push_back("Shutting Down Game...");
     expected.push_back("Game was shut down!");
@@ -638,10 +665,8 @@ TEST_F(GameAppTest, WindowedRunEndsWhenTheWindowIsClosed)
                 // The application object goes before the exit: its end joins the job threads.
                 CTestGameApp app;
                 if (app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) && !g_MainFrame->m_Window->IsHeadless()) {
-                    Platform::SInputEvent close;
-                    close.m_Kind = Platform::EInputEvent::Close;
-                    g_MainFrame->m_Window->InjectInputEvent(close);
-                    code = app.MainLoop();
+                    app.BeginFrameLoop();
+                    code = CloseWindowAndAnswerYes(app) ? app.ShutDownSequence() : 7;
                 }
             }
             std::exit(code);
@@ -695,13 +720,7 @@ TEST_F(GameAppTest, TenthVersionStartsOnARealWindow)
                     for (int32 frame = 0; frame < 5; ++frame)
                         if (app.RunFrame())
                             std::_Exit(6);
-                    Platform::SInputEvent close;
-                    close.m_Kind = Platform::EInputEvent::Close;
-                    g_MainFrame->m_Window->InjectInputEvent(close);
-                    bool quit = false;
-                    for (int32 frame = 0; frame < 100 && !quit; ++frame)
-                        quit = app.RunFrame();
-                    if (!quit)
+                    if (!CloseWindowAndAnswerYes(app))
                         std::_Exit(7);
                     if (own->GetRefusedCalls() != 0)
                         std::_Exit(8);

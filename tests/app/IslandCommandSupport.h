@@ -23,23 +23,16 @@ struct SBuildRecord {
     CFixedVector3 m_Position;
 };
 
-// 0x60000010 on the island with n object records, n unused words and the
-// template of the first record's request.
+// 0x60000010 on the island with n object records, through the placement
+// input's own encoder (the trailer is the first record's request).
 inline std::vector<int32> BuildCommand(int32 island, int32 player, int32 builder, bool charge,
                                        const std::vector<SBuildRecord>& objects, int32 itemSlot = -1)
 {
-    const int32 n = static_cast<int32>(objects.size());
-    std::vector<int32> record {kBuildCommand, 11 * n + 30, island, player, builder, n, charge ? 1 : 0, itemSlot, 0};
+    std::vector<CIsland::SBuildEntry> entries;
     for (const SBuildRecord& object : objects)
-        record.insert(record.end(), {object.m_GUID, 0, LowWord(object.m_Position.m_x), HighWord(object.m_Position.m_x),
-                                     LowWord(object.m_Position.m_z), HighWord(object.m_Position.m_z),
-                                     LowWord(object.m_Position.m_y), HighWord(object.m_Position.m_y), 0, 0});
-    record.insert(record.end(), static_cast<size_t>(n), 0);
+        entries.push_back({object.m_GUID, 0, object.m_Position, 0});
     CObjectPlacement request(player, objects.front().m_Position, 0, objects.front().m_GUID, 0, false, false);
-    int32 words[CIsland::kPlacementTemplateWords] = {};
-    CIsland::EncodePlacementTemplate(request, words);
-    record.insert(record.end(), words, words + CIsland::kPlacementTemplateWords);
-    return record;
+    return CIsland::EncodeBuildObjectsCommand(island, player, builder, charge, itemSlot, false, entries, request);
 }
 
 // A place on the island where the player may build the GUID, searched in

@@ -206,15 +206,17 @@ TEST_F(KeyInputTest, ACutsceneThatBlocksTheInputSwallowsEveryKey)
     EXPECT_TRUE(Paused());
 }
 
-// Escape in the main menu without an open page does nothing.
-TEST_F(KeyInputTest, EscapeWithoutAGameAndWithoutAnOpenPageDoesNothing)
+// Escape without a game and without the main menu shown is not the menu's.
+TEST_F(KeyInputTest, EscapeWithoutAGameAndWithoutTheMainMenuShownDoesNothing)
 {
     EndControl();
     StartControl();
     ASSERT_EQ(m_Control->m_GameEngine, nullptr);
     if (m_Control->m_MainMenuListener == nullptr)
         m_Control->m_MainMenuListener = new CMainMenuListener();
-    ASSERT_LT(m_Control->m_MainMenuListener->m_Page, 0);
+    CMainMenuListener& menu = *m_Control->m_MainMenuListener;
+    menu.PushCard(CZQString("MAIN_MENU_CARD_OPTIONS"));
+    // The frame is not shown: the key is not the menu's.
     EXPECT_FALSE(m_Control->EscapePressed());
-    EXPECT_EQ(m_Control->m_MainMenuListener->m_PagesBack, 0);
+    EXPECT_EQ(menu.GetCardHistory().size(), 2u);
 }

@@ -19,6 +19,7 @@
 #include "engine/services/Timer.h"
 #include "gui/input/KeyDef.h"
 #include "gui/managers/GUIWindowStates.h"
+#include "menus/SystemMessages.h"
 #include "platform/File.h"
 #include "platform/WideString.h"
 #include "platform/LocalTime.h"
@@ -112,15 +113,17 @@ TEST_F(ScreenshotTest, TheCountdownTakesThePictureOnTheThirdFrameInTheChosenForm
     CInitFile* old = g_InitFile;
     g_InitFile = &settings;
     settings.m_ScreenshotFormat = 2;
-    CGUIWindowStates::GetInstance().SetVisible("SYSTEM_MESSAGES", true);
+    // The main control frees the panel at shut-down.
+    auto* panel = new CSystemMessagesListener;
+    m_Control->m_SystemMessagesListener = panel;
     m_Control->TakeScreenshotStep(true);
     EXPECT_EQ(m_Control->m_ScreenshotCountdown, 3);
-    EXPECT_FALSE(CGUIWindowStates::GetInstance().IsVisible("SYSTEM_MESSAGES"));
+    EXPECT_TRUE(panel->IsPanelHidden());
     m_Control->TakeScreenshotStep(false);
     EXPECT_EQ(m_Control->m_ScreenshotCountdown, 2);
     m_Control->TakeScreenshotStep(false);
     EXPECT_EQ(m_Control->m_ScreenshotCountdown, 1);
-    EXPECT_TRUE(CGUIWindowStates::GetInstance().IsVisible("SYSTEM_MESSAGES"));
+    EXPECT_FALSE(panel->IsPanelHidden());
     // The folder is made; headless no picture is written.
     const std::string folder = Platform::ToNativePath(GetScreenshotsFolder(CZQStringW()).GetString());
     EXPECT_TRUE(std::filesystem::is_directory(folder));

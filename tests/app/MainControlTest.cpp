@@ -265,12 +265,13 @@ TEST_F(MainControlTest, InitRunsItsStepsInOrder)
     EXPECT_EQ(control.m_Flags & 0x206, 0x206);
     EXPECT_EQ(control.m_FadeState, 0);
     EXPECT_EQ(control.m_FadeRemaining, -1);
-    // No profile yet: the first-start card.
-    EXPECT_STREQ(control.m_MainMenuListener->m_Card.GetString(), "MAIN_MENU_CARD_FIRST_START");
+    // The profile list made no default profile: no first-start card.
+    ASSERT_EQ(control.m_MainMenuListener->GetCardHistory().size(), 1u);
+    EXPECT_STREQ(control.m_MainMenuListener->GetCardHistory()[0].GetString(), "MAIN_MENU_CARD_START");
     control.ShutDown();
 }
 
-TEST_F(MainControlTest, StartStepShowsTheIntroOnlyWhenVideosPlayAndNoLevelIsNamed)
+TEST_F(MainControlTest, StartStepRunsTheStartUpScreenWheneverNoLevelIsNamed)
 {
     CInitFile settings;
     struct SCase {
@@ -278,7 +279,8 @@ TEST_F(MainControlTest, StartStepShowsTheIntroOnlyWhenVideosPlayAndNoLevelIsName
         const char* m_Level;
         bool m_Intro;
     };
-    const SCase cases[] = {{1, "", true}, {0, "", false}, {1, "levels/one.www", false}};
+    // Without videos the start-up screen still leads into the main menu.
+    const SCase cases[] = {{1, "", true}, {0, "", true}, {1, "levels/one.www", false}};
     for (const SCase& c : cases) {
         settings.m_PlayVideos = c.m_PlayVideos;
         g_GameCreateParameters = CGameCreateParameters();

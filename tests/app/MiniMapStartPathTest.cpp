@@ -4,6 +4,7 @@
 // pass.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "al/ALCommandWriters.h"
@@ -87,6 +88,12 @@ int32 StartTheBundledMiniMap(const std::string& commandLine)
         }
         if (!north || !east)
             failed = 5;
+        // The pictures the map generator wrote beside the patches loaded.
+        for (const MinimapImage& image : miniMap->GetImages())
+            if (!image.texture) {
+                std::fprintf(stderr, "minimap image %s has no texture\n", image.name.c_str());
+                failed = 5;
+            }
     }
     // The last patch's chunks with a mesh, inside the map.
     if (!failed && miniMap->GetPatchChunks().empty())
@@ -101,16 +108,41 @@ int32 StartTheBundledMiniMap(const std::string& commandLine)
             failed = 6;
     // Command 76 from the layer's queue: the map layers are drawn.
     if (!failed) {
-        const float rectangle[4] = {8.0f, 8.0f, 96.0f, 96.0f};
+        // The whole 64 x 64 frame.
+        const float rectangle[4] = {0.0f, 0.0f, 64.0f, 64.0f};
         int32 words[4];
         std::memcpy(words, rectangle, sizeof(words));
         const uint8 offsets[16] = {};
-        ALCommands::WriteDrawMinimap(layer.GetWriterQueue(), words, 0, 0, 1, 1, offsets);
-        frames(2);
+        // Written for each frame, as the GUI writes it; the last frame's
+        // picture is read back.
+        for (int32 frame = 0; frame < 2; ++frame) {
+            ALCommands::WriteDrawMinimap(layer.GetWriterQueue(), words, 0, 0, 1, 1, offsets);
+            frames(1);
+        }
         const CMiniMap::SDrawCounts& drawn = miniMap->GetDrawCounts();
-        if (drawn.background != 1 || drawn.outline != 1 || miniMap->screenWidth != 96.0f) {
+        if (drawn.background != 1 || drawn.outline != 1 || miniMap->screenWidth != 64.0f) {
             std::fprintf(stderr, "minimap drew background %d outline %d\n", drawn.background, drawn.outline);
             failed = 7;
+        }
+    }
+    // B, G, R: the North island's land in its picture's green at its place
+    // in the lower left of the map's square (the pixel 20, 48), the open sea
+    // in the map's upper middle (32, 24) blue.
+    if (!failed) {
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        if (!QuorTest::ReadBackBuffer(layer, bytes, width, height) || width != 64 || height != 64) {
+            failed = 8;
+        } else {
+            const uint8* land = &bytes[(48 * 64 + 20) * 4];
+            const uint8* sea = &bytes[(24 * 64 + 32) * 4];
+            std::fprintf(stderr, "minimap land %d %d %d sea %d %d %d\n", land[0], land[1], land[2], sea[0], sea[1],
+                         sea[2]);
+            if (!(land[1] > land[0] + 40 && land[1] > land[2] + 40))
+                failed = 8;
+            else if (!(sea[0] > sea[1] && sea[0] > sea[2]))
+                failed = 9;
         }
     }
     if (failed)
@@ -123,18 +155,7 @@ using MiniMapStartPathTest = CProgramStartFixture;
 
 } // namespace
 
-TEST_F(MiniMapStartPathTest, TheBundledIslandsFileTheirPicturesAndTheMinimapCommandDrawsTheMap)
+TEST_F(MiniMapStartPathTest, TheBundledIslandsFileTheirPicturesAndTheMinimapCommandDrawsThemAtTheirPlace)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
-    EXPECT_EXIT(
-        {
-            // Ends the child when the run does not end by itself.
-            std::thread([] {
-                std::this_thread::sleep_for(std::chrono::seconds(40));
-                std::_Exit(9);
-            }).detach();
-            std::exit(StartTheBundledMiniMap(commandLine));
-        },
-        ::testing::ExitedWithCode(0), "");
+    ExpectBundledMapRunEndsWell(StartTheBundledMiniMap, 40);
 }

@@ -55,6 +55,7 @@
 #include "render/core/MessageQueue.h"
 #include "render/core/RenderCommands.h"
 #include "render/config/ConfigManager.h"
+#include "render/config/FileConfig.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
@@ -80,6 +81,8 @@
 #include "tests/render/terrain/FlatChunkRenderer.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
+#include "render/effects/Effect.h"
+#include "render/effects/EffectManager.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
 #include "render/environment/ForceManager.h"
@@ -609,6 +612,21 @@ int32 CheckTheSkyAndTheWind(CRenderEngine& engine, const CAmbientMap& ambient)
 // The child's run: the layer's start through the application makes the
 // camera and the light from the data set's files, and its frames hand them
 // to the engine. 0 when all holds.
+// The longest Delay + Duration + LifeTime of the bundled spume's sub-effects,
+// read here on its own; 0 when the file does not read.
+uint32 BundledSpumeLength()
+{
+    CEffectManager manager;
+    CEffect effect;
+    effect.m_pManager = &manager;
+    uint32 longest = 0;
+    if (effect.Load("data\\graphics\\effects\\particles\\spume_01.efc"))
+        for (const CBaseEffect* definition : effect.GetSubEffects())
+            longest = std::max(longest, definition->m_Delay + definition->m_Duration + definition->m_LifeTime);
+    effect.Clear();
+    return longest;
+}
+
 int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -789,6 +807,14 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
                  !coasts->GetFoamTexture())
             failed = 43;
     }
+    // The spray lasts as long as the bundled spume's longest sub-effect, and
+    // the spume effect was given back once it was measured.
+    auto* effects = engine ? dynamic_cast<CEffectManager*>(engine->GetManager(MANAGER_EFFECT)) : nullptr;
+    const uint32 spume = BundledSpumeLength();
+    if (!failed && (spume == 0 || coasts->GetSprayLifetime() != spume))
+        failed = 44;
+    if (!failed && (!effects || effects->GetEffects().count("data\\graphics\\effects\\particles\\spume_01.efc") != 0))
+        failed = 45;
     const std::vector<std::string> names = FootprintNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     if (!failed && !(at("Render Engine created") < at("AL subsystem created") &&
@@ -1295,6 +1321,7 @@ int32 DrawTheQuadThroughTheLayer(const std::string& commandLine, const std::stri
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -1400,6 +1427,7 @@ int32 DrawTextThroughTheLayer(const std::string& commandLine, int32 fontHeight =
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -2220,6 +2248,7 @@ int32 PresentThroughThePostEffects(const std::string& commandLine, bool on, int3
     CStartPathApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
+    SkipStartUpScreen();
     app.BeginFrameLoop();
     app.RunFrame();
     CALImplementation& layer = *app.m_AL;
@@ -2616,6 +2645,79 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
         return 14;
 
     WriteFrameRgb(bytes, frameFile);
+    app.ShutDownSequence();
+    return 0;
+}
+
+// The bundled map's configurations run their node types: every smelter
+// draws the shared rock file through one included runtime root, and a house
+// the game damages through its hitpoints is drawn smaller by its damage
+// transform (1 at no damage to 0.7 at 255).
+int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    CGameEngine* game = nullptr;
+    if (const int32 failed = StartTheLevelAndLoad(app, clock, 2, game); failed != 0)
+        return failed;
+    CALImplementation& layer = *app.m_AL;
+    const auto frames = [&](int32 count) {
+        for (int32 frame = 0; frame < count; ++frame) {
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+        }
+    };
+    HoldTheGameJob();
+    const auto fileOf = [](const RENDERENGINE::CObject& object) {
+        const CRootConfigData* data = object.m_pConfig ? object.m_pConfig->GetRootData() : nullptr;
+        return data ? std::string(data->m_FileName.GetString()) : std::string();
+    };
+    int32 smelters = 0;
+    CBaseObject* house = nullptr;
+    for (CBaseObject* object : AllObjects(*game->GetWorldManager())) {
+        RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, object);
+        if (!shown)
+            continue;
+        const std::string file = fileOf(*shown);
+        if (file.find("iron_smelter_01") != std::string::npos) {
+            ++smelters;
+            auto* include = dynamic_cast<CFileConfig*>(shown->m_pConfig->GetChild(0, CONFIG_FILE));
+            CRootConfig* rock = include ? include->GetRoot() : nullptr;
+            auto* model = rock ? dynamic_cast<CModelConfig*>(rock->GetChild(0, CONFIG_MODEL)) : nullptr;
+            if (shown->m_pConfig->GetChildCount(CONFIG_FILE) != 1 || !model || !model->GetObject()) {
+                std::fprintf(stderr, "smelter %d draws no included rock\n", object->m_ID);
+                return 6;
+            }
+        }
+        if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS))
+            house = object;
+    }
+    if (smelters == 0 || !house)
+        return 7;
+    RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, house);
+    const std::vector<CModelRenderObject*> models = shown ? ModelsOf(*shown) : std::vector<CModelRenderObject*>();
+    if (models.size() != 1 || !shown->m_pState)
+        return 8;
+    const float before = models[0]->m_Scale;
+    const float recordScale = shown->m_pState->m_Scale;
+    if (std::fabs(before - recordScale) > 1e-4f) {
+        std::fprintf(stderr, "an undamaged house is drawn at %g for %g\n", before, recordScale);
+        return 9;
+    }
+    auto* hitpoints = static_cast<CPropertyHitpoints*>(house->GetProperty(PROPERTYTYPE_HITPOINTS));
+    hitpoints->SetHitpointsPercent(1);
+    frames(3);
+    HoldTheGameJob();
+    const uint8 damage = shown->m_pState->m_StateByte;
+    const float expected = shown->m_pState->m_Scale * (1.0f - 0.3f * static_cast<float>(damage) / 255.0f);
+    std::fprintf(stderr, "damage %d: scale %g, expected %g\n", damage, models[0]->m_Scale, expected);
+    if (damage < 200)
+        return 10;
+    if (std::fabs(models[0]->m_Scale - expected) > 1e-4f)
+        return 11;
     app.ShutDownSequence();
     return 0;
 }
@@ -3154,6 +3256,20 @@ TEST_F(ALStartUpTest, ARopeOfTheLayerIsThrownTightenedAndReleasedOnTheStartPaths
         {
             ArmWatchdog();
             std::exit(ThrowARopeOnTheStartPath(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+using NodeTypesStartPathTest = RenderStartPathTest;
+
+TEST_F(NodeTypesStartPathTest, SmeltersDrawTheIncludedRockAndADamagedHouseIsDrawnSmaller)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunTheNodeTypesOnTheBundledMap(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -25,7 +25,7 @@ const char* kOptions = "<FRAME><PATHID>Options</PATHID>"
                        "<BUTTON><PATHID>ok</PATHID></BUTTON>"
                        "<BOXLAYOUT><LABEL><PATHID>Deep</PATHID></LABEL></BOXLAYOUT></FRAME>";
 
-class DefinitionTest : public WidgetTest
+class DefinitionModifierTest : public WidgetTest
 {
 protected:
     void SetUp() override
@@ -50,7 +50,12 @@ protected:
     CGUIDefinitionModifier* m_Modifier = nullptr;
 };
 
-TEST_F(DefinitionTest, PathIdsNameTheDialogFileAndSplitOffTheirFirstComponent)
+// The path-id access alone, on the same files.
+class GUIZQMLAccessTest : public DefinitionModifierTest
+{
+};
+
+TEST_F(GUIZQMLAccessTest, PathIdsNameTheDialogFileAndSplitOffTheirFirstComponent)
 {
     CGUIZQMLAccess access("base/");
     struct SCase
@@ -89,7 +94,7 @@ TEST_F(DefinitionTest, PathIdsNameTheDialogFileAndSplitOffTheirFirstComponent)
     EXPECT_TRUE(inSubFolder);
 }
 
-TEST_F(DefinitionTest, ElementsAreFoundLevelByLevelWithExactComponents)
+TEST_F(GUIZQMLAccessTest, ElementsAreFoundLevelByLevelWithExactComponents)
 {
     const struct
     {
@@ -113,7 +118,7 @@ TEST_F(DefinitionTest, ElementsAreFoundLevelByLevelWithExactComponents)
     }
 }
 
-TEST_F(DefinitionTest, TheExtentIsWrittenWhereItsChildrenExistAndSaved)
+TEST_F(DefinitionModifierTest, TheExtentIsWrittenWhereItsChildrenExistAndSaved)
 {
     auto* window = new CGUIWnd(MakeWindowSettings("OPT_OK", 30, 40, 80, 140, "Ok"), 0, true, nullptr);
     m_Desktop->AddChild(window);
@@ -141,7 +146,7 @@ TEST_F(DefinitionTest, TheExtentIsWrittenWhereItsChildrenExistAndSaved)
     m_Desktop->RemoveChild(window, true);
 }
 
-TEST_F(DefinitionTest, TheBindingsOfTheWindowReplaceTheElementsBindings)
+TEST_F(DefinitionModifierTest, TheBindingsOfTheWindowReplaceTheElementsBindings)
 {
     auto* window = new CGUIWnd(MakeWindowSettings("OPT_OK2", 0, 0, 10, 10, "Ok"), 0, true, nullptr);
     m_Desktop->AddChild(window);
@@ -173,7 +178,7 @@ TEST_F(DefinitionTest, TheBindingsOfTheWindowReplaceTheElementsBindings)
     m_Desktop->RemoveChild(window, true);
 }
 
-TEST_F(DefinitionTest, CopiedDefinitionsMoveTheDialogTableEntry)
+TEST_F(DefinitionModifierTest, CopiedDefinitionsMoveTheDialogTableEntry)
 {
     m_Files.Write(std::string(kFolder) + "Target.dlg", "<FRAME><PATHID>Target</PATHID></FRAME>");
     // A source the table does not know: the nodes are copied all the same, 4.

@@ -211,5 +211,5 @@ TEST_F(DelayedActionTest, APointerArrayResolvesItsNamesOnEveryAccess)
     EXPECT_EQ(labels[0], first);
     delete first;
     EXPECT_EQ(labels[0], dummy) << "a window that is gone is the dummy again";
-    EXPECT_EQ(labels[2], nullptr);
+    EXPECT_EQ(labels[2], dummy) << "past the end the name is empty";
 }

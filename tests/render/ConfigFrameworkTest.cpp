@@ -158,7 +158,7 @@ TEST(ConfigFramework, MemoryOfATransformNodeCountsItsChildrenAndSlots)
               sizeof(CConfigTransform) + 2 * sizeof(CConfig*) + sizeof(CTransformConfig) + sizeof(CTransformConfig));
     const auto* data = static_cast<const CConfigTransformData*>(effect->m_pData);
     EXPECT_EQ(data->GetMemorySize(), sizeof(CConfigTransformData) + data->m_Transformer.capacity() * sizeof(void*) +
-                                         2 * sizeof(CTransformConfigData));
+                                         sizeof(CLODTransformConfigData) + sizeof(COrientationTransformConfigData));
     world.manager->ReleaseConfig(root);
 }
 

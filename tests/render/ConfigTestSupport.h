@@ -7,6 +7,7 @@
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
 #include "render/config/RootConfig.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/resources/ResourceLoader.h"
 #include "tests/render/TestFolder.h"
@@ -17,6 +18,17 @@
 
 namespace QuorTest
 {
+
+// Settings as a record asks, without a device to limit them.
+class CAnySettings : public CEngineSettings
+{
+public:
+    int32 Validate(int32 index, int32 requested) override
+    {
+        (void)index;
+        return requested;
+    }
+};
 
 // Counts the files it reads.
 class CCountingConfigManager : public CConfigManager

@@ -37,9 +37,11 @@ protected:
     RenderLog m_Log;
 };
 
-// The fog adds its stream instancing, the volume-line manager the size of its constant array.
-const std::vector<std::string> kStartDefines = {"ENABLE_ALPHA_TO_COVERAGE=0", "ENABLE_MULTISAMPLEANTIALIAS=0",
-                                                "MAX_ANISOTROPY=1", "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"};
+// The fog adds its stream instancing, the volume-line manager the size of its
+// constant array, the effect manager its particle attribute count.
+const std::vector<std::string> kStartDefines = {"EFFECT_PARTICLE_ATTRIBUTE_COUNT=2", "ENABLE_ALPHA_TO_COVERAGE=0",
+                                                "ENABLE_MULTISAMPLEANTIALIAS=0", "MAX_ANISOTROPY=1",
+                                                "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"};
 } // namespace
 
 TEST_F(RenderEngineSettingsTest, WithoutReinitialiseNoManagerOrRendererIsCalled)
@@ -184,11 +186,11 @@ TEST_F(RenderEngineSettingsTest, AlphaToCoverageNeedsMultisampling)
     record.m_Settings[15] = 1;
     record.m_Settings[0] = 1;
     engine.ApplySettings(record, 0);
-    EXPECT_EQ(Defines(engine)[0], "ENABLE_ALPHA_TO_COVERAGE=1");
+    EXPECT_EQ(Defines(engine)[1], "ENABLE_ALPHA_TO_COVERAGE=1") << "after the effect manager's define";
     record.m_Settings[0] = 0;
     record.m_Settings[15] = 0;
     engine.ApplySettings(record, 0);
-    EXPECT_EQ(Defines(engine)[0], "ENABLE_ALPHA_TO_COVERAGE=0");
+    EXPECT_EQ(Defines(engine)[1], "ENABLE_ALPHA_TO_COVERAGE=0");
 }
 
 TEST_F(RenderEngineSettingsTest, DepthDefinesFollowTheDevice)

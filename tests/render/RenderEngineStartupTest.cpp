@@ -206,9 +206,11 @@ TEST_F(RenderEngineStartupTest, TheThreeStartupDefinesAreInTheDevicesSet)
     std::vector<std::string> texts;
     for (const SShaderDefine& define : defines->GetDefines())
         texts.push_back(std::string(define.m_Name.GetString()) + "=" + define.m_Value.GetString());
-    // After them the fog's stream instancing and the volume-line manager's array size.
-    EXPECT_EQ(texts, (std::vector<std::string> {"ENABLE_ALPHA_TO_COVERAGE=0", "ENABLE_MULTISAMPLEANTIALIAS=0",
-                                                "MAX_ANISOTROPY=1", "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"}));
+    // Among them the fog's stream instancing, the volume-line manager's array
+    // size and the effect manager's particle attribute count.
+    EXPECT_EQ(texts, (std::vector<std::string> {"EFFECT_PARTICLE_ATTRIBUTE_COUNT=2", "ENABLE_ALPHA_TO_COVERAGE=0",
+                                                "ENABLE_MULTISAMPLEANTIALIAS=0", "MAX_ANISOTROPY=1",
+                                                "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"}));
 }
 
 TEST_F(RenderEngineStartupTest, AManagerThatDoesNotAnswerOneStopsTheManagersAndFailsTheStart)

@@ -51,7 +51,7 @@ struct STransformWorld
     STransformWorld()
     {
         world.folder.Write("node.cfg", RootFile(List("m_Models", ConfigChild("MODEL", List("m_Transformer",
-                                                                                            ConfigChild("LOD_TRANSFORM") +
+                                                                                            ConfigChild("VISIBILITY_TRANSFORM") +
                                                                                                 ConfigChild("TRANSFORM"))))));
         root = world.manager->CreateConfig("node.cfg");
         node = root ? dynamic_cast<CConfigTransform*>(root->GetChild(0, CONFIG_MODEL)) : nullptr;

@@ -2,7 +2,8 @@
 //
 // Writes "data/loca/<folder>/" for every line of LANGUAGES ("folder Language"):
 // "localisation.xml" with the text files, the speech folder, the fonts, the
-// default icons, the link colours and the speech volume, and the text files
+// default icons, the link colours and the speech volume, the start-up
+// screen's logo "textures/quor_logo.png", and the text files
 // "txt/*.txt" (UTF-16LE with its byte-order mark, "GUID=text" lines ended by
 // CR LF), one per GUID range of the table below, from the text definitions of
 // GAME_FOLDER. A text the language lacks is taken from English.
@@ -11,6 +12,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
+#include "engine/services/PNG.h"
 #include "platform/WideString.h"
 
 #include <cstdio>
@@ -172,6 +174,29 @@ bool WriteTexts(const std::filesystem::path& folder, const CTextDefinitions& tex
 }
 } // namespace
 
+// "textures/quor_logo.png" of the start-up screen: a flat plate with a
+// darker border, drawn here.
+bool WriteLogo(const std::filesystem::path& folder)
+{
+    constexpr int32 kWidth = 400;
+    constexpr int32 kHeight = 200;
+    std::vector<BYTE> pixels(static_cast<size_t>(kWidth * kHeight * 4));
+    for (int32 y = 0; y < kHeight; ++y) {
+        for (int32 x = 0; x < kWidth; ++x) {
+            const bool border = x < 6 || y < 6 || x >= kWidth - 6 || y >= kHeight - 6;
+            BYTE* pixel = &pixels[static_cast<size_t>((y * kWidth + x) * 4)];
+            pixel[0] = border ? 120 : 236;
+            pixel[1] = border ? 90 : 204;
+            pixel[2] = border ? 30 : 120;
+            pixel[3] = 255;
+        }
+    }
+    const std::filesystem::path path = folder / "textures" / "quor_logo.png";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return !error && WritePNGFile(path.string().c_str(), kWidth, kHeight, 4, pixels.data(), 0);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -211,7 +236,8 @@ int main(int argc, char** argv)
         }
         const std::filesystem::path folder = output / "data" / "loca" / folderName;
         std::filesystem::create_directories(folder, error);
-        if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language)) {
+        if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
+            !WriteLogo(folder)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

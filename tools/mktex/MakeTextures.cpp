@@ -9,7 +9,8 @@
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
 //   bands top to bottom, the n-th in the n-th colour) | cube C C C C C C
 //   (faces +X, -X, +Y, -Y, +Z, -Z) | bar X WIDTH C C (a vertical bar of the
-//   second colour from column X on over the first)
+//   second colour from column X on over the first) | radial C C (the first
+//   colour at the centre to the second at the inscribed circle and beyond)
 // "variants" also writes PATH_0.dds, PATH_1.dds and PATH_2.dds at full,
 // half and quarter size. Everything is computed: same description, same bytes.
 
@@ -132,7 +133,7 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
         b = a;
     } else if (recipe == "normal") {
         a = b = {128, 128, 255, 255};
-    } else if (recipe == "split" || recipe == "gradient") {
+    } else if (recipe == "split" || recipe == "gradient" || recipe == "radial") {
         if (!colour(a) || !colour(b))
             return false;
     } else if (recipe == "checker") {
@@ -158,6 +159,17 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
                 c = ((x / cell + y / cell) % 2) ? b : a;
             } else if (recipe == "gradient") {
                 int32 t = height > 1 ? y * 255 / (height - 1) : 0;
+                auto mix = [t](uint8 from, uint8 to) { return uint8((from * (255 - t) + to * t + 127) / 255); };
+                c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+            } else if (recipe == "radial") {
+                // Distance of the texel centre from the image centre, in
+                // 1/256 of the inscribed radius, in integers.
+                const int64 dx = 2 * x + 1 - width, dy = 2 * y + 1 - height;
+                const int64 radius = std::min(width, height);
+                const int64 squared = (dx * dx + dy * dy) * 65536 / (radius * radius);
+                int64 t = 0;
+                while ((t + 1) * (t + 1) <= squared && t < 255)
+                    ++t;
                 auto mix = [t](uint8 from, uint8 to) { return uint8((from * (255 - t) + to * t + 127) / 255); };
                 c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
             } else if (recipe == "noise") {

@@ -34,6 +34,7 @@
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/MemoryLog.h"
 #include "platform/WideString.h"
+#include "platform/image/Image.h"
 #include "render/terrain/AlphaMap.h"
 #include "render/terrain/TerrainChunk.h"
 #include "render/terrain/TerrainData.h"
@@ -552,6 +553,44 @@ void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& i
     SerializeTerrainBlock(ar, block);
 }
 
+// The island's minimap picture beside its file ("<name>_Minimap.png"): a
+// texel per tile, the far z edge in the top row, land green and sea blue;
+// the game fades the sea out by the terrain's height itself.
+bool WriteMinimapPicture(const CGOPManager& manager, const SIsland& island, const std::filesystem::path& folder)
+{
+    using namespace Platform::Image;
+    CImage image;
+    image.m_Width = island.m_Width;
+    image.m_Height = island.m_Height;
+    image.m_Levels = 1;
+    image.m_Format = Format::A8R8G8B8;
+    std::vector<uint8> texels(static_cast<size_t>(island.m_Width) * static_cast<size_t>(island.m_Height) * 4);
+    for (int32 row = 0; row < island.m_Height; ++row) {
+        for (int32 column = 0; column < island.m_Width; ++column) {
+            const bool land = manager.GetTerrainHeightAtTile(POINT {column, island.m_Height - 1 - row}) > 0;
+            // B, G, R, A in memory.
+            const uint8 landColour[3] = {0x3A, 0x8A, 0x4E};
+            const uint8 seaColour[3] = {0x9A, 0x5A, 0x2A};
+            uint8* texel = &texels[(static_cast<size_t>(row) * island.m_Width + column) * 4];
+            const uint8* colour = land ? landColour : seaColour;
+            texel[0] = colour[0];
+            texel[1] = colour[1];
+            texel[2] = colour[2];
+            texel[3] = 0xFF;
+        }
+    }
+    image.m_Data.push_back(std::move(texels));
+    std::vector<uint8> bytes;
+    if (WriteImage(image, EFileFormat::PNG, bytes) != EResult::Ok)
+        return false;
+    std::filesystem::path name = folder / island.m_File;
+    name.replace_extension();
+    name += "_Minimap.png";
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bool(file);
+}
+
 bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& folder)
 {
     CGOPManager manager(nullptr);
@@ -599,6 +638,10 @@ bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& fold
         terrain = [&](CInOut& ar) { WriteRenderTerrain(ar, manager, island); };
     if (!manager.SaveIslandFile(path.c_str(), terrain)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    if (island.m_TerrainTexture >= 0 && !WriteMinimapPicture(manager, island, folder)) {
+        std::fprintf(stderr, "cannot write the minimap picture of %s\n", path.c_str());
         return false;
     }
     return true;

@@ -24,12 +24,15 @@
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/text/IconManager.h"
+#include "menus/mainmenu/MainMenuNames.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -446,6 +449,8 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>440</LEFT>\n<TOP>362</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>300</HEIGHT>\n"
                                "</EXTENT>\n"
+                               // A message of the program lies over the main menu and every dialog.
+                               "<ZORDER>800000</ZORDER>\n"
                                "<LABEL>\n"
                                "<ACCESSID>POPUP_INFO_TEXT_LABEL</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
@@ -695,6 +700,235 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
            WriteFlatLayout(root, "progressbar.bg2", progress) && WriteFlatLayout(root, "listbox.bg2", listbox);
 }
 
+// The main menu: "MAIN_MENU" (hidden at load; showing it sends INIT) with
+// its card layout and cards, every bound name of the menu's name table as a
+// window of its class in its page's card, laid out in rows, the start card's
+// buttons, and the background frame with its looping video. Every background
+// is a flat cell of its own colour, so a picture tells which one was drawn.
+// The start card buttons' labels, in the buttons' order.
+constexpr int32 kStartCardText = 122061;
+const char* const kMainMenuTabSuffixes[] = {
+    "selected_outside_left",  "nonselected_outside_left",  "selected_stretch",      "nonselected_stretch",
+    "selected_inside_left",   "nonselected_inside_left",   "selected_inside_right", "nonselected_inside_right",
+    "selected_outside_right", "nonselected_outside_right",
+};
+const char* const kStartUpPieces[] = {"topleft", "topcenter", "topright", "bottomleft", "bottomcenter", "bottomright"};
+
+struct SMenuWindow
+{
+    std::string m_Class;
+    std::string m_Name;
+    std::string m_Page;
+};
+
+std::vector<SMenuWindow> MainMenuWindows()
+{
+    std::vector<SMenuWindow> windows;
+#define QUOR_GEN_NAMED(member, type, name, page) windows.push_back({#type, name, #page});
+#define QUOR_GEN_ARRAY(member, type, stem, first, last, page) \
+    for (int32 n = first; n <= last; ++n)                      \
+        windows.push_back({#type, std::string(stem) + std::to_string(n), #page});
+#define QUOR_GEN_ARRAY_NAMES(member, type, page, ...) \
+    for (const char* n : {__VA_ARGS__})              \
+        windows.push_back({#type, n, #page});
+    QUOR_MAIN_MENU_NAMED_ELEMENTS(QUOR_GEN_NAMED)
+    QUOR_MAIN_MENU_ELEMENT_ARRAYS(QUOR_GEN_ARRAY, QUOR_GEN_ARRAY_NAMES)
+#undef QUOR_GEN_NAMED
+#undef QUOR_GEN_ARRAY
+#undef QUOR_GEN_ARRAY_NAMES
+    return windows;
+}
+
+std::string MenuExtent(int32 left, int32 top, int32 width, int32 height)
+{
+    return "<EXTENT>\n<LEFT>" + std::to_string(left) + "</LEFT>\n<TOP>" + std::to_string(top) + "</TOP>\n<WIDTH>" +
+           std::to_string(width) + "</WIDTH>\n<HEIGHT>" + std::to_string(height) + "</HEIGHT>\n</EXTENT>\n";
+}
+
+std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions)
+{
+    std::string text = std::string("<EVENTHANDLER>\n<EVENT>") + event + "</EVENT>\n";
+    for (const auto& [action, parameters] : actions)
+        text += "<" + action + ">" + parameters + "</" + action + ">\n";
+    return text + "</EVENTHANDLER>\n";
+}
+
+// A bound window: its keyword from its class, what the class needs to be
+// usable, and nothing else.
+std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 width, int32 height)
+{
+    static const std::map<std::string, const char*> kKeywords = {
+        {"CGUIWndLabel", "LABEL"},           {"CGUIWndButton", "BUTTON"},       {"CGUIWndFrame", "FRAME"},
+        {"CGUIWndCardLayout", "CARDLAYOUT"}, {"CGUIWndBoxLayout", "BOXLAYOUT"}, {"CGUIWndComboBox", "COMBOBOX"},
+        {"CGUIWndListbox", "LISTBOX"},       {"CGUIWndEditfield", "EDITFIELD"}, {"CGUIWndSlider", "SLIDER"},
+        {"CGUIWndProgressBar", "PROGRESSBAR"}, {"CGUIWndRenderTarget", "RENDERTARGET"},
+        {"CGUIWndVideoPanel", "VIDEOPANEL"},
+    };
+    const std::string keyword = kKeywords.at(window.m_Class);
+    std::string text = "<" + keyword + ">\n<ACCESSID>" + window.m_Name + "</ACCESSID>\n";
+    if (keyword == "BUTTON")
+        text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
+    else if (keyword == "COMBOBOX")
+        text += "<COLUMNS>1</COLUMNS>\n";
+    else if (keyword == "PROGRESSBAR")
+        text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
+    return text + MenuExtent(left, top, width, height) + "</" + keyword + ">\n";
+}
+
+bool WriteMainMenu(const std::filesystem::path& root)
+{
+    // Backgrounds: the tab strip pieces, the cards and the frame, and the
+    // start-up screen's pieces, each its own cell of the interface sheet.
+    int32 cell = 0;
+    const auto flat = [&](const std::string& file) {
+        const int32 mine = cell++ % 16;
+        return WriteFlatLayout(root, file.c_str(), {{"Background", 1, mine}});
+    };
+    for (const char* suffix : kMainMenuTabSuffixes) {
+        if (!flat(std::string("final/mainmenu_frames/mainmenu_tabs_") + suffix + ".bg2"))
+            return false;
+    }
+    if (!flat("final/mainmenu_frames/mainmenu_card.bg2") || !flat("final/mainmenu_frames/mainmenu_frame.bg2"))
+        return false;
+    for (const char* piece : kStartUpPieces) {
+        if (!flat(std::string("final/loadingscreen/loadingscreen_") + piece + ".bg2"))
+            return false;
+    }
+
+    // The cards' windows in rows of small cells inside the card.
+    constexpr int32 kCardLeft = 140;
+    constexpr int32 kCardTop = 100;
+    constexpr int32 kCardWidth = 1000;
+    constexpr int32 kCardHeight = 740;
+    constexpr int32 kCellWidth = 70;
+    constexpr int32 kCellHeight = 14;
+    const std::vector<SMenuWindow> windows = MainMenuWindows();
+    std::map<std::string, std::string> cards;
+    std::map<std::string, int32> counts;
+    for (const SMenuWindow& window : windows) {
+        if (window.m_Page == "FRAME" || window.m_Page == "CARDS")
+            continue;
+        const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
+        const int32 index = counts[card]++;
+        const int32 columns = kCardWidth / kCellWidth;
+        // The start card keeps its upper part for its own buttons.
+        const int32 top = (window.m_Page == "START" ? 560 : 20) + (index / columns) * kCellHeight;
+        cards[card] += BoundWindow(window, (index % columns) * kCellWidth, top, kCellWidth - 4, kCellHeight - 2);
+    }
+    // The start card's buttons: each opens its page (the load dialog through
+    // its entry word; quitting is BACK on the start card).
+    struct SStartButton
+    {
+        const char* m_Name;
+        const char* m_Action;
+        const char* m_Parameter;
+    };
+    const SStartButton startButtons[] = {
+        {"MAIN_MENU_START_CAMPAIGN_BUTTON", "NEXT", "MAIN_MENU_CARD_CAMPAIGN"},
+        {"MAIN_MENU_START_PRESETS_BUTTON", "NEXT", "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS"},
+        {"MAIN_MENU_START_CUSTOM_GAME_BUTTON", "NEXT", "MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"},
+        {"MAIN_MENU_START_LOAD_GAME_BUTTON", "SHOW_MAIN_MENU", "LOADDIALOG"},
+        {"MAIN_MENU_START_OPTIONS_BUTTON", "NEXT", "MAIN_MENU_CARD_OPTIONS"},
+        {"MAIN_MENU_START_PROFILES_BUTTON", "NEXT", "MAIN_MENU_CARD_CHARACTER"},
+        {"MAIN_MENU_START_CREDITS_BUTTON", "NEXT", "MAIN_MENU_CARD_CREDITS"},
+        {"MAIN_MENU_START_USERCONTENT_BUTTON", "NEXT", "MAIN_MENU_CARD_USERCONTENT_GAME"},
+        {"MAIN_MENU_START_QUIT_BUTTON", "BACK", ""},
+    };
+    std::string startCard;
+    int32 row = 0;
+    for (const SStartButton& button : startButtons) {
+        startCard += std::string("<BUTTON>\n<ACCESSID>") + button.m_Name + "</ACCESSID>\n" +
+                     "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(380, 30 + row * 58, 240, 50) +
+                     "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartCardText + row) +
+                     "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
+                     Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
+        ++row;
+    }
+    cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
+
+    // Each card shows its page; showing it sends its page's update event.
+    const std::map<std::string, const char*> updates = {
+        {"MAIN_MENU_CARD_START", "UPDATE_START_DIALOG"},
+        {"MAIN_MENU_CARD_ACTIVATIONS", "UPDATE_ACTIVATIONS_DIALOG"},
+        {"MAIN_MENU_CARD_CAMPAIGN", "UPDATE_CAMPAIGN_DIALOG"},
+        {"MAIN_MENU_CARD_CREDITS", "UPDATE_CREDITS"},
+        {"MAIN_MENU_CARD_CSP_SELECTION", "UPDATE_CSP_SELECTION_DIALOG"},
+        {"MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM", "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG"},
+        {"MAIN_MENU_CARD_ENDLESS_GAME_PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG"},
+        {"MAIN_MENU_CARD_ENDLESS_GAME_WIZARD", "UPDATE_ENDLESS_GAME_WIZARD_DIALOG"},
+        {"MAIN_MENU_CARD_FIRST_START", "UPDATE_FIRST_START_DIALOG"},
+        {"MAIN_MENU_CARD_LOAD_GAME", "UPDATE_LOAD_GAME_DIALOG"},
+        {"MAIN_MENU_CARD_MEDALS", "UPDATE_MEDALS_DIALOG"},
+        {"MAIN_MENU_CARD_OPTIONS", "UPDATE_OPTIONS_DIALOG"},
+        {"MAIN_MENU_CARD_TITLES", "UPDATE_TITLES_DIALOG"},
+        {"MAIN_MENU_CARD_USERCONTENT_GAME", "UPDATE_USERCONTENT_DIALOG"},
+        {"MAIN_MENU_CARD_WEB", "UPDATE_WEB_DIALOG"},
+        {"MAIN_MENU_CARD_CHARACTER", "UPDATE_PROFILE_CHARACTER_DATA"},
+    };
+    std::string cardLayout = "<CARDLAYOUT>\n<ACCESSID>MAIN_MENU_CARD_LAYOUT</ACCESSID>\n" +
+                             MenuExtent(kCardLeft, kCardTop, kCardWidth, kCardHeight);
+    for (const SMenuWindow& window : windows) {
+        if (window.m_Page != "CARDS" || window.m_Class != "CGUIWndLabel")
+            continue;
+        cardLayout += "<LABEL>\n<ACCESSID>" + window.m_Name + "</ACCESSID>\n" +
+                      "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_card.bg2</BACKGROUND>\n" +
+                      MenuExtent(0, 0, kCardWidth, kCardHeight);
+        if (const auto found = updates.find(window.m_Name); found != updates.end())
+            cardLayout += Handler("OnShow", {{found->second, ""}});
+        cardLayout += cards[window.m_Name] + "</LABEL>\n";
+    }
+    cardLayout += "</CARDLAYOUT>\n";
+
+    // The frame's own windows: the back button on its label, the exit
+    // button, both on the common buttons' strip, and the others in a row.
+    std::string frameWindows;
+    int32 spare = 0;
+    for (const SMenuWindow& window : windows) {
+        if (window.m_Page != "FRAME" || window.m_Name == "MAIN_MENU" || window.m_Name == "MAIN_MENU_BACK_BUTTON" ||
+            window.m_Name == "MAIN_MENU_EXIT_BUTTON" || window.m_Name == "MAIN_MENU_BACK_BUTTON_LABEL" ||
+            window.m_Name == "MAIN_MENU_COMMON_BUTTONS" || window.m_Name == "MAIN_MENU_DARK_BACKGROUND")
+            continue;
+        frameWindows += BoundWindow(window, 20 + spare * 130, 20, 120, 40);
+        ++spare;
+    }
+    const std::string common =
+        "<LABEL>\n<ACCESSID>MAIN_MENU_COMMON_BUTTONS</ACCESSID>\n" + MenuExtent(140, 860, 1000, 100) +
+        "<LABEL>\n<ACCESSID>MAIN_MENU_BACK_BUTTON_LABEL</ACCESSID>\n" + MenuExtent(0, 20, 260, 60) +
+        "<HIDDEN>1</HIDDEN>\n<BUTTON>\n<ACCESSID>MAIN_MENU_BACK_BUTTON</ACCESSID>\n"
+        "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(10, 5, 240, 50) + Handler("OnLeftClick", {{"BACK", ""}}) + "</BUTTON>\n</LABEL>\n" +
+        "<BUTTON>\n<ACCESSID>MAIN_MENU_EXIT_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(740, 25, 240, 50) + "<HIDDEN>1</HIDDEN>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
+        "</BUTTON>\n</LABEL>\n";
+    const std::string menu =
+        "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
+        "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_frame.bg2</BACKGROUND>\n" +
+        MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>100</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
+        "<LABEL>\n<ACCESSID>MAIN_MENU_DARK_BACKGROUND</ACCESSID>\n" + MenuExtent(0, 0, 1280, 1024) +
+        "<HIDDEN>1</HIDDEN>\n</LABEL>\n" + frameWindows + cardLayout + common + "</FRAME>\n";
+    const std::string background = "<FRAME>\n<ACCESSID>MAIN_MENU_BACKGROUND</ACCESSID>\n<PATHID>MainMenuBackground</PATHID>\n" +
+                                   MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>50</ZORDER>\n" +
+                                   "<VIDEOPANEL>\n<ACCESSID>MAIN_MENU_BACKGROUND_VIDEO</ACCESSID>\n" +
+                                   MenuExtent(0, 0, 1280, 1024) +
+                                   "<VIDEOFILE>data/movies/ui/loading.bik</VIDEOFILE>\n<LOOP>1</LOOP>\n"
+                                   "<SCALEMODE>2</SCALEMODE>\n</VIDEOPANEL>\n</FRAME>\n";
+    // The cards slide: the hide sequence fades out, the show sequence in.
+    const auto fade = [](float from, float to, const char* marker) {
+        return std::string("<sequence>\n<duration>400</duration>\n<track>\n<keyframe>\n<time>0</time>\n<alpha>") +
+               (from > 0.5f ? "1.0" : "0.0") + "</alpha>\n</keyframe>\n<keyframe>\n<time>400</time>\n<alpha>" +
+               (to > 0.5f ? "1.0" : "0.0") + "</alpha>\n</keyframe>\n</track>\n<marker>\n<name>" + marker +
+               "</name>\n<time>0</time>\n</marker>\n<marker>\n<name>" + marker + "End</name>\n<time>400</time>\n" +
+               "</marker>\n</sequence>\n";
+    };
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    const std::filesystem::path sequences = root / "data/config/gui/sequences";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(sequences);
+    return WriteText(folder / "mainmenu.dlg", menu) && WriteText(folder / "mainmenu_background.dlg", background) &&
+           WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
+           WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -711,7 +945,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root)
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root)
                ? 0
                                                                                                              : 1;
 }

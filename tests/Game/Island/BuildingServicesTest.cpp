@@ -11,7 +11,7 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertySelection.h"
-#include "menus/SetWindowListener.h"
+#include "menus/hud/SetWindowListener.h"
 
 using namespace BuildingTest;
 
@@ -113,7 +113,7 @@ TEST_F(PropertyBuildingServicesTest, ANewBuildingAsksTheBusyPlacementWindowToRef
     const CFixedVector3& at = Warehouse()->m_Position;
     {
         CSetWindowListener placement;
-        placement.SetMode(CSetWindowListener::kModeIdle);
+        placement.SetMode(CSetWindowListener::kModeFarmField);
         Make(kPeasantHouse, CFixedVector2(at.m_x + 5 * kTile, at.m_z + 5 * kTile));
         EXPECT_FALSE(placement.IsRefreshRequested());
         placement.SetMode(1);

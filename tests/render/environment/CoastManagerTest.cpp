@@ -440,7 +440,7 @@ TEST_F(CoastManagerEngine, TheFirstSceneWithSurfRequestsTheShaderTexturesAndSpra
     EXPECT_NE(Coasts()->GetCoastTexture(1), nullptr);
     EXPECT_NE(Coasts()->GetCoastTexture(0), Coasts()->GetCoastTexture(1));
     EXPECT_NE(Coasts()->GetFoamTexture(), nullptr);
-    // No effect file is read yet: the spume's length is unknown.
+    // The test folder holds no spume effect: its length is unknown.
     EXPECT_EQ(Coasts()->GetSprayLifetime(), 0u);
     const size_t shaders = Shaders()->GetShaderCount();
     AddCommand(61, 4, Points({{10, 0, 12, 1}, {20, 0, 12, 1}}));

@@ -13,6 +13,7 @@
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
 #include "platform/granny/GrannyRuntime.h"
+#include "render/config/ConfigNodes.h"
 #include "render/config/InstancingConfigNodes.h"
 #include "render/instancing/InstancingBase.h"
 #include "render/instancing/InstancingRenderObject.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -227,6 +229,92 @@ TEST_F(BundledConfigurationsMatchModels, EveryConfigurationNamesItsModelAndItsMa
             EXPECT_TRUE(child->m_pAnimation->IsFinished());
         }
     }
+}
+
+// The houses shrink with damage, the waypost is drawn from the middle detail
+// level on only, and the smelter's ore pile is the shared rock configuration.
+TEST_F(BundledConfigurationsMatchModels, TheHousesShrinkTheWaypostHidesFarAndTheSmelterIncludesTheRock)
+{
+    const auto onlyTransform = [](CRootConfig* root, int32 type) -> const CZQ3DConfigData* {
+        const auto* model = root->GetChildCount(CONFIG_MODEL) == 1
+                                ? dynamic_cast<const CConfigTransformData*>(root->GetChild(0, CONFIG_MODEL)->m_pData)
+                                : nullptr;
+        if (!model || model->m_Transformer.size() != 1 || model->m_Transformer[0]->GetType() != type)
+            return nullptr;
+        return model->m_Transformer[0];
+    };
+    for (const char* house : {"data/graphics/buildings/peasant_house_01.cfg", "data/graphics/buildings/peasant_house_02.cfg"}) {
+        SCOPED_TRACE(house);
+        CRootConfig* root = Root(house);
+        ASSERT_TRUE(Settle(root));
+        const auto* damage = dynamic_cast<const CDamageTransformConfigData*>(onlyTransform(root, CONFIG_DAMAGE_TRANSFORM));
+        ASSERT_NE(damage, nullptr);
+        EXPECT_EQ(damage->m_StartDamage, 0);
+        EXPECT_EQ(damage->m_EndDamage, 255);
+        EXPECT_EQ(damage->m_StartScale, 1.0f);
+        EXPECT_FLOAT_EQ(damage->m_EndScale, 0.7f);
+    }
+    CRootConfig* waypost = Root("data/graphics/units/waypost_01.cfg");
+    ASSERT_TRUE(Settle(waypost));
+    const auto* lod = dynamic_cast<const CLODTransformConfigData*>(onlyTransform(waypost, CONFIG_LOD_TRANSFORM));
+    ASSERT_NE(lod, nullptr);
+    EXPECT_EQ(lod->m_MinLODLevel, 1);
+    EXPECT_TRUE(lod->m_IsDistanceDependent);
+
+    CRootConfig* smelter = Root("data/graphics/buildings/iron_smelter_01.cfg");
+    ASSERT_TRUE(Settle(smelter));
+    ASSERT_EQ(smelter->GetChildCount(CONFIG_FILE), 1u);
+    auto* file = dynamic_cast<CFileConfig*>(smelter->GetChild(0, CONFIG_FILE));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->GetRoot(), nullptr);
+    EXPECT_NE(std::string(file->GetRoot()->GetRootData()->m_FileName.GetString()).find("rock_01.cfg"), std::string::npos);
+    EXPECT_EQ(file->GetRoot()->GetChildCount(CONFIG_MODEL), 1u);
+    ASSERT_EQ(file->m_Transformers.size(), 1u);
+    const auto* place = dynamic_cast<const COrientationTransformConfigData*>(file->m_Transformers[0]->m_pData);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->m_Scale, 0.5f);
+    // The pile lies inside the smelter's box.
+    const float* centre = smelter->GetCenter();
+    const float* extent = smelter->GetExtent();
+    const float* rockCentre = file->GetRoot()->GetCenter();
+    const float* rockExtent = file->GetRoot()->GetExtent();
+    for (int32 i = 0; i < 3; ++i) {
+        const float middle = place->m_Position[i] + rockCentre[i] * place->m_Scale;
+        EXPECT_LE(centre[i] - extent[i], middle - rockExtent[i] * place->m_Scale) << i;
+        EXPECT_GE(centre[i] + extent[i], middle + rockExtent[i] * place->m_Scale) << i;
+    }
+}
+
+// A model node's box holds its model and what its animations sweep; a bone
+// outside the skeleton reads nothing.
+TEST_F(BundledConfigurationsMatchModels, AModelNodesBoxHoldsItsAnimationsAndForeignBonesReadNothing)
+{
+    CRootConfig* root = Root("data/graphics/units/bird_01.cfg");
+    ASSERT_TRUE(Settle(root));
+    auto* node = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    ASSERT_TRUE(node && node->GetObject());
+    ASSERT_EQ(node->GetObject()->ApplyLOD(), 1);
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(node->GetProperty(6, size, value));
+    ASSERT_EQ(size, 12u);
+    float centre[3];
+    std::memcpy(centre, value, 12);
+    ASSERT_TRUE(node->GetProperty(7, size, value));
+    float half[3];
+    std::memcpy(half, value, 12);
+    D3DXVECTOR3 modelCentre;
+    D3DXVECTOR3 modelHalf;
+    float radius = 0.0f;
+    node->GetObject()->ComputeBounds(modelCentre, modelHalf, radius);
+    const float* mc = &modelCentre.x;
+    const float* mh = &modelHalf.x;
+    for (int32 i = 0; i < 3; ++i) {
+        EXPECT_LE(centre[i] - half[i], mc[i] - mh[i] + 1e-4f) << i;
+        EXPECT_GE(centre[i] + half[i], mc[i] + mh[i] - 1e-4f) << i;
+    }
+    EXPECT_FALSE(node->GetProperty(89 | (0xFF << 24), size, value)) << "bone 255";
+    EXPECT_FALSE(node->GetProperty(89 | (0x7F << 16), size, value)) << "skeleton 127";
 }
 
 } // namespace

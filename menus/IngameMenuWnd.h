@@ -1,0 +1,52 @@
+#pragma once
+// The invisible world window over the whole game view: it draws nothing and
+// turns the mouse over the world into the tool bar's notifications (100 and
+// 101 for the left-button drag and release, 120/121 for the right button,
+// 130 for a move, 140/141 for left clicks, 390/391 for the wheel).
+//
+// TODO: least form (issue "HUD tool bar, world window and placement"): the
+// selection rectangle is not drawn and a right drag does not pan the camera.
+
+#include "gui/core/GUIWnd.h"
+#include "platform/PlatformTypes.h"
+
+#include <vector>
+
+class CGUIWndIngameMenu : public CGUIWnd
+{
+public:
+    CGUIWndIngameMenu();
+    // The owner's pointer to this window is cleared when the desktop deletes
+    // it first (the GUI core going before the game).
+    ~CGUIWndIngameMenu() override;
+    void SetOwnerSlot(CGUIWndIngameMenu** slot) { m_OwnerSlot = slot; }
+
+    // The tool bar's left-click order flag; the rectangle is drawn only
+    // while it is clear.
+    void SetLeftClickOrders(bool on) { m_LeftClickOrders = on; }
+    // The pointer number the tool bar chose for the world (1 normal, 2 over
+    // an object).
+    void SetWorldPointer(int32 pointer) { m_WorldPointer = pointer; }
+    int32 GetWorldPointer() const { return m_WorldPointer; }
+    bool IsLeftDragging() const { return m_LeftDown; }
+
+    bool OnLeftButtonDown(const POINT& point) override;
+    bool OnLeftButtonUp(const POINT& point) override;
+    bool OnLeftClick(const POINT& point) override;
+    bool OnLeftDoubleClick(const POINT& point) override;
+    bool OnRightButtonUp(const POINT& point) override;
+    bool OnRightDoubleClick(const POINT& point) override;
+    bool OnMouseMove(const POINT& point) override;
+    bool OnMouseWheelUp() override;
+    bool OnMouseWheelDown() override;
+    bool HitTest(const POINT& point) override;
+
+private:
+    void Send(int32 id, const std::vector<int32>& words);
+
+    CGUIWndIngameMenu** m_OwnerSlot = nullptr;
+    POINT m_Press{0, 0};
+    bool m_LeftDown = false;
+    bool m_LeftClickOrders = false;
+    int32 m_WorldPointer = 1;
+};

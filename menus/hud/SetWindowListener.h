@@ -1,0 +1,106 @@
+#pragma once
+// The placement modes' input: it receives the placement windows'
+// notifications (400 to 410 for buildings, the removal tool and farm
+// fields), keeps the mode, moves the preview, checks the placement, tells the
+// player why not, and posts the island commands that build or remove. It
+// changes no game state itself: every effect goes out as a game command.
+// The building property reads its mode and asks it to refresh when a
+// building appears.
+
+#include "gui/core/GUIListener.h"
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+
+class CGameEngine;
+
+class CSetWindowListener : public CGUIListener
+{
+public:
+    // The modes of the machine.
+    static constexpr int32 kModeNone = 0;
+    static constexpr int32 kModeBuilding = 1;
+    static constexpr int32 kModeRemove = 2;
+    static constexpr int32 kModeDrag = 3;
+    static constexpr int32 kModeFromShip = 5;
+    static constexpr int32 kModeFarmField = 6;
+    static constexpr int32 kModeStreet = 7;
+    static constexpr int32 kModePipette = 8;
+    // The minimum height of a pick (0.7 in 20.12).
+    static constexpr int64 kMinimumPickHeight = 2867;
+
+    // With an engine it registers with the GUI core (when one exists).
+    explicit CSetWindowListener(CGameEngine* engine = nullptr);
+    ~CSetWindowListener() override;
+
+    // 1 for the placement notifications, -1 for every other.
+    int32 OnNotification(const int32* block) override;
+
+    // The listener of the running HUD, or null.
+    static CSetWindowListener* GetCurrent() { return s_Current; }
+    int32 GetMode() const { return m_Mode; }
+    void SetMode(int32 mode) { m_Mode = mode; }
+    // The ghost is refreshed at the render layer's next game time.
+    void RequestRefresh() { m_RefreshRequested = true; }
+    bool IsRefreshRequested() const { return m_RefreshRequested; }
+
+    int32 GetGUID() const { return m_GUID; }
+    int32 GetVariation() const { return m_Variation; }
+    int64 GetDirection() const { return m_Direction; }
+    bool IsDirectionChosen() const { return m_DirectionChosen; }
+    const CFixedVector3& GetPosition() const { return m_Position; }
+    void SetPosition(const CFixedVector3& position) { m_Position = position; }
+    int32 GetObjectHID() const { return m_ObjectHID; }
+    int32 GetItemSlot() const { return m_ItemSlot; }
+    bool IsValid() const { return m_Valid; }
+    // The current placement GUID and player, -1 when none.
+    static int32 GetPlacementGUID() { return s_PlacementGUID; }
+    static int32 GetPlacementPlayer() { return s_PlacementPlayer; }
+
+    // The text of a placement reason code; -1 for none.
+    static int32 PlacementErrorText(int32 code);
+    // The floating message of the reason at the position.
+    void ShowPlacementError(int32 code, const CFixedVector3& position);
+    // The next variation after the current one, with the skips of GUID
+    // 37051 and the swap of GUIDs 41 and 42 at variation 0.
+    static void NextVariation(int32 count, int32& guid, int32& variation);
+    // The world position under the screen point: the ground plane first,
+    // then the plane at the terrain's height there (at least 0.7); false
+    // without a render layer or when the ray misses.
+    bool PickAt(int32 screenX, int32 screenY, CFixedVector3& position) const;
+
+private:
+    void Start(int32 guid, int32 kind, int32 objectHID, int32 itemSlot);
+    void StartRemove();
+    void End();
+    void UpdateGhost(bool force);
+    void Apply(bool commit);
+    void PlaceBuilding(int32 islandId);
+    void RemoveAt(int32 islandId);
+    int32 Player() const;
+
+    CGameEngine* m_Engine = nullptr;
+    int32 m_GUID = -1;
+    int32 m_Variation = 0;
+    int64 m_Direction = 0;
+    int32 m_Mode = kModeNone;
+    CFixedVector3 m_Position;
+    CFixedVector3 m_DragStart;
+    CFixedVector3 m_PressPosition;
+    bool m_ButtonHeld = false;
+    bool m_Rotating = false;
+    int32 m_LastIsland = -1;
+    int32 m_AnchorX = -1;
+    int32 m_AnchorY = -1;
+    bool m_DirectionChosen = true;
+    int32 m_HighlightRefreshTime = 0;
+    int32 m_ObjectHID = -1;
+    int32 m_ItemSlot = -1;
+    int64 m_DirectionAtPress = 0;
+    bool m_Valid = false;
+    bool m_RefreshRequested = false;
+    bool m_Registered = false;
+
+    static inline CSetWindowListener* s_Current = nullptr;
+    static inline int32 s_PlacementGUID = -1;
+    static inline int32 s_PlacementPlayer = -1;
+};

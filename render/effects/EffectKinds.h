@@ -1,0 +1,80 @@
+#pragma once
+// The sub-effect kinds that are not drawn yet: particle, model, line, mass
+// and arrow definitions with their handles. Their files load with all their
+// sub-effects (the base elements are read), their handles keep the
+// contract's timing and state, and they draw nothing.
+//
+// TODO: least forms: the kinds' own elements, simulation and drawing come
+// with the issue "The other effect kinds" and the issue "Effect definitions
+// and knot curves, particle and model…"; until then a file saved again loses
+// those kinds' own elements.
+
+#include "render/effects/BaseEffect.h"
+#include "render/effects/BaseEffectHandle.h"
+
+class CParticleEffect : public CBaseEffect
+{
+public:
+    bool IsShared() const override { return m_Bound && m_Loop; }
+};
+
+class CModelEffect : public CBaseEffect
+{
+};
+
+class CLineEffect : public CBaseEffect
+{
+};
+
+class CMassEffect : public CBaseEffect
+{
+public:
+    // The shader's five vectors: velocity, scale, atlas, colour-map record, wind.
+    static constexpr int32 kRecordVector = 3;
+    void Reset() override
+    {
+        CBaseEffect::Reset();
+        for (float& word : m_Config)
+            word = 0.0f;
+        m_Color.Reset();
+    }
+    float* GetConfig() { return m_Config; }
+    float* GetColorMapRecord() { return m_Config + 4 * kRecordVector; }
+    CEffectCurve& GetColorCurve() { return m_Color; }
+
+private:
+    float m_Config[20] = {};
+    CEffectCurve m_Color;
+};
+
+class CArrowEffect : public CBaseEffect
+{
+};
+
+// A handle of a kind that is not drawn yet: the contract's base behaviour.
+template <int32 Type> class CLeastEffectHandle : public CBaseEffectHandle
+{
+public:
+    CLeastEffectHandle() { CBaseEffectHandle::Reset(); }
+    int32 GetMemorySize() override { return static_cast<int32>(sizeof(*this)); }
+    int32 GetType() const override { return Type; }
+};
+
+class CParticleEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_PARTICLE>
+{
+public:
+    // The simulation step on a worker thread; no particles are kept yet.
+    void Simulate() {}
+};
+class CModelEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MODEL>
+{
+};
+class CLineEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_LINE>
+{
+};
+class CMassEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MASS>
+{
+};
+class CArrowEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_ARROW>
+{
+};

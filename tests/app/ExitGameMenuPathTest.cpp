@@ -1,0 +1,176 @@
+// Closing the program's window in a running game on the bundled map asks
+// first: the safety dialog shows the question 108009; its no button leaves
+// the game running and its yes button ends the program with status 0. The
+// exit menu's way to the main menu asks the same and takes the game down.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "gui/core/DelayedActions.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+int32 GameTime()
+{
+    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    return game ? game->GetGameTime() : -1;
+}
+
+// A left click on the middle of the window, through the window's input.
+bool ClickOn(const char* name)
+{
+    CGUIWnd* button = GetGUIElementMap().FindWnd(name);
+    if (button == nullptr || !button->IsVisible(true))
+        return false;
+    const RECT r = button->GetPixelRect();
+    for (Platform::EInputEvent kind : {Platform::EInputEvent::MouseMove, Platform::EInputEvent::MouseButtonDown,
+                                       Platform::EInputEvent::MouseButtonUp}) {
+        Platform::SInputEvent event;
+        event.m_Kind = kind;
+        event.m_Button = kind == Platform::EInputEvent::MouseMove ? 0 : Platform::kMouseLeft;
+        event.m_X = (r.left + r.right) / 2;
+        event.m_Y = (r.top + r.bottom) / 2;
+        g_MainFrame->m_Window->InjectInputEvent(event);
+    }
+    return true;
+}
+
+bool QuestionShown()
+{
+    CGUIWnd* dialog = GetGUIElementMap().FindWnd("SAFETY_CHECK_DIALOG");
+    auto* question = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));
+    return dialog != nullptr && dialog->IsVisible(true) && question != nullptr && question->GetTextGUID() == 108009;
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunCloseWindow(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!g_MainFrame || !g_MainFrame->m_Window)
+        return 4;
+    app.BeginFrameLoop();
+    bool ended = false;
+    auto frame = [&] {
+        clock.Advance(CMainControl::kTickLength);
+        if (app.RunFrame())
+            ended = true;
+    };
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count && !ended; ++i) {
+            if (done())
+                return true;
+            frame();
+        }
+        return done();
+    };
+    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
+        return 5;
+
+    // Closing the window asks and leaves the game running.
+    g_MainFrame->m_Window->Send(Platform::WM_CLOSE, 0, 0);
+    if (!framesUntil(10, QuestionShown))
+        return 6;
+    if (g_MainControl->m_QuitRequest != 0 || ended)
+        return 7;
+    frame();
+    if (!ClickOn("SAFETY_CHECK_NO"))
+        return 8;
+    const int32 asked = GameTime();
+    if (!framesUntil(200, [&] { return !CDelayedActionKeeper::GetInstance()->IsPending() && GameTime() > asked + 1000; }))
+        return 9;
+    if (ended || g_MainControl->m_QuitRequest != 0)
+        return 10;
+
+    // Asked again, the yes button ends the program.
+    g_MainFrame->m_Window->Send(Platform::WM_CLOSE, 0, 0);
+    if (!framesUntil(10, QuestionShown))
+        return 11;
+    frame();
+    if (!ClickOn("SAFETY_CHECK_YES"))
+        return 12;
+    if (!framesUntil(20, [&] { return ended; }))
+        return 13;
+    return 0;
+}
+
+// The exit menu's event with its question: yes takes the game down.
+int32 RunQuitToMainMenu(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    bool ended = false;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count && !ended; ++i) {
+            if (done())
+                return true;
+            clock.Advance(CMainControl::kTickLength);
+            if (app.RunFrame())
+                ended = true;
+        }
+        return done();
+    };
+    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
+        return 5;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr)
+        return 6;
+    core->PostListenerMessage(CGUIListenerMessage("QUIT_GAME_TO_MAIN_MENU", "108009"));
+    if (!framesUntil(10, QuestionShown))
+        return 7;
+    if (g_MainControl->m_GameEngine == nullptr)
+        return 8;
+    framesUntil(1, [] { return false; });
+    if (!ClickOn("SAFETY_CHECK_YES"))
+        return 9;
+    if (!framesUntil(300, [] { return g_MainControl->m_GameEngine == nullptr; }))
+        return 10;
+    return 0;
+}
+
+class ExitGameMenuPathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(ExitGameMenuPathTest, ClosingTheWindowAsksAndOnlyTheYesButtonEndsTheProgram)
+{
+    ExpectBundledMapRunEndsWell(RunCloseWindow, 120);
+}
+
+TEST_F(ExitGameMenuPathTest, TheWayToTheMainMenuAsksAndTakesTheGameDownOnYes)
+{
+    ExpectBundledMapRunEndsWell(RunQuitToMainMenu, 120);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Input injected into the program's main window as the window layer queues
+// it from the system: a key, a mouse move or button, a wheel turn, typed text.
+
+#include "app/MainFrame.h"
+#include "platform/Window.h"
+
+#include <string>
+
+namespace QuorTest
+{
+
+inline void InjectWindowInput(Platform::EInputEvent kind, int32 button, int32 x, int32 y, int32 wheel = 0,
+                              uint32 scancode = 0, const std::u16string& text = u"")
+{
+    Platform::SInputEvent event;
+    event.m_Kind = kind;
+    event.m_Button = button;
+    event.m_X = x;
+    event.m_Y = y;
+    event.m_Wheel = wheel;
+    event.m_Scancode = scancode;
+    event.m_Text = text;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+// A key pressed and let go (USB HID usage), with the text it types if any.
+inline void PressWindowKey(uint32 scancode, const std::u16string& text = u"")
+{
+    using Platform::EInputEvent;
+    InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, scancode);
+    if (!text.empty())
+        InjectWindowInput(EInputEvent::Text, 0, 0, 0, 0, 0, text);
+    InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
+}
+
+// A left click at a client position, the pointer moved there first.
+inline void ClickWindowAt(int32 x, int32 y)
+{
+    using namespace Platform;
+    InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, x, y);
+}
+
+} // namespace QuorTest

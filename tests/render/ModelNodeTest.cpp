@@ -1,0 +1,73 @@
+#include "platform/granny/GrannyRuntime.h"
+#include "render/config/ModelConfig.h"
+#include "render/models/ModelAnimation.h"
+#include "tests/render/ConfigTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace QuorTest;
+
+TEST(ModelNode, TheAnimationsPlayingTimeCountsItsScaleAndLoops)
+{
+    struct SCase
+    {
+        float m_Duration;
+        float m_Scale;
+        int32 m_Loops;
+        uint32 m_Milliseconds;
+    };
+    const SCase cases[] = {
+        {2.5f, 2.0f, 3, 15000},
+        {2.5f, 2.0f, 0, 5000},
+        {0.3333f, 1.0f, 1, 333},
+        // Loop counts are unsigned: past the answer's range it is clamped.
+        {1.0f, 1.0f, -1, 4294967295u},
+        {1.0f, -2.0f, 1, 0u},
+    };
+    SConfigWorld world;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_Loops);
+        auto* data = static_cast<CAnimationConfigData*>(world.manager->CreateConfigData(CONFIG_ANIMATION, nullptr));
+        auto* node = static_cast<CAnimationConfig*>(world.manager->CreateConfig(CONFIG_ANIMATION, data, nullptr));
+        ASSERT_TRUE(data && node);
+        ASSERT_TRUE(data->SetProperty(112, reinterpret_cast<const uint8*>(&c.m_Scale), 4));
+        ASSERT_TRUE(data->SetProperty(111, reinterpret_cast<const uint8*>(&c.m_Loops), 4));
+        uint32 size = 0;
+        const uint8* value = nullptr;
+        EXPECT_FALSE(node->GetProperty(113, size, value)) << "no animation resource";
+
+        // A resource of one animation of that duration, without a file behind it.
+        granny_animation animation;
+        animation.Duration = c.m_Duration;
+        granny_animation* animations[] = {&animation};
+        granny_file_info info;
+        info.AnimationCount = 1;
+        info.Animations = animations;
+        CModelAnimation resource;
+        resource.m_File.m_pInfo = &info;
+        resource.m_File.m_pFile = reinterpret_cast<granny_file*>(&info);
+        node->m_pAnimation = &resource;
+        ASSERT_TRUE(node->GetProperty(113, size, value));
+        ASSERT_EQ(size, 4u);
+        uint32 milliseconds = 0;
+        std::memcpy(&milliseconds, value, 4);
+        EXPECT_EQ(milliseconds, c.m_Milliseconds);
+        info.AnimationCount = 0;
+        EXPECT_FALSE(node->GetProperty(113, size, value)) << "a file without animations";
+        resource.m_File.m_pInfo = nullptr;
+        resource.m_File.m_pFile = nullptr;
+        node->m_pAnimation = nullptr;
+
+        // A new file name is fetched again (no model manager here: none).
+        const char name[] = "walk.anim";
+        node->m_pAnimation = &resource;
+        ASSERT_TRUE(node->SetProperty(110, reinterpret_cast<const uint8*>(name), sizeof(name)));
+        EXPECT_EQ(node->m_pAnimation, nullptr);
+        ASSERT_TRUE(data->GetProperty(110, size, value));
+        EXPECT_STREQ(reinterpret_cast<const char*>(value), "walk.anim");
+        world.manager->ReleaseConfig(node);
+        world.manager->ReleaseData(data);
+    }
+}

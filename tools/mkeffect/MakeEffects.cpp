@@ -1,0 +1,129 @@
+// quor_mkeffect: writes the data set's effect files through the effect
+// saver, from sub-effects built with the editing path's parameter ids.
+//   quor_mkeffect DESCRIPTION OUTPUT_FOLDER
+// Each line of the description: PATH RECIPE. Recipes:
+//   spume: one billboard, a foam sprite that grows and fades over 1.5 s;
+//   spray: one particle sub-effect of short-lived drops.
+// Everything is computed: same description, same bytes.
+
+#include "render/effects/BaseEffect.h"
+#include "render/effects/Effect.h"
+#include "render/effects/EffectCurve.h"
+#include "render/effects/EffectManager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+void SetInt(CBaseEffect& definition, int32 id, uint32 value)
+{
+    definition.SetParameter(id, &value, sizeof(value));
+}
+
+void SetText(CBaseEffect& definition, int32 id, const char* text)
+{
+    definition.SetParameter(id, text, static_cast<uint32>(std::strlen(text) + 1));
+}
+
+// A curve in its buffer form: range, default, then (position, x, y, z, w) knots.
+void SetCurve(CBaseEffect& definition, int32 id, float minimum, float maximum,
+              const std::vector<EFFECT_CURVE_KNOT>& knots)
+{
+    std::vector<float> buffer = {static_cast<float>(knots.size()), minimum, maximum, 0.0f};
+    for (const EFFECT_CURVE_KNOT& knot : knots)
+        buffer.insert(buffer.end(), {knot.Pos, knot.X, knot.Y, knot.Z, knot.W});
+    definition.SetParameter(id, buffer.data(), static_cast<uint32>(buffer.size() * sizeof(float)));
+}
+
+void SetCommon(CBaseEffect& definition, const char* name, const char* texture, const char* shader,
+               uint32 lifeTime, uint32 duration)
+{
+    SetText(definition, 188, name);
+    SetText(definition, 191, texture);
+    if (shader)
+        SetText(definition, 190, shader);
+    SetInt(definition, 189, 0);
+    SetInt(definition, 194, 0);
+    SetInt(definition, 195, duration);
+    SetInt(definition, 196, lifeTime);
+    SetInt(definition, 205, kEffectMainTarget);
+}
+
+bool BuildSpume(CEffect& effect)
+{
+    CBaseEffect* billboard = effect.AddSubEffect(EFFECT_TYPE_BILLBOARD);
+    if (!billboard)
+        return false;
+    SetCommon(*billboard, "Spume", "data\\graphics\\effects\\particles\\spume_01.dds",
+              "data\\system\\shaders\\fx\\effect_billboard.fx", 1500, 1500);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    billboard->SetParameter(244, atlas, sizeof(atlas));
+    // Rising a little, growing from 0.6 to 2 units, fading out.
+    SetCurve(*billboard, 215, 0.0f, 0.5f, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    SetCurve(*billboard, 231, 0.0f, 1.0f, {{0.0f, 0.92f, 0.96f, 1.0f, 1.0f}});
+    SetCurve(*billboard, 233, 0.0f, 1.0f, {{0.0f, 0.0f}, {0.15f, 0.85f}, {1.0f, 0.0f}});
+    SetCurve(*billboard, 235, 0.0f, 2.0f, {{0.0f, 0.3f}, {1.0f, 1.0f}});
+    const float variance = 0.25f;
+    billboard->SetParameter(236, &variance, sizeof(variance));
+    return true;
+}
+
+bool BuildSpray(CEffect& effect)
+{
+    CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
+    if (!particles)
+        return false;
+    SetCommon(*particles, "Spray", "data\\graphics\\effects\\particles\\spray_01.dds", nullptr, 1200, 800);
+    // One drop every 40 ms while it emits.
+    SetCurve(*particles, 201, 0.0f, 100.0f, {{0.0f, 0.4f}});
+    return true;
+}
+
+bool Write(const std::string& recipe, const std::filesystem::path& path)
+{
+    CEffectManager manager;
+    CEffect effect;
+    effect.m_pManager = &manager;
+    const bool built = recipe == "spume" ? BuildSpume(effect) : recipe == "spray" ? BuildSpray(effect) : false;
+    if (!built)
+        return false;
+    std::filesystem::create_directories(path.parent_path());
+    const bool saved = effect.Save(path.string().c_str()) == 1;
+    effect.Clear();
+    return saved;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quor_mkeffect DESCRIPTION OUTPUT_FOLDER\n");
+        return 2;
+    }
+    std::ifstream description(argv[1]);
+    if (!description) {
+        std::fprintf(stderr, "quor_mkeffect: can not read %s\n", argv[1]);
+        return 1;
+    }
+    std::string line;
+    int32 written = 0;
+    while (std::getline(description, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string path;
+        std::string recipe;
+        if (!(fields >> path >> recipe) || !Write(recipe, std::filesystem::path(argv[2]) / path)) {
+            std::fprintf(stderr, "quor_mkeffect: bad line: %s\n", line.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    return written > 0 ? 0 : 1;
+}

@@ -216,6 +216,9 @@ int32 CChunkRenderData9::RebuildSplatCoverage(const TerrainChunk& chunk)
     m_Layers.reserve(scratch.size());
     constexpr int32 width = AlphaMap::kTileWidth;
     for (const SplatLayer& entry : scratch) {
+        // A grid of another side (a map of another writer) would be read past its end.
+        if (entry.weights.Bytes && entry.weights.Width != width)
+            continue;
         CTexture* texture = renderer->AcquireCoverageTexture();
         if (!texture)
             continue;

@@ -76,7 +76,8 @@ out float4 outColor : COLOR0;
 void main()
 {
     float4 ground = tex2D(sDiffuse, vGround);
-    outColor = float4(ground.rgb * vLight, tex2D(sCoverage, vCoverage).r);
+    // The weight is the coverage texel's alpha in each of its formats.
+    outColor = float4(ground.rgb * vLight, tex2D(sCoverage, vCoverage).a);
 }
 }
 

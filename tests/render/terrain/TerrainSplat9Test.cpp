@@ -9,6 +9,8 @@
 #include "render/effects/ShadowManager.h"
 #include "render/environment/WaterManager.h"
 #include "render/resources/Constant.h"
+#include "render/resources/Texture.h"
+#include "render/resources/TextureManager.h"
 #include "render/terrain/AlphaMap.h"
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
@@ -309,4 +311,105 @@ TEST_F(TerrainSplat9Test, TheDefinesNameTheCoverageWidthAndTheUnderwaterBoostOnl
             EXPECT_EQ(seen, expected);
         }
     water->m_Settings[0] = kept;
+}
+
+// The layer's textures by name: with a setting off its constant is left as
+// it is; on, the set's own texture or else the terrain manager's default.
+TEST_F(TerrainSplat9Test, TheLayerTexturesBindTheNormalAndParallaxMapsOnlyWithTheirSettings)
+{
+    for (const char* file : {"green_norm.png", "green_height.png"})
+        Write(std::string("data/graphics/textures/terrain/") + file,
+              EncodePNGBytes(MakeImage(8, 8, [](int32, int32) { return 0xFF8080FFu; })));
+    std::string table = "<GroundTextures>";
+    for (const auto& [id, name] : {std::pair {0, "red"}, {1, "green"}}) {
+        table += "<GroundTexture><GUID>" + std::to_string(id) + "</GUID><SplatID>" + std::to_string(id) +
+                 "</SplatID><DiffuseTexture>data/graphics/textures/terrain/" + name + ".png</DiffuseTexture>";
+        if (id == 1)
+            table += "<NormalTexture>data/graphics/textures/terrain/green_norm.png</NormalTexture>";
+        table += "</GroundTexture>";
+    }
+    WriteText("Normals.xml", table + "</GroundTextures>");
+    ASSERT_EQ(Terrain()->LoadGroundTextures("Normals.xml"), 1);
+    CConstantsCache& constants = *m_Engine->m_pDevice->GetConstantsCache();
+    auto bound = [&](const char* name) {
+        const CConstant* constant = constants.GetConstant(constants.RegisterConstant(name, CT_TEXTURE, 1));
+        return constant ? constant->GetTexture() : nullptr;
+    };
+    auto bind = [&](const char* name, CTexture* texture) {
+        constants.SetTexture(constants.RegisterConstant(name, CT_TEXTURE, 1), texture);
+    };
+    CTexture* marker = Splat()->GetNoiseTexture();
+    ASSERT_NE(marker, nullptr);
+    CTexture* coverage = Splat()->AcquireCoverageTexture();
+    ASSERT_NE(coverage, nullptr);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "normal and parallax maps on" : "off");
+        RenderSettingsRecord settings = m_Engine->m_pSettings->GetRecord();
+        settings.m_Settings[12] = settings.m_Settings[13] = on ? 1 : 0;
+        m_Engine->m_pSettings->Apply(settings);
+        ASSERT_EQ(Terrain()->Refresh(), 1);
+        const auto& sets = Splat()->GetGroundTextureSets();
+        ASSERT_EQ(sets.size(), 2u);
+        for (const uint16 id : {uint16(0), uint16(1)}) {
+            SCOPED_TRACE(id);
+            bind("cTexture4", marker);
+            bind("cTexture5", marker);
+            bind("cTexture2", nullptr);
+            Splat()->SetLayerTextures({id, coverage});
+            EXPECT_EQ(bound("cTexture3"), sets.at(id).Diffuse);
+            EXPECT_EQ(bound("cTexture2"), coverage);
+            if (!on) {
+                EXPECT_EQ(bound("cTexture4"), marker) << "left alone";
+                EXPECT_EQ(bound("cTexture5"), marker) << "left alone";
+                continue;
+            }
+            EXPECT_EQ(bound("cTexture4"), id == 1 ? sets.at(id).Normal : Terrain()->GetDefaultNormalTexture());
+            EXPECT_EQ(bound("cTexture5"), id == 1 ? sets.at(id).Parallax : Terrain()->GetDefaultParallaxTexture());
+            if (id == 1) {
+                EXPECT_NE(sets.at(id).Normal, nullptr);
+                EXPECT_NE(sets.at(id).Parallax, nullptr) << "named after the normal map";
+            }
+        }
+    }
+    // A ground texture without a set binds only its coverage.
+    bind("cTexture3", marker);
+    bind("cTexture2", nullptr);
+    Splat()->SetLayerTextures({7, coverage});
+    EXPECT_EQ(bound("cTexture3"), marker);
+    EXPECT_EQ(bound("cTexture2"), coverage);
+    Splat()->ReleaseCoverageTexture(coverage);
+}
+
+// Coverage textures move between the chunks and the free list; the release
+// gives every idle one back to the texture manager once, and the
+// destruction after it none again.
+TEST_F(TerrainSplat9Test, TheReleaseGivesEveryIdleCoverageTextureBackOnce)
+{
+    std::vector<CTexture*> made;
+    for (int32 i = 0; i < 3; ++i)
+        made.push_back(Splat()->AcquireCoverageTexture());
+    for (CTexture* texture : made) {
+        ASSERT_NE(texture, nullptr);
+        texture->AddRef();
+        Splat()->ReleaseCoverageTexture(texture);
+    }
+    EXPECT_EQ(Splat()->AcquireCoverageTexture(), made.back()) << "the last one put back";
+    Splat()->ReleaseCoverageTexture(made.back());
+    ASSERT_EQ(Splat()->GetFreeCoverageCount(), 3u);
+    std::vector<int32> before;
+    for (CTexture* texture : made)
+        before.push_back(texture->RefCount);
+    Splat()->Release();
+    EXPECT_EQ(Splat()->GetFreeCoverageCount(), 0u);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->RefCount, before[i] - 1) << i;
+    // The engine's renderer goes now; it has nothing left to give back.
+    delete m_Engine->m_Renderers[RENDERER_TERRAIN];
+    m_Engine->m_Renderers[RENDERER_TERRAIN] = nullptr;
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->RefCount, before[i] - 1) << i;
+    auto* textures = dynamic_cast<CTextureManager*>(m_Engine->GetManager(MANAGER_TEXTURE));
+    for (CTexture* texture : made)
+        if (textures)
+            textures->ReleaseTexture(texture);
 }

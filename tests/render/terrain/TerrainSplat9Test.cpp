@@ -2,6 +2,7 @@
 // on screen, the technique each pass and draw-order stage takes, the chunk
 // constants and the splat effect's defines.
 
+#include "platform/gfx/TestHooks.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
@@ -412,4 +413,37 @@ TEST_F(TerrainSplat9Test, TheReleaseGivesEveryIdleCoverageTextureBackOnce)
     for (CTexture* texture : made)
         if (textures)
             textures->ReleaseTexture(texture);
+}
+
+// The coverage format falls back from one byte to two and to four when the
+// device refuses it; the weights land in each format's alpha, which the
+// splat effect reads, so every format shows the same blend.
+TEST_F(TerrainSplat9Test, TheCoverageFormatFallsBackAndEachFormatHoldsTheWeights)
+{
+    struct SCase
+    {
+        std::vector<uint32> refused;
+        int32 format;
+    };
+    const SCase cases[] = {{{}, 8}, {{8}, 20}, {{8, 20}, 5}};
+    const int32 half = (255 * 128 + 127) / 255;
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.format);
+        Platform::Gfx::STestHooks hooks = Platform::Gfx::MakeDefaultHooks();
+        hooks.m_Caps.m_RefusedTextureFormats = test.refused;
+        Platform::Gfx::CScopedTestHooks scoped(&hooks);
+        // Nothing idle: every coverage texture is made anew under the hooks.
+        Terrain()->HandBackChunkRenderData(Splat());
+        Splat()->Release();
+        Splat()->Refresh();
+        ASSERT_EQ(Splat()->GetFreeCoverageCount(), 0u);
+        SetLayers(0, 1, {{0, 255}, {1, 128}});
+        const std::vector<uint8> pixels = DrawFrame();
+        auto* data = dynamic_cast<CChunkRenderData9*>(Terrain()->GetChunkRenderData(Leaf(0, 1)));
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->GetLayers().size(), 2u);
+        ASSERT_NE(data->GetLayers()[1].Coverage, nullptr);
+        EXPECT_EQ(data->GetLayers()[1].Coverage->Current.Format, test.format);
+        ExpectColour(ChunkColour(pixels, 0, 1), 255 - half, half, 0, "green at 128 over red");
+    }
 }

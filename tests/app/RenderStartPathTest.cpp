@@ -78,6 +78,7 @@
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderer.h"
+#include "render/terrain/TerrainRenderers.h"
 #include "tests/render/terrain/FlatChunkRenderer.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
@@ -1697,6 +1698,81 @@ bool IsBackBufferColour(const std::vector<uint8>& bytes, UINT width, int32 x, in
     return std::abs(pixel[2] - r) <= 12 && std::abs(pixel[1] - g) <= 12 && std::abs(pixel[0] - b) <= 12;
 }
 
+// The child's run of the bundled map with the ninth front's splat renderer
+// the factory made: the centre of every flat island chunk of one ground
+// texture shows that texture's mean colour, lit by the effect's light of
+// its normal; every chunk of the main pass has its render data.
+int32 RunBundledMapSplatGround(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine || !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN)))
+        return 4;
+    auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    app.BeginFrameLoop();
+    auto sceneNodes = [&]() -> const std::vector<CTerrainNode*>* {
+        CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+        return data ? &data->passNodes[CTerrainData::kSceneNodes] : nullptr;
+    };
+    for (int32 frame = 0; frame < 200 && (!sceneNodes() || sceneNodes()->empty()); ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    for (int32 frame = 0; frame < 2; ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!sceneNodes() || sceneNodes()->empty() || !camera)
+        return 5;
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return 6;
+    int32 seen = 0;
+    int32 matching = 0;
+    for (CTerrainNode* node : *sceneNodes()) {
+        // What the cache holds, without asking for it anew.
+        const auto* id = node->chunk ? node->chunk->renderDataId : nullptr;
+        auto* data = id && id->valid ? dynamic_cast<CChunkRenderData9*>(*id->valueNode) : nullptr;
+        if (!data)
+            return 7;
+        if (node->highestHeight <= 1.0f || data->GetLayers().size() != 1)
+            continue;
+        const TerrainChunk& chunk = *node->chunk;
+        const int32 middle = chunk.vertexCount / 2;
+        const TerrainVertex& vertex = chunk.Vertex(middle, middle);
+        const GroundTexture* ground = terrain->GetGroundTextures().Find(data->GetLayers()[0].TextureId);
+        if (!ground || vertex.normal[1] < 0.98f)
+            continue;
+        const float centre[3] = {node->boxMin.x + 8.0f, vertex.height, node->boxMin.z + 8.0f};
+        int32 x = 0;
+        int32 y = 0;
+        if (!ProjectToPixel(*camera, centre, width, height, x, y))
+            continue;
+        ++seen;
+        const float light = 0.4f + 0.6f * vertex.normal[1];
+        uint8 expected[3];
+        for (int32 c = 0; c < 3; ++c)
+            expected[c] = uint8(std::lround(std::min(ground->meanColor[c] * light, 1.0f) * 255.0f));
+        matching += IsBackBufferColour(bytes, width, x, y, expected[0], expected[1], expected[2]) ? 1 : 0;
+    }
+    std::fprintf(stderr, "flat one-texture island chunks on screen %d, in their colour %d\n", seen, matching);
+    // A building or a tree may stand on a centre.
+    const int32 failed = seen == 0 || matching * 4 < seen * 3 ? 8 : 0;
+    app.ShutDownSequence();
+    return failed;
+}
+
 // The child's run of the bundled map with renderer 7 drawing its chunks in
 // red from the chunk buffers: the centres of the drawn island chunks show
 // red under the layer's camera; then a green box of the layer's overlays
@@ -1831,6 +1907,18 @@ TEST_F(RenderStartPathTest, TheBundledMapsIslandChunksShowOnScreenFromTheirBuffe
         {
             ArmWatchdog();
             std::exit(RunBundledMapTerrainOnScreen(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheBundledMapsIslandGroundShowsItsGroundTexturesThroughTheSplatRenderer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapSplatGround(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -2405,7 +2493,7 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
     if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
         return 4;
     // These runs compare models on both fronts. The terrain, which the fronts
-    // do not draw alike yet (the ninth front's splat drawing is not built),
+    // do not draw alike yet (the tenth front's texture-array kind draws nothing),
     // goes to a renderer 7 that draws nothing.
     CRenderEngine* engine = layer.GetEngine();
     if (!engine->m_pSettings)

@@ -8,6 +8,7 @@
 #include "render/resources/Buffer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
+#include "render/resources/Texture.h"
 #include "render/terrain/ChunkBuffers.h"
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainData.h"
@@ -46,6 +47,20 @@ void AddDefine(ShaderDefineList& defines, const char* name, const char* value)
 // The 2 x 2 turn of the texture coordinates by the tile's orientation.
 constexpr float kOrientations[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}};
 } // namespace
+
+TEXTURE_DESC WeightTextureDescription(int32 slices)
+{
+    TEXTURE_DESC description;
+    description.Type = 1;
+    description.Width = CTerrainRendererSplat::kCoverageWidth;
+    description.Height = CTerrainRendererSplat::kCoverageWidth;
+    description.MipLevels = 1;
+    description.ArraySize = slices;
+    description.Usage = 1;
+    description.Format = CTerrainRendererSplat9::kCoverageFormat;
+    description.Streamed = 0;
+    return description;
+}
 
 void CTerrainRendererSplat::AddSplatDefines(ShaderDefineList& defines)
 {

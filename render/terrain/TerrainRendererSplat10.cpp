@@ -52,17 +52,8 @@ CTexture* CTerrainRendererSplat10::AcquireWeightArray()
         CTextureManager* textures = TexturesOf(GetEngine());
         if (!textures)
             return nullptr;
-        TEXTURE_DESC description;
-        description.Type = 1;
-        description.Width = kWeightArrayWidth;
-        description.Height = kWeightArrayWidth;
-        description.MipLevels = 1;
-        description.ArraySize = kWeightArraySlices;
-        // GPU default memory, written by sub-resource updates; one byte per texel.
-        description.Usage = 1;
-        description.Format = 8;
-        description.Streamed = 0;
-        return textures->CreateUniqueTexture(description, nullptr);
+        // Written by sub-resource updates.
+        return textures->CreateUniqueTexture(WeightTextureDescription(kWeightArraySlices), nullptr);
     });
 }
 

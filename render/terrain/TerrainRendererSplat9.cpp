@@ -129,14 +129,7 @@ CTexture* CTerrainRendererSplat9::AcquireCoverageTexture()
         CTextureManager* textures = TexturesOf(GetEngine());
         if (!textures)
             return nullptr;
-        TEXTURE_DESC description;
-        description.Type = 1;
-        description.Width = kCoverageWidth;
-        description.Height = kCoverageWidth;
-        description.MipLevels = 1;
-        description.ArraySize = 1;
-        description.Usage = 1;
-        description.Streamed = 0;
+        TEXTURE_DESC description = WeightTextureDescription(1);
         // A device without the one-byte format takes the next wider one.
         for (const int32 format : {kCoverageFormat, kCoverageFormat16, kCoverageFormat32}) {
             description.Format = format;

@@ -28,6 +28,11 @@ private:
 class CChunkRenderData9;
 class CRenderEngine;
 class CShader;
+struct TEXTURE_DESC;
+
+// The chunks' weight textures: 17 x 17 one-byte texels of one mip level in
+// default memory, written by the processor, with the slices asked for.
+TEXTURE_DESC WeightTextureDescription(int32 slices);
 
 // The splat renderers' common drawing: the technique each pass draws with,
 // the technique's passes over the chunk list, each chunk's streams, index

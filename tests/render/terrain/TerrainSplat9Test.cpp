@@ -282,6 +282,22 @@ TEST_F(TerrainSplat9Test, TheChunkConstantsFollowTheBoxScaleOrientationAndWaterF
             EXPECT_EQ(vector("cWaterDepth"), dry ? std::vector<float>(4, 0.0f) : waterDepth);
         }
 
+    // The same chunk again writes none of the four.
+    auto changes = [&]() {
+        std::vector<int32> counts;
+        for (const char* name : {"cWaterDepth", "cTrnChunkData0", "cTrnChunkData1", "cTrnChunkData2"})
+            counts.push_back(constants.GetConstant(constants.RegisterConstant(name, CT_VECTOR, 1))->m_ChangeCount);
+        return counts;
+    };
+    const std::vector<int32> written = changes();
+    Splat()->SetChunkConstants(*node, terrain);
+    EXPECT_EQ(changes(), written) << "an unchanged chunk";
+    node->chunk->orientation = 1;
+    Splat()->SetChunkConstants(*node, terrain);
+    const std::vector<int32> turned = changes();
+    EXPECT_EQ(turned[3], written[3] + 1) << "only the turn changed";
+    EXPECT_EQ(std::vector<int32>(turned.begin(), turned.begin() + 3), std::vector<int32>(written.begin(), written.begin() + 3));
+
     // Another scale divides the same box.
     WriteText("Scale8.xml", "<GroundTextures><TextureScale>8.0</TextureScale></GroundTextures>");
     ASSERT_EQ(Terrain()->LoadGroundTextures("Scale8.xml"), 1);

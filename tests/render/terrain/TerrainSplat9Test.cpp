@@ -6,6 +6,7 @@
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
+#include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/WaterManager.h"
@@ -18,6 +19,7 @@
 #include "render/terrain/TerrainNodeTree.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/D3D9ResourceSupport.h"
+#include "tests/render/HeadlessDevice10.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
 
@@ -88,7 +90,43 @@ protected:
         m_Engine->RenderFrame(1);
         UINT width = 0;
         UINT height = 0;
+        if (auto* tenth = dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice)) {
+            ID3D10Texture2D* back = nullptr;
+            if (!tenth->GetSwapChain() || FAILED(tenth->GetSwapChain()->GetBuffer(0, &back)) || !back)
+                return {};
+            std::vector<uint8> bytes = ReadTexture10(tenth->GetDevice(), back, &width, &height);
+            back->Release();
+            // R, G, B, A rows to the ninth front's B, G, R, A.
+            for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+                std::swap(bytes[i], bytes[i + 2]);
+            return bytes;
+        }
         return ReadPixels(Device()->GetBackBufferSurface(), &width, &height);
+    }
+    // Each layer case on screen: see the test below.
+    void ExpectLayersOnScreen()
+    {
+        SetLayers(0, 0, {{0, 255}});
+        SetLayers(1, 0, {{0, 255}, {2, 255}});
+        SetLayers(0, 1, {{0, 255}, {1, 128}});
+        SetLayers(1, 1, {{0, 255}, {1, 128}, {2, 128}});
+        const int32 half = (255 * 128 + 127) / 255;
+        const std::vector<uint8> pixels = DrawFrame();
+        ASSERT_EQ(pixels.size(), size_t(64 * 64 * 4));
+        ExpectColour(ChunkColour(pixels, 0, 0), 255, 0, 0, "one red layer");
+        ExpectColour(ChunkColour(pixels, 1, 0), 0, 0, 255, "blue over red, opaque");
+        ExpectColour(ChunkColour(pixels, 0, 1), 255 - half, half, 0, "green at 128 over red");
+        const int32 shown = ChunkColour(pixels, 1, 1)[1];
+        EXPECT_GT(shown, 40) << "green between red and blue";
+
+        ASSERT_EQ(Terrain()->SetGroundTextureFlags(1, 1), 1);
+        const std::vector<uint8> hidden = DrawFrame();
+        ExpectColour(ChunkColour(hidden, 0, 1), 255, 0, 0, "the hidden green left out");
+        ExpectColour(ChunkColour(hidden, 1, 1), 255 - half, 0, half, "the hidden green left out, blue at 128");
+        auto* layers = dynamic_cast<CChunkRenderData9*>(Terrain()->GetChunkRenderData(Leaf(1, 1)));
+        ASSERT_NE(layers, nullptr);
+        ASSERT_EQ(layers->GetLayers().size(), 3u) << "the hidden layer keeps its coverage";
+        EXPECT_EQ(layers->GetLayers()[1].TextureId, 1);
     }
     // The mean R, G, B of the 8 x 8 pixels at the centre of the chunk's quarter.
     static std::vector<int32> ChunkColour(const std::vector<uint8>& pixels, int32 chunkX, int32 chunkZ)
@@ -119,26 +157,27 @@ protected:
 // one above it still draws.
 TEST_F(TerrainSplat9Test, EachChunkShowsItsLayersWeightedByTheirCoverage)
 {
-    SetLayers(0, 0, {{0, 255}});
-    SetLayers(1, 0, {{0, 255}, {2, 255}});
-    SetLayers(0, 1, {{0, 255}, {1, 128}});
-    SetLayers(1, 1, {{0, 255}, {1, 128}, {2, 128}});
-    const int32 half = (255 * 128 + 127) / 255;
-    const std::vector<uint8> pixels = DrawFrame();
-    ExpectColour(ChunkColour(pixels, 0, 0), 255, 0, 0, "one red layer");
-    ExpectColour(ChunkColour(pixels, 1, 0), 0, 0, 255, "blue over red, opaque");
-    ExpectColour(ChunkColour(pixels, 0, 1), 255 - half, half, 0, "green at 128 over red");
-    const int32 shown = ChunkColour(pixels, 1, 1)[1];
-    EXPECT_GT(shown, 40) << "green between red and blue";
+    ExpectLayersOnScreen();
+}
 
-    ASSERT_EQ(Terrain()->SetGroundTextureFlags(1, 1), 1);
-    const std::vector<uint8> hidden = DrawFrame();
-    ExpectColour(ChunkColour(hidden, 0, 1), 255, 0, 0, "the hidden green left out");
-    ExpectColour(ChunkColour(hidden, 1, 1), 255 - half, 0, half, "the hidden green left out, blue at 128");
-    auto* layers = dynamic_cast<CChunkRenderData9*>(Terrain()->GetChunkRenderData(Leaf(1, 1)));
-    ASSERT_NE(layers, nullptr);
-    ASSERT_EQ(layers->GetLayers().size(), 3u) << "the hidden layer keeps its coverage";
-    EXPECT_EQ(layers->GetLayers()[1].TextureId, 1);
+namespace
+{
+// The tenth front with terrain render mode 0 makes the same renderer.
+class TerrainSplat9On10Test : public TerrainSplat9Test
+{
+protected:
+    void SetUp() override
+    {
+        m_DeviceType = 3;
+        TerrainSplat9Test::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(TerrainSplat9On10Test, EachChunkShowsTheSameLayersOnTheTenthFront)
+{
+    ASSERT_NE(dynamic_cast<CDirect3D10*>(m_Engine->m_pDevice), nullptr);
+    ExpectLayersOnScreen();
 }
 
 // A layer grid of side 16 (a map of another writer) is read only within its

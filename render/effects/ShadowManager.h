@@ -29,6 +29,13 @@ public:
         return m_ShadowMode == 0 ? kFirstCascade : kCascadesUnknown;
     }
 
+    // Whether shadows are cast, and the filter bits 1, 2 and 4 the receivers
+    // sample the shadow maps with.
+    // TODO: least form (the issue "The scene's lights and shadows and the
+    // sea"): no shadow map is made yet, so both answer off.
+    virtual bool IsEnabled() const { return false; }
+    virtual uint32 GetFilterFlags() const { return 0; }
+
     // Copies the eight words and initialises the manager again.
     // TODO: least form: the words are kept; what they switch comes with the
     // effects, render-object configurations, lights and streets issue.

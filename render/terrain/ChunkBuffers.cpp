@@ -1,6 +1,12 @@
 #include "render/terrain/ChunkBuffers.h"
 
+#include "render/core/RenderEngine.h"
+#include "render/resources/Buffer.h"
+#include "render/resources/BufferManager.h"
+#include "render/terrain/TerrainManager.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -183,4 +189,217 @@ std::vector<uint16> BuildStitchedIndices(uint32 key)
             index = static_cast<uint16>(((index / o) * fine + index % o) * step);
     }
     return indices;
+}
+
+std::vector<float> BuildLevelVertices(int32 level)
+{
+    std::vector<float> vertices;
+    if (level < 0 || level > 4)
+        return vertices;
+    const int32 n = 1 << level;
+    vertices.reserve(size_t(n + 1) * size_t(n + 1) * 4);
+    for (int32 i = 0; i <= n; ++i)
+        for (int32 j = 0; j <= n; ++j)
+            vertices.insert(vertices.end(), {16.0f * float(j) / float(n), 16.0f * float(i) / float(n),
+                                             float(j) / float(n), float(i) / float(n)});
+    return vertices;
+}
+
+std::vector<float> BuildGridVertices()
+{
+    std::vector<float> vertices;
+    vertices.reserve(17 * 17 * 4);
+    for (int32 i = 0; i <= 16; ++i)
+        for (int32 j = 0; j <= 16; ++j)
+            vertices.insert(vertices.end(), {float(j), float(i), float(j) / 16.0f, float(i) / 16.0f});
+    return vertices;
+}
+
+std::vector<uint16> BuildGridIndices()
+{
+    std::vector<uint16> indices;
+    indices.reserve(1536);
+    for (int32 i = 0; i < 16; ++i) {
+        for (int32 j = 0; j < 16; ++j) {
+            const int32 a = 17 * i + j;
+            for (int32 index : {a, a + 17, a + 1, a + 1, a + 17, a + 18})
+                indices.push_back(uint16(index));
+        }
+    }
+    return indices;
+}
+
+namespace
+{
+
+constexpr int32 kSharedUsage = 2;
+constexpr int32 kChunkUsage = 1;
+constexpr int32 kStride = 16;
+
+BUFFER_DESC VertexDescription(size_t bytes, int32 usage)
+{
+    BUFFER_DESC description;
+    description.Size = int32(bytes);
+    description.ElementSize = kStride;
+    description.Flags = usage;
+    return description;
+}
+
+BUFFER_DESC IndexDescription(size_t bytes)
+{
+    BUFFER_DESC description;
+    description.Size = int32(bytes);
+    description.ElementSize = 2;
+    description.Flags = kSharedUsage;
+    return description;
+}
+
+uint32 ChunkVertexBytes(int32 level)
+{
+    const uint32 side = (1u << level) + 1u;
+    return side * side * uint32(sizeof(TerrainVertex));
+}
+
+} // namespace
+
+CBufferManager* CTerrainManager::GetBufferManager() const
+{
+    return engine ? dynamic_cast<CBufferManager*>(engine->GetManager(MANAGER_BUFFER)) : nullptr;
+}
+
+LevelVertexBufferEntry* CTerrainManager::AcquireLevelVertexBuffer(int32 level)
+{
+    auto found = levelVertexBuffers.find(level);
+    if (found == levelVertexBuffers.end()) {
+        const std::vector<float> vertices = BuildLevelVertices(level);
+        CBufferManager* buffers = GetBufferManager();
+        if (vertices.empty() || !buffers)
+            return nullptr;
+        CVertexBuffer* buffer = buffers->CreateVertexBuffer(
+            VertexDescription(vertices.size() * sizeof(float), kSharedUsage), vertices.data());
+        if (!buffer)
+            return nullptr;
+        found = levelVertexBuffers.emplace(level, LevelVertexBufferEntry {0, level, buffer}).first;
+    }
+    ++found->second.refCount;
+    return &found->second;
+}
+
+int32 CTerrainManager::ReleaseLevelVertexBuffer(LevelVertexBufferEntry* entry)
+{
+    if (!entry)
+        return 0;
+    if (--entry->refCount <= 0) {
+        if (CBufferManager* buffers = GetBufferManager())
+            buffers->DestroyVertexBuffer(entry->buffer);
+        levelVertexBuffers.erase(entry->level);
+    }
+    return 1;
+}
+
+StitchedIndexBufferEntry* CTerrainManager::AcquireStitchedIndexBuffer(uint32 key)
+{
+    auto found = stitchedIndexBuffers.find(key);
+    // The manager's Release leaves entries without a buffer; they are filled again.
+    if (found == stitchedIndexBuffers.end() || !found->second.buffer) {
+        const std::vector<uint16> indices = BuildStitchedIndices(key);
+        CBufferManager* buffers = GetBufferManager();
+        if (indices.empty() || !buffers)
+            return nullptr;
+        CIndexBuffer* buffer =
+            buffers->CreateIndexBuffer(IndexDescription(indices.size() * sizeof(uint16)), indices.data());
+        if (!buffer)
+            return nullptr;
+        if (found == stitchedIndexBuffers.end())
+            found = stitchedIndexBuffers.emplace(key, StitchedIndexBufferEntry {0, key, buffer}).first;
+        else
+            found->second.buffer = buffer;
+    }
+    ++found->second.refCount;
+    return &found->second;
+}
+
+int32 CTerrainManager::ReleaseStitchedIndexBuffer(StitchedIndexBufferEntry* entry)
+{
+    if (!entry)
+        return 0;
+    if (--entry->refCount <= 0) {
+        if (CBufferManager* buffers = GetBufferManager())
+            buffers->DestroyIndexBuffer(entry->buffer);
+        stitchedIndexBuffers.erase(entry->key);
+    }
+    return 1;
+}
+
+CVertexBuffer* CTerrainManager::AcquireChunkVertexBuffer(int32 level, const TerrainVertex* data)
+{
+    if (!data || level < 0 || level > TerrainChunk::kMaxResolution)
+        return nullptr;
+    const uint32 bytes = ChunkVertexBytes(level);
+    CBufferManager* buffers = GetBufferManager();
+    std::vector<CVertexBuffer*>& pooled = chunkVertexBufferPool[bytes];
+    if (pooled.empty())
+        return buffers ? buffers->CreateVertexBuffer(VertexDescription(bytes, kChunkUsage), data) : nullptr;
+    CVertexBuffer* buffer = pooled.back();
+    pooled.pop_back();
+    void* target = buffer->Lock(0, 0);
+    if (!target) {
+        if (buffers)
+            buffers->DestroyVertexBuffer(buffer);
+        return nullptr;
+    }
+    std::memcpy(target, data, bytes);
+    buffer->Unlock();
+    return buffer;
+}
+
+void CTerrainManager::ReleaseChunkVertexBuffer(CVertexBuffer* buffer)
+{
+    if (buffer)
+        chunkVertexBufferPool[uint32(buffer->GetSize())].push_back(buffer);
+}
+
+size_t CTerrainManager::GetPooledChunkVertexBufferCount(uint32 bytes) const
+{
+    const auto found = chunkVertexBufferPool.find(bytes);
+    return found == chunkVertexBufferPool.end() ? 0 : found->second.size();
+}
+
+CVertexBuffer* CTerrainManager::GetGridVertexBuffer()
+{
+    CBufferManager* buffers = GetBufferManager();
+    if (!gridVertexBuffer && buffers) {
+        const std::vector<float> vertices = BuildGridVertices();
+        gridVertexBuffer = buffers->CreateVertexBuffer(
+            VertexDescription(vertices.size() * sizeof(float), kSharedUsage), vertices.data());
+    }
+    return gridVertexBuffer;
+}
+
+CIndexBuffer* CTerrainManager::GetGridIndexBuffer()
+{
+    CBufferManager* buffers = GetBufferManager();
+    if (!gridIndexBuffer && buffers) {
+        const std::vector<uint16> indices = BuildGridIndices();
+        gridIndexBuffer =
+            buffers->CreateIndexBuffer(IndexDescription(indices.size() * sizeof(uint16)), indices.data());
+    }
+    return gridIndexBuffer;
+}
+
+void CTerrainManager::ReleaseMeshBuffers()
+{
+    CBufferManager* buffers = GetBufferManager();
+    for (auto& [key, entry] : stitchedIndexBuffers) {
+        (void)key;
+        if (buffers)
+            buffers->DestroyIndexBuffer(entry.buffer);
+        entry.buffer = nullptr;
+    }
+    if (buffers) {
+        buffers->DestroyVertexBuffer(gridVertexBuffer);
+        buffers->DestroyIndexBuffer(gridIndexBuffer);
+    }
+    gridVertexBuffer = nullptr;
+    gridIndexBuffer = nullptr;
 }

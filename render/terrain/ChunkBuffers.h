@@ -30,3 +30,35 @@ int32 CountStitchedTriangles(uint32 key);
 // The key's triangle list (3 indices a triangle) over the grid of its grid
 // level, one winding throughout; empty without a mesh.
 std::vector<uint16> BuildStitchedIndices(uint32 key);
+
+class CIndexBuffer;
+class CVertexBuffer;
+
+// A level's shared position stream: (2^s + 1)^2 vertices (x, z, u, v), rows
+// along z, x = 16 j / 2^s and z = 16 i / 2^s tiles within the chunk.
+struct LevelVertexBufferEntry
+{
+    int32 refCount = 0;
+    int32 level = -1;
+    CVertexBuffer* buffer = nullptr;
+};
+
+// The index list of one stitch key.
+struct StitchedIndexBufferEntry
+{
+    int32 refCount = 0;
+    uint32 key = 0;
+    CIndexBuffer* buffer = nullptr;
+};
+
+// The other engine's names of the stitch key.
+using StitchKey = uint32;
+using TERRAIN_LOD_KEY = uint32;
+
+// The shared position stream of a level as floats; empty for a level
+// outside 0 to 4.
+std::vector<float> BuildLevelVertices(int32 level);
+// The full-resolution grid: 17 x 17 vertices (x = j, z = i, u = j / 16,
+// v = i / 16) and 1536 indices, two triangles a quad in row order.
+std::vector<float> BuildGridVertices();
+std::vector<uint16> BuildGridIndices();

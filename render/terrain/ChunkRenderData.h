@@ -4,18 +4,23 @@
 // terrain manager caches them by chunk and hands an evicted object on to the
 // next chunk, which rebuilds it.
 //
-// TODO: least form (the issue "The terrain drawn by splatting"): the chunk's
-// geometry buffers come with the concrete chunk data; the base keeps the
-// node it was built for and takes the geometry bit as handled.
+// A chunk is drawn from its level's shared position stream (stream 0), its
+// own heights and normals (stream 1) and the index list stitched to its
+// neighbours' drawing levels, all of the terrain manager.
 
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 class CRenderEngine;
 class CTerrainData;
+class CTerrainManager;
 class CTerrainNode;
+class CTexture;
 class CVertexBuffer;
 class CIndexBuffer;
-class CVertexDeclaration;
+struct LevelVertexBufferEntry;
+struct StitchedIndexBufferEntry;
 struct TerrainChunk;
 
 class CChunkRenderData
@@ -24,6 +29,8 @@ public:
     // The node's render flags a build handles.
     static constexpr uint32 kGeometryChanged = 0x1;
     static constexpr uint32 kTexturesChanged = 0x2;
+    // The key of a new object: its five level fields at 15.
+    static constexpr uint32 kKeyStart = 0x000FFFFF;
 
     CChunkRenderData() = default;
     CChunkRenderData(const CChunkRenderData&) = delete;
@@ -32,39 +39,83 @@ public:
 
     // 1 when the engine is set; 0 for a null engine.
     virtual int32 SetEngine(CRenderEngine* engine);
-    // Gives the buffers back and forgets the node.
+    // Gives the buffers back and forgets everything, the engine too.
     virtual void Release();
-    // Rebuilds what the node's render flags ask for and clears them; 1 on
-    // success, 0 without a node, its chunk or the terrain data.
+    // Stores the node and the terrain data; when the geometry changed, the
+    // chunk's own stream and its level's stream anew. 1 on success; 0
+    // without a node, its chunk or the terrain data, for a chunk without a
+    // mesh, or when a buffer can not be had.
     virtual int32 Build(CTerrainNode* node, CTerrainData* terrain);
-    // Forgets the node and the terrain data.
+    // Forgets the node and the terrain data; the buffers stay.
     virtual void Reset();
+
+    // The index list for the chunk's drawing level and its neighbours' now,
+    // acquired anew when the key changed; the current one when no key can
+    // be computed.
+    StitchedIndexBufferEntry* GetChunkIndexBuffer();
+    // The level of detail key of the node as it stands; false without a node
+    // or terrain data.
+    bool ComputeLodKey(uint32& key) const;
+    // The key's normal form: neighbour fields at most the own level (15 means
+    // none and takes it), the level at most the grid level.
+    static uint32 NormalizeLodKey(uint32 key);
 
     CRenderEngine* GetEngine() const { return m_pEngine; }
     CTerrainNode* GetNode() const { return m_pNode; }
     CTerrainData* GetTerrain() const { return m_pTerrain; }
     TerrainChunk* GetChunk() const;
-    // What drawing a shader over the chunk binds; null until built.
-    CVertexDeclaration* GetVertexDeclaration() const { return m_pDeclaration; }
+    // Stream 0: the level's positions and texture coordinates.
+    CVertexBuffer* GetLevelVertexBuffer() const;
+    // Stream 1: the chunk's heights and normals.
     CVertexBuffer* GetVertexBuffer() const { return m_pVertexBuffer; }
-    CIndexBuffer* GetIndexBuffer() const { return m_pIndexBuffer; }
-    int32 GetVertexCount() const { return m_VertexCount; }
-    int32 GetIndexCount() const { return m_IndexCount; }
-    uint32 GetPacked() const { return m_Packed; }
+    // The index list of the last GetChunkIndexBuffer.
+    CIndexBuffer* GetIndexBuffer() const;
+    LevelVertexBufferEntry* GetLevelEntry() const { return m_pLevelEntry; }
+    StitchedIndexBufferEntry* GetIndexEntry() const { return m_pIndexEntry; }
+    int32 GetVertexCount() const;
+    int32 GetIndexCount() const;
+    uint32 GetLodKey() const { return m_LodKey; }
 
 protected:
-    static constexpr uint32 kPackedStart = 0x000FFFFF;
+    CTerrainManager* GetTerrainManager() const;
+    void DropGeometry();
 
     CRenderEngine* m_pEngine = nullptr;
-    CTerrainNode* m_pNode = nullptr;
     CTerrainData* m_pTerrain = nullptr;
-    CVertexDeclaration* m_pDeclaration = nullptr;
+    CTerrainNode* m_pNode = nullptr;
+    uint32 m_LodKey = kKeyStart;
+    LevelVertexBufferEntry* m_pLevelEntry = nullptr;
+    StitchedIndexBufferEntry* m_pIndexEntry = nullptr;
     CVertexBuffer* m_pVertexBuffer = nullptr;
-    CIndexBuffer* m_pIndexBuffer = nullptr;
-    int32 m_VertexCount = 0;
-    int32 m_IndexCount = 0;
-    // The low 20 bits start at all ones.
-    uint32 m_Packed = kPackedStart;
+};
+
+// The ninth version's data: one 17 x 17 coverage texture per splat layer,
+// taken from the splat renderer's free list.
+class CChunkRenderData9 : public CChunkRenderData
+{
+public:
+    struct SLayer
+    {
+        uint16 TextureId = 0;
+        CTexture* Coverage = nullptr;
+    };
+
+    ~CChunkRenderData9() override;
+    void Release() override;
+    // The base's build; then, when the node's textures changed, the coverage
+    // anew. 1 whenever the base succeeds.
+    int32 Build(CTerrainNode* node, CTerrainData* terrain) override;
+    void Reset() override;
+
+    // 0 when the layers can not be had; a layer whose texture can not be had
+    // or locked is left out.
+    int32 RebuildSplatCoverage(const TerrainChunk& chunk);
+    const std::vector<SLayer>& GetLayers() const { return m_Layers; }
+
+private:
+    void GiveBackCoverage();
+
+    std::vector<SLayer> m_Layers;
 };
 
 // The data of the water over a chunk, made by the water path; the terrain

@@ -63,9 +63,7 @@ int32 CTerrainManager::Release()
             textures->ReleaseTexture(*texture);
         *texture = nullptr;
     }
-    // TODO: the shared level and grid vertex buffers and the stitched index
-    // buffers come with the rest of the chunk mesh buffers of the issue
-    // "Drawing on the terrain"; only their index lists are built.
+    ReleaseMeshBuffers();
     ready = 0;
     return 1;
 }

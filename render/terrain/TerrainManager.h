@@ -4,15 +4,18 @@
 // default textures, and the operations the terrain commands reach.
 
 #include "render/device/Manager.h"
+#include "render/terrain/ChunkBuffers.h"
 #include "render/terrain/GroundTextures.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainSplines.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CBufferManager;
 class CShader;
 class CTexture;
 class CTerrainRenderer;
@@ -106,6 +109,30 @@ public:
     // that made it; without one each is released and deleted.
     void HandBackChunkRenderData(CTerrainRenderer* renderer);
 
+    // The chunk meshes' buffers. The shared ones are counted: an entry is
+    // made on its first acquisition and goes, with its buffer, at its last
+    // release. Null for level or key -1, or when the buffer can not be made.
+    LevelVertexBufferEntry* AcquireLevelVertexBuffer(int32 level);
+    // 0 for null, else 1.
+    int32 ReleaseLevelVertexBuffer(LevelVertexBufferEntry* entry);
+    StitchedIndexBufferEntry* AcquireStitchedIndexBuffer(uint32 key);
+    int32 ReleaseStitchedIndexBuffer(StitchedIndexBufferEntry* entry);
+    StitchedIndexBufferEntry* AcquireTerrainIndexBuffer(TERRAIN_LOD_KEY key) { return AcquireStitchedIndexBuffer(key); }
+    // A chunk's own stream of (2^level + 1)^2 TerrainVertex records filled
+    // with data, a pooled one of that size when there is one; null for null
+    // data, or when the buffer can not be made or a pooled one not locked.
+    CVertexBuffer* AcquireChunkVertexBuffer(int32 level, const TerrainVertex* data);
+    // Into the pool under its byte size; null does nothing.
+    void ReleaseChunkVertexBuffer(CVertexBuffer* buffer);
+    void RecycleVertexBuffer(CVertexBuffer* buffer) { ReleaseChunkVertexBuffer(buffer); }
+    // The full-resolution grid buffers, made on the first call.
+    CVertexBuffer* GetGridVertexBuffer();
+    CIndexBuffer* GetGridIndexBuffer();
+    CVertexBuffer* AcquireTerrainGridBuffer() { return GetGridVertexBuffer(); }
+    const std::map<int32, LevelVertexBufferEntry>& GetLevelVertexBuffers() const { return levelVertexBuffers; }
+    const std::map<uint32, StitchedIndexBufferEntry>& GetStitchedIndexBuffers() const { return stitchedIndexBuffers; }
+    size_t GetPooledChunkVertexBufferCount(uint32 bytes) const;
+
     // The commands' entry points, over the terrain data in map coordinates.
     void SetTerrainTileData(int32 value, int32 x, int32 z);
     STerrainRect GetTileRect(int32 x, int32 z, int32 shift) const;
@@ -141,6 +168,9 @@ public:
 
 private:
     CTerrainRenderer* GetTerrainRenderer() const;
+    CBufferManager* GetBufferManager() const;
+    // The stitched buffers go, their entries stay; the grid buffers go.
+    void ReleaseMeshBuffers();
     // The table's questions and the rebuild notice, handed to a new terrain.
     void Attach(CTerrainData& data);
 
@@ -157,6 +187,12 @@ private:
     std::unique_ptr<CTerrainData> terrainData;
     ChunkRenderCache chunkRenderCache {kChunkRenderCacheCapacity};
     ChunkWaterCache chunkWaterCache {kChunkWaterCacheCapacity};
+    // std::map keeps the entries where they are while others come and go.
+    std::map<int32, LevelVertexBufferEntry> levelVertexBuffers;
+    std::map<uint32, StitchedIndexBufferEntry> stitchedIndexBuffers;
+    std::map<uint32, std::vector<CVertexBuffer*>> chunkVertexBufferPool;
+    CVertexBuffer* gridVertexBuffer = nullptr;
+    CIndexBuffer* gridIndexBuffer = nullptr;
     // Last, so that it goes first.
     CTerrainSplineList splines;
 };

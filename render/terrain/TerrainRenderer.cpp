@@ -241,18 +241,16 @@ int32 CTerrainRenderer::DrawShaderOnTerrain(CShader* shader, int32 technique, fl
                             node->boxMax.z >= minZ))
                 continue;
             CChunkRenderData* chunk = terrain->GetChunkRenderData(node);
-            if (!chunk || !chunk->GetVertexBuffer() || !chunk->GetIndexBuffer())
+            // The declaration is the technique's: the level's stream, then the chunk's.
+            if (!chunk || !chunk->GetLevelVertexBuffer() || !chunk->GetVertexBuffer() || !chunk->GetChunkIndexBuffer() ||
+                !chunk->GetIndexBuffer())
                 continue;
-            chunk->GetVertexBuffer()->Bind(0);
+            chunk->GetLevelVertexBuffer()->Bind(0);
+            chunk->GetVertexBuffer()->Bind(1);
             chunk->GetIndexBuffer()->Bind();
             const float chunkData0[4] = {node->boxMin.x, node->boxMin.z, data->sizeX, data->sizeZ};
-            // The fourth component is not the chunk's: keep what is there.
-            float chunkData1[4] = {node->boxMin.x, node->boxMin.z, 16.0f, 0.0f};
-            const int32 index1 = constants->RegisterConstant("cTrnChunkData1", CT_VECTOR, 1);
-            if (const CConstant* present = constants->GetConstant(index1); present && present->GetFloats())
-                chunkData1[3] = present->GetFloats()[3];
             SetVectorByName(*constants, "cTrnChunkData0", chunkData0);
-            constants->SetVectorsIfDifferent(index1, chunkData1, 1);
+            SetLeadingComponents(*constants, "cTrnChunkData1", {node->boxMin.x, node->boxMin.z, 16.0f});
             if (shader->CommitConstants())
                 device->DrawIndexed(PT_TRIANGLELIST, uint32(chunk->GetIndexCount()), 0,
                                     uint32(chunk->GetVertexCount()), 0, 1, 0);
@@ -261,6 +259,25 @@ int32 CTerrainRenderer::DrawShaderOnTerrain(CShader* shader, int32 technique, fl
     }
     shader->EndTechnique();
     return 1;
+}
+
+void CTerrainRenderer::SetLeadingComponents(CConstantsCache& constants, const char* name,
+                                            std::initializer_list<float> values)
+{
+    SetLeadingComponents(constants, constants.RegisterConstant(name, CT_VECTOR, 1), values);
+}
+
+void CTerrainRenderer::SetLeadingComponents(CConstantsCache& constants, int32 index,
+                                            std::initializer_list<float> values)
+{
+    float vector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (const CConstant* present = constants.GetConstant(index); present && present->GetFloats())
+        std::memcpy(vector, present->GetFloats(), sizeof(vector));
+    size_t i = 0;
+    for (const float value : values)
+        if (i < 4)
+            vector[i++] = value;
+    constants.SetVectorsIfDifferent(index, vector, 1);
 }
 
 int32 CollectTerrainDashes(const STerrainLineDesc& line, const float* points, int32 count, const float planes[6][4],

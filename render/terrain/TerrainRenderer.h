@@ -10,9 +10,11 @@
 #include "render/resources/ShaderDefines.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CChunkRenderData;
+class CConstantsCache;
 class CShader;
 class CTerrainData;
 class CTerrainManager;
@@ -107,6 +109,10 @@ public:
 
 protected:
     CTerrainManager* GetTerrainManager() const;
+    // The vector constant's first components set by name, the others kept as
+    // they are, so they carry nothing and cause no write of their own.
+    static void SetLeadingComponents(CConstantsCache& constants, const char* name, std::initializer_list<float> values);
+    static void SetLeadingComponents(CConstantsCache& constants, int32 index, std::initializer_list<float> values);
     // Every land data object of the terrain manager's cache goes back here.
     void HandBackChunkRenderData();
 

@@ -20,23 +20,14 @@ CTerrainRendererSplat10::~CTerrainRendererSplat10()
 {
     // The chunk data give their weight arrays back first.
     HandBackChunkRenderData();
-    DeleteFreeWeightArrays();
+    m_FreeWeightArrays.ReleaseAll(GetEngine());
 }
 
 int32 CTerrainRendererSplat10::Release()
 {
     const int32 result = CTerrainRendererBackEnd::Release();
-    DeleteFreeWeightArrays();
+    m_FreeWeightArrays.ReleaseAll(GetEngine());
     return result;
-}
-
-void CTerrainRendererSplat10::DeleteFreeWeightArrays()
-{
-    CTextureManager* textures = TexturesOf(GetEngine());
-    for (CTexture* array : m_FreeWeightArrays)
-        if (textures)
-            textures->ReleaseTexture(array);
-    m_FreeWeightArrays.clear();
 }
 
 CChunkRenderData* CTerrainRendererSplat10::CreateChunkRenderData()
@@ -57,32 +48,16 @@ void CTerrainRendererSplat10::ReleaseChunkRenderData(CChunkRenderData* data)
 
 CTexture* CTerrainRendererSplat10::AcquireWeightArray()
 {
-    if (!m_FreeWeightArrays.empty()) {
-        CTexture* array = m_FreeWeightArrays.back();
-        m_FreeWeightArrays.pop_back();
-        return array;
-    }
-    CTextureManager* textures = TexturesOf(GetEngine());
-    if (!textures)
-        return nullptr;
-    TEXTURE_DESC description;
-    description.Type = 1;
-    description.Width = kWeightArrayWidth;
-    description.Height = kWeightArrayWidth;
-    description.MipLevels = 1;
-    description.ArraySize = kWeightArraySlices;
-    // GPU default memory, written by sub-resource updates; one byte per texel.
-    description.Usage = 1;
-    description.Format = 8;
-    description.Streamed = 0;
-    return textures->CreateUniqueTexture(description, nullptr);
+    return m_FreeWeightArrays.Take([this]() -> CTexture* {
+        CTextureManager* textures = TexturesOf(GetEngine());
+        if (!textures)
+            return nullptr;
+        // Written by sub-resource updates.
+        return textures->CreateUniqueTexture(WeightTextureDescription(kWeightArraySlices), nullptr);
+    });
 }
 
-void CTerrainRendererSplat10::ReleaseWeightArray(CTexture* array)
-{
-    if (array)
-        m_FreeWeightArrays.push_back(array);
-}
+void CTerrainRendererSplat10::ReleaseWeightArray(CTexture* array) { m_FreeWeightArrays.Put(array); }
 
 int32 CTerrainRendererSplat10::GetSlice(int32 array, uint16 groundTexture) const
 {

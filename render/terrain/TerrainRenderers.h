@@ -1,9 +1,8 @@
 #pragma once
-// The terrain renderers the back ends choose by terrain render mode.
-//
-// TODO: least forms (the issue "The terrain drawn by splatting"): each keeps the mode it
-// was made for and draws no chunks yet.
+// The terrain renderers the back ends choose by terrain render mode. Each
+// keeps the mode it was made for.
 
+#include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainRenderer.h"
 
 #include <map>
@@ -26,17 +25,175 @@ private:
     int32 m_Mode;
 };
 
-class CTerrainRendererSplat9 : public CTerrainRendererBackEnd
+class CChunkRenderData9;
+class CRenderEngine;
+class CShader;
+struct TEXTURE_DESC;
+
+// The chunks' weight textures: 17 x 17 one-byte texels of one mip level in
+// default memory, written by the processor, with the slices asked for.
+TEXTURE_DESC WeightTextureDescription(int32 slices);
+
+// The splat renderers' common drawing: the technique each pass draws with,
+// the technique's passes over the chunk list, each chunk's streams, index
+// list and constants; the layers are the concrete renderer's.
+class CTerrainRendererSplat : public CTerrainRendererBackEnd
 {
 public:
+    // The pass kinds of the water and the four lakes.
+    static constexpr uint32 kReflectionPasses = 0xF040u;
+    static constexpr uint32 kRefractionPasses = 0xF0020u;
+    static constexpr int32 kBaseTechnique = 0;
+    static constexpr int32 kLayerTechnique = 1;
+    static constexpr int32 kReflectionTechnique = 5;
+    static constexpr int32 kCausticsTechnique = 7;
+    static constexpr int32 kCoverageWidth = 17;
+
     using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
-    int32 GetRendererType() const override { return 0; }
+    int32 GetKind() const { return GetRendererType(); }
+
+    // Nothing for an empty list. At draw-order stage 0 a reflection pass
+    // draws the reflection, any other the main drawing; at stage 1 the main
+    // and refraction passes draw the caustics (refraction only, with their
+    // switch) and the shadow receiving by the shadow manager's filter flags.
+    void DrawChunks(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderChunkList(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) { DrawChunks(terrain, nodes); }
+    // "COVERAGE_TEX_WIDTH", "DIFFUSE_ENABLED", "NORMAL_ENABLED",
+    // "PARALLAX_ENABLED", and "UNDERWATER_NORMAL_BOOST_ENABLED" while the
+    // water and its refraction are on.
+    void AddSplatDefines(ShaderDefineList& defines) override;
+    void AddShaderDefines(ShaderDefineList& defines) { AddSplatDefines(defines); }
+
+    // The technique's passes over the list in its order; nothing without the
+    // terrain manager's splat shader.
+    void DrawChunkList(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes, int32 technique, bool baseOnly,
+                       bool setTextures);
+    // Binds the chunk's streams and index list, sets its constants and draws
+    // its layers; a chunk without data or buffers is skipped.
+    void DrawChunk(CTerrainNode* node, CTerrainData& terrain, CShader& shader, bool baseOnly, bool setTextures);
+    // "cWaterDepth", "cTrnChunkData0" to "cTrnChunkData2", each written only
+    // when a component differs.
+    void SetChunkConstants(const CTerrainNode& node, const CTerrainData& terrain);
+
+protected:
+    virtual void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) = 0;
+    virtual void RenderReflection(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) = 0;
+    virtual void RenderTechnique(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes, int32 technique) = 0;
+    // 1 when something was drawn.
+    virtual int32 DrawChunkLayers(CChunkRenderData& data, CShader& shader, int32 vertexCount, int32 indexCount,
+                                  bool baseOnly, bool setTextures) = 0;
+    // The chunk's draw after the shader took its constants.
+    void DrawIndexedChunk(CShader& shader, int32 vertexCount, int32 indexCount);
 };
 
-class CTerrainRendererVirtual : public CTerrainRendererBackEnd
+// Textures a renderer lends to its chunk data and takes back for the next
+// chunk; they go to the texture manager only when the renderer is released.
+class CIdleTextureList
 {
 public:
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    // The last one put back, else make(); null when none can be made.
+    template <class Make>
+    CTexture* Take(Make make)
+    {
+        if (m_Textures.empty())
+            return make();
+        CTexture* texture = m_Textures.back();
+        m_Textures.pop_back();
+        return texture;
+    }
+    // Null is ignored.
+    void Put(CTexture* texture)
+    {
+        if (texture)
+            m_Textures.push_back(texture);
+    }
+    void ReleaseAll(CRenderEngine* engine);
+    size_t GetCount() const { return m_Textures.size(); }
+
+private:
+    std::vector<CTexture*> m_Textures;
+};
+
+// The ninth version's splat renderer: a chunk's first layer, then each
+// further one weighted by its coverage. Its chunk data come from a pool of
+// blocks of 128 and take their 17 x 17 coverage textures from a free list;
+// it keeps the diffuse, normal and parallax texture of every ground texture
+// the terrain's detail level shows.
+class CTerrainRendererSplat9 : public CTerrainRendererSplat
+{
+public:
+    // Null where not loaded.
+    struct SGroundTextureSet
+    {
+        CTexture* Diffuse = nullptr;
+        CTexture* Normal = nullptr;
+        CTexture* Parallax = nullptr;
+    };
+
+    // One byte a texel; else two, else four, with the weight in the top byte.
+    static constexpr int32 kCoverageFormat = 8;
+    static constexpr int32 kCoverageFormat16 = 20;
+    static constexpr int32 kCoverageFormat32 = 5;
+
+    explicit CTerrainRendererSplat9(int32 mode);
+    ~CTerrainRendererSplat9() override;
+    int32 GetRendererType() const override { return 0; }
+    // The base's, then "cSplat" registered.
+    int32 Init() override;
+
+    // The chunk data give their textures back, then the idle ones and the
+    // ground texture sets go.
+    int32 Release() override;
+    // The ground texture sets anew.
+    void Refresh() override;
+    void ReloadGroundTextures() { Refresh(); }
+    // Every ground texture of the terrain manager's table whose mapping
+    // profile is at most the terrain's detail level, in ascending id: its
+    // diffuse texture, the normal and parallax textures only while their
+    // engine settings are on. Only a set whose diffuse texture loaded is
+    // kept; an id already held keeps its set.
+    void LoadGroundTextureSets();
+    void ReleaseGroundTextureSets();
+    const std::map<uint16, SGroundTextureSet>& GetGroundTextureSets() const { return m_GroundTextureSets; }
+    CChunkRenderData* CreateChunkRenderData() override;
+    // Released and back onto the pool's free list.
+    void ReleaseChunkRenderData(CChunkRenderData* data) override;
+
+    // One from the free list, else a new one; null when none can be made.
+    CTexture* AcquireCoverageTexture();
+    // Back onto the free list; null is ignored.
+    void ReleaseCoverageTexture(CTexture* texture);
+    size_t GetFreeCoverageCount() const { return m_FreeCoverage.GetCount(); }
+
+    // "cSplat".x 1 for a coloured ground texture while the terrain has any;
+    // the layer's ground texture set, the normal and parallax textures (or
+    // the terrain manager's defaults) only while their settings are on; the
+    // coverage last.
+    void SetLayerTextures(const CChunkRenderData9::SLayer& layer);
+
+protected:
+    void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderReflection(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderTechnique(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes, int32 technique) override;
+    // The base layer alone, or the further ones whose ground texture is not hidden.
+    int32 DrawChunkLayers(CChunkRenderData& data, CShader& shader, int32 vertexCount, int32 indexCount, bool baseOnly,
+                          bool setTextures) override;
+
+private:
+    struct SPool;
+    SPool* m_pPool;
+    int32 m_SplatConstant = -1;
+    CIdleTextureList m_FreeCoverage;
+    std::map<uint16, SGroundTextureSet> m_GroundTextureSets;
+};
+
+// TODO: least form (the issue "The terrain drawn by splatting"): it draws
+// as the ninth front's splat renderer; the virtual texture composed on the
+// processor and its overlay come with it.
+class CTerrainRendererVirtual : public CTerrainRendererSplat9
+{
+public:
+    using CTerrainRendererSplat9::CTerrainRendererSplat9;
     int32 GetRendererType() const override { return 1; }
 };
 
@@ -63,7 +220,7 @@ public:
     CTexture* AcquireWeightArray();
     // Back onto the free list; null is ignored.
     void ReleaseWeightArray(CTexture* array);
-    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.size(); }
+    size_t GetFreeWeightArrayCount() const { return m_FreeWeightArrays.GetCount(); }
 
     // The slice of a ground texture in array 0, 1 or 2; -1 when absent.
     int32 GetSlice(int32 array, uint16 groundTexture) const;
@@ -72,7 +229,5 @@ public:
     std::map<uint16, int32> m_SliceMaps[3];
 
 private:
-    void DeleteFreeWeightArrays();
-
-    std::vector<CTexture*> m_FreeWeightArrays;
+    CIdleTextureList m_FreeWeightArrays;
 };

@@ -152,6 +152,8 @@ protected:
         CManualClock clock(5000000);
         Platform::CScopedClock scoped(&clock);
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        // Each of the run's many frames draws the islands' ground: into few pixels.
+        WriteSmallWindowSettings(std::filesystem::current_path().string());
         SetProgramCommandLine(CZQString(commandLine));
         CGameApp app;
         if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))

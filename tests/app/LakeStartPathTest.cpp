@@ -115,15 +115,19 @@ int32 StartTheBundledLake(const std::string& commandLine)
         if (lakes->GetVisibleLakes().size() != 1 || lakes->GetVisibleLakes()[0] != lake)
             failed = 9;
     }
-    for (CRenderTarget* texture : {lakes ? lakes->GetReflectionTexture() : nullptr, lakes ? lakes->GetRefractionTexture() : nullptr}) {
+    // The lake renderer draws nothing into them yet: the reflection stays
+    // grey (no ground above the lake's water in its mirrored view), while
+    // the terrain renderer draws the lake's bed into the refraction.
+    for (const bool refraction : {false, true}) {
+        CRenderTarget* texture =
+            lakes ? (refraction ? lakes->GetRefractionTexture() : lakes->GetReflectionTexture()) : nullptr;
         auto* target = dynamic_cast<CRenderTarget9*>(texture);
         if (failed)
             break;
         UINT w = 0;
         UINT h = 0;
         const std::vector<uint8> pixels = target ? QuorTest::ReadPixels(target->GetColourSurface(0), &w, &h) : std::vector<uint8>();
-        // The lake renderer draws nothing into them yet: all grey.
-        if (pixels.empty() || QuorTest::CountOtherPixels(pixels, 127, 127, 127) != 0)
+        if (pixels.empty() || (QuorTest::CountOtherPixels(pixels, 127, 127, 127) != 0) != refraction)
             failed = 10;
     }
     // Something of the lake lies above its water in its reflection view.

@@ -78,6 +78,8 @@
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderer.h"
+#include "render/terrain/TerrainRenderers.h"
+#include "tests/render/terrain/FlatChunkRenderer.h"
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
 #include "render/effects/Effect.h"
@@ -1609,6 +1611,14 @@ private:
     int32 m_Mode;
 };
 
+// A renderer 7 that draws nothing at all, for runs that look at models only.
+class CUndrawnTerrainRenderer : public CCountingTerrainRenderer
+{
+public:
+    using CCountingTerrainRenderer::CCountingTerrainRenderer;
+    void Render() override {}
+};
+
 // The child's run of the bundled map with the counting renderer 7: the
 // layer's camera sees island chunks, which are drawn and have their render
 // data, and every data object made is freed at the shut-down.
@@ -1666,6 +1676,215 @@ int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
     return failed;
 }
 
+
+// Where a world point falls on the back buffer under the camera; false
+// behind it.
+bool ProjectToPixel(CCamera& camera, const float point[3], UINT width, UINT height, int32& x, int32& y)
+{
+    const D3DXMATRIX& m = camera.GetViewProjection();
+    const float cx = point[0] * m._11 + point[1] * m._21 + point[2] * m._31 + m._41;
+    const float cy = point[0] * m._12 + point[1] * m._22 + point[2] * m._32 + m._42;
+    const float cw = point[0] * m._14 + point[1] * m._24 + point[2] * m._34 + m._44;
+    if (!(cw > 0.0f))
+        return false;
+    x = int32((cx / cw * 0.5f + 0.5f) * float(width));
+    y = int32((0.5f - cy / cw * 0.5f) * float(height));
+    return x >= 0 && y >= 0 && x < int32(width) && y < int32(height);
+}
+
+bool IsBackBufferColour(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y, uint8 r, uint8 g, uint8 b)
+{
+    const uint8* pixel = bytes.data() + (size_t(y) * width + size_t(x)) * 4;
+    return std::abs(pixel[2] - r) <= 12 && std::abs(pixel[1] - g) <= 12 && std::abs(pixel[0] - b) <= 12;
+}
+
+// The child's run of the bundled map with the ninth front's splat renderer
+// the factory made: the centre of every flat island chunk of one ground
+// texture shows that texture's mean colour, lit by the effect's light of
+// its normal; every chunk of the main pass has its render data.
+int32 RunBundledMapSplatGround(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine || !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN)))
+        return 4;
+    auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    app.BeginFrameLoop();
+    auto sceneNodes = [&]() -> const std::vector<CTerrainNode*>* {
+        CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+        return data ? &data->passNodes[CTerrainData::kSceneNodes] : nullptr;
+    };
+    for (int32 frame = 0; frame < 200 && (!sceneNodes() || sceneNodes()->empty()); ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    for (int32 frame = 0; frame < 2; ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!sceneNodes() || sceneNodes()->empty() || !camera)
+        return 5;
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return 6;
+    int32 seen = 0;
+    int32 matching = 0;
+    for (CTerrainNode* node : *sceneNodes()) {
+        // What the cache holds, without asking for it anew.
+        const auto* id = node->chunk ? node->chunk->renderDataId : nullptr;
+        auto* data = id && id->valid ? dynamic_cast<CChunkRenderData9*>(*id->valueNode) : nullptr;
+        if (!data)
+            return 7;
+        if (node->highestHeight <= 1.0f || data->GetLayers().size() != 1)
+            continue;
+        const TerrainChunk& chunk = *node->chunk;
+        const int32 middle = chunk.vertexCount / 2;
+        const TerrainVertex& vertex = chunk.Vertex(middle, middle);
+        const GroundTexture* ground = terrain->GetGroundTextures().Find(data->GetLayers()[0].TextureId);
+        if (!ground || vertex.normal[1] < 0.98f)
+            continue;
+        const float centre[3] = {node->boxMin.x + 8.0f, vertex.height, node->boxMin.z + 8.0f};
+        int32 x = 0;
+        int32 y = 0;
+        if (!ProjectToPixel(*camera, centre, width, height, x, y))
+            continue;
+        ++seen;
+        const float light = 0.4f + 0.6f * vertex.normal[1];
+        uint8 expected[3];
+        for (int32 c = 0; c < 3; ++c)
+            expected[c] = uint8(std::lround(std::min(ground->meanColor[c] * light, 1.0f) * 255.0f));
+        matching += IsBackBufferColour(bytes, width, x, y, expected[0], expected[1], expected[2]) ? 1 : 0;
+    }
+    std::fprintf(stderr, "flat one-texture island chunks on screen %d, in their colour %d\n", seen, matching);
+    // A building or a tree may stand on a centre.
+    const int32 failed = seen == 0 || matching * 4 < seen * 3 ? 8 : 0;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The child's run of the bundled map with renderer 7 drawing its chunks in
+// red from the chunk buffers: the centres of the drawn island chunks show
+// red under the layer's camera; then a green box of the layer's overlays
+// over an island chunk shows along its projected top edges.
+int32 RunBundledMapTerrainOnScreen(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine)
+        return 4;
+    delete engine->m_Renderers[RENDERER_TERRAIN];
+    auto* renderer = new QuorTest::CFlatChunkRenderer;
+    renderer->SetEngine(engine);
+    renderer->Init();
+    renderer->LoadEffect();
+    engine->m_Renderers[RENDERER_TERRAIN] = renderer;
+    if (!renderer->m_pShader)
+        return 5;
+    app.BeginFrameLoop();
+    for (int32 frame = 0; frame < 200 && renderer->m_ChunksDrawn == 0; ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    int32 failed = 0;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    // The island chunks: drawn ones whose top lies above the water.
+    std::vector<CTerrainNode*> island;
+    if (!data || !camera || renderer->m_ChunksDrawn == 0)
+        failed = 6;
+    else if (!ReadBackBuffer(layer, bytes, width, height))
+        failed = 7;
+    if (!failed) {
+        for (CTerrainNode* node : data->passNodes[CTerrainData::kSceneNodes])
+            if (node->highestHeight > 1.0f)
+                island.push_back(node);
+        int32 seen = 0;
+        int32 red = 0;
+        for (CTerrainNode* node : island) {
+            // The chunk's vertex nearest its centre, at its own height.
+            const TerrainChunk& chunk = *node->chunk;
+            const int32 middle = chunk.vertexCount / 2;
+            const float centre[3] = {node->boxMin.x + 8.0f, chunk.Vertex(middle, middle).height, node->boxMin.z + 8.0f};
+            int32 x = 0;
+            int32 y = 0;
+            if (!ProjectToPixel(*camera, centre, width, height, x, y))
+                continue;
+            ++seen;
+            red += IsBackBufferColour(bytes, width, x, y, 255, 0, 0) ? 1 : 0;
+        }
+        std::fprintf(stderr, "island chunks %zu, on screen %d, red %d\n", island.size(), seen, red);
+        // A building or a tree may stand on a centre.
+        if (seen == 0 || red * 4 < seen * 3)
+            failed = 8;
+    }
+    if (!failed) {
+        CTerrainNode* node = island.front();
+        const float top = node->highestHeight + 1.0f;
+        const float position[3] = {node->boxMin.x + 8.0f, top, node->boxMin.z + 8.0f};
+        const float half[3] = {6.0f, 0.01f, 6.0f};
+        const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+        for (int32 frame = 0; frame < 3; ++frame) {
+            layer.GetOverlays()->AddBox(position, half, green);
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+        }
+        if (!ReadBackBuffer(layer, bytes, width, height))
+            failed = 9;
+        // The middle of each of the four top edges, give or take a pixel.
+        const float edges[4][2] = {{0.0f, -6.0f}, {0.0f, 6.0f}, {-6.0f, 0.0f}, {6.0f, 0.0f}};
+        int32 seen = 0;
+        int32 green_ = 0;
+        for (const auto& edge : edges) {
+            const float point[3] = {position[0] + edge[0], top, position[2] + edge[1]};
+            int32 x = 0;
+            int32 y = 0;
+            if (failed || !ProjectToPixel(*camera, point, width, height, x, y))
+                continue;
+            ++seen;
+            bool lit = false;
+            for (int32 dy = -1; dy <= 1 && !lit; ++dy)
+                for (int32 dx = -1; dx <= 1 && !lit; ++dx)
+                    lit = x + dx >= 0 && y + dy >= 0 && x + dx < int32(width) && y + dy < int32(height) &&
+                          IsBackBufferColour(bytes, width, x + dx, y + dy, 0, 255, 0);
+            green_ += lit ? 1 : 0;
+        }
+        std::fprintf(stderr, "box edges on screen %d, green %d\n", seen, green_);
+        if (!failed && (seen == 0 || green_ != seen))
+            failed = 10;
+        // Nothing green far from the box: its centre.
+        int32 x = 0;
+        int32 y = 0;
+        if (!failed && ProjectToPixel(*camera, position, width, height, x, y) &&
+            IsBackBufferColour(bytes, width, x, y, 0, 255, 0))
+            failed = 11;
+    }
+    app.ShutDownSequence();
+    return failed;
+}
+
 } // namespace
 
 TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFreedAtTheEnd)
@@ -1676,6 +1895,30 @@ TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFr
         {
             ArmWatchdog();
             EndChildSkippingTheLeakCheck(RunBundledMapTerrainDrawing(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheBundledMapsIslandChunksShowOnScreenFromTheirBuffersAndAnOverlayBoxOverThem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapTerrainOnScreen(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheBundledMapsIslandGroundShowsItsGroundTexturesThroughTheSplatRenderer)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapSplatGround(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -2246,10 +2489,21 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
 {
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
-    app.BeginFrameLoop();
     CALImplementation& layer = *app.m_AL;
     if (!layer.GetEngine() || layer.GetDeviceType() != deviceType)
         return 4;
+    // These runs compare models on both fronts. The terrain, which the fronts
+    // do not draw alike yet (the tenth front's texture-array kind draws nothing),
+    // goes to a renderer 7 that draws nothing.
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine->m_pSettings)
+        return 4;
+    delete engine->m_Renderers[RENDERER_TERRAIN];
+    auto* terrain = new CUndrawnTerrainRenderer(engine->m_pSettings->GetTerrainRenderMode());
+    terrain->SetEngine(engine);
+    terrain->Init();
+    engine->m_Renderers[RENDERER_TERRAIN] = terrain;
+    app.BeginFrameLoop();
     DeviceSettings settings;
     for (int32 i = 0; i < 3; ++i)
         settings.ClearColour[i] = static_cast<float>(kClear[i]) / 255.0f;

@@ -66,6 +66,8 @@ protected:
         ASSERT_EQ(Terrain()->CreateTerrain(params), 1);
         m_Node.kind = CTerrainNode::kLeaf;
         m_Node.chunk = &m_Chunk;
+        // A geometry build needs a mesh for the chunk's own stream.
+        SetChunkResolution(m_Chunk, 2);
         m_Data.reset(static_cast<CChunkRenderData10*>(m_Renderer->CreateChunkRenderData()));
         ASSERT_NE(m_Data, nullptr);
     }
@@ -208,7 +210,7 @@ TEST_F(ChunkRenderData10, TheWeightArraysGoBackToTheFreeListAtResetAndRelease)
 TEST_F(ChunkRenderData10, TheBaseRefusesAMissingEngineNodeOrTerrainAndWithoutTerrainNoLayersAreBuilt)
 {
     CChunkRenderData10 fresh;
-    EXPECT_EQ(fresh.GetPacked() & 0xFFFFFu, 0xFFFFFu);
+    EXPECT_EQ(fresh.GetLodKey() & 0xFFFFFu, 0xFFFFFu);
     EXPECT_EQ(fresh.SetEngine(nullptr), 0);
     EXPECT_EQ(fresh.GetEngine(), nullptr);
     EXPECT_EQ(m_Data->Build(nullptr, Data()), 0);

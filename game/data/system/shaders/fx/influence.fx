@@ -1,5 +1,7 @@
 // Influence areas composed onto the ground. Techniques 0 and 1 draw a local
-// area over the terrain chunks (world positions, "p3"): its masks are
+// area over the terrain chunks (the chunk's two streams, "p2t2,t1n3": the
+// level's chunk-local (x, z), the chunk's heights; cTrnChunkData0 holds the
+// chunk's corner): its masks are
 // pictures of the screen, sampled at the pixel's screen position, and the
 // covered square cInfluenceData (min x, min z, side) limits them.
 // Techniques 2 and 3 draw a whole-map area as one sprite for the minimap,
@@ -26,16 +28,20 @@ sampler2D sMask0 = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; Ma
 sampler2D sMask1 = sampler_state { Texture = <cTexture1>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 
 vertex_shader VS_Terrain {
-in float3 inPosition : POSITION;
+in float2 inPosition : POSITION;
+in float2 inUV : TEXCOORD0;
+in float inHeight : TEXCOORD1;
+in float3 inNormal : NORMAL;
 out float4 vScreen;
 out float2 vWorld;
 #include "default.fxm"
 void main()
 {
-    float4 position = mul(cMtxWorldViewProj, float4(inPosition, 1.0));
+    float4 world = float4(cTrnChunkData0.x + inPosition.x, inHeight, cTrnChunkData0.y + inPosition.y, 1.0);
+    float4 position = mul(cMtxWorldViewProj, world);
     gl_Position = ApplyTexelOffset(position);
     vScreen = position;
-    vWorld = inPosition.xz;
+    vWorld = world.xz;
 }
 }
 
@@ -101,7 +107,7 @@ void main()
 #define TERRAIN_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZFunc = LESSEQUAL; ZWriteEnable = FALSE; AREA_BLEND
 #define SPRITE_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AREA_BLEND
 
-technique Local < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Terrain; PixelShader = PS(LOCAL=1, CUT=0); TERRAIN_STATES } }
-technique LocalCut < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Terrain; PixelShader = PS(LOCAL=1, CUT=1); TERRAIN_STATES } }
+technique Local < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Terrain; PixelShader = PS(LOCAL=1, CUT=0); TERRAIN_STATES } }
+technique LocalCut < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Terrain; PixelShader = PS(LOCAL=1, CUT=1); TERRAIN_STATES } }
 technique Whole < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Sprite; PixelShader = PS(LOCAL=0, CUT=0); SPRITE_STATES } }
 technique WholeCut < string VertexDecl = "p3"; > { pass P0 { VertexShader = VS_Sprite; PixelShader = PS(LOCAL=0, CUT=1); SPRITE_STATES } }

@@ -13,7 +13,7 @@
 #include "data/PropertyGroupsBuilding.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 
 #include <algorithm>
@@ -22,7 +22,8 @@ CBaseObject* GetListenerTargetObject(CGUIListenerHelper& helper, CWorldManager* 
 {
     if (!world)
         return nullptr;
-    CBaseObject* selected = helper.GetSelectedObject(world);
+    CGUIListenerHelper::SelectionIterator it;
+    CBaseObject* selected = helper.GetSelectedObject(it);
     const CGameEngine* engine = world->GetGameEngine();
     if (engine && engine->m_OverrideTargetHID != -1)
         return GetHandleByHID(engine->m_OverrideTargetHID, world);

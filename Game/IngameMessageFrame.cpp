@@ -9,6 +9,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"
 
@@ -25,15 +26,6 @@ void ToFloats(const CFixedVector3& position, float out[3])
     out[0] = static_cast<float>(position.m_x) / kFixedOne;
     out[1] = static_cast<float>(position.m_y) / kFixedOne;
     out[2] = static_cast<float>(position.m_z) / kFixedOne;
-}
-
-// TODO: the localised digit grouping is the HUD's CGUIListenerHelper::FormatNumber
-// (issue "HUD and in-game panels"); until then the number has no separators.
-CZQStringW FormatNumber(int32 value)
-{
-    CZQStringW text;
-    text.Format(u"%d", value);
-    return text;
 }
 
 // The icon of a goods index 0..67 with the GUI balancing, else the key itself.
@@ -53,7 +45,8 @@ CZQStringW IconLine(int32 icon, int32 amount)
     CZQStringW prefix;
     SelectUnitSuffixText(prefix, amount < 0, 1, 2);
     CZQStringW line;
-    line.Format(u"[AUTOSIZE_ICONGUID %d]%s%s[CR]", icon, prefix.GetString(), FormatNumber(amount).GetString());
+    line.Format(u"[AUTOSIZE_ICONGUID %d]%s%s[CR]", icon, prefix.GetString(),
+                CGUIListenerHelper::FormatNumber(amount).GetString());
     return line;
 }
 

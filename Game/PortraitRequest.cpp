@@ -13,7 +13,7 @@
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "menus/DiplomacyMenuSlots.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/StrategyMapWrapper.h"
 
 namespace {
@@ -133,8 +133,8 @@ void CPortraitRequest::Resolve(CPortraitRequest& request)
     const CGameEngine* engine = g_GameEngine;
     const int32 type = request.m_ContentType;
     if (type == 0) {
-        CWorldManager* world = CWorldManager::GetWorldManager();
-        CBaseObject* selected = world ? CGUIListenerHelper::GetInstance().GetSelectedObject(world) : nullptr;
+        CGUIListenerHelper::SelectionIterator it;
+        CBaseObject* selected = CGUIListenerHelper::GetInstance().GetSelectedObject(it);
         const CHandle* object = selected && !selected->IsEngineObject() ? static_cast<const CHandle*>(selected) : nullptr;
         const auto* residence = object ? dynamic_cast<const CPropertyResidenceBuilding*>(
                                              object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))

@@ -11,7 +11,7 @@
 #include "Game/SelectionGroupManager.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/IngameMenus.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"

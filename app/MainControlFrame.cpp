@@ -7,6 +7,7 @@
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/TradeIndicator.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/IngameMessageFrame.h"
@@ -640,6 +641,9 @@ void CMainControl::RenderGame()
             gui->FlushScreen();
             gui->FlushInfluenceTextures();
         }
+        // The trade arrow's state, once per rendered frame.
+        if (CTradeIndicator* arrow = m_GameEngine != nullptr ? m_GameEngine->GetTradeIndicator() : nullptr)
+            arrow->Render(m_AL);
     }
     // The camera editor's display of the active sequence, while a tool is connected.
     if (m_CameraControl != nullptr)

@@ -190,7 +190,7 @@ CGameEngine::~CGameEngine()
     m_DispatcherNode = nullptr;
 
     if (m_TradeIndicator)
-        m_TradeIndicator->Release();
+        m_TradeIndicator->Release(m_GameInterface);
     delete m_TradeIndicator;
     m_TradeIndicator = nullptr;
     delete m_EventManager;

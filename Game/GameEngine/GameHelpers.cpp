@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
@@ -11,6 +12,8 @@
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
+#include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,4 +211,26 @@ bool IsObjectNameFree(int32 player, const CZQStringW& name, CWorldManager* world
             return false;
     }
     return true;
+}
+
+void PlayCursorEffect(CGOPManager* manager, const char* configuration, const CFixedVector3& position)
+{
+    constexpr int32 kEffectSequence = 1000;
+    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
+    CALObjectPoolManager* pools = layer ? layer->GetObjectPoolManager() : nullptr;
+    if (!pools)
+        return;
+    CFixedVector3 at = position;
+    at.m_y = manager->GetTerrainHeight(position, false, true);
+    CGUIDVariation* variation = manager->GetVariation(CZQString(configuration));
+    const int32 lifetime = variation ? variation->GetSequenceValue(kEffectSequence) : 0;
+    if (lifetime <= 0)
+        return;
+    const float where[3] = {static_cast<float>(at.m_x) / 4096.0f, static_cast<float>(at.m_y) / 4096.0f,
+                            static_cast<float>(at.m_z) / 4096.0f};
+    const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const int32 id = pools->AddStaticObject(CZQString(configuration), where, rotation, 1.0f, lifetime);
+    pools->PlayObjectSequence(id, kEffectSequence, 1.0f);
+    if (at.m_y <= 0)
+        pools->SetObjectRenderFlags(id, 7);
 }

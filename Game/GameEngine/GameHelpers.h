@@ -11,6 +11,7 @@
 #include <vector>
 
 class CBaseObject;
+class CGOPManager;
 class CHandle;
 class CWorldManager;
 
@@ -38,6 +39,12 @@ CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager 
 // around the centre, in the object manager's order; out is emptied first
 // (and stays empty without object manager).
 void QueryGroupInCircle(int32 group, const CFixedVector3& centre, int64 radius, std::vector<CBaseObject*>& out);
+
+// A click effect (a configuration whose variation holds sequence 1000 with
+// its duration) on the terrain at the position, played once through the
+// layer's object pool; drawn over the water when the ground lies at 0 or
+// below. Nothing without the duration.
+void PlayCursorEffect(CGOPManager* manager, const char* configuration, const CFixedVector3& position);
 
 // The tile of a position: (x >> 12, z >> 12), rounding towards minus infinity.
 POINT PositionToTile(const CFixedVector3& position);

@@ -16,6 +16,7 @@
 // - The game time is the object manager's counter; the tick adds 100 ms.
 
 #include "Components2/GOP/GOPManager.h"
+#include "Game/GameEngine/OrderDefinitions.h"
 #include "engine/base/FixedVector.h"
 #include "engine/services/FileChangeNotify.h"
 #include "engine/services/UniqueIDManager.h"
@@ -307,6 +308,16 @@ public:
     bool RandomPointInArea(CAreaShape& area, CFixedVector3& point) { return GetRandomPointInArea(area, point); }
     const CFixedVector3& GetMouseWorldPosition() const { return m_MouseWorldPosition; }
     void SetMouseWorldPosition(const CFixedVector3& position) { m_MouseWorldPosition = position; }
+    // The order definitions (OrderDefinitions.cpp); the running game
+    // registers none yet.
+    COrderDefinitions& GetOrderDefinitions() { return m_OrderDefinitions; }
+    bool GetOrderDefinition(int32 orderType, const COrderDefinition*& definition) const;
+    // The order that fits the hovered object or the mouse position for the selection.
+    bool ResolveHoverAction(int32 hoveredHID, SOrderHit& hit);
+    // The queued game-side action's order: the same search.
+    bool ResolveContextAction(int32 hoveredHID, SOrderHit& hit) { return ResolveHoverAction(hoveredHID, hit); }
+    // Every condition id outside 1 to 6 holds.
+    bool TestPositionCondition(const CFixedVector3& position, int32 condition) const;
     int32 GetPathLayerValue(int32 player) const
     {
         return player >= 0 && player < kPlayerCount ? m_PathLayerValues[player] : 0;
@@ -755,6 +766,7 @@ private:
     bool m_RevealWorld = false;
     CDataFileWatch m_DataFileWatch;
     CFixedVector3 m_MouseWorldPosition;
+    COrderDefinitions m_OrderDefinitions;
     int32 m_PathLayerValues[kPlayerCount] = {};
     std::map<int32, int32> m_GuidCounts[kPlayerCount];
     static constexpr int32 kProductFlagCount = 68;

@@ -19,6 +19,7 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyWalkingInternal.h"
 #include "Game/Island/TouringCompany.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/Cataclysm.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
@@ -57,7 +58,6 @@ constexpr int32 kInfoGoodsTraded = 27;
 constexpr int32 kInfoWaitForDocking = 28;
 constexpr int32 kDockInfoDuration = 500;
 const char* const kSplashConfig = "data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg";
-constexpr int32 kSplashSequence = 1000;
 
 // The blocking property of a harbour (it keeps the dock queue), or null.
 CPropertyBlocking* DockQueueOf(CBaseObject* object)
@@ -443,27 +443,7 @@ void CPropertyWalking::ShowWayLines(bool behind)
 
 void CPropertyWalking::ShowWaypointSplash(const CFixedVector3& position)
 {
-    CGOPManager* manager = Manager();
-    CALImplementation* layer = manager ? manager->GetGameInterface() : nullptr;
-    if (!manager || !layer)
-        return;
-    CFixedVector3 at = position;
-    at.m_y = manager->GetTerrainHeight(position, false, true);
-    CGUIDVariation* variation = manager->GetVariation(CZQString(kSplashConfig));
-    const int32 lifetime = variation ? variation->GetSequenceValue(kSplashSequence) : 0;
-    if (lifetime <= 0)
-        return;
-    const float where[3] = {static_cast<float>(at.m_x) / 4096.0f, static_cast<float>(at.m_y) / 4096.0f,
-                            static_cast<float>(at.m_z) / 4096.0f};
-    const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    CALObjectPoolManager* pools = layer->GetObjectPoolManager();
-    if (!pools)
-        return;
-    CALObjectPoolManager& pool = *pools;
-    const int32 id = pool.AddStaticObject(CZQString(kSplashConfig), where, rotation, 1.0f, lifetime);
-    pool.PlayObjectSequence(id, kSplashSequence, 1.0f);
-    if (at.m_y <= 0)
-        pool.SetObjectRenderFlags(id, 7);
+    PlayCursorEffect(Manager(), kSplashConfig, position);
 }
 
 // ---------------------------------------------------------------- group moves

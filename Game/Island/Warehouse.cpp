@@ -17,7 +17,7 @@
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
 #include "gui/managers/GUISequenceManager.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include <algorithm>
 #include <cstdio>

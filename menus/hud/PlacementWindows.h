@@ -134,6 +134,50 @@ public:
 class CGUIWndSetTarget : public CGUIWndSet
 {
 public:
-    // The target mode ends.
-    void EndTargetMode() { Show(false); }
+    // TODO: least form (issue "HUD tool bar, world window and placement"):
+    // the window keeps the order types of the mode; its hit test, clicks
+    // (380, 381, 385) and highlights are that issue's.
+    void StartTargetMode(int32 player, int32 secondType, int32 firstType, CGUIWnd* button, int32 highlightGUID,
+                         int32 value)
+    {
+        m_Player = player;
+        SetOrders(firstType, secondType);
+        m_Button = button;
+        m_HighlightGUID = highlightGUID;
+        m_Value = value;
+        Show(true);
+    }
+    // Both hit results start again; -1 is no order.
+    void SetOrders(int32 firstType, int32 secondType)
+    {
+        m_FirstType = firstType;
+        m_SecondType = secondType;
+    }
+    // The target mode ends: no orders, no button, no highlight.
+    void EndTargetMode()
+    {
+        m_Button = nullptr;
+        m_HighlightGUID = 0;
+        Show(false);
+        m_FirstType = -1;
+        m_SecondType = -1;
+    }
+    int32 GetFirstOrderType() const { return m_FirstType; }
+    int32 GetSecondOrderType() const { return m_SecondType; }
+    int32 GetHighlightGUID() const { return m_HighlightGUID; }
+    int32 GetExtraValue() const { return m_Value; }
+    int32 GetPlayer() const { return m_Player; }
+    CGUIWnd* GetButton() const { return m_Button; }
+    // The pointer the mode shows over the world.
+    void SetPointer(int32 pointer) { m_Pointer = pointer; }
+    int32 GetPointer() const { return m_Pointer; }
+
+private:
+    int32 m_Player = -1;
+    int32 m_FirstType = -1;
+    int32 m_SecondType = -1;
+    CGUIWnd* m_Button = nullptr;
+    int32 m_HighlightGUID = 0;
+    int32 m_Value = 0;
+    int32 m_Pointer = 1;
 };

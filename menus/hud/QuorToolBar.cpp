@@ -21,6 +21,7 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/IngameMenuWnd.h"
+#include "menus/hud/GUIOrder.h"
 #include "menus/StrategyMapWrapper.h"
 #include "menus/hud/PlacementWindows.h"
 
@@ -81,6 +82,7 @@ CQuorToolBar::CQuorToolBar(CGameEngine* engine, CDispatcher* dispatcher)
     m_pIngameMenu->AddChild(m_pSetBuilding);
     m_pIngameMenu->AddChild(m_pSetStreet);
     m_pIngameMenu->AddChild(m_pPipette);
+    m_pGUIOrder = std::make_unique<CGUIOrder>(engine, this);
 
     m_HUDWindows = {"INFOBAR", "INFOBAR_ISLAND_INFO", "MINIMAP", "ACTION_BAR", "RIGHT_CLICK_FRAME", "MENUBUTTONS",
                     "NEWSMENU"};
@@ -235,11 +237,16 @@ int32 CQuorToolBar::OnNotification(const int32* block)
             GiveOrderAt(count >= 3 ? arg(2) : 0, arg(0), arg(1));
         return 0;
     case 123:
-        // TODO: least form (issue "Orders and target modes, the GUI order,
-        // the combat information overlay"): the context action fills no
-        // order without the order definitions.
+        if (m_Engine && m_Engine->GetWorldManager()) {
+            SOrderHit hit;
+            if (m_Engine->GetWorldManager()->ResolveContextAction(m_Engine->m_HoverHID, hit))
+                CopyOrderHit(hit, m_Order);
+            if ((m_Order.m_HitKind & 2) != 0 && !IsPaused())
+                GiveOrderAt(0, 0, 0);
+        }
         return 0;
     case 130:
+        UpdateMousePosition(arg(0), arg(1));
         if (m_pIngameMenu)
             UpdateWorldPointer();
         return 0;
@@ -290,12 +297,6 @@ int32 CQuorToolBar::OnNotification(const int32* block)
     default:
         return -1;
     }
-}
-
-void CQuorToolBar::UpdateWorldPointer()
-{
-    if (m_pIngameMenu && m_Engine)
-        m_pIngameMenu->SetWorldPointer(m_Engine->m_HoverHID > 0 ? 2 : 1);
 }
 
 // --- Selection ----------------------------------------------------------------------------

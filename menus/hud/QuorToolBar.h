@@ -15,6 +15,7 @@
 #include "Game/Island/BuildCosts.h"
 #include "platform/PlatformTypes.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +29,11 @@ class CGUIWndSetBuilding;
 class CGUIWndSetStreet;
 class CGUIWndPipette;
 class CGUIWndSetTarget;
+class CGUIOrder;
 class CHandle;
+class CWorldManager;
+class CFixedVector3;
+struct COrderDefinition;
 
 // The tool bar's current order; the GUI order reads it.
 struct COrderRequest
@@ -42,10 +47,15 @@ struct COrderRequest
     int32 m_OrderType = -1;
     int64 m_TargetX = 0;
     int64 m_TargetY = 0;
-    const void* m_Definition = nullptr;
+    const COrderDefinition* m_Definition = nullptr;
     int32 m_HighlightGUID = 0;
     int32 m_ExtraValue = 0;
 };
+
+struct SOrderHit;
+// The hit of an order definition becomes the request's hit kind, target,
+// order type, pointer and definition.
+void CopyOrderHit(const SOrderHit& hit, COrderRequest& order);
 
 // The cost record of the placement input: the GUIDs to build with their
 // counts and an object whose costs are credited.
@@ -118,6 +128,8 @@ public:
 
     // --- Read by tests and by the GUI order ------------------------------------
     const COrderRequest& GetOrder() const { return m_Order; }
+    // The menus' own orders (the minimap's move) and the tests set the request.
+    void SetOrder(const COrderRequest& order) { m_Order = order; }
     int32 GetPendingRefresh() const { return m_PendingRefresh; }
     int32 GetBuildCostIsland() const { return m_BuildCostIsland; }
     int64 GetLastOrderX() const { return m_LastOrderX; }
@@ -156,18 +168,45 @@ public:
     // The window's own shown state; a missing window is hidden.
     static bool IsShown(const std::string& name);
 
-private:
-    // The HID for the world window's pointer: 2 over an object, else 1.
-    // TODO: least form (issue "Orders and target modes, the GUI order, the
-    // combat information overlay"): only the first step of the pointer choice.
+    // --- Orders and target modes (QuorToolBarOrders.cpp) -----------------------
+    // The military, marine and ship menus' target modes: first type, second
+    // type or -1, the starting button, the highlight GUID, the extra value.
+    void StartTargetMode(int32 firstType, int32 secondType, CGUIWnd* button, int32 highlightGUID, int32 extraValue);
+    void ToggleTargetMode(int32 type, CGUIWnd* button);
+    // True when a target mode was running.
+    bool EndTargetMode();
+    // The order under the mouse for the selection at a point of the world
+    // window (positionFlag: the point is a world position of the minimap).
+    void GiveOrderAt(int32 positionFlag, int32 x, int32 y);
+    // The selected objects that take the order go to the GUI order, which
+    // executes it.
+    void IssueOrder();
+    // The world window's pointer for what lies under the mouse.
     void UpdateWorldPointer();
-    // TODO: least form (issue "Orders and target modes, the GUI order, the
-    // combat information overlay"): orders at a point, the chosen target and
-    // the target hover are that issue's.
-    void GiveOrderAt(int32 positionFlag, int32 x, int32 y) { (void)positionFlag, (void)x, (void)y; }
-    void TargetChosen(const int32* block) { (void)block; }
-    void UpdateTargetHover() {}
-    void ClearHighlights() { m_Highlighted.clear(); }
+    void ShowWindowCentred(const char* name, int32 x, int32 y);
+    // Notification 380: the target window's chosen target.
+    void TargetChosen(const int32* block);
+    // Notification 385: the pointer of a target mode over no direct match.
+    void UpdateTargetHover();
+    // The tinted objects get their normal colour back.
+    void ClearHighlights();
+    // The target window's pointer: the first pointers of the two orders'
+    // first conditions, then their second pointers, then the first order's
+    // default (highlight: the placement's own choice comes first).
+    static int32 ChooseTargetPointer(CWorldManager& world, const CFixedVector3& mouse, const COrderDefinition* first,
+                                     const COrderDefinition* second, bool highlight);
+    // The world position under a point of the world window becomes the
+    // world manager's mouse position.
+    void UpdateMousePosition(int32 x, int32 y);
+    CGUIOrder* GetGUIOrder() const { return m_pGUIOrder.get(); }
+    CGUIWndSetTarget* GetSetTargetWnd() const { return m_pSetTarget; }
+    const std::vector<int32>& GetHighlighted() const { return m_Highlighted; }
+
+private:
+    CGUIWndSetTarget* EnsureTargetWindow();
+    // The world window's point as a world position: false without a layer
+    // or a ground under it.
+    bool PickWorldPoint(int32 x, int32 y, CFixedVector3& position) const;
 
     void ShowMenu(const char* name);
     void ShowCard(const char* layout, const char* card);
@@ -178,6 +217,7 @@ private:
     CGameEngine* m_Engine = nullptr;
     CGUIWndIngameMenu* m_pIngameMenu = nullptr;
     COrderRequest m_Order;
+    std::unique_ptr<CGUIOrder> m_pGUIOrder;
     CGUIWndSetTarget* m_pSetTarget = nullptr;
     CGUIWndSetBuilding* m_pSetBuilding = nullptr;
     CGUIWndSetStreet* m_pSetStreet = nullptr;

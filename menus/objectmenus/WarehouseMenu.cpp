@@ -26,7 +26,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/InGameListeners.h"
 
 #include <algorithm>
@@ -97,7 +97,8 @@ CWarehousemenuListener::~CWarehousemenuListener()
 
 CBaseObject* CWarehousemenuListener::SelectedObject() const
 {
-    return CGUIListenerHelper::GetInstance().GetSelectedObject(m_Engine ? m_Engine->GetWorldManager() : nullptr);
+    CGUIListenerHelper::SelectionIterator it;
+    return CGUIListenerHelper::GetInstance().GetSelectedObject(it);
 }
 
 int32 CWarehousemenuListener::LocalPlayer() const { return m_Engine ? m_Engine->m_CurPlayerID : -1; }

@@ -9,7 +9,7 @@
 #include "app/DispatcherGameEngine.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUpgrade.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"

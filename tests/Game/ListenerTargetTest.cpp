@@ -10,7 +10,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyShip.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/UnitSuffixText.h"
 
 #include "GamePropertyTestDoubles.h"
@@ -142,9 +142,11 @@ TEST_F(ListenerTargetTest, TheTargetIsTheSelectionUnlessAnOverrideIsSet)
     EXPECT_NE(GetListenerTargetObject(helper, World()), nullptr);
     EXPECT_EQ(GetListenerTargetShip(helper, World()), nullptr);
     m_Engine->m_OverrideTargetHID = -1;
+    // A cleared selection keeps the helper's last snapshot.
     World()->ClearSelection();
-    EXPECT_EQ(GetListenerTargetObject(helper, World()), nullptr);
-    EXPECT_TRUE(helper.GetSelectedHIDs().empty());
+    ASSERT_NE(GetListenerTargetObject(helper, World()), nullptr);
+    EXPECT_EQ(GetListenerTargetObject(helper, World())->m_ID, ship);
+    EXPECT_EQ(helper.GetSelectedHIDs(), (std::vector<int32> {ship, other}));
 }
 
 TEST_F(ListenerTargetTest, WarehouseObjectForFollowsItsFourRules)

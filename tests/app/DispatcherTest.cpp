@@ -4,7 +4,7 @@
 #include "app/DispatcherGameEngine.h"
 #include "app/DispatcherKI.h"
 #include "app/DispatcherRoot.h"
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include <gtest/gtest.h>
 

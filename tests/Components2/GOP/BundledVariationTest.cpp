@@ -246,10 +246,14 @@ TEST_F(BundledVariationTest, EveryInfoFileBelongsToANamedConfiguration)
     for (const auto& entry : Configurations())
         named.insert(InfoName(entry.second));
     // The cursor effects are named by the code that shows them (the walking
-    // property's waypoint splash), with the data's backslashes.
-    CZQString splash("data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg");
-    splash.Replace("\\", "/");
-    named.insert(InfoName(splash));
+    // property's waypoint splash, the GUI order's click), with the data's
+    // backslashes.
+    for (const char* effect : {"data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg",
+                               "data\\graphics\\ui\\cursoreffect\\waypoint_click.cfg"}) {
+        CZQString name(effect);
+        name.Replace("\\", "/");
+        named.insert(InfoName(name));
+    }
     int32 files = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator("data/graphics")) {
         if (file.path().extension() != ".ifo")

@@ -1,4 +1,4 @@
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWndCreateParams.h"

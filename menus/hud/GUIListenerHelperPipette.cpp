@@ -1,6 +1,7 @@
-#include "menus/GUIListenerHelper.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"

@@ -1,0 +1,75 @@
+#pragma once
+// The order definitions of the world: for each order type the objects it
+// applies to and may target, the position conditions and the mouse pointers
+// the tool bar shows while the order is chosen. The tool bar resolves what
+// lies under the mouse through them.
+
+#include "Components2/GOP/ObjectFilter.h"
+#include "engine/base/FixedVector.h"
+#include "platform/PlatformTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CBaseObject;
+class CWorldManager;
+
+struct COrderDefinition
+{
+    int32 m_OrderType = -1;
+    // The objects that take the order and the objects it may target; none:
+    // every object takes it and no object is a target.
+    std::shared_ptr<const CMatchInfo> m_ObjectFilter;
+    // The pointer over a matching object.
+    int32 m_ObjectPointer = 0;
+    // A position target when this condition holds at the mouse (0: the order
+    // never targets a position), with the pointer over such a position.
+    int32 m_PositionCondition = 0;
+    int32 m_PositionPointer = 0;
+    // The target mode's pointer choice: a first condition (0: not tested)
+    // with its pointer, a second with its pointer, the default pointer.
+    int32 m_FirstCondition = 0;
+    int32 m_FirstPointer = 0;
+    int32 m_SecondCondition = 0;
+    int32 m_SecondPointer = 0;
+    int32 m_DefaultPointer = 1;
+};
+
+// What an order definition finds under the mouse: hit kind 77 and the HID
+// for an object, 78 for a position (bits 2, 3 and 6: the pointer replaces
+// the world window's, a right click supplies the position and issues the
+// order at once).
+struct SOrderHit
+{
+    int32 m_HitKind = 0;
+    int32 m_TargetHID = 0;
+    int32 m_OrderType = -1;
+    int32 m_Pointer = 0;
+    const COrderDefinition* m_Definition = nullptr;
+};
+
+class COrderDefinitions
+{
+public:
+    static constexpr int32 kObjectHit = 77;
+    static constexpr int32 kPositionHit = 78;
+
+    // A second definition of a type replaces the first.
+    void Register(const COrderDefinition& definition);
+    void Clear() { m_Definitions.clear(); }
+    // Null when the type has none.
+    const COrderDefinition* Find(int32 orderType) const;
+    bool IsEmpty() const { return m_Definitions.empty(); }
+
+    // The first definition in registration order that one of the selected
+    // objects takes (its filter) and that fits the hovered object (its
+    // filter matches) or else the mouse position (its position condition
+    // holds); false when none fits or nothing is selected.
+    bool Resolve(CWorldManager& world, int32 hoveredHID, const CFixedVector3& mouse, SOrderHit& hit) const;
+
+private:
+    std::vector<COrderDefinition> m_Definitions;
+};
+
+// True when the object passes the definition's filter (always without one).
+bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject* object);

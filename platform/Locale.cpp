@@ -1,0 +1,78 @@
+#include "platform/Locale.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+#include <locale.h>
+
+namespace Platform {
+namespace {
+
+std::atomic<bool> s_Pinned {false};
+
+locale_t Handle(void* handle) { return static_cast<locale_t>(handle); }
+
+// The wide character (32-bit on Linux) as one or two UTF-16 units.
+void AppendUTF16(std::u16string& out, wchar_t c)
+{
+    const uint32 code = static_cast<uint32>(c);
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+        const uint32 v = code - 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        out.push_back(u'\uFFFD');
+    } else {
+        out.push_back(static_cast<char16_t>(code));
+    }
+}
+
+} // namespace
+
+CUserLocale::CUserLocale()
+{
+    if (!s_Pinned.load()) {
+        for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+            const char* name = std::getenv(variable);
+            if (!name || !*name)
+                continue;
+            if (locale_t made = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {
+                m_Handle = made;
+                m_Name = name;
+                break;
+            }
+        }
+    }
+    if (!m_Handle) {
+        m_Handle = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        m_Name = "C";
+    }
+}
+
+CUserLocale::~CUserLocale()
+{
+    if (m_Handle)
+        freelocale(Handle(m_Handle));
+}
+
+std::u16string CUserLocale::FormatDateTime(int64 time) const
+{
+    const std::time_t when = static_cast<std::time_t>(time);
+    std::tm parts {};
+    const bool converted = s_Pinned.load() ? gmtime_r(&when, &parts) != nullptr : localtime_r(&when, &parts) != nullptr;
+    if (!converted)
+        return std::u16string();
+    wchar_t buffer[128] = {};
+    const locale_t previous = uselocale(Handle(m_Handle));
+    const size_t length = std::wcsftime(buffer, 128, L"%x, %X", &parts);
+    uselocale(previous);
+    std::u16string out;
+    for (size_t i = 0; i < length; ++i)
+        AppendUTF16(out, buffer[i]);
+    return out;
+}
+
+void PinLocaleForTests(bool pinned) { s_Pinned.store(pinned); }
+
+} // namespace Platform

@@ -1,0 +1,224 @@
+// A right click gives the selection an order through the program's own
+// path: the bundled map runs headless, a rectangle drawn with the mouse over
+// the game view selects an own ship, the mouse over open water and a right
+// click give the order that the order definitions find there, the click
+// effect reaches the layer's object pool, the order goes out as a command on
+// the lock-step path and the ship is on its way at the later ticks.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/OrderDefinitions.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
+#include "engine/base/FixedVector.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr int32 kShip = 104001;
+constexpr int32 kPatrolOrder = 4;
+constexpr int32 kScreenWidth = 320;
+constexpr int32 kScreenHeight = 240;
+
+int32 GameTime()
+{
+    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    return game ? game->GetGameTime() : -1;
+}
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "step %d failed: %s\n", code, what);
+    return code;
+}
+
+// Open, discovered water under a pixel of the game view.
+bool WaterAt(CGameEngine& game, int32 x, int32 y, CFixedVector3& at)
+{
+    CWorldManager* world = game.GetWorldManager();
+    CALImplementation* layer = game.GetGameInterface();
+    const int32 pixel[2] = {x, y};
+    CFixedVector3 ground;
+    if (!layer->ScreenToWorldFixed(pixel, ground))
+        return false;
+    if (!world->IsTileDiscovered(static_cast<int32>(ground.m_x >> 12), static_cast<int32>(ground.m_z >> 12)))
+        return false;
+    // A few tiles of water around it: room for a ship.
+    for (int64 dx : {-3, 0, 3})
+        for (int64 dz : {-3, 0, 3}) {
+            CFixedVector3 probe = ground;
+            probe.m_x += dx * 4096;
+            probe.m_z += dz * 4096;
+            if (world->GetTerrainHeight(probe, false, true) >= 0)
+                return false;
+        }
+    at = ground;
+    at.m_y = 0;
+    return true;
+}
+
+int32 RunRightClickOrder(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return Fail(3, "start");
+    if (!g_MainFrame || !g_MainFrame->m_Window)
+        return Fail(4, "window");
+    app.BeginFrameLoop();
+    bool ended = false;
+    auto frames = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count && !ended; ++i) {
+            if (done())
+                return true;
+            clock.Advance(CMainControl::kTickLength);
+            if (app.RunFrame())
+                ended = true;
+        }
+        return done();
+    };
+    if (!frames(600, [] { return GameTime() >= 1000; }))
+        return Fail(5, "the game runs");
+    CGameEngine& game = *g_MainControl->m_GameEngine;
+    CWorldManager& world = *game.GetWorldManager();
+    CALImplementation* layer = game.GetGameInterface();
+    CALObjectPoolManager* pools = layer ? layer->GetObjectPoolManager() : nullptr;
+    if (!pools)
+        return Fail(6, "the layer");
+
+    // Two water places in the view, the second the ship's goal.
+    CFixedVector3 start;
+    CFixedVector3 goal;
+    int32 goalX = -1;
+    int32 goalY = -1;
+    bool found = false;
+    for (int32 y = 40; y < kScreenHeight - 40 && !found; y += 10)
+        for (int32 x = 40; x < kScreenWidth - 40 && !found; x += 10) {
+            if (!WaterAt(game, x, y, start))
+                continue;
+            for (int32 y2 = 40; y2 < kScreenHeight - 40 && !found; y2 += 10)
+                for (int32 x2 = 40; x2 < kScreenWidth - 40 && !found; x2 += 10) {
+                    const double dx = static_cast<double>(0) + x2 - x;
+                    const double dy = static_cast<double>(0) + y2 - y;
+                    if (std::sqrt(dx * dx + dy * dy) < 60.0 || !WaterAt(game, x2, y2, goal))
+                        continue;
+                    const double tiles = std::hypot(static_cast<double>(goal.m_x - start.m_x),
+                                                    static_cast<double>(goal.m_z - start.m_z)) /
+                                         4096.0;
+                    if (tiles >= 8.0 && tiles <= 60.0) {
+                        goalX = x2;
+                        goalY = y2;
+                        found = true;
+                    }
+                }
+        }
+    if (!found)
+        return Fail(7, "two water places in view");
+    const int32 player = game.m_CurPlayerID;
+    CHandle* ship = GetHandleByHID(world.CreateObjectHID("", 0, "", player, &start, 0, kShip, 0, 0), &world);
+    if (!ship)
+        return Fail(8, "an own ship");
+    const int32 shipHID = ship->m_ID;
+    frames(3, [] { return false; });
+
+    // The patrol order for ships, at any position (condition 7 always holds).
+    COrderDefinition patrol;
+    patrol.m_OrderType = kPatrolOrder;
+    auto filter = std::make_shared<CMatchInfo>();
+    filter->m_MatchFlags = MATCH_GUID;
+    filter->m_MatchGUID = kShip;
+    patrol.m_ObjectFilter = filter;
+    patrol.m_PositionCondition = 7;
+    patrol.m_PositionPointer = 12;
+    world.GetOrderDefinitions().Register(patrol);
+
+    // A rectangle around the ship with the left button.
+    const float where[3] = {static_cast<float>(start.m_x) / 4096.0f, 0.0f, static_cast<float>(start.m_z) / 4096.0f};
+    float screen[2] = {0.0f, 0.0f};
+    if (!layer->WorldToScreen(where, screen))
+        return Fail(9, "the ship on screen");
+    const int32 sx = static_cast<int32>(screen[0]);
+    const int32 sy = static_cast<int32>(screen[1]);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx - 12, sy - 12);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, sx - 12, sy - 12);
+    frames(1, [] { return false; });
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx + 12, sy + 12);
+    frames(1, [] { return false; });
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, sx + 12, sy + 12);
+    if (!frames(3, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipHID; }))
+        return Fail(10, "the rectangle selects the ship");
+
+    // The mouse over the goal, then a right click there.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, goalX, goalY);
+    frames(1, [] { return false; });
+    const int32 effectsBefore = pools->GetStaticObjectCount();
+    const CFixedVector3 before = ship->m_Position;
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, goalX, goalY);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, goalX, goalY);
+    if (!frames(4, [&] { return pools->GetStaticObjectCount() > effectsBefore; }))
+        return Fail(11, "the click effect reaches the object pool");
+    const CFixedVector3 target = world.GetMouseWorldPosition();
+    if (std::llabs((target.m_x - goal.m_x) >> 12) > 2 || std::llabs((target.m_z - goal.m_z) >> 12) > 2)
+        return Fail(12, "the mouse position is the goal's");
+
+    // A few game seconds later the ship is on its way there.
+    const auto distance = [&](const CFixedVector3& p) {
+        return std::hypot(static_cast<double>(target.m_x - p.m_x), static_cast<double>(target.m_z - p.m_z)) / 4096.0;
+    };
+    const double from = distance(before);
+    const int32 clicked = GameTime();
+    if (!frames(60, [&] {
+            CHandle* now = GetHandleByHID(shipHID, &world);
+            return now && distance(now->m_Position) < from - 1.0;
+        })) {
+        std::fprintf(stderr, "from %.1f tiles, now %.1f after %d ms\n", from, distance(ship->m_Position),
+                     GameTime() - clicked);
+        return Fail(13, "the ship moves towards the goal");
+    }
+    return 0;
+}
+
+class HUDOrderPathTest : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) {
+            settings.m_ScreenXSize = kScreenWidth;
+            settings.m_ScreenYSize = kScreenHeight;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(HUDOrderPathTest, ARightClickOverWaterSendsTheSelectedShipThere)
+{
+    ExpectBundledMapRunEndsWell(RunRightClickOrder, 120);
+}

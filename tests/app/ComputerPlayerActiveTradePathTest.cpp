@@ -1,8 +1,8 @@
 // The computer player's active trade in the program's game: the bundled map's
 // start trigger gives players 0 and 1 a trade treaty and has player 0's
-// Kontor on the North island sell wood and buy stone in its trade slots. So
+// Kontor on the North island sell its bread above 20 t and buy stone in its trade slots. So
 // the North Kontor is player 1's trade partner, and a cargo ship of player 1
-// sent there with the bundled "TradeShip" module buys the wood: player 0's
+// sent there with the bundled "TradeShip" module buys bread: player 0's
 // warehouse loses what the ship takes aboard and player 0 is paid for it.
 // Two games of the same ticks end alike.
 
@@ -25,10 +25,12 @@ namespace
 
 constexpr int32 kHuman = 0;
 constexpr int32 kNorth = 1;
-constexpr int32 kWood = 1;
+constexpr int32 kBread = 9;
 constexpr int32 kStone = 3;
-// Far enough below wood's base price that every draw of the trade buys it.
-constexpr int32 kWoodPrice = 5;
+// The lowest price of bread (half its base price): every draw of the trade buys it.
+constexpr int32 kBreadPrice = 17;
+// The start trigger's 40 t less the 20 t the slot keeps.
+constexpr int32 kOffered = 20;
 constexpr int32 kCargoShip = 104001;
 constexpr int64 kTile = 4096;
 constexpr int32 kThirtyGameSeconds = 300;
@@ -49,6 +51,14 @@ protected:
         const auto* cargo =
             ship ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
         return cargo ? cargo->GetAmountOf(ware, 0) : -1;
+    }
+    int64 DistanceToTheNorthKontor(int32 hid) const
+    {
+        const CHandle* object = GetHandleByHID(hid, World());
+        const CHandle* kontor = GetHandleByHID(NorthKontor(), World());
+        return object && kontor ? CFixedVector2::Distance(CFixedVector2(object->m_Position.m_x, object->m_Position.m_z),
+                                                         CFixedVector2(kontor->m_Position.m_x, kontor->m_Position.m_z))
+                                : -1;
     }
     // A cargo ship of player 1 on open water 8 to 24 tiles from the North
     // Kontor, the nearest such spot; 0 when there is none.
@@ -93,9 +103,10 @@ TEST_F(ComputerPlayerActiveTradePathTest, TheStartTriggerMakesTheNorthKontorPlay
     EXPECT_TRUE(PlayerOf(kPlayer)->HasTradeTreatyWith(kHuman));
     EXPECT_TRUE(PlayerOf(kHuman)->HasTradeTreatyWith(kPlayer));
     ASSERT_NE(NorthStock(), nullptr);
-    EXPECT_EQ(NorthStock()->GetTradeSlot(0), (STradeSlot {kWood, -1, 20, kWoodPrice}));
+    EXPECT_EQ(NorthStock()->GetTradeSlot(0), (STradeSlot {kBread, -1, 20, kBreadPrice}));
     EXPECT_EQ(NorthStock()->GetTradeSlot(1), (STradeSlot {kStone, 1, 20, 40}));
     ASSERT_GT(World()->GetIsland(kNorth)->GetResidentCount(kHuman), 0);
+    EXPECT_EQ(NorthStock()->GetTradeAmount(0), -kOffered);
 
     // Each partner has its turn: player 0's Kontor, then none until the refill.
     CAITransportManager& transport = Computer()->m_TransportManager;
@@ -106,34 +117,38 @@ TEST_F(ComputerPlayerActiveTradePathTest, TheStartTriggerMakesTheNorthKontorPlay
     EXPECT_EQ(transport.FindTradeKontor(), NorthKontor()) << "the list is refilled";
 }
 
-TEST_F(ComputerPlayerActiveTradePathTest, AShipOnTheTradeModuleBuysTheKontorsWoodAndPaysPlayerZeroAlikeInTwoGames)
+TEST_F(ComputerPlayerActiveTradePathTest, AShipOnTheTradeModuleBuysTheKontorsBreadAndPaysPlayerZeroAlikeInTwoGames)
 {
     std::vector<int32> outcome[2];
     for (int32 run = 0; run < 2; ++run) {
         StartGame();
         const int32 ship = PlaceShipByTheNorthKontor();
         ASSERT_GT(ship, 0) << run;
-        ASSERT_EQ(Cargo(ship, kWood), 0);
+        ASSERT_EQ(Cargo(ship, kBread), 0);
+        const int64 setAt = DistanceToTheNorthKontor(ship);
         const int32 parameters[] = {1, ship};
         ASSERT_GE(m_Control->m_GameEngine->GetKIControlEngine()->StartKIModuleWithParams(kPlayer, "TradeShip",
                                                                                          parameters, ship),
                   0);
         // The tick of the trade: the stock and the money just before it.
-        int32 woodBefore = 0;
+        int32 breadBefore = 0;
         int64 humanMoney = 0;
-        for (int32 tick = 0; tick < kThirtyGameSeconds && Cargo(ship, kWood) == 0; ++tick) {
-            woodBefore = NorthStock()->GetStock(kWood);
+        for (int32 tick = 0; tick < kThirtyGameSeconds && Cargo(ship, kBread) == 0; ++tick) {
+            breadBefore = NorthStock()->GetStock(kBread);
             humanMoney = PlayerOf(kHuman)->GetResource(0);
             ASSERT_TRUE(Tick()) << tick;
         }
-        ASSERT_GT(Cargo(ship, kWood), 0) << "the ship bought wood at the North Kontor";
-        const int32 tons = (woodBefore - NorthStock()->GetStock(kWood)) / 1000;
+        ASSERT_GT(Cargo(ship, kBread), 0) << "the ship bought bread at the North Kontor";
+        // It traded at the Kontor's harbour, four tiles in front of it, not where it was set.
+        EXPECT_GE(setAt, 8 * kTile);
+        EXPECT_LE(DistanceToTheNorthKontor(ship), 5 * kTile);
+        const int32 tons = (breadBefore - NorthStock()->GetStock(kBread)) / 1000;
         EXPECT_GT(tons, 5);
-        EXPECT_LE(tons, 20) << "no more than the slot offers";
-        EXPECT_EQ(NorthStock()->GetStock(kWood), woodBefore - tons * 1000);
-        EXPECT_EQ(Cargo(ship, kWood), tons);
-        EXPECT_EQ(PlayerOf(kHuman)->GetResource(0) - humanMoney, int64 {kWoodPrice} * tons);
-        outcome[run] = {tons, NorthStock()->GetStock(kWood),
+        EXPECT_LE(tons, kOffered) << "no more than the slot offers";
+        EXPECT_EQ(NorthStock()->GetStock(kBread), breadBefore - tons * 1000);
+        EXPECT_EQ(Cargo(ship, kBread), tons);
+        EXPECT_EQ(PlayerOf(kHuman)->GetResource(0) - humanMoney, int64 {kBreadPrice} * tons);
+        outcome[run] = {tons, NorthStock()->GetStock(kBread),
                         static_cast<int32>(m_Control->m_GameEngine->GetCheckSumCounter().GetValue())};
         EndControl();
         StartControl();

@@ -1,10 +1,10 @@
-// The computer player's active trade in the program's game: the bundled map's
-// start trigger gives players 0 and 1 a trade treaty and has player 0's
-// Kontor on the North island sell its bread above 20 t and buy stone in its trade slots. So
-// the North Kontor is player 1's trade partner, and a cargo ship of player 1
-// sent there with the bundled "TradeShip" module buys bread: player 0's
-// warehouse loses what the ship takes aboard and player 0 is paid for it.
-// Two games of the same ticks end alike.
+// The computer player's active trade in the program's game: players start
+// with a trade treaty; player 0 stocks its Kontor on the North island with
+// bread and sets a trade slot selling it above 20 t through the router, as
+// its menu does. So the North Kontor is player 1's trade partner, and a
+// cargo ship of player 1 sent there with the bundled "TradeShip" module buys
+// bread: player 0's warehouse loses what the ship takes aboard and player 0
+// is paid for it. Two games of the same ticks end alike.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -26,11 +26,11 @@ namespace
 constexpr int32 kHuman = 0;
 constexpr int32 kNorth = 1;
 constexpr int32 kBread = 9;
-constexpr int32 kStone = 3;
 // The lowest price of bread (half its base price): every draw of the trade buys it.
-constexpr int32 kBreadPrice = 17;
-// The start trigger's 40 t less the 20 t the slot keeps.
+constexpr int32 kBreadPrice = 17;  // the router clamps the slot's price of 1 to it
+// 40 t in stock less the 20 t the slot keeps.
 constexpr int32 kOffered = 20;
+constexpr int32 kTradeSlotCommand = 0x6000000b;
 constexpr int32 kCargoShip = 104001;
 constexpr int64 kTile = 4096;
 constexpr int32 kThirtyGameSeconds = 300;
@@ -87,24 +87,28 @@ protected:
         const int32 hid = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kCargoShip, 0, 0);
         return GetHandleByHID(hid, World()) ? hid : 0;
     }
-    // The level start, its trigger run, and the first computer rounds.
+    // The level start and the first computer rounds; then player 0's bread
+    // and its slot, which sells what lies above 20 t at bread's lowest price.
     void StartGame()
     {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         ASSERT_NE(Computer(), nullptr);
         ASSERT_TRUE(AwaitStartSupport());
+        NorthStock()->ChangeStock(kBread, 40000 - NorthStock()->GetStock(kBread));
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, kBread, -1, 20, 1, 0});
+        ASSERT_TRUE(Tick());
+        ASSERT_TRUE(Tick());
     }
 };
 
-TEST_F(ComputerPlayerActiveTradePathTest, TheStartTriggerMakesTheNorthKontorPlayerOnesTradePartner)
+TEST_F(ComputerPlayerActiveTradePathTest, PlayerZerosBreadSlotMakesTheNorthKontorPlayerOnesTradePartner)
 {
     StartGame();
     EXPECT_TRUE(PlayerOf(kPlayer)->HasTradeTreatyWith(kHuman));
     EXPECT_TRUE(PlayerOf(kHuman)->HasTradeTreatyWith(kPlayer));
     ASSERT_NE(NorthStock(), nullptr);
     EXPECT_EQ(NorthStock()->GetTradeSlot(0), (STradeSlot {kBread, -1, 20, kBreadPrice}));
-    EXPECT_EQ(NorthStock()->GetTradeSlot(1), (STradeSlot {kStone, 1, 20, 40}));
     ASSERT_GT(World()->GetIsland(kNorth)->GetResidentCount(kHuman), 0);
     EXPECT_EQ(NorthStock()->GetTradeAmount(0), -kOffered);
 

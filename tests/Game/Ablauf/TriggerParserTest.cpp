@@ -215,8 +215,7 @@ TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
     CTriggerEngine engine;
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW((std::string(QUOR_GAME_DIR) + "/data/maps/FirstIsles.abl").c_str())));
     EXPECT_EQ(DescribeTree(engine), "0 '' ch[1,2,3] | 1 'Start of the game' ch[] do[23(Countdown;600000)201(0;GameStarted)"
-                                    "1060(0;North;Home)89(9;0;33;Home)1124(20012;Trader)910(0;8)1122(0;1;4)"
-                                    "89(40;0;9;Home)911(0;0;North;20;9;17;0)911(1;0;North;20;3;40;1)] | "
+                                    "1060(0;North;Home)89(9;0;33;Home)1124(20012;Trader)910(0;8)] | "
                                     "2 'Heartbeat' ch[] do[200(Heartbeats;1)50(10)] | "
                                     "3 'Every step' ch[4] do[50(0)] | 4 'When the countdown ends' ch[] if[&16(Countdown)]");
     // The test level's: blocks, automatic ids, marks, '\xA7' lines and a deactivated trigger.

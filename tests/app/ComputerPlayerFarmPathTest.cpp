@@ -213,6 +213,12 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
     const size_t wallBlocks = Computer()->m_WallBuilder.m_WallTileList.size();
     if (wallBlocks > 0)
         expected[static_cast<size_t>(ProductFromName("Stone", 0))] -= static_cast<int32>(std::min<size_t>(wallBlocks, 15)) * 1000;
+    // Once it holds its second island its trade ship buys bread at player 0's
+    // North Kontor and unloads it at home: whole tonnes, more than five.
+    const size_t bread = static_cast<size_t>(ProductFromName("Bread", 0));
+    const int32 boughtBread = Goods()[bread] - goodsBefore[bread];
+    EXPECT_TRUE(boughtBread == 0 || (boughtBread > 5000 && boughtBread % 1000 == 0)) << boughtBread;
+    expected[bread] += boughtBread;
     EXPECT_EQ(Goods(), expected);
     EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
 

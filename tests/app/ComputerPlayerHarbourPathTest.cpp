@@ -196,11 +196,18 @@ TEST_F(ComputerPlayerHarbourPathTest, PlayerOneFoundsFromTheTransportShipItSetsO
     EXPECT_FALSE(production->HasTasks()) << "a ship set on the water at once is not queued";
 
     // The rounds after the founding queue the war ship.
-    const size_t count = player->m_Ships.size();
+    // (The trade ship it sets on the water in the same rounds is no war ship.)
+    const auto warships = [&] {
+        return std::count_if(player->m_Ships.begin(), player->m_Ships.end(), [&](int32 hid) {
+            const CHandle* object = GetHandleByHID(hid, World());
+            return object && object->m_GUID == kWarship;
+        });
+    };
+    const auto count = warships();
     for (int32 tick = 0; tick < kTenGameMinutes && !production->HasTasks(); ++tick)
         ASSERT_TRUE(Tick()) << tick;
     EXPECT_EQ(production->CountTasks(kWarship), 1) << "the war ship waits in the yard's queue";
-    EXPECT_EQ(player->m_Ships.size(), count) << "and is not on the water yet";
+    EXPECT_EQ(warships(), count) << "and is not on the water yet";
     End();
 }
 

@@ -104,6 +104,9 @@ protected:
         city->ChangeStock(tools, -city->GetStock(tools));
         city->ChangeStock(bread, 20000 - city->GetStock(bread));
         human->SetResource(0, 1000);
+        // Player 1's trade ship keeps away: without a trade treaty towards
+        // player 0 its active trade takes the Kontor for no partner.
+        Engine()->GetPlayer(1)->SetTreatyStatus(0, TREATY_PEACEPACT);
 
         const size_t logs = city->GetTradeLog().size();
         CFixedVector3 from;

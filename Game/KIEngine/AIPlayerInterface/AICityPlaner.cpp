@@ -473,9 +473,12 @@ int32 CAICityPlaner::GetOrientMainIsland()
 {
     if (m_OrientMainIsland >= 0)
         return m_OrientMainIsland;
+    // Every island of the map counts, not only those the plan has cities on.
     CWorldManager* world = World();
-    for (const auto& entry : m_CityMap) {
-        const CIslandRecord* record = world ? world->GetIsland(entry.first, false) : nullptr;
+    if (!world)
+        return 0;
+    for (const auto& entry : world->GetIslands()) {
+        const CIslandRecord* record = world->GetIsland(entry.first, false);
         if (record && record->Clime == 1)
             return entry.first;
     }

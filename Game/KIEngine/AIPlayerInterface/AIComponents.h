@@ -1,9 +1,6 @@
 #pragma once
 // The fifteen components of a computer player. Each reaches the player id,
 // its siblings and the automatic-build flag only through its owner link.
-//
-// Generated rows of least forms: every operation below that a later issue
-// builds answers its failure value until then (marked TODO: in the .cpp).
 
 #include "Game/KIEngine/AIPlayerInterface/AIBuildingList.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"

@@ -24,6 +24,7 @@
 #include "data/ProfileDataEconomy.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 using namespace AIFleet;
@@ -543,9 +544,11 @@ int32 CAITransportManager::FindTradeKontor()
             int32 type = 0;
             int32 amount = 0;
             CPricePair price;
+            // What the slots can trade now (the stock above what a sell slot
+            // keeps, the room below what a buy slot fills to), not their limits.
             for (int32 slot = 0; warehouse && warehouse->GetTradeSlotDetails(slot, product, type, amount, price);
                  ++slot)
-                offered += std::max(amount, 0);
+                offered += std::abs(warehouse->GetTradeAmount(slot));
             if (offered == 0) {
                 ++turn;
                 continue;
@@ -595,7 +598,12 @@ void CAITransportManager::ActiveTrade(int32 shipHid, int32 tradingpostHid)
         int32 direction = 0;
         int32 available = 0;
         CPricePair offer;
-        if (!partner->GetTradeSlotDetails(slot, ware, direction, available, offer) || available <= 0)
+        if (!partner->GetTradeSlotDetails(slot, ware, direction, available, offer))
+            continue;
+        // The tons the slot trades now: a sale never takes more than the
+        // partner holds above what it keeps.
+        available = std::abs(partner->GetTradeAmount(slot));
+        if (available <= 0)
             continue;
         const int64 base = GetWareScaledPrices(ware).m_goldPrice;
         // The price difference is relative to the base price: a ware without one is not traded.

@@ -424,3 +424,34 @@ TEST_F(AICityPlanerTest, AStoredEntryWithoutACityIsNotKeptAndMissingMembersKeepT
 }
 
 } // namespace
+
+namespace
+{
+
+// The Orient main island: the planner's own when set, else the map's first
+// island of the Orient clime, also when the plan holds no city there.
+TEST_F(AICityPlanerTest, TheOrientMainIslandIsTheMapsFirstOrientIslandUnlessOneIsSet)
+{
+    CAICityPlaner& planer = m_Computer.m_CityPlaner;
+    ASSERT_EQ(planer.m_OrientMainIsland, -1);
+    ASSERT_TRUE(planer.m_CityMap.empty());
+    const CIslandRecord* east = m_World->GetIsland(3, false);
+    ASSERT_NE(east, nullptr);
+    ASSERT_EQ(east->Clime, 1);
+    for (const int32 id : {1, 2})
+        ASSERT_NE(m_World->GetIsland(id, false)->Clime, 1) << id;
+    const auto row = [&] {
+        CScriptStack stack;
+        int32 cell = -7;
+        EXPECT_TRUE(m_Computer.CallFunction(nullptr, 0x16DE631, stack, 0, &cell));
+        return cell;
+    };
+    EXPECT_EQ(planer.GetOrientMainIsland(), 3);
+    EXPECT_EQ(row(), 3);
+    planer.m_OrientMainIsland = 5;
+    EXPECT_EQ(row(), 5);
+    planer.m_OrientMainIsland = 0;
+    EXPECT_EQ(row(), 0) << "an island of its own, even 0";
+}
+
+} // namespace

@@ -406,7 +406,8 @@ TEST_F(AIHonourPopulationWorldTest, NomadHousesAreRequestedEightTimesWhileTheOri
         EXPECT_EQ(build->GetNomadbyLevel(outside) + build->GetResidentByLevel(outside), 0) << outside;
     CAIRessourcenManager& manager = m_Computer.m_RessourcenManager;
     manager.m_CurrentBuildingList.m_Pending.clear();
-    // No orient island: nothing.
+    // No orient island (0; otherwise the map's eastern island would answer): nothing.
+    m_Computer.m_CityPlaner.m_OrientMainIsland = 0;
     m_Computer.m_IslandPopulationManager.RequestNomadHouses(kHouse);
     EXPECT_TRUE(manager.m_CurrentBuildingList.m_Pending.empty());
     m_Computer.m_CityPlaner.m_OrientMainIsland = kIsland;

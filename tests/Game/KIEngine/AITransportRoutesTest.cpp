@@ -602,7 +602,8 @@ TEST_F(AIActiveTradeTest, ItBuysWhatThePostSellsAndSellsWhatItBuysWithOneDrawEac
     const int32 sellPrice = Base(sell) + Base(sell) * m_Interval / 100;
     const int32 sellValue = (sellPrice - Base(sell)) * 100 / Base(sell) + 100;
     m_Partner->SetFixedTradeSlot(0, buy, -1, 20, Base(buy));
-    m_Partner->SetFixedTradeSlot(1, sell, 1, 20, sellPrice);
+    // The post buys up to 80 t: room for 30 above its 50.
+    m_Partner->SetFixedTradeSlot(1, sell, 1, 80, sellPrice);
     ChooseDraws(100, true, sellValue, true);
     const int32 before = m_Engine->GetAIRandomIndex();
     const int64 ownMoney = Money(kPlayer);
@@ -625,6 +626,31 @@ TEST_F(AIActiveTradeTest, ItBuysWhatThePostSellsAndSellsWhatItBuysWithOneDrawEac
     Transport().ActiveTrade(m_Ship, m_Post->m_ID);
     EXPECT_TRUE(m_Cargo->IsEmpty());
     EXPECT_EQ(m_Partner->GetStock(sell), 50000 + 2 * sold * 1000);
+}
+
+// A sale takes only what the partner holds above what its slot keeps: 50 t
+// kept at 42 sells 8, kept at 45 offers 5 (too few to trade), and an empty
+// warehouse sells nothing, so no goods come out of nothing.
+TEST_F(AIActiveTradeTest, ASaleTakesOnlyTheStockAboveWhatTheSlotKeeps)
+{
+    const int32 buy = m_Wares[0];
+    struct SCase {
+        int32 m_Stock;
+        int32 m_Keep;
+        int32 m_Tons;
+    };
+    const SCase cases[] = {{50000, 42, 8}, {50000, 45, 0}, {0, 20, 0}, {50000, 20, 10}};
+    for (const SCase& c : cases) {
+        m_Cargo->ClearAll();
+        SetStock(m_Partner, buy, c.m_Stock);
+        m_Partner->SetFixedTradeSlot(0, buy, -1, c.m_Keep, Base(buy));
+        ChooseDraws(100, true, 100, true);
+        const int64 partnerMoney = Money(kHuman);
+        Transport().ActiveTrade(m_Ship, m_Post->m_ID);
+        EXPECT_EQ(m_Cargo->GetAmountOf(buy, 0), c.m_Tons) << c.m_Stock << " kept " << c.m_Keep;
+        EXPECT_EQ(m_Partner->GetStock(buy), c.m_Stock - c.m_Tons * 1000) << c.m_Keep;
+        EXPECT_EQ(Money(kHuman), partnerMoney + Base(buy) * c.m_Tons) << c.m_Keep;
+    }
 }
 
 TEST_F(AIActiveTradeTest, ItStopsAfterTheMostTradesAndSkipsAWareWithoutABasePriceWithoutADraw)
@@ -662,8 +688,9 @@ TEST_F(AIActiveTradeTest, ItSellsOnlyWhatItHasASurplusOfAndNotBelowThePriceRegio
 {
     const int32 ware = m_Wares[0];
     const int32 top = Base(ware) + Base(ware) * m_Interval / 100;
-    m_Partner->SetFixedTradeSlot(0, ware, 1, 20, top - 1);
-    m_Partner->SetFixedTradeSlot(1, m_Wares[1], 1, 20, 3 * Base(m_Wares[1]));
+    // Both posts have room (80 t wanted, 50 held): the price and the surplus decide.
+    m_Partner->SetFixedTradeSlot(0, ware, 1, 80, top - 1);
+    m_Partner->SetFixedTradeSlot(1, m_Wares[1], 1, 80, 3 * Base(m_Wares[1]));
     m_Computer.m_RessourcenManager.m_GlobalDeadList.AddToSlot(m_Wares[1], -100, 0);
     const int32 before = m_Engine->GetAIRandomIndex();
     Transport().ActiveTrade(m_Ship, m_Post->m_ID);

@@ -4,6 +4,7 @@
 
 #include "tests/Game/KIEngine/AIPlayerInterface/AIStreetWorldTestSupport.h"
 
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -13,10 +14,12 @@
 #include "data/ProfileDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "platform/WideString.h"
+#include "tests/Game/StoredFormSupport.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,7 +46,34 @@ const char* kChainAssets = R"(<Assets>
 <Object></Object><Building></Building>
 <WareProduction><Product>Salt</Product><ProductionTime>240000</ProductionTime><ProductionCount>1000</ProductionCount></WareProduction>
 </Values></Asset>
+<Asset><Template>Factory</Template><Values><Standard><Name>fish smokery</Name><GUID>118004</GUID></Standard>
+<Object></Object><Building></Building>
+<Factory><RawMaterial1>Salt</RawMaterial1><RawCapacity1>6000</RawCapacity1><RawNeeded1>500</RawNeeded1></Factory>
+<WareProduction><Product>SaltFish</Product><ProductionTime>60000</ProductionTime><ProductionCount>1000</ProductionCount></WareProduction>
+</Values></Asset>
+<Asset><Template>Producer</Template><Values><Standard><Name>winery</Name><GUID>118005</GUID></Standard>
+<Object></Object><Building></Building>
+<WareProduction><Product>Wine</Product><ProductionTime>60000</ProductionTime><ProductionCount>1000</ProductionCount></WareProduction>
+</Values></Asset>
+<Asset><Template>Factory</Template><Values><Standard><Name>task dye works</Name><GUID>118006</GUID></Standard>
+<Object></Object><Building><BuildingType>TaskBased</BuildingType></Building>
+<Factory><RawMaterial1>Salt</RawMaterial1><RawCapacity1>6000</RawCapacity1><RawNeeded1>500</RawNeeded1></Factory>
+<WareProduction><Product>Spices</Product><ProductionTime>60000</ProductionTime><ProductionCount>1000</ProductionCount></WareProduction>
+</Values></Asset>
+<Asset><Template>Factory</Template><Values><Standard><Name>task smokery</Name><GUID>118007</GUID></Standard>
+<Object></Object><Building><BuildingType>TaskBased</BuildingType></Building>
+<Factory><RawMaterial1>Salt</RawMaterial1><RawCapacity1>6000</RawCapacity1><RawNeeded1>500</RawNeeded1></Factory>
+<WareProduction><Product>SaltFish</Product><ProductionTime>60000</ProductionTime><ProductionCount>1000</ProductionCount></WareProduction>
+</Values></Asset>
+<Asset><Template>Building</Template><Values><Standard><Name>neutral connector</Name><GUID>118003</GUID></Standard>
+<Object><Variations><Item><Filename>data/graphics/buildings/iron_smelter_01.cfg</Filename></Item></Variations></Object>
+<Building><BuildingLevel>Peasant</BuildingLevel></Building>
+<Influence><InfluenceRadius>10</InfluenceRadius><InfluenceRadiusType>Production</InfluenceRadiusType></Influence>
+</Values></Asset>
 </Assets>)";
+// Reaches 10 tiles: a neutral building's target within 22.5 tiles of a
+// trading post is in reach.
+constexpr int32 kConnector = 118003;
 
 class AIRessourcenManagerPlannersTest : public CWalkingWorld {
 protected:
@@ -364,6 +394,330 @@ TEST_F(AIRessourcenManagerPlannersTest, EverySlotIsEmptiedBeforeTheRoundsSlotsAr
     Stock()->SetTradeSlot(0, STradeSlot {kTools, 1, 10, 40});
     Manager().UpdateTradeSlots(99);
     EXPECT_EQ(Stock()->GetTradeSlot(0).m_productType, kTools);
+}
+
+// The first resident need group that lists the product; -1 when none does.
+int32 NeedGroupOf(int32 product)
+{
+    for (int32 group = 1; g_pBalancing && group <= 6; ++group)
+        for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(group))
+            if (item.m_Ware == product)
+                return group;
+    return -1;
+}
+
+// The worked case: Peasants and Citizens on the main island, salt fish
+// needed by an open Peasant entry (state 1), a global net of -500, 5 t in
+// stock and a chain of 1000 a building: one copy of each chain entry at
+// 901 - 630 + 300 + (20000 - 5000) / 60 + 500 + 500 / 100.
+TEST_F(AIRessourcenManagerPlannersTest, DemandProductionCopiesTheChainAtTheFormulasPriority)
+{
+    const int32 fish = ProductFromName("SaltFish", -1);
+    const int32 group = NeedGroupOf(fish);
+    ASSERT_GT(group, 0) << "salt fish is a resident need";
+    AddResidents(7);
+    AddResidents(8);
+    ASSERT_NE(Island()->GetRequirementGatedValue(7, fish, kPlayer), 0);
+    ASSERT_NE(Island()->GetRequirementGatedValue(8, fish, kPlayer), 0);
+    // The Citizens' entry (181) is written first; the Peasants' one decides.
+    AddNeed(8, group, 2);
+    AddNeed(7, group, 1);
+    SetStock(fish, 5000);
+    const SAIProductionChain* chain = Manager().m_ProductionLine.GetChain(fish);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->m_Output, 1000);
+    ASSERT_EQ(chain->m_Entries.size(), 3u);
+
+    struct SCase {
+        int32 m_Net;
+        size_t m_Copies;
+        int32 m_Priority;
+    };
+    // -500 / 1000 truncates to 0: one copy; -2500 gives three and 20 more points.
+    const SCase cases[] = {{-500, 1, 571 + 250 + 500 + 5}, {-2500, 3, 571 + 250 + 500 + 25}};
+    for (const SCase& c : cases) {
+        Manager().m_GlobalDeadList = CAIDeadList();
+        Manager().m_GlobalDeadList.AddToSlot(fish, c.m_Net, 0);
+        Pending().clear();
+        const int32 chainBefore = Manager().m_UniqueChainID;
+        Manager().PlanDemandProduction();
+        ASSERT_EQ(Pending().size(), c.m_Copies * chain->m_Entries.size()) << c.m_Net;
+        for (size_t i = 0; i < Pending().size(); ++i) {
+            const BuildingListEntry& entry = Pending()[i];
+            EXPECT_EQ(entry.m_GUIDs, chain->m_Entries[i % chain->m_Entries.size()].m_GUIDs) << i;
+            EXPECT_EQ(entry.m_Kind, chain->m_Entries[i % chain->m_Entries.size()].m_Kind) << i;
+            EXPECT_EQ(entry.m_Priority, c.m_Priority) << c.m_Net;
+            EXPECT_EQ(entry.m_ChainID, chainBefore + 1) << "one chain id for the product";
+            EXPECT_EQ(entry.m_ChainLink, nullptr);
+        }
+    }
+    // Planning changes only the pending list: the stock is untouched.
+    EXPECT_EQ(Stock()->GetStock(fish), 5000);
+}
+
+// A product no level needs gets the +100 of value 0; one only Noblemen need
+// is never planned; a net of 0 or more plans nothing.
+TEST_F(AIRessourcenManagerPlannersTest, DemandProductionSkipsNoblemensGoodsAndRewardsUnneededShortages)
+{
+    const int32 wine = ProductFromName("Wine", -1);
+    const int32 group = NeedGroupOf(wine);
+    ASSERT_GT(group, 0);
+    ASSERT_NE(Manager().m_ProductionLine.GetChain(wine), nullptr);
+    SetStock(wine, 20000);
+    Manager().m_GlobalDeadList.AddToSlot(wine, -100, 0);
+    Manager().PlanDemandProduction();
+    ASSERT_EQ(Pending().size(), 1u) << "no need entry: value 0";
+    EXPECT_EQ(Pending()[0].m_Priority, 0 + 0 + 500 + 100 + 1);
+
+    // Enough Noblemen for wine's intermediate level.
+    AddResidents(10, 100000);
+    Island()->ChangeResidents(kPlayer, 10, 1, 1);
+    ASSERT_NE(Island()->GetRequirementGatedValue(10, wine, kPlayer), 0);
+    AddNeed(10, group, 1);
+    Pending().clear();
+    Manager().PlanDemandProduction();
+    EXPECT_TRUE(Pending().empty()) << "only level 10 needs it";
+
+    Manager().m_GlobalDeadList = CAIDeadList();
+    Manager().m_GlobalDeadList.AddToSlot(wine, 0, 0);
+    Pending().clear();
+    Manager().PlanDemandProduction();
+    EXPECT_TRUE(Pending().empty()) << "no shortage";
+}
+
+// Decorations: the wanted count of the highest level with residences, at
+// most three entries, priced for a plain, a beauty and a concept builder.
+TEST_F(AIRessourcenManagerPlannersTest, DecorationsFollowTheBuildersKindForAtMostThreeSteps)
+{
+    // The bundled house of player 1 makes Peasants (7) its highest level.
+    const std::string peasant = PopulationLevelToName(7);
+    const std::string citizen = PopulationLevelToName(8);
+    ASSERT_GT(Island()->CountPerLevelList(7, kPlayer), 0);
+    struct SCase {
+        int32 m_Beauty;
+        int32 m_Concept;
+        std::vector<int32> m_Priorities;
+    };
+    // Five wanted, none standing: h = 200, 160, 120.
+    const SCase cases[] = {
+        {0, 0, {800, 710, 620}},
+        {1, 0, {930, 840, 750}},
+        {0, 1, {600, 510, 420}},
+        {1, 1, {930, 840, 750}},
+    };
+    for (const SCase& c : cases) {
+        SetBuild("<DecorationPerLevel><" + peasant + ">5</" + peasant + "><" + citizen + ">2</" + citizen +
+                 "></DecorationPerLevel><IsBeautyBuilder>" + std::to_string(c.m_Beauty) +
+                 "</IsBeautyBuilder><IsConceptBuilder>" + std::to_string(c.m_Concept) + "</IsConceptBuilder>");
+        Pending().clear();
+        Manager().PlanDecorations();
+        std::vector<int32> priorities;
+        for (const BuildingListEntry& entry : Pending()) {
+            priorities.push_back(entry.m_Priority);
+            EXPECT_EQ(entry.m_Kind, 15);
+            EXPECT_TRUE(entry.m_GUIDs.empty());
+            EXPECT_GT(entry.m_ChainID, 0);
+        }
+        EXPECT_EQ(priorities, c.m_Priorities) << c.m_Beauty << c.m_Concept;
+    }
+    // Citizens on the island: their two wanted give h = 80 and 40, two entries.
+    AddResidents(8);
+    SetBuild("<DecorationPerLevel><" + peasant + ">5</" + peasant + "><" + citizen + ">2</" + citizen +
+             "></DecorationPerLevel><IsBeautyBuilder>0</IsBeautyBuilder><IsConceptBuilder>0</IsConceptBuilder>");
+    Pending().clear();
+    Manager().PlanDecorations();
+    ASSERT_EQ(Pending().size(), 2u);
+    EXPECT_EQ(Pending()[0].m_Priority, 680);
+    EXPECT_EQ(Pending()[1].m_Priority, 590);
+    // Without a main island nothing.
+    m_Computer.m_CityPlaner.m_MainIslandID = 99;
+    Pending().clear();
+    Manager().PlanDecorations();
+    EXPECT_TRUE(Pending().empty());
+}
+
+// The first building: only while the player owns none of the GUID.
+TEST_F(AIRessourcenManagerPlannersTest, TheFirstBuildingIsAskedForOnlyWhileNoneIsOwned)
+{
+    constexpr int32 kChapel = 107002;
+    ASSERT_EQ(m_World->GetGuidCount(kPlayer, kChapel), 0);
+    ASSERT_TRUE(m_World->CanPlayerBuild(kChapel, kPlayer, -1));
+    Manager().RequestFirstBuilding(kChapel);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 4);
+    EXPECT_EQ(Pending()[0].m_GUIDs, std::vector<int32>{kChapel});
+    EXPECT_EQ(Pending()[0].m_Priority, 1000);
+    EXPECT_EQ(Pending()[0].m_ChainID, Manager().m_UniqueChainID);
+    Manager().RequestFirstBuilding(424242);
+    EXPECT_EQ(Pending().size(), 1u) << "an unknown GUID may not be built";
+    m_World->ChangeGuidCount(kPlayer, kChapel, 1, false);
+    Pending().clear();
+    Manager().RequestFirstBuilding(kChapel);
+    EXPECT_TRUE(Pending().empty()) << "one is owned";
+}
+
+// The main island's building: counted among its military and service
+// objects, one entry while fewer than the count stand.
+TEST_F(AIRessourcenManagerPlannersTest, TheMainIslandBuildingIsAskedForWhileFewerThanTheCountStand)
+{
+    constexpr int32 kBarracks = 109300;
+    ASSERT_TRUE(m_World->CanPlayerBuild(kBarracks, kPlayer, kIsland));
+    Manager().RequestMainIslandBuilding(kBarracks, 1);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 10);
+    EXPECT_EQ(Pending()[0].m_GUIDs, std::vector<int32>{kBarracks});
+    EXPECT_EQ(Pending()[0].m_Priority, 1000);
+    EXPECT_GT(Pending()[0].m_ChainID, 0);
+
+    const CFixedVector3 at = Ground(TileCentre(kFreeX, kFreeZ));
+    const int32 hid = m_World->CreateObjectHID("", 0, "", kPlayer, &at, 0, kBarracks, 0, 0);
+    ASSERT_NE(GetHandleByHID(hid, m_World), nullptr);
+    ASSERT_EQ(GetHandleByHID(hid, m_World)->GetIslandID(), kIsland);
+    ASSERT_EQ(Island()->GetBuildingList(CIsland::CATEGORY_MILITARY, kPlayer).size(), 1u);
+    Pending().clear();
+    Manager().RequestMainIslandBuilding(kBarracks, 1);
+    EXPECT_TRUE(Pending().empty()) << "one stands";
+    Manager().RequestMainIslandBuilding(kBarracks, 2);
+    EXPECT_EQ(Pending().size(), 1u);
+    // Without a main island nothing.
+    m_Computer.m_CityPlaner.m_MainIslandID = 99;
+    Pending().clear();
+    Manager().RequestMainIslandBuilding(kBarracks, 5);
+    EXPECT_TRUE(Pending().empty());
+}
+
+// The harbour building: only with the harbour-master flag, on the main island.
+TEST_F(AIRessourcenManagerPlannersTest, TheHarbourBuildingNeedsTheHarbourMasterFlag)
+{
+    constexpr int32 kPier = 101005;
+    Manager().RequestHarbourBuilding(kPier);
+    EXPECT_TRUE(Pending().empty()) << "flag clear";
+    Manager().m_SetHarbourMasterFlag = true;
+    ASSERT_LT(Island()->GetBuildingList(CIsland::CATEGORY_HARBOUR_MASTER, kPlayer).size(), 3u);
+    Manager().RequestHarbourBuilding(kPier);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 6);
+    EXPECT_EQ(Pending()[0].m_GUIDs, std::vector<int32>{kPier});
+    EXPECT_EQ(Pending()[0].m_IslandID, kIsland);
+    EXPECT_EQ(Pending()[0].m_Priority, 1100);
+    m_Computer.m_CityPlaner.m_MainIslandID = 99;
+    Manager().RequestHarbourBuilding(kPier);
+    EXPECT_EQ(Pending().size(), 1u) << "no main island";
+}
+
+// Capacity: the houses' room against the beggars of levels 1 and 2.
+TEST_F(AIRessourcenManagerPlannersTest, CapacityIsAskedForWhenTheBeggarsOutnumberTheRoom)
+{
+    const CPropertyDataResidenceBuilding* data = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetResidenceBuilding();
+    ASSERT_NE(data, nullptr);
+    const int32 room = Island()->GetPlayerMapValue(kPlayer, kHouse) * data->GetMaxResidentCount(SFeatureList());
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 1, room);
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 0);
+    Manager().RequestCapacityBuilding(kHouse, kIsland);
+    EXPECT_TRUE(Pending().empty()) << "room for every beggar";
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 1, room - 3);
+    Island()->SetLevelValue(CIsland::LEVEL_RESIDENT_COUNT, kPlayer, 2, 4);
+    Manager().RequestCapacityBuilding(kHouse, kIsland);
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_EQ(Pending()[0].m_Kind, 5);
+    EXPECT_EQ(Pending()[0].m_GUIDs, std::vector<int32>{kHouse});
+    EXPECT_EQ(Pending()[0].m_Priority, room - 3 + 850);
+    EXPECT_TRUE(Pending()[0].m_Started);
+    // A GUID without residence data, or no island: nothing.
+    Manager().RequestCapacityBuilding(107002, kIsland);
+    Manager().RequestCapacityBuilding(kHouse, 99);
+    EXPECT_EQ(Pending().size(), 1u);
+}
+
+// Pausing stops the running productions of the GUID on the island only.
+TEST_F(AIRessourcenManagerPlannersTest, PausingStopsTheRunningProductionsOfTheGuidOnly)
+{
+    // Task-based works of the test's assets.
+    constexpr int32 kFarm = 118006;
+    constexpr int32 kSmelter = 118007;
+    std::vector<CPropertyProduction*> farms;
+    CPropertyProduction* smelter = nullptr;
+    int32 column = 0;
+    for (const int32 guid : {kFarm, kFarm, kSmelter}) {
+        const CFixedVector3 at = Ground(TileCentre(kFreeX + column, kFreeZ));
+        column += 8;
+        CHandle* object = GetHandleByHID(m_World->CreateObjectHID("", 0, "", kPlayer, &at, 0, guid, 0, 0), m_World);
+        ASSERT_NE(object, nullptr) << guid;
+        ASSERT_EQ(object->GetIslandID(), kIsland);
+        auto* production = dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM));
+        if (!production)
+            production = dynamic_cast<CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY));
+        ASSERT_NE(production, nullptr) << guid;
+        ASSERT_FALSE(production->IsProductionStopped());
+        if (guid == kFarm)
+            farms.push_back(production);
+        else
+            smelter = production;
+    }
+    Manager().PauseProduction(99, kFarm);
+    EXPECT_FALSE(farms[0]->IsProductionStopped()) << "another island";
+    Manager().PauseProduction(kIsland, kFarm);
+    EXPECT_TRUE(farms[0]->IsProductionStopped());
+    EXPECT_TRUE(farms[1]->IsProductionStopped());
+    EXPECT_FALSE(smelter->IsProductionStopped());
+    // A paused one stays paused.
+    Manager().PauseProduction(kIsland, kFarm);
+    EXPECT_TRUE(farms[0]->IsProductionStopped());
+}
+
+// A neutral building of an unplayed slot whose target lies in reach of the
+// player's trading post but more than 12 tiles from it gets a connector of
+// the GUID on the rings round the target; a target out of reach, or a slot
+// someone plays, gets none.
+TEST_F(AIRessourcenManagerPlannersTest, ANeutralBuildingInReachGetsAConnectorNearItsTarget)
+{
+    constexpr int32 kNeutralOwner = 8;
+    constexpr int32 kChapel = 107002;
+    CPlayer* owner = m_Engine->GetPlayer(kNeutralOwner);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->m_UsingPlayer, -1);
+    const CHandle* kontor = GetHandleByHID(Island()->GetWarehouseHID(kPlayer), m_World);
+    ASSERT_NE(kontor, nullptr);
+    int32 radius = 0;
+    ASSERT_TRUE(m_World->GetInfluenceRadius(kConnector, kIsland, kPlayer, radius));
+    ASSERT_EQ(radius, 10);
+    const auto count = [&] {
+        size_t n = 0;
+        for (const CBaseObject* object : AllObjects(*m_World))
+            n += object->m_GUID == kConnector && object->m_PlayerID == kPlayer ? 1 : 0;
+        return n;
+    };
+    const auto slotAt = [&](int64 dx, int64 dz) {
+        const CFixedVector3 target(kontor->m_Position.m_x + dx * 4096, 0, kontor->m_Position.m_z + dz * 4096);
+        const CFixedVector3 away(kontor->m_Position.m_x - 10 * 4096, 0, kontor->m_Position.m_z - 20 * 4096);
+        CNativeSlot slot;
+        slot.m_BuildingID = m_World->CreateObjectHID("", 0, "", kNeutralOwner, &away, 0, kChapel, 0, 0);
+        slot.m_GateID = m_World->CreateObjectHID("", 0, "", kNeutralOwner, &target, 0, kChapel, 0, 0);
+        EXPECT_NE(GetHandleByHID(slot.m_BuildingID, m_World), nullptr);
+        EXPECT_NE(GetHandleByHID(slot.m_GateID, m_World), nullptr);
+        m_World->GetIsland(kIsland, false)->NativeSlots = {slot};
+        return target;
+    };
+    // 25 tiles away: out of reach.
+    slotAt(7, -24);
+    Manager().CheckNeutralBuildingConnectivity(kConnector);
+    EXPECT_EQ(count(), 0u);
+    // 18.8 tiles: in reach, no trading post within 12 tiles.
+    const CFixedVector3 target = slotAt(8, -17);
+    owner->m_UsingPlayer = 0;
+    Manager().CheckNeutralBuildingConnectivity(kConnector);
+    EXPECT_EQ(count(), 0u) << "a played slot";
+    owner->m_UsingPlayer = -1;
+    Manager().CheckNeutralBuildingConnectivity(kConnector);
+    ASSERT_EQ(count(), 1u);
+    for (const CBaseObject* object : AllObjects(*m_World))
+        if (object->m_GUID == kConnector) {
+            const CHandle* connector = GetHandleByHID(object->m_ID, m_World);
+            ASSERT_NE(connector, nullptr);
+            EXPECT_LE(std::llabs(connector->m_Position.m_x - target.m_x), 10 * 4096 + 2048);
+            EXPECT_LE(std::llabs(connector->m_Position.m_z - target.m_z), 10 * 4096 + 2048);
+            EXPECT_EQ(connector->GetIslandID(), kIsland);
+        }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/ProfileDefinitions.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,44 @@ TEST_F(AIWallBuilderWorldTest, TheMainPreconditionsEachStopTheCall)
     EXPECT_FALSE(Walls().BuildWall(kIsland, used, 39500)) << "a wall without military claim";
     EXPECT_EQ(Count(39500), 0u);
     EXPECT_EQ(Store()->GetStock(kMaterial), 40000);
+}
+
+// The script's wall test: only a wall piece at 0 hit points counts as destroyed;
+// another object at 0 and an unknown object count as standing.
+TEST_F(AIWallBuilderWorldTest, OnlyAWallPieceAtZeroHitpointsIsADestroyedWall)
+{
+    const int32 zone = AddZone(RECT {kFreeX, kFreeZ, kFreeX + 3, kFreeZ + 3});
+    SetMaterial(30000);
+    Walls().BuildWall(kIsland, zone, kCityWall);
+    CHandle* wall = nullptr;
+    for (CBaseObject* object : AllObjects(*m_World))
+        if (object->m_GUID == kCityWall && object->m_PlayerID == kPlayer && !wall)
+            wall = dynamic_cast<CHandle*>(object);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->GetProperty(PROPERTYTYPE_WALL), nullptr);
+    ASSERT_NE(wall->GetHitpointsProperty(), nullptr);
+    CHandle* kontor = Kontor(kPlayer, kIsland);
+    ASSERT_NE(kontor, nullptr);
+    ASSERT_NE(kontor->GetHitpointsProperty(), nullptr);
+    ASSERT_EQ(kontor->GetProperty(PROPERTYTYPE_WALL), nullptr);
+
+    const auto row = [&](int32 hid) {
+        CScriptStack stack {hid};
+        int32 cell = -7;
+        EXPECT_TRUE(m_Computer.CallFunction(nullptr, 0x165D42B, stack, 1, &cell));
+        EXPECT_TRUE(stack.empty());
+        return cell;
+    };
+    EXPECT_EQ(row(wall->m_ID), 1) << "a whole wall";
+    wall->GetHitpointsProperty()->SetHitpoints(1);
+    EXPECT_EQ(row(wall->m_ID), 1) << "one hit point left";
+    wall->GetHitpointsProperty()->SetHitpoints(0);
+    ASSERT_EQ(wall->GetHitpoints(), 0);
+    EXPECT_EQ(row(wall->m_ID), 0);
+    kontor->GetHitpointsProperty()->SetHitpoints(0);
+    EXPECT_EQ(row(kontor->m_ID), 1) << "not a wall piece";
+    EXPECT_EQ(row(987654), 1) << "no such object";
+    EXPECT_EQ(row(-1), 1);
 }
 
 } // namespace

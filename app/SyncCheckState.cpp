@@ -111,14 +111,21 @@ bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState
     return static_cast<bool>(file);
 }
 
+bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState& state)
+{
+    return WriteSyncTrace(record, senderSlot, state, state.m_TraceFolder);
+}
+
 void ClearTickChecksums(CSyncCheckState& state)
 {
     state.m_Checksums.clear();
+    state.m_Checking = 1;
 }
 
 void ShowOutOfSyncMessage(const CSyncCheckState& state)
 {
     CZQString text("The clients are out of sync.\nThe sync traces will be stored in ");
+    text += state.m_TraceFolder.c_str();
     text += state.m_Prefix;
     text += "*.log.";
     OutOfSyncMessageBoxFn box = s_MessageBox.load();

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -104,6 +105,11 @@ bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState
     }
     CZQString name;
     name.Format("%s%d.log", state.m_Prefix.GetString(), report.GetSlot());
+    // The logs folder may not exist yet in a fresh home.
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
     std::ofstream file(folder + name.GetString(), std::ios::binary | std::ios::trunc);
     if (!file)
         return false;

@@ -450,6 +450,21 @@ bool CGameCreateParameters::IsBuildCounterSupported() const
     return m_BuildCounter[4] == 1 && m_BuildCounter[5] <= 3;
 }
 
+bool CGameCreateParameters::CheckContentFiles() const
+{
+    CZQUFileEntry failed;
+    return m_ZQUFiles.VerifyLocalFiles(failed);
+}
+
+int32 CGameCreateParameters::GetLoadBackgroundType() const
+{
+    if (m_GameType == kGameTypeCampaign)
+        return m_GameTypeVariation >= 0 && m_GameTypeVariation <= 7 ? m_GameTypeVariation + 2 : 2;
+    if (m_GameType == kGameTypeUserMap)
+        return 10;
+    return 1;
+}
+
 // --- player list -------------------------------------------------------------
 
 void CGameCreateParameters::SetPlayerInfo(int32 playerId, int32 type, int32 profile, const CZQStringW& name,

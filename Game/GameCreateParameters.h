@@ -133,6 +133,12 @@ public:
     void StoreCurrentBuildCounter();
     // Major version 1 and minor version at most 3.
     bool IsBuildCounterSupported() const;
+    // Whether every user-map file the game names is here and unchanged.
+    bool CheckContentFiles() const;
+    // The load card's background of a game: 2 + mission (0 to 7) for a
+    // campaign mission (2 for any other variation), 10 for a user-map game,
+    // 1 for every other game.
+    int32 GetLoadBackgroundType() const;
 
     // --- player list (each change re-validates the victory conditions) ---
     // Overwrites the entry of the id (not ready, no network slot) or appends.

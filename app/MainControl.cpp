@@ -31,6 +31,7 @@
 #include "data/QuestDefinitions.h"
 #include "data/TextDefinitions.h"
 #include "engine/files/ResFile.h"
+#include "platform/File.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
@@ -147,6 +148,9 @@ CMainControl::CMainControl(IMainControlObserver* observer)
     m_AuxRecord2 = Create<SMainControlAuxRecord>("AuxRecord2");
     m_AuxRecord3 = Create<SMainControlAuxRecord>("AuxRecord3");
     m_ChecksumExchange = Create<CTickChecksumExchange>("ChecksumExchange");
+    // The traces of a desynchronised game go with the program's other logs.
+    if (m_ChecksumExchange != nullptr)
+        m_ChecksumExchange->m_TraceFolder = Platform::ToNativePath(GetLogsFolder().GetString()) + "/";
     m_NetEngine.SetMainControl(this);
     m_NetEngine.SetCommandRouter(
         [this](const int32* record, int32 senderSlot) { DispatchGameCommand(record, this, senderSlot); });

@@ -617,6 +617,11 @@ public:
         void RequestQuitQuestion() override { m_Control.RequestQuitDialog(); }
         void SetReturnToCampaign() override { m_Control.m_OpenMenuPage2 = 1; }
         void SetReturnToPresets() override { m_Control.m_OpenMenuPage6 = 1; }
+        CZQStringW GetSavegamesFolder() const override { return m_Control.GetSavegameFolder(); }
+        bool LoadSavegame(const CZQStringW& path) override { return m_Control.LoadSavegameFile(path); }
+        bool RequestSaveGame(const CZQStringW& name) override;
+        void ShowPopupInfo(int32 textId) override { m_Control.ShowPopupInfo(textId); }
+        void RequestGameShutdown() override { m_Control.RequestGameEnd(); }
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

@@ -92,6 +92,15 @@ void CMainControl::QueueMessage(const int32* record, CMainControl* mainControl)
     mainControl->m_Messages.push_back(CopyRecord(record));
 }
 
+bool CMainControl::SMainMenuHost::RequestSaveGame(const CZQStringW& name)
+{
+    // Saved when the message is handled, under the name of that moment.
+    m_Control.m_SaveName = name;
+    const int32 record[] = {kMsgSave, 2, 0, 0};
+    QueueMessage(record, &m_Control);
+    return true;
+}
+
 void CMainControl::QueueMessageFront(const int32* record, CMainControl* mainControl)
 {
     if (mainControl == nullptr)

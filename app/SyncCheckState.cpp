@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -104,6 +105,11 @@ bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState
     }
     CZQString name;
     name.Format("%s%d.log", state.m_Prefix.GetString(), report.GetSlot());
+    // The logs folder may not exist yet in a fresh home.
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
     std::ofstream file(folder + name.GetString(), std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
@@ -111,14 +117,21 @@ bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState
     return static_cast<bool>(file);
 }
 
+bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState& state)
+{
+    return WriteSyncTrace(record, senderSlot, state, state.m_TraceFolder);
+}
+
 void ClearTickChecksums(CSyncCheckState& state)
 {
     state.m_Checksums.clear();
+    state.m_Checking = 1;
 }
 
 void ShowOutOfSyncMessage(const CSyncCheckState& state)
 {
     CZQString text("The clients are out of sync.\nThe sync traces will be stored in ");
+    text += state.m_TraceFolder.c_str();
     text += state.m_Prefix;
     text += "*.log.";
     OutOfSyncMessageBoxFn box = s_MessageBox.load();

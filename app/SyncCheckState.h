@@ -2,9 +2,10 @@
 // The out-of-sync check: every participant posts the checksum of each game
 // tick, and every participant compares the checksums it receives per tick.
 // The first mismatch sends the local trace of that tick to everybody, tells
-// the player, and switches the check off for the rest of the run; every
-// participant writes the traces it receives next to the program, under a
-// prefix made from the start time, so the files of one run belong together.
+// the player, and switches the check off for the rest of that game; each
+// game start switches it on again. Every participant writes the traces it
+// receives into the trace folder (the per-user logs folder), under a prefix
+// made from the start time, so the files of one run belong together.
 //
 // Checksums come from peers, so only ticks near the local tick are taken:
 // a far-off tick number would otherwise make the table grow without bound.
@@ -40,6 +41,8 @@ public:
 
     BYTE m_Checking = 1;
     CZQString m_Prefix;
+    // Where the traces go: empty or ending with a separator.
+    std::string m_TraceFolder;
     // Per tick the first checksum received; -1 = none yet.
     std::vector<int32> m_Checksums;
 };
@@ -64,15 +67,18 @@ bool CompareTickChecksum(CSyncCheckState& state, CGameNetEngine& net, const int3
 // Writes a received 0x10000021 command record as text to folder + prefix +
 // slot + ".log" (UTF-8, at most kMaxTraceFileBytes). A record that claims a
 // slot other than its sender's, or is broken, is refused. folder is empty or
-// ends with a separator; the program uses its working folder.
+// ends with a separator; the program passes the state's trace folder.
 bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState& state,
-                    const std::string& folder = std::string());
+                    const std::string& folder);
+bool WriteSyncTrace(const int32* record, int32 senderSlot, const CSyncCheckState& state);
 
-// Forgets the checksums of earlier games; at each game start, because the
-// tick numbers start again and would meet the old game's values.
+// Forgets the checksums of earlier games and switches the check on again;
+// at each game start, because the tick numbers start again and would meet
+// the old game's values, and a mismatch of the last game must not leave the
+// next one unchecked.
 void ClearTickChecksums(CSyncCheckState& state);
 
-// "Error - Out of Sync", naming where the traces go.
+// "Error - Out of Sync", naming where the traces go (folder and prefix).
 void ShowOutOfSyncMessage(const CSyncCheckState& state);
 
 // Where ShowOutOfSyncMessage sends its box (a test puts its own); null

@@ -142,6 +142,14 @@ public:
     // TODO: least form (issue "Player profiles and their online copies"):
     // profiles carry no account yet, so none has a name.
     CZQStringW GetCurrentOnlineAccountName() const { return CZQStringW(); }
+    // A profile's name and online account name; empty for an unknown profile
+    // (and the account name, like the current one's, for every profile yet).
+    CZQStringW GetProfileName(int32 profileID) const
+    {
+        const auto found = m_Profiles.find(profileID);
+        return found == m_Profiles.end() ? CZQStringW() : found->second.m_Name;
+    }
+    CZQStringW GetProfileOnlineAccountName(int32 /*profileID*/) const { return CZQStringW(); }
     COnlineServiceWrapper* GetService() const { return m_Service; }
     // The profile of an id, or null.
     CPlayerProfile* FindProfile(int32 profileID)

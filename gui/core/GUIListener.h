@@ -44,6 +44,11 @@ public:
     // the first other character, clamped to 32 bits; 0 without digits.
     static int32 ParameterToInt(const std::string& text);
 
+protected:
+    // A handler that answers for a copy of its message (a question's text
+    // written into it) makes the copy current while it runs.
+    void SetCurrentMessage(const CGUIListenerMessage* message) { m_CurrentMessage = message; }
+
 private:
     int32 m_ID;
     const CGUIListenerMessage* m_CurrentMessage = nullptr;

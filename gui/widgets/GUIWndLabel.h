@@ -67,6 +67,7 @@ public:
     void SetFormatGUID(int32 guid) { m_Text.SetFormatGUID(guid); }
     void AppendText(const WCHAR* text) { m_Text.AppendText(text); }
     void SetPicture(const CZQStringW& name) { m_RuntimePicture = name; }
+    const CZQStringW& GetPicture() const { return m_RuntimePicture; }
     void SetIconGUID(int32 guid) { m_Setting.m_IconGUID = guid; }
     int32 GetIconGUID() const { return m_Setting.m_IconGUID; }
     void SetIconSpace(int32 left, int32 top, int32 right, int32 bottom);

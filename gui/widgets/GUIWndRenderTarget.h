@@ -54,6 +54,8 @@ public:
     ~CGUIWndRenderTarget() override;
 
     int32 GetContentID() const { return m_Setting.m_ContentID; }
+    // Negative: the target is shown without content drawn into it.
+    void SetRenderHint(int32 hint) { m_Setting.m_RenderHint = hint; }
     void SetContentID(int32 id);
     // The target, made first when there is none; -1 when none can be made.
     int32 GetTarget();

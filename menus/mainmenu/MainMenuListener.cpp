@@ -14,6 +14,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
+#include "menus/mainmenu/MainMenuGameStart.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "sound/SoundManager.h"
@@ -300,11 +301,8 @@ void CMainMenuListener::EnsureCurrentProfileSynchronized(bool waitForStart)
 
 bool CMainMenuListener::FindContinueSavegame()
 {
-    // TODO: the savegame list (issue "Starting, saving and loading games from
-    // the main menu, and network games hosted and joined there") finds the savegame to
-    // continue; until it lands there is none.
-    m_ContinueSavegame = CZQStringW();
-    return false;
+    m_ContinueSavegame = FindNewestUsableSavegame(GetSavegamesFolder());
+    return !m_ContinueSavegame.IsEmpty();
 }
 
 // --- Savegame previews -----------------------------------------------------------------------
@@ -472,8 +470,6 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // - owner PROFILES: issue "Player profiles and their online copies";
 // - owner OPTIONS: issue "The options card";
 // - owner SETUP: issue "Game set-up pages of the main menu";
-// - owner GAMES: issue "Starting, saving and loading games from the main menu,
-//   and network games hosted and joined there";
 // - owner CARDS: the main menu's remaining cards (credits, web links, user
 //   content; no issue is filed for them yet).
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
@@ -482,7 +478,6 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_PROFILES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_OPTIONS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_SETUP(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
-#define QUOR_MM_LEAST_GAMES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST(number, name, kinds, handler, owner) QUOR_MM_LEAST_##owner(handler, kinds)
 QUOR_MAIN_MENU_EVENTS(QUOR_MM_LEAST)

@@ -14,6 +14,8 @@
 #include "menus/mainmenu/MainMenuHost.h"
 #include "menus/mainmenu/MainMenuSlots.h"
 #include "menus/mainmenu/MainMenuTransactionAdapter.h"
+#include "menus/mainmenu/SavegameListUpdater.h"
+#include "menus/mainmenu/SavegameSlot.h"
 #include "platform/PlatformTypes.h"
 
 #include <deque>
@@ -23,6 +25,10 @@
 #include <vector>
 
 class CPlayerProfiles;
+
+// base, or base followed by the lowest number from 1 on that makes a name
+// that none of names equals (ASCII letters of either case being equal).
+CZQStringW MakeUniqueSavegameName(const CZQStringW& base, const std::vector<CZQStringW>& names);
 
 class CMainMenuListener : public MainMenuBase, public CMainMenuTransactionAdapter
 {
@@ -61,6 +67,38 @@ public:
     static const char* TabBackgroundSuffix(int32 label, int32 tabs, int32 toggled);
     void EnsureCurrentProfileSynchronized(bool waitForStart);
     bool FindContinueSavegame();
+
+    // --- Game start ----------------------------------------------------------------------
+    // Fills the global create parameters from the current card.
+    void StartGame();
+    void LoadSelectedSavegame();
+    // 1 medium, 2 hard, else 0 (easy).
+    int32 GetSelectedCampaignDifficulty();
+    void ApplyRenderSettings();
+    // Whether the current profile may start a game now: it has no online
+    // account, or its online copy is synchronised.
+    bool IsCurrentProfileReady() const;
+    CZQStringW GetSavegamesFolder() const;
+    bool IsCurrentCard(const char* name) const;
+
+    // --- Load/save card ------------------------------------------------------------------
+    void RefreshSavegameList();
+    void SelectSavegameSlot(int32 selection);
+    int32 FindSavegameSlot(int32 id);
+    void ResizeSavegameSlots(size_t count);
+    void QueueSavePreview();
+    int32 SaveUnderTypedName(const CGUIEventContext& context);
+    int32 OverwriteSelectedSavegame();
+    int32 DeleteSelectedSavegame();
+    int32 LoadSavegameAction();
+    int32 GetSelectedSavegame() const { return m_SelectedSavegame; }
+    CSavegameListUpdater* GetSavegameList() const { return m_SavegameList.get(); }
+    // The popup of a typed savegame name that is refused.
+    static constexpr int32 kTextRefusedSaveName = 124316;
+    // The longest name a savegame may be given.
+    static constexpr int32 kMaxSaveNameLength = 100;
+    // Whether a typed name may become a savegame's file name in the folder.
+    static bool IsAcceptableSaveName(const CZQStringW& name);
     // The key capture of the options card: while a capture runs (its index,
     // -1 none) every key goes to it.
     // TODO: least form (issue "The options card"): nothing starts a capture;
@@ -84,6 +122,7 @@ public:
     using RenderTargetLookup = std::function<int32(int32 guiTarget)>;
     // The load/save card asks for a snapshot of the game view.
     void QueueSavePreview(int32 guiTarget) { m_PendingPreviews.push_back(guiTarget); }
+    size_t GetPendingPreviewCount() const { return m_PendingPreviews.size(); }
     // GUI job, once per GUI frame.
     void HandOverSavePreviews(const RenderTargetLookup& lookup);
     // Main thread, at the queue swap.
@@ -144,6 +183,9 @@ private:
     std::deque<int32> m_ReadyPreviews;
     CZQStringW m_ContinueSavegame;
     CZQStringW m_ConfigFolder;
+    std::unique_ptr<CSavegameListUpdater> m_SavegameList;
+    // -1 none, -2 the new-savegame slot, else a savegame id.
+    int32 m_SelectedSavegame = -1;
     // Driver name to text GUID, filled by the sound options.
     std::map<std::string, int32> m_SoundDriverTexts;
     int32 m_InitCount = 0;

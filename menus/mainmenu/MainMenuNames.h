@@ -11,7 +11,8 @@
 // TI, ITT, TTT) in the order of the event's ';'-separated fields.
 // Pages: the card "MAIN_MENU_CARD_" + page that shows the element; FRAME and
 // CARDS are the frame and its cards themselves.
-// Owners: FRAME is the frame itself; the others name the page work whose
+// Owners: FRAME handlers are built in the listener's files (the frame, the game
+// start, the load/save card); the others name the page work whose
 // handlers are still least forms (see MainMenuListener.cpp).
 
 // X(member, widget class, "name", page)
@@ -379,7 +380,7 @@
     X(17, "CREATE_PROFILE_OFFLINE", NONE, OnCreateProfileOffline, PROFILES) \
     X(18, "DELETE_FILE_LOCAL", ITT, OnDeleteFileLocal, CARDS) \
     X(19, "DELETE_PROFILE", NONE, OnDeleteProfile, PROFILES) \
-    X(20, "DELETE_SAVE_GAME", NONE, OnDeleteSaveGame, GAMES) \
+    X(20, "DELETE_SAVE_GAME", NONE, OnDeleteSaveGame, FRAME) \
     X(21, "DOWNLOAD_FILE", TT, OnDownloadFile, CARDS) \
     X(22, "ENTER_CHARACTER", I, OnEnterCharacter, SETUP) \
     X(23, "FILLKEYOPTIONS", NONE, OnFillkeyoptions, OPTIONS) \
@@ -390,7 +391,7 @@
     X(28, "HIDE_EXIT_BUTTON", NONE, OnHideExitButton, FRAME) \
     X(29, "INIT", NONE, OnInit, FRAME) \
     X(30, "INIT_CAMPAIGN_DIALOG", NONE, OnInitCampaignDialog, SETUP) \
-    X(31, "INIT_LOAD_SAVE_DIALOG", NONE, OnInitLoadSaveDialog, GAMES) \
+    X(31, "INIT_LOAD_SAVE_DIALOG", NONE, OnInitLoadSaveDialog, FRAME) \
     X(32, "INIT_USERCONTENT_DIALOG", NONE, OnInitUsercontentDialog, CARDS) \
     X(33, "LEAVE_CHARACTER", I, OnLeaveCharacter, SETUP) \
     X(34, "NEXT", T, OnNext, FRAME) \
@@ -403,9 +404,9 @@
     X(41, "RESET_HELPER_QUESTS", NONE, OnResetHelperQuests, OPTIONS) \
     X(42, "RESET_ONLINE_TRANSACTION_ERROR", TT, OnResetOnlineTransactionError, CARDS) \
     X(43, "RESETKEYCONFIG", NONE, OnResetkeyconfig, OPTIONS) \
-    X(44, "RESTART_LEVEL", NONE, OnRestartLevel, GAMES) \
+    X(44, "RESTART_LEVEL", NONE, OnRestartLevel, FRAME) \
     X(45, "SAVE_SETTINGS", NONE, OnSaveSettings, OPTIONS) \
-    X(46, "SAVEGAME_ACTION", NONE, OnSavegameAction, GAMES) \
+    X(46, "SAVEGAME_ACTION", NONE, OnSavegameAction, FRAME) \
     X(47, "SELECT_COLOR", I, OnSelectColor, PROFILES) \
     X(48, "SELECT_CSP", II, OnSelectCsp, SETUP) \
     X(49, "SELECT_EMBLEM", I, OnSelectEmblem, PROFILES) \
@@ -466,12 +467,12 @@
     X(104, "SHOW_MAIN_MENU", T, OnShowMainMenu, FRAME) \
     X(105, "SHOW_SCREENSHOT", T, OnShowScreenshot, CARDS) \
     X(106, "START_CREDITS", NONE, OnStartCredits, CARDS) \
-    X(107, "START_GAME", NONE, OnStartGame, GAMES) \
-    X(108, "START_NEXT_CAMPAIGN_MISSION", NONE, OnStartNextCampaignMission, GAMES) \
+    X(107, "START_GAME", NONE, OnStartGame, FRAME) \
+    X(108, "START_NEXT_CAMPAIGN_MISSION", NONE, OnStartNextCampaignMission, FRAME) \
     X(109, "START_VISIBILITY_SEQUENCE", II, OnStartVisibilitySequence, FRAME) \
-    X(110, "START_WORLD", T, OnStartWorld, GAMES) \
+    X(110, "START_WORLD", T, OnStartWorld, FRAME) \
     X(111, "STOP_CREDITS", NONE, OnStopCredits, CARDS) \
-    X(112, "TEST_NEXT_LEVEL", NONE, OnTestNextLevel, GAMES) \
+    X(112, "TEST_NEXT_LEVEL", NONE, OnTestNextLevel, FRAME) \
     X(113, "TES_SURVEY_ACTION", I, OnTesSurveyAction, CARDS) \
     X(114, "UPDATE_ACTIVATIONS_DIALOG", NONE, OnUpdateActivationsDialog, CARDS) \
     X(115, "UPDATE_CAMPAIGN_DIALOG", NONE, OnUpdateCampaignDialog, SETUP) \
@@ -482,12 +483,12 @@
     X(120, "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", NONE, OnUpdateEndlessGamePresetsDialog, SETUP) \
     X(121, "UPDATE_ENDLESS_GAME_WIZARD_DIALOG", NONE, OnUpdateEndlessGameWizardDialog, SETUP) \
     X(122, "UPDATE_FIRST_START_DIALOG", NONE, OnUpdateFirstStartDialog, PROFILES) \
-    X(123, "UPDATE_LOAD_GAME_DIALOG", NONE, OnUpdateLoadGameDialog, GAMES) \
+    X(123, "UPDATE_LOAD_GAME_DIALOG", NONE, OnUpdateLoadGameDialog, FRAME) \
     X(124, "UPDATE_MEDALS_DIALOG", NONE, OnUpdateMedalsDialog, PROFILES) \
     X(125, "UPDATE_OPTIONS_DIALOG", NONE, OnUpdateOptionsDialog, OPTIONS) \
     X(126, "UPDATE_PROFILE_CHARACTER_DATA", NONE, OnUpdateProfileCharacterData, PROFILES) \
     X(127, "UPDATE_PROFILES_LIST", NONE, OnUpdateProfilesList, PROFILES) \
-    X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, GAMES) \
+    X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, FRAME) \
     X(129, "UPDATE_START_DIALOG", NONE, OnUpdateStartDialog, FRAME) \
     X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILES) \
     X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, CARDS) \

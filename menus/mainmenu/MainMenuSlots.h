@@ -2,9 +2,10 @@
 // The row records of the main menu's slot lists. Each holds the windows of
 // one row, its root first.
 //
+// The savegame slots are their own record (SavegameSlot.h).
+//
 // TODO: least forms: the rows' windows and templates come with the pages
-// that fill them (savegame slots: issue "Starting, saving and loading games
-// from the main menu, and network games hosted and joined there"; title slots: issue
+// that fill them (title slots: issue
 // "Player profiles and their online copies"; web and user-content slots:
 // the main menu's remaining cards, not filed yet). Until then a row has no window.
 
@@ -17,7 +18,6 @@ struct CMainMenuSlotRecord
     CGUIWnd* GetRoot() const { return m_Root; }
 };
 
-struct CSavegameSlot : CMainMenuSlotRecord {};
 struct CWebScreenshotSlot : CMainMenuSlotRecord {};
 struct CWebSavegameSlot : CMainMenuSlotRecord {};
 struct CWebUsercontentSlot : CMainMenuSlotRecord {};

@@ -1,7 +1,7 @@
 // The main menu's campaign start fills the game's create parameters, and the
 // demolition refund of the game follows them.
 
-#include "menus/MainMenuGameStart.h"
+#include "menus/mainmenu/MainMenuGameStart.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/Island/Island.h"

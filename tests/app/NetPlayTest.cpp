@@ -190,10 +190,19 @@ public:
         return found;
     }
     // The lines of a trace file the peer wrote ("0.log", "1.log").
+    // The traces go to the peer's per-user logs folder, below its home.
+    std::vector<fs::directory_entry> TraceFolderEntries() const
+    {
+        std::vector<fs::directory_entry> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(m_Folder / "home"))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "Logs")
+                entries.push_back(entry);
+        return entries;
+    }
     std::vector<std::string> TraceLines(const std::string& suffix) const
     {
         std::vector<std::string> lines;
-        for (const auto& entry : fs::directory_iterator(m_Folder / "game")) {
+        for (const auto& entry : TraceFolderEntries()) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("sync_traces_", 0) != 0 || name.substr(name.rfind('_') + 1) != suffix)
                 continue;
@@ -207,7 +216,7 @@ public:
     std::vector<std::string> TraceFiles() const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_Folder / "game")) {
+        for (const auto& entry : TraceFolderEntries()) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("sync_traces_", 0) == 0)
                 names.push_back(name.substr(name.rfind('_') + 1));

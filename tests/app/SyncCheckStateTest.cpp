@@ -234,6 +234,35 @@ TEST_F(SyncCheckStateTest, ASecondGameOfTheRunStartsWithAnEmptyTable)
     EXPECT_TRUE(s_Boxes.empty());
 }
 
+TEST_F(SyncCheckStateTest, TheNextGameStartChecksAgainAfterAMismatch)
+{
+    m_State.m_TraceFolder = "/home/player/logs/";
+    m_Trace.AddLine(3, CZQStringW(u"first game"));
+    EXPECT_FALSE(Compare(3, 100, 3));
+    EXPECT_TRUE(Compare(3, 101, 3));
+    EXPECT_EQ(m_State.m_Checking, 0);
+    ClearTickChecksums(m_State);
+    EXPECT_EQ(m_State.m_Checking, 1);
+    // The second game's own desynchronisation is seen.
+    m_Trace.AddLine(5, CZQStringW(u"second game"));
+    EXPECT_FALSE(Compare(5, 7, 5));
+    EXPECT_TRUE(Compare(5, 8, 5));
+    ASSERT_EQ(s_Boxes.size(), 2u);
+    EXPECT_EQ(s_Boxes[1].text, "The clients are out of sync.\nThe sync traces will be stored in "
+                               "/home/player/logs/sync_traces_1700000000_*.log.");
+}
+
+TEST(SyncTraceFile, TheStatesTraceFolderTakesTheTraces)
+{
+    CAppTempFolder folder;
+    CSyncCheckState state(1700000000);
+    state.m_TraceFolder = folder.Path() + "/";
+    const std::vector<int32> record =
+        CEventMessage(NETCMD_OUT_OF_SYNC, CSyncTraceRecord(5, 1, {CZQStringW(u"x")}).Encode()).Serialize();
+    ASSERT_TRUE(WriteSyncTrace(record.data(), 1, state));
+    EXPECT_EQ(ReadFile(folder.Path() + "/sync_traces_1700000000_1.log"), "x\n");
+}
+
 TEST_F(SyncCheckStateTest, ShortChecksumRecordIsIgnored)
 {
     const std::vector<int32> record = CEventMessage(NETCMD_TICK_CHECKSUM, {3}).Serialize();

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -138,6 +139,30 @@ std::string Utf16Line(int32 guid, const std::u16string& text)
     return bytes;
 }
 
+// The definitions' reader keeps XML's character references as they stand:
+// the text "&lt;" is one character "<" (the name filter lists it).
+std::u16string DecodeCharacterReferences(const std::u16string& text)
+{
+    static const std::pair<const char16_t*, char16_t> kReferences[] = {
+        {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&amp;", u'&'}};
+    std::u16string out;
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [reference, character] : kReferences) {
+            const std::u16string_view name(reference);
+            if (text.compare(i, name.size(), name) == 0) {
+                out.push_back(character);
+                i += name.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out.push_back(text[i++]);
+    }
+    return out;
+}
+
 bool WriteTexts(const std::filesystem::path& folder, const CTextDefinitions& texts, int32 language)
 {
     for (const STextRange& range : kRanges) {
@@ -151,7 +176,7 @@ bool WriteTexts(const std::filesystem::path& folder, const CTextDefinitions& tex
             if (text->GetLength() == 0)
                 continue;
             // Line ends inside a text would split it: they go as the line-break tag.
-            std::u16string wide = Platform::Utf8ToUtf16(text->GetString());
+            std::u16string wide = DecodeCharacterReferences(Platform::Utf8ToUtf16(text->GetString()));
             std::u16string flat;
             for (const char16_t c : wide) {
                 if (c == u'\r')

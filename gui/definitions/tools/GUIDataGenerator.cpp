@@ -36,6 +36,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -778,6 +779,96 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
     return text + MenuExtent(left, top, width, height) + "</" + keyword + ">\n";
 }
 
+// The load/save card: the title, the new-savegame slot (its toggle button,
+// the game's background and snapshot, the name field and the save button)
+// and the box the savegame slots are made in.
+std::set<std::string> LoadCardWindowNames()
+{
+    return {"MAIN_MENU_QUICK_START_BUTTON", "MAIN_MENU_SAVEGAME_TITLE", "MAIN_MENU_SAVEGAME_SUBTITLE", "SAVEGAME_EMPTY_SLOT",
+            "SAVEGAME_EMPTY_SLOT_BUTTON", "SAVEGAME_EMPTY_SLOT_ICON", "SAVEGAME_EMPTY_SLOT_SAVE",
+            "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
+}
+
+std::string LoadCardWindows()
+{
+    const std::string action = Handler("OnLeftClick", {{"SAVEGAME_ACTION", ""}});
+    const auto label = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
+        return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) + inner +
+               "</LABEL>\n";
+    };
+    return label("MAIN_MENU_SAVEGAME_TITLE", 20, 10, 600, 30, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE", 20, 42, 600, 24, "") +
+           label("SAVEGAME_EMPTY_SLOT", 20, 80, 960, 130,
+                 "<HIDDEN>1</HIDDEN>\n"
+                 "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_BUTTON</ACCESSID>\n"
+                 "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_BUTTON</TEMPLATE_REF_ID>\n" +
+                     MenuExtent(0, 0, 420, 130) + action + "</BUTTON>\n" +
+                     label("SAVEGAME_EMPTY_SLOT_ICON", 430, 4, 120, 122, "") +
+                     "<RENDERTARGET>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_SCREENSHOT</ACCESSID>\n" + MenuExtent(560, 4, 160, 122) +
+                     "</RENDERTARGET>\n"
+                     "<EDITFIELD>\n<ACCESSID>SAVEGAME_FILENAME</ACCESSID>\n" +
+                     MenuExtent(730, 10, 220, 40) + "<HIDDEN>1</HIDDEN>\n</EDITFIELD>\n" +
+                     "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_SAVE</ACCESSID>\n"
+                     "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_SAVE</TEMPLATE_REF_ID>\n" +
+                     MenuExtent(730, 70, 220, 50) + "<HIDDEN>1</HIDDEN>\n" + action + "</BUTTON>\n") +
+           "<BOXLAYOUT>\n<ACCESSID>SAVEGAME_LAYOUT</ACCESSID>\n" + MenuExtent(20, 220, 960, 500) +
+           "<LINE_ORDER>1</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
+}
+
+// The slot's templates, one file each: the root, its toggle button over the
+// whole slot, the texts, the background icon, the screenshot, the warning
+// icon, and the action buttons the selection dresses.
+std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
+{
+    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
+        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
+               inner + "</TEMPLATE>\n";
+    };
+    const std::string button = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    // The slot's labels let clicks through to its button below them.
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
+    return {
+        {"mainmenu_savegame_slot.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT", 0, 0, 960, 130, through)},
+        {"mainmenu_savegame_slot_button.tpl",
+         tpl("MAIN_MENU_SAVEGAME_SLOT_BUTTON", 0, 0, 700, 130, button + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+        {"mainmenu_savegame_slot_text.tpl",
+         tpl("MAIN_MENU_SAVEGAME_SLOT_TEXT", 300, 8, 390, 30,
+             through + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
+        {"mainmenu_savegame_slot_details.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_DETAILS", 300, 44, 390, 80, through)},
+        {"mainmenu_savegame_slot_screenshot.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SCREENSHOT", 130, 4, 160, 122, through)},
+        {"mainmenu_savegame_slot_icon.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_ICON", 4, 4, 120, 122, through)},
+        {"mainmenu_savegame_slot_warn_icon.tpl",
+         tpl("MAIN_MENU_SAVEGAME_SLOT_WARN_ICON_TEMPLATE", 660, 4, 32, 32, through + "<HIDDEN>1</HIDDEN>\n")},
+        {"mainmenu_savegame_slot_load.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, button)},
+        {"mainmenu_savegame_slot_saveas.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, button)},
+        {"mainmenu_savegame_slot_delete.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, button)},
+        {"mainmenu_savegame_slot_save.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, button)},
+    };
+}
+
+// The exit menu's in-game entries into the main menu: its load and save
+// cards, the restart and the next campaign mission.
+std::string ExitGameMenu()
+{
+    std::string buttons;
+    const std::pair<const char*, std::pair<const char*, const char*>> entries[] = {
+        {"EXIT_GAME_MENU_LOAD", {"SHOW_MAIN_MENU", "INGAMELOADDIALOG"}},
+        {"EXIT_GAME_MENU_SAVE", {"SHOW_MAIN_MENU", "INGAMESAVEDIALOG"}},
+        {"EXIT_GAME_MENU_RESTART", {"RESTART_LEVEL", ""}},
+        {"EXIT_GAME_MENU_NEXT_MISSION", {"START_NEXT_CAMPAIGN_MISSION", ""}},
+    };
+    int32 row = 0;
+    for (const auto& [id, action] : entries) {
+        buttons += std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+                   MenuExtent(20, 20 + row * 60, 260, 50) + Handler("OnLeftClick", {{action.first, action.second}}) +
+                   "</BUTTON>\n";
+        ++row;
+    }
+    return "<FRAME>\n<ACCESSID>EXIT_GAME_MENU</ACCESSID>\n<PATHID>ExitGameMenu</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(490, 352, 300, 260) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
+}
+
 bool WriteMainMenu(const std::filesystem::path& root)
 {
     // Backgrounds: the tab strip pieces, the cards and the frame, and the
@@ -797,6 +888,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!flat(std::string("final/loadingscreen/loadingscreen_") + piece + ".bg2"))
             return false;
     }
+    // The load card's slot backgrounds by the kind of game.
+    for (const char* kind : {"quick", "roman_01", "roman_02", "roman_03", "roman_04", "roman_05", "roman_06",
+                             "roman_07", "roman_08", "ego"}) {
+        if (!flat(std::string("final/mainmenu_frames/mainmenu_load_") + kind + ".bg2"))
+            return false;
+    }
 
     // The cards' windows in rows of small cells inside the card.
     constexpr int32 kCardLeft = 140;
@@ -808,8 +905,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::vector<SMenuWindow> windows = MainMenuWindows();
     std::map<std::string, std::string> cards;
     std::map<std::string, int32> counts;
+    const std::set<std::string> laidOut = LoadCardWindowNames();
     for (const SMenuWindow& window : windows) {
-        if (window.m_Page == "FRAME" || window.m_Page == "CARDS")
+        if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
         const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
         const int32 index = counts[card]++;
@@ -847,7 +945,19 @@ bool WriteMainMenu(const std::filesystem::path& root)
                      Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
         ++row;
     }
+    // The quick start continues the last game or starts the first mission;
+    // the set-up cards start what they show.
+    const auto startGame = [](const char* id, int32 left, int32 top) {
+        return std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+               MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
+               Handler("OnLeftClick", {{"START_GAME", ""}}) + "</BUTTON>\n";
+    };
+    startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
+    for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
+        cards[std::string("MAIN_MENU_CARD_") + page] +=
+            startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
+    cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
 
     // Each card shows its page; showing it sends its page's update event.
     const std::map<std::string, const char*> updates = {
@@ -860,7 +970,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
         {"MAIN_MENU_CARD_ENDLESS_GAME_PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG"},
         {"MAIN_MENU_CARD_ENDLESS_GAME_WIZARD", "UPDATE_ENDLESS_GAME_WIZARD_DIALOG"},
         {"MAIN_MENU_CARD_FIRST_START", "UPDATE_FIRST_START_DIALOG"},
-        {"MAIN_MENU_CARD_LOAD_GAME", "UPDATE_LOAD_GAME_DIALOG"},
+        {"MAIN_MENU_CARD_LOAD_GAME", "INIT_LOAD_SAVE_DIALOG"},
         {"MAIN_MENU_CARD_MEDALS", "UPDATE_MEDALS_DIALOG"},
         {"MAIN_MENU_CARD_OPTIONS", "UPDATE_OPTIONS_DIALOG"},
         {"MAIN_MENU_CARD_TITLES", "UPDATE_TITLES_DIALOG"},
@@ -927,7 +1037,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(sequences);
-    return WriteText(folder / "mainmenu.dlg", menu) && WriteText(folder / "mainmenu_background.dlg", background) &&
+    for (const auto& [file, text] : SavegameSlotTemplates()) {
+        if (!WriteText(folder / file, text))
+            return false;
+    }
+    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu()) &&
+           WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show"));
 }

@@ -18,7 +18,10 @@
 class CGUIWndSet : public CFreeMoveWnd
 {
 public:
-    CGUIWndSet() { SetVisible(false, false, true); }
+    // Hidden from the start on whatever thread makes it (the level start's):
+    // a change from outside the GUI thread is queued under the window's
+    // access id, and these windows have none, so it would be lost.
+    CGUIWndSet() { ApplyVisible(false, false, true); }
     // Block {id, n, words} to the window's listeners, else the GUI core's.
     void Send(int32 id, std::initializer_list<int32> words);
     bool IsShown() const { return IsVisible(false); }

@@ -65,30 +65,14 @@ bool QuestionShown()
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunCloseWindow(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
         return 3;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
-    app.BeginFrameLoop();
-    bool ended = false;
-    auto frame = [&] {
-        clock.Advance(CMainControl::kTickLength);
-        if (app.RunFrame())
-            ended = true;
-    };
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count && !ended; ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
-    };
+    CProgramFrames& run = program.Frames();
+    const auto frame = [&] { run.Run(1); };
+    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
     if (!framesUntil(600, [] { return GameTime() >= 1000; }))
         return 5;
 
@@ -96,7 +80,7 @@ int32 RunCloseWindow(const std::string& commandLine)
     g_MainFrame->m_Window->Send(Platform::WM_CLOSE, 0, 0);
     if (!framesUntil(10, QuestionShown))
         return 6;
-    if (g_MainControl->m_QuitRequest != 0 || ended)
+    if (g_MainControl->m_QuitRequest != 0 || run.HasEnded())
         return 7;
     frame();
     if (!ClickOn("SAFETY_CHECK_NO"))
@@ -104,7 +88,7 @@ int32 RunCloseWindow(const std::string& commandLine)
     const int32 asked = GameTime();
     if (!framesUntil(200, [&] { return !CDelayedActionKeeper::GetInstance()->IsPending() && GameTime() > asked + 1000; }))
         return 9;
-    if (ended || g_MainControl->m_QuitRequest != 0)
+    if (run.HasEnded() || g_MainControl->m_QuitRequest != 0)
         return 10;
 
     // Asked again, the yes button ends the program.
@@ -114,7 +98,7 @@ int32 RunCloseWindow(const std::string& commandLine)
     frame();
     if (!ClickOn("SAFETY_CHECK_YES"))
         return 12;
-    if (!framesUntil(20, [&] { return ended; }))
+    if (!framesUntil(20, [&] { return run.HasEnded(); }))
         return 13;
     return 0;
 }
@@ -122,25 +106,11 @@ int32 RunCloseWindow(const std::string& commandLine)
 // The exit menu's event with its question: yes takes the game down.
 int32 RunQuitToMainMenu(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    bool ended = false;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count && !ended; ++i) {
-            if (done())
-                return true;
-            clock.Advance(CMainControl::kTickLength);
-            if (app.RunFrame())
-                ended = true;
-        }
-        return done();
-    };
+    CProgramFrames& run = program.Frames();
+    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
     if (!framesUntil(600, [] { return GameTime() >= 1000; }))
         return 5;
     CGUICore* core = CGUICore::GetInstance();

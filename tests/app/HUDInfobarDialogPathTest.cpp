@@ -35,25 +35,11 @@ bool Shown(const char* name)
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunInfobar(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    bool ended = false;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count && !ended; ++i) {
-            if (done())
-                return true;
-            clock.Advance(CMainControl::kTickLength);
-            if (app.RunFrame())
-                ended = true;
-        }
-        return done();
-    };
+    CProgramFrames& run = program.Frames();
+    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
     const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
     if (!framesUntil(600, [&] { return game() != nullptr && game()->GetGameTime() >= 1000; }))
         return 5;

@@ -81,27 +81,13 @@ bool WaterAt(CGameEngine& game, int32 x, int32 y, CFixedVector3& at)
 int32 RunRightClickOrder(const std::string& commandLine)
 {
     using Platform::EInputEvent;
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
         return Fail(3, "start");
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return Fail(4, "window");
-    app.BeginFrameLoop();
-    bool ended = false;
-    auto frames = [&](int32 count, const std::function<bool()>& done) {
-        for (int32 i = 0; i < count && !ended; ++i) {
-            if (done())
-                return true;
-            clock.Advance(CMainControl::kTickLength);
-            if (app.RunFrame())
-                ended = true;
-        }
-        return done();
-    };
+    CProgramFrames& run = program.Frames();
+    const auto frames = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
     if (!frames(600, [] { return GameTime() >= 1000; }))
         return Fail(5, "the game runs");
     CGameEngine& game = *g_MainControl->m_GameEngine;

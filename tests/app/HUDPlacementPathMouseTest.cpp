@@ -76,17 +76,12 @@ std::vector<SPixel> PixelsWhere(CSetWindowListener& input, const std::function<b
 int32 RunPlaceWithTheMouse(const std::string& commandLine)
 {
     using Platform::EInputEvent;
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
         return 3;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
-    app.BeginFrameLoop();
-    CProgramFrames run(app, clock);
+    CProgramFrames& run = program.Frames();
     const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
     const auto frames = [&](int32 count) { run.Run(count); };
     const auto GameTime = &CProgramFrames::GameTime;

@@ -1,8 +1,9 @@
 #pragma once
-// The program of a child run on a manual clock in a copy of the game folder:
-// its start with a command line, one frame a tick, and frames until a
-// condition holds (bounded by a count).
+// The frames of a program run in a child process on a manual clock: one
+// frame a tick, frames until a condition holds (bounded by a count), and the
+// program's own start in a copy of the game folder.
 
+#include "Game/GameEngine/GameEngine.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "platform/Clock.h"
@@ -13,13 +14,50 @@
 #include <functional>
 #include <string>
 
-namespace QuorTest
-{
-
+// The frames of a started program's own loop, each one tick length later on
+// the manual clock; once a frame ends the program no more frames run.
 class CProgramFrames
 {
 public:
-    CProgramFrames() : m_Scoped(&m_Clock) {}
+    CProgramFrames(CGameApp& app, CManualClock& clock) : m_App(app), m_Clock(clock) {}
+    // At most count frames until done holds; whether it holds at the end.
+    bool Until(int32 count, const std::function<bool()>& done)
+    {
+        for (int32 i = 0; i < count && !m_Ended; ++i) {
+            if (done())
+                return true;
+            m_Clock.Advance(CMainControl::kTickLength);
+            if (m_App.RunFrame())
+                m_Ended = true;
+        }
+        return done();
+    }
+    void Run(int32 count)
+    {
+        Until(count, [] { return false; });
+    }
+    bool HasEnded() const { return m_Ended; }
+    // The running game's time, -1 without a game.
+    static int32 GameTime()
+    {
+        CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        return game ? game->GetGameTime() : -1;
+    }
+
+private:
+    CGameApp& m_App;
+    CManualClock& m_Clock;
+    bool m_Ended = false;
+};
+
+namespace QuorTest
+{
+
+// The program with its own clock, started with a command line.
+class CProgramRun
+{
+public:
+    CProgramRun() : m_Scoped(&m_Clock) {}
     // False when the program does not start.
     bool Start(const std::string& commandLine)
     {
@@ -30,26 +68,16 @@ public:
         m_App.BeginFrameLoop();
         return true;
     }
-    void Frame()
-    {
-        m_Clock.Advance(CMainControl::kTickLength);
-        m_App.RunFrame();
-    }
+    void Frame() { m_Frames.Run(1); }
     // Frames until the condition holds, at most the given count.
-    bool FramesUntil(int32 count, const std::function<bool()>& done)
-    {
-        for (int32 i = 0; i < count; ++i) {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
+    bool FramesUntil(int32 count, const std::function<bool()>& done) { return m_Frames.Until(count, done); }
+    CProgramFrames& Frames() { return m_Frames; }
 
 private:
     CManualClock m_Clock{5000000};
     Platform::CScopedClock m_Scoped;
     CGameApp m_App;
+    CProgramFrames m_Frames{m_App, m_Clock};
 };
 
 } // namespace QuorTest

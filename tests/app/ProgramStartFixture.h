@@ -5,6 +5,7 @@
 // preset's qualities; the end puts the process back as it was.
 
 #include "AppTestSupport.h"
+#include "ProgramFrames.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "app/GameApp.h"
@@ -25,42 +26,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-
-// The frames of a started program's own loop, each one tick length later on
-// the manual clock; once a frame ends the program no more frames run.
-class CProgramFrames
-{
-public:
-    CProgramFrames(CGameApp& app, CManualClock& clock) : m_App(app), m_Clock(clock) {}
-    // At most count frames until done holds; whether it holds at the end.
-    bool Until(int32 count, const std::function<bool()>& done)
-    {
-        for (int32 i = 0; i < count && !m_Ended; ++i) {
-            if (done())
-                return true;
-            m_Clock.Advance(CMainControl::kTickLength);
-            if (m_App.RunFrame())
-                m_Ended = true;
-        }
-        return done();
-    }
-    void Run(int32 count)
-    {
-        Until(count, [] { return false; });
-    }
-    bool HasEnded() const { return m_Ended; }
-    // The running game's time, -1 without a game.
-    static int32 GameTime()
-    {
-        CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-        return game ? game->GetGameTime() : -1;
-    }
-
-private:
-    CGameApp& m_App;
-    CManualClock& m_Clock;
-    bool m_Ended = false;
-};
 
 class CProgramStartFixture : public ::testing::Test
 {

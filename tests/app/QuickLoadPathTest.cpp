@@ -45,7 +45,7 @@ int32 GameTime()
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunQuickSaveAndLoad(const std::string& commandLine)
 {
-    QuorTest::CProgramFrames program;
+    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     auto frame = [&] { program.Frame(); };

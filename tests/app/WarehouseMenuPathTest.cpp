@@ -80,7 +80,7 @@ int32 Fail(int32 code, const char* what)
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunWarehouseMenu(const std::string& commandLine)
 {
-    QuorTest::CProgramFrames program;
+    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     auto frame = [&] { program.Frame(); };

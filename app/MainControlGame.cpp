@@ -300,7 +300,18 @@ bool CMainControl::LoadOnLoadingThread()
     int32 span = 0;
     // 3.
     for (;;) {
-        if (!thread->IsRunning()) {
+        const bool running = thread->IsRunning();
+        // The loader makes the game's windows, texts and render objects
+        // between its progress reports, so this thread touches the GUI and
+        // the render side only while the loader waits in a swap or is done.
+        const bool parked = running && thread->IsSwapRequested();
+        if (running && !parked) {
+            // The frame pace; a swap request or the loader's end wakes it early.
+            // Real time: the game's clock does not run while the level loads.
+            thread->WaitForWork(kLoadingFrameSleep);
+            continue;
+        }
+        if (!running) {
             // The loader is done: this thread owns the frame again, and the
             // frame brings the engine's answer to the last count request.
             if (m_AL) {
@@ -328,16 +339,12 @@ bool CMainControl::LoadOnLoadingThread()
             screen->SetProgress(m_LoadProgress, true);
             screen->Update();
         }
-        if (thread->IsSwapRequested()) {
+        if (parked)
             RefreshOnMainThread();
-            thread->GrantSwap();
-        }
         if (CGUICore* core = CGUICore::GetInstance())
             core->RenderFrame();
-        // The frame pace; a swap request or the loader's end wakes it early.
-        // Real time: the game's clock does not run while the level loads.
-        if (thread->IsRunning())
-            thread->WaitForWork(kLoadingFrameSleep);
+        if (parked)
+            thread->GrantSwap();
         else
             Platform::GetSystemClock().Sleep(kLoadingFrameSleep);
     }

@@ -208,9 +208,12 @@ void CTextEngine::Clear()
 {
     if (m_TagProcessor != nullptr)
         m_TagProcessor->Reset();
-    for (CTextContainer* texts : m_TextFiles)
-        delete texts;
-    m_TextFiles.clear();
+    {
+        CScopedLock files(m_TextFilesLock);
+        for (CTextContainer* texts : m_TextFiles)
+            delete texts;
+        m_TextFiles.clear();
+    }
     {
         CScopedLock hold(m_Lock);
         for (auto& [id, text] : m_ProcessedTexts) {
@@ -256,6 +259,7 @@ const CTextContainer* CTextEngine::FileOf(uint32 guid) const
 bool CTextEngine::FindText(uint32 guid, CZQStringW& text) const
 {
     const uint32 key = Substitute(guid);
+    CScopedLock files(m_TextFilesLock);
     const CTextContainer* texts = FileOf(key);
     const std::u16string* found = texts != nullptr ? texts->Find(static_cast<int32>(key)) : nullptr;
     if (found == nullptr)
@@ -274,17 +278,31 @@ CZQStringW CTextEngine::GetText(uint32 guid) const
 
 bool CTextEngine::HasText(uint32 guid) const
 {
+    CScopedLock files(m_TextFilesLock);
     const CTextContainer* texts = FileOf(guid);
     return texts != nullptr && texts->Find(static_cast<int32>(guid)) != nullptr;
 }
 
 bool CTextEngine::AddTextFile(const char* path, const char* variantFolder, int32 minimum, int32 maximum)
 {
-    for (const CTextContainer* texts : m_TextFiles) {
-        if (texts->GetLastGUID() >= minimum && maximum >= texts->GetFirstGUID())
+    auto overlaps = [&] {
+        return std::any_of(m_TextFiles.begin(), m_TextFiles.end(), [&](const CTextContainer* texts) {
+            return texts->GetLastGUID() >= minimum && maximum >= texts->GetFirstGUID();
+        });
+    };
+    {
+        CScopedLock files(m_TextFilesLock);
+        if (overlaps())
             return false;
     }
-    m_TextFiles.push_back(new CTextContainer(path, variantFolder, minimum, maximum));
+    // The file is read outside the lock, so look-ups go on meanwhile.
+    auto* loaded = new CTextContainer(path, variantFolder, minimum, maximum);
+    CScopedLock files(m_TextFilesLock);
+    if (overlaps()) {
+        delete loaded;
+        return false;
+    }
+    m_TextFiles.push_back(loaded);
     return true;
 }
 
@@ -297,6 +315,7 @@ bool CTextEngine::AddTextFile(const WCHAR* path, const WCHAR* variantFolder, int
 
 void CTextEngine::RemoveTextFile(int32 minimum, int32 maximum)
 {
+    CScopedLock files(m_TextFilesLock);
     for (auto it = m_TextFiles.begin(); it != m_TextFiles.end(); ++it) {
         if ((*it)->GetFirstGUID() == minimum && (*it)->GetLastGUID() == maximum) {
             delete *it;
@@ -309,11 +328,18 @@ void CTextEngine::RemoveTextFile(int32 minimum, int32 maximum)
 void CTextEngine::GetTextGUIDs(std::vector<uint32>& guids) const
 {
     guids.clear();
+    CScopedLock files(m_TextFilesLock);
     for (const CTextContainer* texts : m_TextFiles) {
         for (const auto& [guid, text] : texts->GetTexts())
             guids.push_back(static_cast<uint32>(guid));
     }
     std::sort(guids.begin(), guids.end());
+}
+
+size_t CTextEngine::GetTextFileCount() const
+{
+    CScopedLock files(m_TextFilesLock);
+    return m_TextFiles.size();
 }
 
 // --- Speech ---------------------------------------------------------------------

@@ -6,8 +6,10 @@
 //
 // Processed texts are laid out from texts with tags by id; the registry and
 // every processed text are guarded by the lock "Block", which a layout run
-// holds to its end. The text look-ups take no lock, so the tag processor may
-// use them from inside a run.
+// holds to its end. The list of text files has a lock of its own, "Texts":
+// a level load on the loading thread exchanges the level's file while the
+// main thread's loading frames look texts up, and a run's tag processor
+// looks texts up while it holds "Block".
 
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
@@ -67,7 +69,7 @@ public:
     void RemoveTextFile(int32 minimum, int32 maximum);
     // Every GUID of every file, ascending.
     void GetTextGUIDs(std::vector<uint32>& guids) const;
-    size_t GetTextFileCount() const { return m_TextFiles.size(); }
+    size_t GetTextFileCount() const;
 
     void AddSubstitution(uint32 guid, uint32 replacement) { m_Substitutions[guid] = replacement; }
     void SetSubstitutionActive(bool active) { m_SubstitutionActive = active ? 1 : 0; }
@@ -181,6 +183,7 @@ private:
     CFreeingObjectPool<CTextPart> m_Parts{kItemsPerBlock};
     CFreeingRawObjectPool<CProcessedText> m_ProcessedTextPool{static_cast<int32>(kItemsPerBlock)};
     mutable CCriticalSection m_Lock{"Block"};
+    mutable CCriticalSection m_TextFilesLock{"Texts"};
     uint8 m_TagProcessing = 1;
     std::map<uint32, uint32> m_Substitutions;
     uint8 m_SubstitutionActive = 0;

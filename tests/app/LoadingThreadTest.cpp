@@ -10,6 +10,7 @@
 #include "app/GameJobs.h"
 #include "app/InitFile.h"
 #include "app/LoadingThread.h"
+#include "gui/core/GUICore.h"
 #include "platform/Thread.h"
 
 #include <chrono>
@@ -97,6 +98,35 @@ TEST_F(LoadingThreadTest, EveryProgressReportIsASwapAndTheThreadIdsComeBack)
     EXPECT_EQ(g_MainThreadId.load(), mainDuring);
     EXPECT_EQ(g_GameThreadId.load(), mainDuring);
     (void)self;
+}
+
+// Between its reports the loader makes windows and texts of the new game:
+// the main thread draws no GUI frame then, only while the loader waits in
+// its swap and once it is done.
+TEST_F(LoadingThreadTest, NoGUIFrameIsDrawnWhileTheLoaderWorksBetweenItsReports)
+{
+    m_Control->m_Flags |= 0x8;
+    ASSERT_TRUE(CreateGUICore());
+    CGUICore* core = CGUICore::GetInstance();
+    std::atomic<int32> framesDuringWork {0};
+    m_Control->m_LoadingThreadLoader = [&] {
+        for (int32 step = 1; step <= 3; ++step) {
+            const int32 before = core->GetFramesRendered();
+            // Long enough for many of the loop's frame paces.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            framesDuringWork += core->GetFramesRendered() - before;
+            m_Control->RenderLoadingStep(step * 300);
+        }
+        return true;
+    };
+    const int32 before = core->GetFramesRendered();
+    bool result = false;
+    RunBounded([&] { result = m_Control->LoadOnLoadingThread(); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(framesDuringWork.load(), 0);
+    // One frame in each of the three swaps.
+    EXPECT_GE(core->GetFramesRendered() - before, 3);
+    DeleteGUICore();
 }
 
 TEST_F(LoadingThreadTest, ALoaderWithoutProgressNeverSwapsAndItsResultComesBack)

@@ -10,7 +10,9 @@
 
 #include <map>
 #include <set>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -171,6 +173,32 @@ TEST_F(TextEngineTest, LevelRangeIsExchanged)
     EXPECT_EQ(Text(100000001), u"");
     EXPECT_EQ(Text(100000002), u"level two");
     EXPECT_EQ(Text(1000), u"first");
+}
+
+// A level load exchanges the level's texts on the loading thread while the
+// main thread's loading frames look texts up: every look-up finds either
+// level's text or none, never a freed file.
+TEST_F(TextEngineTest, LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp)
+{
+    ASSERT_TRUE(m_Engine->AddTextFile(m_Files.Path("loca/txt/a.txt").c_str(), "", 1000, 1999));
+    const std::string levels[2] = {m_Files.Write("level1.txt", Utf16("100000001=level\n")),
+                                   m_Files.Write("level2.txt", Utf16("100000001=other\n"))};
+    std::atomic<bool> done {false};
+    std::thread loader([&] {
+        for (int round = 0; round < 300; ++round) {
+            m_Engine->RemoveTextFile(100000000, 199999999);
+            m_Engine->AddTextFile(levels[round % 2].c_str(), "", 100000000, 199999999);
+        }
+        done = true;
+    });
+    while (!done) {
+        const std::u16string text = Text(100000001);
+        EXPECT_TRUE(text.empty() || text == u"level" || text == u"other") << std::string(text.begin(), text.end());
+        EXPECT_EQ(Text(1000), u"first");
+    }
+    loader.join();
+    EXPECT_EQ(Text(100000001), u"other");
+    EXPECT_EQ(m_Engine->GetTextFileCount(), 2u);
 }
 
 TEST_F(TextEngineTest, SpeechFilesByNumber)

@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -482,4 +483,25 @@ TEST_F(CombatInfoOverlayTest, ObjectsEnterAndLeaveTheRegistryWithTheirHitpointsP
     World()->RemoveObjectByHID(towerHID);
     EXPECT_FALSE(m_Overlay->IsRegistered(towerHID));
     EXPECT_TRUE(m_Overlay->IsRegistered(house->m_ID));
+}
+
+TEST_F(CombatInfoOverlayTest, UpdatesOnTheGameJobAndDrawingOnTheMainThreadShareTheArrowsSafely)
+{
+    QuorTest::CLayerWithParts layer;
+    CHandle* own = Make(kTower, 0, 8);
+    CHandle* enemy = Make(kTower, 1, 20);
+    Attack(enemy, own);
+    // The arrow is made, given back and taken again while frames are drawn.
+    std::thread job([&] {
+        for (int32 i = 0; i < 200; ++i) {
+            m_Overlay->SetSelectedObject(i % 2 == 0 ? own->m_ID : 0);
+            m_Overlay->Update();
+        }
+    });
+    for (int32 i = 0; i < 200; ++i) {
+        layer.GetWriterQueue()->Reset();
+        m_Overlay->RenderArrows(&layer);
+    }
+    job.join();
+    EXPECT_EQ(m_Overlay->GetArrowCount(ConnectionArrow::KIND_RED) + m_Overlay->GetFreeArrowCount(ConnectionArrow::KIND_RED), 1);
 }

@@ -509,22 +509,26 @@ void CCombatInfoOverlay::RenderArrows(CALImplementation* layer)
             arrow->UpdateRenderObject(layer);
 }
 
+const ConnectionArrow* CCombatInfoOverlay::FindArrow(int32 category, int32 sourceHID) const
+{
+    if (category < 0 || category >= kArrowCategories)
+        return nullptr;
+    const auto found = m_Arrows[category].find(sourceHID);
+    return found != m_Arrows[category].end() ? found->second : nullptr;
+}
+
 int32 CCombatInfoOverlay::GetArrowTarget(int32 category, int32 sourceHID) const
 {
     std::lock_guard<std::mutex> hold(m_ArrowLock);
-    if (category < 0 || category >= kArrowCategories)
-        return -1;
-    const auto found = m_Arrows[category].find(sourceHID);
-    return found != m_Arrows[category].end() ? found->second->m_TargetHID : -1;
+    const ConnectionArrow* arrow = FindArrow(category, sourceHID);
+    return arrow ? arrow->m_TargetHID : -1;
 }
 
 int32 CCombatInfoOverlay::GetArrowRenderId(int32 category, int32 sourceHID) const
 {
     std::lock_guard<std::mutex> hold(m_ArrowLock);
-    if (category < 0 || category >= kArrowCategories)
-        return -1;
-    const auto found = m_Arrows[category].find(sourceHID);
-    return found != m_Arrows[category].end() ? found->second->m_RenderId : -1;
+    const ConnectionArrow* arrow = FindArrow(category, sourceHID);
+    return arrow ? arrow->m_RenderId : -1;
 }
 
 int32 CCombatInfoOverlay::GetArrowCount(int32 category) const

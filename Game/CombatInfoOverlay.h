@@ -139,6 +139,8 @@ private:
     void ShowBar(CHandle* object, SFlags* flags);
     void SetArrow(int32 sourceHID, int32 targetHID);
     void RemoveArrow(int32 hid);
+    // The source's arrow in the category's map; the caller holds the lock.
+    const ConnectionArrow* FindArrow(int32 category, int32 sourceHID) const;
 
     int32 m_HoveredHID = 0;
     int32 m_SelectedHID = 0;

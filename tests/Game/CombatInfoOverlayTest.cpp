@@ -11,7 +11,6 @@
 
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameHelpers.h"
-#include "Game/GameMemPoolManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
@@ -40,16 +39,6 @@ constexpr int32 kShip = 104001;
 using Military = CPropertyMilitaryObject;
 using Overlay = CCombatInfoOverlay;
 
-class CMilitaryPools : public CGameMemPoolManager {
-public:
-    CObjectProperty* CreatePropertyForGroup(int32 groupId) override
-    {
-        if (GetPropertyTypeForGroup(groupId) == PROPERTYTYPE_MILITARYOBJECT)
-            return CreatePropertyOfType(PROPERTYTYPE_MILITARYOBJECT);
-        return CGameMemPoolManager::CreatePropertyForGroup(groupId);
-    }
-};
-
 class CombatInfoOverlayTest : public CBundledGameTest {
 protected:
     void SetUp() override
@@ -63,7 +52,6 @@ protected:
                                           "<InfoLayer></InfoLayer>\n"));
             ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         }
-        World()->SetPoolManager(new CMilitaryPools());
         World()->SetWorldSize(64, 64);
         ASSERT_NE(World()->RegisterIsland(0, RECT {0, 0, 64, 64}), nullptr);
         m_Engine->m_CurPlayerID = 0;

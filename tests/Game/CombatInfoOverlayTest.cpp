@@ -60,6 +60,13 @@ protected:
         m_Overlay = m_Engine->GetCombatInfoOverlay();
         ASSERT_NE(m_Overlay, nullptr);
     }
+    void TearDown() override
+    {
+        // The definitions of the unedited copy again, for the tests after this one.
+        m_Engine.reset();
+        EXPECT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        CBundledGameTest::TearDown();
+    }
     CHandle* Make(int32 guid, int32 player, int32 x, int32 z = 8)
     {
         const CFixedVector3 at(4096 * x + 2048, 0, 4096 * z + 2048);

@@ -319,7 +319,7 @@ void CCombatInfoOverlay::ChooseState(CHandle* object, bool fullRefresh)
         SetState(object, STATE_MARCHING_ATTACKERS, now, 0);
         return;
     }
-    if (CurrentState(object) == STATE_KEEP)
+    if (CurrentState(object) == STATE_RELOCATION_MARK)
         return;
     // Still being attacked by its last attacker.
     if (!object->HasProperty(PROPERTYTYPE_SHIP)) {

@@ -45,8 +45,8 @@ public:
         STATE_SPECIAL_ATTACK = 6,
         STATE_COOLDOWN = 7,
         STATE_TAKEOVER = 8,
-        // Set by others; the overlay leaves it.
-        STATE_KEEP = 9,
+        // An army marks what its new camp covers; the overlay leaves it.
+        STATE_RELOCATION_MARK = 9,
         STATE_FORECAST = 11,
         STATE_BOARDING = 12,
     };

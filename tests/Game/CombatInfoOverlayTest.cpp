@@ -296,9 +296,9 @@ TEST_F(CombatInfoOverlayTest, AnUnrelatedUnitsIconStateFollowsItsFight)
     // A state the overlay does not own is kept.
     military->m_Attackers.clear();
     military->m_MarchingAttackers.clear();
-    Layer(unit)->SetMilitaryInfoData({Overlay::STATE_KEEP, 5, -1, 0});
+    Layer(unit)->SetMilitaryInfoData({Overlay::STATE_RELOCATION_MARK, 5, -1, 0});
     Frame();
-    EXPECT_EQ(State(unit), Overlay::STATE_KEEP);
+    EXPECT_EQ(State(unit), Overlay::STATE_RELOCATION_MARK);
     // Show-all: a unit with a target shows its attack.
     Layer(unit)->ClearMilitaryInfoData();
     military->m_Target = enemy->m_ID;

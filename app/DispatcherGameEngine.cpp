@@ -1,5 +1,6 @@
 #include "app/DispatcherGameEngine.h"
 
+#include "Game/CombatInfoOverlay.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
@@ -208,11 +209,14 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
     case CMD_STARTPIPETTEMODE:
         CGUIListenerHelper::GetInstance().StartPipetteMode(m_GameEngine);
         return CZQString("ok");
-    case CMD_TOGGLEMILITARYINFOMODE:
-        // TODO: least form (issue "Orders and target modes, the GUI order,
-        // the combat information overlay"): the game engine has no
-        // military-information component yet, so the mode does not change.
-        return NotAvailableReply();
+    case CMD_TOGGLEMILITARYINFOMODE: {
+        // The combat overlay's show-all mode: only the local display changes.
+        CCombatInfoOverlay* overlay = m_GameEngine ? m_GameEngine->GetCombatInfoOverlay() : nullptr;
+        if (!overlay)
+            return NotAvailableReply();
+        overlay->ToggleShowAll();
+        return CZQString("ok");
+    }
     case CMD_STOREGROUP:
     case CMD_SELECTGROUP:
     case CMD_ADDTOGROUP: {

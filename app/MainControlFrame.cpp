@@ -7,6 +7,7 @@
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/CombatInfoOverlay.h"
 #include "Game/TradeIndicator.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameListenerSet.h"
@@ -644,6 +645,9 @@ void CMainControl::RenderGame()
         // The trade arrow's state, once per rendered frame.
         if (CTradeIndicator* arrow = m_GameEngine != nullptr ? m_GameEngine->GetTradeIndicator() : nullptr)
             arrow->Render(m_AL);
+        // The combat overlay's connection arrows, once per rendered frame.
+        if (CCombatInfoOverlay* overlay = m_GameEngine != nullptr ? m_GameEngine->GetCombatInfoOverlay() : nullptr)
+            overlay->RenderArrows(m_AL);
     }
     // The camera editor's display of the active sequence, while a tool is connected.
     if (m_CameraControl != nullptr)

@@ -9,6 +9,7 @@
 #include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameMemPoolManager.h"
 #include "Game/Actions/GameActionFactory.h"
+#include "Game/CombatInfoOverlay.h"
 #include "Game/EventManager.h"
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -448,6 +449,8 @@ void CWorldManager::SelectByHID(int32 hid)
     if (std::find(m_Selection.begin(), m_Selection.end(), hid) != m_Selection.end())
         return;
     m_Selection.push_back(hid);
+    if (CCombatInfoOverlay* overlay = m_GameEngine ? m_GameEngine->GetCombatInfoOverlay() : nullptr)
+        overlay->SetSelectedObject(hid);
     CHandle* object = GetHandleByHID(hid, this);
     auto* selection = object ? dynamic_cast<CPropertySelection*>(object->GetProperty(PROPERTYTYPE_SELECTION)) : nullptr;
     if (!selection)
@@ -568,6 +571,8 @@ void CWorldManager::ClearSelection(bool keepMenu)
         toolBar->OnSelectionCleared(keepMenu);
     const std::vector<int32> selection = std::move(m_Selection);
     m_Selection.clear();
+    if (CCombatInfoOverlay* overlay = m_GameEngine ? m_GameEngine->GetCombatInfoOverlay() : nullptr)
+        overlay->SetSelectedObject(0);
     CThirdPartyManager* parties = GetThirdPartyManager();
     for (const int32 hid : selection)
         if (CHandle* object = GetHandleByHID(hid, this)) {

@@ -15,6 +15,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Components2/GOP/WallNetwork.h"
+#include "Game/CombatInfoOverlay.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -235,8 +236,8 @@ void CPropertyHitpoints::Create(int32 mode)
     // The new owner counts what the old one gave up in Destroy.
     if (mode == PROPERTYCREATE_OWNERCHANGED && GetPlayer())
         CountState(1);
-    // TODO: the in-game GUI listener's entry for the owner (issue "HUD and
-    // in-game panels").
+    if (CCombatInfoOverlay* overlay = m_Owner && Engine() ? Engine()->GetCombatInfoOverlay() : nullptr)
+        overlay->Register(m_Owner->m_ID);
 }
 
 void CPropertyHitpoints::CountState(int32 delta) const
@@ -276,8 +277,8 @@ void CPropertyHitpoints::Destroy(int32 reason)
             RemoveSmokeEffect(false);
         }
     }
-    // TODO: the in-game GUI listener drops the owner's entry (issue "HUD and
-    // in-game panels").
+    if (CCombatInfoOverlay* overlay = m_Owner ? engine->GetCombatInfoOverlay() : nullptr)
+        overlay->Unregister(m_Owner->m_ID);
     const CHandle* attacker = LiveHandle(m_LastAttackerHID);
     if (!attacker || !GetPlayer() || !m_Owner)
         return;

@@ -3,6 +3,7 @@
 // change, post on the game-command path and answer.
 #include "TradeRouteSupport.h"
 
+#include "Game/CombatInfoOverlay.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/SelectionGroupManager.h"
 #include "Game/ThirdMessageList.h"
@@ -187,8 +188,11 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
     EXPECT_TRUE(ToolBar().GetPipetteWnd()->IsShown());
     CGUIListenerHelper::GetInstance().EndPipetteMode(m_Engine.get());
     EXPECT_FALSE(ToolBar().GetPipetteWnd()->IsShown());
-    // Without the military-information component nothing changes.
-    EXPECT_EQ(Line("/game/togglemilitaryinfomode"), "not available");
+    // The combat overlay's show-all mode flips.
+    EXPECT_EQ(Line("/game/togglemilitaryinfomode"), "ok");
+    EXPECT_TRUE(m_Engine->GetCombatInfoOverlay()->IsShowAll());
+    EXPECT_EQ(Line("/game/togglemilitaryinfomode"), "ok");
+    EXPECT_FALSE(m_Engine->GetCombatInfoOverlay()->IsShowAll());
 
     EXPECT_EQ(Line("/game/ki/anything"), "Methode nicht vorhanden");
     EXPECT_EQ(Line("/game/ki/anything(1)"), "Methode nicht vorhanden");

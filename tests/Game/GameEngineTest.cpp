@@ -349,8 +349,10 @@ TEST_F(GameEngineTest, FrameUpdateNeedsRenderFlagAndActiveFrame)
         m_MainControl.m_RenderEnabled = c.render;
         m_MainControl.m_FrameActive = c.active;
         m_Engine->m_HoverHID = ++hover;
+        // The overlay's update takes a pending refresh request.
+        m_Engine->GetCombatInfoOverlay()->RequestRefresh();
         m_Engine->UpdateFrame();
-        EXPECT_EQ(m_Engine->GetCombatInfoOverlay()->GetHoveredObject() == hover, c.updates);
+        EXPECT_EQ(!m_Engine->GetCombatInfoOverlay()->IsRefreshRequested(), c.updates);
     }
 }
 

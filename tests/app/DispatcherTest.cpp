@@ -419,6 +419,7 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
         {"game/StartRemoveMode", "ok"},
         {"game/StartStreetMode", "ok"},
         {"game/StartPipetteMode", "ok"},
+        {"game/ToggleMilitaryInfoMode", "ok"},
         {"game/storegroup(3)", ""},
         {"game/selectgroup(3)", ""},
         {"game/addtogroup(3)", ""},
@@ -433,7 +434,6 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
     for (const SCase& c : cases)
         EXPECT_STREQ(RunLine(root, c.m_Line).GetString(), c.m_Reply) << c.m_Line;
     // Nothing without its component, and "ok" never for that.
-    EXPECT_STREQ(RunLine(root, "game/ToggleMilitaryInfoMode").GetString(), "not available");
     EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "not available");
     CGUIListenerHelper::GetInstance().EndPipetteMode(&engine);
 }

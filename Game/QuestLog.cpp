@@ -180,3 +180,33 @@ void CQuestLog::ShowReminderPings(int32 index, bool on)
     if (CQuestInstance* quest = key.id == -1 ? nullptr : FindInstance(key.id))
         quest->ShowPings(LocalPlayer(), on);
 }
+
+bool CQuestLog::IsEffectShown(const SQuestLogKey& key) const
+{
+    for (const SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key && entry.EffectShown)
+            return true;
+    return false;
+}
+
+void CQuestLog::SetEffectShown(const SQuestLogKey& key)
+{
+    for (SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key)
+            entry.EffectShown = true;
+}
+
+bool CQuestLog::IsTextShown(const SQuestLogKey& key) const
+{
+    for (const SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key && entry.TextShown)
+            return true;
+    return false;
+}
+
+void CQuestLog::SetTextShown(const SQuestLogKey& key)
+{
+    for (SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key)
+            entry.TextShown = true;
+}

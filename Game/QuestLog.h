@@ -48,6 +48,12 @@ public:
     SQuestLogKey GetEntryAt(int32 index) const;
     void ShowReminderQuest(int32 index);
     void ShowReminderPings(int32 index, bool on);
+    // The news column's flags of a quest's entries: set on every equal entry,
+    // shown when any equal entry has it.
+    bool IsEffectShown(const SQuestLogKey& key) const;
+    void SetEffectShown(const SQuestLogKey& key);
+    bool IsTextShown(const SQuestLogKey& key) const;
+    void SetTextShown(const SQuestLogKey& key);
 
     const std::vector<SQuestLogEntry>& GetQuests() const { return m_Quests; }
     const std::vector<SQuestReminder>& GetReminders() const { return m_ReminderQuests; }

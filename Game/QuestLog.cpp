@@ -181,32 +181,17 @@ void CQuestLog::ShowReminderPings(int32 index, bool on)
         quest->ShowPings(LocalPlayer(), on);
 }
 
-bool CQuestLog::IsEffectShown(const SQuestLogKey& key) const
+bool CQuestLog::AnyEntryHas(const SQuestLogKey& key, bool SQuestLogEntry::*flag) const
 {
     for (const SQuestLogEntry& entry : m_Quests)
-        if (entry.m_Key == key && entry.EffectShown)
+        if (entry.m_Key == key && entry.*flag)
             return true;
     return false;
 }
 
-void CQuestLog::SetEffectShown(const SQuestLogKey& key)
+void CQuestLog::SetOnEveryEntry(const SQuestLogKey& key, bool SQuestLogEntry::*flag)
 {
     for (SQuestLogEntry& entry : m_Quests)
         if (entry.m_Key == key)
-            entry.EffectShown = true;
-}
-
-bool CQuestLog::IsTextShown(const SQuestLogKey& key) const
-{
-    for (const SQuestLogEntry& entry : m_Quests)
-        if (entry.m_Key == key && entry.TextShown)
-            return true;
-    return false;
-}
-
-void CQuestLog::SetTextShown(const SQuestLogKey& key)
-{
-    for (SQuestLogEntry& entry : m_Quests)
-        if (entry.m_Key == key)
-            entry.TextShown = true;
+            entry.*flag = true;
 }

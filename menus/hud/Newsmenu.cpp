@@ -31,7 +31,6 @@
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -111,19 +110,6 @@ const CQuestDataQuest* QuestGroupOf(const CQuestInstance* quest)
 {
     const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
     return definition != nullptr ? definition->GetQuest() : nullptr;
-}
-
-// Menu names are compared as the definitions spell them, in any letter case.
-bool SameName(const CZQString& a, const char* b)
-{
-    const std::string left = a.GetString();
-    const std::string right = b;
-    if (left.size() != right.size())
-        return false;
-    for (size_t i = 0; i < left.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(left[i])) != std::tolower(static_cast<unsigned char>(right[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -465,15 +451,15 @@ int32 CNewsMenuListener::OnSetCameraToMessageSource(int32 row, const CGUIEventCo
             LookAt(message.m_EventPosition);
         return 1;
     }
-    if (SameName(message.m_menuID, "buildmenu")) {
+    if (message.m_menuID.CompareNoCase("buildmenu") == 0) {
         if (message.m_menuParam < 0)
             SetVisible(Element<CGUIWndFrame>(CZQString("BUILDMENU")), true);
         else
             OpenBuildMenuPage(m_Engine, message.m_menuParam);
-    } else if (SameName(message.m_menuID, "STRATEGYMAP")) {
+    } else if (message.m_menuID.CompareNoCase("STRATEGYMAP") == 0) {
         if (CStrategyMapWrapper* map = m_Engine->GetStrategyMap())
             map->ShowTradeRoute(message.m_traderouteID);
-    } else if (SameName(message.m_menuID, "MAIN_MENU/ACHIEVEMENTS")) {
+    } else if (message.m_menuID.CompareNoCase("MAIN_MENU/ACHIEVEMENTS") == 0) {
         ShowAchievementInMainMenu(message.m_menuParam);
     } else {
         SetVisible(Element<CGUIWndFrame>(message.m_menuID), true);

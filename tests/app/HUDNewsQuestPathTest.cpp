@@ -10,6 +10,7 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"

@@ -57,35 +57,42 @@ std::string RankLabel(const std::string& rank, const std::string& n)
                      Label(rank + "_MESSAGE_BODY" + n, 40, 20, 120, 120, false, ""));
 }
 
-std::string MessageRows(std::string& labels)
+std::string MessageHandlers(const std::string& n)
 {
-    std::string buttons;
-    for (int32 i = 0; i < kRows; ++i) {
-        const std::string n = std::to_string(i);
-        buttons += Window("BUTTON", "MESSAGE_BUTTON" + n, "MESSAGE_BUTTON_TEMPLATE", 0, 0, kRowHeight, kRowHeight,
-                          true,
-                          Handler("OnLeftClick", {{"SET_CAMERA_TO_MESSAGE_SOURCE", n}}) +
-                              Handler("OnRightClick", {{"DELETE_MESSAGE", n}}) +
-                              Handler("OnMouseEnter", {{"SHOW_NEWS_MESSAGE", n}, {"INITIATE_MINIMAP_SIGNAL", n}}) +
-                              Handler("OnMouseExit", {{"HIDE_NEWS_MESSAGE", n}}));
-        labels += Label("MESSAGE_PANEL" + n, 0, 0, kLabelWidth, kRowHeight, true,
-                        Label("MESSAGE_LABEL" + n, 0, 0, kLabelWidth, kRowHeight, true, "") + RankLabel("SILVER", n) +
-                            RankLabel("GOLD", n));
-    }
-    return buttons;
+    return Handler("OnLeftClick", {{"SET_CAMERA_TO_MESSAGE_SOURCE", n}}) +
+           Handler("OnRightClick", {{"DELETE_MESSAGE", n}}) +
+           Handler("OnMouseEnter", {{"SHOW_NEWS_MESSAGE", n}, {"INITIATE_MINIMAP_SIGNAL", n}}) +
+           Handler("OnMouseExit", {{"HIDE_NEWS_MESSAGE", n}});
 }
 
-std::string QuestRows(std::string& labels)
+std::string MessagePanel(const std::string& n)
+{
+    return Label("MESSAGE_PANEL" + n, 0, 0, kLabelWidth, kRowHeight, true,
+                 Label("MESSAGE_LABEL" + n, 0, 0, kLabelWidth, kRowHeight, true, "") + RankLabel("SILVER", n) +
+                     RankLabel("GOLD", n));
+}
+
+std::string QuestHandlers(const std::string& n)
+{
+    return Handler("OnLeftClick", {{"SELECT_QUEST", n}}) + Handler("OnMouseEnter", {{"SHOW_QUEST_HINTS", n + ";-1;0"}});
+}
+
+std::string QuestPanel(const std::string& n)
+{
+    return Label("QUEST_PANEL" + n, 0, 0, kLabelWidth, kRowHeight, true,
+                 Label("QUEST_LABEL" + n, 0, 0, kLabelWidth, kRowHeight, true, ""));
+}
+
+// The 20 buttons of a column (returned) and their 20 panels.
+std::string Rows(const char* buttonPrefix, std::string (*handlers)(const std::string&),
+                 std::string (*panel)(const std::string&), std::string& panels)
 {
     std::string buttons;
     for (int32 i = 0; i < kRows; ++i) {
         const std::string n = std::to_string(i);
-        buttons += Window("BUTTON", "QUEST_BUTTON" + n, "MESSAGE_BUTTON_TEMPLATE", 0, 0, kRowHeight, kRowHeight,
-                          true,
-                          Handler("OnLeftClick", {{"SELECT_QUEST", n}}) +
-                              Handler("OnMouseEnter", {{"SHOW_QUEST_HINTS", n + ";-1;0"}}));
-        labels += Label("QUEST_PANEL" + n, 0, 0, kLabelWidth, kRowHeight, true,
-                        Label("QUEST_LABEL" + n, 0, 0, kLabelWidth, kRowHeight, true, ""));
+        buttons += Window("BUTTON", buttonPrefix + n, "MESSAGE_BUTTON_TEMPLATE", 0, 0, kRowHeight, kRowHeight, true,
+                          handlers(n));
+        panels += panel(n);
     }
     return buttons;
 }
@@ -131,9 +138,9 @@ std::string Template(const std::string& id, const std::string& inner)
 bool WriteNewsmenu(const std::filesystem::path& root)
 {
     std::string messageLabels;
-    const std::string messageButtons = MessageRows(messageLabels);
+    const std::string messageButtons = Rows("MESSAGE_BUTTON", &MessageHandlers, &MessagePanel, messageLabels);
     std::string questLabels;
-    const std::string questButtons = QuestRows(questLabels);
+    const std::string questButtons = Rows("QUEST_BUTTON", &QuestHandlers, &QuestPanel, questLabels);
     const int32 messagesTop = kHandleHeight;
     const int32 anchorTop = messagesTop + kShownMessageRows * (kRowHeight + kRowSpace);
     const int32 questsTop = anchorTop + kHandleHeight;

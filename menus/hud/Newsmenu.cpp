@@ -357,7 +357,7 @@ int32 CNewsMenuListener::OnHideNewsMessage(int32 row, const CGUIEventContext& /*
 {
     const size_t at = row < 0 ? kRowCount : static_cast<size_t>(row);
     SetVisible(m_MessageLabel[at], false);
-    SetVisible(m_SilverMessageLabel[at], true);
+    SetVisible(m_SilverMessageLabel[at], false);
     SetVisible(m_GoldMessageLabel[at], false);
     return 1;
 }

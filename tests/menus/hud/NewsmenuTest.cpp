@@ -298,6 +298,13 @@ TEST_F(NewsmenuTest, ShowingARowShowsTheLabelOfItsRank)
     // A row never shown counts as a Normal message.
     m_Menu->OnShowNewsMessage(7, CGUIEventContext());
     EXPECT_TRUE(Shown("MESSAGE_LABEL7"));
+    // Hiding a row hides its three labels.
+    Window("GOLD_MESSAGE_LABEL0")->SetVisible(true, false, true);
+    for (const int32 row : {0, 1}) {
+        m_Menu->OnHideNewsMessage(row, CGUIEventContext());
+        for (const char* label : {"MESSAGE_LABEL", "SILVER_MESSAGE_LABEL", "GOLD_MESSAGE_LABEL"})
+            EXPECT_FALSE(Shown(label + std::to_string(row))) << label << row;
+    }
 }
 
 TEST_F(NewsmenuTest, TallRankLabelsAreCentredOnTheRow)
@@ -415,6 +422,26 @@ TEST_F(NewsmenuTest, TheMinimapPingsTheMessagesSource)
     EXPECT_EQ(minimap->GetPings()[0].m_Position.m_x, 4096);
     m_Menu->OnInitiateMinimapSignal(3, CGUIEventContext());
     EXPECT_TRUE(minimap->GetPings().empty());
+    // An object wins over the position unless the message names a window;
+    // an object that is gone pings nothing.
+    const int32 warehouse = Warehouse(1, 0);
+    const struct SCase {
+        int32 hid;
+        const char* menu;
+        int64 pingedX;
+    } cases[] = {{warehouse, "", Object(warehouse)->m_Position.m_x}, {warehouse, "BUILDMENU", 4096},
+                 {warehouse, "NO_SUCH_WINDOW", Object(warehouse)->m_Position.m_x}, {987654, "", -1}};
+    for (const SCase& c : cases) {
+        Queue()->Clear();
+        message.m_HID = c.hid;
+        message.m_menuID = c.menu;
+        Post(message);
+        m_Menu->OnInitiateMinimapSignal(0, CGUIEventContext());
+        ASSERT_EQ(minimap->GetPings().size(), c.pingedX == -1 ? 0u : 1u) << c.hid << " " << c.menu;
+        if (c.pingedX != -1) {
+            EXPECT_EQ(minimap->GetPings()[0].m_Position.m_x, c.pingedX) << c.hid << " " << c.menu;
+        }
+    }
 }
 
 TEST_F(NewsmenuTest, OnlyTheColumnsHandlesAreTakenByTheDrop)

@@ -34,10 +34,13 @@ std::string Window(const char* keyword, const std::string& id, const std::string
            ">\n";
 }
 
+// Labels and boxes let the pointer through to the world and the menus under
+// the column: only its buttons take clicks.
 std::string Label(const std::string& id, int32 left, int32 top, int32 width, int32 height, bool hidden,
                   const std::string& inner)
 {
-    return Window("LABEL", id, "LABEL_DEFAULT", left, top, width, height, hidden, inner);
+    return Window("LABEL", id, "LABEL_DEFAULT", left, top, width, height, hidden,
+                  "<TRANSPARENT>1</TRANSPARENT>\n" + inner);
 }
 
 // A handle the player drags: it only resizes the column.
@@ -102,9 +105,10 @@ std::string Area(const std::string& area, const std::string& buttonBox, const st
 {
     const int32 height = rows * (kRowHeight + kRowSpace);
     return Label(area, 0, top, kColumnWidth, height, true,
-                 Window("BOXLAYOUT", buttonBox, "NEWS_BUTTONBOX_TEMPLATE", 0, 0, kRowHeight, height, false, buttons) +
+                 Window("BOXLAYOUT", buttonBox, "NEWS_BUTTONBOX_TEMPLATE", 0, 0, kRowHeight, height, false,
+                        "<TRANSPARENT>1</TRANSPARENT>\n" + buttons) +
                      Window("BOXLAYOUT", labelBox, "NEWS_BUTTONBOX_TEMPLATE", kRowHeight + 8, 0, kLabelWidth, height,
-                            false, labels));
+                            false, "<TRANSPARENT>1</TRANSPARENT>\n" + labels));
 }
 
 std::string Sequence(int32 duration, const std::string& keyframes)
@@ -157,7 +161,9 @@ bool WriteNewsmenu(const std::filesystem::path& root)
     const std::string menu =
         "<FRAME>\n<ACCESSID>NEWSMENU</ACCESSID>\n<PATHID>NEWSMENU</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(1280 - kColumnWidth - 10, 100, kColumnWidth, height) + "<HIDDEN>1</HIDDEN>\n<ZORDER>900</ZORDER>\n" +
+        MenuExtent(1280 - kColumnWidth - 10, 100, kColumnWidth, height) +
+        // Under the object menus, which open on the same side.
+        "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>150</ZORDER>\n" +
         Handler("OnRender", {{"UPDATE_MESSAGE_VIEW", ""}, {"UPDATE_QUEST_REMINDER_PINGS", ""}}) +
         Label("NEWSMENU_NEWSBOX", 0, 0, kColumnWidth, height, false, column) + "</FRAME>\n";
     const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";

@@ -2,6 +2,8 @@
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/SpeachManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
@@ -9,7 +11,9 @@
 #include "data/TextDefinitions.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/text/TextEngine.h"
+#include "menus/MiniMapWrapper.h"
 #include "platform/CrtRandom.h"
 #include "sound/SoundManager.h"
 
@@ -226,6 +230,25 @@ void CGameMessageQueue::MarkMessageRead(int32 index)
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (index >= 0 && index < static_cast<int32>(m_deqMsg.size()))
         m_deqMsg[static_cast<size_t>(index)].m_isNew = 0;
+}
+
+void CGameMessageQueue::PingMessageSource(int32 position)
+{
+    CGameMessage message;
+    if (!GetMessage(SlotIndex(position), message) || m_GameEngine == nullptr)
+        return;
+    CMiniMapWrapper* minimap = m_GameEngine->GetMiniMap();
+    if (minimap == nullptr)
+        return;
+    const bool menuWindow =
+        !message.m_menuID.IsEmpty() && GetGUIElementMap().FindWnd(message.m_menuID.GetString()) != nullptr;
+    if (!menuWindow && message.m_HID != 0) {
+        CWorldManager* world = m_GameEngine->GetWorldManager();
+        if (const CBaseObject* object = world != nullptr ? world->FindObject(message.m_HID) : nullptr)
+            minimap->AddPing(object->m_Position, 0);
+    } else if (message.HasPosition()) {
+        minimap->AddPing(message.m_EventPosition, 0);
+    }
 }
 
 int32 CGameMessageQueue::SlotIndex(int32 slot) const

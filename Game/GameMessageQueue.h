@@ -66,6 +66,9 @@ public:
     // A copy of the message at an index (newest 0); false outside the list.
     bool GetMessage(int32 index, CGameMessage& message) const;
     void MarkMessageRead(int32 index);
+    // Pings the message's source on the minimap: its object when its menu
+    // names no window, else its event position; nothing beyond the end.
+    void PingMessageSource(int32 position);
     void RemoveMessageAtSlot(int32 slot);
     void Clear();
     void SetPlayerMessagesBlocked(int32 player, bool blocked);

@@ -25,7 +25,9 @@ public:
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kActionButtonBook = 18;
+    static constexpr int32 kQuestLogListener = 23;
     static constexpr int32 kDiplomacyMenuListener = 26;
+    static constexpr int32 kNewsMenuListener = 30;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
 
     CInGameListenerSet() = default;

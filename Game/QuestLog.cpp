@@ -180,3 +180,18 @@ void CQuestLog::ShowReminderPings(int32 index, bool on)
     if (CQuestInstance* quest = key.id == -1 ? nullptr : FindInstance(key.id))
         quest->ShowPings(LocalPlayer(), on);
 }
+
+bool CQuestLog::AnyEntryHas(const SQuestLogKey& key, bool SQuestLogEntry::*flag) const
+{
+    for (const SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key && entry.*flag)
+            return true;
+    return false;
+}
+
+void CQuestLog::SetOnEveryEntry(const SQuestLogKey& key, bool SQuestLogEntry::*flag)
+{
+    for (SQuestLogEntry& entry : m_Quests)
+        if (entry.m_Key == key)
+            entry.*flag = true;
+}

@@ -48,6 +48,12 @@ public:
     SQuestLogKey GetEntryAt(int32 index) const;
     void ShowReminderQuest(int32 index);
     void ShowReminderPings(int32 index, bool on);
+    // The news column's flags of a quest's entries: set on every equal entry,
+    // shown when any equal entry has it.
+    bool IsEffectShown(const SQuestLogKey& key) const { return AnyEntryHas(key, &SQuestLogEntry::EffectShown); }
+    void SetEffectShown(const SQuestLogKey& key) { SetOnEveryEntry(key, &SQuestLogEntry::EffectShown); }
+    bool IsTextShown(const SQuestLogKey& key) const { return AnyEntryHas(key, &SQuestLogEntry::TextShown); }
+    void SetTextShown(const SQuestLogKey& key) { SetOnEveryEntry(key, &SQuestLogEntry::TextShown); }
 
     const std::vector<SQuestLogEntry>& GetQuests() const { return m_Quests; }
     const std::vector<SQuestReminder>& GetReminders() const { return m_ReminderQuests; }
@@ -60,6 +66,9 @@ public:
     }
 
 private:
+    bool AnyEntryHas(const SQuestLogKey& key, bool SQuestLogEntry::*flag) const;
+    void SetOnEveryEntry(const SQuestLogKey& key, bool SQuestLogEntry::*flag);
+
     std::vector<SQuestLogEntry> m_Quests;
     std::vector<SQuestReminder> m_ReminderQuests;
     bool m_Changed = true;

@@ -1,6 +1,7 @@
 #include "menus/DynamicGUIElementManager.h"
 
 #include "gui/core/GUIWndCreateParams.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 
@@ -31,4 +32,11 @@ CGUIWndButton* CDynamicGUIElementManager::CreateButton(const char* templateName,
 {
     auto* button = new (std::nothrow) CGUIWndButton(CGUIWndCreateParams(), CGUIWndButton::Params{}, nullptr);
     return dynamic_cast<CGUIWndButton*>(InitCreatedElement(templateName, accessId, parent, button));
+}
+
+CGUIWndBoxLayout* CDynamicGUIElementManager::CreateBoxLayout(const char* templateName, const char* accessId,
+                                                             CGUIWnd* parent)
+{
+    auto* box = new (std::nothrow) CGUIWndBoxLayout(CGUIWndCreateParams(), CGUIWndBoxLayout::Params{}, nullptr);
+    return dynamic_cast<CGUIWndBoxLayout*>(InitCreatedElement(templateName, accessId, parent, box));
 }

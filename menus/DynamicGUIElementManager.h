@@ -6,6 +6,7 @@
 #include "engine/services/SingletonTemplate.h"
 
 class CGUIWnd;
+class CGUIWndBoxLayout;
 class CGUIWndButton;
 class CGUIWndLabel;
 
@@ -16,6 +17,7 @@ public:
     // defaults; an empty access id registers nothing.
     CGUIWndLabel* CreateLabel(const char* templateName, const char* accessId, CGUIWnd* parent);
     CGUIWndButton* CreateButton(const char* templateName, const char* accessId, CGUIWnd* parent);
+    CGUIWndBoxLayout* CreateBoxLayout(const char* templateName, const char* accessId, CGUIWnd* parent);
     // The template, the access id, hidden when the template says so, then
     // appended to the parent, which owns it from then on.
     CGUIWnd* InitCreatedElement(const char* templateName, const char* accessId, CGUIWnd* parent, CGUIWnd* window);

@@ -4,6 +4,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/Infobar.h"
+#include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/WarehouseMenu.h"
@@ -21,6 +22,8 @@ CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWind
 CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
 
 // The set holds the warehouse menu by its menu's base.
+CGUIListener* CreateNewsMenu(CGameEngine* engine) { return new CNewsMenuListener(engine); }
+
 CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
 {
     return static_cast<ObjectmenuWarehouseBase*>(new CWarehousemenuListener(engine));
@@ -43,6 +46,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
 }
 
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)
@@ -64,4 +68,9 @@ CGUIListener* GetShipMenuListener(const CGameEngine* engine)
 CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
 {
     return Entry(engine, CInGameListenerSet::kActiveTradeListener);
+}
+
+CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)
+{
+    return static_cast<CNewsMenuListener*>(Entry(engine, CInGameListenerSet::kNewsMenuListener));
 }

@@ -37,6 +37,7 @@ public:
         int32 m_Flag = 0;
     };
     const std::vector<SPing>& GetPings() const { return m_Pings; }
+    void ClearPings() { m_Pings.clear(); }
 
 private:
     CGameEngine* m_GameEngine;

@@ -41,6 +41,16 @@ public:
                 window->SetVisible(false, true, false);
     }
     int32 GetRouteBindingCount() const { return m_RouteBindings; }
+    // A message's trade route on the map.
+    // TODO: the route's view comes with the strategy map subsystem; until
+    // then the map opens and the route is only remembered.
+    void ShowTradeRoute(int32 routeId)
+    {
+        m_ShownRoute = routeId;
+        if (CGUIWnd* window = GetGUIElementMap().FindWnd("STRATEGYMAP"))
+            window->SetVisible(true, true, false);
+    }
+    int32 GetShownRoute() const { return m_ShownRoute; }
 
     // --- Route notifications (after the change, at the tick) ---------------------
     virtual void OnRouteCreated(int32 /*routeId*/) {}
@@ -61,4 +71,5 @@ private:
     int32 m_LevelStarts = 0;
     int32 m_RouteBindings = 0;
     int32 m_PanelRebuilds = 0;
+    int32 m_ShownRoute = -1;
 };

@@ -19,6 +19,7 @@
 // on a transparent ground, so that each cell and its alpha mask (".abm"
 // beside it, made from the picture by the mask's own operations) differ.
 
+#include "gui/definitions/tools/GUIDataParts.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -165,13 +166,6 @@ struct SCursorFile
     int32 m_HotX;
     int32 m_HotY;
 };
-
-bool WriteText(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
-}
 
 bool WriteCursors(const std::filesystem::path& root)
 {
@@ -361,39 +355,6 @@ bool WriteBackgrounds(const std::filesystem::path& root)
     return true;
 }
 
-// One flat, stretched cell per named background, so that a picture of a
-// widget tells which state it drew.
-struct SFlatBackground
-{
-    const char* m_Name;
-    int32 m_FileID;
-    int32 m_Cell;
-};
-
-bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)
-{
-    CBackgroundLayoutManager manager;
-    CBackgroundLayout layout(&manager);
-    layout.ResetToSingle();
-    for (size_t i = 0; i < backgrounds.size(); ++i) {
-        const SFlatBackground& background = backgrounds[i];
-        if (i == 0)
-            layout.RenameBackground(0, background.m_Name);
-        else
-            layout.AddBackground(background.m_Name);
-        layout.ResizeGrid(1, 1);
-        layout.SetCell(0, 0,
-                       CBackgroundIcon{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
-                                       CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
-    }
-    const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
-    std::filesystem::create_directories(path.parent_path());
-    if (!layout.Save(path.string().c_str())) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
-}
 
 // "button.bg2": the nine button states on the cells of sheet 3 and the
 // normal state's overlay; "frame.bg2": a frame and its title strip;
@@ -741,20 +702,6 @@ std::vector<SMenuWindow> MainMenuWindows()
 #undef QUOR_GEN_ARRAY
 #undef QUOR_GEN_ARRAY_NAMES
     return windows;
-}
-
-std::string MenuExtent(int32 left, int32 top, int32 width, int32 height)
-{
-    return "<EXTENT>\n<LEFT>" + std::to_string(left) + "</LEFT>\n<TOP>" + std::to_string(top) + "</TOP>\n<WIDTH>" +
-           std::to_string(width) + "</WIDTH>\n<HEIGHT>" + std::to_string(height) + "</HEIGHT>\n</EXTENT>\n";
-}
-
-std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions)
-{
-    std::string text = std::string("<EVENTHANDLER>\n<EVENT>") + event + "</EVENT>\n";
-    for (const auto& [action, parameters] : actions)
-        text += "<" + action + ">" + parameters + "</" + action + ">\n";
-    return text + "</EVENTHANDLER>\n";
 }
 
 // A bound window: its keyword from its class, what the class needs to be
@@ -1320,7 +1267,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) &&
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) &&
                    WriteWarehouseMenu(root)
                ? 0
                                                                                                              : 1;

@@ -1,0 +1,53 @@
+#include "gui/definitions/tools/GUIDataParts.h"
+
+#include "gui/definitions/BackgroundLayout.h"
+#include "gui/definitions/BackgroundLayoutManager.h"
+
+#include <cstdio>
+#include <fstream>
+
+bool WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string MenuExtent(int32 left, int32 top, int32 width, int32 height)
+{
+    return "<EXTENT>\n<LEFT>" + std::to_string(left) + "</LEFT>\n<TOP>" + std::to_string(top) + "</TOP>\n<WIDTH>" +
+           std::to_string(width) + "</WIDTH>\n<HEIGHT>" + std::to_string(height) + "</HEIGHT>\n</EXTENT>\n";
+}
+
+std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions)
+{
+    std::string text = std::string("<EVENTHANDLER>\n<EVENT>") + event + "</EVENT>\n";
+    for (const auto& [action, parameters] : actions)
+        text += "<" + action + ">" + parameters + "</" + action + ">\n";
+    return text + "</EVENTHANDLER>\n";
+}
+
+bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)
+{
+    CBackgroundLayoutManager manager;
+    CBackgroundLayout layout(&manager);
+    layout.ResetToSingle();
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        const SFlatBackground& background = backgrounds[i];
+        if (i == 0)
+            layout.RenameBackground(0, background.m_Name);
+        else
+            layout.AddBackground(background.m_Name);
+        layout.ResizeGrid(1, 1);
+        layout.SetCell(0, 0,
+                       CBackgroundIcon{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
+                                       CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
+    }
+    const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
+    std::filesystem::create_directories(path.parent_path());
+    if (!layout.Save(path.string().c_str())) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,133 @@
+// The news column in the running program on the bundled map: the level start
+// makes the column's listener; a game message posted in the running game
+// shows as row 0 of the bundled column once the column is drawn; a click on
+// the row's button through the window's input moves the camera to the
+// message's object; a Shift right click on it deletes every message.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "menus/InGameListeners.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+// The left Shift key's USB usage.
+constexpr uint32 kShiftKey = 225;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "news column path: %s\n", what);
+    return code;
+}
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+void RightClickWindowAt(int32 x, int32 y)
+{
+    using Platform::EInputEvent;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunNewsColumn(const std::string& commandLine)
+{
+    QuorTest::CProgramFrames program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CGameEngine* game = engine();
+    if (GetNewsMenuListener(game) == nullptr)
+        return Fail(5, "the level start made no news column");
+    CGameMessageQueue* queue = game->GetMessageQueue();
+    CWorldManager* world = game->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(game->m_CurPlayerID), world) : nullptr;
+    if (!queue || !kontor)
+        return Fail(6, "no message queue or no Kontor of the player on island 1");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the column is shown as the HUD does.
+    CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
+    if (!column)
+        return Fail(7, "the bundled dialogs have no news column");
+    column->SetVisible(true, true, false);
+    queue->Clear();
+    CGameMessage message;
+    message.m_MsgId = 5001;
+    message.m_HID = kontor->m_ID;
+    queue->AddMessage(message);
+    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON0"); }))
+        return Fail(8, "the posted message shows no row");
+    if (Shown("MESSAGE_BUTTON1"))
+        return Fail(9, "a second row shows for one message");
+    // The camera looks elsewhere; the click on the row brings it to the Kontor.
+    game->m_CameraTarget.m_X = 0.0f;
+    game->m_CameraTarget.m_Z = 0.0f;
+    const float kontorX = static_cast<float>(kontor->m_Position.m_x) / 4096.0f;
+    const float kontorZ = static_cast<float>(kontor->m_Position.m_z) / 4096.0f;
+    CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
+    program.Frame();
+    const RECT r = row->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    QuorTest::ClickWindowAt(x, y);
+    if (!program.FramesUntil(20, [&] {
+            return game->m_CameraTarget.m_X == kontorX && game->m_CameraTarget.m_Z == kontorZ;
+        })) {
+        std::fprintf(stderr, "row at %d %d, camera %f %f\n", x, y, game->m_CameraTarget.m_X,
+                     game->m_CameraTarget.m_Z);
+        return Fail(10, "the click did not move the camera to the message's object");
+    }
+    // A second message, then a right click with Shift held deletes both.
+    message.m_MsgId = 5002;
+    queue->AddMessage(message);
+    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON1"); }))
+        return Fail(11, "the second message shows no row");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kShiftKey);
+    program.Frame();
+    RightClickWindowAt(x, y);
+    if (!program.FramesUntil(20, [&] { return queue->GetMessageCount() == 0 && !Shown("MESSAGE_BUTTON0"); })) {
+        std::fprintf(stderr, "%d messages left\n", queue->GetMessageCount());
+        return Fail(12, "the Shift right click did not delete every message");
+    }
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kShiftKey);
+    program.Frame();
+    return 0;
+}
+
+class HUDNewsQuestPathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(HUDNewsQuestPathTest, APostedMessageShowsAsARowAndItsClicksMoveTheCameraAndDelete)
+{
+    ExpectBundledMapRunEndsWell(RunNewsColumn, 120);
+}

@@ -25,6 +25,7 @@
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/text/IconManager.h"
 #include "menus/mainmenu/MainMenuNames.h"
+#include "menus/objectmenus/ShipMenuNames.h"
 #include "menus/objectmenus/WarehouseMenuNames.h"
 #include "platform/PlatformTypes.h"
 
@@ -1301,6 +1302,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                      popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive)) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
+#include "gui/definitions/tools/GUIDataShipMenu.h"
 #undef QUOR_GEN_OM_NAMED
 #undef QUOR_GEN_OM_FAMILY
 
@@ -1321,7 +1323,7 @@ int main(int argc, char** argv)
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) &&
-                   WriteWarehouseMenu(root)
+                   WriteWarehouseMenu(root) && WriteShipMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -46,6 +46,12 @@ CShipmenuListener::CShipmenuListener(CGameEngine* engine) : m_Engine(engine)
             influence->SetLayerColor(kItemRadiusLayer, layer);
         }
     }
+    // A card layout that shows no card yet starts in the hold view.
+    if (CGUIWndCardLayout* cards = m_ShipCardlayout.Get(); cards && cards->GetCurrentCard().IsEmpty()) {
+        cards->SetCurrentCard(m_ShipCargoHoldPanel.GetName().GetString());
+        if (CGUIWndCardLayout* items = m_ShipItemCardlayout.Get())
+            items->SetCurrentCard(m_ShipCargoItemHoldPanel.GetName().GetString());
+    }
     // The buttons have no value field: the socket number goes into the tool-tip's format value.
     for (size_t i = 0; i < m_ItemSocket.GetCount(); ++i)
         if (CGUIWndButton* socket = m_ItemSocket[i])

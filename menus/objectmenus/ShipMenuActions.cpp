@@ -72,7 +72,6 @@ bool BuysShips(const CHandle* partner)
 void CShipmenuListener::RunShipAction(int32 action, CHandle* ship)
 {
     CPropertyShip* property = PropertyOfShip(ship);
-    CQuorToolBar* bar = m_Engine ? m_Engine->GetToolBar() : nullptr;
     if (!property)
         return;
     switch (action) {
@@ -86,8 +85,8 @@ void CShipmenuListener::RunShipAction(int32 action, CHandle* ship)
     case 10:
         if (property->m_tradeRouteID >= 0) {
             // TODO: the strategy map edits the route once its window exists
-            // (the strategy map's issue of the multi-selection and map
-            // menus); until then the frame is only shown.
+            // (no issue is filed for the strategy map yet); until then the
+            // frame is only shown.
             SetShown(GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>("STRATEGYMAP"), true);
         }
         break;
@@ -106,7 +105,6 @@ void CShipmenuListener::RunShipAction(int32 action, CHandle* ship)
     default:
         return;
     }
-    (void)bar;
 }
 
 int32 CShipmenuListener::OnActivateMoveMode(int32 action, const CGUIEventContext& context)
@@ -116,8 +114,10 @@ int32 CShipmenuListener::OnActivateMoveMode(int32 action, const CGUIEventContext
     CQuorToolBar* bar = m_Engine ? m_Engine->GetToolBar() : nullptr;
     const int32 single = action % kMultiShip;
     if (single == 1 || single == 4 || single == 7) {
-        CGUIWnd* button = action > kMultiShip ? GetGUIElementMap().FindWnd("MULTISHIP_ACTION7")
-                                              : static_cast<CGUIWnd*>(m_ShipAction[6]);
+        // The multi-selection menu's button is a dummy until its dialog exists.
+        CGUIWnd* button = action > kMultiShip
+                              ? GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("MULTISHIP_ACTION7"))
+                              : static_cast<CGUIWnd*>(m_ShipAction[6]);
         if (bar) {
             if (bar->GetLeftClickOrders())
                 bar->SetLeftClickOrders(false);

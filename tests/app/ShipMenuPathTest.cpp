@@ -22,6 +22,7 @@
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
+#include "pathplanner/PathplannerEngine.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
@@ -38,7 +39,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -138,32 +138,43 @@ int32 RunShipMenu(const std::string& commandLine)
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
-    CPlayer* owner = engine()->GetCurrentPlayer();
-    if (!kontor || !owner)
+    if (!kontor)
         return Fail(7, "no Kontor of the player on island 1");
-    CHandle* ship = nullptr;
-    for (int32 hid : owner->m_Ships) {
-        CHandle* candidate = GetHandleByHID(hid, world);
-        if (candidate && candidate->m_GUID == kTradeShip)
-            ship = candidate;
-    }
+    // The fixture: a trade ship of the player on open water within the
+    // trading distance of the Kontor, with 30 t of a ware in its first hold.
+    const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
+    CFixedVector2 best;
+    int64 bestDistance = -1;
+    for (int64 dz = -11; dz <= 11; ++dz)
+        for (int64 dx = -11; dx <= 11; ++dx) {
+            const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
+            const int64 distance = CFixedVector2::Distance(spot, post);
+            if (distance < 5 * kTile || distance > 10 * kTile || (bestDistance >= 0 && distance >= bestDistance) ||
+                !world->GetPathplanner().IsDiscFree(spot, 3 * kTile, 1))
+                continue;
+            best = spot;
+            bestDistance = distance;
+        }
+    if (bestDistance < 0)
+        return Fail(8, "no open water by the Kontor");
+    const CFixedVector3 at(best.m_x, 0, best.m_z);
+    CHandle* ship = GetHandleByHID(world->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), world);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     CWarehouse* warehouse = kontor->GetCity();
     if (!transport || !shipProperty || !warehouse)
-        return Fail(8, "no trade ship of the player");
-    // The fixture: the ship lies ten tiles from the Kontor on the line to
-    // where the map puts it (open water, inside the trading distance), with
-    // 30 t of a ware in its first hold.
-    const double dx = static_cast<double>(ship->m_Position.m_x - kontor->m_Position.m_x);
-    const double dz = static_cast<double>(ship->m_Position.m_z - kontor->m_Position.m_z);
-    const double length = std::sqrt(dx * dx + dz * dz);
-    ship->m_Position.m_x = kontor->m_Position.m_x + static_cast<int64>(dx / length * 10 * kTile);
-    ship->m_Position.m_z = kontor->m_Position.m_z + static_cast<int64>(dz / length * 10 * kTile);
+        return Fail(8, "no trade ship of the player by the Kontor");
     transport->SetSlot(0, kWare, 30, false, 0);
     const int32 stockBefore = warehouse->GetStock(kWare);
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
+        std::fprintf(stderr, "ship at %lld %lld, Kontor at %lld %lld, partner %d, islands %zu\n",
+                     static_cast<long long>(ship->m_Position.m_x / kTile),
+                     static_cast<long long>(ship->m_Position.m_z / kTile),
+                     static_cast<long long>(kontor->m_Position.m_x / kTile),
+                     static_cast<long long>(kontor->m_Position.m_z / kTile), shipProperty->GetFirstTradePartner(),
+                     shipProperty->GetIslandsInRange().size());
         return Fail(9, "the ship does not lie at the Kontor");
+    }
 
     // Selected as the tool bar selects: the hovered object under a click in the world window.
     world->ClearSelection();

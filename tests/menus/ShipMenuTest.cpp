@@ -8,6 +8,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -311,6 +313,83 @@ TEST_F(ShipMenuTest, RenamingPostsTheNameCutToWhatTheReceiverHolds)
     field->SetText(CZQStringW("Other"));
     Send("CHANGE_SHIP_NAME", "");
     EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ShipMenuTest, TheHitPointBarShowsTheTruncatedPercentage)
+{
+    m_GUI.m_Texts.m_Texts[10150005] = "Hit points";
+    auto* hitpoints = dynamic_cast<CPropertyHitpoints*>(m_Ship->GetProperty(PROPERTYTYPE_HITPOINTS));
+    ASSERT_NE(hitpoints, nullptr);
+    const int32 maximum = hitpoints->GetMaxHitpoints();
+    ASSERT_GE(maximum, 100);
+    Select(m_Ship);
+    auto* bar = Get<CGUIWndProgressBar>("SHIP_CARGO_AMOUNT_BAR6");
+    auto* tip = Get<CGUIWndLabel>("SHIP_CARGO_AMOUNT6");
+    struct SCase
+    {
+        int32 current;
+        bool shown;
+        int32 value;
+    };
+    for (const SCase& c : std::vector<SCase>{{maximum * 3 / 4, true, 75}, {maximum, true, 100}, {1, false, -1}}) {
+        hitpoints->SetHitpoints(c.current);
+        bar->SetValue(-1);
+        bar->SetVisible(!c.shown);
+        Send("UPDATE_HITPOINT_BAR", "SHIP_CARGO_AMOUNT_BAR6;SHIP_CARGO_AMOUNT6");
+        EXPECT_EQ(bar->IsVisible(), c.shown) << c.current;
+        EXPECT_EQ(bar->GetValue(), c.value) << c.current;
+        EXPECT_EQ(tip->GetToolTipSetting().m_TextGUID, 10150005);
+    }
+}
+
+TEST_F(ShipMenuTest, TheSaleOfferAndTheFightModeArePostedAsCommands)
+{
+    LieAtKontor();
+    Select(m_Ship);
+    Send("SELLSHIP", "");
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), Command(0x7000001c, {136, m_Kontor->m_PlayerID, 0, m_Ship->m_ID}));
+    // At no partner nothing is offered.
+    ShipOf(m_Ship)->m_TradePartners.clear();
+    Commands().clear();
+    Send("SELLSHIP", "");
+    EXPECT_TRUE(Commands().empty());
+
+    CHandle* other = MakeNear(kShip, 0, m_Ship->m_ID, 3, 0);
+    ASSERT_NE(other, nullptr);
+    auto* first = dynamic_cast<CPropertyShipCombat*>(m_Ship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    auto* second = dynamic_cast<CPropertyShipCombat*>(other->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    World()->ClearSelection();
+    World()->Select(m_Ship, false, false);
+    World()->Select(other, false, false);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    const std::vector<int32> selection = World()->GetSelection();
+    struct SCase
+    {
+        const char* mode;
+        int32 firstMode;
+        int32 secondMode;
+        std::vector<std::vector<int32>> expected;
+    };
+    const auto fight = [&](int32 hid, int32 mode) { return Command(OBJECTCMD_FIGHT_MODE, {hid, mode}); };
+    const int32 a = selection[0];
+    const int32 b = selection[1];
+    const auto modeOf = [&](int32 hid) { return hid == m_Ship->m_ID ? first : second; };
+    for (const SCase& c : std::vector<SCase>{
+             {"OFFENSIVE", 0, 0, {fight(a, 1), fight(b, 1)}},
+             {"hold_position", 1, 1, {fight(a, 0), fight(b, 0)}},
+             {"toggle", 1, 0, {fight(b, 1)}},
+             {"toggle", 1, 1, {fight(a, 0), fight(b, 0)}},
+             {"attack", 0, 0, {}},
+         }) {
+        modeOf(a)->m_FightMode = c.firstMode;
+        modeOf(b)->m_FightMode = c.secondMode;
+        Commands().clear();
+        Send("SET_SHIP_FIGHTMODE", c.mode);
+        EXPECT_EQ(Commands(), c.expected) << c.mode << " " << c.firstMode << c.secondMode;
+    }
 }
 
 TEST(ShipMenuValues, TheBarValueAndTheNameCutAreSafeAtTheirEdges)

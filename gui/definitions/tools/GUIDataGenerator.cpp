@@ -1173,6 +1173,14 @@ std::string RowsOf(const std::vector<SMenuWindow>& windows, const std::vector<st
     return text;
 }
 
+// A template file named by its lower-case access id.
+bool WriteTemplateFile(const std::filesystem::path& folder, const std::string& name, const std::string& keys)
+{
+    std::string file = name;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    return WriteText(folder / (file + ".tpl"), "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+}
+
 bool WriteWarehouseMenu(const std::filesystem::path& root)
 {
     if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
@@ -1180,10 +1188,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
     const auto templateFile = [&](const std::string& name, const std::string& keys) {
-        std::string file = name;
-        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-        return WriteText(folder / (file + ".tpl"),
-                         "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+        return WriteTemplateFile(folder, name, keys);
     };
     for (const SWarehouseFrame& frame : kWarehouseFrames) {
         if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))

@@ -38,10 +38,7 @@ bool WriteShipMenu(const std::filesystem::path& root)
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
     const auto templateFile = [&](const std::string& name, const std::string& keys) {
-        std::string file = name;
-        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-        return WriteText(folder / (file + ".tpl"),
-                         "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+        return WriteTemplateFile(folder, name, keys);
     };
     const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     for (const SShipFrame& frame : kShipFrames)
@@ -211,6 +208,10 @@ bool WriteShipMenu(const std::filesystem::path& root)
         MenuExtent(kShipFrames[0].m_Left, kShipFrames[0].m_Top, kShipWidth, kShipHeight) +
         "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + Handler("OnShow", updates) +
         Handler("OnGameSelection", updates) +
+        // The holds and sockets follow the game at every drawing.
+        Handler("OnRender", {{"UPDATE_SHIP_CARGO_HOLD_PANEL", ""},
+                             {"UPDATE_SHIP_TRADE_PANEL", ""},
+                             {"UPDATE_SHIP_ITEM_SOCKETS", ""}}) +
         window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipWidth, 140, nameField + objectButtons + objectActions) +
         window("LABEL", "SHIP_CARGO_PANEL", 10, 140, kShipWidth - 20, 6 * kShipRowHeight,
                window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipWidth - 20, 6 * kShipRowHeight, cargoCards)) +

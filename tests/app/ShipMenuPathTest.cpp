@@ -50,6 +50,11 @@ namespace
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 constexpr int32 kTile = 4096;
+// USB HID usages of the keys the test presses.
+constexpr uint32 kKeyShift = 225;
+constexpr uint32 kKeyBackspace = 42;
+constexpr uint32 kKey2 = 31;
+constexpr uint32 kKey5 = 34;
 
 struct SNamed
 {
@@ -225,6 +230,56 @@ int32 RunShipMenu(const std::string& commandLine)
     CGUIWndFrame* popup = Named<CGUIWndFrame>("POPUP_TRANSFER_AMOUNT");
     if (!popup || popup->IsVisible())
         return Fail(19, "the immediate transfer showed the popup");
+
+    // With Shift held the popup opens with its OK button under the pointer
+    // and the amount typed into it moves.
+    transport->SetSlot(0, kWare, 30, false, 0);
+    const int32 stockRefilled = warehouse->GetStock(kWare);
+    program.Frame();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeyShift);
+    program.Frame();
+    ClickCentre(hold, true);
+    const bool opened = framesUntil(30, [&] { return popup->IsVisible(); });
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeyShift);
+    program.Frame();
+    if (!opened)
+        return Fail(20, "Shift and a right click did not open the popup");
+    CGUIWndButton* ok = Named<CGUIWndButton>("TRANSFER_POPUP_OK_BUTTON");
+    CGUIWndEditfield* input = Named<CGUIWndEditfield>("TRANSFER_AMOUNT_INPUT");
+    if (!ok || !input)
+        return Fail(21, "the popup has no OK button or input");
+    program.Frame();
+    const RECT holdRect = hold->GetPixelRect();
+    const RECT okRect = ok->GetPixelRect();
+    const int32 offX = (okRect.left + okRect.right) / 2 - (holdRect.left + holdRect.right) / 2;
+    const int32 offY = (okRect.top + okRect.bottom) / 2 - (holdRect.top + holdRect.bottom) / 2;
+    if (std::abs(offX) > 2 || std::abs(offY) > 2) {
+        std::fprintf(stderr, "OK button centre off the pointer by %d %d\n", offX, offY);
+        return Fail(22, "the OK button is not under the pointer");
+    }
+    CZQStringW typed;
+    input->GetText(typed);
+    if (!(typed == CZQStringW("10")))
+        return Fail(23, "the input does not start at 10");
+    QuorTest::PressWindowKey(kKey5, u"5");
+    QuorTest::PressWindowKey(kKeyBackspace);
+    QuorTest::PressWindowKey(kKey2, u"2");
+    QuorTest::PressWindowKey(kKey5, u"5");
+    program.Frame();
+    program.Frame();
+    input->GetText(typed);
+    const int32 amount = CTransferPopupListener::ParseAmount(typed);
+    ClickCentre(ok, false);
+    if (!framesUntil(60, [&] { return !popup->IsVisible() && transport->GetSlot(0).m_amount == 30 - std::min(amount, 30); })) {
+        std::fprintf(stderr, "typed %d, hold %d\n", amount, transport->GetSlot(0).m_amount);
+        return Fail(24, "the typed amount did not move");
+    }
+    if (amount != 25) {
+        std::fprintf(stderr, "typed %d\n", amount);
+        return Fail(25, "the keys did not type 25");
+    }
+    if (warehouse->GetStock(kWare) != stockRefilled + 25 * 1000)
+        return Fail(26, "the Kontor did not receive the typed amount");
     return 0;
 }
 

@@ -355,14 +355,18 @@ TEST_F(ShipMenuTest, TheSaleOfferAndTheFightModeArePostedAsCommands)
     Send("SELLSHIP", "");
     EXPECT_TRUE(Commands().empty());
 
-    CHandle* other = MakeNear(kShip, 0, m_Ship->m_ID, 3, 0);
+    // Two warships of the player.
+    constexpr int32 kWarship = 110000;
+    CHandle* warship = MakeNear(kWarship, 0, m_Ship->m_ID, 3, 0);
+    CHandle* other = MakeNear(kWarship, 0, m_Ship->m_ID, -3, 0);
+    ASSERT_NE(warship, nullptr);
     ASSERT_NE(other, nullptr);
-    auto* first = dynamic_cast<CPropertyShipCombat*>(m_Ship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
+    auto* first = dynamic_cast<CPropertyShipCombat*>(warship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
     auto* second = dynamic_cast<CPropertyShipCombat*>(other->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     World()->ClearSelection();
-    World()->Select(m_Ship, false, false);
+    World()->Select(warship, false, false);
     World()->Select(other, false, false);
     ASSERT_EQ(World()->GetSelectionCount(), 2);
     const std::vector<int32> selection = World()->GetSelection();
@@ -376,7 +380,7 @@ TEST_F(ShipMenuTest, TheSaleOfferAndTheFightModeArePostedAsCommands)
     const auto fight = [&](int32 hid, int32 mode) { return Command(OBJECTCMD_FIGHT_MODE, {hid, mode}); };
     const int32 a = selection[0];
     const int32 b = selection[1];
-    const auto modeOf = [&](int32 hid) { return hid == m_Ship->m_ID ? first : second; };
+    const auto modeOf = [&](int32 hid) { return hid == warship->m_ID ? first : second; };
     for (const SCase& c : std::vector<SCase>{
              {"OFFENSIVE", 0, 0, {fight(a, 1), fight(b, 1)}},
              {"hold_position", 1, 1, {fight(a, 0), fight(b, 0)}},

@@ -58,6 +58,9 @@ public:
     // A name cut to what the rename command's receiver holds (127 UTF-16
     // code units), never between the two halves of a surrogate pair.
     static CZQStringW CutShipName(const CZQStringW& name);
+    // A numbered variant of a name that fits the receiver: the number stays,
+    // the text before it is shortened.
+    static CZQStringW FitShipName(const CZQStringW& variant);
 
     int32 m_ItemRadiusGUID = 0;
     int32 m_ItemRadiusAreaID = 0;

@@ -378,6 +378,27 @@ CZQStringW CShipmenuListener::CutShipName(const CZQStringW& name)
     return CZQStringW(name.GetString(), length);
 }
 
+CZQStringW CShipmenuListener::FitShipName(const CZQStringW& variant)
+{
+    if (variant.GetLength() <= kMaxNameUnits)
+        return variant;
+    // The counted number after the last blank stays whole: the text before
+    // it gives way, so that the next variant differs from this one.
+    int32 blank = variant.GetLength() - 1;
+    while (blank > 0 && variant.GetAt(blank) != ' ')
+        --blank;
+    const int32 suffixLength = variant.GetLength() - blank;
+    if (blank == 0 || suffixLength >= kMaxNameUnits)
+        return CutShipName(variant);
+    int32 length = std::min(blank, kMaxNameUnits - suffixLength);
+    const uint32 last = static_cast<uint32>(variant.GetAt(length - 1));
+    if (last >= 0xD800 && last <= 0xDBFF)
+        --length;
+    CZQStringW fitted(variant.GetString(), length);
+    fitted += CZQStringW(variant.GetString() + blank, suffixLength);
+    return fitted;
+}
+
 void CShipmenuListener::CommitShipName()
 {
     CHandle* named = m_NameFieldHID == -1 || m_NameFieldHID == 0 ? nullptr : Object(m_NameFieldHID);
@@ -390,7 +411,7 @@ void CShipmenuListener::CommitShipName()
         name = CutShipName(name);
         if (!(name == named->GetHandleName())) {
             while (!IsObjectNameFree(named->m_PlayerID, name, World()))
-                name = CutShipName(NextFreeName(name));
+                name = FitShipName(NextFreeName(name));
             field->SetText(name);
             std::vector<int32> command{OBJECTCMD_SET_NAME, m_NameEditHID};
             for (int32 i = 0; i < name.GetLength(); ++i)

@@ -411,6 +411,14 @@ TEST(ShipMenuValues, TheBarValueAndTheNameCutAreSafeAtTheirEdges)
     EXPECT_EQ(cut.GetLength(), 126);
     const CZQStringW plain(std::string(127, 'b').c_str());
     EXPECT_EQ(CShipmenuListener::CutShipName(plain).GetLength(), 127);
+    // A numbered variant past the limit keeps its number, so the next one differs.
+    const CZQStringW variant(std::string(127, 'b').append(" 12").c_str());
+    const CZQStringW fitted = CShipmenuListener::FitShipName(variant);
+    EXPECT_EQ(fitted.GetLength(), 127);
+    EXPECT_EQ(fitted.GetAt(124), ' ');
+    EXPECT_EQ(fitted.GetAt(125), '1');
+    EXPECT_EQ(fitted.GetAt(126), '2');
+    EXPECT_TRUE(CShipmenuListener::FitShipName(CZQStringW("Swift 3")) == CZQStringW("Swift 3"));
 }
 
 TEST(TransferPopupValues, TheTypedAmountIsCappedAndTheRectKeptOnScreen)

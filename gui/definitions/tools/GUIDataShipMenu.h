@@ -18,11 +18,15 @@ struct SShipFrame
     int32 m_Top;
 };
 constexpr SShipFrame kShipFrames[] = {
-    {"SHIP_DEFAULT_FRAME", 880, 200},
-    {"SHIP_LOAD_FRAME_FROMWAREHOUSE", 60, 200},
+    {"SHIP_DEFAULT_FRAME", 620, 590},
+    {"SHIP_LOAD_FRAME_FROMWAREHOUSE", 20, 590},
 };
-constexpr int32 kShipWidth = 380;
-constexpr int32 kShipHeight = 700;
+// Two columns: name, holds and the table's other names on the left; sockets,
+// actions and the mode line on the right.
+constexpr int32 kShipWidth = 640;
+constexpr int32 kShipHeight = 410;
+constexpr int32 kShipColumn = 380;
+constexpr int32 kShipRight = 390;
 constexpr int32 kShipRowHeight = 40;
 constexpr int32 kShipHoldRows = 6;
 
@@ -106,7 +110,7 @@ bool WriteShipMenu(const std::filesystem::path& root)
                         Handler("OnRightClick", {{"INITIALISE_TRANSFER_POPUP",
                                                   "1; " + std::string(view.m_Button) + n + "; " + number(i - 1) +
                                                       "; -1"}});
-            rows += window("LABEL", view.m_Row + n, 0, 0, kShipWidth - 20, kShipRowHeight,
+            rows += window("LABEL", view.m_Row + n, 0, 0, kShipColumn - 20, kShipRowHeight,
                            window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click) +
                                window("LABEL", view.m_Amount + n, 40, 2, 60, 16, "") +
                                bar(view.m_Bar + n, 40, 22, 200, 12) +
@@ -117,7 +121,7 @@ bool WriteShipMenu(const std::filesystem::path& root)
                                      view.m_ItemAmount, view.m_ItemType})
                 placed.insert(name + n);
         }
-        cargoCards += window("BOXLAYOUT", view.m_Card, 0, 0, kShipWidth - 20, 6 * kShipRowHeight, rows);
+        cargoCards += window("BOXLAYOUT", view.m_Card, 0, 0, kShipColumn - 20, 6 * kShipRowHeight, rows);
         placed.insert(view.m_Card);
     }
     std::string itemCards;
@@ -129,13 +133,13 @@ bool WriteShipMenu(const std::filesystem::path& root)
             rows += window("LABEL", row + number(i), (i - 1) * 60, 0, 56, 10, "");
             placed.insert(row + number(i));
         }
-        itemCards += window("LABEL", card, 0, 0, kShipWidth - 20, 12, rows);
+        itemCards += window("LABEL", card, 0, 0, kShipColumn - 20, 12, rows);
         placed.insert(card);
     }
     std::string sockets;
     for (int32 i = 1; i <= 2; ++i) {
         const std::string n = number(i);
-        const int32 left = 20 + (i - 1) * 100;
+        const int32 left = (i - 1) * 120;
         sockets += window("LABEL", "ITEM_SOCKET_BG" + n, left, 0, 60, 60,
                           window("LABEL", "ITEM_SOCKET_BACK" + n, 0, 0, 60, 60, "") +
                               window("BUTTON", "ITEM_SOCKET" + n, 6, 6, 48, 48,
@@ -155,33 +159,33 @@ bool WriteShipMenu(const std::filesystem::path& root)
     }
     std::string actions;
     for (int32 i = 1; i <= 12; ++i) {
-        actions += window("BUTTON", "SHIP_ACTION" + number(i), ((i - 1) % 6) * 60, ((i - 1) / 6) * 40, 56, 36,
+        actions += window("BUTTON", "SHIP_ACTION" + number(i), ((i - 1) % 4) * 60, ((i - 1) / 4) * 40, 56, 36,
                           Handler("OnLeftClick", {{"ACTIVATE_MOVEMODE", number(i)}}));
         placed.insert("SHIP_ACTION" + number(i));
     }
     std::string modes;
     for (int32 i = 1; i <= 4; ++i) {
-        modes += window("LABEL", "SHIPMENU_MODE" + number(i), 0, 0, kShipWidth - 20, 20, "");
+        modes += window("LABEL", "SHIPMENU_MODE" + number(i), 0, 0, 240, 20, "");
         placed.insert("SHIPMENU_MODE" + number(i));
     }
-    const std::string nameField = open("EDITFIELD", "SHIP_NAME_EDITFIELD", 20, 10, 340, 24, "") +
+    const std::string nameField = open("EDITFIELD", "SHIP_NAME_EDITFIELD", 10, 4, 360, 24, "") +
                                   Handler("OnLeftClick", {{"ENABLED_SHIP_NAME_EDIT_MODE", ""}}) +
                                   Handler("OnAccept", {{"CHANGE_SHIP_NAME", ""}}) +
                                   Handler("OnKeyboardFocusLost", {{"CHANGE_SHIP_NAME", ""}}) + "</EDITFIELD>\n";
     const std::string objectButtons = window(
-        "CARDLAYOUT", "SHIP_OBJECT_BUTTON_CARDS", 20, 40, 340, 60,
+        "CARDLAYOUT", "SHIP_OBJECT_BUTTON_CARDS", 10, 32, 200, 60,
         window("BUTTON", "SHIP_OBJECT_BUTTON", 0, 0, 60, 60,
                Handler("OnLeftDoubleClick", {{"DOUBLECLICK_TRADE_OBJECT_BUTTON", "1"}})) +
-            window("LABEL", "SHIP_SINGLE_BUTTON_CARD", 0, 0, 340, 60,
-                   window("BUTTON", "SHIP_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, "")) +
-            window("LABEL", "SHIP_SPLIT_BUTTON_CARD", 0, 0, 340, 60,
-                   window("BUTTON", "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, "") +
-                       window("BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, "")));
+            window("LABEL", "SHIP_SINGLE_BUTTON_CARD", 0, 0, 200, 60,
+                   window("BUTTON", "SHIP_OBJECTMENU_SINGLE_BUTTON", 70, 0, 60, 60, "")) +
+            window("LABEL", "SHIP_SPLIT_BUTTON_CARD", 0, 0, 200, 60,
+                   window("BUTTON", "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", 70, 0, 60, 60, "") +
+                       window("BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", 134, 0, 60, 60, "")));
     const std::string objectActions =
-        window("BUTTON", "SHIP_SELL_BUTTON", 20, 104, 60, 30, Handler("OnLeftClick", {{"SELLSHIP", ""}})) +
-        window("BUTTON", "SHIP_WAREHOUSE_TRADE", 100, 104, 60, 30,
+        window("BUTTON", "SHIP_SELL_BUTTON", 220, 32, 48, 28, Handler("OnLeftClick", {{"SELLSHIP", ""}})) +
+        window("BUTTON", "SHIP_WAREHOUSE_TRADE", 272, 32, 48, 28,
                Handler("OnLeftClick", {{"PRESS_TRADE_BUTTON", ""}})) +
-        window("BUTTON", "SHIP_BUILDWAREHOUSE_BUTTON", 180, 104, 60, 30, "");
+        window("BUTTON", "SHIP_BUILDWAREHOUSE_BUTTON", 324, 32, 48, 28, "");
     for (const char* name :
          {"OBJECTMENU_SHIP", "SHIP_STATUS_PANEL", "SHIP_NAME_EDITFIELD", "SHIP_OBJECT_BUTTON_CARDS",
           "SHIP_OBJECT_BUTTON", "SHIP_SINGLE_BUTTON_CARD", "SHIP_OBJECTMENU_SINGLE_BUTTON", "SHIP_SPLIT_BUTTON_CARD",
@@ -212,19 +216,19 @@ bool WriteShipMenu(const std::filesystem::path& root)
         Handler("OnRender", {{"UPDATE_SHIP_CARGO_HOLD_PANEL", ""},
                              {"UPDATE_SHIP_TRADE_PANEL", ""},
                              {"UPDATE_SHIP_ITEM_SOCKETS", ""}}) +
-        window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipWidth, 140, nameField + objectButtons + objectActions) +
-        window("LABEL", "SHIP_CARGO_PANEL", 10, 140, kShipWidth - 20, 6 * kShipRowHeight,
-               window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipWidth - 20, 6 * kShipRowHeight, cargoCards)) +
-        window("CARDLAYOUT", "SHIP_ITEM_CARDLAYOUT", 10, 384, kShipWidth - 20, 12, itemCards) +
-        window("LABEL", "SHIP_SOCKET_PANEL", 0, 400, kShipWidth, 60, sockets) +
-        window("LABEL", "SHIP_ACTION_PANEL", 10, 464, kShipWidth - 20, 80, actions) +
-        window("CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", 10, 548, kShipWidth - 20, 20,
-               window("LABEL", "TRADE_QUANTITY_BUTTONS", 0, 0, kShipWidth - 20, 20, "") +
-                   window("LABEL", "SWITCH_SHIP_BUTTONS", 0, 0, kShipWidth - 20, 20, "") + modes) +
-        window("CARDLAYOUT", "SHIPMENU_LINE_CARD", 10, 572, kShipWidth - 20, 4,
+        window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipColumn, 100, nameField + objectButtons + objectActions) +
+        window("LABEL", "SHIP_CARGO_PANEL", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
+               window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, cargoCards)) +
+        window("CARDLAYOUT", "SHIP_ITEM_CARDLAYOUT", 10, 342, kShipColumn - 20, 12, itemCards) +
+        window("LABEL", "SHIP_TABLE_ROWS", 10, 356, kShipColumn - 20, 52, RowsOf(rest, {}, 0, kShipColumn - 20)) +
+        window("LABEL", "SHIP_SOCKET_PANEL", kShipRight, 4, 240, 60, sockets) +
+        window("LABEL", "SHIP_ACTION_PANEL", kShipRight, 70, 240, 120, actions) +
+        window("CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", kShipRight, 196, 240, 20,
+               window("LABEL", "TRADE_QUANTITY_BUTTONS", 0, 0, 240, 20, "") +
+                   window("LABEL", "SWITCH_SHIP_BUTTONS", 0, 0, 240, 20, "") + modes) +
+        window("CARDLAYOUT", "SHIPMENU_LINE_CARD", kShipRight, 220, 240, 4,
                window("LABEL", "SHIPMENU_VERTICAL_LINE", 0, 0, 4, 4, "") +
                    window("LABEL", "SHIPMENU_VERTICAL_LINE_SMALL", 0, 0, 2, 4, "")) +
-        window("LABEL", "SHIP_TABLE_ROWS", 10, 580, kShipWidth - 20, 116, RowsOf(rest, {}, 0, kShipWidth - 20)) +
         "</FRAME>\n";
     const std::string document =
         "<FRAME>\n<ACCESSID>POPUP_DOCUMENT_ITEM</ACCESSID>\n<PATHID>PopupDocumentItem</PATHID>\n"
@@ -241,7 +245,7 @@ bool WriteShipMenu(const std::filesystem::path& root)
         "</FRAME>\n";
     const std::string strip =
         "<FRAME>\n<ACCESSID>OBJECTMENU_BUTTONS</ACCESSID>\n<PATHID>ObjectmenuButtons</PATHID>\n" +
-        MenuExtent(880, 904, 380, 40) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+        MenuExtent(620, 548, 380, 40) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
         window("PROGRESSBAR", "OBJECT_HITPOINTBAR", 20, 10, 240, 20,
                "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenuhealthbar.bg2"
                "</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n" +

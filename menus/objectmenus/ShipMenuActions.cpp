@@ -39,12 +39,6 @@ constexpr int32 kMultiShip = 100;
 // What the rename command's receiver holds.
 constexpr int32 kMaxNameUnits = 127;
 
-void SetShown(CGUIWnd* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown);
-}
-
 void SetToggled(CGUIWndButton* button, bool on)
 {
     if (button)

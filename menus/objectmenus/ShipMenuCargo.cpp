@@ -41,12 +41,6 @@ constexpr int32 kToolTipSetting = 400;
 constexpr int32 kNoShipAtWarehouseText = 145039;
 constexpr int32 kItemFitsNoSocketText = 170019;
 
-void SetShown(CGUIWnd* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown);
-}
-
 void SetEnabled(CGUIWnd* window, bool enabled)
 {
     if (window)

@@ -8,6 +8,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
+#include "gui/core/GUIWnd.h"
 
 class CGUIWndLabel;
 
@@ -37,3 +38,10 @@ inline CPropertyShipCombat* PropertyOfCombat(const CBaseObject* object)
 // The item type label of an item button shows the icon of the item's type
 // from "ItemTypeIcons"; hidden for a GUID that is no item.
 void SetShipMenuItemTypeIcon(CGUIWndLabel* label, int32 item);
+
+// Shows or hides a window; nothing for none.
+inline void SetShown(CGUIWnd* window, bool shown)
+{
+    if (window)
+        window->SetVisible(shown);
+}

@@ -63,11 +63,6 @@ int32 UseTargetKind(const CPropertyItemContainer* items, int32 slot)
     return group ? group->GetActionID() : 0;
 }
 
-void SetShown(CGUIWnd* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown);
-}
 } // namespace
 
 int32 CShipmenuListener::OnUpdateShipItemSockets(const CGUIEventContext&)

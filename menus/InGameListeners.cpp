@@ -7,6 +7,8 @@
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/objectmenus/ShipMenu.h"
+#include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 
 namespace
@@ -29,6 +31,17 @@ CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
     return static_cast<ObjectmenuWarehouseBase*>(new CWarehousemenuListener(engine));
 }
 
+// The set holds the ship menu and the popup by their menus' bases.
+CGUIListener* CreateShipMenuListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuShipBase*>(new CShipmenuListener(engine));
+}
+
+CGUIListener* CreateTransferPopupListener(CGameEngine* engine)
+{
+    return static_cast<PopupTransferAmountBase*>(new CTransferPopupListener(engine));
+}
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
@@ -43,6 +56,8 @@ void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);

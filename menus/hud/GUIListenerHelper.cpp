@@ -3,6 +3,8 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GUITargets.h"
+#include "Game/Handle.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 
@@ -103,4 +105,10 @@ CZQStringW CGUIListenerHelper::FormatDateTime(int64 time) const
 {
     const std::u16string text = m_Locale.FormatDateTime(time);
     return CZQStringW(text.c_str());
+}
+
+CWarehouse* CGUIListenerHelper::GetShipTradePartnerWarehouse()
+{
+    CBaseObject* partner = GetListenerTargetFirstShip(*this, CWorldManager::GetWorldManager());
+    return partner && !partner->IsEngineObject() ? static_cast<CHandle*>(partner)->GetCity() : nullptr;
 }

@@ -16,6 +16,7 @@
 
 class CGameEngine;
 class CHandle;
+class CWarehouse;
 
 class CGUIListenerHelper
 {
@@ -55,6 +56,15 @@ public:
     // The locale's date and time, "%x, %X".
     CZQStringW FormatDateTime(int64 time) const;
 
+    // The amount one click or drop moves; -1 stands for the whole amount.
+    int32 GetLoadQuantity() const { return m_LoadQuantity; }
+    void SetLoadQuantity(int32 quantity) { m_LoadQuantity = quantity; }
+
+    // The warehouse of the trade partner the target ship lies at: the first
+    // partner of its reach list (none for a held ship, an empty list or a
+    // missing partner) and the island's warehouse of that partner's owner.
+    CWarehouse* GetShipTradePartnerWarehouse();
+
     // Puts the shown ones of up to three object buttons (an empty name for
     // none) onto the menu's single or split button card of the prefix and
     // records their names; with none the card "<prefix>_OBJECT_BUTTON" shows,
@@ -72,6 +82,7 @@ public:
     void EndPipetteMode(CGameEngine* engine);
 
 private:
+    int32 m_LoadQuantity = 10;
     Platform::CUserLocale m_Locale;
     std::vector<int32> m_SelectionHIDs;
     int32 m_LastHoveredHID = -1;

@@ -24,6 +24,7 @@
 #include "menus/hud/GUIOrder.h"
 #include "menus/StrategyMapWrapper.h"
 #include "menus/hud/PlacementWindows.h"
+#include "menus/objectmenus/ShipMenu.h"
 
 #include <algorithm>
 
@@ -472,8 +473,8 @@ void CQuorToolBar::RefreshObjectMenus()
 
 void CQuorToolBar::HideWarehouseItemPanels()
 {
-    // TODO: the ship menu's item pop-ups close first once it exists (issue
-    // "Ship menu with its cargo holds, item sockets, actions and name").
+    if (CShipmenuListener* ship = GetShipMenu(m_Engine))
+        ship->CancelItemConfirmation();
     HideWindow("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL", false);
     HideWindow("WAREHOUSE_ITEM_USECONFIRMATION_PANEL", false);
 }
@@ -515,8 +516,10 @@ void CQuorToolBar::ShowObjectMenus()
         if (choice.m_CardLayout && std::string(name) != "EFFECT_BAR" && std::string(name) != "OBJECTMENU_BUTTONS")
             ShowCard(choice.m_CardLayout, choice.m_Card);
     }
-    // TODO: a ship's menu listener refreshes here once it exists (issue
-    // "Ship menu with its cargo holds, item sockets, actions and name").
+    for (const char* name : choice.m_Menus)
+        if (std::string(name) == "OBJECTMENU_SHIP" || std::string(name) == "OBJECTMENU_MULTISELECTION")
+            if (CShipmenuListener* ship = GetShipMenu(m_Engine))
+                ship->UpdateActionButtons();
     if (menus)
         menus->NotifyGameSelection();
 }

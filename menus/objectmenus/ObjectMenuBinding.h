@@ -28,10 +28,23 @@ public:
 #define QUOR_OM_DECL_I int32,
 #define QUOR_OM_DECL_II int32, int32,
 #define QUOR_OM_DECL_T const CZQString&,
+#define QUOR_OM_DECL_TT const CZQString&, const CZQString&,
+#define QUOR_OM_DECL_ITII int32, const CZQString&, int32, int32,
+#define QUOR_OM_DECL_IIIII int32, int32, int32, int32, int32,
+#define QUOR_OM_DECL_IIIIII int32, int32, int32, int32, int32, int32,
 #define QUOR_OM_ARGS_NONE
 #define QUOR_OM_ARGS_I IntParameter(message, 0),
 #define QUOR_OM_ARGS_II IntParameter(message, 0), IntParameter(message, 1),
 #define QUOR_OM_ARGS_T TextParameter(message, 0),
+#define QUOR_OM_ARGS_TT TextParameter(message, 0), TextParameter(message, 1),
+#define QUOR_OM_ARGS_ITII \
+    IntParameter(message, 0), TextParameter(message, 1), IntParameter(message, 2), IntParameter(message, 3),
+#define QUOR_OM_ARGS_IIIII \
+    IntParameter(message, 0), IntParameter(message, 1), IntParameter(message, 2), IntParameter(message, 3), \
+        IntParameter(message, 4),
+#define QUOR_OM_ARGS_IIIIII \
+    IntParameter(message, 0), IntParameter(message, 1), IntParameter(message, 2), IntParameter(message, 3), \
+        IntParameter(message, 4), IntParameter(message, 5),
 
 #define QUOR_OM_HANDLER(number, name, kinds, handler) \
     virtual int32 handler(QUOR_OM_DECL_##kinds const CGUIEventContext& context) = 0;

@@ -15,6 +15,7 @@
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/InGameListeners.h"
+#include "menus/objectmenus/ShipMenuBases.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,10 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_NE(registered(PopupWaresViewBase::kMenuID), nullptr);
     EXPECT_NE(registered(PopupPassiveTradeModifierBase::kMenuID), nullptr);
     EXPECT_EQ(registered(ActionButtonBookFrameBase::kMenuID), set.Get(CInGameListenerSet::kActionButtonBook));
-    EXPECT_EQ(set.Get(CInGameListenerSet::kShipMenuListener), nullptr);
+    EXPECT_EQ(registered(ObjectmenuShipBase::kMenuID), set.Get(CInGameListenerSet::kShipMenuListener));
+    EXPECT_NE(set.Get(CInGameListenerSet::kShipMenuListener), nullptr);
+    EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), set.Get(CInGameListenerSet::kTransferPopupListener));
+    EXPECT_NE(set.Get(CInGameListenerSet::kTransferPopupListener), nullptr);
 
     set.Create(&engine);
     CGUIListener* second = set.Get(CInGameListenerSet::kWarehouseMenuListener);
@@ -131,6 +135,8 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_EQ(registered(ObjectmenuWarehouseBase::kMenuID), nullptr);
     EXPECT_EQ(registered(PopupWaresViewBase::kMenuID), nullptr);
     EXPECT_EQ(registered(ActionButtonBookFrameBase::kMenuID), nullptr);
+    EXPECT_EQ(registered(ObjectmenuShipBase::kMenuID), nullptr);
+    EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), nullptr);
     CGameEngine::SetToolBarCreator(nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/text/IconManager.h"
 #include "menus/mainmenu/MainMenuNames.h"
+#include "menus/objectmenus/ShipMenuNames.h"
 #include "menus/objectmenus/WarehouseMenuNames.h"
 #include "platform/PlatformTypes.h"
 
@@ -1119,6 +1120,14 @@ std::string RowsOf(const std::vector<SMenuWindow>& windows, const std::vector<st
     return text;
 }
 
+// A template file named by its lower-case access id.
+bool WriteTemplateFile(const std::filesystem::path& folder, const std::string& name, const std::string& keys)
+{
+    std::string file = name;
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    return WriteText(folder / (file + ".tpl"), "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+}
+
 bool WriteWarehouseMenu(const std::filesystem::path& root)
 {
     if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
@@ -1126,10 +1135,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
     const auto templateFile = [&](const std::string& name, const std::string& keys) {
-        std::string file = name;
-        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
-        return WriteText(folder / (file + ".tpl"),
-                         "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+        return WriteTemplateFile(folder, name, keys);
     };
     for (const SWarehouseFrame& frame : kWarehouseFrames) {
         if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
@@ -1248,6 +1254,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                      popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive)) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
+#include "gui/definitions/tools/GUIDataShipMenu.h"
 #undef QUOR_GEN_OM_NAMED
 #undef QUOR_GEN_OM_FAMILY
 
@@ -1268,7 +1275,7 @@ int main(int argc, char** argv)
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) &&
-                   WriteWarehouseMenu(root)
+                   WriteWarehouseMenu(root) && WriteShipMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -1,0 +1,258 @@
+// The ship menu's bundled GUI files, a part of quor_guidata's writers (read
+// inside its file, after the warehouse menu's writer, whose helpers it uses).
+//
+// The frame "OBJECTMENU_SHIP": the status panel with the name field, the
+// cargo card layout with the hold, own trade and foreign trade views (six
+// rows each, every hold button bound to a click on the hold and a right
+// click that opens the amount popup), the item card layout, two item
+// sockets with their confirm and cancel buttons, the twelve action buttons,
+// the mode line and object button cards; every other name of the table
+// lies in rows of its class. Beside it the document popup, the transfer
+// amount popup, the object-menu strip with the hit point bar, the frame and
+// button templates and the two health bar backgrounds.
+
+struct SShipFrame
+{
+    const char* m_Template;
+    int32 m_Left;
+    int32 m_Top;
+};
+constexpr SShipFrame kShipFrames[] = {
+    {"SHIP_DEFAULT_FRAME", 620, 590},
+    {"SHIP_LOAD_FRAME_FROMWAREHOUSE", 20, 590},
+};
+// Two columns: name, holds and the table's other names on the left; sockets,
+// actions and the mode line on the right.
+constexpr int32 kShipWidth = 640;
+constexpr int32 kShipHeight = 410;
+constexpr int32 kShipColumn = 380;
+constexpr int32 kShipRight = 390;
+constexpr int32 kShipRowHeight = 40;
+constexpr int32 kShipHoldRows = 6;
+
+bool WriteShipMenu(const std::filesystem::path& root)
+{
+    // Distinct bar colours: the normal bar on cell 7 of sheet 1, the gold one on cell 8.
+    if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_ship.bg2", {{"Background", 1, 6}}) ||
+        !WriteFlatLayout(root, "final/objectmenu_frames/objectmenuhealthbar.bg2",
+                         {{"PB_Background", 2, 9}, {"PB_Bar", 1, 7}}) ||
+        !WriteFlatLayout(root, "final/objectmenu_frames/objectmenuhealthbargold.bg2",
+                         {{"PB_Background", 2, 9}, {"PB_Bar", 1, 8}}))
+        return false;
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    std::filesystem::create_directories(folder);
+    const auto templateFile = [&](const std::string& name, const std::string& keys) {
+        return WriteTemplateFile(folder, name, keys);
+    };
+    const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    for (const SShipFrame& frame : kShipFrames)
+        if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, frame.m_Top, kShipWidth, kShipHeight)))
+            return false;
+    for (const char* name : {"ITEM_BUTTON_TRADECURSOR_TEMPLATE", "SHIP_CARGO_HOLD_ICON_TRADECURSOR_TEMPLATE"})
+        if (!templateFile(name, buttonBackground))
+            return false;
+    for (const char* name : {"ITEM_BUTTON_DROP_TEMPLATE", "SHIP_CARGO_HOLD_ICON_DROP_TEMPLATE",
+                             "SHIP_CARGO_HOLD_BUTTON_TEMPLATE", "ITEM_BUTTON_TEMPLATE", "ITEM_SHIP_SOCKET_TEMPLATE"})
+        if (!templateFile(name, buttonBackground + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
+            return false;
+
+    const auto open = [](const char* keyword, const std::string& name, int32 left, int32 top, int32 width,
+                         int32 height, const std::string& extra) {
+        return std::string("<") + keyword + ">\n<ACCESSID>" + name + "</ACCESSID>\n" +
+               (std::string(keyword) == "BUTTON" ? "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" : "") +
+               MenuExtent(left, top, width, height) + extra;
+    };
+    const auto window = [&](const char* keyword, const std::string& name, int32 left, int32 top, int32 width,
+                            int32 height, const std::string& inside) {
+        return open(keyword, name, left, top, width, height, inside) + "</" + keyword + ">\n";
+    };
+    const auto bar = [&](const std::string& name, int32 left, int32 top, int32 width, int32 height) {
+        return window("PROGRESSBAR", name, left, top, width, height,
+                      "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n"
+                      "<MAXVALUE>100</MAXVALUE>\n");
+    };
+    const auto number = [](int32 i) { return std::to_string(i); };
+
+    // The cargo rows of one view: a row label per hold with its hold button,
+    // amount, bar and item button with its amount and type label.
+    struct SRowNames
+    {
+        const char* m_Card;
+        const char* m_Row;
+        const char* m_Button;
+        const char* m_Amount;
+        const char* m_Bar;
+        const char* m_ItemButton;
+        const char* m_ItemAmount;
+        const char* m_ItemType;
+        bool m_Bound;
+    };
+    const SRowNames views[] = {
+        {"SHIP_CARGO_HOLD_PANEL", "SHIP_CARGO_HOLD_PANEL", "SHIP_CARGO_ICON", "SHIP_CARGO_AMOUNT",
+         "SHIP_CARGO_AMOUNT_BAR", "SHIP_CARGO_HOLD_ITEM_BUTTON", "SHIP_CARGO_HOLD_ITEM_AMOUNT",
+         "SHIP_CARGO_HOLD_ITEMTYPE_ICON", true},
+        {"SHIP_TRADE_PANEL", "SHIP_TRADE_HOLD_PANEL", "SHIP_TRADE_HOLD_BUTTON", "SHIP_TRADE_AMOUNT",
+         "SHIP_TRADE_AMOUNT_BAR", "SHIP_CARGO_TRADE_ITEM_BUTTON", "SHIP_CARGO_TRADE_ITEM_AMOUNT",
+         "SHIP_CARGO_TRADE_ITEMTYPE_ICON", false},
+        {"SHIP_ACTIVETRADE_PANEL", "SHIP_ACTIVETRADE_HOLD_PANEL", "SHIP_ACTIVETRADE_HOLD_BUTTON",
+         "SHIP_ACTIVETRADE_AMOUNT", "SHIP_ACTIVETRADE_AMOUNT_BAR", "SHIP_CARGO_ACTIVETRADE_ITEM_BUTTON",
+         "SHIP_CARGO_ACTIVETRADE_ITEM_AMOUNT", "SHIP_CARGO_ACTIVETRADE_ITEMTYPE_ICON", false},
+    };
+    std::set<std::string> placed;
+    std::string cargoCards;
+    for (const SRowNames& view : views) {
+        std::string rows;
+        for (int32 i = 1; i <= kShipHoldRows; ++i) {
+            const std::string n = number(i);
+            std::string click;
+            if (view.m_Bound)
+                click = Handler("OnLeftClick", {{"CHECK_TRADE_START", number(i - 1)}}) +
+                        Handler("OnRightClick", {{"INITIALISE_TRANSFER_POPUP",
+                                                  "1; " + std::string(view.m_Button) + n + "; " + number(i - 1) +
+                                                      "; -1"}});
+            rows += window("LABEL", view.m_Row + n, 0, 0, kShipColumn - 20, kShipRowHeight,
+                           window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click) +
+                               window("LABEL", view.m_Amount + n, 40, 2, 60, 16, "") +
+                               bar(view.m_Bar + n, 40, 22, 200, 12) +
+                               window("BUTTON", view.m_ItemButton + n, 250, 2, 36, 36,
+                                      window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "")) +
+                               window("LABEL", view.m_ItemAmount + n, 290, 2, 60, 16, ""));
+            for (const char* name : {view.m_Row, view.m_Button, view.m_Amount, view.m_Bar, view.m_ItemButton,
+                                     view.m_ItemAmount, view.m_ItemType})
+                placed.insert(name + n);
+        }
+        cargoCards += window("BOXLAYOUT", view.m_Card, 0, 0, kShipColumn - 20, 6 * kShipRowHeight, rows);
+        placed.insert(view.m_Card);
+    }
+    std::string itemCards;
+    for (const auto& [card, row] : {std::pair<const char*, const char*>{"SHIP_CARGO_ITEM_HOLD_PANEL", "SHIP_CARGO_ITEM_HOLD"},
+                                    {"SHIP_CARGO_ITEM_TRADE_PANEL", "SHIP_CARGO_ITEM_TRADE"},
+                                    {"SHIP_CARGO_ITEM_ACTIVETRADE_PANEL", "SHIP_CARGO_ITEM_ACTIVETRADE"}}) {
+        std::string rows;
+        for (int32 i = 1; i <= kShipHoldRows; ++i) {
+            rows += window("LABEL", row + number(i), (i - 1) * 60, 0, 56, 10, "");
+            placed.insert(row + number(i));
+        }
+        itemCards += window("LABEL", card, 0, 0, kShipColumn - 20, 12, rows);
+        placed.insert(card);
+    }
+    std::string sockets;
+    for (int32 i = 1; i <= 2; ++i) {
+        const std::string n = number(i);
+        const int32 left = (i - 1) * 120;
+        sockets += window("LABEL", "ITEM_SOCKET_BG" + n, left, 0, 60, 60,
+                          window("LABEL", "ITEM_SOCKET_BACK" + n, 0, 0, 60, 60, "") +
+                              window("BUTTON", "ITEM_SOCKET" + n, 6, 6, 48, 48,
+                                     Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM", number(i - 1)}}) +
+                                         window("LABEL", "ITEM_SOCKET_ITEMTYPE_ICON" + n, 36, 36, 12, 12, "")) +
+                              window("CIRCULARLYPROGRESSBAR", "ITEM_SOCKET_PROGRESS" + n, 0, 0, 60, 60,
+                                     "<HIDDEN>1</HIDDEN>\n")) +
+                   window("BUTTON", "ITEM_SOCKET_CONFIRM" + n, left + 62, 0, 30, 28,
+                          "<HIDDEN>1</HIDDEN>\n" +
+                              Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM_WITHOUT_CONFIRMATION", number(i - 1)}})) +
+                   window("BUTTON", "ITEM_SOCKET_CANCEL" + n, left + 62, 32, 30, 28,
+                          "<HIDDEN>1</HIDDEN>\n" +
+                              Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM_WITHOUT_CONFIRMATION", "-1"}}));
+        for (const char* stem : {"ITEM_SOCKET_BG", "ITEM_SOCKET_BACK", "ITEM_SOCKET", "ITEM_SOCKET_ITEMTYPE_ICON",
+                                 "ITEM_SOCKET_PROGRESS", "ITEM_SOCKET_CONFIRM", "ITEM_SOCKET_CANCEL"})
+            placed.insert(stem + n);
+    }
+    std::string actions;
+    for (int32 i = 1; i <= 12; ++i) {
+        actions += window("BUTTON", "SHIP_ACTION" + number(i), ((i - 1) % 4) * 60, ((i - 1) / 4) * 40, 56, 36,
+                          Handler("OnLeftClick", {{"ACTIVATE_MOVEMODE", number(i)}}));
+        placed.insert("SHIP_ACTION" + number(i));
+    }
+    std::string modes;
+    for (int32 i = 1; i <= 4; ++i) {
+        modes += window("LABEL", "SHIPMENU_MODE" + number(i), 0, 0, 240, 20, "");
+        placed.insert("SHIPMENU_MODE" + number(i));
+    }
+    const std::string nameField = open("EDITFIELD", "SHIP_NAME_EDITFIELD", 10, 4, 360, 24, "") +
+                                  Handler("OnLeftClick", {{"ENABLED_SHIP_NAME_EDIT_MODE", ""}}) +
+                                  Handler("OnAccept", {{"CHANGE_SHIP_NAME", ""}}) +
+                                  Handler("OnKeyboardFocusLost", {{"CHANGE_SHIP_NAME", ""}}) + "</EDITFIELD>\n";
+    const std::string objectButtons = window(
+        "CARDLAYOUT", "SHIP_OBJECT_BUTTON_CARDS", 10, 32, 200, 60,
+        window("BUTTON", "SHIP_OBJECT_BUTTON", 0, 0, 60, 60,
+               Handler("OnLeftDoubleClick", {{"DOUBLECLICK_TRADE_OBJECT_BUTTON", "1"}})) +
+            window("LABEL", "SHIP_SINGLE_BUTTON_CARD", 0, 0, 200, 60,
+                   window("BUTTON", "SHIP_OBJECTMENU_SINGLE_BUTTON", 70, 0, 60, 60, "")) +
+            window("LABEL", "SHIP_SPLIT_BUTTON_CARD", 0, 0, 200, 60,
+                   window("BUTTON", "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", 70, 0, 60, 60, "") +
+                       window("BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", 134, 0, 60, 60, "")));
+    const std::string objectActions =
+        window("BUTTON", "SHIP_SELL_BUTTON", 220, 32, 48, 28, Handler("OnLeftClick", {{"SELLSHIP", ""}})) +
+        window("BUTTON", "SHIP_WAREHOUSE_TRADE", 272, 32, 48, 28,
+               Handler("OnLeftClick", {{"PRESS_TRADE_BUTTON", ""}})) +
+        window("BUTTON", "SHIP_BUILDWAREHOUSE_BUTTON", 324, 32, 48, 28, "");
+    for (const char* name :
+         {"OBJECTMENU_SHIP", "SHIP_STATUS_PANEL", "SHIP_NAME_EDITFIELD", "SHIP_OBJECT_BUTTON_CARDS",
+          "SHIP_OBJECT_BUTTON", "SHIP_SINGLE_BUTTON_CARD", "SHIP_OBJECTMENU_SINGLE_BUTTON", "SHIP_SPLIT_BUTTON_CARD",
+          "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", "SHIP_SELL_BUTTON",
+          "SHIP_WAREHOUSE_TRADE", "SHIP_BUILDWAREHOUSE_BUTTON", "SHIP_CARGO_PANEL", "SHIP_CARDLAYOUT",
+          "SHIP_ITEM_CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", "TRADE_QUANTITY_BUTTONS",
+          "SWITCH_SHIP_BUTTONS", "SHIPMENU_LINE_CARD", "SHIPMENU_VERTICAL_LINE", "SHIPMENU_VERTICAL_LINE_SMALL"})
+        placed.insert(name);
+    std::vector<SMenuWindow> rest;
+    for (const SMenuWindow& named : TableWindows(
+             [](std::vector<SMenuWindow>& windows) { QUOR_SHIP_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) }))
+        if (!placed.count(named.m_Name))
+            rest.push_back(named);
+
+    const std::vector<std::pair<std::string, std::string>> updates = {
+        {"UPDATE_SHIP_CARGO_HOLD_PANEL", ""},   {"UPDATE_SHIP_TRADE_PANEL", ""},
+        {"UPDATE_SHIP_MENU_BUTTONS", ""},       {"UPDATE_SHIP_ITEM_SOCKETS", ""},
+        {"UPDATE_SHIP_FIGHTMODE_BUTTONS", ""},  {"UPDATE_HITPOINT_BAR", "OBJECT_HITPOINTBAR;OBJECT_HITPOINT_TOOLTIP_LABEL"},
+    };
+    const std::string menu =
+        "<FRAME>\n<ACCESSID>OBJECTMENU_SHIP</ACCESSID>\n<PATHID>ObjectmenuShip</PATHID>\n"
+        "<TEMPLATE_REF_ID>SHIP_DEFAULT_FRAME</TEMPLATE_REF_ID>\n"
+        "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_ship.bg2</BACKGROUND>\n" +
+        MenuExtent(kShipFrames[0].m_Left, kShipFrames[0].m_Top, kShipWidth, kShipHeight) +
+        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + Handler("OnShow", updates) +
+        Handler("OnGameSelection", updates) +
+        // The holds and sockets follow the game at every drawing.
+        Handler("OnRender", {{"UPDATE_SHIP_CARGO_HOLD_PANEL", ""},
+                             {"UPDATE_SHIP_TRADE_PANEL", ""},
+                             {"UPDATE_SHIP_ITEM_SOCKETS", ""}}) +
+        window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipColumn, 100, nameField + objectButtons + objectActions) +
+        window("LABEL", "SHIP_CARGO_PANEL", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
+               window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, cargoCards)) +
+        window("CARDLAYOUT", "SHIP_ITEM_CARDLAYOUT", 10, 342, kShipColumn - 20, 12, itemCards) +
+        window("LABEL", "SHIP_TABLE_ROWS", 10, 356, kShipColumn - 20, 52, RowsOf(rest, {}, 0, kShipColumn - 20)) +
+        window("LABEL", "SHIP_SOCKET_PANEL", kShipRight, 4, 240, 60, sockets) +
+        window("LABEL", "SHIP_ACTION_PANEL", kShipRight, 70, 240, 120, actions) +
+        window("CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", kShipRight, 196, 240, 20,
+               window("LABEL", "TRADE_QUANTITY_BUTTONS", 0, 0, 240, 20, "") +
+                   window("LABEL", "SWITCH_SHIP_BUTTONS", 0, 0, 240, 20, "") + modes) +
+        window("CARDLAYOUT", "SHIPMENU_LINE_CARD", kShipRight, 220, 240, 4,
+               window("LABEL", "SHIPMENU_VERTICAL_LINE", 0, 0, 4, 4, "") +
+                   window("LABEL", "SHIPMENU_VERTICAL_LINE_SMALL", 0, 0, 2, 4, "")) +
+        "</FRAME>\n";
+    const std::string document =
+        "<FRAME>\n<ACCESSID>POPUP_DOCUMENT_ITEM</ACCESSID>\n<PATHID>PopupDocumentItem</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(440, 200, 400, 500) + "<HIDDEN>1</HIDDEN>\n<ZORDER>220</ZORDER>\n" +
+        window("LABEL", "POPUP_DOCUMENT_TEXT", 20, 20, 360, 460, "") + "</FRAME>\n";
+    const std::string popup =
+        "<FRAME>\n<ACCESSID>POPUP_TRANSFER_AMOUNT</ACCESSID>\n<PATHID>PopupTransferAmount</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(540, 460, 200, 100) + "<HIDDEN>1</HIDDEN>\n<ZORDER>230</ZORDER>\n" +
+        window("EDITFIELD", "TRANSFER_AMOUNT_INPUT", 20, 16, 160, 28, "") +
+        window("BUTTON", "TRANSFER_POPUP_OK_BUTTON", 60, 56, 80, 32,
+               Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
+        "</FRAME>\n";
+    const std::string strip =
+        "<FRAME>\n<ACCESSID>OBJECTMENU_BUTTONS</ACCESSID>\n<PATHID>ObjectmenuButtons</PATHID>\n" +
+        MenuExtent(620, 548, 380, 40) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+        window("PROGRESSBAR", "OBJECT_HITPOINTBAR", 20, 10, 240, 20,
+               "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenuhealthbar.bg2"
+               "</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n" +
+                   Handler("OnRender",
+                           {{"UPDATE_HITPOINT_BAR", "OBJECT_HITPOINTBAR;OBJECT_HITPOINT_TOOLTIP_LABEL"}})) +
+        window("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 20, 10, 240, 20, "") + "</FRAME>\n";
+    return WriteText(folder / "objectmenu_ship.dlg", menu + document) &&
+           WriteText(folder / "popup_transfer_amount.dlg", popup) &&
+           WriteText(folder / "objectmenu_buttons.dlg", strip);
+}

@@ -1,0 +1,304 @@
+// The ship menu in the running program on the bundled map: the player's
+// trade ship lies at its Kontor with 30 t in its first hold; selecting it
+// shows "OBJECTMENU_SHIP" with its rows; a left click on the first hold
+// button unloads the load quantity through the lock-step command path, a
+// right click (no Shift held) unloads the rest through the amount popup.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "pathplanner/PathplannerEngine.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/text/Editfield.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/ShipMenu.h"
+#include "menus/objectmenus/TransferPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kTradeShip = 104001;
+constexpr int32 kWare = 1;
+constexpr int32 kTile = 4096;
+// USB HID usages of the keys the test presses.
+constexpr uint32 kKeyShift = 225;
+constexpr uint32 kKeyBackspace = 42;
+constexpr uint32 kKey2 = 31;
+constexpr uint32 kKey5 = 34;
+
+struct SNamed
+{
+    std::string m_Name;
+    int32 m_WidgetType;
+};
+
+std::vector<SNamed> AllTableNames()
+{
+    std::vector<SNamed> names;
+#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
+#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                  \
+        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
+    QUOR_SHIP_MENU_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+    QUOR_POPUP_TRANSFER_AMOUNT_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
+#undef QUOR_TEST_NAMED
+#undef QUOR_TEST_FAMILY
+    return names;
+}
+
+template <class T>
+T* Named(const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
+}
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "ship menu path: %s\n", what);
+    return code;
+}
+
+std::string LabelText(const char* name)
+{
+    CGUIWndLabel* label = Named<CGUIWndLabel>(name);
+    const CGUITextElementState* state = label ? label->GetTextElement().GetState() : nullptr;
+    if (!state)
+        return std::string();
+    std::string text;
+    for (int32 i = 0; i < state->m_Literal.GetLength(); ++i)
+        text += static_cast<char>(state->m_Literal.GetAt(i));
+    return text;
+}
+
+void ClickCentre(CGUIWnd* window, bool right)
+{
+    const RECT r = window->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    if (!right) {
+        QuorTest::ClickWindowAt(x, y);
+        return;
+    }
+    using namespace Platform;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseRight, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseRight, x, y);
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunShipMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramFrames program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    for (const SNamed& name : AllTableNames()) {
+        CGUIWnd* window = GetGUIElementMap().FindWnd(name.m_Name.c_str());
+        if (!window || window->GetWidgetType() != name.m_WidgetType) {
+            std::fprintf(stderr, "missing or of another class: %s\n", name.m_Name.c_str());
+            return 5;
+        }
+    }
+    CShipmenuListener* menu = GetShipMenu(engine());
+    if (!menu)
+        return Fail(6, "the level start made no ship menu");
+
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
+    if (!kontor)
+        return Fail(7, "no Kontor of the player on island 1");
+    // The fixture: a trade ship of the player on open water within the
+    // trading distance of the Kontor, with 30 t of a ware in its first hold.
+    const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
+    CFixedVector2 best;
+    int64 bestDistance = -1;
+    for (int64 dz = -11; dz <= 11; ++dz)
+        for (int64 dx = -11; dx <= 11; ++dx) {
+            const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
+            const int64 distance = CFixedVector2::Distance(spot, post);
+            if (distance < 5 * kTile || distance > 10 * kTile || (bestDistance >= 0 && distance >= bestDistance) ||
+                !world->GetPathplanner().IsDiscFree(spot, 3 * kTile, 1))
+                continue;
+            best = spot;
+            bestDistance = distance;
+        }
+    if (bestDistance < 0)
+        return Fail(8, "no open water by the Kontor");
+    const CFixedVector3 at(best.m_x, 0, best.m_z);
+    CHandle* ship = GetHandleByHID(world->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), world);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    CWarehouse* warehouse = kontor->GetCity();
+    if (!transport || !shipProperty || !warehouse)
+        return Fail(8, "no trade ship of the player by the Kontor");
+    transport->SetSlot(0, kWare, 30, false, 0);
+    const int32 stockBefore = warehouse->GetStock(kWare);
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
+        std::fprintf(stderr, "ship at %lld %lld, Kontor at %lld %lld, partner %d, islands %zu\n",
+                     static_cast<long long>(ship->m_Position.m_x / kTile),
+                     static_cast<long long>(ship->m_Position.m_z / kTile),
+                     static_cast<long long>(kontor->m_Position.m_x / kTile),
+                     static_cast<long long>(kontor->m_Position.m_z / kTile), shipProperty->GetFirstTradePartner(),
+                     shipProperty->GetIslandsInRange().size());
+        return Fail(9, "the ship does not lie at the Kontor");
+    }
+
+    // Selected as the tool bar selects: the hovered object under a click in the world window.
+    world->ClearSelection();
+    engine()->m_HoverHID = ship->m_ID;
+    QuorTest::ClickWindowAt(40, 40);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
+    if (!framesUntil(60, [&] { return frame && frame->IsVisible() && LabelText("SHIP_CARGO_AMOUNT1") == "30"; })) {
+        std::fprintf(stderr, "selected %d, frame %d, amount '%s'\n", world->GetSelectionCount(),
+                     frame ? frame->IsVisible() : -1, LabelText("SHIP_CARGO_AMOUNT1").c_str());
+        return Fail(10, "the ship menu does not show the first hold");
+    }
+    const int32 holds = transport->GetSlotCount();
+    const int32 capacity = transport->GetSlotCapacity();
+    for (int32 i = 1; i <= CShipmenuListener::kHoldRows; ++i) {
+        const std::string row = "SHIP_CARGO_HOLD_PANEL" + std::to_string(i);
+        const std::string background = "SHIP_BG_PANEL" + std::to_string(i);
+        if (GetGUIElementMap().FindWnd(row.c_str())->IsVisible() != (i <= holds) ||
+            GetGUIElementMap().FindWnd(background.c_str())->IsVisible() != (i <= holds)) {
+            std::fprintf(stderr, "row %d of %d holds\n", i, holds);
+            return Fail(11, "the rows do not follow the hold count");
+        }
+    }
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("SHIP_CARGO_AMOUNT_BAR1");
+    if (!bar || bar->GetValue() != bar->GetMaximum() * 30 / capacity)
+        return Fail(12, "the first hold's bar is not filled by its share");
+
+    // A left click on the hold unloads the load quantity (10 t) at a later tick.
+    CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_CARGO_ICON1");
+    if (!hold || !hold->IsVisible(true) || !hold->IsEnabled())
+        return Fail(13, "the first hold button is not usable");
+    program.Frame();
+    ClickCentre(hold, false);
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 20; }))
+        return Fail(14, "the click did not unload 10 t");
+    if (warehouse->GetStock(kWare) != stockBefore + 10 * 1000)
+        return Fail(15, "the Kontor did not receive the 10 t");
+    if (!framesUntil(30, [&] { return LabelText("SHIP_CARGO_AMOUNT1") == "20"; }))
+        return Fail(16, "the row does not show the new amount");
+
+    // A right click without Shift: the popup moves 999 at once, which the
+    // receiver cuts to the 20 t in the hold.
+    program.Frame();
+    ClickCentre(hold, true);
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 0; }))
+        return Fail(17, "the right click did not unload the rest");
+    if (warehouse->GetStock(kWare) != stockBefore + 30 * 1000)
+        return Fail(18, "the Kontor did not receive the rest");
+    CGUIWndFrame* popup = Named<CGUIWndFrame>("POPUP_TRANSFER_AMOUNT");
+    if (!popup || popup->IsVisible())
+        return Fail(19, "the immediate transfer showed the popup");
+
+    // With Shift held the popup opens with its OK button under the pointer
+    // and the amount typed into it moves.
+    transport->SetSlot(0, kWare, 30, false, 0);
+    const int32 stockRefilled = warehouse->GetStock(kWare);
+    program.Frame();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeyShift);
+    program.Frame();
+    ClickCentre(hold, true);
+    const bool opened = framesUntil(30, [&] { return popup->IsVisible(); });
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeyShift);
+    program.Frame();
+    if (!opened)
+        return Fail(20, "Shift and a right click did not open the popup");
+    CGUIWndButton* ok = Named<CGUIWndButton>("TRANSFER_POPUP_OK_BUTTON");
+    CGUIWndEditfield* input = Named<CGUIWndEditfield>("TRANSFER_AMOUNT_INPUT");
+    if (!ok || !input)
+        return Fail(21, "the popup has no OK button or input");
+    program.Frame();
+    const RECT holdRect = hold->GetPixelRect();
+    const RECT okRect = ok->GetPixelRect();
+    const int32 offX = (okRect.left + okRect.right) / 2 - (holdRect.left + holdRect.right) / 2;
+    const int32 offY = (okRect.top + okRect.bottom) / 2 - (holdRect.top + holdRect.bottom) / 2;
+    if (std::abs(offX) > 2 || std::abs(offY) > 2) {
+        std::fprintf(stderr, "OK button centre off the pointer by %d %d\n", offX, offY);
+        return Fail(22, "the OK button is not under the pointer");
+    }
+    CZQStringW typed;
+    input->GetText(typed);
+    if (!(typed == CZQStringW("10")))
+        return Fail(23, "the input does not start at 10");
+    QuorTest::PressWindowKey(kKey5, u"5");
+    QuorTest::PressWindowKey(kKeyBackspace);
+    QuorTest::PressWindowKey(kKey2, u"2");
+    QuorTest::PressWindowKey(kKey5, u"5");
+    program.Frame();
+    program.Frame();
+    input->GetText(typed);
+    const int32 amount = CTransferPopupListener::ParseAmount(typed);
+    ClickCentre(ok, false);
+    if (!framesUntil(60, [&] { return !popup->IsVisible() && transport->GetSlot(0).m_amount == 30 - std::min(amount, 30); })) {
+        std::fprintf(stderr, "typed %d, hold %d\n", amount, transport->GetSlot(0).m_amount);
+        return Fail(24, "the typed amount did not move");
+    }
+    if (amount != 25) {
+        std::fprintf(stderr, "typed %d\n", amount);
+        return Fail(25, "the keys did not type 25");
+    }
+    if (warehouse->GetStock(kWare) != stockRefilled + 25 * 1000)
+        return Fail(26, "the Kontor did not receive the typed amount");
+    return 0;
+}
+
+class ShipMenuPathTest : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) {
+            settings.m_ScreenXSize = 640;
+            settings.m_ScreenYSize = 512;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ShipMenuPathTest, SelectingTheShipShowsItsHoldsAndClicksUnloadIntoTheKontor)
+{
+    ExpectBundledMapRunEndsWell(RunShipMenu, 120);
+}

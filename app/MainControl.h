@@ -740,6 +740,9 @@ public:
     bool TakeTriggerStepsBeforeTick();
     // Where the threaded game job waits for the main thread to run the steps.
     CMainThreadHandOff m_TriggerStepHandOff;
+    // Main thread, the GUI job standing still: runs the steps a waiting game
+    // job handed over; false when none waits.
+    bool ServeTriggerStepHandOff();
 
 protected:
     // With both jobs stopped: everything that must not overlap the

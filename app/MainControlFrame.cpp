@@ -354,7 +354,7 @@ void CMainControl::SwapRenderQueues()
 
     // A game job waiting for its trigger steps goes on while this frame is
     // built; the GUI job stands still here.
-    m_TriggerStepHandOff.Serve([this] { RunPendingTriggerStepsAtSyncPoint(); });
+    ServeTriggerStepHandOff();
     // Without a game step running or pending, the engine may be read directly.
     bool gameJobIdle = m_GameJob == nullptr || !m_GameJob->IsBusy() || m_GameJob->IsParked();
     if (gameJobIdle) {
@@ -393,7 +393,7 @@ void CMainControl::SwapRenderQueues()
             const bool tickDue = m_AL->GetGameTime() + advance >= worldTime - kTickLength;
             if (tickDue || m_PublishedPauseState != CGameEngine::PAUSE_RUNNING) {
                 if (m_GameJob != nullptr && !m_GameJob->IsParked())
-                    m_TriggerStepHandOff.WaitDoneServing(*m_GameJob, [this] { RunPendingTriggerStepsAtSyncPoint(); });
+                    m_GameJob->WaitDone();
                 gameJobIdle = true;
                 PublishGameState();
                 worldTime = m_PublishedWorldTime;
@@ -514,6 +514,11 @@ void CMainControl::RunPendingTriggerStepsAtSyncPoint()
     if (core != nullptr)
         core->SetForceGUIThread(forced);
     s_AtSyncPoint = wasAtSyncPoint;
+}
+
+bool CMainControl::ServeTriggerStepHandOff()
+{
+    return m_TriggerStepHandOff.Serve([this] { RunPendingTriggerStepsAtSyncPoint(); });
 }
 
 bool CMainControl::TakeTriggerStepsBeforeTick()

@@ -4,7 +4,6 @@
 #include "platform/Event.h"
 
 #include <chrono>
-#include <thread>
 
 namespace
 {
@@ -12,7 +11,6 @@ namespace
 // The job's stop and inline flags are set without a signal to this
 // rendezvous: the waiting thread looks at them in slices this long.
 constexpr std::chrono::milliseconds kFlagCheck {5};
-constexpr DWORD kDoneCheckMs = 5;
 
 } // namespace
 
@@ -51,18 +49,6 @@ bool CMainThreadHandOff::Serve(const std::function<void()>& work)
     }
     m_Changed.notify_all();
     return true;
-}
-
-void CMainThreadHandOff::WaitDoneServing(CProcessGameJob& job, const std::function<void()>& work)
-{
-    while (!job.IsParked() && job.IsRunPending()) {
-        if (Serve(work))
-            continue;
-        if (job.m_DoneEvent != nullptr)
-            job.m_DoneEvent->Wait(kDoneCheckMs);
-        else
-            std::this_thread::yield();
-    }
 }
 
 bool CMainThreadHandOff::IsWaiting()

@@ -3,8 +3,8 @@
 // work that must run on the main thread after a tick and before the next
 // (the trigger steps) while the threaded game job waits for it. The main
 // thread serves it where it may touch the game (the jobs stand still), and
-// a wait of the main thread for the game job serves it too, so neither side
-// waits for the other.
+// its every wait for the game job serves it too (CFrameJob::WaitDone), so
+// neither side waits for the other.
 
 #include "platform/PlatformTypes.h"
 
@@ -24,9 +24,6 @@ public:
     // Main thread: runs the work for a waiting request and lets the job go
     // on; false when no request waits.
     bool Serve(const std::function<void()>& work);
-    // Main thread: waits until the job has run every start signalled so far
-    // (or has parked), serving each request it makes meanwhile.
-    void WaitDoneServing(CProcessGameJob& job, const std::function<void()>& work);
     bool IsWaiting();
 
 private:

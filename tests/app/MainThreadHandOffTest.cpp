@@ -1,6 +1,6 @@
 // The threaded game job hands work to the main thread between two of its
-// ticks and waits for it: the main thread's wait for the job serves each
-// hand-over in order, and a job asked to stop or to come back inline gives
+// ticks and waits for it: the main thread's wait for the job (WaitDone)
+// serves each hand-over in order, and a job asked to stop or to come back inline gives
 // up its request instead of waiting for a main thread that waits for it.
 
 #include "app/MainControlFrameHandOff.h"
@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,10 +43,12 @@ public:
     }
 
     CMainThreadHandOff m_HandOff;
+    std::function<void()> m_Work;
     std::atomic<int32> m_Ticks {3};
     std::atomic<int32> m_Refused {0};
 
 protected:
+    bool ServeHandOver() override { return m_Work && m_HandOff.Serve(m_Work); }
     void RunBody() override
     {
         for (int32 tick = 0; tick < m_Ticks.load(); ++tick) {
@@ -76,12 +79,13 @@ TEST(MainThreadHandOff, TheMainThreadsWaitServesEveryHandOverBetweenTheTicks)
             ++offWaiter;
         job.Note("work");
     };
+    job.m_Work = work;
     RunBounded([&] {
         waiter = Platform::GetCurrentThreadId();
         for (int32 frame = 0; frame < 5; ++frame) {
             job.SignalStart();
             job.RunStep();
-            job.m_HandOff.WaitDoneServing(job, work);
+            job.WaitDone();
         }
     });
     std::vector<std::string> wanted;

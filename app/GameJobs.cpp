@@ -146,6 +146,8 @@ void CFrameJob::WaitDone()
     // A thread asked back to inline may park without running the body; the
     // done event then never comes, but the parked flag does.
     while (!m_Parked && IsRunPending()) {
+        if (ServeHandOver())
+            continue;
         if (m_DoneEvent == nullptr)
             std::this_thread::yield();
         else
@@ -191,6 +193,11 @@ void CProcessGameJob::RunBody()
 {
     if (m_MainControl != nullptr)
         m_MainControl->ProcessGame();
+}
+
+bool CProcessGameJob::ServeHandOver()
+{
+    return m_MainControl != nullptr && m_MainControl->ServeTriggerStepHandOff();
 }
 
 CRenderGUIJob::CRenderGUIJob(CMainControl* mainControl)

@@ -52,6 +52,7 @@ public:
     void RunStep();
     // While not parked, waits until the thread has run the body for every
     // start signalled so far; returns as well once the thread has parked.
+    // Meanwhile it serves what the body hands over to the waiting thread.
     void WaitDone();
     // True asks the job to run on the main thread.
     void SetInline(bool inlineMode) { m_Inline = inlineMode ? 1 : 0; }
@@ -86,6 +87,8 @@ protected:
     // Around each body run on the job's own thread.
     virtual void OnThreadBodyStart() {}
     virtual void OnThreadBodyEnd() {}
+    // The waiting thread runs work the body waits for; true when some ran.
+    virtual bool ServeHandOver() { return false; }
 
 private:
     const char* m_StartEventName;
@@ -124,6 +127,9 @@ protected:
     void RunBody() override;
     void OnThreadBodyStart() override { m_Busy = 1; }
     void OnThreadBodyEnd() override { m_Busy = 0; }
+    // The trigger steps the game step waits for between two ticks. The main
+    // thread waits for the game job only while the GUI job stands still.
+    bool ServeHandOver() override;
 };
 
 // The GUI job: the main control's RenderGUI, on "GUIThread" when threaded.

@@ -21,6 +21,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "app/GameCommands.h"
 #include "app/GameNetEngine.h"
+#include "app/MainControlFrameHandOff.h"
 #include "app/SyncCheckState.h"
 #include "engine/base/ZQString.h"
 #include "engine/services/CriticalSection.h"
@@ -715,7 +716,8 @@ public:
     BYTE m_ResetJobFlags = 0;
     // Trigger steps the game job counted (one per simulated tick) that the
     // main thread has not taken yet; raised on the game job, taken and reset
-    // on the main thread only while the game job stands still.
+    // on the main thread only while the game job stands still. No tick runs
+    // while a step that would run is pending.
     int32 m_PendingTriggerSteps = 0;
     // Since the game start: the counted ticks taken at sync points and the
     // trigger steps run for them (logged at the game's end).
@@ -729,6 +731,18 @@ public:
     // On the main thread while the game job stands still: one trigger engine
     // step for every counted tick, while the engine is not paused.
     void RunPendingTriggerSteps();
+    // The same at a sync point of its own: the actions may change the GUI
+    // directly, as the jobs stand still.
+    void RunPendingTriggerStepsAtSyncPoint();
+    // Before the game step's next tick: the steps the last ticks counted run
+    // first (here on the main thread, else handed to it); false when they
+    // can not, and the step is to end without further ticks.
+    bool TakeTriggerStepsBeforeTick();
+    // Where the threaded game job waits for the main thread to run the steps.
+    CMainThreadHandOff m_TriggerStepHandOff;
+    // Main thread, the GUI job standing still: runs the steps a waiting game
+    // job handed over; false when none waits.
+    bool ServeTriggerStepHandOff();
 
 protected:
     // With both jobs stopped: everything that must not overlap the

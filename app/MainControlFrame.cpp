@@ -44,6 +44,7 @@
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SlideShow.h"
 #include "platform/Clock.h"
+#include "platform/Thread.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -198,6 +199,14 @@ void CMainControl::ProcessGame()
             // Visual work of the ticks that are caught up is skipped.
             if (CWorldManager* world = engine->GetWorldManager())
                 world->SetCatchingUp(h > 0);
+            // The trigger steps of the ticks before come first, whatever the
+            // number of ticks this step runs: their actions land after the
+            // same tick on every participant.
+            if (!TakeTriggerStepsBeforeTick())
+                break;
+            // The script may have ended the game or paused it.
+            if (m_GameEngine != engine)
+                return;
             if (engine->GetPauseState() != CGameEngine::PAUSE_RUNNING)
                 break;
             // No bundle for the next tick yet: the simulation waits, and h is
@@ -214,8 +223,8 @@ void CMainControl::ProcessGame()
                 }
             }
             engine->SimulateTick();
-            // One trigger step per simulated tick, run on the main thread at
-            // the next sync point (the game job is not running then).
+            // One trigger step per simulated tick, run on the main thread
+            // before the next tick (the game job is not running then).
             ++m_PendingTriggerSteps;
             PublishGameState();
             // TODO: a global flag is to take the object manager's debug flag,
@@ -344,6 +353,9 @@ void CMainControl::SwapRenderQueues()
     // TODO: with a game engine whose strategy map asks for a refresh, the
     // request is cleared and the map refreshed, once the strategy map exists.
 
+    // A game job waiting for its trigger steps goes on while this frame is
+    // built; the GUI job stands still here.
+    ServeTriggerStepHandOff();
     // Without a game step running or pending, the engine may be read directly.
     bool gameJobIdle = m_GameJob == nullptr || !m_GameJob->IsBusy() || m_GameJob->IsParked();
     if (gameJobIdle) {
@@ -491,20 +503,50 @@ void CMainControl::RunPendingTriggerSteps()
     }
 }
 
+void CMainControl::RunPendingTriggerStepsAtSyncPoint()
+{
+    const BYTE wasAtSyncPoint = s_AtSyncPoint;
+    s_AtSyncPoint = 1;
+    CGUICore* core = CGUICore::GetInstance();
+    const bool forced = core != nullptr && core->IsForcingGUIThread();
+    if (core != nullptr)
+        core->SetForceGUIThread(true);
+    RunPendingTriggerSteps();
+    if (core != nullptr)
+        core->SetForceGUIThread(forced);
+    s_AtSyncPoint = wasAtSyncPoint;
+}
+
+bool CMainControl::ServeTriggerStepHandOff()
+{
+    return m_TriggerStepHandOff.Serve([this] { RunPendingTriggerStepsAtSyncPoint(); });
+}
+
+bool CMainControl::TakeTriggerStepsBeforeTick()
+{
+    // Steps counted while the engine is paused would be dropped: the next
+    // tick need not wait for them.
+    if (m_PendingTriggerSteps == 0 || m_TriggerEngine == nullptr || m_TriggerEngine->IsPaused())
+        return true;
+    // The game step runs on the main thread and the GUI job stands still:
+    // this is a sync point of its own.
+    const bool guiJobIdle = m_GUIJob == nullptr || m_GUIJob->IsParked() || !m_GUIJob->IsRunPending();
+    if (Platform::GetCurrentThreadId() == g_MainThreadId.load() && guiJobIdle) {
+        RunPendingTriggerStepsAtSyncPoint();
+        return true;
+    }
+    // On the game job's thread the main thread runs them while this one
+    // waits; when the job is to stop or park first, the next sync point does.
+    return m_GameJob != nullptr && Platform::GetCurrentThreadId() == g_GameThreadId.load() &&
+           m_TriggerStepHandOff.Request(*m_GameJob);
+}
+
 void CMainControl::SyncStep()
 {
     s_AtSyncPoint = 1;
     // The trigger steps of the ticks the game job counted, first: a save
     // that this step carries out then holds the steps of every tick it saves.
-    // The actions may change the GUI directly; the jobs stand still.
-    {
-        CGUICore* core = CGUICore::GetInstance();
-        if (core != nullptr)
-            core->SetForceGUIThread(true);
-        RunPendingTriggerSteps();
-        if (core != nullptr)
-            core->SetForceGUIThread(false);
-    }
+    RunPendingTriggerStepsAtSyncPoint();
     if (m_GameEngine != nullptr) {
         // TODO: the engine's pre-sync step, the action bar's three lists, the
         // GUI core's clock (CTimer::GetTime), the in-game main listener's

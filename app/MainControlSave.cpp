@@ -151,6 +151,9 @@ int32 CMainControl::SaveGame(const CZQStringW& name)
     };
     // 3.
     if (m_GameEngine != nullptr) {
+        // The trigger steps of the ticks simulated so far belong to the saved
+        // game: a loaded game starts with none pending.
+        RunPendingTriggerStepsAtSyncPoint();
         const CZQStringW folder = GetSavegameFolder();
         CreateFolder(folder);
         // The space of the folder written to, not of the current directory.

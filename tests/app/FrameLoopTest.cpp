@@ -292,6 +292,54 @@ TEST_F(FrameLoopTest, ThreadedJobsGiveOneTriggerStepPerTickAndNoneWhilePaused)
     }
 }
 
+// At a speed that makes every frame run two or three ticks, the threaded
+// game job still starts no tick before the steps of the ticks before it
+// ran: it hands them to the main thread between its ticks and waits.
+TEST_F(FrameLoopTest, ThreadedJobsRunEachTriggerStepBeforeTheNextTickOfAFrame)
+{
+    // What each tick found when it started, written on the game thread.
+    class CStepsAtTick : public ITickObserver
+    {
+    public:
+        void OnTickStep(int32 step) override
+        {
+            if (step != CGameEngine::TICKSTEP_WORLD)
+                return;
+            if (g_MainControl->m_PendingTriggerSteps != 0 || g_MainControl->m_TriggerStepsRun != m_Ticks)
+                ++m_Late;
+            if (Platform::GetCurrentThreadId() != g_MainThreadId.load())
+                ++m_OffMain;
+            ++m_Ticks;
+        }
+        std::atomic<int32> m_Ticks {0};
+        std::atomic<int32> m_Late {0};
+        std::atomic<int32> m_OffMain {0};
+    };
+    static CStepsAtTick steps;
+    ExpectOneSlotRun(
+        [](CGameApp&, CGameEngine& engine) {
+            g_MainControl->m_ResetJobFlags = 1;
+            g_MainControl->m_TriggerEngine->SetPaused(false);
+            // 300 times the normal speed: a frame of 1 ms runs the most
+            // game time a frame may, 250 ms.
+            g_MainControl->m_GameSpeed = 300 * CMainControl::kNormalSpeed;
+            engine.SetTickObserver(&steps);
+        },
+        [](CGameApp&, const CTickCounter&, int64 elapsed) {
+            const int32 ticks = steps.m_Ticks.load();
+            if (ticks < 15)
+                return 4;
+            // Fewer frames than ticks: frames ran more than one tick.
+            if (elapsed >= ticks)
+                return 5;
+            if (steps.m_OffMain.load() < ticks - 1)
+                return 6;
+            if (steps.m_Late.load() != 0)
+                return 7;
+            return 0;
+        });
+}
+
 TEST_F(FrameLoopTest, EndWithoutMenuEndsTheLoop)
 {
     ExpectOneSlotRun(

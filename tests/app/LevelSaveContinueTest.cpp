@@ -12,30 +12,8 @@
 namespace
 {
 
-// The first line where the two texts part, with its neighbours; empty when equal.
-std::string FirstDifference(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return std::string();
-    size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    const size_t from = at > 200 ? at - 200 : 0;
-    return "at byte " + std::to_string(at) + "\nran:    " + a.substr(from, 400) + "\nloaded: " + b.substr(from, 400);
-}
-
 class LevelSaveContinueTest : public CLevelStartFixture
 {
-protected:
-    // One frame that runs ticks ticks: the frame loop catches up all but the last.
-    void FrameOf(int32 ticks)
-    {
-        m_Clock.Advance(ticks * CMainControl::kTickLength);
-        m_Control->SwapRenderQueues();
-        if (CGameEngine* engine = m_Control->m_GameEngine)
-            m_Layer.SetGameTime(engine->GetGameTime() + (ticks - 1) * CMainControl::kTickLength);
-        m_Control->ProcessGame();
-    }
 };
 
 } // namespace

@@ -79,6 +79,19 @@ protected:
     bool m_WatchThreads = false;
 };
 
+// The first line where the two texts of a run and of a second one part,
+// with its neighbours; empty when equal.
+inline std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return std::string();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const size_t from = at > 200 ? at - 200 : 0;
+    return "at byte " + std::to_string(at) + "\nran:    " + a.substr(from, 400) + "\nloaded: " + b.substr(from, 400);
+}
+
 inline const WCHAR* const kFirstIslesMap = u"data/maps/FirstIsles.www";
 
 // The command tests' game: a main control with a game engine, commands
@@ -249,6 +262,15 @@ protected:
             return;
         if (CGameEngine* engine = m_Control->m_GameEngine)
             m_Layer.SetGameTime(engine->GetGameTime());
+        m_Control->ProcessGame();
+    }
+    // One frame that runs ticks ticks: the frame loop catches up all but the last.
+    void FrameOf(int32 ticks)
+    {
+        m_Clock.Advance(ticks * CMainControl::kTickLength);
+        m_Control->SwapRenderQueues();
+        if (CGameEngine* engine = m_Control->m_GameEngine)
+            m_Layer.SetGameTime(engine->GetGameTime() + (ticks - 1) * CMainControl::kTickLength);
         m_Control->ProcessGame();
     }
     // The level as the program starts it: named as the start map, the host's

@@ -56,7 +56,7 @@ void RightClickWindowAt(int32 x, int32 y)
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunNewsColumn(const std::string& commandLine)
 {
-    QuorTest::CProgramFrames program;
+    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };

@@ -119,7 +119,7 @@ void ClickCentre(CGUIWnd* window, bool right)
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunShipMenu(const std::string& commandLine)
 {
-    QuorTest::CProgramFrames program;
+    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {

@@ -6,6 +6,7 @@
 #include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/objectmenus/ObjectMenu.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 
 namespace
@@ -26,6 +27,12 @@ CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
     return static_cast<ObjectmenuWarehouseBase*>(new CWarehousemenuListener(engine));
 }
 
+// The set holds the object-menu listener by its house menu's base.
+CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuHouseBase*>(new CObjectMenuListener(engine));
+}
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
@@ -41,6 +48,7 @@ void InstallInGameCreators()
     CGameEngine::SetToolBarCreator(&CreateToolBar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
 }
@@ -49,6 +57,12 @@ CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)
 {
     CGUIListener* entry = Entry(engine, CInGameListenerSet::kWarehouseMenuListener);
     return entry ? static_cast<CWarehousemenuListener*>(static_cast<ObjectmenuWarehouseBase*>(entry)) : nullptr;
+}
+
+CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine)
+{
+    CGUIListener* entry = Entry(engine, CInGameListenerSet::kObjectMenuListener);
+    return entry ? static_cast<CObjectMenuListener*>(static_cast<ObjectmenuHouseBase*>(entry)) : nullptr;
 }
 
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine)

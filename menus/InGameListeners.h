@@ -8,12 +8,14 @@ void InstallInGameCreators();
 class CActionButtonBookListener;
 class CGameEngine;
 class CGUIListener;
+class CObjectMenuListener;
 class CWarehousemenuListener;
 
 // Typed access to the entries of the game engine's listener set; null when
 // there is no engine, no set or no entry.
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
+CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

@@ -36,6 +36,7 @@ constexpr int32 kLastWare = 67;
 constexpr int32 kLastWareEntry = 68;
 constexpr int32 kFullCircle = 100;
 constexpr int32 kCentreRadius = 60;
+constexpr int32 kNeverHit = -181;
 constexpr uint32 kToggleButtonFlag = 0x80;
 constexpr int32 kWareFree = 10162515;
 constexpr int32 kWareBlocked = 30162515;
@@ -355,10 +356,12 @@ int32 CObjectMenuListener::FindSubDemandUnderMouse()
     const CFixedVector2 from(int64{centre.x} << 12, int64{centre.y} << 12);
     const CFixedVector2 to(int64{mouse.x} << 12, int64{mouse.y} << 12);
     const int32 angle = WheelAngleOfDirection(static_cast<int32>(from.AngleTo(to) >> 12));
+    // A hidden segment keeps the arc and icon of an older wheel: it is never hit.
     std::vector<int32> ends;
     for (size_t k = 0; k < m_HouseSubDemandFulfillmentBar.GetCount(); ++k) {
         CGUIWndCircularlyProgressBar* bar = m_HouseSubDemandFulfillmentBar[k];
-        ends.push_back(bar ? bar->GetCircularSetting().m_B2 : -181);
+        CGUIWndLabel* label = m_HouseSubDemand1[k];
+        ends.push_back(bar && label && label->IsVisible() ? bar->GetCircularSetting().m_B2 : kNeverHit);
     }
     return SegmentOfAngle(ends, angle);
 }

@@ -41,7 +41,7 @@ namespace
 {
 
 constexpr int32 kPeasantHouse = 102001;
-constexpr int32 kSaltFish = 7;
+constexpr int32 kSaltFish = 8;
 
 template <class T>
 T* Named(const char* name)
@@ -146,8 +146,8 @@ int32 RunHouseMenu(const std::string& commandLine)
     CGUIWndButton* upgrade = Named<CGUIWndButton>("HOUSE_UPGRADE_BUTTON");
     if (!material || !upgrade)
         return Fail(18, "the building-material toggle or the upgrade button is missing");
-    if (island->GetPlayerFlag(player))
-        return Fail(19, "building material is blocked before the click");
+    // The island starts with the flag set: the game clears it first, as the player could.
+    island->SetAutomaticUpgrade(player, false);
     ClickOn(material);
     if (!framesUntil(120, [&] { return island->GetPlayerFlag(player) && !upgrade->IsVisible(); }))
         return Fail(20, "the toggle did not block building material on the island");

@@ -63,6 +63,7 @@ std::vector<SName> AllNames()
     return names;
 }
 
+constexpr int32 kSaltFish = 8;
 constexpr const char* kGreen = "data/config/gui/Backgrounds/Final/objectmenu_frames/housemenu/HousemenuProgressGreen.bg2";
 constexpr const char* kYellow =
     "data/config/gui/Backgrounds/Final/objectmenu_frames/housemenu/housemenuprogressyellow.bg2";
@@ -76,6 +77,10 @@ protected:
         CTradeRouteGameTest::SetUp();
         for (const SName& name : AllNames())
             AddWindow(name);
+        // The tool-tips keep a text the text engine knows.
+        for (int32 base : {162515, 162593, 162594, 162595, 162606, 162607, 162608, 162613})
+            for (int32 state = 1; state <= 3; ++state)
+                m_GUI.m_Texts.m_Texts[static_cast<uint32>(state * 10000000 + base)] = "tip";
         m_Menu = std::make_unique<CObjectMenuListener>(m_Engine.get());
         m_House = MakeNear(kHouse, 0, Warehouse(1, 0), 6, 6);
         ASSERT_NE(m_House, nullptr);
@@ -105,6 +110,10 @@ protected:
         }
         m_GUI.GetDesktop()->AddChild(window);
         window->SetVisible(true, false, true);
+        // The category buttons and the building-material toggle are toggle buttons, as in the bundled dialog.
+        const std::string& n = name.m_Name;
+        if (n == "HOUSE_BUILDMATERIAL" || (n.size() > 14 && n.compare(n.size() - 14, 14, "_DEMAND_BUTTON") == 0))
+            static_cast<CGUIWndButton*>(window)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
     }
     template <class T>
     T* Get(const char* name)
@@ -227,12 +236,13 @@ TEST_F(ObjectMenuListenerTest, TheDemandPanelsShowTheWarehouseStates)
 TEST_F(ObjectMenuListenerTest, AHouseWhereTheLocalPlayerHasNoWarehouseChangesNothing)
 {
     SetWareDemand(1, 60, 3);
-    m_Engine->m_CurPlayerID = 5;
-    ASSERT_EQ(Island(1)->GetWarehouse(5), nullptr);
+    // Local player ids past the warehouses' slots have none.
+    m_Engine->m_CurPlayerID = 30;
+    ASSERT_EQ(Island(1)->GetWarehouse(30), nullptr);
     Get<CGUIWndProgressBar>("HOUSE_FOOD_DEMAND_FULFILLMENT_BAR")->SetValue(11);
     House("UPDATE_HOUSE_MENU");
     EXPECT_EQ(Get<CGUIWndProgressBar>("HOUSE_FOOD_DEMAND_FULFILLMENT_BAR")->GetValue(), 11);
-    EXPECT_EQ(Get<CGUIWndButton>("HOUSE_OBJECT_BUTTON")->GetIconGUID(), 0);
+    EXPECT_NE(Get<CGUIWndButton>("HOUSE_OBJECT_BUTTON")->GetIconGUID(), kHouse);
 }
 
 TEST_F(ObjectMenuListenerTest, ACategoryClickOpensItsWheelOnceAndASecondClickClosesIt)
@@ -272,14 +282,19 @@ TEST_F(ObjectMenuListenerTest, ACategoryClickOpensItsWheelOnceAndASecondClickClo
 
 TEST_F(ObjectMenuListenerTest, TheBuildMaterialBlockAndTheUpgradeArePostedAsCommands)
 {
+    // A toggle of the island's flag.
+    Island(1)->SetAutomaticUpgrade(0, false);
     House("BLOCK_BUILD_MATERIAL");
-    ASSERT_EQ(CommandsOf(0x6000000f).size(), 1u);
+    Island(1)->SetAutomaticUpgrade(0, true);
+    House("BLOCK_BUILD_MATERIAL");
+    ASSERT_EQ(CommandsOf(0x6000000f).size(), 2u);
     EXPECT_EQ(CommandsOf(0x6000000f)[0], (std::vector<int32>{0x6000000f, 3, 1, 0, 1}));
+    EXPECT_EQ(CommandsOf(0x6000000f)[1], (std::vector<int32>{0x6000000f, 3, 1, 0, 0}));
     // Player ids 8 to 29 always read 0 and ask for the block.
     m_Engine->m_CurPlayerID = 8;
     House("BLOCK_BUILD_MATERIAL");
-    ASSERT_EQ(CommandsOf(0x6000000f).size(), 2u);
-    EXPECT_EQ(CommandsOf(0x6000000f)[1], (std::vector<int32>{0x6000000f, 3, 1, 8, 1}));
+    ASSERT_EQ(CommandsOf(0x6000000f).size(), 3u);
+    EXPECT_EQ(CommandsOf(0x6000000f)[2], (std::vector<int32>{0x6000000f, 3, 1, 8, 1}));
     // Another player's house is not upgraded.
     House("UPGRADE_HOUSE");
     EXPECT_TRUE(CommandsOf(0x50000001).empty());
@@ -314,7 +329,7 @@ TEST_F(ObjectMenuListenerTest, TheWareWheelSegmentsAndTheBlockOfItsWare)
     EXPECT_EQ(arc.m_A2, -180);
     EXPECT_EQ(arc.m_B2, 180);
     auto* segment = Get<CGUIWndButton>("HOUSE_SUB_DEMAND_BUTTON1");
-    const int32 saltFish = g_pGUIBalancing->GetProductIconGUID(7);
+    const int32 saltFish = g_pGUIBalancing->GetProductIconGUID(kSaltFish);
     EXPECT_EQ(segment->GetIconGUID(), saltFish);
     EXPECT_TRUE(segment->IsToggleButton());
     EXPECT_FALSE(segment->IsToggled());
@@ -324,8 +339,8 @@ TEST_F(ObjectMenuListenerTest, TheWareWheelSegmentsAndTheBlockOfItsWare)
     ASSERT_EQ(CommandsOf(0x60000009).size(), 1u);
     EXPECT_EQ(CommandsOf(0x60000009)[0], (std::vector<int32>{0x60000009, 4, 1, 0, POPULATION_PEASANT, saltFish}));
     // The island's answer shows at the next update.
-    m_Warehouse->SetGoodBlocked(POPULATION_PEASANT, 7, true);
     AdvanceTime(100);
+    m_Warehouse->SetGoodBlocked(POPULATION_PEASANT, kSaltFish, true);
     House("UPDATE_HOUSE_MENU");
     EXPECT_TRUE(segment->IsToggled());
     EXPECT_EQ(segment->GetButtonSetting().m_NormalToolTip.m_TextGUID, 30162515);

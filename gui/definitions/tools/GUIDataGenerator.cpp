@@ -1363,7 +1363,7 @@ std::string HouseMenu()
         const std::string stem = std::string("HOUSE_") + kCategoryStems[n] + "_DEMAND_";
         const std::string button =
             Element("BUTTON", stem + "BUTTON", 0, 0, 40, 40,
-                    "<ICONGUID>" + std::to_string(kCategoryIcons[n]) + "</ICONGUID>\n" +
+                    "<ICONGUID>" + std::to_string(kCategoryIcons[n]) + "</ICONGUID>\n<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
                         Handler("OnLeftClick", {{"SHOW_HOUSE_SUB_DEMAND_PANEL", ""}}));
         const std::string bar = Element("PROGRESSBAR", stem + "FULFILLMENT_BAR", 42, 12, 46, 16, "");
         panels += Element("LABEL", stem + "PANEL", 6 + (n % 4) * 92, 4 + (n / 4) * 58, 90, 56, button + bar);

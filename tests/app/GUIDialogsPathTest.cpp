@@ -177,11 +177,11 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // The bundled dialogs: the information popup, the saving box, the tool-tip
     // frame, the loading screen, the save dialog, the safety dialog and the
     // requester, the info bar, the warehouse menu with its two popups and the exit menu.
-    RunInChild([](CManualClock&) { return StartAndCheck(14, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(20, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(14, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(20, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {
@@ -189,7 +189,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(15, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(21, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

@@ -16,6 +16,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "app/GameApp.h"
@@ -151,6 +152,19 @@ int32 RunHouseMenu(const std::string& commandLine)
     ClickOn(material);
     if (!framesUntil(120, [&] { return island->GetPlayerFlag(player) && !upgrade->IsVisible(); }))
         return Fail(20, "the toggle did not block building material on the island");
+
+    // A burning house shows the fire alone on the effect bar beside the menu.
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    CGUIWndLabel* firstLabel = Named<CGUIWndLabel>("EFFECT_BAR_LABEL0");
+    CGUIWndLabel* secondLabel = Named<CGUIWndLabel>("EFFECT_BAR_LABEL1");
+    if (!hitpoints || !firstLabel || !secondLabel)
+        return Fail(23, "no hit points or no effect bar labels");
+    hitpoints->m_Burning = true;
+    if (!framesUntil(30, [&] {
+            return firstLabel->IsVisible(true) && firstLabel->GetIconGUID() == 53008 && !secondLabel->IsVisible();
+        }))
+        return Fail(24, "the effect bar does not show the fire");
+    hitpoints->m_Burning = false;
 
     // The demolition goes out as the object command and the house is gone
     // after the tick; an inhabited house is not demolished, so it is emptied.

@@ -42,8 +42,8 @@ std::vector<CObjectMenuListener::SEffect> CObjectMenuListener::CollectEffects(co
     // Of fire, smoke and the two good states only the first that holds.
     // TODO: the blocked advancement of a residence ready to advance and the
     // active effect of a military object come with their properties'
-    // checks (issues "Residences: houses, their residents and their public
-    // buildings" and "Orders and target modes, the GUI order, the combat…").
+    // checks (issues "The object-menu listener `CObjectMenuListener` and its
+    // six menus…" and "Orders and target modes, the GUI order, the combat…").
     const CPropertyHitpoints* hitpoints = object.GetHitpointsProperty();
     if (hitpoints && hitpoints->IsBurning())
         effects.push_back({false, kIconBurning, 0});

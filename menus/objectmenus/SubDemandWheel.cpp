@@ -331,8 +331,8 @@ void CObjectMenuListener::UpdatePublicWheel(CPropertyBuilding* building, const C
             }
             // TODO: the tool-tips of a category whose buildings in range all
             // stand idle need the building property's list of public
-            // buildings in range (issue "Residences: houses, their
-            // residents and their public buildings"); until then every
+            // buildings in range (issue "The object-menu listener
+            // `CObjectMenuListener` and its six menus…"); until then every
             // missing building shows the plain text.
             if (button)
                 SetStateToolTips(button, kPublicBuilding);

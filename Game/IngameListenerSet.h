@@ -24,6 +24,7 @@ public:
     static constexpr int32 kShipMenuListener = 6;
     static constexpr int32 kWarehouseMenuListener = 7;
     static constexpr int32 kInfobar = 9;
+    static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kActionButtonBook = 18;
     static constexpr int32 kQuestLogListener = 23;

@@ -9,6 +9,7 @@
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
+#include "menus/objectmenus/ObjectMenu.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 
 namespace
@@ -40,6 +41,10 @@ CGUIListener* CreateShipMenuListener(CGameEngine* engine)
 CGUIListener* CreateTransferPopupListener(CGameEngine* engine)
 {
     return static_cast<PopupTransferAmountBase*>(new CTransferPopupListener(engine));
+// The set holds the object-menu listener by its house menu's base.
+CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuHouseBase*>(new CObjectMenuListener(engine));
 }
 
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
@@ -59,6 +64,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
@@ -68,6 +74,12 @@ CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)
 {
     CGUIListener* entry = Entry(engine, CInGameListenerSet::kWarehouseMenuListener);
     return entry ? static_cast<CWarehousemenuListener*>(static_cast<ObjectmenuWarehouseBase*>(entry)) : nullptr;
+}
+
+CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine)
+{
+    CGUIListener* entry = Entry(engine, CInGameListenerSet::kObjectMenuListener);
+    return entry ? static_cast<CObjectMenuListener*>(static_cast<ObjectmenuHouseBase*>(entry)) : nullptr;
 }
 
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine)

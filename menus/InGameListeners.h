@@ -9,6 +9,7 @@ class CActionButtonBookListener;
 class CGameEngine;
 class CGUIListener;
 class CNewsMenuListener;
+class CObjectMenuListener;
 class CWarehousemenuListener;
 
 // Typed access to the entries of the game engine's listener set; null when
@@ -16,6 +17,7 @@ class CWarehousemenuListener;
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine);
+CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

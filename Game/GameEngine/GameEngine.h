@@ -467,6 +467,10 @@ public:
     // Whether a save name from a command may become a file name: no path
     // separators, "..", drive prefixes, control characters or non-UTF-16 units.
     static bool IsValidSaveName(const int32* characters, int32 count);
+    // The selection's demolition from the GUI: the walk checks each object
+    // here and posts the demolition command for each it would remove, so
+    // every participant removes them at the same tick.
+    void DeleteSelectedObjects(bool force);
 
     // --- Owned objects (null when absent) --------------------------------------
 

@@ -129,6 +129,7 @@ public:
     void SetToggled(bool value, bool radio);
     // Adds bits of the window flags word (a list box's row buttons).
     void AddButtonFlags(uint32 flags) { SetFlag(flags, true); }
+    void RemoveButtonFlags(uint32 flags) { SetFlag(flags, false); }
     bool IsToggled() const { return m_Toggled; }
     bool IsToggleButton() const { return HasFlag(kFlagToggleButton); }
     void SetIconGUID(int32 guid, bool withToolTips);

@@ -32,6 +32,14 @@ public:
     explicit CGUIWndCircularlyProgressBar(CConfigDocTemplate& doc);
 
     CGUICircularProgressBarSetting GetCircularSetting() const;
+    // The four edge angles in degrees.
+    void SetAngles(int32 a1, int32 b1, int32 a2, int32 b2)
+    {
+        m_A1 = a1;
+        m_B1 = b1;
+        m_A2 = a2;
+        m_B2 = b2;
+    }
     // The sector's two edges for the current value, in radians.
     void GetSectorAngles(float& first, float& second) const;
 

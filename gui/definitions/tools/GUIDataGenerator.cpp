@@ -27,6 +27,7 @@
 #include "gui/text/IconManager.h"
 #include "menus/mainmenu/MainMenuNames.h"
 #include "menus/objectmenus/ShipMenuNames.h"
+#include "menus/objectmenus/ObjectMenuNames.h"
 #include "menus/objectmenus/WarehouseMenuNames.h"
 #include "platform/PlatformTypes.h"
 
@@ -1255,6 +1256,252 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"
+
+// --- The object-menu listener's dialogs --------------------------------------------------
+
+// The "CategoryIconGUID" of the GUI balancing data for the categories 1 to 12,
+// in category order; the category buttons carry them as their icons.
+constexpr int32 kCategoryIcons[12] = {140001, 140002, 140003, 140004, 140005, 140006,
+                                      140007, 140008, 140009, 140010, 140011, 140012};
+constexpr const char* kCategoryStems[12] = {"FOOD",    "DRINK", "CLOTHES",   "PROPERTY", "ORIENTDRINK", "ORIENTPROPERTY",
+                                            "COMPANY", "FAITH", "AMUSEMENT", "SECURITY", "ORIENTFAITH", "ORIENTAMUSEMENT"};
+constexpr int32 kHouseLeft = 880;
+constexpr int32 kHouseTop = 280;
+constexpr int32 kHouseWidth = 380;
+constexpr int32 kHouseHeight = 640;
+
+std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                    const std::string& inside)
+{
+    std::string text = std::string("<") + keyword + ">\n<ACCESSID>" + name + "</ACCESSID>\n";
+    if (std::string(keyword) == "BUTTON")
+        text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
+    else if (std::string(keyword) == "PROGRESSBAR")
+        text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
+    else if (std::string(keyword) == "CIRCULARLYPROGRESSBAR")
+        text += "<MAXVALUE>100</MAXVALUE>\n";
+    return text + MenuExtent(left, top, width, height) + inside + "</" + keyword + ">\n";
+}
+
+// A menu frame: hidden at the start, its handlers, its children.
+std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& handlers, const std::string& inside)
+{
+    return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, top, width, height) +
+           "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + handlers + inside + "</FRAME>\n";
+}
+
+// The handlers of a frame the effect bar stands beside.
+std::string EffectBarOwnerHandlers(const std::string& update)
+{
+    std::vector<std::pair<std::string, std::string>> render = {{"UPDATE_EFFECT_BAR_POSITION", "0"},
+                                                               {"UPDATE_OBJECT_EFFECT_LABELS", ""}};
+    if (!update.empty())
+        render.insert(render.begin(), {update, ""});
+    std::string text = Handler("OnRender", render);
+    if (!update.empty())
+        text = Handler("OnShow", {{update, ""}}) + Handler("OnGameSelection", {{update, ""}}) + text;
+    return text;
+}
+
+std::string HouseMenu()
+{
+    constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
+    constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
+    const std::string wheelHandlers = Handler("OnMouseMove", {{"MOUSE_OVER_SUB_DEMAND", ""}}) +
+                                      Handler("OnMouseExit", {{"MOUSE_EXIT_SUB_DEMAND", ""}}) +
+                                      Handler("OnLeftClick", {{"TOGGLE_BLOCK_WAREDEMAND", ""}});
+    std::string panels;
+    for (int32 n = 0; n < 12; ++n) {
+        const std::string stem = std::string("HOUSE_") + kCategoryStems[n] + "_DEMAND_";
+        const std::string button =
+            Element("BUTTON", stem + "BUTTON", 0, 0, 40, 40,
+                    "<ICONGUID>" + std::to_string(kCategoryIcons[n]) + "</ICONGUID>\n<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                        Handler("OnLeftClick", {{"SHOW_HOUSE_SUB_DEMAND_PANEL", ""}}));
+        const std::string bar = Element("PROGRESSBAR", stem + "FULFILLMENT_BAR", 42, 12, 46, 16, "");
+        panels += Element("LABEL", stem + "PANEL", 6 + (n % 4) * 92, 4 + (n / 4) * 58, 90, 56, button + bar);
+    }
+    panels += Element("LABEL", "HOUSE_DEMAND_PLACEHOLDER1", 0, 0, 10, 10, kHidden) +
+              Element("LABEL", "HOUSE_DEMAND_PLACEHOLDER2", 0, 0, 10, 10, kHidden);
+    std::string segments;
+    for (int32 k = 1; k <= 8; ++k) {
+        const std::string n = std::to_string(k);
+        const std::string layout =
+            Element("BOXLAYOUT", "HOUSE_SUBDEMAND_ICON_LAYOUT" + n, 100, 100, 40, 40,
+                    std::string(kTransparent) + Element("BUTTON", "HOUSE_SUB_DEMAND_BUTTON" + n, 0, 0, 40, 40,
+                                                        wheelHandlers) +
+                        Element("LABEL", "HOUSE_SUBDEMAND_ICON_ALTERNATIVE1_" + n, 0, 40, 20, 20,
+                                std::string(kHidden) + kTransparent) +
+                        Element("LABEL", "HOUSE_SUBDEMAND_ICON_ALTERNATIVE2_" + n, 20, 40, 20, 20,
+                                std::string(kHidden) + kTransparent));
+        segments += Element("LABEL", "HOUSE_SUB_DEMAND1_" + n, 0, 0, 240, 240,
+                            std::string(kHidden) + kTransparent +
+                                Element("CIRCULARLYPROGRESSBAR", "HOUSE_SUB_DEMAND_FULFILLMENT_BAR" + n, 0, 0, 240, 240,
+                                        kTransparent) +
+                                Element("LABEL", "HOUSE_SUB_DEMAND_QUOTA_SEPARATOR" + n, 118, 0, 4, 120, kTransparent) +
+                                layout);
+    }
+    const std::string wheel =
+        Element("LABEL", "HOUSE_SUB_DEMAND_PANEL", 0, 330, kHouseWidth, 250,
+                std::string(kHidden) +
+                    Element("LABEL", "HOUSE_SUB_DEMAND_WHEEL_BACKGROUND", 70, 0, 240, 240, wheelHandlers + segments) +
+                    Element("LABEL", "HOUSE_SUB_DEMANDS_CATEGORY_INDICATOR", 170, 100, 40, 40, kTransparent));
+    const std::string objectButtons = Element(
+        "CARDLAYOUT", "HOUSE_OBJECT_BUTTON_CARDS", 20, 580, 340, 50,
+        Element("BUTTON", "HOUSE_OBJECT_BUTTON", 0, 0, 50, 50, "") +
+            Element("LABEL", "HOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
+                    Element("BUTTON", "HOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, "")));
+    const std::string inside =
+        Element("LABEL", "HOUSE_NAME", 20, 10, 340, 20, "") + Element("LABEL", "HOUSE_COUNT_ICON", 20, 35, 32, 32, "") +
+        Element("LABEL", "HOUSE_COUNT", 60, 35, 60, 32, "") +
+        Element("LABEL", "HOUSE_RESIDENTS_COUNT_ICON", 130, 35, 32, 32, "") +
+        Element("BUTTON", "HOUSE_BUILDMATERIAL", 200, 35, 40, 32,
+                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"BLOCK_BUILD_MATERIAL", ""}})) +
+        Element("BUTTON", "HOUSE_UPGRADE_BUTTON", 250, 35, 40, 32, Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
+        Element("BUTTON", "HOUSE_DEMOLISH_BUTTON", 300, 35, 40, 32,
+                Handler("OnLeftClick", {{"KILL_SELECTED_OBJECTS", "0"}})) +
+        Element("LABEL", "HOUSE_DEMAND_PANEL_BACKGROUND", 0, 80, kHouseWidth, 240,
+                "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenubackgroundnotabs.bg2"
+                "</BACKGROUND>\n" +
+                    panels) +
+        Element("LABEL", "HOUSE_SELECTED_DEMAND_INDICATOR", 0, 320, kHouseWidth, 10, kHidden) + wheel + objectButtons;
+    return MenuFrame("OBJECTMENU_HOUSE", "ObjectmenuHouse", kHouseLeft, kHouseTop, kHouseWidth, kHouseHeight,
+                     EffectBarOwnerHandlers("UPDATE_HOUSE_MENU"), inside);
+}
+
+// The frames whose windows only need to exist: every name of the table in rows.
+std::string PlainMenu(const char* name, const char* path, const std::vector<SMenuWindow>& windows,
+                      const std::string& handlers, const std::string& placed)
+{
+    return MenuFrame(name, path, kHouseLeft, kHouseTop, kHouseWidth, 400, handlers,
+                     placed + RowsOf(windows, {name}, 10, kHouseWidth));
+}
+
+bool WriteObjectMenus(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    std::filesystem::create_directories(folder);
+    // Flat colours: red, yellow and green progress, the two frame backgrounds.
+    const char* kHouseFrames = "final/objectmenu_frames/housemenu/";
+    if (!WriteFlatLayout(root, (std::string(kHouseFrames) + "housemenuprogressred.bg2").c_str(), {{"PB_Bar", 1, 0}}) ||
+        !WriteFlatLayout(root, (std::string(kHouseFrames) + "housemenuprogressyellow.bg2").c_str(),
+                         {{"PB_Bar", 1, 2}}) ||
+        !WriteFlatLayout(root, (std::string(kHouseFrames) + "housemenuprogressgreen.bg2").c_str(),
+                         {{"PB_Bar", 2, 0}}) ||
+        !WriteFlatLayout(root, (std::string(kHouseFrames) + "housemenuframebottom.bg2").c_str(),
+                         {{"Background", 2, 4}}) ||
+        !WriteFlatLayout(root, "final/objectmenu_frames/objectmenubackgroundnotabs.bg2", {{"Background", 2, 4}}))
+        return false;
+    const auto templateFile = [&](const std::string& name, const std::string& keys) {
+        std::string file = name;
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        return WriteText(folder / (file + ".tpl"),
+                         "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
+    };
+    if (!templateFile("ITEM_EFFECT_LABEL_GOOD", "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n") ||
+        !templateFile("ITEM_EFFECT_LABEL_BAD", "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n"))
+        return false;
+
+    const std::vector<SMenuWindow> foreign =
+        TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_FOREIGN_GENERAL_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    const std::vector<SMenuWindow> noria =
+        TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_NORIA_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    const std::vector<SMenuWindow> buttons =
+        TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_OBJECT_BUTTONS_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    const std::vector<SMenuWindow> arena = TableWindows(
+        [](std::vector<SMenuWindow>& windows) { QUOR_TOURNAMENT_ARENA_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+
+    const std::string foreignMenu =
+        PlainMenu("OBJECTMENU_FOREIGN_GENERAL", "ObjectmenuForeignGeneral", foreign,
+                  Handler("OnRender", {{"UPDATE_TAKEOVER_PROGRESS",
+                                        "FOREIGN_TAKEOVER_PROGRESS;FOREIGN_TAKEOVER_ELEMENTS;FOREIGN_OWNER_EMBLEM"}}),
+                  "");
+    const std::string noriaMenu = PlainMenu("OBJECTMENU_NORIA", "ObjectmenuNoria", noria, "", "");
+    std::string strip;
+    for (int32 i = 0; i < 3; ++i)
+        strip += Element("BUTTON", "OBJECTMENU_BUTTON_PRESS" + std::to_string(i), 10 + i * 60, 10, 50, 50,
+                         Handler("OnLeftClick", {{"PRESS_OBJECT_BUTTON", std::to_string(i)}}));
+    strip += Element("BUTTON", "OBJECTMENU_BUTTON_RESTORE", 190, 10, 50, 50,
+                     Handler("OnLeftClick", {{"RESTORE_SELECTED_HANDLE_MENU", ""}}));
+    const std::string buttonsMenu = MenuFrame("OBJECTMENU_BUTTONS", "ObjectmenuButtons", kHouseLeft, kHouseTop - 80,
+                                              kHouseWidth, 70, "",
+                                              strip + ObjectHitpointBar(250, 20, 120, 16) +
+                                                  Element("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 250, 40, 120, 16, ""));
+    std::string labels;
+    for (int32 i = 0; i <= 5; ++i)
+        labels += Element("LABEL", "EFFECT_BAR_LABEL" + std::to_string(i), 4 + i * 44, 4, 40, 40, "<HIDDEN>1</HIDDEN>\n");
+    const std::string effectBar =
+        MenuFrame("EFFECT_BAR", "EffectBar", kHouseLeft, kHouseTop - 130, 272, 48, "", labels);
+
+    // The arena: the select and producing cards, the three text cards, the cost lines.
+    std::string costLines;
+    for (int32 j = 1; j <= 3; ++j) {
+        const std::string n = std::to_string(j);
+        costLines += Element("LABEL", "TOURNAMENT_ARENA_WARE_PANEL" + n, 10, 120 + (j - 1) * 30, 300, 28,
+                             Element("LABEL", "TOURNAMENT_ARENA_WARE_ICON" + n, 0, 0, 28, 28, "") +
+                                 Element("LABEL", "TOURNAMENT_ARENA_WARE_TEXT" + n, 32, 0, 260, 28, ""));
+    }
+    std::string starts;
+    for (int32 k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        starts += Element("BUTTON", "START_TOURNAMENT_BUTTON" + n, 10 + (k - 1) * 110, 10, 100, 50,
+                          "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
+                  Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_BUTTON_COOLDOWN" + n, 10 + (k - 1) * 110, 10, 100, 50,
+                          "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n");
+    }
+    const std::string texts = Element(
+        "CARDLAYOUT", "TOURNAMENT_ARENA_QUEST_TEXT_CARDS", 10, 70, 340, 240,
+        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, "") +
+            Element("LABEL", "TOURNAMENT_ARENA_WARES_INFO_TEXT", 0, 0, 340, 240, costLines) +
+            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, ""));
+    const std::string arenaCards = Element(
+        "CARDLAYOUT", "TOURNAMENT_ARENA_CARDS", 0, 60, kHouseWidth, 360,
+        Element("LABEL", "TOURNAMENT_ARENA_SELECT_CARD", 0, 0, kHouseWidth, 360,
+                starts + texts +
+                    Element("BUTTON", "TOURNAMENT_ARENA_OK", 10, 320, 100, 32,
+                            Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
+                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, "")) +
+            Element("LABEL", "TOURNAMENT_ARENA_PRODUCING_CARD", 0, 0, kHouseWidth, 360,
+                    Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "") +
+                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL", 90, 40, 200, 200, "<TRANSPARENT>1</TRANSPARENT>\n") +
+                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL_COVER", 90, 40, 200, 200,
+                                "<TRANSPARENT>1</TRANSPARENT>\n") +
+                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL_ICON", 170, 120, 40, 40,
+                                "<TRANSPARENT>1</TRANSPARENT>\n")));
+    const std::vector<std::string> placedArena = {
+        "START_TOURNAMENT_BUTTON1", "START_TOURNAMENT_BUTTON2", "START_TOURNAMENT_BUTTON3",
+        "TOURNAMENT_BUTTON_COOLDOWN1", "TOURNAMENT_BUTTON_COOLDOWN2", "TOURNAMENT_BUTTON_COOLDOWN3",
+        "TOURNAMENT_ARENA_CARDS", "TOURNAMENT_ARENA_SELECT_CARD", "TOURNAMENT_ARENA_PRODUCING_CARD",
+        "TOURNAMENT_ARENA_QUEST_TEXT_CARDS", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", "TOURNAMENT_ARENA_WARES_INFO_TEXT",
+        "TOURNAMENT_ARENA_COOLDOWN_TEXT", "TOURNAMENT_ARENA_OK", "TOURNAMENT_ARENA_CANCEL", "TOURNAMENT_ARENA_COOLDOWN",
+        "TOURNAMENT_ARENA_WHEEL", "TOURNAMENT_ARENA_WHEEL_COVER", "TOURNAMENT_ARENA_WHEEL_ICON",
+        "TOURNAMENT_ARENA_WARE_PANEL1", "TOURNAMENT_ARENA_WARE_PANEL2", "TOURNAMENT_ARENA_WARE_PANEL3",
+        "TOURNAMENT_ARENA_WARE_ICON1", "TOURNAMENT_ARENA_WARE_ICON2", "TOURNAMENT_ARENA_WARE_ICON3",
+        "TOURNAMENT_ARENA_WARE_TEXT1", "TOURNAMENT_ARENA_WARE_TEXT2", "TOURNAMENT_ARENA_WARE_TEXT3",
+        "OBJECTMENU_TOURNAMENT_ARENA"};
+    const std::string arenaMenu =
+        MenuFrame("OBJECTMENU_TOURNAMENT_ARENA", "ObjectmenuTournamentArena", kHouseLeft, kHouseTop, kHouseWidth, 480,
+                  EffectBarOwnerHandlers("UPDATE_TOURNAMENT_ARENA"),
+                  arenaCards + RowsOf(arena, placedArena, 430, kHouseWidth));
+    const std::string scale = "<sequence>\n"
+                              "<duration>400</duration>\n"
+                              "<track>\n"
+                              "<keyframe>\n<time>0</time>\n<scale>\n<x>1.0</x>\n<y>1.0</y>\n</scale>\n</keyframe>\n"
+                              "<keyframe>\n<time>200</time>\n<scale>\n<x>1.2</x>\n<y>1.2</y>\n</scale>\n</keyframe>\n"
+                              "<keyframe>\n<time>400</time>\n<scale>\n<x>1.0</x>\n<y>1.0</y>\n</scale>\n</keyframe>\n"
+                              "</track>\n"
+                              "<marker>\n<name>OnMouseEnter</name>\n<time>0</time>\n</marker>\n"
+                              "<marker>\n<name>OnMouseExit</name>\n<time>200</time>\n</marker>\n"
+                              "</sequence>\n";
+    return WriteText(folder / "objectmenu_house.dlg", HouseMenu()) &&
+           WriteText(folder / "objectmenu_foreign_general.dlg", foreignMenu) &&
+           WriteText(folder / "objectmenu_noria.dlg", noriaMenu) &&
+           WriteText(folder / "objectmenu_buttons.dlg", buttonsMenu) &&
+           WriteText(folder / "effect_bar.dlg", effectBar) &&
+           WriteText(folder / "objectmenu_tournament_arena.dlg", arenaMenu) &&
+           WriteText(root / "data/config/gui/sequences/OnMouseEnter_ScaleBig.xml", scale);
+}
 #undef QUOR_GEN_OM_NAMED
 #undef QUOR_GEN_OM_FAMILY
 
@@ -1276,6 +1523,8 @@ int main(int argc, char** argv)
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root)
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) &&
+                   WriteWarehouseMenu(root) && WriteObjectMenus(root)
                ? 0
                                                                                                              : 1;
 }

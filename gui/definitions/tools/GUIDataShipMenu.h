@@ -30,6 +30,17 @@ constexpr int32 kShipRight = 390;
 constexpr int32 kShipRowHeight = 40;
 constexpr int32 kShipHoldRows = 6;
 
+// The hit point bar of the object-menu strip, which the ship menu fills.
+std::string ObjectHitpointBar(int32 left, int32 top, int32 width, int32 height)
+{
+    return "<PROGRESSBAR>\n<ACCESSID>OBJECT_HITPOINTBAR</ACCESSID>\n"
+           "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenuhealthbar.bg2</BACKGROUND>\n"
+           "<MAXVALUE>100</MAXVALUE>\n" +
+           MenuExtent(left, top, width, height) +
+           Handler("OnRender", {{"UPDATE_HITPOINT_BAR", "OBJECT_HITPOINTBAR;OBJECT_HITPOINT_TOOLTIP_LABEL"}}) +
+           "</PROGRESSBAR>\n";
+}
+
 bool WriteShipMenu(const std::filesystem::path& root)
 {
     // Distinct bar colours: the normal bar on cell 7 of sheet 1, the gold one on cell 8.
@@ -243,16 +254,6 @@ bool WriteShipMenu(const std::filesystem::path& root)
         window("BUTTON", "TRANSFER_POPUP_OK_BUTTON", 60, 56, 80, 32,
                Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
         "</FRAME>\n";
-    const std::string strip =
-        "<FRAME>\n<ACCESSID>OBJECTMENU_BUTTONS</ACCESSID>\n<PATHID>ObjectmenuButtons</PATHID>\n" +
-        MenuExtent(620, 548, 380, 40) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
-        window("PROGRESSBAR", "OBJECT_HITPOINTBAR", 20, 10, 240, 20,
-               "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenuhealthbar.bg2"
-               "</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n" +
-                   Handler("OnRender",
-                           {{"UPDATE_HITPOINT_BAR", "OBJECT_HITPOINTBAR;OBJECT_HITPOINT_TOOLTIP_LABEL"}})) +
-        window("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 20, 10, 240, 20, "") + "</FRAME>\n";
     return WriteText(folder / "objectmenu_ship.dlg", menu + document) &&
-           WriteText(folder / "popup_transfer_amount.dlg", popup) &&
-           WriteText(folder / "objectmenu_buttons.dlg", strip);
+           WriteText(folder / "popup_transfer_amount.dlg", popup);
 }

@@ -1,0 +1,205 @@
+// The house menu in the running program on the bundled map: a peasant house
+// of the player selected through the window's input opens the house menu
+// with its demand categories; a click on the food button opens its wheel; a
+// click on the wheel's segment blocks the ware through the lock-step
+// command path, and a click on the building-material toggle blocks it for
+// the island at a later tick, after which the upgrade button hides.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/ActivationManager.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/Warehouse.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/ObjectMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+constexpr int32 kPeasantHouse = 102001;
+constexpr int32 kSaltFish = 8;
+
+template <class T>
+T* Named(const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
+}
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "house menu path: %s\n", what);
+    return code;
+}
+
+void ClickOn(CGUIWnd* window)
+{
+    const RECT r = window->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+int32 RunHouseMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (!GetObjectMenuListener(engine()))
+        return Fail(5, "the level start made no object-menu listener");
+
+    // One of the player's peasant houses on island 1, and the warehouse's
+    // food record for peasants met.
+    CWorldManager* world = engine()->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    const int32 player = engine()->m_CurPlayerID;
+    CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
+    if (!warehouse)
+        return Fail(6, "no warehouse of the player on island 1");
+    CHandle* house = nullptr;
+    island->ForEachObject(CIsland::CATEGORY_RESIDENCE, player, [&](int32 hid) {
+        CHandle* object = GetHandleByHID(hid, world);
+        if (!house && object && object->m_GUID == kPeasantHouse)
+            house = object;
+    });
+    if (!house)
+        return Fail(7, "no peasant house of the player on island 1");
+    warehouse->AddLevelDemand(POPULATION_PEASANT, 1, 0, 0, 0, 0, 60);
+    for (const SLevelDemand& demand : warehouse->GetLevelDemands(POPULATION_PEASANT))
+        if (demand.categoryID == 1)
+            const_cast<SLevelDemand&>(demand).fulfillment = 3;
+    engine()->GetActivationManager()->m_isDemandCategoryNew[1] = 1;
+
+    // The program has no pick under the pointer yet: the house is made the
+    // hovered object, and a click on the world window selects it.
+    world->ClearSelection();
+    engine()->m_HoverHID = house->m_ID;
+    QuorTest::ClickWindowAt(40, 40);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_HOUSE");
+    CGUIWndProgressBar* food = Named<CGUIWndProgressBar>("HOUSE_FOOD_DEMAND_FULFILLMENT_BAR");
+    if (!frame || !food)
+        return Fail(8, "the bundled house dialog lacks its frame or the food bar");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && food->GetValue() == 60; })) {
+        std::fprintf(stderr, "selected %d, frame %d, food %d\n", world->GetSelectionCount(), frame->IsVisible(),
+                     food->GetValue());
+        return Fail(9, "the house menu does not show the food demand");
+    }
+    engine()->m_HoverHID = -1;
+    if (std::string(food->GetBackgroundName()).find("HousemenuProgressGreen") == std::string::npos)
+        return Fail(10, "the fulfilled food bar is not green");
+
+    // The food button opens its wheel and clears the category's first-time flag.
+    CGUIWndButton* foodButton = Named<CGUIWndButton>("HOUSE_FOOD_DEMAND_BUTTON");
+    CGUIWnd* wheel = GetGUIElementMap().FindWnd("HOUSE_SUB_DEMAND_PANEL");
+    if (!foodButton || !wheel)
+        return Fail(11, "the food button or the wheel is missing");
+    ClickOn(foodButton);
+    if (!framesUntil(30, [&] { return wheel->IsVisible(); }))
+        return Fail(12, "the food button did not open the wheel");
+    if (engine()->GetActivationManager()->m_isDemandCategoryNew[1] != 0)
+        return Fail(13, "the first-time flag of food stays set");
+
+    // The wheel's one segment (salt fish, all of a peasant's food) blocks its ware.
+    CGUIWndButton* segment = Named<CGUIWndButton>("HOUSE_SUB_DEMAND_BUTTON1");
+    if (!segment || !framesUntil(30, [&] { return segment->IsVisible(true); }))
+        return Fail(14, "the wheel shows no segment");
+    if (warehouse->IsGoodBlocked(POPULATION_PEASANT, kSaltFish))
+        return Fail(15, "salt fish is blocked before the click");
+    ClickOn(segment);
+    if (!framesUntil(120, [&] { return warehouse->IsGoodBlocked(POPULATION_PEASANT, kSaltFish); }))
+        return Fail(16, "the segment's click did not block salt fish on the island");
+    if (!framesUntil(30, [&] {
+            return segment->IsToggled() && segment->GetButtonSetting().m_NormalToolTip.m_TextGUID == 30162515;
+        }))
+        return Fail(17, "the blocked segment is not toggled with its tool-tip");
+
+    // The building-material toggle goes to the island at a tick; the upgrade button hides.
+    CGUIWndButton* material = Named<CGUIWndButton>("HOUSE_BUILDMATERIAL");
+    CGUIWndButton* upgrade = Named<CGUIWndButton>("HOUSE_UPGRADE_BUTTON");
+    if (!material || !upgrade)
+        return Fail(18, "the building-material toggle or the upgrade button is missing");
+    // The island starts with the flag set: the game clears it first, as the player could.
+    island->SetAutomaticUpgrade(player, false);
+    ClickOn(material);
+    if (!framesUntil(120, [&] { return island->GetPlayerFlag(player) && !upgrade->IsVisible(); }))
+        return Fail(20, "the toggle did not block building material on the island");
+
+    // A burning house shows the fire alone on the effect bar beside the menu.
+    CPropertyHitpoints* hitpoints = house->GetHitpointsProperty();
+    CGUIWndLabel* firstLabel = Named<CGUIWndLabel>("EFFECT_BAR_LABEL0");
+    CGUIWndLabel* secondLabel = Named<CGUIWndLabel>("EFFECT_BAR_LABEL1");
+    if (!hitpoints || !firstLabel || !secondLabel)
+        return Fail(23, "no hit points or no effect bar labels");
+    hitpoints->m_Burning = true;
+    if (!framesUntil(30, [&] {
+            return firstLabel->IsVisible(true) && firstLabel->GetIconGUID() == 53008 && !secondLabel->IsVisible();
+        }))
+        return Fail(24, "the effect bar does not show the fire");
+    hitpoints->m_Burning = false;
+
+    // The demolition goes out as the object command and the house is gone
+    // after the tick; an inhabited house is not demolished, so it is emptied.
+    auto* residence = dynamic_cast<CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    if (residence)
+        residence->SetResidentCount(0, true);
+    const int32 hid = house->m_ID;
+    CGUIWnd* demolish = GetGUIElementMap().FindWnd("HOUSE_DEMOLISH_BUTTON");
+    if (!demolish)
+        return Fail(21, "the demolish button is missing");
+    ClickOn(demolish);
+    if (!framesUntil(300, [&] {
+            CHandle* still = GetHandleByHID(hid, world);
+            return !still || still->m_Status == CHandle::STATUS_REMOVAL_PENDING;
+        }))
+        return Fail(22, "the house was not demolished");
+    return 0;
+}
+
+class HouseMenuPathTest : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) {
+            settings.m_ScreenXSize = 640;
+            settings.m_ScreenYSize = 512;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(HouseMenuPathTest, ASelectedHouseShowsItsDemandsAndBlocksAWareAndBuildMaterialByCommand)
+{
+    ExpectBundledMapRunEndsWell(RunHouseMenu, 120);
+}

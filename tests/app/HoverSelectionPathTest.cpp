@@ -180,17 +180,8 @@ int32 RunHoverSelection(const std::string& commandLine)
     return 0;
 }
 
-class HoverSelectionPathTest : public CProgramStartFixture
+class HoverSelectionPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = kScreenWidth;
-            settings.m_ScreenYSize = kScreenHeight;
-        });
-    }
 };
 
 } // namespace

@@ -182,17 +182,8 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     return 0;
 }
 
-class WarehouseMenuPathTest : public CProgramStartFixture
+class WarehouseMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = kScreenWidth;
-            settings.m_ScreenYSize = kScreenHeight;
-        });
-    }
 };
 
 } // namespace

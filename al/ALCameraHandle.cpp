@@ -555,8 +555,8 @@ void CALCameraHandle::ProjectToScreen(const float world[3], int32 width, int32 h
     out[2] = p.z / p.w;
 }
 
-bool CALCameraHandle::IntersectScreenRay(int32 x, int32 y, int32 width, int32 height, const float planePoint[3],
-                                         const float planeNormal[3], float out[3]) const
+bool CALCameraHandle::GetScreenRay(int32 x, int32 y, int32 width, int32 height, float origin[3],
+                                   float direction[3]) const
 {
     SSlot slot;
     {
@@ -571,16 +571,33 @@ bool CALCameraHandle::IntersectScreenRay(int32 x, int32 y, int32 width, int32 he
     const float xScale = yScale * slot.m_InverseAspect;
     const D3DXVECTOR3 viewDirection((static_cast<float>(x) / halfWidth - 1.0f) / xScale,
                                     (1.0f - static_cast<float>(y) / halfHeight) / yScale, 1.0f);
-    D3DXVECTOR3 direction;
-    D3DXVec3TransformNormal(&direction, &viewDirection, &slot.m_InverseView);
-    D3DXVec3Normalize(&direction, &direction);
-    const D3DXVECTOR3 origin(slot.m_InverseView._41, slot.m_InverseView._42, slot.m_InverseView._43);
+    D3DXVECTOR3 along;
+    D3DXVec3TransformNormal(&along, &viewDirection, &slot.m_InverseView);
+    D3DXVec3Normalize(&along, &along);
+    origin[0] = slot.m_InverseView._41;
+    origin[1] = slot.m_InverseView._42;
+    origin[2] = slot.m_InverseView._43;
+    direction[0] = along.x;
+    direction[1] = along.y;
+    direction[2] = along.z;
+    return true;
+}
+
+bool CALCameraHandle::IntersectScreenRay(int32 x, int32 y, int32 width, int32 height, const float planePoint[3],
+                                         const float planeNormal[3], float out[3]) const
+{
+    float start[3];
+    float along[3];
+    if (!GetScreenRay(x, y, width, height, start, along))
+        return false;
+    const D3DXVECTOR3 origin(start[0], start[1], start[2]);
+    const D3DXVECTOR3 direction(along[0], along[1], along[2]);
     const D3DXVECTOR3 normal(planeNormal[0], planeNormal[1], planeNormal[2]);
-    const float along = D3DXVec3Dot(&direction, &normal);
-    if (along >= 0.0f)
+    const float facing = D3DXVec3Dot(&direction, &normal);
+    if (facing >= 0.0f)
         return false;
     const D3DXVECTOR3 toPlane(planePoint[0] - origin.x, planePoint[1] - origin.y, planePoint[2] - origin.z);
-    const float t = D3DXVec3Dot(&toPlane, &normal) / along;
+    const float t = D3DXVec3Dot(&toPlane, &normal) / facing;
     if (t < 0.0f || t > kRayLength)
         return false;
     out[0] = origin.x + direction.x * t;

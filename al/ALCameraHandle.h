@@ -135,6 +135,9 @@ public:
 
     // Slot 0's view and projection; the viewport halved as integers.
     void ProjectToScreen(const float world[3], int32 width, int32 height, float out[3]) const;
+    // The ray from the eye through the screen point: the eye and the unit
+    // direction; false for an empty viewport.
+    bool GetScreenRay(int32 x, int32 y, int32 width, int32 height, float origin[3], float direction[3]) const;
     // The ray from the eye through the screen point (100000 units long) cut
     // with the plane; false when it does not run against the normal.
     bool IntersectScreenRay(int32 x, int32 y, int32 width, int32 height, const float planePoint[3],

@@ -433,6 +433,12 @@ bool CALImplementation::ScreenToWorldFixed(const int32 screen[2], CFixedVector3&
     return true;
 }
 
+bool CALImplementation::ScreenToRay(const int32 screen[2], float origin[3], float direction[3]) const
+{
+    return m_CameraHandle && m_CameraHandle->GetScreenRay(screen[0], screen[1], m_StartSettings.m_Width,
+                                                          m_StartSettings.m_Height, origin, direction);
+}
+
 bool CALImplementation::TakeRefreshRequest()
 {
     CScopedLock lock(m_LayerLock);

@@ -305,6 +305,9 @@ public:
     // The same for a game position in 20.12 (x, y, height): the height is
     // the render y and goes back into the third coordinate.
     bool ScreenToWorldFixed(const int32 screen[2], CFixedVector3& position) const;
+    // The picking ray through the screen point: the eye and the unit
+    // direction (render floats); false without a camera.
+    bool ScreenToRay(const int32 screen[2], float origin[3], float direction[3]) const;
     // The layer never asks the grid clipper to clip by itself.
     bool GetGridClipFlag() const { return false; }
 

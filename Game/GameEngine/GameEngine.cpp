@@ -556,7 +556,10 @@ void CGameEngine::UpdateFrame()
         gui->RefreshMouseOver();
     UpdateSoundListener();
     if (m_WorldManager) {
+        // The visible objects offer themselves to the hover test as they refresh.
+        BeginHoverTest();
         m_WorldManager->UpdateClipper();
+        EndHoverTest();
         m_WorldManager->UpdateAmbientSounds();
     }
 }

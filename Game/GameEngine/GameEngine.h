@@ -21,6 +21,7 @@
 
 #include "Game/ActivationManager.h"
 #include "Game/GameEngine/CheckSumCounter.h"
+#include "Game/GameEngine/HoverTest.h"
 #include "al/ALTextRenderer.h"
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
@@ -319,6 +320,11 @@ public:
     void SimulateTick();
     // The per-frame GUI and selection update.
     void UpdateFrame();
+    // The frame's test for the object under the pointer: the visible objects
+    // offer themselves between the two calls; the end sets m_HoverHID.
+    void BeginHoverTest();
+    void EndHoverTest() { m_HoverHID = m_HoverTest.GetWinner(); }
+    CHoverTest& GetHoverTest() { return m_HoverTest; }
     // Sets world flag 0x80 while the local date is 24 to 30 December and
     // clears it otherwise; unless forced, at most once a second of real time.
     void UpdateSeasonalFlag(bool force);
@@ -682,6 +688,7 @@ private:
     std::map<std::string, int32> m_NamedValues;
     int32 m_CurrentMusicList = -1;
     int32 m_LastHoverHID = -1;
+    CHoverTest m_HoverTest;
     bool m_ShuttingDown = false;
     // View state.
     bool m_CombatFlag = false;

@@ -127,15 +127,19 @@ void CPropertySelection::EnableOutline()
 
 void CPropertySelection::RefreshVisuals()
 {
-    // TODO: the frame's mouse hit test with "HittestPriority" (the game
-    // engine's hover test, which no open issue builds yet) and the
-    // street-connection lines of "NeedsStreetHighlights".
-    if (!m_Selected || !m_Owner)
+    if (!m_Owner)
+        return;
+    const CPropertyDataSelection* data = GetData();
+    // Selected or not, the object can be the one under the pointer.
+    if (CGameEngine* engine = Engine())
+        engine->GetHoverTest().Offer(*m_Owner, data ? data->GetHittestPriority() : 0);
+    // TODO: the street-connection lines of "NeedsStreetHighlights" (issue
+    // "HUD tool bar, world window and placement").
+    if (!m_Selected)
         return;
     CALSelectionMarkers* markers = nullptr;
     if (CALImplementation* layer = CGOPManager::GetInstanceGameInterface())
         markers = layer->GetSelectionMarkers();
-    const CPropertyDataSelection* data = GetData();
     if (!markers || !data)
         return;
     auto* mesh = static_cast<CPropertyMesh*>(m_Owner->GetProperty(PROPERTYTYPE_MESH));

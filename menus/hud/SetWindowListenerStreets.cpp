@@ -318,7 +318,13 @@ int32 CSetWindowListener::PickForPipette(bool copy)
             StartBuildPlacement(m_Engine, guid);
         return result;
     };
-    if (CHandle* hovered = GetHandleByHID(m_Engine->m_HoverHID, world)) {
+    // An object on its way out is no candidate; a group member stands for its group.
+    CHandle* hovered = GetHandleByHID(m_Engine->m_HoverHID, world);
+    if (hovered && hovered->GetStatus() == CHandle::STATUS_REMOVAL_PENDING)
+        hovered = nullptr;
+    if (hovered)
+        hovered = ResolveGroupHandle(hovered, world);
+    if (hovered) {
         const int32 candidate = hovered->m_GUID;
         if (candidate >= 40 && candidate <= 89) {
             if (copy)

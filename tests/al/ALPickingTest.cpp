@@ -201,6 +201,47 @@ TEST_F(ALPickingLayerTest, WorldToScreenProjectsThroughTheGameCamera)
     EXPECT_FALSE(m_Layer->WorldToScreen(behind, screen));
 }
 
+TEST_F(ALPickingLayerTest, TheScreenRayRunsFromTheEyeThroughWhatProjectsThere)
+{
+    const float eye[3] = {30.0f, 60.0f, -40.0f};
+    const float target[3] = {5.0f, 2.0f, 12.0f};
+    Camera().SetEyeAndTarget(eye, target, 0);
+    m_Layer->SetViewportSize(640, 480);
+    const float points[3][3] = {{5.0f, 2.0f, 12.0f}, {9.0f, 0.0f, 20.0f}, {-3.0f, 5.0f, 4.0f}};
+    for (const auto& point : points) {
+        float screen[2];
+        ASSERT_TRUE(m_Layer->WorldToScreen(point, screen));
+        const int32 pixel[2] = {static_cast<int32>(std::lround(screen[0])), static_cast<int32>(std::lround(screen[1]))};
+        float origin[3];
+        float direction[3];
+        ASSERT_TRUE(m_Layer->ScreenToRay(pixel, origin, direction));
+        for (int32 axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(origin[axis], eye[axis], 1e-3);
+        EXPECT_NEAR(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2], 1.0f,
+                    1e-4);
+        // The point lies on the ray within the pixel's rounding.
+        float toPoint[3];
+        float along = 0.0f;
+        for (int32 axis = 0; axis < 3; ++axis) {
+            toPoint[axis] = point[axis] - origin[axis];
+            along += toPoint[axis] * direction[axis];
+        }
+        float off = 0.0f;
+        for (int32 axis = 0; axis < 3; ++axis) {
+            const float d = toPoint[axis] - along * direction[axis];
+            off += d * d;
+        }
+        EXPECT_GT(along, 0.0f);
+        EXPECT_LT(std::sqrt(off), 0.002f * along) << point[0];
+    }
+    // An empty viewport has no ray.
+    m_Layer->SetViewportSize(0, 0);
+    float origin[3];
+    float direction[3];
+    const int32 centre[2] = {0, 0};
+    EXPECT_FALSE(m_Layer->ScreenToRay(centre, origin, direction));
+}
+
 TEST(ALPickingTest, WithoutACameraNothingProjectsAndNothingIsPicked)
 {
     CALImplementation layer;
@@ -212,6 +253,9 @@ TEST(ALPickingTest, WithoutACameraNothingProjectsAndNothingIsPicked)
     const float farPoint[3] = {1.0f, 0.0f, 0.0f};
     EXPECT_FALSE(layer.IntersectRayWithBox(kOrigin, kNoTurn, 1.0f, Corner(-1, -1, -1), Corner(1, 1, 1), farPoint,
                                            distance, hit));
+    const int32 pixel[2] = {1, 1};
+    float direction[3];
+    EXPECT_FALSE(layer.ScreenToRay(pixel, hit, direction));
     layer.UpdateVisibleCells(RECT {0, 0, 15, 15});
     std::vector<RECT> visible {RECT {1, 1, 1, 1}};
     layer.GetVisibleRects(visible);

@@ -189,17 +189,8 @@ int32 RunRightClickOrder(const std::string& commandLine)
     return 0;
 }
 
-class HUDOrderPathTest : public CProgramStartFixture
+class HUDOrderPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = kScreenWidth;
-            settings.m_ScreenYSize = kScreenHeight;
-        });
-    }
 };
 
 } // namespace

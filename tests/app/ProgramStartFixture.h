@@ -95,3 +95,18 @@ protected:
     std::string m_SettingsFolder;
     bool m_WasHeadless = false;
 };
+
+// The start with a game view of the given size in pixels.
+template <int32 Width, int32 Height>
+class CProgramStartOnScreen : public CProgramStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        CProgramStartFixture::SetUp();
+        SaveSettings([](CInitFile& settings) {
+            settings.m_ScreenXSize = Width;
+            settings.m_ScreenYSize = Height;
+        });
+    }
+};

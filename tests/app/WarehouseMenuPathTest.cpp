@@ -1,11 +1,13 @@
 // The warehouse menu in the running program on the bundled map: the
 // bundled dialog holds every name of the menu's three tables as a window of
-// its class; selecting the player's Kontor makes the tool bar show the real
-// menu in its default view; a click through the window's input on the items
-// tab switches the main card; the upgrade button shows with its tool-tip and
-// its icon lands on the single-button card.
+// its class; the mouse over the player's Kontor hovers it and a click there
+// selects it, and the tool bar shows the real menu in its default view; a
+// click through the window's input on the items tab switches the main card;
+// the upgrade button shows with its tool-tip and its icon lands on the
+// single-button card.
 
 #include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramStartFixture.h"
 #include "ProgramFrames.h"
 #include "WindowInputSupport.h"
@@ -15,6 +17,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
@@ -42,6 +45,9 @@
 
 namespace
 {
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
 
 struct SNamed
 {
@@ -110,13 +116,22 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
     if (!kontor)
         return Fail(7, "no Kontor of the player on island 1");
-    // The program has no pick under the pointer yet: the Kontor is made the
-    // hovered object, and a click through the window's input on the world
-    // window selects it as the tool bar selects.
+    // The mouse moved over the Kontor through the window's input makes it
+    // the hovered object; a click there selects it as the tool bar selects.
     menu->m_DisplayMode = 5;
     world->ClearSelection();
-    engine()->m_HoverHID = kontor->m_ID;
-    QuorTest::ClickWindowAt(40, 40);
+    CALImplementation* layer = engine()->GetGameInterface();
+    int32 x = 0;
+    int32 y = 0;
+    if (!layer || !QuorTest::AimAtObject(*layer, *kontor, kScreenWidth, kScreenHeight, 20, x, y))
+        return Fail(19, "the Kontor is not in the view");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+    if (!framesUntil(5, [&] { return engine()->m_HoverHID == kontor->m_ID; })) {
+        std::fprintf(stderr, "Kontor %d at %d %d, hovered %d\n", kontor->m_ID, x, y,
+                     static_cast<int32>(engine()->m_HoverHID));
+        return Fail(20, "the Kontor under the pointer is not the hovered object");
+    }
+    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frameWindow = Named<CGUIWndFrame>("OBJECTMENU_WAREHOUSE");
     if (!framesUntil(60, [&] { return frameWindow && frameWindow->IsVisible() && menu->m_DisplayMode == 0; })) {
         std::fprintf(stderr, "selected %d, frame %d, mode %d\n", world->GetSelectionCount(),
@@ -167,17 +182,8 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     return 0;
 }
 
-class WarehouseMenuPathTest : public CProgramStartFixture
+class WarehouseMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = 640;
-            settings.m_ScreenYSize = 512;
-        });
-    }
 };
 
 } // namespace

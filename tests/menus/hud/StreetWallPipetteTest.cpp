@@ -223,6 +223,12 @@ TEST_F(StreetWallPipetteTest, APipetteClickStartsThePlacementOfTheHoveredBuildin
     m_Engine->m_HoverHID = -1;
     m_Listener->SetPosition(CFixedVector3(4096 * 2 + 2048, 0, 4096 * 2 + 2048));
     EXPECT_EQ(m_Listener->PickForPipette(false), 0);
+    // The house on its way out under the pointer is no candidate either.
+    m_Engine->m_HoverHID = house->m_ID;
+    ASSERT_NE(m_Listener->PickForPipette(false), 0);
+    house->RequestRemoval();
+    ASSERT_EQ(GetHandleByHID(house->m_ID, World()), house);
+    EXPECT_EQ(m_Listener->PickForPipette(false), 0);
     Notify({433});
     EXPECT_EQ(m_Listener->GetMode(), CSetWindowListener::kModeNone);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// Where an object of the game lies: the centre of its first hit box in the
+// world and on the screen, for tests that point the mouse or a ray at it.
+
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GUIDVariation.h"
+#include "al/ALImplementation.h"
+#include "platform/D3DXMath.h"
+
+namespace QuorTest
+{
+
+// The centre of the object's first hit box in render floats (y up); false
+// without hit box.
+inline bool HitBoxCentre(const CBaseObject& object, D3DXVECTOR3& centre)
+{
+    const CGUIDVariation* variation = object.GetVariationRecord();
+    if (!variation || variation->GetIntersectBoxes().empty())
+        return false;
+    float box[3];
+    variation->GetIntersectBoxes().front().m_Position.ToFloat(box);
+    const float scale = object.GetScale();
+    const D3DXVECTOR3 local(box[0] * scale, box[1] * scale, box[2] * scale);
+    const D3DXQUATERNION turn = object.GetOrientation();
+    D3DXMATRIX toWorld;
+    D3DXMatrixRotationQuaternion(&toWorld, &turn);
+    D3DXVec3TransformNormal(&centre, &local, &toWorld);
+    centre += object.GetRenderPosition();
+    return true;
+}
+
+// The screen pixel of that centre; false without hit box or when it lies off
+// the view or within the margin of its edges.
+inline bool AimAtObject(const CALImplementation& layer, const CBaseObject& object, int32 width, int32 height,
+                        int32 margin, int32& x, int32& y)
+{
+    D3DXVECTOR3 centre;
+    float screen[2];
+    if (!HitBoxCentre(object, centre) || !layer.WorldToScreen(&centre.x, screen))
+        return false;
+    x = static_cast<int32>(screen[0]);
+    y = static_cast<int32>(screen[1]);
+    return x >= margin && x < width - margin && y >= margin && y < height - margin;
+}
+
+} // namespace QuorTest

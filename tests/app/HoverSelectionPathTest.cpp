@@ -54,7 +54,7 @@ const char* HoverWindowName()
 int32 RunHoverSelection(const std::string& commandLine)
 {
     using Platform::EInputEvent;
-    QuorTest::CProgramFrames program;
+    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };

@@ -104,6 +104,12 @@ bool CEffectConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
     }
 }
 
+bool CEffectConfig::IsValid() const
+{
+    const CEffect* effect = GetEffect();
+    return CConfigTransform::IsValid() && (!effect || effect->IsReady());
+}
+
 CEffect* CEffectConfig::GetEffect() const
 {
     const CEffectConfigData* data = GetData();

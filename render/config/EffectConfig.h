@@ -46,6 +46,9 @@ public:
     static constexpr int32 kEffectRenderer = 20;
 
     uint32 GetMemorySize() const override { return sizeof(CEffectConfig) + SumConfigMemorySize(m_Transformers); }
+    // Also waits for the effect file: a sequence that starts the effect
+    // before it has loaded would skip it.
+    bool IsValid() const override;
     // The render object given back.
     int32 Reset() override;
     // The transforms, then the shared effect of the file.

@@ -293,7 +293,18 @@ int32 CSequenceObject::UpdateEntry(SEntry& entry, uint32* conditions)
             }
         }
         return 1;
-    case CTrackElement::TRACK_ELEMENT_ANIMATION:
+    case CTrackElement::TRACK_ELEMENT_ANIMATION: {
+        // A reloaded animation file drops the model object's records: a held
+        // animation plays again rather than stand still for good.
+        auto* held = dynamic_cast<CModelConfig*>(entry.m_pNode);
+        if ((entry.m_Flags & ENTRY_HELD) && held && held->m_pObject &&
+            (entry.m_Control == -1 || held->m_pObject->GetAnimations().count(static_cast<uint32>(entry.m_Control)) == 0)) {
+            if (entry.m_Control != -1)
+                DecreaseActivation(held);
+            entry.m_Control = -1;
+            StartAnimation(entry);
+            return 1;
+        }
         if ((m_Flags & kSpeedChanged) && entry.m_Control != -1) {
             const auto& element = static_cast<const CAnimationTrackElement&>(*entry.m_pElement);
             auto* model = dynamic_cast<CModelConfig*>(entry.m_pNode);
@@ -303,6 +314,7 @@ int32 CSequenceObject::UpdateEntry(SEntry& entry, uint32* conditions)
                 model->m_pObject->SetAnimationSpeed(entry.m_Control, m_Speed / data->m_Scale);
         }
         return 1;
+    }
     default:
         return 0;
     }

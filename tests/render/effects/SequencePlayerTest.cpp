@@ -356,4 +356,8 @@ TEST_F(SequencePlayerTest, TheBundledGullsWingBeatPlaysOnItsModelFromItsFirstFra
     Step(root, 1800);
     EXPECT_EQ(root->GetRunningSequenceCount(), 1u);
     EXPECT_EQ(model->m_ActivationCount, 1);
+    for (int32 now = 1900; now <= 2500; now += 100)
+        Step(root, now);
+    EXPECT_EQ(model->m_pObject->GetAnimations().size(), 1u) << "the beat faded out, the glide plays on";
+    EXPECT_EQ(model->m_ActivationCount, 1);
 }

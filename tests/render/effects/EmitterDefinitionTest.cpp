@@ -199,3 +199,23 @@ TEST_F(EmitterDefinitionTest, EffectHandleRenderBucketFollowsTheTargetPass)
     }
     Effects()->ReleaseRenderObject(object);
 }
+
+TEST_F(EmitterDefinitionTest, KnotCurveSizesFromAFileAreCheckedBeforeAnyKnotIsMade)
+{
+    const struct
+    {
+        const char* size;
+        size_t knots;
+    } cases[] = {{"-3", 0}, {"100000000", 0}, {"4097", 0}, {"2", 2}, {"0", 0}};
+    for (const auto& c : cases) {
+        CParticleEffect* particles = First<CParticleEffect>(Load(SubEffect(
+            0, 1, Element("VelocityXSize", c.size) + Element("VelocityXKnotPos_0", "0.5") + Element("VelocityXKnotX_0", "1"))));
+        ASSERT_NE(particles, nullptr) << c.size;
+        const CEffectCurve& curve = particles->m_Curves[CParticleEffect::VELOCITY_X];
+        EXPECT_EQ(curve.GetKnotCount(), c.knots) << c.size;
+        if (c.knots == 2) {
+            EXPECT_EQ(curve.GetKnots()[0].Pos, 0.5f);
+            EXPECT_EQ(curve.GetKnots()[1].Pos, 0.0f) << "a knot the file lacks keeps the appended default";
+        }
+    }
+}

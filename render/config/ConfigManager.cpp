@@ -533,7 +533,7 @@ CSequenceObject* CConfigManager::AllocateSequenceObject(CConfig* sequence)
         playback->m_pSequence = static_cast<CSequenceConfig*>(sequence);
         return playback;
     }
-    playback->Reset();
+    playback->Clear();
     m_PoolCSequenceObject.Free(playback);
     return nullptr;
 }

@@ -124,7 +124,7 @@ bool CRootConfig::IsDataLoaded() const
 
 void CRootConfig::ReturnSequence(CSequenceObject* playback)
 {
-    playback->Reset();
+    playback->Clear();
     if (CConfigManager* manager = Manager())
         manager->FreeSequenceObject(playback);
 }
@@ -440,7 +440,11 @@ bool CRootConfig::RemoveChild(int32 type, uint32 index)
     CRootConfigData* data = GetRootData();
     if (!data || !CRootConfigData::IsChildKind(type) || index >= Array(type).size())
         return false;
-    // The node goes before its data: releasing the node reads it.
+    // The node goes before its data: releasing the node reads it. Players
+    // let go of a model or effect node before it goes.
+    const bool driven = type == CONFIG_MODEL || type == CONFIG_EFFECT;
+    if (driven)
+        RewindSequences();
     std::vector<CConfig*>& array = Array(type);
     if (CConfigManager* manager = Manager())
         manager->ReleaseConfig(array[index]);
@@ -452,6 +456,8 @@ bool CRootConfig::RemoveChild(int32 type, uint32 index)
         ApplySequenceMarks();
     }
     RebuildChildList();
+    if (driven)
+        RefreshSequences();
     return true;
 }
 
@@ -647,7 +653,7 @@ void CRootConfig::UpdateSequences(uint32* conditions)
     const uint32 now = EngineTime();
     for (auto it = m_Running.begin(); it != m_Running.end();) {
         CSequenceObject* playback = *it;
-        playback->Advance(conditions, now);
+        playback->Update(conditions, now);
         if (!playback->m_Active) {
             it = m_Running.erase(it);
             ReturnSequence(playback);
@@ -661,7 +667,7 @@ void CRootConfig::UpdateSequences(uint32* conditions)
 void CRootConfig::StopAllSequences()
 {
     for (CSequenceObject* playback : m_Running) {
-        playback->Stop(1);
+        playback->StopAll(true);
         ReturnSequence(playback);
     }
     m_Running.clear();
@@ -670,28 +676,16 @@ void CRootConfig::StopAllSequences()
 
 void CRootConfig::RewindSequences()
 {
-    for (auto it = m_Running.rbegin(); it != m_Running.rend(); ++it) {
-        CSequenceObject* playback = *it;
-        if (!playback->m_Active)
-            continue;
-        playback->Stop(1);
-        playback->m_PreviousPosition = -1.0f;
-        playback->m_Position = playback->m_LoopPosition = 0.0f;
-        playback->m_LastUpdate = -1;
-        playback->m_LoopCount = 0;
-        CRootConfig* owner = playback->m_pSequence ? static_cast<CRootConfig*>(playback->m_pSequence->m_pParent) : nullptr;
-        if (owner && owner->GetRootData()) {
-            owner->GetRootData()->RebuildSequenceTargets();
-            owner->ClearSequenceMarks();
-            owner->ApplySequenceMarks();
-        }
-    }
+    for (auto it = m_Running.rbegin(); it != m_Running.rend(); ++it)
+        if ((*it)->m_Active)
+            (*it)->Rewind();
 }
 
 void CRootConfig::RefreshSequences()
 {
-    // TODO: the sequence data checks its track elements against this root
-    // (the sequence issue); without tracks nothing changes.
+    for (CConfig* child : Array(CONFIG_SEQUENCE))
+        if (auto* data = child ? static_cast<CSequenceConfigData*>(child->m_pData) : nullptr)
+            data->ExecuteTracks(this);
     RewindSequences();
     ForEachIncludedRoot([](CRootConfig& root) { root.RefreshSequences(); });
 }
@@ -705,7 +699,7 @@ int32 CRootConfig::GetSequencePosition(int32 sequence) const
 void CRootConfig::SetSequencePosition(int32 sequence, float position)
 {
     if (CSequenceObject* playback = FindPlayback(sequence))
-        playback->SetPosition(position, EngineTime());
+        playback->SetTime(position);
     ForEachIncludedRoot([&](CRootConfig& root) { root.SetSequencePosition(sequence, position); });
 }
 
@@ -742,9 +736,10 @@ uint32 CRootConfig::GetSequenceDuration(int32 sequence) const
 
 uint32 CRootConfig::CheckSequenceTracks(int32 sequence) const
 {
-    // TODO: the sequence data's track elements report their changes (the
-    // sequence issue); without tracks there are none.
     uint32 changes = 0;
+    if (CSequenceConfig* node = FindSequence(sequence))
+        if (CSequenceConfigData* data = node->GetData())
+            changes += static_cast<uint32>(data->ExecuteTracks(const_cast<CRootConfig*>(this)));
     ForEachIncludedRoot([&](CRootConfig& root) { changes += root.CheckSequenceTracks(sequence); });
     return changes;
 }

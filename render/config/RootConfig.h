@@ -66,6 +66,8 @@ public:
     const std::vector<CConfig*>& GetUpdateList() const { return m_Flat; }
     void ApplySequenceMarks();
     void ClearSequenceMarks();
+    // The engine's running time in milliseconds; 0 without an engine.
+    uint32 EngineTime() const;
     // Every included file's own root, in array order.
     template <class TVisit>
     void ForEachIncludedRoot(TVisit&& visit) const;
@@ -106,7 +108,6 @@ private:
     // The arrays by kind, in the order of the kinds.
     std::vector<CConfig*>& Array(int32 type) { return m_Children[type - CONFIG_DISASTER]; }
     const std::vector<CConfig*>& Array(int32 type) const { return m_Children[type - CONFIG_DISASTER]; }
-    uint32 EngineTime() const;
     void ReleaseChildren(int32 type);
     void ReturnSequence(CSequenceObject* playback);
     bool IntersectChildren(float hit[3], int32 type, const float start[3], const float end[3]) const;

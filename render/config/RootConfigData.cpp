@@ -281,6 +281,12 @@ bool CRootConfigData::RemoveRootListChild(int32 kind, uint32 index)
 {
     if (!IsChildKind(kind) || !RemoveDataChild(List(kind), index))
         return false;
+    if (kind == CONFIG_MODEL || kind == CONFIG_EFFECT) {
+        for (CZQ3DConfigData* node : GetList(CONFIG_SEQUENCE))
+            if (node)
+                static_cast<CSequenceConfigData*>(node)->RemoveNodeReferences(kind, static_cast<int32>(index));
+        RebuildSequenceTargets();
+    }
     if (kind == CONFIG_COLLISION)
         for (CZQ3DConfigData* cloth : GetList(CONFIG_CLOTH))
             if (cloth)

@@ -48,6 +48,9 @@ public:
     // 1 when the handle did a step.
     virtual int32 Update(int32 value);
     virtual int32 GetTechnique() const;
+    // The renderer bucket of the definition's target pass (the technique
+    // above); -1 for a target no bucket serves and without definition.
+    int32 GetRenderBucket() const { return GetTechnique(); }
     virtual bool IsInPass(uint32 mask) const;
     virtual int32 Draw(uint32 mask) { (void)mask; return 0; }
     virtual void ReceiveData(const void* data) { (void)data; }

@@ -70,6 +70,10 @@ int32 CEffectCurve::Read(CInOut& archive, const char* name)
     SetVariance(m_Varianz);
     int32 size = reading ? 0 : static_cast<int32>(m_Knots.size());
     archive.SerializeIntViaText(member("Size").c_str(), size);
+    // Files come from archives and user content: a count no curve has is
+    // refused, not allocated.
+    if (reading && (size < 0 || size > kMaxKnots))
+        size = 0;
     for (int32 i = 0; i < size; ++i) {
         EFFECT_CURVE_KNOT* knot = GetKnot(static_cast<size_t>(i));
         if (!knot)

@@ -25,6 +25,9 @@ static_assert(sizeof(EFFECT_CURVE_KNOT) == 20, "a knot is five floats");
 class CEffectCurve
 {
 public:
+    // The most knots a file's curve may give.
+    static constexpr int32 kMaxKnots = 4096;
+
     CEffectCurve() = default;
     ~CEffectCurve();
     CEffectCurve(const CEffectCurve&) = delete;

@@ -1,26 +1,18 @@
 #pragma once
 // The sub-effect kinds that are not drawn yet: particle, model, line, mass
-// and arrow definitions with their handles. Their files load with all their
-// sub-effects (the base elements are read), their handles keep the
-// contract's timing and state, and they draw nothing.
+// and arrow handles, and the line, mass and arrow definitions. Their files
+// load with all their sub-effects, their handles keep the contract's timing
+// and state, and they draw nothing.
 //
-// TODO: least forms: the kinds' own elements, simulation and drawing come
-// with the issue "The other effect kinds" and the issue "Effect definitions
-// and knot curves, particle and model…"; until then a file saved again loses
-// those kinds' own elements.
+// TODO: least forms: the line, mass and arrow definitions' own elements and
+// every kind's simulation and drawing come with the issue "The other effect
+// kinds"; until then a file saved again loses those definitions' own
+// elements.
 
 #include "render/effects/BaseEffect.h"
 #include "render/effects/BaseEffectHandle.h"
-
-class CParticleEffect : public CBaseEffect
-{
-public:
-    bool IsShared() const override { return m_Bound && m_Loop; }
-};
-
-class CModelEffect : public CBaseEffect
-{
-};
+#include "render/effects/ModelEffect.h"
+#include "render/effects/ParticleEffect.h"
 
 class CLineEffect : public CBaseEffect
 {

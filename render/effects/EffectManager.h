@@ -137,6 +137,7 @@ public:
     size_t GetRenderObjectCount() const { return m_Live.size(); }
     const std::map<std::string, CEffect*>& GetEffects() const { return m_Effects; }
     bool IsLive(CEffectRenderObject* object) const { return m_Live.count(object) != 0; }
+    const std::set<CEffectRenderObject*>& GetLiveObjects() const { return m_Live; }
 
 private:
     bool ThreadLoading() const;

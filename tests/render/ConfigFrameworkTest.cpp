@@ -155,9 +155,10 @@ TEST(ConfigFramework, MemoryOfATransformNodeCountsItsChildrenAndSlots)
     const CConfig* effect = root->GetChild(0, CONFIG_EFFECT);
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->GetMemorySize(),
-              sizeof(CConfigTransform) + 2 * sizeof(CConfig*) + sizeof(CTransformConfig) + sizeof(CTransformConfig));
+              sizeof(CEffectConfig) + 2 * sizeof(CConfig*) + sizeof(CTransformConfig) + sizeof(CTransformConfig));
+    // Without a file name the effect node's data adds no text.
     const auto* data = static_cast<const CConfigTransformData*>(effect->m_pData);
-    EXPECT_EQ(data->GetMemorySize(), sizeof(CConfigTransformData) + data->m_Transformer.capacity() * sizeof(void*) +
+    EXPECT_EQ(data->GetMemorySize(), sizeof(CEffectConfigData) + data->m_Transformer.capacity() * sizeof(void*) +
                                          sizeof(CLODTransformConfigData) + sizeof(COrientationTransformConfigData));
     world.manager->ReleaseConfig(root);
 }

@@ -130,7 +130,9 @@ TEST(RootSequences, StartStopAndQueries)
              EXPECT_EQ(w.root->GetSequenceSpeed(2), 1.5f);
              EXPECT_TRUE(w.Playback(0)->m_Flags & CSequenceObject::kSpeedChanged);
              w.Step(200);
-             EXPECT_EQ(w.root->GetSequencePosition(2), 300);
+             EXPECT_EQ(w.Playback(0)->m_Position, 300.0f);
+             // Without elements the sequence has no length, so no place in a loop.
+             EXPECT_EQ(w.root->GetSequencePosition(2), 0);
          }},
         {"stop all returns every playback",
          [](SSequenceWorld& w) {

@@ -110,7 +110,7 @@ TEST(TrackElementTest, TheConfigurationPoolsHandOutElementsOfEachType)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->GetType(), type);
         // The largest record, as a caller that does not know the type passes it.
-        CONDITION_TRACK_ELEMENT_RECORD record {};
+        ANIMATION_TRACK_ELEMENT_RECORD record {};
         record.m_Type = type;
         record.m_StartTime = 5;
         record.m_EndTime = 6;

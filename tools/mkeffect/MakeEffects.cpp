@@ -3,7 +3,8 @@
 //   quor_mkeffect DESCRIPTION OUTPUT_FOLDER
 // Each line of the description: PATH RECIPE. Recipes:
 //   spume: one billboard, a foam sprite that grows and fades over 1.5 s;
-//   spray: one particle sub-effect of short-lived drops.
+//   spray: one particle sub-effect of short-lived drops;
+//   dust: one billboard, a puff of dust that swells and fades once.
 // Everything is computed: same description, same bytes.
 
 #include "render/effects/BaseEffect.h"
@@ -74,6 +75,23 @@ bool BuildSpume(CEffect& effect)
     return true;
 }
 
+bool BuildDust(CEffect& effect)
+{
+    CBaseEffect* billboard = effect.AddSubEffect(EFFECT_TYPE_BILLBOARD);
+    if (!billboard)
+        return false;
+    SetCommon(*billboard, "BuildDust", "data\\graphics\\effects\\particles\\build_dust_01.dds",
+              "data\\system\\shaders\\fx\\effect_billboard.fx", 1200, 1200);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    billboard->SetParameter(244, atlas, sizeof(atlas));
+    // Rising from the ground, swelling from 1 to 3 units, then gone.
+    SetCurve(*billboard, 215, 0.0f, 1.0f, {{0.0f, 0.2f}, {1.0f, 1.0f}});
+    SetCurve(*billboard, 231, 0.0f, 1.0f, {{0.0f, 0.78f, 0.71f, 0.59f, 1.0f}});
+    SetCurve(*billboard, 233, 0.0f, 1.0f, {{0.0f, 0.0f}, {0.1f, 1.0f}, {1.0f, 0.0f}});
+    SetCurve(*billboard, 235, 0.0f, 3.0f, {{0.0f, 0.35f}, {1.0f, 1.0f}});
+    return true;
+}
+
 bool BuildSpray(CEffect& effect)
 {
     CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
@@ -90,7 +108,10 @@ bool Write(const std::string& recipe, const std::filesystem::path& path)
     CEffectManager manager;
     CEffect effect;
     effect.m_pManager = &manager;
-    const bool built = recipe == "spume" ? BuildSpume(effect) : recipe == "spray" ? BuildSpray(effect) : false;
+    const bool built = recipe == "spume"   ? BuildSpume(effect)
+                       : recipe == "spray" ? BuildSpray(effect)
+                       : recipe == "dust"  ? BuildDust(effect)
+                                           : false;
     if (!built)
         return false;
     std::filesystem::create_directories(path.parent_path());

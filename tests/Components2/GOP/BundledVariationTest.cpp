@@ -247,9 +247,10 @@ TEST_F(BundledVariationTest, EveryInfoFileBelongsToANamedConfiguration)
         named.insert(InfoName(entry.second));
     // The cursor effects are named by the code that shows them (the walking
     // property's waypoint splash, the GUI order's click), with the data's
-    // backslashes.
+    // backslashes; the build dust by the peasant house's "BuildEffect".
     for (const char* effect : {"data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg",
-                               "data\\graphics\\ui\\cursoreffect\\waypoint_click.cfg"}) {
+                               "data\\graphics\\ui\\cursoreffect\\waypoint_click.cfg",
+                               "data\\graphics\\effects\\build_dust_01.cfg"}) {
         CZQString name(effect);
         name.Replace("\\", "/");
         named.insert(InfoName(name));

@@ -1,0 +1,193 @@
+// quor_mkconfig: writes the sequences and effect nodes of the data set's
+// configuration files through the configuration manager's own writer.
+//   quor_mkconfig DESCRIPTION OUTPUT_FOLDER
+// Each line of the description: PATH RECIPE. The game folder beside the
+// description's tools folder gives the file a recipe starts from (its
+// models and materials); the recipe's sequences and effect nodes replace
+// the ones it has. Recipes:
+//   bird: the gull's two flight sequences (2010 wing beats, 2011 gliding),
+//         each looping its animation of the first model;
+//   build_dust: one effect node of the build dust puff, played once by the
+//         build-effect sequence 5000; its info file gives the game the
+//         sequence's length.
+// Same description, same bytes.
+
+#include "render/config/ConfigManager.h"
+#include "render/config/ConfigNodes.h"
+#include "render/config/EffectConfig.h"
+#include "render/config/RootConfigData.h"
+#include "render/config/SequenceConfig.h"
+#include "render/core/RenderEngine.h"
+#include "render/resources/ResourceLoader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// The build dust's definition runs Delay 0 + max(Duration, LifeTime) ms.
+constexpr int32 kBuildDustLength = 1200;
+constexpr int32 kBuildEffectSequence = 5000;
+constexpr int32 kGullBeatSequence = 2010;
+constexpr int32 kGullGlideSequence = 2011;
+// The gull's animations: the wing beat and the glide, in milliseconds.
+constexpr int32 kFlyLength = 500;
+constexpr int32 kGlideLength = 2000;
+
+struct SWorld
+{
+    SWorld()
+    {
+        engine.m_pResourceLoader = new CResourceLoader;
+        manager = new CConfigManager;
+        manager->engine = &engine;
+        engine.m_Managers[MANAGER_CONFIG] = manager;
+    }
+    CRenderEngine engine;
+    CConfigManager* manager = nullptr;
+};
+
+void DropList(CRootConfigData& root, int32 kind)
+{
+    while (root.GetRootListCount(kind) > 0)
+        root.RemoveRootListChild(kind, root.GetRootListCount(kind) - 1);
+}
+
+CSequenceConfigData* AddSequence(CConfigManager& manager, CRootConfigData& root, int32 id, bool looped)
+{
+    auto* sequence = static_cast<CSequenceConfigData*>(manager.CreateConfigData(CONFIG_SEQUENCE, &root));
+    if (!sequence)
+        return nullptr;
+    sequence->m_SequenceID = id;
+    sequence->m_Looped = looped ? 1 : 0;
+    sequence->m_Loaded = 1;
+    sequence->m_Tracks.try_emplace(0);
+    root.AddRootListChild(sequence);
+    return sequence;
+}
+
+bool AddElement(CSequenceConfigData& sequence, const TRACK_ELEMENT_RECORD& record)
+{
+    return sequence.InsertElement(0, static_cast<uint32>(sequence.m_Tracks[0].size()), record);
+}
+
+bool AddAnimationSequence(CConfigManager& manager, CRootConfigData& root, int32 id, int32 animation, int32 length)
+{
+    CSequenceConfigData* sequence = AddSequence(manager, root, id, true);
+    ANIMATION_TRACK_ELEMENT_RECORD record {};
+    record.m_Type = CTrackElement::TRACK_ELEMENT_ANIMATION;
+    record.m_StartTime = 0;
+    record.m_EndTime = length;
+    record.m_ModelID = 0;
+    record.m_AnimationID = animation;
+    return sequence && AddElement(*sequence, record);
+}
+
+bool BuildBird(CConfigManager& manager, CRootConfigData& root)
+{
+    DropList(root, CONFIG_SEQUENCE);
+    return root.GetRootListCount(CONFIG_MODEL) == 1 &&
+           AddAnimationSequence(manager, root, kGullBeatSequence, 0, kFlyLength) &&
+           AddAnimationSequence(manager, root, kGullGlideSequence, 1, kGlideLength);
+}
+
+bool BuildDust(CConfigManager& manager, CRootConfigData& root)
+{
+    DropList(root, CONFIG_SEQUENCE);
+    DropList(root, CONFIG_EFFECT);
+    auto* effect = static_cast<CEffectConfigData*>(manager.CreateConfigData(CONFIG_EFFECT, &root));
+    if (!effect)
+        return false;
+    effect->m_FileName = "data/graphics/effects/particles/build_dust_01.efc";
+    effect->m_Loaded = 1;
+    root.AddRootListChild(effect);
+    root.m_Center[1] = 1.0f;
+    root.m_Extent[0] = root.m_Extent[1] = root.m_Extent[2] = 1.5f;
+    root.m_Radius = 2.598f;
+    CSequenceConfigData* sequence = AddSequence(manager, root, kBuildEffectSequence, false);
+    EFFECT_TRACK_ELEMENT_RECORD record {};
+    record.m_Type = CTrackElement::TRACK_ELEMENT_EFFECT;
+    record.m_StartTime = 0;
+    record.m_EndTime = kBuildDustLength;
+    record.m_EffectID = 0;
+    return sequence && AddElement(*sequence, record);
+}
+
+// The game's record of the configuration: its box and sequence lengths.
+bool WriteInfo(const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "<Info>\n"
+           "  <BoundingBox>\n"
+           "    <Position><x>0</x><y>4096</y><z>0</z></Position>\n"
+           "    <Extents><x>6144</x><y>6144</y><z>6144</z></Extents>\n"
+           "  </BoundingBox>\n"
+           "  <Sequence><Id>"
+        << kBuildEffectSequence << "</Id><Duration>" << kBuildDustLength
+        << "</Duration></Sequence>\n"
+           "</Info>\n";
+    return static_cast<bool>(out);
+}
+
+bool Write(const std::string& recipe, const std::string& path, const std::filesystem::path& source,
+           const std::filesystem::path& output)
+{
+    SWorld world;
+    CRootConfigData* root = nullptr;
+    if (recipe == "bird") {
+        std::filesystem::current_path(source);
+        root = world.manager->GetOrLoadData(path.c_str(), true);
+    } else {
+        root = static_cast<CRootConfigData*>(world.manager->CreateConfigData(CONFIG_ROOT, nullptr));
+    }
+    if (!root)
+        return false;
+    const bool built = recipe == "bird" ? BuildBird(*world.manager, *root)
+                       : recipe == "build_dust" ? BuildDust(*world.manager, *root)
+                                                : false;
+    if (!built)
+        return false;
+    std::filesystem::create_directories(output / std::filesystem::path(path).parent_path());
+    std::filesystem::current_path(output);
+    if (world.manager->SaveRootData(root, path.c_str()) != 1)
+        return false;
+    if (recipe == "build_dust")
+        return WriteInfo(output / std::filesystem::path(path).replace_extension(".ifo"));
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quor_mkconfig DESCRIPTION OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path description = std::filesystem::absolute(argv[1]);
+    const std::filesystem::path source = description.parent_path().parent_path().parent_path() / "game";
+    std::filesystem::create_directories(argv[2]);
+    const std::filesystem::path output = std::filesystem::absolute(argv[2]);
+    std::ifstream in(description);
+    if (!in) {
+        std::fprintf(stderr, "quor_mkconfig: can not read %s\n", argv[1]);
+        return 1;
+    }
+    std::string line;
+    int32 written = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string path;
+        std::string recipe;
+        if (!(fields >> path >> recipe) || !Write(recipe, path, source, output)) {
+            std::fprintf(stderr, "quor_mkconfig: bad line: %s\n", line.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    return written > 0 ? 0 : 1;
+}

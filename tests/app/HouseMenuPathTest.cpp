@@ -6,6 +6,7 @@
 // the island at a later tick, after which the upgrade button hides.
 
 #include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -40,6 +41,10 @@
 
 namespace
 {
+
+// The program's window, which the mouse aims into.
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
 
 constexpr int32 kPeasantHouse = 102001;
 constexpr int32 kSaltFish = 8;
@@ -99,11 +104,14 @@ int32 RunHouseMenu(const std::string& commandLine)
             const_cast<SLevelDemand&>(demand).fulfillment = 3;
     engine()->GetActivationManager()->m_isDemandCategoryNew[1] = 1;
 
-    // The program has no pick under the pointer yet: the house is made the
-    // hovered object, and a click on the world window selects it.
+    // The mouse over the house makes it the hovered object; a click there
+    // selects it as the tool bar selects.
     world->ClearSelection();
-    engine()->m_HoverHID = house->m_ID;
-    QuorTest::ClickWindowAt(40, 40);
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *house, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(23, "the house is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_HOUSE");
     CGUIWndProgressBar* food = Named<CGUIWndProgressBar>("HOUSE_FOOD_DEMAND_FULFILLMENT_BAR");
     if (!frame || !food)
@@ -113,7 +121,6 @@ int32 RunHouseMenu(const std::string& commandLine)
                      food->GetValue());
         return Fail(9, "the house menu does not show the food demand");
     }
-    engine()->m_HoverHID = -1;
     if (std::string(food->GetBackgroundName()).find("HousemenuProgressGreen") == std::string::npos)
         return Fail(10, "the fulfilled food bar is not green");
 
@@ -184,17 +191,8 @@ int32 RunHouseMenu(const std::string& commandLine)
     return 0;
 }
 
-class HouseMenuPathTest : public CProgramStartFixture
+class HouseMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = 640;
-            settings.m_ScreenYSize = 512;
-        });
-    }
 };
 
 } // namespace

@@ -2,7 +2,10 @@
 // Where an object of the game lies: the centre of its first hit box in the
 // world and on the screen, for tests that point the mouse or a ray at it.
 
+#include "WindowInputSupport.h"
+
 #include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "al/ALImplementation.h"
 #include "platform/D3DXMath.h"
@@ -41,6 +44,21 @@ inline bool AimAtObject(const CALImplementation& layer, const CBaseObject& objec
     x = static_cast<int32>(screen[0]);
     y = static_cast<int32>(screen[1]);
     return x >= margin && x < width - margin && y >= margin && y < height - margin;
+}
+
+// Moves the mouse over the object through the window's input and runs
+// frames (framesUntil(count, done), the test's own driver) until the game
+// engine hovers it; the pointer's pixel comes back in x and y. False when
+// the object lies off the view or is not hovered within five frames.
+template <class FramesUntil>
+bool PointAtObject(CGameEngine& engine, const CBaseObject& object, int32 width, int32 height,
+                   const FramesUntil& framesUntil, int32& x, int32& y)
+{
+    const CALImplementation* layer = engine.GetGameInterface();
+    if (!layer || !AimAtObject(*layer, object, width, height, 20, x, y))
+        return false;
+    InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+    return framesUntil(5, [&] { return engine.m_HoverHID == object.m_ID; });
 }
 
 } // namespace QuorTest

@@ -5,6 +5,7 @@
 // right click (no Shift held) unloads the rest through the amount popup.
 
 #include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -46,6 +47,10 @@
 
 namespace
 {
+
+// The program's window, which the mouse aims into.
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
 
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
@@ -183,8 +188,11 @@ int32 RunShipMenu(const std::string& commandLine)
 
     // Selected as the tool bar selects: the hovered object under a click in the world window.
     world->ClearSelection();
-    engine()->m_HoverHID = ship->m_ID;
-    QuorTest::ClickWindowAt(40, 40);
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(23, "the ship is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
     if (!framesUntil(60, [&] { return frame && frame->IsVisible() && LabelText("SHIP_CARGO_AMOUNT1") == "30"; })) {
         std::fprintf(stderr, "selected %d, frame %d, amount '%s'\n", world->GetSelectionCount(),
@@ -283,17 +291,8 @@ int32 RunShipMenu(const std::string& commandLine)
     return 0;
 }
 
-class ShipMenuPathTest : public CProgramStartFixture
+class ShipMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
-protected:
-    void SetUp() override
-    {
-        CProgramStartFixture::SetUp();
-        SaveSettings([](CInitFile& settings) {
-            settings.m_ScreenXSize = 640;
-            settings.m_ScreenYSize = 512;
-        });
-    }
 };
 
 } // namespace

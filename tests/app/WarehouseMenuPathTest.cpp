@@ -120,13 +120,9 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     // the hovered object; a click there selects it as the tool bar selects.
     menu->m_DisplayMode = 5;
     world->ClearSelection();
-    CALImplementation* layer = engine()->GetGameInterface();
     int32 x = 0;
     int32 y = 0;
-    if (!layer || !QuorTest::AimAtObject(*layer, *kontor, kScreenWidth, kScreenHeight, 20, x, y))
-        return Fail(19, "the Kontor is not in the view");
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
-    if (!framesUntil(5, [&] { return engine()->m_HoverHID == kontor->m_ID; })) {
+    if (!QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y)) {
         std::fprintf(stderr, "Kontor %d at %d %d, hovered %d\n", kontor->m_ID, x, y,
                      static_cast<int32>(engine()->m_HoverHID));
         return Fail(20, "the Kontor under the pointer is not the hovered object");

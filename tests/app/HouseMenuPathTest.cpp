@@ -6,6 +6,7 @@
 // the island at a later tick, after which the upgrade button hides.
 
 #include "AppTestSupport.h"
+#include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -49,12 +50,7 @@ constexpr int32 kScreenHeight = 512;
 constexpr int32 kPeasantHouse = 102001;
 constexpr int32 kSaltFish = 8;
 
-template <class T>
-T* Named(const char* name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
-}
+using QuorTest::Named;
 
 int32 Fail(int32 code, const char* what)
 {

@@ -5,6 +5,7 @@
 // right click (no Shift held) unloads the rest through the amount popup.
 
 #include "AppTestSupport.h"
+#include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -61,32 +62,15 @@ constexpr uint32 kKeyBackspace = 42;
 constexpr uint32 kKey2 = 31;
 constexpr uint32 kKey5 = 34;
 
-struct SNamed
+std::vector<QuorTest::SNamedWindow> AllTableNames()
 {
-    std::string m_Name;
-    int32 m_WidgetType;
-};
-
-std::vector<SNamed> AllTableNames()
-{
-    std::vector<SNamed> names;
-#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
-#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
-    for (int32 n = first; n <= last; ++n)                  \
-        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
-    QUOR_SHIP_MENU_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-    QUOR_POPUP_TRANSFER_AMOUNT_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-#undef QUOR_TEST_NAMED
-#undef QUOR_TEST_FAMILY
+    std::vector<QuorTest::SNamedWindow> names;
+    QUOR_SHIP_MENU_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    QUOR_POPUP_TRANSFER_AMOUNT_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
     return names;
 }
 
-template <class T>
-T* Named(const char* name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
-}
+using QuorTest::Named;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -133,13 +117,8 @@ int32 RunShipMenu(const std::string& commandLine)
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
     if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
         return Fail(4, "the game does not run");
-    for (const SNamed& name : AllTableNames()) {
-        CGUIWnd* window = GetGUIElementMap().FindWnd(name.m_Name.c_str());
-        if (!window || window->GetWidgetType() != name.m_WidgetType) {
-            std::fprintf(stderr, "missing or of another class: %s\n", name.m_Name.c_str());
-            return 5;
-        }
-    }
+    if (!QuorTest::AllNamedWindowsExist(AllTableNames()))
+        return 5;
     CShipmenuListener* menu = GetShipMenu(engine());
     if (!menu)
         return Fail(6, "the level start made no ship menu");

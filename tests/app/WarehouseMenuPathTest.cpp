@@ -7,6 +7,7 @@
 // single-button card.
 
 #include "AppTestSupport.h"
+#include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramStartFixture.h"
 #include "ProgramFrames.h"
@@ -49,33 +50,16 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 
-struct SNamed
+std::vector<QuorTest::SNamedWindow> AllTableNames()
 {
-    std::string m_Name;
-    int32 m_WidgetType;
-};
-
-std::vector<SNamed> AllTableNames()
-{
-    std::vector<SNamed> names;
-#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
-#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
-    for (int32 n = first; n <= last; ++n)                  \
-        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
-    QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-    QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-    QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-#undef QUOR_TEST_NAMED
-#undef QUOR_TEST_FAMILY
+    std::vector<QuorTest::SNamedWindow> names;
+    QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
     return names;
 }
 
-template <class T>
-T* Named(const char* name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window && window->GetWidgetType() == T::kWidgetType ? static_cast<T*>(window) : nullptr;
-}
+using QuorTest::Named;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -98,13 +82,8 @@ int32 RunWarehouseMenu(const std::string& commandLine)
         return Fail(4, "the game does not run");
 
     // The bundled dialog: every name of the three tables, of its class.
-    for (const SNamed& name : AllTableNames()) {
-        CGUIWnd* window = GetGUIElementMap().FindWnd(name.m_Name.c_str());
-        if (!window || window->GetWidgetType() != name.m_WidgetType) {
-            std::fprintf(stderr, "missing or of another class: %s\n", name.m_Name.c_str());
-            return 5;
-        }
-    }
+    if (!QuorTest::AllNamedWindowsExist(AllTableNames()))
+        return 5;
     CWarehousemenuListener* menu = GetWarehouseMenuListener(engine());
     if (!menu)
         return Fail(6, "the level start made no warehouse menu");

@@ -41,6 +41,8 @@ CGUIListener* CreateShipMenuListener(CGameEngine* engine)
 CGUIListener* CreateTransferPopupListener(CGameEngine* engine)
 {
     return static_cast<PopupTransferAmountBase*>(new CTransferPopupListener(engine));
+}
+
 // The set holds the object-menu listener by its house menu's base.
 CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
 {

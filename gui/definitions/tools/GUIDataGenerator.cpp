@@ -1522,9 +1522,7 @@ int main(int argc, char** argv)
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) &&
-                   WriteWarehouseMenu(root) && WriteShipMenu(root)
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) &&
-                   WriteWarehouseMenu(root) && WriteObjectMenus(root)
+                   WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root)
                ? 0
                                                                                                              : 1;
 }

@@ -64,15 +64,11 @@ CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
         return CZQString("ok");
     }
     case CMD_KILL_SELECTED:
-        // The demolition acts at once on this participant, outside the
-        // commands every participant runs: only while one human slot plays.
+        // The console demolishes only while one human slot plays.
         if (!FirstSelected(m_WorldManager) || !engine || !engine->AllowsDirectStateChanges())
             return CZQString("no handle selected");
-        // TODO: least form (issue "HUD tool bar, world window and
-        // placement"): the game engine's demolition of the selection with
-        // its last-store and last-object confirmations is not built, so
-        // nothing is demolished.
-        return NotAvailableReply();
+        engine->DeleteSelectedObjects(false);
+        return CZQString("killed selected handles");
     case CMD_SET_CAMERA_TO_LAST_EVENT:
         // TODO: least form (issue "Info bar, news column and quest log"):
         // the game message queue's jump to its newest message is not built.

@@ -294,6 +294,11 @@ TEST_F(ConsoleGameNodeTest, WorldManagerConsoleUpgradeAndFarmFieldPostObjectComm
     World()->ClearSelection();
     EXPECT_EQ(Line("/game/wm/killselected"), "no handle selected");
     EXPECT_EQ(Line("/game/wm/upgradebuilding").find("Fehler in der Parameterliste"), 0u);
+    // The selected farm goes out as a demolition that every participant runs.
+    Posted().clear();
+    Select({farm->m_ID});
+    EXPECT_EQ(Line("/game/wm/killselected"), "killed selected handles");
+    EXPECT_EQ(Posted(), (std::vector<std::vector<int32>>{{OBJECTCMD_DEMOLISH, 1, farm->m_ID}}));
 }
 
 // The three cycles over the local player's ships with each CenterCam value.

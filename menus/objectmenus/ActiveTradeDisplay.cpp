@@ -86,6 +86,39 @@ int32 ProductIcon(int32 ware)
     return ware >= 0 && ware < kWareCount && g_pGUIBalancing ? g_pGUIBalancing->GetProductIconGUID(ware) : ware;
 }
 
+// The windows of one hold or lane.
+struct SGoodsRow
+{
+    CGUIWndButton* m_HoldButton;
+    CGUIWndButton* m_ItemButton;
+    CGUIWndLabel* m_Amount;
+    CGUIWndProgressBar* m_Bar;
+    CGUIWndLabel* m_ItemType;
+};
+
+// An item shows its item button, a ware its hold button, amount and bar.
+void DrawGoods(const SGoodsRow& row, const TradeEntry& entry, bool usable, int32 wareIcon, int32 bar)
+{
+    const bool item = CWarehouse::IsItem(entry.m_Ware);
+    Show(row.m_HoldButton, !item);
+    Show(row.m_Amount, !item);
+    Show(row.m_Bar, !item);
+    Show(row.m_ItemButton, item);
+    if (item) {
+        Icon(row.m_HoldButton, -1);
+        Enable(row.m_ItemButton, usable);
+        Icon(row.m_ItemButton, entry.m_Ware);
+        SetShipMenuItemTypeIcon(row.m_ItemType, entry.m_Ware);
+        return;
+    }
+    Icon(row.m_ItemButton, -1);
+    Enable(row.m_HoldButton, usable);
+    Icon(row.m_HoldButton, wareIcon);
+    Text(row.m_Amount, entry.m_Amount);
+    if (row.m_Bar)
+        row.m_Bar->SetValue(bar);
+}
+
 bool IsUntradableItem(int32 ware, int32 untradableType)
 {
     const CFeatureDataItem* item = CPropertyItemContainer::FindItem(ware);
@@ -173,30 +206,11 @@ int32 CActiveTradeListener::OnUpdateShipButtons(const CZQString& prefix, const C
         Show(itemPanel, true);
         const int32 movable =
             m_Transaction.MoveShipSlotToSellLane(entry.m_Ware, quantity, entry.m_Tag, a, false);
-        CGUIWndLabel* amount = Element<CGUIWndLabel>("%sAMOUNT%d", prefix, k);
-        CGUIWndProgressBar* bar = Element<CGUIWndProgressBar>("%sAMOUNT_BAR%d", prefix, k);
-        if (item) {
-            Show(holdButton, false);
-            Icon(holdButton, -1);
-            Show(amount, false);
-            Show(bar, false);
-            Show(itemButton, true);
-            Enable(itemButton, movable >= 1 && !IsUntradableItem(entry.m_Ware, kUntradableItemType));
-            Icon(itemButton, entry.m_Ware);
-            SetShipMenuItemTypeIcon(Element<CGUIWndLabel>(Fixed("SHIP_CARGO_ACTIVETRADE_ITEMTYPE_ICON%d", k)),
-                                    entry.m_Ware);
-        } else {
-            Show(holdButton, true);
-            Show(amount, true);
-            Show(bar, true);
-            Show(itemButton, false);
-            Icon(itemButton, -1);
-            Enable(holdButton, movable >= 1);
-            Icon(holdButton, GetWareGUID(entry.m_Ware));
-            Text(amount, entry.m_Amount);
-            if (bar)
-                bar->SetValue(BarValue(entry.m_Amount, transport->GetSlotCapacity()));
-        }
+        const bool usable = movable >= 1 && !(item && IsUntradableItem(entry.m_Ware, kUntradableItemType));
+        DrawGoods(SGoodsRow{holdButton, itemButton, Element<CGUIWndLabel>("%sAMOUNT%d", prefix, k),
+                            Element<CGUIWndProgressBar>("%sAMOUNT_BAR%d", prefix, k),
+                            Element<CGUIWndLabel>(Fixed("SHIP_CARGO_ACTIVETRADE_ITEMTYPE_ICON%d", k))},
+                  entry, usable, GetWareGUID(entry.m_Ware), BarValue(entry.m_Amount, transport->GetSlotCapacity()));
     }
     return 1;
 }
@@ -229,29 +243,10 @@ int32 CActiveTradeListener::OnUpdateMarketplaceButtons(const CZQString& prefix, 
         }
         Show(panel, true);
         Show(itemPanel, true);
-        CGUIWndLabel* amount = Element<CGUIWndLabel>("%sAMOUNT%d", prefix, k);
-        CGUIWndProgressBar* bar = Element<CGUIWndProgressBar>("%sAMOUNT_BAR%d", prefix, k);
-        if (item) {
-            Show(holdButton, false);
-            Icon(holdButton, -1);
-            Show(amount, false);
-            Show(bar, false);
-            Show(itemButton, true);
-            Enable(itemButton, true);
-            Icon(itemButton, entry.m_Ware);
-            SetShipMenuItemTypeIcon(Element<CGUIWndLabel>("%sITEMTYPE_ICON%d", prefix, k), entry.m_Ware);
-        } else {
-            Show(holdButton, true);
-            Show(amount, true);
-            Show(bar, true);
-            Show(itemButton, false);
-            Icon(itemButton, -1);
-            Enable(holdButton, true);
-            Icon(holdButton, ProductIcon(entry.m_Ware));
-            Text(amount, entry.m_Amount);
-            if (bar)
-                bar->SetValue(BarValue(entry.m_Amount, m_Transaction.GetSlotCapacity()));
-        }
+        DrawGoods(SGoodsRow{holdButton, itemButton, Element<CGUIWndLabel>("%sAMOUNT%d", prefix, k),
+                            Element<CGUIWndProgressBar>("%sAMOUNT_BAR%d", prefix, k),
+                            Element<CGUIWndLabel>("%sITEMTYPE_ICON%d", prefix, k)},
+                  entry, true, ProductIcon(entry.m_Ware), BarValue(entry.m_Amount, m_Transaction.GetSlotCapacity()));
     }
     UpdateCosts();
     return 1;

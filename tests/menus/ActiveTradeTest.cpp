@@ -333,6 +333,49 @@ TEST_F(ActiveTradeTest, QuantityAndBarsGuardTheirValues)
     EXPECT_EQ(CActiveTradeListener::BarValue(25, -3), 0);
 }
 
+TEST_F(ActiveTradeTest, OnlyTheTouchedLaneHighlightsAndOnlyOnce)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    for (int32 k = 1; k <= 2; ++k) {
+        auto* parent = new CGUIWndLabel(("LANE_ROW" + std::to_string(k)).c_str());
+        m_GUI.GetDesktop()->AddChild(parent);
+        parent->AddChild(new CGUIWndButton(("THIRDPARTY_TRADE_HOLD_BUTTON" + std::to_string(k)).c_str()));
+    }
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    const auto highlights = [&] {
+        return std::count_if(m_GUI.m_ListenerMessages.begin(), m_GUI.m_ListenerMessages.end(),
+                             [](const std::string& m) { return m.rfind("START_SEQUENCE|", 0) == 0; });
+    };
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_EQ(highlights(), 1);
+    EXPECT_TRUE(Posted("START_SEQUENCE|data/config/gui/sequences/waretransferhighlight.xml; complete; LANE_ROW1"));
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_EQ(highlights(), 1) << "the changed flag is cleared by the first redraw";
+}
+
+TEST_F(ActiveTradeTest, AllLanesGoBackAndAnEmptiedHoldIsThrownAwayByCommand)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 20);
+    Send("REMOVE_FROM_MARKETPLACE", "-1;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetSellLane(0).m_Ware, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+    Commands().clear();
+    Send("EMPTY_SLOT_FROM_ACTIVE_TRADE", "0");
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), Command(0x5000000B, {m_Ship->m_ID, 0, 30}));
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_InitialAmount, 0);
+    // Nothing left: the command goes out with 0.
+    Send("EMPTY_SLOT_FROM_ACTIVE_TRADE", "0");
+    EXPECT_EQ(Commands().back(), Command(0x5000000B, {m_Ship->m_ID, 0, 0}));
+}
+
 TEST_F(ActiveTradeTest, AReleaseOutsideEveryTargetIsNotTaken)
 {
     GiveSlot(kWare, -1, 25);

@@ -157,7 +157,7 @@ void CActiveTradeListener::StartTradeLink(int32 from, int32 to, BYTE flag1, BYTE
     link.m_State = 0;
 }
 
-void CActiveTradeListener::SendPlayerAction(int32 action, int32 from, int32 to, int32 extra) const
+void CActiveTradeListener::PostPlayerAction(int32 action, int32 from, int32 to, int32 extra) const
 {
     // The third parties answer at the tick, alike on every machine; a trade
     // request's message id comes back through the game engine.
@@ -343,9 +343,9 @@ int32 CActiveTradeListener::OnTradeButtonClicked(int32 toggle, int32 step, int32
             m_TradeMessageID = -1;
             m_Engine->m_TradeMessageID = -1;
             if (object->IsWarehouse() && object == partner)
-                SendPlayerAction(CWorldManager::kActionTradeRequest, other, local, 0);
+                PostPlayerAction(CWorldManager::kActionTradeRequest, other, local, 0);
             else
-                SendPlayerAction(CWorldManager::kActionTradeRequest, local, other, 0);
+                PostPlayerAction(CWorldManager::kActionTradeRequest, local, other, 0);
         }
     }
     m_ReopenPending = false;
@@ -385,7 +385,7 @@ int32 CActiveTradeListener::OnInitialiseNeutralBuildingTrade(const CGUIEventCont
         messages->SelectThirdParty(building->m_PlayerID);
     m_TradeMessageID = -1;
     m_Engine->m_TradeMessageID = -1;
-    SendPlayerAction(CWorldManager::kActionTradeRequest, building->m_PlayerID, LocalPlayer(), 0);
+    PostPlayerAction(CWorldManager::kActionTradeRequest, building->m_PlayerID, LocalPlayer(), 0);
     return 1;
 }
 
@@ -446,7 +446,7 @@ int32 CActiveTradeListener::OnExecuteTrade(const CGUIEventContext&)
         if (CThirdMessageList* messages = Messages())
             messages->ShowMessageByID(m_TradeMessageID);
         const CHandle* building = static_cast<const CHandle*>(first);
-        SendPlayerAction(CWorldManager::kActionTradeFinished, local, first->m_PlayerID, building->GetIslandID());
+        PostPlayerAction(CWorldManager::kActionTradeFinished, local, first->m_PlayerID, building->GetIslandID());
         m_TradeMessageID = -1;
         return 1;
     }
@@ -485,7 +485,7 @@ int32 CActiveTradeListener::OnExecuteTrade(const CGUIEventContext&)
     }
     const int32 other = m_PartnerOwner == local ? ship->m_PlayerID : m_PartnerOwner;
     CloseTrade(true, 2);
-    SendPlayerAction(CWorldManager::kActionTradeFinished, local, other, island->GetIslandID());
+    PostPlayerAction(CWorldManager::kActionTradeFinished, local, other, island->GetIslandID());
     m_TradeMessageID = -1;
     return 1;
 }

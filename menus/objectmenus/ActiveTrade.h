@@ -100,7 +100,7 @@ private:
     void MoveOutOfMarketplace(int32 lane);
     bool IsShipSide() const;
     bool IsLevelOpen(bool items) const;
-    void SendPlayerAction(int32 action, int32 from, int32 to, int32 extra) const;
+    void PostPlayerAction(int32 action, int32 from, int32 to, int32 extra) const;
 
     // --- Set-up and costs (ActiveTradeSetup.cpp) ---
     void FillShipSide();

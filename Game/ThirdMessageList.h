@@ -170,6 +170,7 @@ public:
     bool IsPlayerBlocked(int32 player) const;
     void SetMessageActions(int32 id, const CCommandBlock& yes, const CCommandBlock& no);
     void SetMarketYesAllowed(bool allowed, int32 id);
+    bool IsMarketYesAllowed() const { return m_MarketYesAllowed; }
     void SetMessageQuest(int32 id, int32 questID);
     void SetInfoActionTooltip(int32 id, int32 tooltip);
     void SetPicture(int32 id, int32 picture);

@@ -1,12 +1,14 @@
 #include "menus/InGameListeners.h"
 
 #include "Game/ActionButtonBook.h"
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/objectmenus/ActiveTrade.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -49,6 +51,13 @@ CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
     return static_cast<ObjectmenuHouseBase*>(new CObjectMenuListener(engine));
 }
 
+// The panel works on the engine's one trade record; the set holds it by its menu's base.
+CGUIListener* CreateActiveTradeListener(CGameEngine* engine)
+{
+    CActiveTransaction* transaction = engine ? engine->GetActiveTransaction() : nullptr;
+    return transaction ? static_cast<ActiveTradeBase*>(new CActiveTradeListener(engine, *transaction)) : nullptr;
+}
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
@@ -65,6 +74,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kActiveTradeListener, &CreateActiveTradeListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

@@ -408,6 +408,13 @@ public:
     // the object whose menu the trade shows (-1 none).
     BYTE m_TradeFlag = 0;
     int32 m_TradeMenuObject = -1;
+    // The two sides of the open active trade (-1 none).
+    int32 m_TradePartnerHID = -1;
+    int32 m_TradeShipHID = -1;
+    // GUI-only: the message id of the last trade request the local player
+    // took part in, set when the request's command ran (-1 none). The trade
+    // panel takes it at its next redraw; no game state reads it.
+    int32 m_TradeMessageID = -1;
     // The island under the camera target as the current island; 0 while the
     // strategy map is open or no island lies there.
     void UpdateCurrentIsland();

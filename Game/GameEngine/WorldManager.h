@@ -511,6 +511,21 @@ public:
     static constexpr int32 kCmdShipSale = 0x7000002B;
     // (player, party, resident level): the paid shuffle of the party's items.
     static constexpr int32 kCmdShuffleItems = 0x7000002F;
+    // (player, other party): the accepted active trade; the local player's
+    // trade panel executes it.
+    static constexpr int32 kCmdExecuteTrade = 0x7000002A;
+    // (action, from, to[, ship HID or island id]): a player action sent through the third
+    // parties at the tick, the same on every machine.
+    static constexpr int32 kCmdPlayerAction = 0x7000001C;
+    // The player actions the menus send through kCmdPlayerAction.
+    static constexpr int32 kActionTradeRequest = 61;
+    // Its fourth argument is the island id.
+    static constexpr int32 kActionTradeFinished = 60;
+    static constexpr int32 kActionShipSale = 136;
+    static constexpr int32 kActionShipSaleDeclined = 138;
+    // The player action of the command; a trade request's message id goes to
+    // the game engine's GUI-only field when the local player takes part.
+    void SendPlayerActionCommand(int32 action, int32 from, int32 to, int32 extra);
     // The ship command: the owner of the ship sells it, through the ship
     // trade of whichever of the two has one.
     void TradeShip(int32 first, int32 second, int32 shipHID);

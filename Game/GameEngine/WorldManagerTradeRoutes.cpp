@@ -14,6 +14,8 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/TradeRouteManager.h"
+#include "Game/Island/WarePrices.h"
+#include "gui/core/GUICore.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/services/Logger.h"
@@ -64,6 +66,8 @@ int32 MinimumArguments(int32 id)
     case CWorldManager::kCmdTribute: return 4;
     case CWorldManager::kCmdShipSale: return 3;
     case CWorldManager::kCmdShuffleItems: return 3;
+    case CWorldManager::kCmdExecuteTrade: return 2;
+    case CWorldManager::kCmdPlayerAction: return 3;
     default: return -1;
     }
 }
@@ -148,6 +152,15 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
     case kCmdShuffleItems:
         ShuffleThirdPartyItems(a[0], a[1], a[2]);
         break;
+    case kCmdExecuteTrade:
+        // Only the trade panel of the player who accepted acts.
+        if (m_GameEngine && a[0] == m_GameEngine->m_CurPlayerID)
+            if (CGUICore* gui = CGUICore::GetInstance())
+                gui->PostListenerMessage(CGUIListenerMessage("EXECUTE_TRADE", ""));
+        break;
+    case kCmdPlayerAction:
+        SendPlayerActionCommand(a[0], a[1], a[2], count > 3 ? a[3] : 0);
+        break;
     case CThirdPartyManager::kCmdApplyFiring:
         if (m_ThirdPartyManager)
             m_ThirdPartyManager->ApplyFiringCommand(a, count);
@@ -162,6 +175,31 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
     default:
         break;
     }
+}
+
+void CWorldManager::SendPlayerActionCommand(int32 action, int32 from, int32 to, int32 extra)
+{
+    const int32 hid = action == kActionTradeFinished ? 0 : extra;
+    const int32 island = action == kActionTradeFinished ? extra : -1;
+    if (from < 0 || from >= kPlayerCount || to < 0 || to >= kPlayerCount)
+        return;
+    std::vector<int32> yes;
+    std::vector<int32> no;
+    int32 value = 0;
+    if (action == kActionShipSale) {
+        // The partner buys the ship; a refusal comes back as action 138.
+        CHandle* ship = GetHandleByHID(hid, this);
+        if (!ship || ship->m_PlayerID != to)
+            return;
+        yes = {kCmdShipSale, from, to, hid};
+        no = {kCmdPlayerAction, kActionShipSaleDeclined, to, from};
+        if (m_GameEngine && m_GameEngine->GetIntermediatePrices())
+            value = GetObjectTradePrice(hid, *m_GameEngine->GetIntermediatePrices(), from, to, true);
+    }
+    const int32 message = SendGameMessage(action, from, to, hid, island, value, yes, no);
+    if (action == kActionTradeRequest && m_GameEngine &&
+        (from == m_GameEngine->m_CurPlayerID || to == m_GameEngine->m_CurPlayerID))
+        m_GameEngine->m_TradeMessageID = message;
 }
 
 void CWorldManager::OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot)

@@ -25,6 +25,8 @@ public:
     void Update();
     bool CanBuyProducts(int32 player) const;
     bool CanBuyItems(int32 player) const;
+    // The level's trade data of the party's profile; null without one.
+    const ProfileLevelTradeData* GetLevelTradeData() const { return LevelData(); }
     // The offered items, empty slots left out.
     void GetCurrentItems(std::vector<int32>& items) const;
     void ShuffleItems(int32 player);

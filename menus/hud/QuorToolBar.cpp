@@ -464,8 +464,7 @@ void CQuorToolBar::RefreshObjectMenus()
     if (CWorldManager* world = m_Engine->GetWorldManager())
         world->UpdateSelectionTargets(true);
     m_Engine->m_CameraCycleIndex = -1;
-    // The active trade ends first; its listener comes with the issue "Active
-    // trade panel and the third party window", until then there is none.
+    // The active trade ends first.
     if (CGUIListener* trade = GetActiveTradeListener(m_Engine))
         trade->OnListenerMessage(CGUIListenerMessage("END_TRADE", ""), CGUIEventContext::ForGameCode());
     ShowObjectMenus();

@@ -143,7 +143,7 @@ int32 CShipmenuListener::OnSetShipDisplayMode(int32 mode, const CGUIEventContext
 
 int32 CShipmenuListener::OnPressTradeButton(const CGUIEventContext&)
 {
-    // The active trade panel answers; until it exists nobody hears it.
+    // The active trade panel answers.
     if (CGUICore* core = CGUICore::GetInstance())
         core->PostListenerMessage(CGUIListenerMessage(TradeOpen() ? "END_TRADE" : "TRADE_BUTTON_CLICKED", ""));
     return 1;

@@ -9,6 +9,7 @@
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "TradeShipSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -23,6 +24,7 @@
 #include "Game/Player.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "pathplanner/PathplannerEngine.h"
 #include "gui/core/GUIWnd.h"
@@ -131,23 +133,7 @@ int32 RunShipMenu(const std::string& commandLine)
         return Fail(7, "no Kontor of the player on island 1");
     // The fixture: a trade ship of the player on open water within the
     // trading distance of the Kontor, with 30 t of a ware in its first hold.
-    const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
-    CFixedVector2 best;
-    int64 bestDistance = -1;
-    for (int64 dz = -11; dz <= 11; ++dz)
-        for (int64 dx = -11; dx <= 11; ++dx) {
-            const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
-            const int64 distance = CFixedVector2::Distance(spot, post);
-            if (distance < 5 * kTile || distance > 10 * kTile || (bestDistance >= 0 && distance >= bestDistance) ||
-                !world->GetPathplanner().IsDiscFree(spot, 3 * kTile, 1))
-                continue;
-            best = spot;
-            bestDistance = distance;
-        }
-    if (bestDistance < 0)
-        return Fail(8, "no open water by the Kontor");
-    const CFixedVector3 at(best.m_x, 0, best.m_z);
-    CHandle* ship = GetHandleByHID(world->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), world);
+    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     CWarehouse* warehouse = kontor->GetCity();
@@ -205,6 +191,14 @@ int32 RunShipMenu(const std::string& commandLine)
         return Fail(15, "the Kontor did not receive the 10 t");
     if (!framesUntil(30, [&] { return LabelText("SHIP_CARGO_AMOUNT1") == "20"; }))
         return Fail(16, "the row does not show the new amount");
+    // At the own Kontor the click also opened the transfer view; the ship's
+    // trade button goes back to the holds.
+    CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("SHIP_CARDLAYOUT");
+    if (!framesUntil(5, [&] { return cards && cards->GetCurrentCard() == CZQString("SHIP_TRADE_PANEL"); }))
+        return Fail(27, "the hold click at the own Kontor did not show the transfer view");
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("PRESS_TRADE_BUTTON", ""));
+    if (!framesUntil(5, [&] { return cards->GetCurrentCard() == CZQString("SHIP_CARGO_HOLD_PANEL"); }))
+        return Fail(28, "the trade button did not go back to the holds");
 
     // A right click without Shift: the popup moves 999 at once, which the
     // receiver cuts to the 20 t in the hold.

@@ -116,17 +116,21 @@ bool WriteShipMenu(const std::filesystem::path& root)
         for (int32 i = 1; i <= kShipHoldRows; ++i) {
             const std::string n = number(i);
             std::string click;
+            // The foreign trade view's holds move one load into a sell lane.
+            std::string itemClick;
             if (view.m_Bound)
                 click = Handler("OnLeftClick", {{"CHECK_TRADE_START", number(i - 1)}}) +
                         Handler("OnRightClick", {{"INITIALISE_TRANSFER_POPUP",
                                                   "1; " + std::string(view.m_Button) + n + "; " + number(i - 1) +
                                                       "; -1"}});
+            else if (std::string(view.m_Card) == "SHIP_ACTIVETRADE_PANEL")
+                click = itemClick = Handler("OnLeftClick", {{"PUT_INTO_MARKETPLACE", number(i - 1)}});
             rows += window("LABEL", view.m_Row + n, 0, 0, kShipColumn - 20, kShipRowHeight,
                            window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click) +
                                window("LABEL", view.m_Amount + n, 40, 2, 60, 16, "") +
                                bar(view.m_Bar + n, 40, 22, 200, 12) +
                                window("BUTTON", view.m_ItemButton + n, 250, 2, 36, 36,
-                                      window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "")) +
+                                      itemClick + window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "")) +
                                window("LABEL", view.m_ItemAmount + n, 290, 2, 60, 16, ""));
             for (const char* name : {view.m_Row, view.m_Button, view.m_Amount, view.m_Bar, view.m_ItemButton,
                                      view.m_ItemAmount, view.m_ItemType})
@@ -226,7 +230,8 @@ bool WriteShipMenu(const std::filesystem::path& root)
         // The holds and sockets follow the game at every drawing.
         Handler("OnRender", {{"UPDATE_SHIP_CARGO_HOLD_PANEL", ""},
                              {"UPDATE_SHIP_TRADE_PANEL", ""},
-                             {"UPDATE_SHIP_ITEM_SOCKETS", ""}}) +
+                             {"UPDATE_SHIP_ITEM_SOCKETS", ""},
+                             {"UPDATE_SHIP_BUTTONS", "SHIP_ACTIVETRADE_"}}) +
         window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipColumn, 100, nameField + objectButtons + objectActions) +
         window("LABEL", "SHIP_CARGO_PANEL", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
                window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, cargoCards)) +

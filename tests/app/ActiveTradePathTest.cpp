@@ -1,0 +1,173 @@
+// The active trade in the running program on the bundled map: the player's
+// trade ship lies at the computer player's Kontor on island 2 with 30 t in
+// its first hold, the Kontor buys the ware through a passive trade slot
+// (island command 0x6000000b). Selecting the ship and clicking its first hold
+// opens the active trade (the foreign trade view, the record filled, one load
+// in a sell lane); the accept command that the trade message's Yes carries
+// (0x7000002a) then runs the arrangement as one trade command at a later tick.
+
+#include "AppTestSupport.h"
+#include "MenuPathSupport.h"
+#include "ObjectAimSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "TradeShipSupport.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "menus/objectmenus/ActiveTrade.h"
+#include "pathplanner/PathplannerEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+constexpr int32 kTradeShip = 104001;
+constexpr int32 kWare = 1;
+constexpr int32 kPartnerIsland = 2;
+constexpr int32 kPartner = 1;
+
+using QuorTest::Named;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "active trade path: %s\n", what);
+    return code;
+}
+
+int32 RunActiveTrade(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CActiveTradeListener* panel = GetActiveTradePanel(engine());
+    if (!panel)
+        return Fail(5, "the level start made no active trade panel");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
+    if (!kontor || !stock || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
+        return Fail(6, "no Kontor of the computer player on island 2");
+
+    // The Kontor buys the ware up to 50 t in stock (a computer city takes
+    // nothing its slots do not ask for).
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, 1, 50, 1000, kPartner});
+    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
+        return Fail(7, "the island command gave the Kontor no sell slot");
+
+    // The fixture: a trade ship of the player on open water by the Kontor with 30 t in its first hold.
+    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!transport || !shipProperty)
+        return Fail(9, "no trade ship of the player by the Kontor");
+    transport->SetSlot(0, kWare, 30, false, 0);
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(10, "the ship does not lie at the Kontor");
+    const int32 stockBefore = stock->GetStock(kWare);
+
+    // The camera goes to island 2, over the ship.
+    world->ClearSelection();
+    engine()->SetCameraTargetToObject(ship->m_ID);
+    CALImplementation* layer = engine()->GetGameInterface();
+    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
+    SCameraPreset preset;
+    if (!camera || !layer->GetCameraPreset(CZQString("normal"), preset))
+        return Fail(22, "no camera to look at island 2");
+    const float target[3] = {engine()->m_CameraTarget.m_X, engine()->m_CameraTarget.m_Height,
+                             engine()->m_CameraTarget.m_Z};
+    camera->SetTarget(target, engine()->m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
+    camera->ResetInterpolation(0);
+    int32 x = 0;
+    int32 y = 0;
+    const bool inView = framesUntil(60, [&] {
+        return QuorTest::AimAtObject(*layer, *ship, kScreenWidth, kScreenHeight, 40, x, y);
+    });
+    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y)) {
+        std::fprintf(stderr, "in view %d at %d %d, hovered %d, ship %d\n", inView, x, y, engine()->m_HoverHID,
+                     ship->m_ID);
+        return Fail(11, "the ship is not the hovered object under the pointer");
+    }
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_CARGO_ICON1");
+    if (!framesUntil(60, [&] { return hold && hold->IsVisible(true) && hold->IsEnabled(); }))
+        return Fail(12, "the ship menu shows no usable first hold");
+    program.Frame();
+    const RECT r = hold->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+
+    const CActiveTransaction& record = *engine()->GetActiveTransaction();
+    if (!framesUntil(3, [&] { return engine()->m_TradeFlag != 0; }))
+        return Fail(13, "the click did not open the active trade");
+    if (record.m_ShipSlots[0].m_Ware != kWare || record.m_ShipSlots[0].m_InitialAmount != 30 ||
+        record.m_PartnerHID != kontor->m_ID || record.m_Offers[0].m_Ware != 0 ||
+        record.m_OfferCount != stock->GetUsableTradeSlotCount() + 4)
+        return Fail(14, "the record does not hold the ship's hold and the Kontor's slots (a buy slot offers nothing)");
+    if (!framesUntil(3, [&] { return record.m_SellLanes[0].m_Amount == 10; })) {
+        std::fprintf(stderr, "lane %d of %d, hold %d\n", record.m_SellLanes[0].m_Amount, record.m_SellLanes[0].m_Ware,
+                     record.m_ShipSlots[0].m_Amount);
+        return Fail(15, "the first sell lane does not hold one load");
+    }
+    CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("SHIP_CARDLAYOUT");
+    if (!cards || !(cards->GetCurrentCard() == CZQString("SHIP_ACTIVETRADE_PANEL")))
+        return Fail(16, "the ship menu does not show its foreign trade view");
+    if (transport->GetSlot(0).m_amount != 30 || stock->GetStock(kWare) != stockBefore)
+        return Fail(17, "arranging the lanes changed the game");
+
+    // The trade message's Yes posts this; the trade runs at a later tick.
+    g_MainControl->PostGameCommand({0x7000002a, 2, player, kPartner});
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 20; })) {
+        std::fprintf(stderr, "hold %d, trade open %d\n", transport->GetSlot(0).m_amount, engine()->m_TradeFlag);
+        return Fail(18, "the accepted trade did not sell the lane");
+    }
+    if (stock->GetStock(kWare) != stockBefore + 10 * 1000)
+        return Fail(19, "the Kontor did not receive the 10 t");
+    if (engine()->m_TradeFlag != 0 || engine()->m_TradeShipHID != -1 || engine()->m_TradePartnerHID != -1 ||
+        engine()->GetTradeLink().m_State != 2)
+        return Fail(21, "the trade did not end");
+    return 0;
+}
+
+class ActiveTradePathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+} // namespace
+
+TEST_F(ActiveTradePathTest, AHoldClickOpensTheTradeAndTheAcceptedTradeRunsAtALaterTick)
+{
+    ExpectBundledMapRunEndsWell(RunActiveTrade, 120);
+}

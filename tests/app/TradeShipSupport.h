@@ -1,0 +1,38 @@
+#pragma once
+// The program-path tests' trade ship: made for the player on the nearest
+// open water 5 to 10 tiles from a trading post, where it lies within the
+// trading distance (the bundled map's own ships lie farther off).
+
+#include "engine/base/FixedVector.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "pathplanner/PathplannerEngine.h"
+
+namespace QuorTest
+{
+
+// Null when no open water lies there or the object was not made.
+inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int32 player, int32 guid)
+{
+    constexpr int64 kTile = 4096;
+    const CFixedVector2 centre(post.m_Position.m_x, post.m_Position.m_z);
+    CFixedVector2 best;
+    int64 bestDistance = -1;
+    for (int64 dz = -11; dz <= 11; ++dz)
+        for (int64 dx = -11; dx <= 11; ++dx) {
+            const CFixedVector2 spot(centre.m_x + dx * kTile, centre.m_z + dz * kTile);
+            const int64 distance = CFixedVector2::Distance(spot, centre);
+            if (distance < 5 * kTile || distance > 10 * kTile || (bestDistance >= 0 && distance >= bestDistance) ||
+                !world.GetPathplanner().IsDiscFree(spot, 3 * kTile, 1))
+                continue;
+            best = spot;
+            bestDistance = distance;
+        }
+    if (bestDistance < 0)
+        return nullptr;
+    const CFixedVector3 at(best.m_x, 0, best.m_z);
+    return GetHandleByHID(world.CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0), &world);
+}
+
+} // namespace QuorTest

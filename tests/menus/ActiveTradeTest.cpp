@@ -1,0 +1,390 @@
+// The active trade panel over a game on the bundled map: the router, the
+// direct trade, opening, arranging, executing and ending an active trade, the
+// costs on the partner's message, and the redraws that guard their divisions.
+
+#include "tests/Game/TradeRouteSupport.h"
+
+#include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/objectmenus/ActiveTrade.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32 kWare = 1;
+
+class ActiveTradeTest : public CTradeRouteGameTest
+{
+protected:
+    void SetUp() override
+    {
+        m_GUI.Init();
+        CTradeRouteGameTest::SetUp();
+        m_Panel = std::make_unique<CActiveTradeListener>(m_Engine.get(), *m_Engine->GetActiveTransaction());
+        m_Kontor = Object(Warehouse(2, 1));
+        ASSERT_NE(m_Kontor, nullptr);
+        ASSERT_EQ(Player(1)->m_Type, PLAYERTYPE_COMPUTER);
+        m_Ship = MakeNear(kShip, 0, m_Kontor->m_ID, 2, 0);
+        ASSERT_NE(m_Ship, nullptr);
+        ShipOf(m_Ship)->m_TradePartners = {m_Kontor->m_ID};
+        m_Transport = dynamic_cast<CPropertyTransport*>(m_Ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+        ASSERT_NE(m_Transport, nullptr);
+        m_Transport->SetSlot(0, kWare, 30, false, 0);
+        m_City = m_Kontor->GetCity();
+        ASSERT_NE(m_City, nullptr);
+        ASSERT_GE(m_City->GetUsableTradeSlotCount(), 1);
+        CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
+        m_Engine->m_CurPlayerID = 0;
+    }
+    void TearDown() override
+    {
+        m_Panel.reset();
+        CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
+        CTradeRouteGameTest::TearDown();
+    }
+    // The Kontor sells (direction -1) or buys the ware above a kept stock of 10 t.
+    void GiveSlot(int32 ware, int32 direction, int32 stockTons)
+    {
+        m_City->SetTradeSlot(0, STradeSlot{ware, direction, 10, 1});
+        m_City->ChangeStock(ware, stockTons * 1000 - m_City->GetStock(ware));
+    }
+    int32 Send(const char* event, const char* parameters, CGUIWnd* sender = nullptr)
+    {
+        CGUIListenerMessage message(event, parameters);
+        message.m_EventID = EventID(event);
+        return static_cast<ActiveTradeBase*>(m_Panel.get())
+            ->OnListenerMessage(message, CGUIEventContext(-1, -1, sender, nullptr));
+    }
+    static int32 EventID(const char* event)
+    {
+        int32 id = -1;
+#define QUOR_TEST_EVENT(number, name, kinds, handler) \
+    if (std::string(name) == event)                   \
+        id = ActiveTradeBase::kMenuID + number;
+        QUOR_ACTIVE_TRADE_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+        return id;
+    }
+    void Select(CHandle* object)
+    {
+        World()->ClearSelection();
+        if (object)
+            World()->Select(object, false, false);
+    }
+    std::vector<std::vector<int32>>& Commands() { return m_MainControl.m_Commands; }
+    static std::vector<int32> Command(int32 id, const std::vector<int32>& args)
+    {
+        std::vector<int32> record{id, static_cast<int32>(args.size())};
+        record.insert(record.end(), args.begin(), args.end());
+        return record;
+    }
+    bool Posted(const std::string& message) const
+    {
+        const auto& all = m_GUI.m_ListenerMessages;
+        return std::find(all.begin(), all.end(), message) != all.end();
+    }
+    CActiveTransaction& Record() { return *m_Engine->GetActiveTransaction(); }
+    void OpenFromShip()
+    {
+        Select(m_Ship);
+        Send("TRADE_BUTTON_CLICKED", "0; 0");
+    }
+
+    std::unique_ptr<CActiveTradeListener> m_Panel;
+    CHandle* m_Ship = nullptr;
+    CHandle* m_Kontor = nullptr;
+    CPropertyTransport* m_Transport = nullptr;
+    CWarehouse* m_City = nullptr;
+};
+
+TEST_F(ActiveTradeTest, TheRouterTakesItsSeventeenEvents)
+{
+    EXPECT_EQ(ActiveTradeBase::kEventCount, 17);
+    EXPECT_EQ(EventID("DIRECT_TRADE"), 0x1f00001);
+    EXPECT_EQ(EventID("END_TRADE"), 0x1f00003);
+    EXPECT_EQ(EventID("TRADE_BUTTON_CLICKED"), 0x1f0000d);
+    EXPECT_EQ(EventID("UPDATE_WAREHOUSE_BUTTONS"), 0x1f00011);
+    CGUIListenerMessage outside("SOMETHING", "");
+    outside.m_EventID = 0x1f00012;
+    EXPECT_EQ(static_cast<ActiveTradeBase*>(m_Panel.get())->OnListenerMessage(outside, CGUIEventContext()), -1);
+    EXPECT_EQ(Send("SET_TRADE_LEVEL", "0"), 1);
+    EXPECT_EQ(m_Panel->m_TradeLevel, 7);
+    Send("SET_TRADE_LEVEL", "");
+    EXPECT_EQ(m_Panel->m_TradeLevel, 7) << "a missing parameter reads as 0";
+    Send("SET_LOAD_QUANTITY", "-1");
+    EXPECT_EQ(CGUIListenerHelper::GetInstance().GetLoadQuantity(), -1);
+}
+
+TEST_F(ActiveTradeTest, DirectTradeWithAComputerPlayersSellingSlot)
+{
+    GiveSlot(kWare, -1, 13);  // 3 t above the kept 10
+    const std::string text = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Kontor->m_ID) +
+                             "; " + std::to_string(kWare) + "; 5; 1; 0";
+    Send("DIRECT_TRADE", text.c_str());
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), Command(0x50000015, {m_Ship->m_ID, m_Kontor->m_ID, 1, 1, kWare, 3, 1, 0, -1}));
+
+    struct Case
+    {
+        const char* what;
+        int32 ware, direction, slotWare;
+    } refused[] = {
+        {"a buying slot", kWare, 1, kWare},
+        {"no slot of the ware", kWare, -1, 2},
+        {"a ware that is neither ware nor item", 0, -1, 0},
+        {"a ware past 67", 70, -1, kWare},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        Commands().clear();
+        GiveSlot(c.slotWare, c.direction, 13);
+        const std::string t = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Kontor->m_ID) +
+                              "; " + std::to_string(c.ware) + "; 5; 1; 0";
+        Send("DIRECT_TRADE", t.c_str());
+        EXPECT_TRUE(Commands().empty());
+    }
+    // Neither side the local player's: nothing.
+    Commands().clear();
+    GiveSlot(kWare, -1, 13);
+    m_Engine->m_CurPlayerID = 2;
+    Send("DIRECT_TRADE", text.c_str());
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ActiveTradeTest, OpeningFromTheShipFillsTheRecordAndSendsTheRequestAsACommand)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(m_Engine->m_TradeShipHID, m_Ship->m_ID);
+    EXPECT_EQ(m_Engine->m_TradePartnerHID, m_Kontor->m_ID);
+    const TradeEntry hold = Record().GetShipSlot(0);
+    EXPECT_EQ(hold.m_Ware, kWare);
+    EXPECT_EQ(hold.m_Amount, 30);
+    EXPECT_EQ(hold.m_InitialAmount, 30);
+    EXPECT_EQ(Record().GetShipSlotCount(), std::min(m_Transport->GetSlotCount(), 6));
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, kWare);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 15);
+    EXPECT_EQ(Record().GetOfferCount(), m_City->GetUsableTradeSlotCount() + 4);
+    EXPECT_TRUE(Posted("SET_CSP_WAREHOUSE_DISPLAY_MODE|1; -1; -1"));
+    // The third parties hear of it at the tick, not from the panel.
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), Command(CWorldManager::kCmdPlayerAction, {61, 0, 1, 0}));
+    EXPECT_EQ(m_Panel->m_TradeMessageID, -1);
+}
+
+TEST_F(ActiveTradeTest, ArrangedLanesRunAsOneTradeCommandAndTheTradeEnds)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    Commands().clear();
+    Send("PUT_INTO_MARKETPLACE", "0;999");  // the amount is not read: the load quantity 10 moves
+    EXPECT_EQ(Record().GetSellLane(0).m_Ware, kWare);
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 10);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 20);
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    Send("REMOVE_FROM_MARKETPLACE", "0;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 10);
+    EXPECT_TRUE(Commands().empty()) << "moves change only the record";
+    Send("EXECUTE_TRADE", "");
+    ASSERT_GE(Commands().size(), 1u);
+    EXPECT_EQ(Commands().front(),
+              Command(0x50000015, {m_Ship->m_ID, m_City->GetIslandID() >= 0 ? Warehouse(2, 1) : -1, 0, 1, kWare,
+                                   -10, 0, 0, -1}));
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_EQ(m_Engine->m_TradeShipHID, -1);
+    EXPECT_EQ(m_Engine->m_TradePartnerHID, -1);
+    EXPECT_EQ(m_Engine->GetTradeLink().m_State, 2);
+    EXPECT_EQ(Record().m_ShipHID, -1);
+}
+
+TEST_F(ActiveTradeTest, ExecutingWithNothingMovedPostsNoTradeButEnds)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    Commands().clear();
+    Send("EXECUTE_TRADE", "");
+    for (const std::vector<int32>& command : Commands())
+        EXPECT_NE(command.front(), 0x50000015);
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_EQ(m_Engine->GetTradeLink().m_State, 2);
+}
+
+TEST_F(ActiveTradeTest, DirectTradeDuringAnActiveTradeMovesOneLoad)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    Commands().clear();
+    const std::string text = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Kontor->m_ID) +
+                             "; " + std::to_string(kWare) + "; -5; 0; 0";
+    Send("DIRECT_TRADE", text.c_str());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 10);
+}
+
+TEST_F(ActiveTradeTest, EndTradeFromTheShipPanelRightAfterToggleOneKeepsTheTrade)
+{
+    GiveSlot(kWare, -1, 25);
+    Select(m_Ship);
+    Send("TRADE_BUTTON_CLICKED", "1; 0");
+    EXPECT_TRUE(m_Panel->m_KeepPanelOnEnd);
+    EXPECT_TRUE(Posted("TRADE_BUTTON_CLICKED|0; 0"));
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0) << "the re-post opens it in the next frame";
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    CGUIWndLabel panel("SHIP_ACTIVETRADE_PANEL");
+    Send("END_TRADE", "0", &panel);
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_FALSE(m_Panel->m_KeepPanelOnEnd);
+    Send("END_TRADE", "0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_EQ(m_Engine->GetTradeLink().m_State, 3);
+    EXPECT_TRUE(Posted("SET_DISPLAY_MODE|0; -1; -1"));
+}
+
+TEST_F(ActiveTradeTest, AKontorWithThreeOwnShipsCyclesBothWays)
+{
+    CHandle* second = MakeNear(kShip, 0, m_Kontor->m_ID, 3, 0);
+    CHandle* third = MakeNear(kShip, 0, m_Kontor->m_ID, 4, 0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    ShipOf(second)->m_TradePartners = {m_Kontor->m_ID};
+    ShipOf(third)->m_TradePartners = {m_Kontor->m_ID};
+    std::vector<int32> ships{m_Ship->m_ID, second->m_ID, third->m_ID};
+    std::sort(ships.begin(), ships.end());
+    // The Kontor belongs to player 1: trade as the computer player's partner.
+    Select(m_Kontor);
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    EXPECT_EQ(m_Panel->m_LastShipHID, ships[0]);
+    EXPECT_FALSE(m_Panel->m_OpenedFromShip);
+    Send("TRADE_BUTTON_CLICKED", "0; 1");
+    EXPECT_EQ(m_Panel->m_LastShipHID, ships[1]);
+    Send("TRADE_BUTTON_CLICKED", "0; -1");
+    EXPECT_EQ(m_Panel->m_LastShipHID, ships[0]);
+    Send("TRADE_BUTTON_CLICKED", "0; -1");
+    EXPECT_EQ(m_Panel->m_LastShipHID, ships[2]) << "a negative step wraps";
+}
+
+TEST_F(ActiveTradeTest, TheAcceptButtonFollowsWhatThePlayerCanPay)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    CThirdMessage message;
+    message.m_PlayerID = 1;
+    const int32 id = messages->AddMessage(message, true);
+    ASSERT_GE(id, 0);
+    m_Engine->m_TradeMessageID = id;  // as the request's command leaves it
+    // Buy 25 t at 20 gold: a balance of -500.
+    Record().m_BuyLanes[0].m_Ware = kWare;
+    Record().m_BuyLanes[0].m_Amount = 25;
+    Record().m_Prices[kWare] = {20, 0};
+    Player(0)->m_Resource[0] = int64 {499} << 10;
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_EQ(m_Panel->m_TradeMessageID, id);
+    ASSERT_NE(messages->FindMessage(id), nullptr);
+    EXPECT_TRUE(messages->CurrentHasYes());
+    EXPECT_FALSE(messages->IsMarketYesAllowed());
+    Player(0)->m_Resource[0] = int64 {500} << 10;
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_TRUE(messages->IsMarketYesAllowed());
+    // Nothing to trade: the commands go.
+    Record().m_BuyLanes[0] = TradeEntry();
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_FALSE(messages->CurrentHasYes());
+}
+
+TEST_F(ActiveTradeTest, QuantityAndBarsGuardTheirValues)
+{
+    for (const char* name : {"SHIPMENU_QUANTITY_ONE", "SHIPMENU_QUANTITY_TEN", "SHIPMENU_QUANTITY_INF"}) {
+        auto* button = new CGUIWndButton(name);
+        button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+        m_GUI.GetDesktop()->AddChild(button);
+    }
+    Send("SET_LOAD_QUANTITY", "5");
+    Send("UPDATE_QUANTITY_BUTTONS", "SHIPMENU");
+    EXPECT_EQ(CGUIListenerHelper::GetInstance().GetLoadQuantity(), 10);
+    EXPECT_TRUE(GetGUIElementMap().GetElementOrDummy<CGUIWndButton>("SHIPMENU_QUANTITY_TEN")->IsToggled());
+    Send("SET_LOAD_QUANTITY", "-1");
+    Send("UPDATE_QUANTITY_BUTTONS", "SHIPMENU");
+    EXPECT_TRUE(GetGUIElementMap().GetElementOrDummy<CGUIWndButton>("SHIPMENU_QUANTITY_INF")->IsToggled());
+    EXPECT_FALSE(GetGUIElementMap().GetElementOrDummy<CGUIWndButton>("SHIPMENU_QUANTITY_TEN")->IsToggled());
+    EXPECT_EQ(CActiveTradeListener::BarValue(25, 50), 50);
+    EXPECT_EQ(CActiveTradeListener::BarValue(25, 0), 0);
+    EXPECT_EQ(CActiveTradeListener::BarValue(25, -3), 0);
+}
+
+TEST_F(ActiveTradeTest, OnlyTheTouchedLaneHighlightsAndOnlyOnce)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    for (int32 k = 1; k <= 2; ++k) {
+        auto* parent = new CGUIWndLabel(("LANE_ROW" + std::to_string(k)).c_str());
+        m_GUI.GetDesktop()->AddChild(parent);
+        parent->AddChild(new CGUIWndButton(("THIRDPARTY_TRADE_HOLD_BUTTON" + std::to_string(k)).c_str()));
+    }
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    const auto highlights = [&] {
+        return std::count_if(m_GUI.m_ListenerMessages.begin(), m_GUI.m_ListenerMessages.end(),
+                             [](const std::string& m) { return m.rfind("START_SEQUENCE|", 0) == 0; });
+    };
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_EQ(highlights(), 1);
+    EXPECT_TRUE(Posted("START_SEQUENCE|data/config/gui/sequences/waretransferhighlight.xml; complete; LANE_ROW1"));
+    Send("UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_");
+    EXPECT_EQ(highlights(), 1) << "the changed flag is cleared by the first redraw";
+}
+
+TEST_F(ActiveTradeTest, AllLanesGoBackAndAnEmptiedHoldIsThrownAwayByCommand)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 20);
+    Send("REMOVE_FROM_MARKETPLACE", "-1;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetSellLane(0).m_Ware, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+    Commands().clear();
+    Send("EMPTY_SLOT_FROM_ACTIVE_TRADE", "0");
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), Command(0x5000000B, {m_Ship->m_ID, 0, 30}));
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_InitialAmount, 0);
+    // Nothing left: the command goes out with 0.
+    Send("EMPTY_SLOT_FROM_ACTIVE_TRADE", "0");
+    EXPECT_EQ(Commands().back(), Command(0x5000000B, {m_Ship->m_ID, 0, 0}));
+}
+
+TEST_F(ActiveTradeTest, AReleaseOutsideEveryTargetIsNotTaken)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    CGUIWndButton* dragged = new CGUIWndButton("SHIP_ACTIVETRADE_HOLD_BUTTON1");
+    m_GUI.GetDesktop()->AddChild(dragged);
+    EXPECT_EQ(m_Panel->OnDrop(dragged, POINT{5000, 5000}), 1);
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+}
+
+} // namespace

@@ -283,8 +283,10 @@ int32 CMiniMapWrapper::OnUpdateMinimap(const CGUIEventContext& /*context*/)
     std::vector<int32> warehouses;
     if (const CWorldManager* world = m_GameEngine->GetWorldManager())
         world->CollectPlayerWarehouses(local, warehouses);
-    GetGUIElementMap().GetElementOrDummy<CGUIWnd>(m_SelectNextShip)->SetEnabled(!ships.empty());
-    GetGUIElementMap().GetElementOrDummy<CGUIWnd>(m_SelectNextWarehouse)->SetEnabled(!warehouses.empty());
+    if (CGUIWnd* button = GetGUIElementMap().FindWnd(m_SelectNextShip.GetString()))
+        button->SetEnabled(!ships.empty());
+    if (CGUIWnd* button = GetGUIElementMap().FindWnd(m_SelectNextWarehouse.GetString()))
+        button->SetEnabled(!warehouses.empty());
     return 1;
 }
 

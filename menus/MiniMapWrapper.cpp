@@ -1,23 +1,32 @@
 #include "menus/MiniMapWrapper.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyDisaster.h"
 #include "Game/Player.h"
 #include "al/ALGUI.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIWndCreateParams.h"
 #include "gui/input/DIEngine.h"
+#include "gui/managers/BlinkManager.h"
+#include "menus/DynamicGUIElementManager.h"
 #include "gui/input/KeyDef.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -82,8 +91,14 @@ CMiniMapWrapper::CMiniMapWrapper() : CGUIWnd(CGUIWndCreateParams(), 0, true, nul
     }
     SetMouseTransparent(true);
     SetFlag(kClearedFlag, false);
-    // TODO: the route-line texture and the merchant ship types come with the
-    // trade-route line (issue "Culture, diplomacy and information menus").
+    if (GUIRenderer* renderer = GetGUIRenderer(); renderer != nullptr && g_pGUIBalancing != nullptr)
+        m_RouteLineTexture = static_cast<int32>(renderer->LoadTexture(
+            g_pGUIBalancing->GetStrategymapSettings().m_RouteLines[0].m_TexturePath.GetString()));
+    if (g_pBalancing != nullptr)
+        for (int32 faction = 0; faction < kFactionCount; ++faction)
+            if (const SBalancingMerchantFleet* fleet = g_pBalancing->GetMerchantFleetSettings(faction))
+                for (const SBalancingFleetLevel& level : fleet->m_FleetLevel)
+                    m_MerchantShipTypes.insert(level.m_ShipType);
 }
 
 CMiniMapWrapper::~CMiniMapWrapper()
@@ -373,6 +388,128 @@ void CMiniMapWrapper::DrawPings(const RECT& expanded)
         const uint32 colour = alpha << 24 | 0xFF0000u;
         const uint32 colours[4] = {colour, colour, colour, colour};
         gui->DrawTexturedQuad(positions, uvs, colours, m_PingTexture, 0, 0);
+    }
+}
+
+// --- Per-frame steps -------------------------------------------------------------------------
+
+void CMiniMapWrapper::CentreOn(CGUIWnd* window, const CFixedVector3& position)
+{
+    const POINT point = WorldToMinimap(position.m_x, position.m_z);
+    const RECT rect = window->GetRect(false);
+    const int32 width = rect.right - rect.left;
+    const int32 height = rect.bottom - rect.top;
+    window->SetRect(point.x - width / 2, point.y - height / 2, point.x - width / 2 + width,
+                    point.y - height / 2 + height);
+}
+
+namespace
+{
+
+// An object of the map: not -1 or 0, existing and not the engine's own.
+CHandle* MapObject(int32 hid, CWorldManager* world)
+{
+    if (hid == -1 || hid == 0)
+        return nullptr;
+    CHandle* object = GetHandleByHID(hid, world);
+    return object != nullptr && !object->IsEngineObject() ? object : nullptr;
+}
+
+bool Uncovered(CWorldManager* world, const CFixedVector3& position)
+{
+    const POINT tile = PositionToTile(position);
+    return world->IsTileDiscovered(tile.x, tile.y);
+}
+
+} // namespace
+
+void CMiniMapWrapper::UpdateShipDots()
+{
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    if (world == nullptr)
+        return;
+    const uint32 grey = g_pGUIBalancing != nullptr ? static_cast<uint32>(g_pGUIBalancing->GetMinimapGrayedOutColor()) : 0u;
+    size_t dot = 0;
+    for (int32 index = 0; index < 30; ++index) {
+        CPlayer* player = m_GameEngine->GetPlayer(index);
+        if (player == nullptr || !(player->m_IsPlayerActive || player->m_PlayerID == 15))
+            continue;
+        std::vector<int32> ships;
+        player->GetShips(ships);
+        for (int32 hid : ships) {
+            CHandle* ship = MapObject(hid, world);
+            if (ship == nullptr || ship->GetStatus() == CHandle::STATUS_HIDDEN || !Uncovered(world, ship->m_Position))
+                continue;
+            if (dot >= m_ShipDots.GetCount()) {
+                // A further dot from the template, beside the first one.
+                const std::string name = "MINIMAP_SHIP_DOT" + std::to_string(m_ShipDots.GetCount());
+                CGUIWnd* first = GetGUIElementMap().FindWnd(m_ShipDots.GetName(0).c_str());
+                CGUIWnd* parent = first != nullptr ? first->GetParent() : nullptr;
+                if (parent == nullptr ||
+                    CDynamicGUIElementManager::GetInstance()->CreateLabel("MINIMAP_SHIPDOT_TEMPLATE", name.c_str(),
+                                                                          parent) == nullptr)
+                    break;
+                m_ShipDots.Add(name.c_str());
+            }
+            CGUIWndLabel* label = m_ShipDots[dot];
+            label->SetVisible(true, true, true);
+            label->SetColor(m_MerchantShipTypes.count(ship->m_GUID) != 0 ? grey : player->m_Color);
+            CentreOn(label, ship->m_Position);
+            if (m_Selected.count(hid) != 0 || m_Marked.count(hid) != 0)
+                CBlinkManager::GetInstance()->StartBlink(m_ShipDots.GetName(dot));
+            else
+                CBlinkManager::GetInstance()->StopBlink(m_ShipDots.GetName(dot));
+            ++dot;
+        }
+    }
+    for (; dot < m_ShipDots.GetCount(); ++dot)
+        m_ShipDots[dot]->SetVisible(false, true, true);
+}
+
+void CMiniMapWrapper::UpdateFactionDots()
+{
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    if (world == nullptr)
+        return;
+    if (!m_FactionPlayersFound) {
+        const int32 nations[3] = {2, 1, 4};
+        for (int32 i = 0; i < 3; ++i)
+            m_FactionPlayers[i] = m_GameEngine->FindPlayerByValue(nations[i]);
+        m_FactionPlayersFound = true;
+    }
+    for (int32 i = 0; i < 3; ++i) {
+        bool visible = false;
+        const int32 player = m_FactionPlayers[i];
+        const std::vector<int32> islands =
+            player >= 0 && player < 30 ? world->GetIslandsWithPlayer(player) : std::vector<int32>();
+        CIsland* island = islands.empty() ? nullptr : world->GetIsland(islands.front());
+        if (CHandle* warehouse = island != nullptr ? MapObject(island->GetWarehouseHID(player), world) : nullptr) {
+            visible = Uncovered(world, warehouse->m_Position);
+            if (!m_FactionDotsPlaced)
+                CentreOn(m_FactionDots[i], warehouse->m_Position);
+        }
+        m_FactionDots[i]->SetVisible(visible, true, true);
+    }
+    m_FactionDotsPlaced = true;
+}
+
+void CMiniMapWrapper::UpdateTwister()
+{
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    CGUIWndLabel* marker = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(m_Twister);
+    marker->SetVisible(false, true, true);
+    if (world == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (int32 hid : m_Twisters) {
+        CHandle* object = MapObject(hid, world);
+        auto* disaster = object != nullptr ? static_cast<CPropertyDisaster*>(object->GetProperty(PROPERTYTYPE_DISASTER))
+                                           : nullptr;
+        // -1 without disaster data.
+        if (disaster == nullptr || disaster->GetDisasterType() != CPropertyDisaster::TYPE_TWISTER)
+            continue;
+        CentreOn(marker, object->m_Position);
+        marker->SetVisible(true, true, true);
     }
 }
 

@@ -106,6 +106,8 @@ public:
     void SetShipMarked(int32 hid, bool marked);
     const std::set<int32>& GetMarked() const { return m_Marked; }
     const std::set<int32>& GetSelected() const { return m_Selected; }
+    // Every ship type of the merchant fleets' levels: their dots are grey.
+    const std::set<int32>& GetMerchantShipTypes() const { return m_MerchantShipTypes; }
 
     // --- Geometry --------------------------------------------------------------
     // The placeholder's pixel rectangle grown about its centre by the diagonal.
@@ -127,6 +129,14 @@ public:
     // The drawing hook: the map's place to the render side, the pings, the
     // force-north button; the selected set follows the selection.
     void OnDrawFrame(const RECT& rect);
+    // The per-frame steps of the main control: the ship dots, the faction
+    // dots and the twister marker.
+    void UpdateShipDots();
+    void UpdateFactionDots();
+    void UpdateTwister();
+    // A window of the map centred on a world position (20.12).
+    void CentreOn(CGUIWnd* window, const CFixedVector3& position);
+
     // How often the map's place went to the render side.
     int32 GetViewsHanded() const { return m_ViewsHanded; }
     void SetOverlaysShown(bool shown) { m_OverlaysShown = shown; }
@@ -147,7 +157,12 @@ private:
     std::vector<int32> m_Twisters;
     std::set<int32> m_Selected;
     std::set<int32> m_Marked;
+    std::set<int32> m_MerchantShipTypes;
+    int32 m_FactionPlayers[3] = {-1, -1, -1};
+    bool m_FactionPlayersFound = false;
+    bool m_FactionDotsPlaced = false;
     int32 m_PingTexture = -1;
+    int32 m_RouteLineTexture = -1;
     bool m_RotateWithCamera = false;
     bool m_OverlaysShown = true;
     int32 m_ViewsHanded = 0;

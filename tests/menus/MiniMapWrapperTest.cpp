@@ -4,7 +4,9 @@
 
 #include "tests/Game/TradeRouteSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "Game/Player.h"
 #include "gui/core/GUICore.h"
 #include "gui/definitions/GUIWndDesktop.h"
@@ -29,6 +31,12 @@ protected:
         m_Placeholder = new CGUIWndLabel("MINIMAP_PLACEHOLDER");
         m_GUI.GetDesktop()->AddChild(m_Placeholder);
         m_Placeholder->SetRect(100, 200, 300, 400);
+        for (const char* name : {"MINIMAP_SHIP_DOT0", "MINIMAP_SHIP_DOT1", "MINIMAP_TWISTER", "MINIMAP_FACTION_DOT1",
+                                 "MINIMAP_FACTION_DOT2", "MINIMAP_FACTION_DOT3"}) {
+            auto* dot = new CGUIWndLabel(name);
+            m_Placeholder->AddChild(dot);
+            dot->SetRect(0, 0, 8, 8);
+        }
         for (const char* name : {"MINIMAP_SELECT_NEXT_SHIP_BUTTON", "MINIMAP_SELECT_NEXT_WAREHOUSE_BUTTON"})
             m_GUI.GetDesktop()->AddChild(new CGUIWndButton(CGUIWndCreateParams(name), CGUIButtonSetting(), nullptr));
         CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
@@ -175,6 +183,86 @@ TEST_F(MiniMapWrapperTest, TheNextShipAndWarehouseButtonsAreEnabledExactlyWhenTh
     ship->SetEnabled(false);
     Map().OnUpdateMinimap(CGUIEventContext());
     EXPECT_FALSE(ship->IsEnabled());
+}
+
+// Every shown ship of an active player on uncovered land gets a dot in its
+// player's colour at its point, further dots coming from the template; when
+// fewer ships are on uncovered land the dots left over are hidden, not removed.
+TEST_F(MiniMapWrapperTest, EachShipOnUncoveredLandHasADotAtItsPointAndTheDotsLeftOverAreHidden)
+{
+    World()->SetRevealWorld(true);
+    ASSERT_NE(MakeNear(kShip, 0, Warehouse(1, 0), 4, 4), nullptr);
+    std::vector<std::pair<CHandle*, uint32>> ships;
+    for (int32 player = 0; player < 30; ++player)
+        if (CPlayer* owner = m_Engine->GetPlayer(player); owner && (owner->m_IsPlayerActive || owner->m_PlayerID == 15)) {
+            std::vector<int32> hids;
+            owner->GetShips(hids);
+            for (int32 hid : hids)
+                if (CHandle* ship = Object(hid); ship && ship->GetStatus() != CHandle::STATUS_HIDDEN)
+                    ships.emplace_back(ship, Map().GetMerchantShipTypes().count(ship->m_GUID)
+                                                 ? static_cast<uint32>(g_pGUIBalancing->GetMinimapGrayedOutColor())
+                                                 : owner->m_Color);
+        }
+    ASSERT_GE(ships.size(), 3u) << "more ships than the dialog's two dots";
+    Map().UpdateShipDots();
+    for (size_t i = 0; i < ships.size(); ++i) {
+        CGUIWnd* dot = GetGUIElementMap().FindWnd(("MINIMAP_SHIP_DOT" + std::to_string(i)).c_str());
+        ASSERT_NE(dot, nullptr) << i;
+        EXPECT_EQ(dot->GetParent(), m_Placeholder) << i;
+        EXPECT_TRUE(dot->IsVisible(false)) << i;
+        const POINT point = Map().WorldToMinimap(ships[i].first->m_Position.m_x, ships[i].first->m_Position.m_z);
+        const RECT rect = dot->GetRect(false);
+        EXPECT_EQ(rect.left + (rect.right - rect.left) / 2, point.x) << i;
+        EXPECT_EQ(rect.top + (rect.bottom - rect.top) / 2, point.y) << i;
+        EXPECT_EQ(dot->GetSettings().m_Color, ships[i].second) << i;
+    }
+    // Covered land again: only the ships on discovered tiles keep a dot.
+    World()->SetRevealWorld(false);
+    size_t uncovered = 0;
+    for (const auto& [ship, colour] : ships)
+        uncovered += World()->IsTileDiscovered(PositionToTile(ship->m_Position).x, PositionToTile(ship->m_Position).y);
+    Map().UpdateShipDots();
+    size_t shown = 0;
+    for (size_t i = 0; i < ships.size(); ++i) {
+        CGUIWnd* dot = GetGUIElementMap().FindWnd(("MINIMAP_SHIP_DOT" + std::to_string(i)).c_str());
+        ASSERT_NE(dot, nullptr) << "a dot was removed";
+        shown += dot->IsVisible(false);
+        if (i >= uncovered) {
+            EXPECT_FALSE(dot->IsVisible(false)) << i;
+        }
+    }
+    EXPECT_EQ(shown, uncovered);
+}
+
+// A faction with a player shows its dot at the warehouse of the player's
+// first island; one without stays hidden; no twister, no marker.
+TEST_F(MiniMapWrapperTest, AFactionDotLiesOnItsPlayersWarehouseAndOnesWithoutPlayerAndTheTwisterStayHidden)
+{
+    World()->SetRevealWorld(true);
+    for (const char* name : {"MINIMAP_FACTION_DOT1", "MINIMAP_FACTION_DOT2", "MINIMAP_FACTION_DOT3", "MINIMAP_TWISTER"})
+        GetGUIElementMap().FindWnd(name)->SetVisible(true, false, true);
+    Map().UpdateFactionDots();
+    const int32 nations[3] = {2, 1, 4};
+    int32 withPlayer = 0;
+    for (int32 i = 0; i < 3; ++i) {
+        CGUIWnd* dot = GetGUIElementMap().FindWnd(("MINIMAP_FACTION_DOT" + std::to_string(i + 1)).c_str());
+        const int32 player = m_Engine->FindPlayerByValue(nations[i]);
+        const std::vector<int32> islands = player >= 0 ? World()->GetIslandsWithPlayer(player) : std::vector<int32>();
+        CHandle* warehouse = islands.empty() ? nullptr : Object(Island(islands.front())->GetWarehouseHID(player));
+        EXPECT_EQ(dot->IsVisible(false), warehouse != nullptr) << i;
+        if (warehouse == nullptr)
+            continue;
+        ++withPlayer;
+        const POINT point = Map().WorldToMinimap(warehouse->m_Position.m_x, warehouse->m_Position.m_z);
+        const RECT rect = dot->GetRect(false);
+        EXPECT_EQ(rect.left + (rect.right - rect.left) / 2, point.x) << i;
+        EXPECT_EQ(rect.top + (rect.bottom - rect.top) / 2, point.y) << i;
+    }
+    EXPECT_GE(withPlayer, 1) << "the bundled map has a faction player";
+    EXPECT_LT(withPlayer, 3) << "the bundled map lacks a faction player";
+    Map().AddTwister(-1);
+    Map().UpdateTwister();
+    EXPECT_FALSE(GetGUIElementMap().FindWnd("MINIMAP_TWISTER")->IsVisible(false));
 }
 
 } // namespace

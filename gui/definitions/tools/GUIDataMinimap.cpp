@@ -57,5 +57,8 @@ bool WriteMinimap(const std::filesystem::path& root)
                               Handler("OnRender", {{"UPDATE_MINIMAP", ""}}) + placeholder + buttons + "</FRAME>\n";
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
-    return WriteText(folder / "minimap.dlg", frame);
+    // The ship dots beyond the dialog's two are made from this template.
+    const std::string dotTemplate = "<TEMPLATE>\n<ACCESSID>MINIMAP_SHIPDOT_TEMPLATE</ACCESSID>\n" +
+                                    MenuExtent(0, 0, kDotSize, kDotSize) + "<TRANSPARENT>1</TRANSPARENT>\n</TEMPLATE>\n";
+    return WriteText(folder / "minimap.dlg", frame) && WriteText(folder / "minimap_templates.tpl", dotTemplate);
 }

@@ -34,6 +34,7 @@
 #include "gui/core/MenuNumbers.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/MainControlListeners.h"
+#include "menus/MiniMapWrapper.h"
 #include "gui/managers/GUIStatistics.h"
 #include "gui/core/GUIWndState.h"
 #include "gui/definitions/GUIWndDesktop.h"
@@ -604,9 +605,12 @@ void CMainControl::SyncStep()
             if (CGUIWndSetBuilding* building = toolBar->GetSetBuildingWnd();
                 building && (building->IsShown() || toolBar->GetSetStreetWnd()->IsShown()))
                 building->Send(406, {0, 0});
-        // TODO: the minimap's four per-frame steps, once the minimap exists
-        // (issue "Influence areas and coloured tiles, the fog over
-        // undiscovered land, and the minimap").
+        // The minimap's per-frame steps; its trade-route line is not drawn yet.
+        if (CMiniMapWrapper* minimap = m_GameEngine->GetMiniMap()) {
+            minimap->UpdateFactionDots();
+            minimap->UpdateShipDots();
+            minimap->UpdateTwister();
+        }
         if (m_GameEngine->m_PendingEndScreen != -1) {
             // TODO: open the end-of-game screen with the request unless the
             // engine blocks it, once the screen exists.

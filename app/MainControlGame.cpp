@@ -12,6 +12,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "menus/hud/QuorToolBar.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/Player.h"
 #include "app/Dispatcher.h"
@@ -504,6 +505,10 @@ void CMainControl::InitMenu(int32 ownSlot)
         CPlayer* player = m_GameEngine->GetPlayer(local);
         if (player && g_InitFile && !g_InitFile->m_ProfileName.IsEmpty())
             player->m_Name = CZQStringW(g_InitFile->m_ProfileName);
+        // The tool bar's refresh brings up the HUD windows (with no selection
+        // yet); the level-ready pause keeps and brings back exactly those.
+        if (CQuorToolBar* toolBar = m_GameEngine->GetToolBar())
+            toolBar->RefreshObjectMenus();
     }
     // The next ShowRemembered brings the game's interface up.
     CGameGUIManager* hiding = GetGameGUIManager();

@@ -1,4 +1,5 @@
 #include "menus/InGameListeners.h"
+#include "menus/MiniMapWrapper.h"
 
 #include "Game/ActionButtonBook.h"
 #include "Game/GameEngine/ActiveTransaction.h"
@@ -71,6 +72,7 @@ CGUIListener* Entry(const CGameEngine* engine, int32 index)
 void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
+    CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);

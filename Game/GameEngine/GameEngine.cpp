@@ -152,7 +152,8 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_IntermediatePrices = new CIntermediatePrices(this);
     m_StrategyMap = new CStrategyMapWrapper();
     m_StrategyMap->SetGameEngine(this);
-    m_MiniMap = new CMiniMapWrapper(this);
+    if (CMiniMapWrapper::Creator creator = CMiniMapWrapper::GetCreator())
+        m_MiniMap = creator(this);
     // TODO: the named fonts are fetched (CTextEngine::GetFontContainer) once
     // the issue of the game engine's overlays names them.
     m_TradeLink.m_State = 4;

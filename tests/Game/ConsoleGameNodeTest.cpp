@@ -16,6 +16,7 @@
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "tests/platform/ManualClock.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
         g_SubtitlesSwitch = false;
         CTradeRouteGameTest::TearDown();
         CGameEngine::SetToolBarCreator(nullptr);
+        CMiniMapWrapper::SetCreator(nullptr);
     }
 
     // As the console queues a line: without its leading "/".

@@ -11,6 +11,8 @@
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "render/core/MessageQueue.h"
@@ -106,8 +108,11 @@ int32 StartTheBundledMiniMap(const std::string& commandLine)
         if (chunkX < 0 || chunkZ < 0 || chunkX >= data->chunks.width - 2 * data->borderChunks ||
             chunkZ >= data->chunks.height - 2 * data->borderChunks)
             failed = 6;
-    // Command 76 from the layer's queue: the map layers are drawn.
+    // Command 76 from the layer's queue: the map layers are drawn. The HUD's
+    // minimap goes down first, so that only this command draws the map.
     if (!failed) {
+        if (CGUIWnd* hud = GetGUIElementMap().FindWnd("MINIMAP"))
+            hud->SetVisible(false, true, true);
         // The whole 64 x 64 frame.
         const float rectangle[4] = {0.0f, 0.0f, 64.0f, 64.0f};
         int32 words[4];

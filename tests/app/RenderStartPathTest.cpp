@@ -93,6 +93,7 @@
 #include "app/ServiceSettings.h"
 #include "LoadingScreenSupport.h"
 #include "menus/hud/LoadingScreen.h"
+#include "menus/hud/QuorToolBar.h"
 #include "engine/services/SocketManager.h"
 #include "platform/Socket.h"
 #include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
@@ -2550,6 +2551,10 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
     // by itself or by the click.
     if (g_MainControl && (g_MainControl->m_Flags & 0x20) != 0)
         return 18;
+    // The runs look at the world alone: the HUD that the level start showed
+    // goes down at once.
+    if (CQuorToolBar* toolBar = game ? game->GetToolBar() : nullptr)
+        toolBar->SetHUDEnabled(false);
     return game && pending == 0 ? 0 : 5;
 }
 

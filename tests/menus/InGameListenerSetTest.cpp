@@ -17,6 +17,7 @@
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/ShipMenuBases.h"
 #include "menus/objectmenus/WarehouseMenu.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,7 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_EQ(registered(ObjectmenuShipBase::kMenuID), nullptr);
     EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), nullptr);
     CGameEngine::SetToolBarCreator(nullptr);
+    CMiniMapWrapper::SetCreator(nullptr);
 }
 
 TEST(ActionButtonBookTest, TheSpeedButtonsFollowTheMainControlsGameSpeed)

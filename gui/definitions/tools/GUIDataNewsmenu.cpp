@@ -28,10 +28,7 @@ constexpr int32 kShownQuestRows = 4;
 std::string Window(const char* keyword, const std::string& id, const std::string& templ, int32 left, int32 top,
                    int32 width, int32 height, bool hidden, const std::string& inner)
 {
-    return std::string("<") + keyword + ">\n<ACCESSID>" + id + "</ACCESSID>\n" +
-           (templ.empty() ? "" : "<TEMPLATE_REF_ID>" + templ + "</TEMPLATE_REF_ID>\n") +
-           MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inner + "</" + keyword +
-           ">\n";
+    return DefinitionWindow(keyword, id, templ, left, top, width, height, hidden, inner);
 }
 
 // Labels and boxes let the pointer through to the world and the menus under

@@ -13,6 +13,10 @@
 bool WriteText(const std::filesystem::path& path, const std::string& text);
 std::string MenuExtent(int32 left, int32 top, int32 width, int32 height);
 std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions);
+// A window of a definition: its keyword, access id, template (none when
+// empty), extent, hidden state and what lies inside.
+std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,
+                             int32 top, int32 width, int32 height, bool hidden, const std::string& inner);
 
 // One flat, stretched cell per named background, so that a picture of a
 // widget tells which state it drew.
@@ -24,6 +28,9 @@ struct SFlatBackground
 };
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
+
+// The minimap's dialog.
+bool WriteMinimap(const std::filesystem::path& root);
 
 // The news column's dialog, templates, sequences and backgrounds.
 bool WriteNewsmenu(const std::filesystem::path& root);

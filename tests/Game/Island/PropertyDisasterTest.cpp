@@ -34,6 +34,7 @@ protected:
         // A render side, so that the parameter blocks reach a pool; the
         // world is set up again on the new engine.
         m_Engine.reset();
+        CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
         m_Engine = std::make_unique<CGameEngine>(&m_Root, &m_Layer, &m_MainControl);
         CNoriaTestWorld::SetUpWorld();
         World()->SetRevealWorld(true);
@@ -45,6 +46,7 @@ protected:
     {
         *const_cast<SBalancingThunderstorm*>(g_pBalancing->GetThunderstorm()) = m_Thunderstorm;
         CNoriaTestWorld::TearDown();
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     CHandle* Storm(int32 guid, int32 x, int32 z) { return GetHandleByHID(MakeAt(x, z, guid)); }
     static CPropertyDisaster* Disaster(CHandle* object)

@@ -83,10 +83,12 @@ protected:
         ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
         g_GameCreateParameters = CGameCreateParameters();
         g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
+        CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
     }
     void TearDown() override
     {
         m_Engine.reset();
+        CMiniMapWrapper::SetCreator(nullptr);
         // The game folder copy is the process's: no world quest file stays.
         std::error_code ignored;
         fs::remove("data/maps/FirstIsles_Quests.xml", ignored);

@@ -9,6 +9,7 @@
 #include "menus/hud/GUIOrder.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
     {
         CTradeRouteGameTest::TearDown();
         CGameEngine::SetToolBarCreator(nullptr);
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     CGUIOrder& Order() { return *m_Engine->GetToolBar()->GetGUIOrder(); }
     static COrderRequest Request(int32 hitKind, int32 type, int32 target, int64 x, int64 y, int32 extra = 0)

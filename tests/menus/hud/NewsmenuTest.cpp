@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         m_GUI.Init();
+        CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
         CTradeRouteGameTest::SetUp();
         m_Engine->m_CurPlayerID = 0;
         for (int32 i = 0; i < 20; ++i) {
@@ -87,6 +88,7 @@ protected:
         ReleaseShift();
         m_Menu.reset();
         CTradeRouteGameTest::TearDown();
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     CGUIWnd* Add(CGUIWnd* window)
     {

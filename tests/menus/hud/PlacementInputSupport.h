@@ -6,6 +6,7 @@
 
 #include "menus/InGameListeners.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ protected:
         m_Listener.reset();
         CTradeRouteGameTest::TearDown();
         CGameEngine::SetToolBarCreator(nullptr);
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     // {id, arguments...} as the windows send it.
     int32 Notify(std::vector<int32> words)

@@ -16,6 +16,7 @@
 #include "menus/InGameListeners.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
     {
         CTradeRouteGameTest::TearDown();
         CGameEngine::SetToolBarCreator(nullptr);
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     CQuorToolBar& Bar() { return *m_Engine->GetToolBar(); }
     // A frame of the desktop under the name, shown or hidden at once.

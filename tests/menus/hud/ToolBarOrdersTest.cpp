@@ -17,6 +17,7 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "online/OnlineServices.h"
+#include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ protected:
     {
         CTradeRouteGameTest::TearDown();
         CGameEngine::SetToolBarCreator(nullptr);
+        CMiniMapWrapper::SetCreator(nullptr);
     }
     CQuorToolBar& Bar() { return *m_Engine->GetToolBar(); }
     int32 Notify(std::vector<int32> words)

@@ -5,6 +5,7 @@
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
+#include "menus/hud/Questmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ShipMenu.h"
@@ -26,6 +27,8 @@ CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(e
 
 // The set holds the warehouse menu by its menu's base.
 CGUIListener* CreateNewsMenu(CGameEngine* engine) { return new CNewsMenuListener(engine); }
+
+CGUIListener* CreateQuestLog(CGameEngine* engine) { return new CQuestLogListener(engine); }
 
 CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
 {
@@ -69,6 +72,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
 }
 
@@ -102,4 +106,9 @@ CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)
 {
     return static_cast<CNewsMenuListener*>(Entry(engine, CInGameListenerSet::kNewsMenuListener));
+}
+
+CQuestLogListener* GetQuestLogListener(const CGameEngine* engine)
+{
+    return static_cast<CQuestLogListener*>(Entry(engine, CInGameListenerSet::kQuestLogListener));
 }

@@ -6,7 +6,7 @@
 // right click deletes it, the pointer over it shows its text and pings its
 // source; a click on a quest button selects the quest, the pointer over it
 // shows its hints. The frame asks its listener for the view and the hovered
-// reminder's hints at every drawing.
+// reminder's hints at every drawing, and the quest log for its update.
 
 #include "gui/definitions/tools/GUIDataParts.h"
 
@@ -28,10 +28,7 @@ constexpr int32 kShownQuestRows = 4;
 std::string Window(const char* keyword, const std::string& id, const std::string& templ, int32 left, int32 top,
                    int32 width, int32 height, bool hidden, const std::string& inner)
 {
-    return std::string("<") + keyword + ">\n<ACCESSID>" + id + "</ACCESSID>\n" +
-           (templ.empty() ? "" : "<TEMPLATE_REF_ID>" + templ + "</TEMPLATE_REF_ID>\n") +
-           MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inner + "</" + keyword +
-           ">\n";
+    return DefinitionWindow(keyword, id, templ, left, top, width, height, hidden, inner);
 }
 
 // Labels and boxes let the pointer through to the world and the menus under
@@ -132,10 +129,7 @@ std::string MoveUp()
     return Sequence(300, from + to);
 }
 
-std::string Template(const std::string& id, const std::string& inner)
-{
-    return "<TEMPLATE>\n<ACCESSID>" + id + "</ACCESSID>\n" + inner + "</TEMPLATE>\n";
-}
+std::string Template(const std::string& id, const std::string& inner) { return DefinitionTemplate(id, inner); }
 
 } // namespace
 
@@ -164,7 +158,9 @@ bool WriteNewsmenu(const std::filesystem::path& root)
         MenuExtent(1280 - kColumnWidth - 10, 100, kColumnWidth, height) +
         // Under the object menus, which open on the same side.
         "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>150</ZORDER>\n" +
-        Handler("OnRender", {{"UPDATE_MESSAGE_VIEW", ""}, {"UPDATE_QUEST_REMINDER_PINGS", ""}}) +
+        // The quest log keeps the reminder rows current even while it is closed.
+        Handler("OnRender",
+                {{"UPDATE_MESSAGE_VIEW", ""}, {"UPDATE_QUEST_REMINDER_PINGS", ""}, {"UPDATE_QUESTMENU", ""}}) +
         Label("NEWSMENU_NEWSBOX", 0, 0, kColumnWidth, height, false, column) + "</FRAME>\n";
     const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     const std::string buttonExtent = MenuExtent(0, 0, kRowHeight, kRowHeight);

@@ -27,6 +27,20 @@ std::string Handler(const char* event, const std::vector<std::pair<std::string, 
     return text + "</EVENTHANDLER>\n";
 }
 
+std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,
+                             int32 top, int32 width, int32 height, bool hidden, const std::string& inner)
+{
+    return std::string("<") + keyword + ">\n<ACCESSID>" + id + "</ACCESSID>\n" +
+           (templ.empty() ? "" : "<TEMPLATE_REF_ID>" + templ + "</TEMPLATE_REF_ID>\n") +
+           MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inner + "</" + keyword +
+           ">\n";
+}
+
+std::string DefinitionTemplate(const std::string& id, const std::string& inner)
+{
+    return "<TEMPLATE>\n<ACCESSID>" + id + "</ACCESSID>\n" + inner + "</TEMPLATE>\n";
+}
+
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)
 {
     CBackgroundLayoutManager manager;

@@ -191,8 +191,8 @@ void CQuestLogListener::BuildQuestEntry(const Key& key, const char* parentName, 
             Factory()->CreateBoxLayout("QUESTMENU_BODYBOX", EntryName(prefix, "QUEST_BODYBOX_", key).c_str(), entity);
         Fit(body, "VERTICAL");
         SetVisible(body, false);
-        CGUIWndLabel* topicPanel =
-            Factory()->CreateLabel("QUESTMENU_TOPIC_TEMPLATE", EntryName(prefix, "QUEST_TOPICPANEL_", key).c_str(), body);
+        const std::string topicPanelName = EntryName(prefix, "QUEST_TOPICPANEL_", key);
+        CGUIWndLabel* topicPanel = Factory()->CreateLabel("QUESTMENU_TOPIC_TEMPLATE", topicPanelName.c_str(), body);
         Fit(topicPanel, "VERTICAL");
         CGUIWndLabel* topicIcon = Factory()->CreateLabel(
             "QUESTMENU_TOPIC_ICON_TEMPLATE", EntryName(prefix, "QUEST_TOPICICON_", key).c_str(), topicPanel);
@@ -200,8 +200,9 @@ void CQuestLogListener::BuildQuestEntry(const Key& key, const char* parentName, 
         const CProfileDataStandard* giverStandard = giverProfile != nullptr ? giverProfile->GetStandard() : nullptr;
         if (topicIcon != nullptr && giverStandard != nullptr)
             topicIcon->SetIconGUID(giverStandard->GetGUID());
+        const std::string topicBoxName = EntryName(prefix, "QUEST_TOPICBOX_", key);
         CGUIWndBoxLayout* topicBox =
-            Factory()->CreateBoxLayout("QUESTMENU_TOPIC_BOX", EntryName(prefix, "QUEST_TOPICBOX_", key).c_str(), topicPanel);
+            Factory()->CreateBoxLayout("QUESTMENU_TOPIC_BOX", topicBoxName.c_str(), topicPanel);
         Fit(topicBox, "VERTICAL");
         int32 lineCounter = 0;
         BuildTopicLine(key, topicBox, 0, lineCounter, false);
@@ -277,8 +278,8 @@ void CQuestLogListener::BuildQuestEntry(const Key& key, const char* parentName, 
     if (CGUIWndLabel* typeLabel =
             Factory()->CreateLabel("QUESTMENU_TYPE", EntryName(prefix, "QUEST_TYPE_", key).c_str(), labelParent))
         typeLabel->SetIconGUID(CGUIListenerHelper::GetQuestSpeakerGUID(quest));
-    if (CGUIWndLabel* giverLabel = Factory()->CreateLabel("QUESTMENU_QUESTGIVER",
-                                                          EntryName(prefix, "QUEST_GIVER_", key).c_str(), labelParent)) {
+    const std::string giverName = EntryName(prefix, "QUEST_GIVER_", key);
+    if (CGUIWndLabel* giverLabel = Factory()->CreateLabel("QUESTMENU_QUESTGIVER", giverName.c_str(), labelParent)) {
         const CPlayer* current = m_Engine->GetCurrentPlayer();
         const CProfileDataStandard* talkingStandard = talking != nullptr ? talking->GetStandard() : nullptr;
         if (campaign) {
@@ -327,9 +328,8 @@ void CQuestLogListener::BuildTopicLine(const Key& key, CGUIWndBoxLayout* topicBo
     }
     Factory()->CreateLabel("QUESTMENU_SOLVED_SUBQUEST_ICON",
                            LineName(kListPrefix, "QUEST_RESOLVED_SUB_ICON_", key.first, key.second, k).c_str(), line);
-    if (CGUIWndLabel* text = Factory()->CreateLabel(
-            "QUESTMENU_TOPIC_TEXT_TEMPLATE", LineName(kListPrefix, "QUEST_TOPICTEXT_", key.first, key.second, k).c_str(),
-            line)) {
+    const std::string textName = LineName(kListPrefix, "QUEST_TOPICTEXT_", key.first, key.second, k);
+    if (CGUIWndLabel* text = Factory()->CreateLabel("QUESTMENU_TOPIC_TEXT_TEMPLATE", textName.c_str(), line)) {
         text->SetText(TagText(u"[QUEST_INFOTEXT %d]", key.first), true);
         SetQuestFormat(text, key.first, subQuest ? 3 : 2);
     }
@@ -366,7 +366,8 @@ void CQuestLogListener::BuildItemLine(const char* base, const Key& key, CGUIWnd*
     CGUIWndLabel* panel = Factory()->CreateLabel((prefix + "_PANEL").c_str(), name("PANEL").c_str(), box);
     Fit(panel, "");
     CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
-    const CFeatureDataContainer* feature = features != nullptr && iconGUID > 0 ? features->GetFeature(iconGUID) : nullptr;
+    const CFeatureDataContainer* feature =
+        features != nullptr && iconGUID > 0 ? features->GetFeature(iconGUID) : nullptr;
     if (panel != nullptr && feature != nullptr && feature->GetItem() != nullptr) {
         CGUIToolTipSetting tip = panel->GetToolTipSetting();
         CTextFormat copy = tip.m_TextFormat.Copy();
@@ -467,8 +468,8 @@ void CQuestLogListener::BuildVictoryRow(CGUIWnd* panel, int32 questId, int32 ind
             number = range.m_Min;
         }
     }
-    if (CGUIWndLabel* condition = Factory()->CreateLabel(
-            "QUESTMENU_CONDITION_PANEL", LineName(kListPrefix, "CONDITION_PANEL_", questId, index, kind).c_str(), row)) {
+    const std::string conditionName = LineName(kListPrefix, "CONDITION_PANEL_", questId, index, kind);
+    if (CGUIWndLabel* condition = Factory()->CreateLabel("QUESTMENU_CONDITION_PANEL", conditionName.c_str(), row)) {
         CZQStringW text;
         text.Format(u"[FIXEDSIZE_ICONGUID 16 %d 0] %s %s", guid, CGUIListenerHelper::FormatNumber(number).GetString(),
                     Text(guid).GetString());

@@ -23,6 +23,7 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPoolList.h"
+#include "Game/ThirdMessageList.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
@@ -173,7 +174,20 @@ int32 RunQuestLog(const std::string& commandLine)
     const int32 local = game->m_CurPlayerID;
     if (quest->StartQuest(local, 0, nullptr, nullptr, true) != quest->m_QuestID)
         return QuestFail(8, "the quest does not start for the local player");
-    if (!program.FramesUntil(40, [&] { return Logged(log, quest->m_QuestID); }))
+    // The quest's start message enters the log when it goes: the player
+    // closes it as soon as it shows.
+    CThirdMessageList* messages = game->GetThirdMessageList();
+    const auto closeStartMessage = [&] {
+        for (int32 i = 0; messages != nullptr && i < messages->GetMessageCount(); ++i)
+            if (messages->GetMessageAt(i)->m_QuestID == quest->m_QuestID) {
+                messages->RemoveMessageAt(i, true);
+                break;
+            }
+    };
+    if (!program.FramesUntil(200, [&] {
+            closeStartMessage();
+            return Logged(log, quest->m_QuestID);
+        }))
         return QuestFail(9, "the started quest is not in the quest log");
     const std::string suffix = std::to_string(quest->m_QuestID) + "_" + std::to_string(quest->GetCallCount(local));
     const std::string entity = "QUESTMENU_DYNELEMENT_QUEST_ENTITY_" + suffix;

@@ -129,8 +129,6 @@ std::string MoveUp()
     return Sequence(300, from + to);
 }
 
-std::string Template(const std::string& id, const std::string& inner) { return DefinitionTemplate(id, inner); }
-
 } // namespace
 
 bool WriteNewsmenu(const std::filesystem::path& root)
@@ -164,15 +162,15 @@ bool WriteNewsmenu(const std::filesystem::path& root)
         Label("NEWSMENU_NEWSBOX", 0, 0, kColumnWidth, height, false, column) + "</FRAME>\n";
     const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     const std::string buttonExtent = MenuExtent(0, 0, kRowHeight, kRowHeight);
-    const std::string templates =
-        Template("MESSAGE_BUTTON_TEMPLATE", buttonBackground + buttonExtent) +
-        Template("MESSAGE_BUTTON_MAINQUEST_TEMPLATE",
-                 "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonGold.bg2</BACKGROUND>\n" +
-                     buttonExtent) +
-        Template("MESSAGE_BUTTON_SIDEQUEST_TEMPLATE",
-                 "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonSilver.bg2</BACKGROUND>\n" +
-                     buttonExtent) +
-        Template("NEWS_BUTTONBOX_TEMPLATE", "<YSPACE>" + std::to_string(kRowSpace) + "</YSPACE>\n");
+    const TemplateList templates = {
+        {"MESSAGE_BUTTON_TEMPLATE", buttonBackground + buttonExtent},
+        {"MESSAGE_BUTTON_MAINQUEST_TEMPLATE",
+         "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonGold.bg2</BACKGROUND>\n" +
+             buttonExtent},
+        {"MESSAGE_BUTTON_SIDEQUEST_TEMPLATE",
+         "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonSilver.bg2</BACKGROUND>\n" +
+             buttonExtent},
+        {"NEWS_BUTTONBOX_TEMPLATE", "<YSPACE>" + std::to_string(kRowSpace) + "</YSPACE>\n"}};
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     std::filesystem::create_directories(folder);
@@ -184,7 +182,7 @@ bool WriteNewsmenu(const std::filesystem::path& root)
     const auto flat = [&](const char* file, int32 sheet, int32 cell) {
         return WriteFlatLayout(root, (std::string(frames) + file).c_str(), {{"normal", sheet, cell}});
     };
-    return WriteText(folder / "newsmenu.dlg", menu) && WriteText(folder / "newsmenu_templates.tpl", templates) &&
+    return WriteText(folder / "newsmenu.dlg", menu) && WriteTemplateFiles(folder, templates) &&
            WriteText(sequences / "MessageTextFadeOut.xml", fadeOut) &&
            WriteText(sequences / "MoveUpMessages.xml", MoveUp()) && WriteText(sequences / "MoveUpQuests.xml", MoveUp()) &&
            flat("MessageBarCenter.bg2", 2, 1) && flat("MessageBarCenterTopOnly.bg2", 2, 2) &&

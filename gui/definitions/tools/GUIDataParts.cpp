@@ -3,6 +3,7 @@
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -39,6 +40,18 @@ std::string DefinitionWindow(const char* keyword, const std::string& id, const s
 std::string DefinitionTemplate(const std::string& id, const std::string& inner)
 {
     return "<TEMPLATE>\n<ACCESSID>" + id + "</ACCESSID>\n" + inner + "</TEMPLATE>\n";
+}
+
+bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList& templates)
+{
+    for (const auto& [id, inner] : templates) {
+        std::string file = id;
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!WriteText(folder / (file + ".tpl"), DefinitionTemplate(id, inner)))
+            return false;
+    }
+    return true;
 }
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)

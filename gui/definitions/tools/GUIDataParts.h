@@ -28,6 +28,10 @@ struct SFlatBackground
 std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,
                              int32 top, int32 width, int32 height, bool hidden, const std::string& inner);
 std::string DefinitionTemplate(const std::string& id, const std::string& inner);
+// One file per template, named after it in small letters: the definitions
+// read a template file's first element only.
+using TemplateList = std::vector<std::pair<std::string, std::string>>;
+bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList& templates);
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
 

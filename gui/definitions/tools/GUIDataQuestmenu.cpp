@@ -60,13 +60,15 @@ std::string SortButtons()
 std::string HelperPage()
 {
     const std::string body =
-        Label("HELPERQUEST_QUESTGIVER", 0, 0, 40, 40, false, "") + Label("HELPERQUEST_TITLE", 44, 0, 300, 24, false, "") +
+        Label("HELPERQUEST_QUESTGIVER", 0, 0, 40, 40, false, "") +
+        Label("HELPERQUEST_TITLE", 44, 0, 300, 24, false, "") +
         Label("HELPERQUEST_STATUSICON", 350, 0, 24, 24, true, "") +
         Label("HELPERQUEST_INFO_TEXT", 0, 44, kEntryWidth, 60, false, "") +
         Label("HELPERQUEST_STORY_TEXT", 0, 108, kEntryWidth, 60, false, "");
     return Label("QUESTMENU_HELPERQUEST", 10, kHelperTop, kEntryWidth, kHelperHeight, true,
                  Box("HELPERQUEST_BODYBOX", 0, 0, kEntryWidth, 170, false, body) +
-                     Button("HELPERQUEST_PREV", 0, 174, 60, 24, Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "-1"}})) +
+                     Button("HELPERQUEST_PREV", 0, 174, 60, 24,
+                            Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "-1"}})) +
                      Button("HELPERQUEST_NEXT", kEntryWidth - 60, 174, 60, 24,
                             Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "1"}})));
 }
@@ -84,13 +86,14 @@ std::string VictoryPanel()
 std::string Extent(int32 width, int32 height) { return MenuExtent(0, 0, width, height); }
 
 // The window templates of an entry, its lines and the victory rows.
-std::string Templates()
+TemplateList Templates()
 {
     const std::string label = "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n";
     const std::string box = "<YSPACE>2</YSPACE>\n";
-    const std::string header = "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + Extent(kEntryWidth, kHeaderHeight);
-    std::string text;
-    const auto add = [&](const char* id, const std::string& inner) { text += DefinitionTemplate(id, inner); };
+    const std::string header =
+        "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + Extent(kEntryWidth, kHeaderHeight);
+    TemplateList list;
+    const auto add = [&](const std::string& id, const std::string& inner) { list.emplace_back(id, inner); };
     add("QUESTMENU_ENTITY", label + Extent(kEntryWidth, kHeaderHeight + 6));
     add("QUESTMENU_BODYBOX", box + MenuExtent(0, kHeaderHeight + 6, kEntryWidth, 100));
     add("QUESTMENU_TOPIC_TEMPLATE", label + Extent(kEntryWidth, 40));
@@ -105,10 +108,12 @@ std::string Templates()
         header + "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonGold.bg2</BACKGROUND>\n");
     add("QUESTMENU_HEADER_SIDEQUEST",
         header + "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonSilver.bg2</BACKGROUND>\n");
-    add("QUESTMENU_TYPE", label + Extent(40, 40));
-    add("QUESTMENU_QUESTGIVER", label + MenuExtent(44, 0, 40, 40));
-    add("QUESTMENU_QUESTNAME", label + MenuExtent(88, 0, kEntryWidth - 88, kHeaderHeight));
-    add("QUESTMENU_HEADERTEXT", label + Extent(kEntryWidth - 88, kHeaderHeight));
+    // The header's labels let the pointer through to the header.
+    const std::string onHeader = label + "<TRANSPARENT>1</TRANSPARENT>\n";
+    add("QUESTMENU_TYPE", onHeader + Extent(40, 40));
+    add("QUESTMENU_QUESTGIVER", onHeader + MenuExtent(44, 0, 40, 40));
+    add("QUESTMENU_QUESTNAME", onHeader + MenuExtent(88, 0, kEntryWidth - 88, kHeaderHeight));
+    add("QUESTMENU_HEADERTEXT", onHeader + Extent(kEntryWidth - 88, kHeaderHeight));
     add("QUESTMENU_PROGRESS", MenuExtent(0, kHeaderHeight, kEntryWidth, 6) + "<MAXVALUE>100</MAXVALUE>\n");
     add("QUESTMENU_PROGRESS_WARNING", MenuExtent(0, kHeaderHeight, kEntryWidth, 6) +
                                           "<MAXVALUE>100</MAXVALUE>\n<BARCOLOR>12595232</BARCOLOR>\n");
@@ -119,9 +124,9 @@ std::string Templates()
     add("QUESTMENU_TOPIC_TEXT_TEMPLATE", label + MenuExtent(24, 0, kEntryWidth - 68, 24));
     add("QUESTMENU_TOPIC_WARES_BOX", box + Extent(kEntryWidth - 44, 24));
     for (const char* base : {"QUESTMENU_WARESTOGET", "QUESTMENU_REWARD"}) {
-        add((std::string(base) + "_PANEL").c_str(), label + Extent(220, 24));
-        add((std::string(base) + "_ICON").c_str(), label + Extent(24, 24));
-        add((std::string(base) + "_TEXT").c_str(), label + MenuExtent(28, 0, 188, 24));
+        add(std::string(base) + "_PANEL", label + Extent(220, 24));
+        add(std::string(base) + "_ICON", label + Extent(24, 24));
+        add(std::string(base) + "_TEXT", label + MenuExtent(28, 0, 188, 24));
     }
     add("QUESTMENU_OR_SEPARATOR", label + Extent(kEntryWidth, 16));
     add("QUESTMENU_VICTORY_CONDITION_PANEL", box + Extent(kEntryWidth, 40));
@@ -130,7 +135,7 @@ std::string Templates()
     add("QUESTMENU_CONDITION_PANEL", label + Extent(kEntryWidth - 80, 24));
     add("QUESTMENU_RESULT_PANEL", label + MenuExtent(kEntryWidth - 80, 0, 80, 24));
     add("QUESTMENU_SOLVED_ICON", label + "<HIDDEN>1</HIDDEN>\n" + MenuExtent(kEntryWidth - 24, 0, 24, 24));
-    return text;
+    return list;
 }
 
 // A new sub-quest's line flashes its entry's header once.
@@ -166,6 +171,6 @@ bool WriteQuestmenu(const std::filesystem::path& root)
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(sequences);
-    return WriteText(folder / "questmenu.dlg", menu) && WriteText(folder / "questmenu_templates.tpl", Templates()) &&
+    return WriteText(folder / "questmenu.dlg", menu) && WriteTemplateFiles(folder, Templates()) &&
            WriteText(sequences / "QuestMenuNewSubquest.xml", NewSubquestSequence());
 }

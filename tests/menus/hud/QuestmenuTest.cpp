@@ -65,7 +65,8 @@ std::string Quests()
                  "<GetWares><WaresToGet><Wood>30</Wood><Tools>5</Tools></WaresToGet><ItemsToGet><Item><Item>9</Item>"
                  "<ItemCount>2</ItemCount></Item></ItemsToGet></GetWares>") +
            Asset(kOtherQuest, "") + Asset(kStoryQuest, "<QuestType>StoryQuest</QuestType>") +
-           Asset(kHelperA, "<QuestType>HelperQuest</QuestType>") + Asset(kHelperB, "<QuestType>HelperQuest</QuestType>") +
+           Asset(kHelperA, "<QuestType>HelperQuest</QuestType>") +
+           Asset(kHelperB, "<QuestType>HelperQuest</QuestType>") +
            Asset(kVictoryA, "<SpecialFlags>CollectVictoryConditions</SpecialFlags>", Victory(twoCounters)) +
            Asset(kVictoryB, "<SpecialFlags>CollectVictoryConditions</SpecialFlags>", Victory("")) +
            Asset(kParentQuest, "") +
@@ -128,7 +129,10 @@ protected:
         g_GameCreateParameters = CGameCreateParameters();
         CBundledGameTest::TearDown();
     }
-    CQuestInstance* Quest(int32 guid) { return World()->GetQuestManager()->GetPool(QuestTest::kAdmiralSlot)->FindByGUID(guid); }
+    CQuestInstance* Quest(int32 guid)
+    {
+        return World()->GetQuestManager()->GetPool(QuestTest::kAdmiralSlot)->FindByGUID(guid);
+    }
     CQuestLog* Log() { return m_Engine->GetQuestLog(); }
     // Started for the local player and logged: the instance id.
     int32 Start(int32 guid)
@@ -211,8 +215,8 @@ TEST_F(QuestmenuTest, AnEntryIsBuiltOnceWithTheNamesAndParentsOfTheTable)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(Literal(wood).Left(4), CZQStringW(u"30t "));
     EXPECT_EQ(Literal(item).Left(2), CZQStringW(u"2 "));
-    EXPECT_EQ(static_cast<CGUIWndLabel*>(Window(Name("QUEST_BODYTEXT_", id, 1)))->GetTextElement().GetFormat().m_QuestID,
-              id);
+    auto* bodyText = static_cast<CGUIWndLabel*>(Window(Name("QUEST_BODYTEXT_", id, 1)));
+    EXPECT_EQ(bodyText->GetTextElement().GetFormat().m_QuestID, id);
     EXPECT_EQ(static_cast<CGUIWndLabel*>(Window(Name("QUEST_TOPICTEXT_", id, 1) + "_0"))
                   ->GetTextElement()
                   .GetFormat()

@@ -576,3 +576,27 @@ TEST_F(QuestmenuTest, TheRouterCallsHandlerNByIdAndAnswersMinusOneOutside)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(QuestmenuTest, AQuestWhosePlayerIsNoPlayerKeepsTheGiversLook)
+{
+    const int32 id = Start(kOtherQuest);
+    Quest(kOtherQuest)->m_PlayerID = 77;
+    Update();
+    auto* giver = static_cast<CGUIWndLabel*>(Window(Name("QUEST_GIVER_", id, 1)));
+    ASSERT_NE(giver, nullptr);
+    // The label's own default icon: none.
+    EXPECT_EQ(giver->GetIconGUID(), -1);
+    EXPECT_EQ(static_cast<CGUIWndLabel*>(Window(Name("QUEST_TYPE_", id, 1)))->GetIconGUID(), -1);
+    // With the admiral as the giver the label takes his emblem.
+    Player(QuestTest::kAdmiralSlot)->m_symbolGUID = 44002;
+    const int32 other = Start(kSideQuest);
+    Update();
+    auto* admiral = static_cast<CGUIWndLabel*>(Window(Name("QUEST_GIVER_", other, 1)));
+    ASSERT_NE(admiral, nullptr);
+    EXPECT_EQ(admiral->GetIconGUID(), 44002);
+}
+
+} // namespace

@@ -144,7 +144,7 @@ void CQuestLog::SetReminder(const SQuestLogKey& key, bool on, bool automatic)
     m_Changed = true;
 }
 
-bool CQuestLog::HasReminder(const SQuestLogKey& key) const
+bool CQuestLog::IsReminder(const SQuestLogKey& key) const
 {
     for (const SQuestReminder& reminder : m_ReminderQuests)
         if (reminder.m_Key == key)
@@ -152,7 +152,7 @@ bool CQuestLog::HasReminder(const SQuestLogKey& key) const
     return false;
 }
 
-SQuestLogKey CQuestLog::GetQuestAt(int32 index) const
+SQuestLogKey CQuestLog::GetLoggedQuestAt(int32 index) const
 {
     return index >= 0 && index < static_cast<int32>(m_Quests.size()) ? m_Quests[index].m_Key : SQuestLogKey{};
 }

@@ -41,9 +41,9 @@ public:
     // A trigger's entry: the quest counts as offered once more first.
     void AddQuestFromTrigger(int32 questId);
     void SetReminder(const SQuestLogKey& key, bool on, bool automatic);
-    bool HasReminder(const SQuestLogKey& key) const;
+    bool IsReminder(const SQuestLogKey& key) const;
     // The empty key outside the list.
-    SQuestLogKey GetQuestAt(int32 index) const;
+    SQuestLogKey GetLoggedQuestAt(int32 index) const;
     // Index 0 or less gives the first reminder.
     SQuestLogKey GetEntryAt(int32 index) const;
     void ShowReminderQuest(int32 index);

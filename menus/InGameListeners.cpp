@@ -7,6 +7,7 @@
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
+#include "menus/hud/Questmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ActiveTrade.h"
@@ -29,6 +30,8 @@ CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(e
 
 // The set holds the warehouse menu by its menu's base.
 CGUIListener* CreateNewsMenu(CGameEngine* engine) { return new CNewsMenuListener(engine); }
+
+CGUIListener* CreateQuestLog(CGameEngine* engine) { return new CQuestLogListener(engine); }
 
 CGUIListener* CreateWarehouseMenuListener(CGameEngine* engine)
 {
@@ -81,6 +84,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
 }
 
@@ -114,4 +118,9 @@ CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)
 {
     return static_cast<CNewsMenuListener*>(Entry(engine, CInGameListenerSet::kNewsMenuListener));
+}
+
+CQuestLogListener* GetQuestLogListener(const CGameEngine* engine)
+{
+    return static_cast<CQuestLogListener*>(Entry(engine, CInGameListenerSet::kQuestLogListener));
 }

@@ -10,6 +10,7 @@ class CGameEngine;
 class CGUIListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
+class CQuestLogListener;
 class CWarehousemenuListener;
 
 // Typed access to the entries of the game engine's listener set; null when
@@ -17,6 +18,7 @@ class CWarehousemenuListener;
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine);
+CQuestLogListener* GetQuestLogListener(const CGameEngine* engine);
 CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.

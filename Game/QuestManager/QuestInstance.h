@@ -154,6 +154,12 @@ public:
     const std::vector<int32>& GetProblemObjects() const { return m_ProblemObjects; }
     int32 GetHonourReward(int32 player) const;
     int32 GetTimeLimit() const;
+    // What the quest log shows of the reward: "RewardMoney" - "MoneyToPay"
+    // plus the money of entry n of the chosen reward; whether anything shows.
+    int32 GetMoneyReward(int32 entry) const;
+    bool HasVisibleReward() const;
+    // The reward the player is offered now; empty while none was drawn.
+    const CQuestReward& GetCurrentReward() const { return m_RewardChoices.GetChoice(m_LastRewardChoice); }
 
     // --- Run and solving ---------------------------------------------------------
     int32 Update();

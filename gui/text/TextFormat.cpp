@@ -17,4 +17,6 @@ void CTextFormat::Construct()
     m_FontName = CZQString();
     std::fill(std::begin(m_Values4), std::end(m_Values4), 0);
     m_Color = 0xFFFFFFFFu;
+    m_QuestID = -1;
+    m_QuestTextMode = 0;
 }

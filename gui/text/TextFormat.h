@@ -26,6 +26,12 @@ public:
     // The icon "[ICONGUID]" and its sized forms show when they name none.
     int32 GetDefaultIconGUID() const { return m_Unset1[0]; }
     void SetDefaultIconGUID(int32 guid) { m_Unset1[0] = guid; }
+    // The first GUID parameter is the one the icon tags show.
+    void SetFirstGUID(int32 guid) { SetDefaultIconGUID(guid); }
+
+    // A menu edits a window's format on a copy and assigns it back whole.
+    CTextFormat Copy() const { return *this; }
+    void Assign(const CTextFormat& other) { *this = other; }
 
     int32 m_ID = -1;
     int32 m_Value0 = 0;
@@ -39,4 +45,8 @@ public:
     CZQString m_FontName;
     int32 m_Values4[2] = {};
     uint32 m_Color = 0xFFFFFFFFu;
+    // The quest the quest tags refer to (-1 none) and how they show its
+    // texts: 0 by default, 1 set by the tag expander, 2 and 3 by the quest log.
+    int32 m_QuestID = -1;
+    int32 m_QuestTextMode = 0;
 };

@@ -16,6 +16,7 @@
 
 class CGameEngine;
 class CHandle;
+class CQuestInstance;
 class CWarehouse;
 
 class CGUIListenerHelper
@@ -55,6 +56,9 @@ public:
     static CZQStringW FormatDuration(int32 seconds);
     // The locale's date and time, "%x, %X".
     CZQStringW FormatDateTime(int64 time) const;
+    // The profile that speaks a quest: the quest giver's, or for a giver of
+    // nation 15 its "TalkingProfile"; -1 when none is known.
+    static int32 GetQuestSpeakerGUID(const CQuestInstance* quest);
 
     // The amount one click or drop moves; -1 stands for the whole amount.
     int32 GetLoadQuantity() const { return m_LoadQuantity; }

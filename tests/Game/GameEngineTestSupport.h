@@ -37,6 +37,12 @@ public:
     bool IsWindowShown(const char* name) override { return m_ShownWindow == name; }
     int32 CountHumanSlots() override { return m_HumanSlots; }
     void EndAutomaticBuildPhase() override { ++m_AutomaticBuildEnds; }
+    // Only the Shift key's action is held, while the test says so.
+    bool IsActionKeyActive(const char* functionName, int32 /*mode*/) override
+    {
+        return m_ShiftHeld && std::string(functionName) == "KD_SHIFT_BUTTON";
+    }
+    bool m_ShiftHeld = false;
 
     CZQStringW m_SaveName;
     int32 m_SaveNameCount = 0;

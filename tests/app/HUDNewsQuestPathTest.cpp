@@ -2,7 +2,10 @@
 // makes the column's listener; a game message posted in the running game
 // shows as row 0 of the bundled column once the column is drawn; a click on
 // the row's button through the window's input moves the camera to the
-// message's object; a Shift right click on it deletes every message.
+// message's object; a Shift right click on it deletes every message. A
+// quest of the admiral started for the local player in the running game
+// enters the quest log, the bundled quest log, once drawn, shows its entry
+// under the quest box, and a click on the entry's header expands its body.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -15,11 +18,18 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Player.h"
+#include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPoolList.h"
+#include "Game/ThirdMessageList.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/Questmenu.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +131,84 @@ int32 RunNewsColumn(const std::string& commandLine)
     return 0;
 }
 
+// The admiral's get-wares quest of the base quests.
+constexpr int32 kAdmiralQuest = 200010;
+
+bool Logged(const CQuestLog* log, int32 id)
+{
+    for (const SQuestLogEntry& entry : log->GetQuests())
+        if (entry.m_Key.id == id)
+            return true;
+    return false;
+}
+
+int32 QuestFail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "quest log path: %s\n", what);
+    return code;
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunQuestLog(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return QuestFail(4, "the game does not run");
+    CGameEngine* game = engine();
+    if (GetQuestLogListener(game) == nullptr)
+        return QuestFail(5, "the level start made no quest log");
+    CQuestManager* quests = game->GetWorldManager()->GetQuestManager();
+    CQuestInstance* quest = quests != nullptr ? quests->GetQuestPoolList().FindByGUID(kAdmiralQuest) : nullptr;
+    CQuestLog* log = game->GetQuestLog();
+    if (quest == nullptr || log == nullptr)
+        return QuestFail(6, "no quest of the admiral or no quest log");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the quest log is shown as the HUD does.
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("QUESTMENU");
+    if (menu == nullptr)
+        return QuestFail(7, "the bundled dialogs have no quest log");
+    menu->SetVisible(true, true, false);
+    const int32 local = game->m_CurPlayerID;
+    if (quest->StartQuest(local, 0, nullptr, nullptr, true) != quest->m_QuestID)
+        return QuestFail(8, "the quest does not start for the local player");
+    // The quest's start message enters the log when it goes: the player
+    // closes it as soon as it shows.
+    CThirdMessageList* messages = game->GetThirdMessageList();
+    const auto closeStartMessage = [&] {
+        for (int32 i = 0; messages != nullptr && i < messages->GetMessageCount(); ++i)
+            if (messages->GetMessageAt(i)->m_QuestID == quest->m_QuestID) {
+                messages->RemoveMessageAt(i, true);
+                break;
+            }
+    };
+    if (!program.FramesUntil(200, [&] {
+            closeStartMessage();
+            return Logged(log, quest->m_QuestID);
+        }))
+        return QuestFail(9, "the started quest is not in the quest log");
+    const std::string suffix = std::to_string(quest->m_QuestID) + "_" + std::to_string(quest->GetCallCount(local));
+    const std::string entity = "QUESTMENU_DYNELEMENT_QUEST_ENTITY_" + suffix;
+    if (!program.FramesUntil(20, [&] { return Shown(entity.c_str()); })) {
+        std::fprintf(stderr, "entity %s\n", entity.c_str());
+        return QuestFail(10, "the quest log shows no entry for the quest");
+    }
+    const CGUIWnd* box = GetGUIElementMap().FindWnd(entity.c_str())->GetParent();
+    if (box == nullptr || std::string(box->GetAccessID()) != "QUESTMENU_QUEST_BOX")
+        return QuestFail(11, "the entry is not under the quest box");
+    CGUIWnd* header = GetGUIElementMap().FindWnd(("QUESTMENU_DYNELEMENT_QUEST_HEADER_" + suffix).c_str());
+    if (header == nullptr)
+        return QuestFail(12, "the entry has no header");
+    program.Frame();
+    const RECT r = header->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(20, [&] { return Shown(("QUESTMENU_DYNELEMENT_QUEST_BODYBOX_" + suffix).c_str()); }))
+        return QuestFail(13, "the click on the header did not expand the entry");
+    return 0;
+}
+
 class HUDNewsQuestPathTest : public CProgramStartFixture
 {
 };
@@ -130,4 +218,9 @@ class HUDNewsQuestPathTest : public CProgramStartFixture
 TEST_F(HUDNewsQuestPathTest, APostedMessageShowsAsARowAndItsClicksMoveTheCameraAndDelete)
 {
     ExpectBundledMapRunEndsWell(RunNewsColumn, 120);
+}
+
+TEST_F(HUDNewsQuestPathTest, AQuestStartedInTheRunningGameShowsInTheQuestLogAndExpands)
+{
+    ExpectBundledMapRunEndsWell(RunQuestLog, 120);
 }

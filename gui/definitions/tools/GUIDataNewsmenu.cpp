@@ -6,7 +6,7 @@
 // right click deletes it, the pointer over it shows its text and pings its
 // source; a click on a quest button selects the quest, the pointer over it
 // shows its hints. The frame asks its listener for the view and the hovered
-// reminder's hints at every drawing.
+// reminder's hints at every drawing, and the quest log for its update.
 
 #include "gui/definitions/tools/GUIDataParts.h"
 
@@ -129,11 +129,6 @@ std::string MoveUp()
     return Sequence(300, from + to);
 }
 
-std::string Template(const std::string& id, const std::string& inner)
-{
-    return "<TEMPLATE>\n<ACCESSID>" + id + "</ACCESSID>\n" + inner + "</TEMPLATE>\n";
-}
-
 } // namespace
 
 bool WriteNewsmenu(const std::filesystem::path& root)
@@ -161,19 +156,21 @@ bool WriteNewsmenu(const std::filesystem::path& root)
         MenuExtent(1280 - kColumnWidth - 10, 100, kColumnWidth, height) +
         // Under the object menus, which open on the same side.
         "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>150</ZORDER>\n" +
-        Handler("OnRender", {{"UPDATE_MESSAGE_VIEW", ""}, {"UPDATE_QUEST_REMINDER_PINGS", ""}}) +
+        // The quest log keeps the reminder rows current even while it is closed.
+        Handler("OnRender",
+                {{"UPDATE_MESSAGE_VIEW", ""}, {"UPDATE_QUEST_REMINDER_PINGS", ""}, {"UPDATE_QUESTMENU", ""}}) +
         Label("NEWSMENU_NEWSBOX", 0, 0, kColumnWidth, height, false, column) + "</FRAME>\n";
     const std::string buttonBackground = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     const std::string buttonExtent = MenuExtent(0, 0, kRowHeight, kRowHeight);
-    const std::string templates =
-        Template("MESSAGE_BUTTON_TEMPLATE", buttonBackground + buttonExtent) +
-        Template("MESSAGE_BUTTON_MAINQUEST_TEMPLATE",
-                 "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonGold.bg2</BACKGROUND>\n" +
-                     buttonExtent) +
-        Template("MESSAGE_BUTTON_SIDEQUEST_TEMPLATE",
-                 "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonSilver.bg2</BACKGROUND>\n" +
-                     buttonExtent) +
-        Template("NEWS_BUTTONBOX_TEMPLATE", "<YSPACE>" + std::to_string(kRowSpace) + "</YSPACE>\n");
+    const TemplateList templates = {
+        {"MESSAGE_BUTTON_TEMPLATE", buttonBackground + buttonExtent},
+        {"MESSAGE_BUTTON_MAINQUEST_TEMPLATE",
+         "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonGold.bg2</BACKGROUND>\n" +
+             buttonExtent},
+        {"MESSAGE_BUTTON_SIDEQUEST_TEMPLATE",
+         "<BACKGROUND>data/config/gui/backgrounds/final/general_frames/MessageButtonSilver.bg2</BACKGROUND>\n" +
+             buttonExtent},
+        {"NEWS_BUTTONBOX_TEMPLATE", "<YSPACE>" + std::to_string(kRowSpace) + "</YSPACE>\n"}};
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     const std::filesystem::path sequences = root / "data/config/gui/sequences";
     std::filesystem::create_directories(folder);
@@ -185,7 +182,7 @@ bool WriteNewsmenu(const std::filesystem::path& root)
     const auto flat = [&](const char* file, int32 sheet, int32 cell) {
         return WriteFlatLayout(root, (std::string(frames) + file).c_str(), {{"normal", sheet, cell}});
     };
-    return WriteText(folder / "newsmenu.dlg", menu) && WriteText(folder / "newsmenu_templates.tpl", templates) &&
+    return WriteText(folder / "newsmenu.dlg", menu) && WriteTemplateFiles(folder, templates) &&
            WriteText(sequences / "MessageTextFadeOut.xml", fadeOut) &&
            WriteText(sequences / "MoveUpMessages.xml", MoveUp()) && WriteText(sequences / "MoveUpQuests.xml", MoveUp()) &&
            flat("MessageBarCenter.bg2", 2, 1) && flat("MessageBarCenterTopOnly.bg2", 2, 2) &&

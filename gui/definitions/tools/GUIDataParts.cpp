@@ -3,6 +3,7 @@
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -34,6 +35,23 @@ std::string DefinitionWindow(const char* keyword, const std::string& id, const s
            (templ.empty() ? "" : "<TEMPLATE_REF_ID>" + templ + "</TEMPLATE_REF_ID>\n") +
            MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inner + "</" + keyword +
            ">\n";
+}
+
+std::string DefinitionTemplate(const std::string& id, const std::string& inner)
+{
+    return "<TEMPLATE>\n<ACCESSID>" + id + "</ACCESSID>\n" + inner + "</TEMPLATE>\n";
+}
+
+bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList& templates)
+{
+    for (const auto& [id, inner] : templates) {
+        std::string file = id;
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!WriteText(folder / (file + ".tpl"), DefinitionTemplate(id, inner)))
+            return false;
+    }
+    return true;
 }
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds)

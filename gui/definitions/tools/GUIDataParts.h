@@ -27,6 +27,16 @@ struct SFlatBackground
     int32 m_Cell;
 };
 
+// A definition element with its access id, template, extent, hidden flag
+// and inner keys; a template record.
+std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,
+                             int32 top, int32 width, int32 height, bool hidden, const std::string& inner);
+std::string DefinitionTemplate(const std::string& id, const std::string& inner);
+// One file per template, named after it in small letters: the definitions
+// read a template file's first element only.
+using TemplateList = std::vector<std::pair<std::string, std::string>>;
+bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList& templates);
+
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
 
 // The minimap's dialog.
@@ -34,3 +44,6 @@ bool WriteMinimap(const std::filesystem::path& root);
 
 // The news column's dialog, templates, sequences and backgrounds.
 bool WriteNewsmenu(const std::filesystem::path& root);
+
+// The quest log's dialog, templates and sequence.
+bool WriteQuestmenu(const std::filesystem::path& root);

@@ -379,23 +379,23 @@ TEST_F(QuestPoolTest, TheQuestLogKeepsEntriesAndOrdersReminders)
     ASSERT_EQ(log.GetQuests().size(), 2u);
     EXPECT_TRUE(log.GetQuests()[0].TextShown);
     EXPECT_FALSE(log.GetQuests()[1].TextShown);
-    EXPECT_EQ(log.GetQuestAt(0).id, first->m_QuestID);
-    EXPECT_EQ(log.GetQuestAt(0).callCount, 1);
-    EXPECT_EQ(log.GetQuestAt(5).id, -1);
+    EXPECT_EQ(log.GetLoggedQuestAt(0).id, first->m_QuestID);
+    EXPECT_EQ(log.GetLoggedQuestAt(0).callCount, 1);
+    EXPECT_EQ(log.GetLoggedQuestAt(5).id, -1);
     // Automatic reminders after manual ones, whatever the order of switching.
-    log.SetReminder(log.GetQuestAt(0), true, true);
-    log.SetReminder(log.GetQuestAt(1), true, false);
-    EXPECT_EQ(log.GetEntryAt(0), log.GetQuestAt(1));
-    EXPECT_EQ(log.GetEntryAt(1), log.GetQuestAt(0));
-    EXPECT_TRUE(log.HasReminder(log.GetQuestAt(0)));
-    log.SetReminder(log.GetQuestAt(0), false, false);
-    EXPECT_FALSE(log.HasReminder(log.GetQuestAt(0)));
+    log.SetReminder(log.GetLoggedQuestAt(0), true, true);
+    log.SetReminder(log.GetLoggedQuestAt(1), true, false);
+    EXPECT_EQ(log.GetEntryAt(0), log.GetLoggedQuestAt(1));
+    EXPECT_EQ(log.GetEntryAt(1), log.GetLoggedQuestAt(0));
+    EXPECT_TRUE(log.IsReminder(log.GetLoggedQuestAt(0)));
+    log.SetReminder(log.GetLoggedQuestAt(0), false, false);
+    EXPECT_FALSE(log.IsReminder(log.GetLoggedQuestAt(0)));
 
     const std::string written = WriteMember("m_QuestLog", log, false);
     CQuestLog back;
     ASSERT_TRUE(ReadMember(written, "m_QuestLog", back, false));
     EXPECT_EQ(WriteMember("m_QuestLog", back, false), written);
-    EXPECT_EQ(back.GetQuestAt(1), log.GetQuestAt(1));
+    EXPECT_EQ(back.GetLoggedQuestAt(1), log.GetLoggedQuestAt(1));
 }
 
 TEST_F(QuestPoolTest, TheDebuggerChannelIsClosedUnlessEnabledAndRefusesChangesInANetworkGame)

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -194,7 +195,10 @@ int32 RunSequences(const std::string& commandLine)
     if (!pool || !variation)
         return 15;
     const CZQString configuration = variation->GetConfigurationName();
-    const size_t roots = RootsOf(layer, configuration.GetString()).size();
+    // The render side keeps the file name with backslashes.
+    std::string renderName = configuration.GetString();
+    std::replace(renderName.begin(), renderName.end(), '/', '\\');
+    const size_t roots = RootsOf(layer, renderName.c_str()).size();
     const size_t effectObjects = effects->GetLiveObjects().size();
     const float at[3] = {0.0f, 0.0f, 0.0f};
     const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -204,9 +208,12 @@ int32 RunSequences(const std::string& commandLine)
     pool->PlayObjectSequence(collapse, 199, 1.0f);
     frames(3);
     holdGame();
-    const std::vector<CRootConfig*> after = RootsOf(layer, configuration.GetString());
-    if (after.size() != roots + 1)
+    const std::vector<CRootConfig*> after = RootsOf(layer, renderName.c_str());
+    if (after.size() != roots + 1) {
+        std::fprintf(stderr, "%zu roots of %s before the collapse, %zu after\n", roots, configuration.GetString(),
+                     after.size());
         return 17;
+    }
     for (CRootConfig* root : after)
         if (root->GetRunningSequenceCount() != 0) {
             std::fprintf(stderr, "a root of %s runs %u sequences after the collapse\n", configuration.GetString(),

@@ -6,6 +6,7 @@
 // drawn nor updated, and selected again it is restarted and grows anew.
 
 #include "AppTestSupport.h"
+#include "CombatPathSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Game/CombatInfoOverlay.h"
@@ -40,9 +41,6 @@
 namespace
 {
 
-constexpr int32 kTower = 109200;
-constexpr int32 kBarracks = 109300;
-constexpr int32 kWarehouse = 101001;
 constexpr const char* kRedArrow = "connection_arrow_red.efc";
 
 // The arrow handle of the layer's render object, through its effect node.
@@ -107,29 +105,11 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     auto* effects = renderEngine ? dynamic_cast<CEffectManager*>(renderEngine->GetManager(MANAGER_EFFECT)) : nullptr;
     if (!world || !overlay || !layer || !effects)
         return 5;
-    const int32 own = engine->m_CurPlayerID;
-    int32 enemy = -1;
-    for (int32 id = 0; id < 30 && enemy < 0; ++id)
-        if (id != own && engine->GetPlayer(id))
-            enemy = id;
-    if (enemy < 0)
-        return 6;
-    engine->GetPlayer(own)->SetTreatyStatus(enemy, TREATY_WAR);
-    engine->GetPlayer(enemy)->SetTreatyStatus(own, TREATY_WAR);
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == own)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
-        return 7;
-    CFixedVector3 at = warehouse->m_Position;
-    at.m_x += 6 << 12;
-    at.m_z -= 6 << 12;
-    CHandle* tower = GetHandleByHID(world->CreateObjectHID("", 0, "", own, &at, 0, kTower, 0, 0), world);
-    at.m_x += 8 << 12;
-    CHandle* barracks = GetHandleByHID(world->CreateObjectHID("", 0, "", enemy, &at, 0, kBarracks, 0, 0), world);
-    if (!tower || !barracks)
-        return 8;
+    QuorTest::STowerAndBarracks placed;
+    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+        return failed;
+    CHandle* tower = placed.Tower;
+    CHandle* barracks = placed.Barracks;
     const int32 towerHID = tower->m_ID;
     const int32 barracksHID = barracks->m_ID;
     float origin[3];

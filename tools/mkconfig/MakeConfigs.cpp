@@ -119,9 +119,8 @@ bool BuildBird(CConfigManager& manager, CRootConfigData& root)
 // Sequence ids with their lengths in milliseconds.
 using SequenceList = std::vector<std::pair<int32, int32>>;
 
-// One effect node of the file, played once from 0 to its length by every sequence of the list.
-bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::string& file,
-                     const SequenceList& sequences)
+// The root's only effect node, of the file; no sequences yet.
+bool AddEffectNode(CConfigManager& manager, CRootConfigData& root, const std::string& file)
 {
     DropList(root, CONFIG_SEQUENCE);
     DropList(root, CONFIG_EFFECT);
@@ -131,6 +130,15 @@ bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::
     effect->m_FileName = file.c_str();
     effect->m_Loaded = 1;
     root.AddRootListChild(effect);
+    return true;
+}
+
+// One effect node of the file, played once from 0 to its length by every sequence of the list.
+bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::string& file,
+                     const SequenceList& sequences)
+{
+    if (!AddEffectNode(manager, root, file))
+        return false;
     root.m_Center[1] = 1.0f;
     root.m_Extent[0] = root.m_Extent[1] = root.m_Extent[2] = 1.5f;
     root.m_Radius = 2.598f;
@@ -144,20 +152,6 @@ bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::
         if (!sequence || !AddElement(*sequence, record))
             return false;
     }
-    return true;
-}
-
-// One effect node of the file and no sequence: the effect starts by itself.
-bool BuildArrow(CConfigManager& manager, CRootConfigData& root, const std::string& file)
-{
-    DropList(root, CONFIG_SEQUENCE);
-    DropList(root, CONFIG_EFFECT);
-    auto* effect = static_cast<CEffectConfigData*>(manager.CreateConfigData(CONFIG_EFFECT, &root));
-    if (!effect)
-        return false;
-    effect->m_FileName = file.c_str();
-    effect->m_Loaded = 1;
-    root.AddRootListChild(effect);
     return true;
 }
 
@@ -228,7 +222,8 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     else if (recipe == "impact" || recipe == "range_impact")
         built = BuildEffectOnce(*world.manager, *root, puff, sequences);
     else if (recipe == "arrow")
-        built = BuildArrow(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
+        // No sequence: the looping arrow starts by itself.
+        built = AddEffectNode(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
     if (!built)
         return false;
     std::filesystem::create_directories(output / file.parent_path());

@@ -22,16 +22,9 @@ namespace
 {
 constexpr const char* kArrowShader = "data/system/shaders/fx/effect_arrow.fx";
 
-class EffectHandleTest : public EffectEngineFixture
+class EffectHandleTest : public EffectObjectsFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (CEffectRenderObject* object : m_Objects)
-            Effects()->ReleaseRenderObject(object);
-        m_Objects.clear();
-        EffectEngineFixture::TearDown();
-    }
     CEffectRenderObject* Make(int32 type, const std::string& inner)
     {
         const std::string file = "data/effects/h" + std::to_string(m_Count++) + ".efc";
@@ -53,7 +46,6 @@ protected:
                Element(name + "Size", "1") + Element(name + "KnotPos_0", "0") +
                Element(name + "KnotX_0", std::to_string(value / maximum));
     }
-    std::vector<CEffectRenderObject*> m_Objects;
     int32 m_Count = 0;
 };
 

@@ -17,16 +17,9 @@ using namespace QuorTest;
 
 namespace
 {
-class EffectRendererTest : public EffectEngineFixture
+class EffectRendererTest : public EffectObjectsFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (CEffectRenderObject* object : m_Objects)
-            Effects()->ReleaseRenderObject(object);
-        m_Objects.clear();
-        EffectEngineFixture::TearDown();
-    }
     CEffectRenderObject* Place(float x, float y, float z, const std::string& file = "data/effects/one.efc")
     {
         if (!std::filesystem::exists(m_Folder / file))
@@ -47,7 +40,6 @@ protected:
         m_Camera->m_Up = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         m_Camera->m_DirtyFlags |= CCamera::kPoseDirty | CCamera::kProjectionDirty;
     }
-    std::vector<CEffectRenderObject*> m_Objects;
 };
 
 TEST_F(EffectRendererTest, ThePassTableHasTenPassesOfTheEffectMask)

@@ -3,7 +3,8 @@
 // overlay's red arrow; its render object's effect node runs one arrow
 // handle aimed from the barracks to the tower, which grows frame by frame
 // until it is whole; once the selection is cleared the arrow is no longer
-// drawn nor updated, and selected again it is restarted and grows anew.
+// drawn nor updated, and selected again it is restarted and grows anew;
+// the tower's shots landing on the barracks play the bundled impact puffs.
 
 #include "AppTestSupport.h"
 #include "CombatPathSupport.h"
@@ -23,6 +24,8 @@
 #include "render/config/ConfigNodes.h"
 #include "render/config/EffectConfig.h"
 #include "render/config/RootConfig.h"
+#include "render/config/SequenceConfig.h"
+#include "render/config/SequenceObject.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/effects/ArrowEffectHandle.h"
@@ -198,6 +201,28 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
                  EffectObjectsOf(*effects, "impact_"));
     if (!regrown)
         return 19;
+    // The tower's shots land on the barracks: their impact puffs play a
+    // sequence of the bundled impact files and place their effects.
+    std::string played;
+    const bool impacts = run.Until(300, [&] {
+        holdGame();
+        for (size_t id = 0; id < layer->GetObjectSlotCount() && played.empty(); ++id) {
+            auto* entry = static_cast<RENDERENGINE::CBaseObject*>(layer->GetObjectOfKind(static_cast<int32>(id), 0));
+            auto* object = entry && !entry->m_pGroup ? static_cast<RENDERENGINE::CObject*>(entry) : nullptr;
+            CRootConfig* root = object ? object->m_pConfig : nullptr;
+            const CRootConfigData* data = root ? root->GetRootData() : nullptr;
+            if (!data || std::string(data->m_FileName.GetString()).find("impact_") == std::string::npos ||
+                root->GetRunningSequenceCount() != 1)
+                continue;
+            const int32 sequence = root->GetRunningSequences().front()->GetData()->m_SequenceID;
+            if ((sequence >= 2001 && sequence <= 2003) || sequence == 1023 || sequence == 1024)
+                played = std::string(data->m_FileName.GetString()) + " " + std::to_string(sequence);
+        }
+        return !played.empty() && EffectObjectsOf(*effects, "impact_") > 0;
+    });
+    std::fprintf(stderr, "impact: %s\n", played.c_str());
+    if (!impacts)
+        return 20;
     return 0;
 }
 
@@ -207,7 +232,7 @@ class ArrowEffectPathTest : public CProgramStartFixture
 
 } // namespace
 
-TEST_F(ArrowEffectPathTest, AnAttackersArrowGrowsFromTheAttackerToTheSelectedTowerAndRestartsWhenShownAgain)
+TEST_F(ArrowEffectPathTest, AnAttackersArrowGrowsFromTheAttackerToTheSelectedTowerAndRestartsWhenShownAgainWhileTheShotsImpactsPuff)
 {
     ExpectBundledMapRunEndsWell(RunArrowOfAnAttack, 120);
 }

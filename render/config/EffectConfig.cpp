@@ -217,10 +217,9 @@ void CEffectConfig::Render(const CRenderObjectState& state)
 
 int32 CEffectConfig::PushData(int32 kind, const uint8* data, uint32 size)
 {
-    (void)size;
     if (kind != CONFIG_EFFECT || !m_pData || !m_pObject || !data)
         return 0;
-    m_pObject->SendData(data);
+    m_pObject->SendData(data, size);
     return 1;
 }
 

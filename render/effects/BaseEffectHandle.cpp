@@ -72,7 +72,23 @@ int32 CBaseEffectHandle::Update(int32 value)
 {
     (void)value;
     UpdateTiming();
-    return 0;
+    if ((m_State & (EFFECT_HANDLE_RUNNING | EFFECT_HANDLE_FROZEN)) != EFFECT_HANDLE_RUNNING || m_Step == 0)
+        return 0;
+    m_Age += static_cast<int32>(m_Step);
+    m_SinceStart += static_cast<int32>(m_Step);
+    return 1;
+}
+
+CShader* CBaseEffectHandle::GetDrawShader() const
+{
+    if (!m_pDefinition)
+        return nullptr;
+    return m_pDefinition->m_pTextures[1] ? m_pDefinition->m_pNormalShader : m_pDefinition->m_pShader;
+}
+
+bool CBaseEffectHandle::IsLooping() const
+{
+    return m_pDefinition && m_pDefinition->m_Loop != 0;
 }
 
 int32 CBaseEffectHandle::GetTechnique() const

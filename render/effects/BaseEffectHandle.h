@@ -9,6 +9,7 @@
 class CBaseEffect;
 class CEffectRenderObject;
 class CRenderEngine;
+class CShader;
 
 enum : uint32
 {
@@ -45,15 +46,23 @@ public:
     virtual void Reset();
     virtual void Stop();
     virtual void Start(int32 time);
-    // 1 when the handle did a step.
+    // The step of this frame; age and time since start advance by it while
+    // the handle runs and is not frozen. 1 when the handle did a step.
     virtual int32 Update(int32 value);
     virtual int32 GetTechnique() const;
     // The renderer bucket of the definition's target pass (the technique
     // above); -1 for a target no bucket serves and without definition.
     int32 GetRenderBucket() const { return GetTechnique(); }
     virtual bool IsInPass(uint32 mask) const;
-    virtual int32 Draw(uint32 mask) { (void)mask; return 0; }
-    virtual void ReceiveData(const void* data) { (void)data; }
+    // The kinds draw and answer whether they drew; the base answers whether
+    // the handle may draw in the pass.
+    virtual int32 Draw(uint32 mask) { return CanDraw(mask) ? 1 : 0; }
+    // A message pushed to the effect render object, bytes long.
+    virtual void ReceiveData(const void* data, uint32 bytes)
+    {
+        (void)data;
+        (void)bytes;
+    }
 
     // The definition and engine, then Reset.
     void Bind(CBaseEffect* definition);
@@ -61,6 +70,18 @@ public:
     void UpdateTiming();
     // The contract's checks every Draw makes first.
     bool CanDraw(uint32 mask) const;
+    // The normal-mapped variant when the definition's second texture is
+    // loaded, else the plain shader; none without definition.
+    CShader* GetDrawShader() const;
+    bool IsLooping() const;
+
+    // The names the handle's other description uses.
+    int32 GetHandleType() const { return GetType(); }
+    void Clear() { ReleaseParticles(); }
+    void ComputeStep() { UpdateTiming(); }
+    bool MatchesPass(uint32 mask) const { return IsInPass(mask); }
+    int32 Render(uint32 mask) { return Draw(mask); }
+    void PushData(const void* data, uint32 bytes) { ReceiveData(data, bytes); }
 
     CBaseEffect* m_pDefinition = nullptr;
     CRenderEngine* m_pEngine = nullptr;

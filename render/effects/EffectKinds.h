@@ -1,14 +1,16 @@
 #pragma once
-// The sub-effect kinds that are not drawn yet: particle, model, line, mass
-// and arrow handles, and the line, mass and arrow definitions. Their files
-// load with all their sub-effects, their handles keep the contract's timing
-// and state, and they draw nothing.
+// The sub-effect kinds that are not drawn yet: particle, model, line and
+// mass handles, and the line and mass definitions. Their files load with
+// all their sub-effects, their handles keep the contract's timing and
+// state, and they draw nothing.
 //
-// TODO: least forms: the line, mass and arrow definitions' own elements and
-// every kind's simulation and drawing come with the issue "The other effect
+// TODO: least forms: the line and mass definitions' own elements and those
+// kinds' simulation and drawing come with the issue "The other effect
 // kinds"; until then a file saved again loses those definitions' own
 // elements.
 
+#include "render/effects/ArrowEffect.h"
+#include "render/effects/ArrowEffectHandle.h"
 #include "render/effects/BaseEffect.h"
 #include "render/effects/BaseEffectHandle.h"
 #include "render/effects/ModelEffect.h"
@@ -39,10 +41,6 @@ private:
     CEffectCurve m_Color;
 };
 
-class CArrowEffect : public CBaseEffect
-{
-};
-
 // A handle of a kind that is not drawn yet: the contract's base behaviour.
 template <int32 Type> class CLeastEffectHandle : public CBaseEffectHandle
 {
@@ -65,8 +63,5 @@ class CLineEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_LINE>
 {
 };
 class CMassEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MASS>
-{
-};
-class CArrowEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_ARROW>
 {
 };

@@ -179,13 +179,13 @@ void CEffectRenderObject::ToggleAll()
     }
 }
 
-void CEffectRenderObject::SendData(const void* data)
+void CEffectRenderObject::SendData(const void* data, uint32 bytes)
 {
     if (!data)
         return;
     for (CBaseEffectHandle* handle : m_Handles)
         if (handle)
-            handle->ReceiveData(data);
+            handle->ReceiveData(data, bytes);
 }
 
 void CEffectRenderObject::SetTransform(const EFFECT_TRANSFORM* block)

@@ -74,7 +74,8 @@ public:
     void ResetAll();
     void FreezeAll();
     void ToggleAll();
-    void SendData(const void* data);
+    // Forwarded to every handle; bytes is the message's length.
+    void SendData(const void* data, uint32 bytes);
 
     void SetTransform(const EFFECT_TRANSFORM* block);
     const EFFECT_TRANSFORM& GetTransform() const { return m_Transform; }

@@ -27,7 +27,7 @@ void CEmitterEffect::FreeInstanceData()
 
 void CEmitterEffect::SerializeCurves(CInOut& archive)
 {
-    if (m_EffectType == m_Kind && !m_pKindData) {
+    if (m_EffectType == m_Kind && !m_pKindData && m_pInstance && m_InstanceBytes > 0) {
         m_pKindData = static_cast<float*>(std::malloc(m_InstanceBytes));
         if (m_pKindData) {
             std::memcpy(m_pKindData, m_pInstance, m_InstanceBytes);

@@ -7,6 +7,7 @@
 // after the selection is cleared the tint and the arrow go.
 
 #include "AppTestSupport.h"
+#include "CombatPathSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Components2/GOP/PropertyMesh.h"
@@ -37,10 +38,6 @@
 
 namespace
 {
-
-constexpr int32 kTower = 109200;
-constexpr int32 kBarracks = 109300;
-constexpr int32 kWarehouse = 101001;
 
 CPropertyMilitaryObject* MilitaryOf(const CHandle* object)
 {
@@ -84,28 +81,11 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     CCombatInfoOverlay* overlay = engine ? engine->GetCombatInfoOverlay() : nullptr;
     if (!world || !overlay || !layer)
         return 5;
-    const int32 own = engine->m_CurPlayerID;
-    int32 enemy = -1;
-    for (int32 id = 0; id < 30 && enemy < 0; ++id)
-        if (id != own && engine->GetPlayer(id))
-            enemy = id;
-    if (enemy < 0)
-        return 6;
-    engine->GetPlayer(own)->SetTreatyStatus(enemy, TREATY_WAR);
-    engine->GetPlayer(enemy)->SetTreatyStatus(own, TREATY_WAR);
-    // A tower of the player and an enemy barracks beside the player's warehouse.
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == own)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
-        return 7;
-    CFixedVector3 at = warehouse->m_Position;
-    at.m_x += 6 << 12;
-    at.m_z -= 6 << 12;
-    CHandle* tower = GetHandleByHID(world->CreateObjectHID("", 0, "", own, &at, 0, kTower, 0, 0), world);
-    at.m_x += 8 << 12;
-    CHandle* barracks = GetHandleByHID(world->CreateObjectHID("", 0, "", enemy, &at, 0, kBarracks, 0, 0), world);
+    QuorTest::STowerAndBarracks placed;
+    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+        return failed;
+    CHandle* tower = placed.Tower;
+    CHandle* barracks = placed.Barracks;
     if (!MilitaryOf(tower) || !MilitaryOf(barracks) || !LayerOf(tower))
         return 8;
     if (!overlay->IsRegistered(tower->m_ID) || !overlay->IsRegistered(barracks->m_ID))

@@ -2,7 +2,8 @@
 // render object plays its flight sequence on its model from the first
 // frames; a peasant house's build effect (the call a build command makes)
 // puffs its build dust once (sequence 5000 of the build-effect object), and the dust's
-// effect render object goes when the effect object does.
+// effect render object goes when the effect object does; a collapse's
+// sequence 199, which no bundled file defines, starts nothing.
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
@@ -13,6 +14,7 @@
 #include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -30,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -150,12 +153,15 @@ int32 RunSequences(const std::string& commandLine)
     if (DustObjects(*effects) != 0)
         return 11;
     CPropertyBuilding* house = nullptr;
+    const CBaseObject* houseObject = nullptr;
     std::vector<CBaseObject*> all;
     for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
         world->GetObjectsInRect(index, RECT {0, 0, world->GetWidth(), world->GetHeight()}, all);
     for (CBaseObject* object : all)
-        if (object->m_GUID == kHouse && !house)
+        if (object->m_GUID == kHouse && !house) {
             house = static_cast<CPropertyBuilding*>(object->GetProperty(PROPERTYTYPE_BUILDING));
+            houseObject = object;
+        }
     if (!house)
         return 10;
     holdGame();
@@ -179,13 +185,50 @@ int32 RunSequences(const std::string& commandLine)
         frames(1);
     if (DustObjects(*effects) != 0)
         return 13;
+
+    // A collapse plays sequence 199 on a static object of the building's
+    // configuration, the calls the game makes; no bundled file defines it,
+    // so no player starts and nothing else changes.
+    holdGame();
+    CALObjectPoolManager* pool = CALImplementation::GetObjectPoolManager(&layer);
+    const CGUIDVariation* variation = houseObject ? houseObject->GetVariationRecord() : nullptr;
+    if (!pool || !variation)
+        return 15;
+    const CZQString configuration = variation->GetConfigurationName();
+    // The render side keeps the file name with backslashes.
+    std::string renderName = configuration.GetString();
+    std::replace(renderName.begin(), renderName.end(), '/', '\\');
+    const size_t roots = RootsOf(layer, renderName.c_str()).size();
+    const size_t effectObjects = effects->GetLiveObjects().size();
+    const float at[3] = {0.0f, 0.0f, 0.0f};
+    const float rotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const int32 collapse = pool->AddStaticObject(configuration, at, rotation, 1.0f, 5000);
+    if (collapse < 0)
+        return 16;
+    pool->PlayObjectSequence(collapse, 199, 1.0f);
+    frames(3);
+    holdGame();
+    const std::vector<CRootConfig*> after = RootsOf(layer, renderName.c_str());
+    if (after.size() != roots + 1) {
+        std::fprintf(stderr, "%zu roots of %s before the collapse, %zu after\n", roots, configuration.GetString(),
+                     after.size());
+        return 17;
+    }
+    for (CRootConfig* root : after)
+        if (root->GetRunningSequenceCount() != 0) {
+            std::fprintf(stderr, "a root of %s runs %u sequences after the collapse\n", configuration.GetString(),
+                         static_cast<uint32>(root->GetRunningSequenceCount()));
+            return 18;
+        }
+    if (effects->GetLiveObjects().size() != effectObjects)
+        return 19;
     app.ShutDownSequence();
     return 0;
 }
 
 using SequenceStartPathTest = CProgramStartFixture;
 
-TEST_F(SequenceStartPathTest, GullsPlayTheirFlightAndABuiltHousePuffsItsDustOnce)
+TEST_F(SequenceStartPathTest, GullsPlayTheirFlightABuiltHousePuffsItsDustOnceAndACollapseStartsNothing)
 {
     ExpectBundledMapRunEndsWell(RunSequences, 90);
 }

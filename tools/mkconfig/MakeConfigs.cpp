@@ -9,8 +9,16 @@
 //         each looping its animation of the first model;
 //   build_dust: one effect node of the build dust puff, played once by the
 //         build-effect sequence 5000; its info file gives the game the
-//         sequence's length.
-// Same description, same bytes.
+//         sequence's length;
+//   impact: one effect node of the puff in "particles" beside the file,
+//         played once by each of the impact sequences of stone, wood and
+//         water (2001, 2002, 2003);
+//   range_impact: the same, played by the fight sequences fight01 and
+//         fight02 (1023, 1024) that a shot's crater plays;
+//   arrow: one effect node of the file's own ".efc", a looping arrow that
+//         starts by itself and that the game aims through pushed data.
+// The impacts' sequences last as long as their effect file runs (read from
+// the game folder). Same description, same bytes.
 
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
@@ -18,19 +26,33 @@
 #include "render/config/RootConfigData.h"
 #include "render/config/SequenceConfig.h"
 #include "render/core/RenderEngine.h"
+#include "render/effects/BaseEffect.h"
+#include "render/effects/Effect.h"
+#include "render/effects/EffectManager.h"
 #include "render/resources/ResourceLoader.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
 // The build dust's definition runs Delay 0 + max(Duration, LifeTime) ms.
 constexpr int32 kBuildDustLength = 1200;
 constexpr int32 kBuildEffectSequence = 5000;
+// The balancing's impact sequences of stone, wood and water, and its
+// fight01 and fight02.
+constexpr int32 kStoneImpactSequence = 2001;
+constexpr int32 kWoodImpactSequence = 2002;
+constexpr int32 kWaterImpactSequence = 2003;
+constexpr int32 kFightSequence = 1023;
+constexpr int32 kBuildingFightSequence = 1024;
 constexpr int32 kGullBeatSequence = 2010;
 constexpr int32 kGullGlideSequence = 2011;
 // The gull's animations: the wing beat and the glide, in milliseconds.
@@ -94,41 +116,73 @@ bool BuildBird(CConfigManager& manager, CRootConfigData& root)
            AddAnimationSequence(manager, root, kGullGlideSequence, 1, kGlideLength);
 }
 
-bool BuildDust(CConfigManager& manager, CRootConfigData& root)
+// Sequence ids with their lengths in milliseconds.
+using SequenceList = std::vector<std::pair<int32, int32>>;
+
+// The root's only effect node, of the file; no sequences yet.
+bool AddEffectNode(CConfigManager& manager, CRootConfigData& root, const std::string& file)
 {
     DropList(root, CONFIG_SEQUENCE);
     DropList(root, CONFIG_EFFECT);
     auto* effect = static_cast<CEffectConfigData*>(manager.CreateConfigData(CONFIG_EFFECT, &root));
     if (!effect)
         return false;
-    effect->m_FileName = "data/graphics/effects/particles/build_dust_01.efc";
+    effect->m_FileName = file.c_str();
     effect->m_Loaded = 1;
     root.AddRootListChild(effect);
+    return true;
+}
+
+// One effect node of the file, played once from 0 to its length by every sequence of the list.
+bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::string& file,
+                     const SequenceList& sequences)
+{
+    if (!AddEffectNode(manager, root, file))
+        return false;
     root.m_Center[1] = 1.0f;
     root.m_Extent[0] = root.m_Extent[1] = root.m_Extent[2] = 1.5f;
     root.m_Radius = 2.598f;
-    CSequenceConfigData* sequence = AddSequence(manager, root, kBuildEffectSequence, false);
-    EFFECT_TRACK_ELEMENT_RECORD record {};
-    record.m_Type = CTrackElement::TRACK_ELEMENT_EFFECT;
-    record.m_StartTime = 0;
-    record.m_EndTime = kBuildDustLength;
-    record.m_EffectID = 0;
-    return sequence && AddElement(*sequence, record);
+    for (const auto& [id, length] : sequences) {
+        CSequenceConfigData* sequence = AddSequence(manager, root, id, false);
+        EFFECT_TRACK_ELEMENT_RECORD record {};
+        record.m_Type = CTrackElement::TRACK_ELEMENT_EFFECT;
+        record.m_StartTime = 0;
+        record.m_EndTime = length;
+        record.m_EffectID = 0;
+        if (!sequence || !AddElement(*sequence, record))
+            return false;
+    }
+    return true;
+}
+
+// Delay + max(Duration, LifeTime) of the effect file's longest sub-effect; 0 when it can not be read.
+int32 EffectLength(const std::filesystem::path& source, const std::string& file)
+{
+    CEffectManager manager;
+    CEffect effect;
+    effect.m_pManager = &manager;
+    int32 length = 0;
+    if (effect.Load((source / file).string().c_str()))
+        for (const CBaseEffect* definition : effect.GetSubEffects())
+            if (definition)
+                length = std::max(length, static_cast<int32>(definition->m_Delay +
+                                                             std::max(definition->m_Duration, definition->m_LifeTime)));
+    effect.Clear();
+    return length;
 }
 
 // The game's record of the configuration: its box and sequence lengths.
-bool WriteInfo(const std::filesystem::path& path)
+bool WriteInfo(const std::filesystem::path& path, const SequenceList& sequences)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "<Info>\n"
            "  <BoundingBox>\n"
            "    <Position><x>0</x><y>4096</y><z>0</z></Position>\n"
            "    <Extents><x>6144</x><y>6144</y><z>6144</z></Extents>\n"
-           "  </BoundingBox>\n"
-           "  <Sequence><Id>"
-        << kBuildEffectSequence << "</Id><Duration>" << kBuildDustLength
-        << "</Duration></Sequence>\n"
-           "</Info>\n";
+           "  </BoundingBox>\n";
+    for (const auto& [id, length] : sequences)
+        out << "  <Sequence><Id>" << id << "</Id><Duration>" << length << "</Duration></Sequence>\n";
+    out << "</Info>\n";
     return static_cast<bool>(out);
 }
 
@@ -145,17 +199,39 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     }
     if (!root)
         return false;
-    const bool built = recipe == "bird" ? BuildBird(*world.manager, *root)
-                       : recipe == "build_dust" ? BuildDust(*world.manager, *root)
-                                                : false;
+    const std::filesystem::path file(path);
+    const std::string puff =
+        (file.parent_path() / "particles" / file.filename()).replace_extension(".efc").generic_string();
+    SequenceList sequences;
+    if (recipe == "build_dust")
+        sequences = {{kBuildEffectSequence, kBuildDustLength}};
+    else if (recipe == "impact" || recipe == "range_impact") {
+        const int32 length = EffectLength(source, puff);
+        if (length <= 0)
+            return false;
+        if (recipe == "impact")
+            sequences = {{kStoneImpactSequence, length}, {kWoodImpactSequence, length}, {kWaterImpactSequence, length}};
+        else
+            sequences = {{kFightSequence, length}, {kBuildingFightSequence, length}};
+    }
+    bool built = false;
+    if (recipe == "bird")
+        built = BuildBird(*world.manager, *root);
+    else if (recipe == "build_dust")
+        built = BuildEffectOnce(*world.manager, *root, "data/graphics/effects/particles/build_dust_01.efc", sequences);
+    else if (recipe == "impact" || recipe == "range_impact")
+        built = BuildEffectOnce(*world.manager, *root, puff, sequences);
+    else if (recipe == "arrow")
+        // No sequence: the looping arrow starts by itself.
+        built = AddEffectNode(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
     if (!built)
         return false;
-    std::filesystem::create_directories(output / std::filesystem::path(path).parent_path());
+    std::filesystem::create_directories(output / file.parent_path());
     std::filesystem::current_path(output);
     if (world.manager->SaveRootData(root, path.c_str()) != 1)
         return false;
-    if (recipe == "build_dust")
-        return WriteInfo(output / std::filesystem::path(path).replace_extension(".ifo"));
+    if (!sequences.empty())
+        return WriteInfo(output / std::filesystem::path(path).replace_extension(".ifo"), sequences);
     return true;
 }
 } // namespace

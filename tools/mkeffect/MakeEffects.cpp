@@ -4,7 +4,12 @@
 // Each line of the description: PATH RECIPE. Recipes:
 //   spume: one billboard, a foam sprite that grows and fades over 1.5 s;
 //   spray: one particle sub-effect of short-lived drops;
-//   dust: one billboard, a puff of dust that swells and fades once.
+//   dust: one billboard, a puff of dust that swells and fades once;
+//   impact_dust, impact_stone, impact_water: one billboard each, the puff
+//         a shot raises where it lands on the ground, on stone or wood,
+//         and on water;
+//   arrow_green, arrow_red, arrow_white: one looping arrow of its colour,
+//         growing from its origin to its target in 0.4 s.
 // Everything is computed: same description, same bytes.
 
 #include "render/effects/BaseEffect.h"
@@ -92,6 +97,47 @@ bool BuildDust(CEffect& effect)
     return true;
 }
 
+struct SImpact
+{
+    const char* Name;
+    uint32 Length;
+    float Rise;
+    float Size;
+    EFFECT_CURVE_KNOT Colour;
+};
+
+// A puff of the white sprite in the impact's colour: rising, swelling, fading.
+bool BuildImpact(CEffect& effect, const SImpact& impact)
+{
+    CBaseEffect* billboard = effect.AddSubEffect(EFFECT_TYPE_BILLBOARD);
+    if (!billboard)
+        return false;
+    SetCommon(*billboard, impact.Name, "data\\graphics\\effects\\particles\\spume_01.dds",
+              "data\\system\\shaders\\fx\\effect_billboard.fx", impact.Length, impact.Length);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    billboard->SetParameter(244, atlas, sizeof(atlas));
+    SetCurve(*billboard, 215, 0.0f, impact.Rise, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    SetCurve(*billboard, 231, 0.0f, 1.0f, {impact.Colour});
+    SetCurve(*billboard, 233, 0.0f, 1.0f, {{0.0f, 0.0f}, {0.08f, 1.0f}, {1.0f, 0.0f}});
+    SetCurve(*billboard, 235, 0.0f, impact.Size, {{0.0f, 0.2f}, {1.0f, 1.0f}});
+    return true;
+}
+
+// A looping arrow of one colour on the white texture, half a unit wide.
+bool BuildArrow(CEffect& effect, const char* name, const EFFECT_CURVE_KNOT& colour)
+{
+    CBaseEffect* arrow = effect.AddSubEffect(EFFECT_TYPE_ARROW);
+    if (!arrow)
+        return false;
+    SetCommon(*arrow, name, "data\\graphics\\effects\\particles\\maps\\WhitePixel.png",
+              "data\\system\\shaders\\fx\\effect_arrow.fx", 400, 400);
+    SetInt(*arrow, 197, 1);
+    SetCurve(*arrow, 231, 0.0f, 1.0f, {colour});
+    SetCurve(*arrow, 233, 0.0f, 1.0f, {{0.0f, 0.8f}});
+    SetCurve(*arrow, 235, 0.0f, 1.0f, {{0.0f, 0.5f}});
+    return true;
+}
+
 bool BuildSpray(CEffect& effect)
 {
     CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
@@ -108,10 +154,17 @@ bool Write(const std::string& recipe, const std::filesystem::path& path)
     CEffectManager manager;
     CEffect effect;
     effect.m_pManager = &manager;
-    const bool built = recipe == "spume"   ? BuildSpume(effect)
-                       : recipe == "spray" ? BuildSpray(effect)
-                       : recipe == "dust"  ? BuildDust(effect)
-                                           : false;
+    const bool built =
+        recipe == "spume"          ? BuildSpume(effect)
+        : recipe == "spray"        ? BuildSpray(effect)
+        : recipe == "dust"         ? BuildDust(effect)
+        : recipe == "impact_dust"  ? BuildImpact(effect, {"ImpactDust", 900, 1.2f, 2.4f, {0.0f, 0.7f, 0.62f, 0.5f, 1.0f}})
+        : recipe == "impact_stone" ? BuildImpact(effect, {"ImpactStone", 700, 0.8f, 1.4f, {0.0f, 0.6f, 0.6f, 0.58f, 1.0f}})
+        : recipe == "impact_water" ? BuildImpact(effect, {"ImpactWater", 800, 2.0f, 1.8f, {0.0f, 0.86f, 0.93f, 1.0f, 1.0f}})
+        : recipe == "arrow_green"  ? BuildArrow(effect, "ArrowGreen", {0.0f, 0.2f, 0.85f, 0.25f, 1.0f})
+        : recipe == "arrow_red"    ? BuildArrow(effect, "ArrowRed", {0.0f, 0.9f, 0.15f, 0.1f, 1.0f})
+        : recipe == "arrow_white"  ? BuildArrow(effect, "ArrowWhite", {0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+                                   : false;
     if (!built)
         return false;
     std::filesystem::create_directories(path.parent_path());

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 using namespace QuorTest;
 
@@ -177,3 +179,28 @@ TEST_F(EffectFile, EditingTheListMovesAndReplacesSubEffects)
     EXPECT_EQ(m_Effect.GetSubEffects().size(), 1u);
 }
 } // namespace
+
+// Every bundled effect file reads and saves again to the same bytes: each
+// kind writes back all the elements it reads.
+TEST_F(EffectFile, BundledEffectsAreCanonical)
+{
+    const std::filesystem::path game(QUOR_GAME_DIR);
+    int32 files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game / "data")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".efc")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        m_Effect.Clear();
+        ASSERT_TRUE(m_Effect.Load(entry.path().string().c_str()));
+        ASSERT_FALSE(m_Effect.GetSubEffects().empty());
+        const std::filesystem::path copy = m_Folder / "copy.efc";
+        ASSERT_EQ(m_Effect.Save(copy.string().c_str()), 1);
+        std::ifstream original(entry.path(), std::ios::binary);
+        std::ifstream saved(copy, std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+        const std::string after((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_GT(files, 0);
+}

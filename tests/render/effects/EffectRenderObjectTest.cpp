@@ -15,16 +15,9 @@ using namespace QuorTest;
 
 namespace
 {
-class EffectRenderObjectTest : public EffectEngineFixture
+class EffectRenderObjectTest : public EffectObjectsFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (CEffectRenderObject* object : m_Objects)
-            Effects()->ReleaseRenderObject(object);
-        m_Objects.clear();
-        EffectEngineFixture::TearDown();
-    }
     // An effect of billboards with (delay, duration, lifetime) each.
     CEffectRenderObject* Make(const std::vector<std::array<int32, 3>>& timing, const std::string& extra = "")
     {
@@ -44,7 +37,6 @@ protected:
     {
         return dynamic_cast<CBillboardEffectHandle*>(object->GetHandles().at(index));
     }
-    std::vector<CEffectRenderObject*> m_Objects;
     int32 m_Count = 0;
 };
 

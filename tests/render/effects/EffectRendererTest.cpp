@@ -1,32 +1,28 @@
 // The effect renderer on the headless engine: its passes, the sort flag at
 // the elevation limit, far-first drawing, the batching job with the
 // scheduler started and not, the keys kept across frames; and a billboard
-// on screen through the engine's frame on both fronts.
+// and an arrow on screen through the engine's frame on both fronts.
 
 #include "platform/image/Image.h"
+#include "render/effects/ArrowEffectHandle.h"
 #include "render/effects/BillboardEffect.h"
 #include "render/device/Direct3D10.h"
+#include "render/resources/Shader.h"
 #include "tests/render/BackBufferRGB.h"
 #include "tests/render/effects/EffectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace QuorTest;
 
 namespace
 {
-class EffectRendererTest : public EffectEngineFixture
+class EffectRendererTest : public EffectObjectsFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (CEffectRenderObject* object : m_Objects)
-            Effects()->ReleaseRenderObject(object);
-        m_Objects.clear();
-        EffectEngineFixture::TearDown();
-    }
     CEffectRenderObject* Place(float x, float y, float z, const std::string& file = "data/effects/one.efc")
     {
         if (!std::filesystem::exists(m_Folder / file))
@@ -47,7 +43,6 @@ protected:
         m_Camera->m_Up = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         m_Camera->m_DirtyFlags |= CCamera::kPoseDirty | CCamera::kProjectionDirty;
     }
-    std::vector<CEffectRenderObject*> m_Objects;
 };
 
 TEST_F(EffectRendererTest, ThePassTableHasTenPassesOfTheEffectMask)
@@ -242,6 +237,57 @@ TEST_P(EffectsOnScreen, ABillboardOfSizeTwoCoversItsSquareAndAlphaZeroNothing)
         for (int32 x = 0; x < 64; ++x)
             any += IsRed(hidden, x, y) ? 1 : 0;
     EXPECT_EQ(any, 0);
+}
+
+// An arrow of length 4 across the view arcs over the middle at height 3;
+// the red ribbon covers the middle once grown and leaves it when faded.
+TEST_P(EffectsOnScreen, AGrownArrowCoversTheMiddleAndAFadedOneNothing)
+{
+    WriteRedTexture();
+    WriteText("data/effects/arrow.efc",
+              SubEffect(0, 6,
+                        Element("Texture0", "data\\effects\\red.png") +
+                            Element("Shader", "data\\system\\shaders\\fx\\effect_arrow.fx") +
+                            Element("LifeTime", "500") + Element("Duration", "500") + Element("ColorSize", "1") +
+                            Element("ColorKnotX_0", "1") + Element("ColorKnotY_0", "1") +
+                            Element("ColorKnotZ_0", "1") + Element("AlphaValueDef", "1") +
+                            Element("ScaleSize", "1") + Element("ScaleKnotX_0", "0.5")));
+    CEffectRenderObject* object = Place(0, 0, 0, "data/effects/arrow.efc");
+    ASSERT_EQ(object->GetHandles().size(), 1u);
+    auto* arrow = dynamic_cast<CArrowEffectHandle*>(object->GetHandles()[0]);
+    ASSERT_NE(arrow, nullptr);
+    uint8 aim[28];
+    const int32 id = CArrowEffectHandle::MESSAGE_POSITIONS;
+    const float ends[6] = {2.0f, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f};
+    std::memcpy(aim, &id, 4);
+    std::memcpy(aim + 4, ends, sizeof(ends));
+    object->SendData(aim, sizeof(aim));
+    // The loader reads the shader and the texture while frames run.
+    for (int32 frame = 0; frame < 50 && (!arrow->GetDrawShader() || arrow->GetDrawShader()->BeginTechnique(0) == 0);
+         ++frame)
+        Frame();
+    arrow->GetDrawShader()->EndTechnique();
+    SetTime(0);
+    EXPECT_FALSE(IsRed(Frame(), 32, 32)) << "not started";
+    object->StartAll(0);
+    SetTime(1000);
+    Frame();
+    SetTime(1010);
+    const std::vector<uint8> grown = Frame();
+    EXPECT_EQ(arrow->m_DrawnSamples, 21);
+    EXPECT_TRUE(IsRed(grown, 32, 32) || IsRed(grown, 31, 31));
+    int32 red = 0;
+    for (int32 y = 0; y < 64; ++y)
+        for (int32 x = 0; x < 64; ++x)
+            red += IsRed(grown, x, y) ? 1 : 0;
+    EXPECT_GT(red, 64) << "a ribbon across the view";
+    const int32 fade = CArrowEffectHandle::MESSAGE_FADE;
+    object->SendData(&fade, sizeof(fade));
+    SetTime(2000);
+    Frame();
+    SetTime(2100);
+    const std::vector<uint8> faded = Frame();
+    EXPECT_FALSE(IsRed(faded, 32, 32));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFronts, EffectsOnScreen, ::testing::Values(2, 3));

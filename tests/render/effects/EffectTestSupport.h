@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace QuorTest
 {
@@ -29,6 +30,20 @@ protected:
         m_Engine->m_TotalTime = total;
         m_Engine->m_FrameTime = step;
     }
+};
+
+// The effect render objects a test makes go back to the manager at its end.
+class EffectObjectsFixture : public EffectEngineFixture
+{
+protected:
+    void TearDown() override
+    {
+        for (CEffectRenderObject* object : m_Objects)
+            Effects()->ReleaseRenderObject(object);
+        m_Objects.clear();
+        EffectEngineFixture::TearDown();
+    }
+    std::vector<CEffectRenderObject*> m_Objects;
 };
 
 // One sub-effect element: its kind and the inner elements.

@@ -9,6 +9,7 @@
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "ShipByObjectSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -131,23 +132,7 @@ int32 RunShipMenu(const std::string& commandLine)
         return Fail(7, "no Kontor of the player on island 1");
     // The fixture: a trade ship of the player on open water within the
     // trading distance of the Kontor, with 30 t of a ware in its first hold.
-    const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
-    CFixedVector2 best;
-    int64 bestDistance = -1;
-    for (int64 dz = -11; dz <= 11; ++dz)
-        for (int64 dx = -11; dx <= 11; ++dx) {
-            const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
-            const int64 distance = CFixedVector2::Distance(spot, post);
-            if (distance < 5 * kTile || distance > 10 * kTile || (bestDistance >= 0 && distance >= bestDistance) ||
-                !world->GetPathplanner().IsDiscFree(spot, 3 * kTile, 1))
-                continue;
-            best = spot;
-            bestDistance = distance;
-        }
-    if (bestDistance < 0)
-        return Fail(8, "no open water by the Kontor");
-    const CFixedVector3 at(best.m_x, 0, best.m_z);
-    CHandle* ship = GetHandleByHID(world->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), world);
+    CHandle* ship = QuorTest::MakeShipByObject(*world, *kontor, player, kTradeShip);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     CWarehouse* warehouse = kontor->GetCity();

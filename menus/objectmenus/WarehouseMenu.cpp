@@ -39,12 +39,7 @@ constexpr int32 kTextFrameAbovePanel = 48;
 constexpr int32 kButtonBoxGap = 35;
 constexpr int32 kResidentTabs = 6;
 constexpr int32 kTypeTabs = 5;
-constexpr int32 kNoWareList = 11;
-// Rows of "WarehouseSettings": the layout level L reads row L + 7 (Peasant to Nobleman).
-constexpr int32 kPeasantRow = 7;
 constexpr int32 kCityStatusForPatricianLayout = 6;
-// The resident kind of the first wares, which every player has.
-constexpr int32 kPeasantWareLevel = 7;
 constexpr const char* kHighlightSequence = "data/config/gui/sequences/waretransferhighlight.xml; complete; ";
 
 template <class T>
@@ -522,12 +517,9 @@ QUOR_WH_LATER(OnRemovePassiveTradeWare, int32, )
 QUOR_WH_LATER(OnRemoveWarehouseItem, int32, int32, )
 QUOR_WH_LATER(OnSelectFertility, int32, int32, )
 QUOR_WH_LATER(OnSelectItemSubmenu, int32, )
-QUOR_WH_LATER(OnSelectWaresCategory, int32, )
 QUOR_WH_LATER(OnSetPassiveTradeType, int32, )
-QUOR_WH_LATER(OnToggleWareSorting, )
 QUOR_WH_LATER(OnUpdateWarehouseItemSockets, )
 QUOR_WH_LATER(OnUpdateWarehouseItems, )
-QUOR_WH_LATER(OnUpdateWarehouseMenu, )
 QUOR_WH_LATER(OnUpdatePassiveTradeMenu, )
 QUOR_WH_LATER(OnUpdateWarehousePopup, )
 QUOR_WH_LATER(OnClosePassiveTradePopup, )

@@ -26,11 +26,15 @@
 #include "Game/Island/Warehouse.h"
 #include "al/ALImplementation.h"
 #include "al/ALInfluence.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ShipMenu.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +42,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -72,6 +77,38 @@ bool HasTransferArea(CGameEngine& engine)
         return false;
     const CALInfluence::SArea* area = influence->FindArea(menu->m_TransferRadiusAreaID);
     return area && area->m_Layer == kTransferLayer;
+}
+
+// Presses at (x, y), moves past the drag threshold and over the object in
+// the world until the game hovers it, moves once more there (the drop
+// listeners hear the drag over it) and runs check; then lets go. False when
+// the object is off the screen or never hovered.
+template <class FramesUntil>
+bool DragOnto(QuorTest::CProgramRun& program, const FramesUntil& framesUntil, CGameEngine& engine, int32 x, int32 y,
+              const CHandle& object, const std::function<bool()>& check)
+{
+    using namespace Platform;
+    int32 ox = 0;
+    int32 oy = 0;
+    if (!QuorTest::AimAtObject(*engine.GetGameInterface(), object, kScreenWidth, kScreenHeight, 20, ox, oy))
+        return false;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, (x + ox) / 2, (y + oy) / 2);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, ox, oy);
+    if (!framesUntil(10, [&] { return engine.m_HoverHID == object.m_ID; })) {
+        std::fprintf(stderr, "hover %d, object %d\n", engine.m_HoverHID, object.m_ID);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, ox, oy);
+        return false;
+    }
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, ox + 1, oy);
+    program.Frame();
+    const bool held = check();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, ox + 1, oy);
+    return held;
 }
 
 int32 RunDragToKontor(const std::string& commandLine)
@@ -113,35 +150,19 @@ int32 RunDragToKontor(const std::string& commandLine)
     CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_CARGO_ICON1");
     if (!framesUntil(60, [&] { return frame && frame->IsVisible() && hold && hold->IsVisible(true); }))
         return Fail(9, "the ship menu does not show the first hold");
-    int32 kx = 0;
-    int32 ky = 0;
-    if (!QuorTest::AimAtObject(*engine()->GetGameInterface(), *kontor, kScreenWidth, kScreenHeight, 20, kx, ky))
-        return Fail(10, "the Kontor is not on the screen");
-
-    // Pressed on the hold, moved past the drag threshold, then over the Kontor.
-    using namespace Platform;
     const RECT r = hold->GetPixelRect();
-    const int32 hx = (r.left + r.right) / 2;
-    const int32 hy = (r.top + r.bottom) / 2;
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, hx, hy);
-    program.Frame();
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, hx, hy);
-    program.Frame();
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, (hx + kx) / 2, (hy + ky) / 2);
-    program.Frame();
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, kx, ky);
-    if (!framesUntil(10, [&] { return engine()->m_HoverHID == kontor->m_ID; })) {
-        std::fprintf(stderr, "hover %d, Kontor %d\n", engine()->m_HoverHID, kontor->m_ID);
+    bool lit = false;
+    bool radius = false;
+    if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *kontor, [&] {
+            lit = (RenderFlags(kontor) & kHighlight) != 0;
+            radius = HasTransferArea(*engine());
+            return true;
+        }))
         return Fail(11, "the Kontor under the dragged button is not hovered");
-    }
-    // One more move over the Kontor: the drop listener hears the drag there.
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, kx + 1, ky);
-    program.Frame();
-    if ((RenderFlags(kontor) & kHighlight) == 0)
+    if (!lit)
         return Fail(12, "the Kontor is not lit as the drop target");
-    if (!HasTransferArea(*engine()))
+    if (!radius)
         return Fail(13, "no transfer radius on layer 16 during the drag");
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, kx + 1, ky);
     if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 0; })) {
         std::fprintf(stderr, "hold %d\n", transport->GetSlot(0).m_amount);
         return Fail(14, "the drop did not unload the hold");
@@ -157,6 +178,81 @@ int32 RunDragToKontor(const std::string& commandLine)
     return 0;
 }
 
+// The Kontor's menu: selected through the hover test, its wares card shows
+// 25 t of a Peasant ware of the first tab with its bar; that ware's button
+// dragged onto the ship lying at the Kontor loads the ship at a later tick.
+int32 RunDragToShip(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
+    CWarehouse* warehouse = kontor ? kontor->GetCity() : nullptr;
+    const std::vector<int32>* list = g_pBalancing ? g_pBalancing->GetWarehouseGoodsSettings(0) : nullptr;
+    if (!warehouse || !list)
+        return Fail(5, "no Kontor of the player on island 1 or no first ware list");
+    int32 slot = -1;
+    for (size_t k = 0; k < list->size() && k < 20 && slot < 0; ++k)
+        if ((*list)[k] >= 0 && (*list)[k] < kProductCount && g_pBalancing->GetProductLevel((*list)[k])->m_Level == 7)
+            slot = static_cast<int32>(k) + 1;
+    if (slot < 0)
+        return Fail(6, "the first ware list holds no Peasant ware");
+    const int32 ware = (*list)[static_cast<size_t>(slot - 1)];
+    warehouse->ChangeStock(ware, 25000 - warehouse->GetStock(ware));
+    CHandle* ship = QuorTest::MakeShipByObject(*world, *kontor, player, kTradeShip);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!transport || !shipProperty)
+        return Fail(7, "no trade ship of the player by the Kontor");
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(8, "the ship does not lie at the Kontor");
+
+    world->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(9, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    const std::string n = std::to_string(slot);
+    CGUIWndButton* button = Named<CGUIWndButton>(("WHSE_WARE_DEFAULT" + n).c_str());
+    CGUIWndLabel* value = Named<CGUIWndLabel>(("WHSE_AMOUNT_VALUE" + n).c_str());
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>(("WHSE_AMOUNT_BAR" + n).c_str());
+    const auto text = [&] {
+        const CGUITextElementState* state = value ? value->GetTextElement().GetState() : nullptr;
+        return state ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+    };
+    if (!framesUntil(60, [&] { return button && button->IsVisible(true) && text() == u"25"; })) {
+        std::fprintf(stderr, "slot %d of ware %d\n", slot, ware);
+        return Fail(10, "the Kontor's menu does not show the 25 t");
+    }
+    const int32 capacity = warehouse->GetCapacity() / 1000;
+    if (!bar || capacity <= 0 || bar->GetValue() != 25 * 100 / capacity)
+        return Fail(11, "the ware's bar is not its share of the capacity");
+    if (button->GetIconGUID() != GetWareGUID(ware))
+        return Fail(12, "the slot's button does not show the ware");
+
+    const RECT r = button->GetPixelRect();
+    if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
+                  [] { return CDragAndDropManager::GetInstance()->IsDragging(); }))
+        return Fail(13, "the ship under the dragged ware is not hovered");
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_productType == ware && transport->GetSlot(0).m_amount == 25; })) {
+        std::fprintf(stderr, "hold %d of %d\n", transport->GetSlot(0).m_amount, transport->GetSlot(0).m_productType);
+        return Fail(14, "the drop did not load the ship");
+    }
+    if (warehouse->GetStock(ware) != 0)
+        return Fail(15, "the Kontor kept the loaded ware");
+    return 0;
+}
+
 class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -166,4 +262,9 @@ class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScr
 TEST_F(WarehouseLoadingPathTest, AHoldDraggedOntoTheKontorInTheWorldUnloadsIntoIt)
 {
     ExpectBundledMapRunEndsWell(RunDragToKontor, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, TheKontorsMenuShowsItsStockAndAWareDraggedOntoTheShipLoadsIt)
+{
+    ExpectBundledMapRunEndsWell(RunDragToShip, 120);
 }

@@ -32,6 +32,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -686,6 +687,8 @@ struct SMenuWindow
     std::string m_Class;
     std::string m_Name;
     std::string m_Page;
+    // Keys written into the window's definition: its flags and handlers.
+    std::string m_Keys = std::string();
 };
 
 std::vector<SMenuWindow> MainMenuWindows()
@@ -725,7 +728,7 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
         text += "<COLUMNS>1</COLUMNS>\n";
     else if (keyword == "PROGRESSBAR")
         text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
-    return text + MenuExtent(left, top, width, height) + "</" + keyword + ">\n";
+    return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
 }
 
 // The load/save card: the title, the new-savegame slot (its toggle button,
@@ -1149,8 +1152,33 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                       "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
         return false;
 
-    const std::vector<SMenuWindow> warehouse = TableWindows(
+    std::vector<SMenuWindow> warehouse = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    // The wares card's events: the tabs of both sortings pick their ware
+    // list, the toggle switches the sorting, a load button opens the
+    // transfer popup. The ware buttons take their templates at each fill.
+    for (SMenuWindow& window : warehouse) {
+        const std::string& name = window.m_Name;
+        for (const char* stem : {"WAREHOUSEMENU_CIVTAB", "WAREHOUSEMENU_TYPETAB"})
+            if (name.rfind(stem, 0) == 0 && name.size() > std::strlen(stem))
+                window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>" + std::string(stem) + "_GROUP</GROUP>\n" +
+                                Handler("OnLeftClick", {{"SELECT_WARES_CATEGORY",
+                                                         std::to_string(std::stoi(name.substr(std::strlen(stem))) - 1)}});
+        if (name == "WAREHOUSEMENU_TOGGLE_CATEGORIES")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
+        if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
+    }
+    // The ware slots and the tabs first: their rows lie in the wares card's
+    // reach, not under the status panel below it.
+    std::stable_partition(warehouse.begin(), warehouse.end(), [](const SMenuWindow& window) {
+        return window.m_Name.rfind("WHSE_", 0) == 0 || window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
+               window.m_Name.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0 || window.m_Name == "WAREHOUSEMENU_TOGGLE_CATEGORIES";
+    });
+    const std::string wareButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
+    for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD"})
+        if (!templateFile(name, wareButton))
+            return false;
     const std::vector<SMenuWindow> wares = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
     const std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
@@ -1221,8 +1249,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<TEMPLATE_REF_ID>WAREHOUSEMENU_DEFAULT_FRAME</TEMPLATE_REF_ID>\n"
         "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
         MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
-        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
-        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
+        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}, {"UPDATE_WAREHOUSE_MENU", ""}}) +
+        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}, {"UPDATE_WAREHOUSE_MENU", ""}}) +
+        Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""}}) +
         tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
         tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
         tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +

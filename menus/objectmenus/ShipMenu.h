@@ -49,6 +49,14 @@ public:
     // leaves no highlight behind.
     void Update() override;
 
+    // The codes of a dragged item or hold over an object in the ship's reach.
+    struct SReachCodes
+    {
+        int32 m_ThirdParty;
+        int32 m_Foreign;
+        int32 m_Own;
+        int32 m_ThirdList;
+    };
     // The situation of a drag at the point (0 nothing, 1 to 13).
     int32 ClassifyDrop(CGUIWndButton* button, const POINT& point);
     // The situation, and its action: in check mode the allowed flag only,
@@ -133,6 +141,9 @@ private:
     // A message of this menu's own events handed to its router at once.
     void RouteOwn(const char* event, const std::string& parameters, CGUIWndButton* sender);
     int32 HoverHID() const;
+    // The code of a drag over the hovered object in the ship's reach lists
+    // (0 when it is none of them); sets the drop target.
+    int32 ClassifyReach(CPropertyShip* ship, CHandle* hovered, const SReachCodes& codes);
 
     CGameEngine* m_Engine;
 };

@@ -62,6 +62,9 @@ constexpr const char* kTradeIconTemplates[] = {"TRADE_WARE_ICON", "TRADE_ITEM_IC
 constexpr const char* kWarehouseItemTemplates[] = {"ITEM_WAREHOUSE_BUTTON", "ITEM_WAREHOUSE_DRAGDROP_BUTTON",
                                                    "ITEM_WAREHOUSE_SOCKET_TEMPLATE"};
 
+constexpr CShipmenuListener::SReachCodes kItemCodes{6, 8, 3, 11};
+constexpr CShipmenuListener::SReachCodes kCargoCodes{7, 9, 4, 12};
+
 // Whether the template index is one of the named templates; an unknown
 // name (-1) matches nothing.
 template <size_t N>
@@ -143,6 +146,34 @@ void CShipmenuListener::RouteOwn(const char* event, const std::string& parameter
 
 // --- Classification -----------------------------------------------------------------------------
 
+int32 CShipmenuListener::ClassifyReach(CPropertyShip* ship, CHandle* hovered, const SReachCodes& codes)
+{
+    if (!ship || !hovered)
+        return 0;
+    int32 code = 0;
+    for (const int32 hid : ship->GetTradePartners()) {
+        CHandle* partner = Object(hid);
+        if (!partner || partner != hovered)
+            continue;
+        m_DropTargetHID = hid;
+        if (ship->IsPlaguePartner(hid))
+            code = 10;
+        else if (partner->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+            code = codes.m_ThirdParty;
+        else if (partner->m_PlayerID != LocalPlayer())
+            code = codes.m_Foreign;
+        else
+            code = codes.m_Own;
+    }
+    for (const int32 hid : ship->GetOwnShipsInRange())
+        if (hid == hovered->m_ID) {
+            m_DropTargetHID = hid;
+            code = codes.m_ThirdList;
+        }
+    return code;
+}
+
+
 int32 CShipmenuListener::ClassifyDrop(CGUIWndButton* button, const POINT& point)
 {
     m_DropTargetHID = -1;
@@ -151,7 +182,6 @@ int32 CShipmenuListener::ClassifyDrop(CGUIWndButton* button, const POINT& point)
     const int32 index = button->GetTemplateIndex();
     const int32 hover = HoverHID();
     CHandle* hovered = hover > 0 ? Object(hover) : nullptr;
-    const int32 local = LocalPlayer();
     const bool warehouseShown =
         Shown(Window("OBJECTMENU_WAREHOUSE")) && Over(Window("WAREHOUSEMENU_WARES_PANEL"), point);
 
@@ -163,28 +193,8 @@ int32 CShipmenuListener::ClassifyDrop(CGUIWndButton* button, const POINT& point)
                     return 1;
         if (warehouseShown)
             return 3;
-        int32 code = 0;
-        if (CPropertyShip* ship = GetListenerTargetShip(CGUIListenerHelper::GetInstance(), World()); ship && hovered) {
-            for (const int32 hid : ship->GetTradePartners()) {
-                CHandle* partner = Object(hid);
-                if (!partner || partner != hovered)
-                    continue;
-                m_DropTargetHID = hid;
-                if (ship->IsPlaguePartner(hid))
-                    code = 10;
-                else if (partner->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
-                    code = 6;
-                else if (partner->m_PlayerID != local)
-                    code = 8;
-                else
-                    code = 3;
-            }
-            for (const int32 hid : ship->GetOwnShipsInRange())
-                if (hid == hover) {
-                    m_DropTargetHID = hid;
-                    code = 11;
-                }
-        }
+        const int32 code =
+            ClassifyReach(GetListenerTargetShip(CGUIListenerHelper::GetInstance(), World()), hovered, kItemCodes);
         if (code != 0)
             return code;
         if (fromSocket && Over(m_ShipCargoHoldPanel.Get(), point))
@@ -225,29 +235,7 @@ int32 CShipmenuListener::ClassifyDrop(CGUIWndButton* button, const POINT& point)
     if (IsTemplate(index, kShipCargoTemplates)) {
         if (warehouseShown)
             return 4;
-        int32 code = 0;
-        CHandle* first = FirstSelected();
-        if (CPropertyShip* ship = PropertyOfShip(first); ship && hovered) {
-            for (const int32 hid : ship->GetTradePartners()) {
-                CHandle* partner = Object(hid);
-                if (!partner || partner != hovered)
-                    continue;
-                m_DropTargetHID = hid;
-                if (ship->IsPlaguePartner(hid))
-                    code = 10;
-                else if (partner->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
-                    code = 7;
-                else if (partner->m_PlayerID == local)
-                    code = 4;
-                else
-                    code = 9;
-            }
-            for (const int32 hid : ship->GetOwnShipsInRange())
-                if (hid == hover) {
-                    m_DropTargetHID = hid;
-                    code = 12;
-                }
-        }
+        const int32 code = ClassifyReach(PropertyOfShip(FirstSelected()), hovered, kCargoCodes);
         if (code != 0)
             return code;
         m_DropTargetSlot = -1;

@@ -111,6 +111,46 @@ bool DragOnto(QuorTest::CProgramRun& program, const FramesUntil& framesUntil, CG
     return held;
 }
 
+// The scene of both runs: the game runs, and a trade ship of the player
+// made by the player's Kontor on island 1 lies at it.
+struct SHarbour
+{
+    CGameEngine* m_Engine = nullptr;
+    CWorldManager* m_World = nullptr;
+    CHandle* m_Kontor = nullptr;
+    CWarehouse* m_Warehouse = nullptr;
+    CHandle* m_Ship = nullptr;
+    CPropertyTransport* m_Transport = nullptr;
+};
+
+// 0 when the scene stands, else the code of the step that failed.
+template <class FramesUntil>
+int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
+{
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    harbour.m_Engine = engine();
+    harbour.m_World = harbour.m_Engine->GetWorldManager();
+    const int32 player = harbour.m_Engine->m_CurPlayerID;
+    CIsland* island = harbour.m_World ? harbour.m_World->GetIsland(1) : nullptr;
+    harbour.m_Kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), harbour.m_World) : nullptr;
+    harbour.m_Warehouse = harbour.m_Kontor ? harbour.m_Kontor->GetCity() : nullptr;
+    if (!harbour.m_Warehouse)
+        return Fail(5, "no Kontor of the player on island 1");
+    harbour.m_Ship = QuorTest::MakeShipByObject(*harbour.m_World, *harbour.m_Kontor, player, kTradeShip);
+    CHandle* ship = harbour.m_Ship;
+    harbour.m_Transport =
+        ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!harbour.m_Transport || !shipProperty)
+        return Fail(6, "no trade ship of the player by the Kontor");
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == harbour.m_Kontor->m_ID; }))
+        return Fail(7, "the ship does not lie at the Kontor");
+    harbour.m_World->ClearSelection();
+    return 0;
+}
+
 int32 RunDragToKontor(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -119,28 +159,19 @@ int32 RunDragToKontor(const std::string& commandLine)
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
         return program.FramesUntil(count, done);
     };
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
+    SHarbour harbour;
+    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
+        return failed;
+    auto engine = [&] { return harbour.m_Engine; };
     CShipmenuListener* menu = GetShipMenu(engine());
-    CWorldManager* world = engine()->GetWorldManager();
-    const int32 player = engine()->m_CurPlayerID;
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
-    if (!menu || !kontor || !kontor->GetCity())
-        return Fail(5, "no ship menu or no Kontor of the player on island 1");
-    CWarehouse* warehouse = kontor->GetCity();
-    CHandle* ship = QuorTest::MakeShipByObject(*world, *kontor, player, kTradeShip);
-    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
-    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    if (!transport || !shipProperty)
-        return Fail(6, "no trade ship of the player by the Kontor");
+    if (!menu)
+        return Fail(8, "no ship menu");
+    CHandle* kontor = harbour.m_Kontor;
+    CHandle* ship = harbour.m_Ship;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    CPropertyTransport* transport = harbour.m_Transport;
     transport->SetSlot(0, kWare, 30, false, 0);
     const int32 stockBefore = warehouse->GetStock(kWare);
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
-        return Fail(7, "the ship does not lie at the Kontor");
-
-    world->ClearSelection();
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
@@ -189,34 +220,25 @@ int32 RunDragToShip(const std::string& commandLine)
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
         return program.FramesUntil(count, done);
     };
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
-    CWorldManager* world = engine()->GetWorldManager();
-    const int32 player = engine()->m_CurPlayerID;
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
-    CWarehouse* warehouse = kontor ? kontor->GetCity() : nullptr;
+    SHarbour harbour;
+    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
+        return failed;
+    auto engine = [&] { return harbour.m_Engine; };
+    CHandle* kontor = harbour.m_Kontor;
+    CHandle* ship = harbour.m_Ship;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    CPropertyTransport* transport = harbour.m_Transport;
     const std::vector<int32>* list = g_pBalancing ? g_pBalancing->GetWarehouseGoodsSettings(0) : nullptr;
-    if (!warehouse || !list)
-        return Fail(5, "no Kontor of the player on island 1 or no first ware list");
+    if (!list)
+        return Fail(20, "no first ware list");
     int32 slot = -1;
     for (size_t k = 0; k < list->size() && k < 20 && slot < 0; ++k)
         if ((*list)[k] >= 0 && (*list)[k] < kProductCount && g_pBalancing->GetProductLevel((*list)[k])->m_Level == 7)
             slot = static_cast<int32>(k) + 1;
     if (slot < 0)
-        return Fail(6, "the first ware list holds no Peasant ware");
+        return Fail(21, "the first ware list holds no Peasant ware");
     const int32 ware = (*list)[static_cast<size_t>(slot - 1)];
     warehouse->ChangeStock(ware, 25000 - warehouse->GetStock(ware));
-    CHandle* ship = QuorTest::MakeShipByObject(*world, *kontor, player, kTradeShip);
-    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
-    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    if (!transport || !shipProperty)
-        return Fail(7, "no trade ship of the player by the Kontor");
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
-        return Fail(8, "the ship does not lie at the Kontor");
-
-    world->ClearSelection();
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))

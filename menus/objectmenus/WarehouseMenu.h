@@ -94,6 +94,10 @@ private:
     // The ship menu's display-mode handler through the listener set; nothing without it.
     void SetShipDisplayMode(int32 mode, const CGUIEventContext& context);
     CBaseObject* SelectedObject() const;
+    // The head of the world's selection when it is a warehouse, else null.
+    CHandle* FirstSelectedWarehouse() const;
+    // The island's trade slot command for the warehouse's island and owner.
+    void PostTradeSlot(const CHandle& warehouse, int32 slot, int32 ware, int32 type, int32 amount, int32 price) const;
     // One wares panel: the slots stem + 1 to stem + 20 from the ware list
     // of the selected tab (WarehouseMenuWares.cpp).
     void FillWarePanels(const CWarehouse* warehouse, const CHandle* object, const char* panel, const char* button,

@@ -12,6 +12,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/Warehouse.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -287,5 +288,65 @@ int32 CWarehousemenuListener::OnUpdateWarehouseMenu(const CGUIEventContext&)
     CActivationManager* activation = m_Engine ? m_Engine->GetActivationManager() : nullptr;
     if (CGUIWndButton* toggle = m_WarehousemenuToggleCategories.Get())
         toggle->SetToggled(activation && activation->m_alternativeWarehouseMenuSorting, false);
+    return 1;
+}
+
+int32 CWarehousemenuListener::OnUpdateWarehousePopup(const CGUIEventContext&)
+{
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    CBaseObject* object = nullptr;
+    if (m_DisplayObjectHID == -1)
+        object = SelectedObject();
+    else if (m_DisplayObjectHID != 0 && world)
+        object = GetHandleByHID(m_DisplayObjectHID, world);
+    if (object && !object->IsEngineObject())
+        if (auto* ship = dynamic_cast<CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP))) {
+            CHandle* partner = world ? GetHandleByHID(ship->GetFirstTradePartner(), world) : nullptr;
+            object = partner && partner->GetStatus() != CHandle::STATUS_REMOVAL_PENDING ? partner : nullptr;
+        }
+    if (object)
+        object = GetWarehouseObjectFor(world, object);
+    CHandle* handle = object && !object->IsEngineObject() ? static_cast<CHandle*>(object) : nullptr;
+    const CWarehouse* warehouse = handle ? handle->GetCity() : nullptr;
+
+    const char* stem = "";
+    const char* hidden = "";
+    const char* buttonTemplate = nullptr;
+    const char* panelTemplate = nullptr;
+    const char* innerTemplate = nullptr;
+    if (m_DisplayMode == kModeStrategyMapPopup) {
+        stem = "POPUP_WARESVIEW_WARE_STRATEGYBTN";
+        hidden = "POPUP_WARESVIEW_WARE_PASSIVEBTN";
+        // TODO: the trade-route editor's load flag comes with the strategy
+        // map's route editing; until then the popup offers the unload form.
+        buttonTemplate = "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL";
+    } else if (m_DisplayMode == kModePassiveTradePopup) {
+        stem = "POPUP_WARESVIEW_WARE_PASSIVEBTN";
+        hidden = "POPUP_WARESVIEW_WARE_STRATEGYBTN";
+        buttonTemplate = m_PassiveTradeType == 1 ? "WAREHOUSE_WARE_PANEL_POPUP" : "WAREHOUSE_WARE_PANEL_POPUP_SELL";
+    } else if (m_DisplayMode == kModeStrategyMapUnload) {
+        stem = "POPUP_WARESVIEW_UNLOAD_WARE_BTN";
+    }
+    if (m_DisplayMode == kModeStrategyMapPopup || m_DisplayMode == kModeStrategyMapUnload) {
+        panelTemplate = "POPUP_WARES_PANEL_STRATEGYMAP";
+        innerTemplate = "POPUP_INNER_WARES_PANEL_STRATEGYMAP";
+    } else if (m_DisplayMode == kModePassiveTradePopup) {
+        panelTemplate = "POPUP_WARES_PANEL_PASSIVETRADE";
+        innerTemplate = "POPUP_INNER_WARES_PANEL_PASSIVETRADE";
+    }
+    if (*hidden)
+        for (int32 s = 1; s <= kWareSlots; ++s)
+            Show(Slot<CGUIWndButton>(hidden, s), false);
+    const auto useTemplate = [](CGUIWnd* window, const char* name) {
+        const int32 index = name ? GetGUIElementMap().GetElementId(name) : -1;
+        if (window && index != -1 && window->GetTemplateIndex() != index)
+            window->ApplyTemplate(index);
+    };
+    useTemplate(m_PopupWaresviewPanel.Get(), panelTemplate);
+    useTemplate(m_PopupWaresviewWaresPanel.Get(), innerTemplate);
+    FillWarePanels(warehouse, handle, "POPUP_WARESVIEW_WARE_PANEL", stem, "POPUP_WARESVIEW_AMOUNT_VALUE",
+                   "POPUP_WARESVIEW_AMOUNT_BAR", "POPUP_WARESVIEW_TENDENCY_UP", "POPUP_WARESVIEW_TENDENCY_DOWN",
+                   "POPUP_WARESVIEW_WARE_BG", buttonTemplate ? GetGUIElementMap().GetElementId(buttonTemplate) : -1);
+    UpdateWareTabs("POPUP_WARESVIEW_", "POPUP_WARESVIEW_CIVTAB", "POPUP_WARESVIEW_TYPETAB");
     return 1;
 }

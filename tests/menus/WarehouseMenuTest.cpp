@@ -3,6 +3,7 @@
 // the pause guard, the card chosen last, the pier mode, the layout level,
 // the trade button's first blink and the ware transfer highlight.
 
+#include "Game/Island/WarePrices.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyDataContainer.h"
 #include "Game/Island/TradeLogEntry.h"
@@ -590,6 +591,79 @@ TEST_F(WarehouseMenuTest, TheSortingComesBackWithItsTabAndATabIsRemembered)
     Send("TOGGLE_WARE_SORTING", "");
     EXPECT_EQ(m_Menu->m_WaresCategory, 4);
     activation->m_alternativeWarehouseMenuSorting = sorting;
+}
+
+
+TEST_F(WarehouseMenuTest, PassiveTradeSlotsAreAddedAndRemovedThroughTheTradeSlotCommand)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    World()->ClearSelection();
+    World()->Select(kontor, false, false);
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    const auto slotCommand = [&](int32 slot, int32 ware, int32 type, int32 amount, int32 price) {
+        return std::vector<int32>{0x6000000b, 7, kontor->GetIslandID(), slot, ware, type, amount, price, kontor->m_PlayerID};
+    };
+    // Plus adds a buy slot in the free slot, minus (or any other value) a sell slot.
+    m_Menu->m_FreePassiveSlot = 2;
+    for (const auto& [parameter, type] : std::vector<std::pair<const char*, int32>>{{"0", 1}, {"1", -1}, {"7", -1}}) {
+        Send("SET_PASSIVE_TRADE_TYPE", parameter);
+        EXPECT_EQ(m_Menu->m_PassiveTradeType, type) << parameter;
+        EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 2);
+        EXPECT_EQ(m_Menu->m_DisplayMode, CWarehousemenuListener::kModePassiveTradePopup);
+    }
+    // A ware picked in the popup: half the capacity, the ware's reference price.
+    Send("SET_PASSIVE_TRADE_TYPE", "0");
+    CGUIWndButton* pick = Get<CGUIWndButton>("POPUP_WARESVIEW_WARE_PASSIVEBTN1");
+    pick->SetIconGUID(GetWareGUID(1), false);
+    Get<CGUIWndFrame>("POPUP_WARES_VIEW")->SetVisible(true);
+    CGUIListenerMessage select("SELECT_PASSIVE_TRADE_WARE", "");
+    select.m_EventID = PopupWaresViewBase::kMenuID + 2;
+    static_cast<PopupWaresViewBase*>(m_Menu.get())->OnListenerMessage(select, CGUIEventContext(-1, -1, pick, nullptr));
+    EXPECT_FALSE(Shown("POPUP_WARES_VIEW"));
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(),
+              slotCommand(2, 1, 1, warehouse->GetCapacity() / 1000 / 2, GetWareScaledPrices(1).m_goldPrice));
+    // An item picked for a buy slot posts nothing.
+    int32 item = 0;
+    for (const SItemRecord& record : warehouse->GetItems())
+        item = item ? item : record.ItemGUID;
+    if (item) {
+        pick->SetIconGUID(item, false);
+        static_cast<PopupWaresViewBase*>(m_Menu.get())->OnListenerMessage(select, CGUIEventContext(-1, -1, pick, nullptr));
+        EXPECT_EQ(commands.size(), 1u);
+    }
+    // Removing with -1 takes the edited slot.
+    Send("REMOVE_PASSIVE_TRADE_WARE", "-1");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands.back(), slotCommand(2, 0, 0, 0, 0));
+    Send("REMOVE_PASSIVE_TRADE_WARE", "5");
+    EXPECT_EQ(commands.back(), slotCommand(5, 0, 0, 0, 0));
+}
+
+TEST_F(WarehouseMenuTest, TheModifierPopupsCardSwitchesAndSwitchesBack)
+{
+    CGUIWndCardLayout* cards = Get<CGUIWndCardLayout>("POPUP_PASSIVE_TRADE_CARDS");
+    cards->SetCurrentCard("POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    // Toggle buttons, as in the bundled dialog.
+    for (const char* tab : {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", "POPUP_PASSIVE_TRADE_MONEY_TAB"})
+        Get<CGUIWndButton>(tab)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+    const auto send = [&](const char* parameter) {
+        CGUIListenerMessage message("SET_PASSIVE_TRADE_CARD", parameter);
+        message.m_EventID = PopupPassiveTradeModifierBase::kMenuID + 2;
+        static_cast<PopupPassiveTradeModifierBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext());
+    };
+    send("0");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_MONEY_CARD");
+    EXPECT_TRUE(Get<CGUIWndButton>("POPUP_PASSIVE_TRADE_MONEY_TAB")->IsToggled());
+    send("0");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    EXPECT_TRUE(Get<CGUIWndButton>("POPUP_PASSIVE_TRADE_AMOUNT_TAB")->IsToggled());
+    send("2");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_MONEY_CARD");
+    send("9");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_AMOUNT_CARD");
 }
 
 } // namespace

@@ -1168,22 +1168,46 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
             window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
         if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
+        // The new-ware buttons of the passive trade card: buy (0) and sell (1).
+        if (name == "WHSEMENU_PASSIVE_NEWWARE_PLUS" || name == "WHSEMENU_PASSIVE_NEWWARE_MINUS")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                            Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_TYPE", name == "WHSEMENU_PASSIVE_NEWWARE_PLUS" ? "0" : "1"}});
     }
     // The ware slots and the tabs first: their rows lie in the wares card's
     // reach, not under the status panel below it.
     std::stable_partition(warehouse.begin(), warehouse.end(), [](const SMenuWindow& window) {
-        return window.m_Name.rfind("WHSE_", 0) == 0 || window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
+        return window.m_Name.rfind("WHSE_", 0) == 0 || window.m_Name.rfind("WHSEMENU_PASSIVE_NEWWARE", 0) == 0 ||
+               window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
                window.m_Name.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0 || window.m_Name == "WAREHOUSEMENU_TOGGLE_CATEGORIES";
     });
     const std::string wareButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
-    for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD"})
+    for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD",
+                             "WAREHOUSE_WARE_PANEL_POPUP", "WAREHOUSE_WARE_PANEL_POPUP_SELL", "WAREHOUSE_WARE_PANEL_STRATEGYMAP",
+                             "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})
         if (!templateFile(name, wareButton))
             return false;
-    const std::vector<SMenuWindow> wares = TableWindows(
+    std::vector<SMenuWindow> wares = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
+    // The popup's ware buttons of a passive trade slot pick the ware; they
+    // and the slots' texts lie first, in the frame's reach.
+    for (SMenuWindow& window : wares)
+        if (window.m_Name.rfind("POPUP_WARESVIEW_WARE_PASSIVEBTN", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"SELECT_PASSIVE_TRADE_WARE", ""}});
+    std::stable_partition(wares.begin(), wares.end(), [](const SMenuWindow& window) {
+        for (const char* stem : {"POPUP_WARESVIEW_WARE_PASSIVEBTN", "POPUP_WARESVIEW_WARE_PANEL", "POPUP_WARESVIEW_AMOUNT_"})
+            if (window.m_Name.rfind(stem, 0) == 0)
+                return true;
+        return false;
+    });
+    std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
         QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY)
     });
+    // The modifier popup's two tabs show the amount (1) and the money (2) card.
+    for (SMenuWindow& window : passive)
+        if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" || window.m_Name == "POPUP_PASSIVE_TRADE_MONEY_TAB")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                            Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_CARD",
+                                                     window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" ? "1" : "2"}});
 
     // The tab buttons: one group, each selects its card.
     const auto tab = [&](const char* name, const char* card, int32 left) {
@@ -1264,10 +1288,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                       "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
         plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 590, 60, 40, {{"UPGRADE_HOUSE", ""}}) +
         plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 590, 60, 40, {}) + "</FRAME>\n";
-    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows) {
+    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
+                           const std::string& handlers) {
         return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(440, 200, 400, 500) +
-               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + RowsOf(windows, {name}, 10, 400) + "</FRAME>\n";
+               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + handlers + RowsOf(windows, {name}, 10, 400) +
+               "</FRAME>\n";
     };
     const std::string highlight = "<sequence>\n"
                                   "<duration>900</duration>\n"
@@ -1280,9 +1306,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "<marker>\n<name>complete</name>\n<time>0</time>\n</marker>\n"
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
-           WriteText(folder / "popup_wares_view.dlg", popup("POPUP_WARES_VIEW", "PopupWaresView", wares)) &&
+           WriteText(folder / "popup_wares_view.dlg",
+                     popup("POPUP_WARES_VIEW", "PopupWaresView", wares,
+                           Handler("OnShow", {{"UPDATE_WAREHOUSE_POPUP", ""}}) +
+                               Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}))) &&
            WriteText(folder / "popup_passive_trade_modifier.dlg",
-                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive)) &&
+                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive, "")) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"

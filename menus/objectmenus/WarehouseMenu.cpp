@@ -518,7 +518,6 @@ QUOR_WH_LATER(OnSelectFertility, int32, int32, )
 QUOR_WH_LATER(OnSelectItemSubmenu, int32, )
 QUOR_WH_LATER(OnUpdateWarehouseItemSockets, )
 QUOR_WH_LATER(OnUpdateWarehouseItems, )
-QUOR_WH_LATER(OnUpdatePassiveTradeMenu, )
 QUOR_WH_LATER(OnModifyPassiveWare, int32, )
 QUOR_WH_LATER(OnUpdatePassiveWarePopup, )
 #undef QUOR_WH_LATER

@@ -666,4 +666,33 @@ TEST_F(WarehouseMenuTest, TheModifierPopupsCardSwitchesAndSwitchesBack)
     EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_AMOUNT_CARD");
 }
 
+
+TEST_F(WarehouseMenuTest, ThePassivePageShowsTheUsableRowsAndFindsTheFreeSlot)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 count = warehouse->GetUsableTradeSlotCount();
+    if (count < 2 || count > 8)
+        GTEST_SKIP() << "the bundled Kontor has " << count << " passive trade slots";
+    World()->ClearSelection();
+    World()->Select(kontor, false, false);
+    for (int32 r = 0; r < count - 1; ++r)
+        warehouse->SetTradeSlot(r, STradeSlot{r + 1, 1, 10, 50});
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(m_Menu->m_FreePassiveSlot, count - 1);
+    EXPECT_TRUE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
+    EXPECT_TRUE(Shown("WHSEMENU_PASSIVE_WARE_PANEL1"));
+    EXPECT_EQ(Get<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1")->GetIconGUID(), GetWareGUID(1));
+    EXPECT_FALSE(Shown(("WHSEMENU_PASSIVE_WARE_PANEL" + std::to_string(count)).c_str())) << "the free row";
+    EXPECT_TRUE(Shown(("WHSEMENU_PASSIVE_WARE_BG" + std::to_string(count)).c_str()));
+    if (count < 8) {
+        EXPECT_FALSE(Shown(("WHSEMENU_PASSIVE_WARE_BG" + std::to_string(count + 1)).c_str())) << "past the usable slots";
+    }
+    warehouse->SetTradeSlot(count - 1, STradeSlot{count, -1, 10, 50});
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(m_Menu->m_FreePassiveSlot, -1);
+    EXPECT_FALSE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
+}
+
 } // namespace

@@ -1274,8 +1274,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
         MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
         "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
-        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}, {"UPDATE_WAREHOUSE_MENU", ""}}) +
-        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}, {"UPDATE_WAREHOUSE_MENU", ""}}) +
+        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+                           {"UPDATE_WAREHOUSE_MENU", ""},
+                           {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
+        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+                                    {"UPDATE_WAREHOUSE_MENU", ""},
+                                    {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
         Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""}}) +
         tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
         tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +

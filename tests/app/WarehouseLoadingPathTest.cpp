@@ -36,6 +36,8 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ShipMenu.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/WarehouseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,70 @@ int32 RunDragToShip(const std::string& commandLine)
     return 0;
 }
 
+// Passive trade in the running program: with the Kontor's menu shown, the
+// plus button opens the wares view popup for a buy slot; a click on a
+// ware's button there sets the Kontor's free trade slot to that ware at a
+// later tick, with half the capacity as its target.
+int32 RunPassiveTradeSlot(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    SHarbour harbour;
+    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
+        return failed;
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    if (warehouse->GetUsableTradeSlotCount() < 1 || warehouse->GetTradeSlot(0).m_productType != 0)
+        return Fail(20, "the Kontor has no free passive trade slot");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(21, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* plus = Named<CGUIWndButton>("WHSEMENU_PASSIVE_NEWWARE_PLUS");
+    if (!framesUntil(60, [&] { return plus && plus->IsVisible(true); }))
+        return Fail(22, "the Kontor's menu shows no plus button");
+    const RECT p = plus->GetPixelRect();
+    QuorTest::ClickWindowAt((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    CGUIWndFrame* popup = Named<CGUIWndFrame>("POPUP_WARES_VIEW");
+    // The first ware button the popup shows for the selected tab.
+    CGUIWndButton* pick = nullptr;
+    const auto shownWare = [&] {
+        pick = nullptr;
+        for (int32 s = 1; s <= 20 && !pick; ++s) {
+            CGUIWndButton* button = Named<CGUIWndButton>(("POPUP_WARESVIEW_WARE_PASSIVEBTN" + std::to_string(s)).c_str());
+            if (button && button->IsVisible(true) && button->IsEnabled() && button->GetIconGUID() > 0)
+                pick = button;
+        }
+        return pick != nullptr;
+    };
+    if (!framesUntil(60, [&] { return popup && popup->IsVisible() && shownWare(); }))
+    {
+        std::fprintf(stderr, "popup %d pick %d/%d icon %d mode %d\n", popup ? popup->IsVisible() : -1,
+                     pick ? pick->IsVisible() : -1, pick ? pick->IsVisible(true) : -1, pick ? pick->GetIconGUID() : -1,
+                     GetWarehouseMenuListener(engine) ? GetWarehouseMenuListener(engine)->m_DisplayMode : -9);
+        return Fail(23, "the plus button does not open the wares view with its wares");
+    }
+    const int32 ware = GetWareIndex(pick->GetIconGUID());
+    const RECT r = pick->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_productType == ware; })) {
+        std::fprintf(stderr, "slot 0 holds %d, picked %d\n", warehouse->GetTradeSlot(0).m_productType, ware);
+        return Fail(24, "the picked ware did not become the first trade slot");
+    }
+    const STradeSlot& slot = warehouse->GetTradeSlot(0);
+    if (slot.m_tradeType != 1 || slot.m_quantity != warehouse->GetCapacity() / 1000 / 2)
+        return Fail(25, "the new slot does not buy up to half the capacity");
+    if (popup->IsVisible())
+        return Fail(26, "the popup stayed open after the pick");
+    return 0;
+}
+
 class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -289,4 +355,9 @@ TEST_F(WarehouseLoadingPathTest, AHoldDraggedOntoTheKontorInTheWorldUnloadsIntoI
 TEST_F(WarehouseLoadingPathTest, TheKontorsMenuShowsItsStockAndAWareDraggedOntoTheShipLoadsIt)
 {
     ExpectBundledMapRunEndsWell(RunDragToShip, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, APassiveTradeSlotIsAddedThroughTheWaresViewPopup)
+{
+    ExpectBundledMapRunEndsWell(RunPassiveTradeSlot, 120);
 }

@@ -503,9 +503,10 @@ int32 CWarehousemenuListener::OnWareTransferHighlight(int32 guid, const CGUIEven
 }
 
 // --- Handlers of the rest of the menu --------------------------------------------------------
-// TODO: the item and socket events, the wares panel and popup and the
-// passive trade come with the issue "The rest of the warehouse menu and the
-// ship's drag and drop"; until then they answer 1 and change nothing.
+// TODO: the item and socket events and the editing of a passive trade slot
+// (its row slider and the modifier popup) come with the issue "The rest of
+// the warehouse menu and the ship's drag and drop"; until then they answer 1
+// and change nothing.
 
 #define QUOR_WH_LATER(handler, ...)                                                     \
     int32 CWarehousemenuListener::handler(__VA_ARGS__ const CGUIEventContext&) { return 1; }

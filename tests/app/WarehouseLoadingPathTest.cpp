@@ -153,17 +153,10 @@ int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
     return 0;
 }
 
-int32 RunDragToKontor(const std::string& commandLine)
+using FramesUntilFn = std::function<bool(int32, const std::function<bool()>&)>;
+
+int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
-    QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
-    SHarbour harbour;
-    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
-        return failed;
     auto engine = [&] { return harbour.m_Engine; };
     CShipmenuListener* menu = GetShipMenu(engine());
     if (!menu)
@@ -214,17 +207,8 @@ int32 RunDragToKontor(const std::string& commandLine)
 // The Kontor's menu: selected through the hover test, its wares card shows
 // 25 t of a Peasant ware of the first tab with its bar; that ware's button
 // dragged onto the ship lying at the Kontor loads the ship at a later tick.
-int32 RunDragToShip(const std::string& commandLine)
+int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
-    QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
-    SHarbour harbour;
-    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
-        return failed;
     auto engine = [&] { return harbour.m_Engine; };
     CHandle* kontor = harbour.m_Kontor;
     CHandle* ship = harbour.m_Ship;
@@ -281,17 +265,8 @@ int32 RunDragToShip(const std::string& commandLine)
 // plus button opens the wares view popup for a buy slot; a click on a
 // ware's button there sets the Kontor's free trade slot to that ware at a
 // later tick, with half the capacity as its target.
-int32 RunPassiveTradeSlot(const std::string& commandLine)
+int32 RunPassiveTradeSlot(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
-    QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
-    SHarbour harbour;
-    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
-        return failed;
     CGameEngine* engine = harbour.m_Engine;
     CHandle* kontor = harbour.m_Kontor;
     CWarehouse* warehouse = harbour.m_Warehouse;
@@ -341,6 +316,22 @@ int32 RunPassiveTradeSlot(const std::string& commandLine)
     return 0;
 }
 
+// A run's program start and scene, then its own steps.
+template <int32 (*Steps)(QuorTest::CProgramRun&, const FramesUntilFn&, SHarbour&)>
+int32 RunInHarbour(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    const FramesUntilFn framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    SHarbour harbour;
+    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
+        return failed;
+    return Steps(program, framesUntil, harbour);
+}
+
 class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -349,15 +340,15 @@ class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScr
 
 TEST_F(WarehouseLoadingPathTest, AHoldDraggedOntoTheKontorInTheWorldUnloadsIntoIt)
 {
-    ExpectBundledMapRunEndsWell(RunDragToKontor, 120);
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunDragToKontor>, 120);
 }
 
 TEST_F(WarehouseLoadingPathTest, TheKontorsMenuShowsItsStockAndAWareDraggedOntoTheShipLoadsIt)
 {
-    ExpectBundledMapRunEndsWell(RunDragToShip, 120);
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunDragToShip>, 120);
 }
 
 TEST_F(WarehouseLoadingPathTest, APassiveTradeSlotIsAddedThroughTheWaresViewPopup)
 {
-    ExpectBundledMapRunEndsWell(RunPassiveTradeSlot, 120);
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunPassiveTradeSlot>, 120);
 }

@@ -517,7 +517,10 @@ TEST_F(WarehouseMenuTest, TheTradeHistoryShowsOneRowPerLogEntryWithItsLinesTolls
 }
 
 
-TEST_F(WarehouseMenuTest, TheWaresPanelShowsTheStockOfTheSelectedTabsWares)
+// The wares panel's tests run under their own name.
+using WarehouseMenuWaresTest = WarehouseMenuTest;
+
+TEST_F(WarehouseMenuWaresTest, TheWaresPanelShowsTheStockOfTheSelectedTabsWares)
 {
     CHandle* kontor = Object(Warehouse(1, 0));
     CWarehouse* warehouse = kontor->GetCity();
@@ -573,7 +576,7 @@ TEST_F(WarehouseMenuTest, TheWaresPanelShowsTheStockOfTheSelectedTabsWares)
     EXPECT_EQ(Get<CGUIWndProgressBar>(("WHSE_AMOUNT_BAR" + n).c_str())->GetValue(), 100);
 }
 
-TEST_F(WarehouseMenuTest, TheSortingComesBackWithItsTabAndATabIsRemembered)
+TEST_F(WarehouseMenuWaresTest, TheSortingComesBackWithItsTabAndATabIsRemembered)
 {
     CActivationManager* activation = m_Engine->GetActivationManager();
     const bool sorting = activation->m_alternativeWarehouseMenuSorting;

@@ -8,6 +8,7 @@
 #include "al/ALImplementation.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIWndState.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 
@@ -33,7 +34,12 @@ void CGameEngine::BeginHoverTest()
     CGUICore* gui = CGUICore::GetInstance();
     float origin[3];
     float direction[3];
-    if (gui && m_GameInterface && IsGameView(m_ToolBar, CGUIWndState::GetHoverWindow())) {
+    // During a drag the pressed button keeps the hover: the window under the
+    // pointer decides, so that a drop can aim at an object in the world.
+    const CDragAndDropManager* drag = CDragAndDropManager::HasInstance() ? CDragAndDropManager::GetInstance() : nullptr;
+    const CGUIWnd* under =
+        drag && drag->IsDragging() ? drag->GetWindowUnderPointer() : CGUIWndState::GetHoverWindow();
+    if (gui && m_GameInterface && IsGameView(m_ToolBar, under)) {
         int32 screen[2] = {0, 0};
         gui->GetInputEngine().GetMousePosition(screen[0], screen[1]);
         if (m_GameInterface->ScreenToRay(screen, origin, direction)) {

@@ -108,6 +108,9 @@ void CDragAndDropManager::DragMove(CGUIWndButton* button, const POINT& point)
         const int32 top = point.y - h / 2;
         m_Ghost->SetRect(left, top, left + w, top + h);
     }
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWndDesktop* desktop = core != nullptr ? core->GetDesktop() : nullptr;
+    m_UnderPointer = desktop != nullptr ? desktop->FindWindowAt(point) : nullptr;
     // A listener may unregister another while it is told.
     const std::vector<IDropListener*> listeners = m_Listeners;
     for (IDropListener* listener : listeners)
@@ -119,6 +122,7 @@ void CDragAndDropManager::EndDrag(CGUIWndButton* button)
 {
     RestorePointer();
     m_Button = nullptr;
+    m_UnderPointer = nullptr;
     HideGhost();
     if (!m_Started)
         return;
@@ -140,6 +144,7 @@ void CDragAndDropManager::ForgetWindow(const CGUIWnd* window)
         return;
     m_Button = nullptr;
     m_Started = false;
+    m_UnderPointer = nullptr;
     HideGhost();
     ClearDragData();
 }

@@ -56,6 +56,10 @@ public:
     // The window's own drag is under way: its ending release is no click.
     bool IsDragging(const CGUIWnd* window) const { return m_Started && window != nullptr && m_Button == window; }
     CGUIWndButton* GetDraggedButton() const { return m_Button; }
+    // The window under the pointer at the last move of a started drag (the
+    // pressed button keeps the hover meanwhile); null otherwise. Compare by
+    // address only.
+    const CGUIWnd* GetWindowUnderPointer() const { return m_Started ? m_UnderPointer : nullptr; }
     POINT GetCurrentPoint() const { return m_Current; }
 
     void SetDragData(void* object, int32 item);
@@ -87,4 +91,5 @@ private:
     int32 m_Value = -1;
     std::vector<IDropListener*> m_Listeners;
     CGUIWndGhostButton* m_Ghost = nullptr;
+    const CGUIWnd* m_UnderPointer = nullptr;
 };

@@ -127,6 +127,8 @@ public:
 
     // --- Other operations ---------------------------------------------------------------
     void SetToggled(bool value, bool radio);
+    // The icon's alpha, 0 to 255 (tab rows dim the tabs not selected).
+    void SetIconAlpha(uint16 alpha) { m_Setting.m_IconAlpha = alpha; }
     // Adds bits of the window flags word (a list box's row buttons).
     void AddButtonFlags(uint32 flags) { SetFlag(flags, true); }
     void RemoveButtonFlags(uint32 flags) { SetFlag(flags, false); }

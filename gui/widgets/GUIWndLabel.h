@@ -58,6 +58,9 @@ public:
     void SetText(const CZQStringW& text, bool release);
     void SetTextA(const CZQString& text, bool release);
     void SetNumber(int32 number);
+    // The background colour as the label's alternative look, such as a stock at its limit.
+    void SetAlternativeLook(bool on) { SetFlag(kFlagEnableBackgroundColor, on); }
+    bool HasAlternativeLook() const { return HasFlag(kFlagEnableBackgroundColor); }
     int32 GetTextGUID() const { return m_Text.GetTextGUID(); }
     void SetTextSetting(int32 textGuid, const char* fontName, bool resizeParent, bool autoUpdate, bool lineBreak,
                         uint32 colour, int32 horizontal, int32 vertical);

@@ -62,6 +62,8 @@ CShipmenuListener::CShipmenuListener(CGameEngine* engine) : m_Engine(engine)
 CShipmenuListener::~CShipmenuListener()
 {
     CDragAndDropManager::GetInstance()->UnregisterDropListener(this);
+    // A level that ends during a drag leaves no model highlighted.
+    UpdateDropHighlights(false, true);
 }
 
 CShipmenuListener* GetShipMenu(const CGameEngine* engine)
@@ -219,12 +221,3 @@ int32 CShipmenuListener::OnUpdateHitpointBar(const CZQString& barName, const CZQ
     }
     return 1;
 }
-
-// --- Drag and drop ---------------------------------------------------------------------------
-
-// TODO: the drops onto and drags over the ship menu come with the issue "The
-// rest of the warehouse menu and the ship's drag and drop"; until then the
-// menu takes no drop.
-int32 CShipmenuListener::OnDrop(CGUIWndButton*, const POINT&) { return 1; }
-
-void CShipmenuListener::OnDragOver(CGUIWndButton*, const POINT&) {}

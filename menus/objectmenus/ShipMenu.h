@@ -10,7 +10,9 @@
 #include "menus/objectmenus/ShipMenuBases.h"
 #include "platform/PlatformTypes.h"
 
+#include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 class CALInfluence;
@@ -39,9 +41,31 @@ public:
     QUOR_SHIP_MENU_EVENTS(QUOR_SHIP_OVERRIDE)
 #undef QUOR_SHIP_OVERRIDE
 
-    // The drop target's slots.
+    // The drop listener: a drag over or a drop of a hold, item or
+    // warehouse ware button (ShipMenuDragDrop.cpp). 0 when the drop was taken.
     int32 OnDrop(CGUIWndButton* button, const POINT& point) override;
     void OnDragOver(CGUIWndButton* button, const POINT& point) override;
+    // Once a frame: a drag that ended without a drop (its button went away)
+    // leaves no highlight behind.
+    void Update() override;
+
+    // The codes of a dragged item or hold over an object in the ship's reach.
+    struct SReachCodes
+    {
+        int32 m_ThirdParty;
+        int32 m_Foreign;
+        int32 m_Own;
+        int32 m_ThirdList;
+    };
+    // The situation of a drag at the point (0 nothing, 1 to 13).
+    int32 ClassifyDrop(CGUIWndButton* button, const POINT& point);
+    // The situation, and its action: in check mode the allowed flag only,
+    // else the command or message of the drop.
+    int32 EvaluateDrop(bool check, CGUIWndButton* button, const POINT& point, bool& allowed);
+    // Whether a template is one of the ship side's or the warehouse side's dragged buttons.
+    static void ClassifyDragTemplate(int32 templateIndex, bool& shipSide, bool& warehouseSide);
+    // Shows or takes off the drop targets' highlights in the world and the transfer radius.
+    void UpdateDropHighlights(bool show, bool shipSide);
 
     // The trade view for a partner (0: the partner the ship lies at).
     void ShowTradeCards(int32 partnerHID);
@@ -107,6 +131,19 @@ private:
     bool ShowsHoldView() const;
     void Post(const std::vector<int32>& command) const;
     void PostMessage(const char* event, const char* parameters, const CGUIEventContext& context) const;
+
+    // One model's drop-target highlight on or off; nothing without a mesh.
+    void SetDropHighlight(int32 hid, bool on) const;
+    // The hold, item button or socket index (0 to 5) of the dragged button's
+    // name in the families; -1 without a match. family tells which matched.
+    static int32 DraggedIndex(const CZQString& name, std::initializer_list<const GUIPointerArray<CGUIWndButton>*> families,
+                              int32* family = nullptr);
+    // A message of this menu's own events handed to its router at once.
+    void RouteOwn(const char* event, const std::string& parameters, CGUIWndButton* sender);
+    int32 HoverHID() const;
+    // The code of a drag over the hovered object in the ship's reach lists
+    // (0 when it is none of them); sets the drop target.
+    int32 ClassifyReach(CPropertyShip* ship, CHandle* hovered, const SReachCodes& codes);
 
     CGameEngine* m_Engine;
 };

@@ -39,12 +39,7 @@ constexpr int32 kTextFrameAbovePanel = 48;
 constexpr int32 kButtonBoxGap = 35;
 constexpr int32 kResidentTabs = 6;
 constexpr int32 kTypeTabs = 5;
-constexpr int32 kNoWareList = 11;
-// Rows of "WarehouseSettings": the layout level L reads row L + 7 (Peasant to Nobleman).
-constexpr int32 kPeasantRow = 7;
 constexpr int32 kCityStatusForPatricianLayout = 6;
-// The resident kind of the first wares, which every player has.
-constexpr int32 kPeasantWareLevel = 7;
 constexpr const char* kHighlightSequence = "data/config/gui/sequences/waretransferhighlight.xml; complete; ";
 
 template <class T>
@@ -508,9 +503,10 @@ int32 CWarehousemenuListener::OnWareTransferHighlight(int32 guid, const CGUIEven
 }
 
 // --- Handlers of the rest of the menu --------------------------------------------------------
-// TODO: the item and socket events, the wares panel and popup and the
-// passive trade come with the issue "The rest of the warehouse menu and the
-// ship's drag and drop"; until then they answer 1 and change nothing.
+// TODO: the item and socket events and the editing of a passive trade slot
+// (its row slider and the modifier popup) come with the issue "The rest of
+// the warehouse menu and the ship's drag and drop"; until then they answer 1
+// and change nothing.
 
 #define QUOR_WH_LATER(handler, ...)                                                     \
     int32 CWarehousemenuListener::handler(__VA_ARGS__ const CGUIEventContext&) { return 1; }
@@ -518,22 +514,12 @@ QUOR_WH_LATER(OnActivateWarehouseItem, int32, )
 QUOR_WH_LATER(OnActivateWarehouseItemWithoutConfirmation, int32, )
 QUOR_WH_LATER(OnAddWarehouseItem, int32, )
 QUOR_WH_LATER(OnModifyPassiveWareSlot, int32, )
-QUOR_WH_LATER(OnRemovePassiveTradeWare, int32, )
 QUOR_WH_LATER(OnRemoveWarehouseItem, int32, int32, )
 QUOR_WH_LATER(OnSelectFertility, int32, int32, )
 QUOR_WH_LATER(OnSelectItemSubmenu, int32, )
-QUOR_WH_LATER(OnSelectWaresCategory, int32, )
-QUOR_WH_LATER(OnSetPassiveTradeType, int32, )
-QUOR_WH_LATER(OnToggleWareSorting, )
 QUOR_WH_LATER(OnUpdateWarehouseItemSockets, )
 QUOR_WH_LATER(OnUpdateWarehouseItems, )
-QUOR_WH_LATER(OnUpdateWarehouseMenu, )
-QUOR_WH_LATER(OnUpdatePassiveTradeMenu, )
-QUOR_WH_LATER(OnUpdateWarehousePopup, )
-QUOR_WH_LATER(OnClosePassiveTradePopup, )
-QUOR_WH_LATER(OnSelectPassiveTradeWare, )
 QUOR_WH_LATER(OnModifyPassiveWare, int32, )
-QUOR_WH_LATER(OnSetPassiveTradeCard, int32, )
 QUOR_WH_LATER(OnUpdatePassiveWarePopup, )
 #undef QUOR_WH_LATER
 

@@ -12,6 +12,8 @@
 #include "platform/PlatformTypes.h"
 
 class CBaseObject;
+class CHandle;
+class CWarehouse;
 class CGameEngine;
 
 class CWarehousemenuListener : public ObjectmenuWarehouseBase,
@@ -32,6 +34,13 @@ public:
     static constexpr int32 kPierWarehouse = 1;
     static constexpr int32 kPierPier = 2;
     static constexpr int32 kMaxLayoutLevel = 3;
+    // A tab without ware list.
+    static constexpr int32 kNoWareList = 11;
+    // Rows of "WarehouseSettings": the layout level L reads row L + 7 (Peasant to Nobleman).
+    static constexpr int32 kPeasantRow = 7;
+    // The resident kind of the first wares, which every player has.
+    static constexpr int32 kPeasantWareLevel = 7;
+    static constexpr int32 kWareSlots = 20;
     // Bit of the activation manager's trade button blink state.
     static constexpr int32 kTradeButtonBlinkBit = 5;
 
@@ -59,6 +68,8 @@ public:
     // Whether the ware list of a tab holds the ware; with ware -1, whether
     // it holds a ware the player has reached.
     bool WareListHasWare(bool residentSorting, int32 tab, int32 ware) const;
+    // The trade history rows from the warehouse's trade log; nothing without a warehouse.
+    void UpdateTradeHistory(const CWarehouse* warehouse);
     // The ware list of a tab in a sorting; 11 for none.
     static int32 GetWareListIndex(bool residentSorting, int32 tab);
 
@@ -83,6 +94,17 @@ private:
     // The ship menu's display-mode handler through the listener set; nothing without it.
     void SetShipDisplayMode(int32 mode, const CGUIEventContext& context);
     CBaseObject* SelectedObject() const;
+    // The head of the world's selection when it is a warehouse, else null.
+    CHandle* FirstSelectedWarehouse() const;
+    // The island's trade slot command for the warehouse's island and owner.
+    void PostTradeSlot(const CHandle& warehouse, int32 slot, int32 ware, int32 type, int32 amount, int32 price) const;
+    // One wares panel: the slots stem + 1 to stem + 20 from the ware list
+    // of the selected tab (WarehouseMenuWares.cpp).
+    void FillWarePanels(const CWarehouse* warehouse, const CHandle* object, const char* panel, const char* button,
+                        const char* value, const char* bar, const char* up, const char* down, const char* background,
+                        int32 buttonTemplate);
+    // One tab row; prefix "WAREHOUSEMENU_" or "POPUP_WARESVIEW_".
+    void UpdateWareTabs(const char* prefix, const char* civStem, const char* typeStem);
     int32 LocalPlayer() const;
 
     CGameEngine* m_Engine;

@@ -207,3 +207,19 @@ TEST_F(DragAndDropTest, TheGhostsBackgroundIsFoundThroughItsDoubledSlashes)
     EXPECT_NE(ghost->GetBackgroundLayout(), nullptr);
 }
 } // namespace
+
+TEST_F(DragAndDropTest, AStartedDragKnowsTheWindowUnderThePointerNotTheGhost)
+{
+    CGUIWndButton* button = MakeButton("DND_UNDER", kDraggable | kGhost);
+    CGUIWndButton* target =
+        new CGUIWndButton(MakeWindowSettings("DND_UNDER_TARGET", 400, 100, 450, 140, "", 0), CGUIButtonSetting{}, m_Desktop);
+    m_Drag->BeginDrag(button, POINT{120, 120});
+    EXPECT_EQ(m_Drag->GetWindowUnderPointer(), nullptr) << "no drag before the threshold";
+    m_Drag->DragMove(button, POINT{420, 120});
+    ASSERT_TRUE(m_Drag->IsDragging());
+    EXPECT_EQ(m_Drag->GetWindowUnderPointer(), target) << "the ghost under the pointer lets the mouse through";
+    m_Drag->DragMove(button, POINT{700, 120});
+    EXPECT_NE(m_Drag->GetWindowUnderPointer(), target);
+    m_Drag->EndDrag(button);
+    EXPECT_EQ(m_Drag->GetWindowUnderPointer(), nullptr);
+}

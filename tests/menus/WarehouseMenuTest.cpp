@@ -3,6 +3,10 @@
 // the pause guard, the card chosen last, the pier mode, the layout level,
 // the trade button's first blink and the ware transfer highlight.
 
+#include "Game/Island/WarePrices.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyDataContainer.h"
+#include "Game/Island/TradeLogEntry.h"
 #include "tests/Game/TradeRouteSupport.h"
 
 #include "Game/ActivationManager.h"
@@ -438,6 +442,260 @@ TEST_F(WarehouseMenuTest, TheLoadingMenuNeedsASelectionAndChoosesTheViewBySelect
     Send("INIT_WAREHOUSE_LOADING_MENU", "1; 2");
     EXPECT_EQ(m_Menu->m_DisplayMode, 1);
     EXPECT_EQ(m_Menu->m_DisplayObjectHID, 2);
+}
+
+
+std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The label's text as set.
+std::u16string LabelText(CGUIWndLabel* label)
+{
+    const CGUITextElementState* state = label ? label->GetTextElement().GetState() : nullptr;
+    return state ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+}
+
+TEST_F(WarehouseMenuTest, TheTradeHistoryShowsOneRowPerLogEntryWithItsLinesTollsAndSum)
+{
+    m_GUI.m_Texts.m_Texts[198224] = "S:";
+    m_GUI.m_Texts.m_Texts[198225] = "B:";
+    CWarehouse* warehouse = Object(Warehouse(1, 0))->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 wood = GetWareGUID(1);
+    const int32 fish = GetWareGUID(2);
+    const FrequentlyUsedIcons icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+    const std::u16string honourIcon = u"[AUTOSIZE_ICONGUID " + U16(std::to_string(icons.m_HonourCostIcon)) + u" 0]";
+    const std::u16string goldIcon = u"[AUTOSIZE_ICONGUID " + U16(std::to_string(icons.m_GoldTradeCostIcon)) + u" 0]";
+    // Oldest first: a toll trade, an honour trade, then goods both ways.
+    CTradeLogEntry toll(1);
+    toll.AddTrade(wood, 5, false, 0, 0);
+    toll.AddTrade(-1, 0, true, 7, 0);
+    CTradeLogEntry honour(1);
+    honour.AddTrade(-1, 0, false, 0, 40);
+    CTradeLogEntry goods(1);
+    goods.AddTrade(wood, -12, false, 0, 0);
+    goods.AddTrade(fish, 12, false, 0, 0);
+    for (const CTradeLogEntry* entry : {&toll, &honour, &goods})
+        warehouse->AddTradeLogEntry(*entry);
+    ASSERT_EQ(warehouse->GetTradeLog().size(), 3u) << "the bundled log keeps three entries";
+    Get<CGUIWndLabel>("TRADE_HISTORY_TOLL_SUMMANDS1")->SetText(CZQStringW(u"old"), false);
+
+    m_Menu->UpdateTradeHistory(warehouse);
+    for (int32 r = 1; r <= 10; ++r)
+        EXPECT_EQ(Shown(("TRADE_HISTORY_ENTRY_PANEL" + std::to_string(r)).c_str()), r <= 3) << r;
+    const CPlayer* partner = Player(1);
+    const std::u16string name = partner->m_Name.GetString();
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_TRADEPARTNER1")),
+              u"[AUTOSIZE_ICONGUID " + U16(std::to_string(partner->m_symbolGUID)) + u" 0 " +
+                  U16(std::to_string(static_cast<int32>(partner->m_Color))) + u"] " + name);
+    // Goods: the sell prefix and -12, the buy prefix and +12, each in tons.
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_SUMMANDS1")),
+              u"[AUTOSIZE_ICONGUID " + U16(std::to_string(wood)) + u" 0] S:-12t[DEFAULTCOLOR][CR]" +
+                  u"[AUTOSIZE_ICONGUID " + U16(std::to_string(fish)) + u" 0] B:+12t[DEFAULTCOLOR][CR]");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_RESULT1")), u"");
+    EXPECT_FALSE(Shown("TRADE_HISTORY_TOLL_ENTRY1"));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_TOLL_SUMMANDS1")), u"old") << "no toll keeps the old text";
+    // Honour only: no gold part in the sum.
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_SUMMANDS2")), honourIcon + u" B:+40[DEFAULTCOLOR][CR]");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_RESULT2")), u"B:+40 " + honourIcon + u"[DEFAULTCOLOR]");
+    // The toll line goes to the toll texts.
+    EXPECT_TRUE(Shown("TRADE_HISTORY_TOLL_ENTRY3"));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_TOLL_SUMMANDS3")), goldIcon + u" B:+7[DEFAULTCOLOR][CR]");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_RESULT3")), u"B:+7 " + goldIcon + u"[DEFAULTCOLOR][CR]");
+
+    // A partner outside the players keeps the row's texts; the row still shows.
+    CTradeLogEntry stranger(31);
+    stranger.AddTrade(wood, 3, false, 0, 0);
+    warehouse->AddTradeLogEntry(stranger);
+    m_Menu->UpdateTradeHistory(warehouse);
+    EXPECT_TRUE(Shown("TRADE_HISTORY_ENTRY_PANEL1"));
+    EXPECT_TRUE(Shown("TRADE_HISTORY_ENTRY_PANEL4"));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("TRADE_HISTORY_SUMMANDS1")),
+              u"[AUTOSIZE_ICONGUID " + U16(std::to_string(wood)) + u" 0] S:-12t[DEFAULTCOLOR][CR]" +
+                  u"[AUTOSIZE_ICONGUID " + U16(std::to_string(fish)) + u" 0] B:+12t[DEFAULTCOLOR][CR]");
+    m_Menu->UpdateTradeHistory(nullptr);
+    EXPECT_TRUE(Shown("TRADE_HISTORY_ENTRY_PANEL4")) << "no warehouse changes nothing";
+}
+
+
+// The wares panel's tests run under their own name.
+using WarehouseMenuWaresTest = WarehouseMenuTest;
+
+TEST_F(WarehouseMenuWaresTest, TheWaresPanelShowsTheStockOfTheSelectedTabsWares)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    const std::vector<int32>* list = g_pBalancing->GetWarehouseGoodsSettings(0);
+    ASSERT_NE(list, nullptr);
+    // A Peasant ware of the first list, and another of it.
+    int32 slot = -1;
+    int32 other = -1;
+    for (size_t k = 0; k < list->size() && k < 20; ++k) {
+        const int32 ware = (*list)[k];
+        if (ware < 0 || ware >= kProductCount || g_pBalancing->GetProductLevel(ware)->m_Level != 7)
+            continue;
+        if (slot < 0)
+            slot = static_cast<int32>(k);
+        else if (other < 0)
+            other = static_cast<int32>(k);
+    }
+    if (slot < 0 || other < 0)
+        GTEST_SKIP() << "the bundled first ware list has fewer than two Peasant wares";
+    const int32 ware = (*list)[static_cast<size_t>(slot)];
+    const int32 empty = (*list)[static_cast<size_t>(other)];
+    warehouse->ChangeStock(ware, 25000 - warehouse->GetStock(ware));
+    warehouse->ChangeStock(empty, 900 - warehouse->GetStock(empty));
+    const int32 capacity = warehouse->GetCapacity() / 1000;
+    ASSERT_GT(capacity, 25);
+    World()->ClearSelection();
+    World()->Select(kontor, false, false);
+    m_GUI.m_Texts.m_Texts[137572] = "full";
+
+    Send("UPDATE_WAREHOUSE_MENU", "");
+    const std::string n = std::to_string(slot + 1);
+    const std::string e = std::to_string(other + 1);
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>(("WHSE_AMOUNT_VALUE" + n).c_str())), u"25");
+    EXPECT_EQ(Get<CGUIWndProgressBar>(("WHSE_AMOUNT_BAR" + n).c_str())->GetValue(), 25 * 100 / capacity);
+    EXPECT_EQ(Get<CGUIWndButton>(("WHSE_WARE_DEFAULT" + n).c_str())->GetIconGUID(), GetWareGUID(ware));
+    EXPECT_TRUE(Get<CGUIWndButton>(("WHSE_WARE_DEFAULT" + n).c_str())->IsEnabled());
+    EXPECT_FALSE(Shown(("WHSE_WARE_LOADBTN" + n).c_str())) << "the default menu hides the load buttons";
+    // 0.9 t is empty: a Peasant ware still shows, its text and bar do not, its button is off.
+    EXPECT_TRUE(Shown(("WHSE_WARE_PANEL" + e).c_str()));
+    EXPECT_FALSE(Shown(("WHSE_AMOUNT_VALUE" + e).c_str()));
+    EXPECT_FALSE(Shown(("WHSE_AMOUNT_BAR" + e).c_str()));
+    EXPECT_FALSE(Get<CGUIWndButton>(("WHSE_WARE_DEFAULT" + e).c_str())->IsEnabled());
+    // Slots past the list are hidden; one background fewer than shown wares.
+    if (list->size() < 20) {
+        EXPECT_FALSE(Shown(("WHSE_WARE_PANEL" + std::to_string(list->size() + 1)).c_str()));
+    }
+    // At the capacity the text says so with the label's other look.
+    warehouse->ChangeStock(ware, warehouse->GetCapacity() - warehouse->GetStock(ware));
+    Send("UPDATE_WAREHOUSE_MENU", "");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>(("WHSE_AMOUNT_VALUE" + n).c_str())), u"full");
+    EXPECT_TRUE(Get<CGUIWndLabel>(("WHSE_AMOUNT_VALUE" + n).c_str())->HasAlternativeLook());
+    EXPECT_EQ(Get<CGUIWndProgressBar>(("WHSE_AMOUNT_BAR" + n).c_str())->GetValue(), 100);
+}
+
+TEST_F(WarehouseMenuWaresTest, TheSortingComesBackWithItsTabAndATabIsRemembered)
+{
+    CActivationManager* activation = m_Engine->GetActivationManager();
+    const bool sorting = activation->m_alternativeWarehouseMenuSorting;
+    activation->m_wasWarehouseTabActivated[1] = 0;
+    Send("SELECT_WARES_CATEGORY", "2");
+    EXPECT_EQ(m_Menu->m_WaresCategory, 2);
+    EXPECT_EQ(activation->m_wasWarehouseTabActivated[1], 1);
+    Send("TOGGLE_WARE_SORTING", "");
+    EXPECT_NE(activation->m_alternativeWarehouseMenuSorting, sorting);
+    EXPECT_EQ(m_Menu->m_WaresCategory, 0);
+    Send("SELECT_WARES_CATEGORY", "4");
+    Send("TOGGLE_WARE_SORTING", "");
+    EXPECT_EQ(activation->m_alternativeWarehouseMenuSorting, sorting);
+    EXPECT_EQ(m_Menu->m_WaresCategory, 2);
+    Send("TOGGLE_WARE_SORTING", "");
+    EXPECT_EQ(m_Menu->m_WaresCategory, 4);
+    activation->m_alternativeWarehouseMenuSorting = sorting;
+}
+
+
+TEST_F(WarehouseMenuTest, PassiveTradeSlotsAreAddedAndRemovedThroughTheTradeSlotCommand)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    World()->ClearSelection();
+    World()->Select(kontor, false, false);
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    const auto slotCommand = [&](int32 slot, int32 ware, int32 type, int32 amount, int32 price) {
+        return std::vector<int32>{0x6000000b, 7, kontor->GetIslandID(), slot, ware, type, amount, price, kontor->m_PlayerID};
+    };
+    // Plus adds a buy slot in the free slot, minus (or any other value) a sell slot.
+    m_Menu->m_FreePassiveSlot = 2;
+    for (const auto& [parameter, type] : std::vector<std::pair<const char*, int32>>{{"0", 1}, {"1", -1}, {"7", -1}}) {
+        Send("SET_PASSIVE_TRADE_TYPE", parameter);
+        EXPECT_EQ(m_Menu->m_PassiveTradeType, type) << parameter;
+        EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 2);
+        EXPECT_EQ(m_Menu->m_DisplayMode, CWarehousemenuListener::kModePassiveTradePopup);
+    }
+    // A ware picked in the popup: half the capacity, the ware's reference price.
+    Send("SET_PASSIVE_TRADE_TYPE", "0");
+    CGUIWndButton* pick = Get<CGUIWndButton>("POPUP_WARESVIEW_WARE_PASSIVEBTN1");
+    pick->SetIconGUID(GetWareGUID(1), false);
+    Get<CGUIWndFrame>("POPUP_WARES_VIEW")->SetVisible(true);
+    CGUIListenerMessage select("SELECT_PASSIVE_TRADE_WARE", "");
+    select.m_EventID = PopupWaresViewBase::kMenuID + 2;
+    static_cast<PopupWaresViewBase*>(m_Menu.get())->OnListenerMessage(select, CGUIEventContext(-1, -1, pick, nullptr));
+    EXPECT_FALSE(Shown("POPUP_WARES_VIEW"));
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(),
+              slotCommand(2, 1, 1, warehouse->GetCapacity() / 1000 / 2, GetWareScaledPrices(1).m_goldPrice));
+    // An item picked for a buy slot posts nothing.
+    int32 item = 0;
+    for (const SItemRecord& record : warehouse->GetItems())
+        item = item ? item : record.ItemGUID;
+    if (item) {
+        pick->SetIconGUID(item, false);
+        static_cast<PopupWaresViewBase*>(m_Menu.get())->OnListenerMessage(select, CGUIEventContext(-1, -1, pick, nullptr));
+        EXPECT_EQ(commands.size(), 1u);
+    }
+    // Removing with -1 takes the edited slot.
+    Send("REMOVE_PASSIVE_TRADE_WARE", "-1");
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands.back(), slotCommand(2, 0, 0, 0, 0));
+    Send("REMOVE_PASSIVE_TRADE_WARE", "5");
+    EXPECT_EQ(commands.back(), slotCommand(5, 0, 0, 0, 0));
+}
+
+TEST_F(WarehouseMenuTest, TheModifierPopupsCardSwitchesAndSwitchesBack)
+{
+    CGUIWndCardLayout* cards = Get<CGUIWndCardLayout>("POPUP_PASSIVE_TRADE_CARDS");
+    cards->SetCurrentCard("POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    // Toggle buttons, as in the bundled dialog.
+    for (const char* tab : {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", "POPUP_PASSIVE_TRADE_MONEY_TAB"})
+        Get<CGUIWndButton>(tab)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+    const auto send = [&](const char* parameter) {
+        CGUIListenerMessage message("SET_PASSIVE_TRADE_CARD", parameter);
+        message.m_EventID = PopupPassiveTradeModifierBase::kMenuID + 2;
+        static_cast<PopupPassiveTradeModifierBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext());
+    };
+    send("0");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_MONEY_CARD");
+    EXPECT_TRUE(Get<CGUIWndButton>("POPUP_PASSIVE_TRADE_MONEY_TAB")->IsToggled());
+    send("0");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    EXPECT_TRUE(Get<CGUIWndButton>("POPUP_PASSIVE_TRADE_AMOUNT_TAB")->IsToggled());
+    send("2");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_MONEY_CARD");
+    send("9");
+    EXPECT_EQ(Card("POPUP_PASSIVE_TRADE_CARDS"), "POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+}
+
+
+TEST_F(WarehouseMenuTest, ThePassivePageShowsTheUsableRowsAndFindsTheFreeSlot)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 count = warehouse->GetUsableTradeSlotCount();
+    if (count < 2 || count > 8)
+        GTEST_SKIP() << "the bundled Kontor has " << count << " passive trade slots";
+    World()->ClearSelection();
+    World()->Select(kontor, false, false);
+    for (int32 r = 0; r < count - 1; ++r)
+        warehouse->SetTradeSlot(r, STradeSlot{r + 1, 1, 10, 50});
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(m_Menu->m_FreePassiveSlot, count - 1);
+    EXPECT_TRUE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
+    EXPECT_TRUE(Shown("WHSEMENU_PASSIVE_WARE_PANEL1"));
+    EXPECT_EQ(Get<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1")->GetIconGUID(), GetWareGUID(1));
+    EXPECT_FALSE(Shown(("WHSEMENU_PASSIVE_WARE_PANEL" + std::to_string(count)).c_str())) << "the free row";
+    EXPECT_TRUE(Shown(("WHSEMENU_PASSIVE_WARE_BG" + std::to_string(count)).c_str()));
+    if (count < 8) {
+        EXPECT_FALSE(Shown(("WHSEMENU_PASSIVE_WARE_BG" + std::to_string(count + 1)).c_str())) << "past the usable slots";
+    }
+    warehouse->SetTradeSlot(count - 1, STradeSlot{count, -1, 10, 50});
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(m_Menu->m_FreePassiveSlot, -1);
+    EXPECT_FALSE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
 }
 
 } // namespace

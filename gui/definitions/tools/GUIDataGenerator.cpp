@@ -32,6 +32,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -686,6 +687,8 @@ struct SMenuWindow
     std::string m_Class;
     std::string m_Name;
     std::string m_Page;
+    // Keys written into the window's definition: its flags and handlers.
+    std::string m_Keys = std::string();
 };
 
 std::vector<SMenuWindow> MainMenuWindows()
@@ -725,7 +728,7 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
         text += "<COLUMNS>1</COLUMNS>\n";
     else if (keyword == "PROGRESSBAR")
         text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
-    return text + MenuExtent(left, top, width, height) + "</" + keyword + ">\n";
+    return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
 }
 
 // The load/save card: the title, the new-savegame slot (its toggle button,
@@ -1149,13 +1152,62 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                       "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
         return false;
 
-    const std::vector<SMenuWindow> warehouse = TableWindows(
+    std::vector<SMenuWindow> warehouse = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> wares = TableWindows(
+    // The wares card's events: the tabs of both sortings pick their ware
+    // list, the toggle switches the sorting, a load button opens the
+    // transfer popup. The ware buttons take their templates at each fill.
+    for (SMenuWindow& window : warehouse) {
+        const std::string& name = window.m_Name;
+        for (const char* stem : {"WAREHOUSEMENU_CIVTAB", "WAREHOUSEMENU_TYPETAB"})
+            if (name.rfind(stem, 0) == 0 && name.size() > std::strlen(stem))
+                window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>" + std::string(stem) + "_GROUP</GROUP>\n" +
+                                Handler("OnLeftClick", {{"SELECT_WARES_CATEGORY",
+                                                         std::to_string(std::stoi(name.substr(std::strlen(stem))) - 1)}});
+        if (name == "WAREHOUSEMENU_TOGGLE_CATEGORIES")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
+        if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
+        // The new-ware buttons of the passive trade card: buy (0) and sell (1).
+        if (name == "WHSEMENU_PASSIVE_NEWWARE_PLUS" || name == "WHSEMENU_PASSIVE_NEWWARE_MINUS")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                            Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_TYPE", name == "WHSEMENU_PASSIVE_NEWWARE_PLUS" ? "0" : "1"}});
+    }
+    // The ware slots and the tabs first: their rows lie in the wares card's
+    // reach, not under the status panel below it.
+    std::stable_partition(warehouse.begin(), warehouse.end(), [](const SMenuWindow& window) {
+        return window.m_Name.rfind("WHSE_", 0) == 0 || window.m_Name.rfind("WHSEMENU_PASSIVE_NEWWARE", 0) == 0 ||
+               window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
+               window.m_Name.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0 || window.m_Name == "WAREHOUSEMENU_TOGGLE_CATEGORIES";
+    });
+    const std::string wareButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
+    for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD",
+                             "WAREHOUSE_WARE_PANEL_POPUP", "WAREHOUSE_WARE_PANEL_POPUP_SELL", "WAREHOUSE_WARE_PANEL_STRATEGYMAP",
+                             "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})
+        if (!templateFile(name, wareButton))
+            return false;
+    std::vector<SMenuWindow> wares = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
+    // The popup's ware buttons of a passive trade slot pick the ware; they
+    // and the slots' texts lie first, in the frame's reach.
+    for (SMenuWindow& window : wares)
+        if (window.m_Name.rfind("POPUP_WARESVIEW_WARE_PASSIVEBTN", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"SELECT_PASSIVE_TRADE_WARE", ""}});
+    std::stable_partition(wares.begin(), wares.end(), [](const SMenuWindow& window) {
+        for (const char* stem : {"POPUP_WARESVIEW_WARE_PASSIVEBTN", "POPUP_WARESVIEW_WARE_PANEL", "POPUP_WARESVIEW_AMOUNT_"})
+            if (window.m_Name.rfind(stem, 0) == 0)
+                return true;
+        return false;
+    });
+    std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
         QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY)
     });
+    // The modifier popup's two tabs show the amount (1) and the money (2) card.
+    for (SMenuWindow& window : passive)
+        if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" || window.m_Name == "POPUP_PASSIVE_TRADE_MONEY_TAB")
+            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                            Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_CARD",
+                                                     window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" ? "1" : "2"}});
 
     // The tab buttons: one group, each selects its card.
     const auto tab = [&](const char* name, const char* card, int32 left) {
@@ -1221,8 +1273,14 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<TEMPLATE_REF_ID>WAREHOUSEMENU_DEFAULT_FRAME</TEMPLATE_REF_ID>\n"
         "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
         MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
-        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
-        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""}}) +
+        "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+                           {"UPDATE_WAREHOUSE_MENU", ""},
+                           {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
+        Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+                                    {"UPDATE_WAREHOUSE_MENU", ""},
+                                    {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
+        Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""}}) +
         tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
         tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
         tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +
@@ -1234,10 +1292,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                       "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
         plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 590, 60, 40, {{"UPGRADE_HOUSE", ""}}) +
         plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 590, 60, 40, {}) + "</FRAME>\n";
-    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows) {
+    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
+                           const std::string& handlers) {
         return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(440, 200, 400, 500) +
-               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + RowsOf(windows, {name}, 10, 400) + "</FRAME>\n";
+               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + handlers + RowsOf(windows, {name}, 10, 400) +
+               "</FRAME>\n";
     };
     const std::string highlight = "<sequence>\n"
                                   "<duration>900</duration>\n"
@@ -1250,9 +1310,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "<marker>\n<name>complete</name>\n<time>0</time>\n</marker>\n"
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
-           WriteText(folder / "popup_wares_view.dlg", popup("POPUP_WARES_VIEW", "PopupWaresView", wares)) &&
+           WriteText(folder / "popup_wares_view.dlg",
+                     popup("POPUP_WARES_VIEW", "PopupWaresView", wares,
+                           Handler("OnShow", {{"UPDATE_WAREHOUSE_POPUP", ""}}) +
+                               Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}))) &&
            WriteText(folder / "popup_passive_trade_modifier.dlg",
-                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive)) &&
+                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive, "")) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"

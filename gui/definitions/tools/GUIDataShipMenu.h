@@ -59,11 +59,11 @@ bool WriteShipMenu(const std::filesystem::path& root)
     for (const SShipFrame& frame : kShipFrames)
         if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, frame.m_Top, kShipWidth, kShipHeight)))
             return false;
-    for (const char* name : {"ITEM_BUTTON_TRADECURSOR_TEMPLATE", "SHIP_CARGO_HOLD_ICON_TRADECURSOR_TEMPLATE"})
-        if (!templateFile(name, buttonBackground))
-            return false;
+    // Every hold and item button drags, also at a partner (the trade cursor
+    // templates): the drop listener moves its goods.
     for (const char* name : {"ITEM_BUTTON_DROP_TEMPLATE", "SHIP_CARGO_HOLD_ICON_DROP_TEMPLATE",
-                             "SHIP_CARGO_HOLD_BUTTON_TEMPLATE", "ITEM_BUTTON_TEMPLATE", "ITEM_SHIP_SOCKET_TEMPLATE"})
+                             "SHIP_CARGO_HOLD_BUTTON_TEMPLATE", "ITEM_BUTTON_TEMPLATE", "ITEM_SHIP_SOCKET_TEMPLATE",
+                             "ITEM_BUTTON_TRADECURSOR_TEMPLATE", "SHIP_CARGO_HOLD_ICON_TRADECURSOR_TEMPLATE"})
         if (!templateFile(name, buttonBackground + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
             return false;
 

@@ -1,0 +1,354 @@
+// The ship's drag and drop in the running program on the bundled map: the
+// player's trade ship lies at its Kontor with 30 t in its first hold and is
+// selected through the hover test; its first hold button is dragged with
+// the mouse onto the Kontor in the world. During the drag the Kontor's model
+// carries the drop-target highlight and layer 16 holds the transfer radius
+// at the ship; the drop moves the whole hold into the Kontor at a later
+// tick through the transfer popup and the lock-step command path, and
+// leaves no highlight.
+
+#include "AppTestSupport.h"
+#include "MenuPathSupport.h"
+#include "ObjectAimSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "TradeShipSupport.h"
+#include "WindowInputSupport.h"
+
+#include "Components2/GOP/PropertyMesh.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "al/ALImplementation.h"
+#include "al/ALInfluence.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "gui/managers/DragAndDropManager.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "menus/objectmenus/ShipMenu.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/WarehouseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+constexpr int32 kTradeShip = 104001;
+constexpr int32 kWare = 1;
+constexpr int32 kHighlight = 0x20000000;
+constexpr int32 kTransferLayer = 16;
+
+using QuorTest::Named;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "warehouse loading path: %s\n", what);
+    return code;
+}
+
+int32 RenderFlags(CHandle* object)
+{
+    auto* mesh = object ? dynamic_cast<CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
+    return mesh ? mesh->GetRenderFlags() : 0;
+}
+
+// The transfer radius: an area of layer 16 among the layer's areas.
+bool HasTransferArea(CGameEngine& engine)
+{
+    const CALInfluence* influence = CALImplementation::GetInfluence(engine.GetGameInterface());
+    CShipmenuListener* menu = GetShipMenu(&engine);
+    if (!influence || !menu || menu->m_TransferRadiusAreaID < 0)
+        return false;
+    const CALInfluence::SArea* area = influence->FindArea(menu->m_TransferRadiusAreaID);
+    return area && area->m_Layer == kTransferLayer;
+}
+
+// Presses at (x, y), moves past the drag threshold and over the object in
+// the world until the game hovers it, moves once more there (the drop
+// listeners hear the drag over it) and runs check; then lets go. False when
+// the object is off the screen or never hovered.
+template <class FramesUntil>
+bool DragOnto(QuorTest::CProgramRun& program, const FramesUntil& framesUntil, CGameEngine& engine, int32 x, int32 y,
+              const CHandle& object, const std::function<bool()>& check)
+{
+    using namespace Platform;
+    int32 ox = 0;
+    int32 oy = 0;
+    if (!QuorTest::AimAtObject(*engine.GetGameInterface(), object, kScreenWidth, kScreenHeight, 20, ox, oy))
+        return false;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, (x + ox) / 2, (y + oy) / 2);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, ox, oy);
+    if (!framesUntil(10, [&] { return engine.m_HoverHID == object.m_ID; })) {
+        std::fprintf(stderr, "hover %d, object %d\n", engine.m_HoverHID, object.m_ID);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, ox, oy);
+        return false;
+    }
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, ox + 1, oy);
+    program.Frame();
+    const bool held = check();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, ox + 1, oy);
+    return held;
+}
+
+// The scene of both runs: the game runs, and a trade ship of the player
+// made by the player's Kontor on island 1 lies at it.
+struct SHarbour
+{
+    CGameEngine* m_Engine = nullptr;
+    CWorldManager* m_World = nullptr;
+    CHandle* m_Kontor = nullptr;
+    CWarehouse* m_Warehouse = nullptr;
+    CHandle* m_Ship = nullptr;
+    CPropertyTransport* m_Transport = nullptr;
+};
+
+// 0 when the scene stands, else the code of the step that failed.
+template <class FramesUntil>
+int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
+{
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    harbour.m_Engine = engine();
+    harbour.m_World = harbour.m_Engine->GetWorldManager();
+    const int32 player = harbour.m_Engine->m_CurPlayerID;
+    CIsland* island = harbour.m_World ? harbour.m_World->GetIsland(1) : nullptr;
+    harbour.m_Kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), harbour.m_World) : nullptr;
+    harbour.m_Warehouse = harbour.m_Kontor ? harbour.m_Kontor->GetCity() : nullptr;
+    if (!harbour.m_Warehouse)
+        return Fail(5, "no Kontor of the player on island 1");
+    harbour.m_Ship = QuorTest::PlaceTradeShipBy(*harbour.m_World, *harbour.m_Kontor, player, kTradeShip);
+    CHandle* ship = harbour.m_Ship;
+    harbour.m_Transport =
+        ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!harbour.m_Transport || !shipProperty)
+        return Fail(6, "no trade ship of the player by the Kontor");
+    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == harbour.m_Kontor->m_ID; }))
+        return Fail(7, "the ship does not lie at the Kontor");
+    harbour.m_World->ClearSelection();
+    return 0;
+}
+
+using FramesUntilFn = std::function<bool(int32, const std::function<bool()>&)>;
+
+int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    auto engine = [&] { return harbour.m_Engine; };
+    CShipmenuListener* menu = GetShipMenu(engine());
+    if (!menu)
+        return Fail(8, "no ship menu");
+    CHandle* kontor = harbour.m_Kontor;
+    CHandle* ship = harbour.m_Ship;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    CPropertyTransport* transport = harbour.m_Transport;
+    transport->SetSlot(0, kWare, 30, false, 0);
+    const int32 stockBefore = warehouse->GetStock(kWare);
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(8, "the ship is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
+    CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_CARGO_ICON1");
+    if (!framesUntil(60, [&] { return frame && frame->IsVisible() && hold && hold->IsVisible(true); }))
+        return Fail(9, "the ship menu does not show the first hold");
+    const RECT r = hold->GetPixelRect();
+    bool lit = false;
+    bool radius = false;
+    if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *kontor, [&] {
+            lit = (RenderFlags(kontor) & kHighlight) != 0;
+            radius = HasTransferArea(*engine());
+            return true;
+        }))
+        return Fail(11, "the Kontor under the dragged button is not hovered");
+    if (!lit)
+        return Fail(12, "the Kontor is not lit as the drop target");
+    if (!radius)
+        return Fail(13, "no transfer radius on layer 16 during the drag");
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 0; })) {
+        std::fprintf(stderr, "hold %d\n", transport->GetSlot(0).m_amount);
+        return Fail(14, "the drop did not unload the hold");
+    }
+    if (warehouse->GetStock(kWare) != stockBefore + 30 * 1000)
+        return Fail(15, "the Kontor did not receive the hold");
+    if ((RenderFlags(kontor) & kHighlight) != 0 || menu->m_TransferRadiusAreaID != -1 ||
+        !menu->m_HighlightedObjects.empty())
+        return Fail(16, "a highlight stayed after the drop");
+    CGUIWndFrame* popup = Named<CGUIWndFrame>("POPUP_TRANSFER_AMOUNT");
+    if (!popup || popup->IsVisible())
+        return Fail(17, "the drop without Shift showed the amount popup");
+    return 0;
+}
+
+// The Kontor's menu: selected through the hover test, its wares card shows
+// 25 t of a Peasant ware of the first tab with its bar; that ware's button
+// dragged onto the ship lying at the Kontor loads the ship at a later tick.
+int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    auto engine = [&] { return harbour.m_Engine; };
+    CHandle* kontor = harbour.m_Kontor;
+    CHandle* ship = harbour.m_Ship;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    CPropertyTransport* transport = harbour.m_Transport;
+    const std::vector<int32>* list = g_pBalancing ? g_pBalancing->GetWarehouseGoodsSettings(0) : nullptr;
+    if (!list)
+        return Fail(20, "no first ware list");
+    int32 slot = -1;
+    for (size_t k = 0; k < list->size() && k < 20 && slot < 0; ++k)
+        if ((*list)[k] >= 0 && (*list)[k] < kProductCount && g_pBalancing->GetProductLevel((*list)[k])->m_Level == 7)
+            slot = static_cast<int32>(k) + 1;
+    if (slot < 0)
+        return Fail(21, "the first ware list holds no Peasant ware");
+    const int32 ware = (*list)[static_cast<size_t>(slot - 1)];
+    warehouse->ChangeStock(ware, 25000 - warehouse->GetStock(ware));
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(9, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    const std::string n = std::to_string(slot);
+    CGUIWndButton* button = Named<CGUIWndButton>(("WHSE_WARE_DEFAULT" + n).c_str());
+    CGUIWndLabel* value = Named<CGUIWndLabel>(("WHSE_AMOUNT_VALUE" + n).c_str());
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>(("WHSE_AMOUNT_BAR" + n).c_str());
+    const auto text = [&] {
+        const CGUITextElementState* state = value ? value->GetTextElement().GetState() : nullptr;
+        return state ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+    };
+    if (!framesUntil(60, [&] { return button && button->IsVisible(true) && text() == u"25"; })) {
+        std::fprintf(stderr, "slot %d of ware %d\n", slot, ware);
+        return Fail(10, "the Kontor's menu does not show the 25 t");
+    }
+    const int32 capacity = warehouse->GetCapacity() / 1000;
+    if (!bar || capacity <= 0 || bar->GetValue() != 25 * 100 / capacity)
+        return Fail(11, "the ware's bar is not its share of the capacity");
+    if (button->GetIconGUID() != GetWareGUID(ware))
+        return Fail(12, "the slot's button does not show the ware");
+
+    const RECT r = button->GetPixelRect();
+    if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
+                  [] { return CDragAndDropManager::GetInstance()->IsDragging(); }))
+        return Fail(13, "the ship under the dragged ware is not hovered");
+    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_productType == ware && transport->GetSlot(0).m_amount == 25; })) {
+        std::fprintf(stderr, "hold %d of %d\n", transport->GetSlot(0).m_amount, transport->GetSlot(0).m_productType);
+        return Fail(14, "the drop did not load the ship");
+    }
+    if (warehouse->GetStock(ware) != 0)
+        return Fail(15, "the Kontor kept the loaded ware");
+    return 0;
+}
+
+// Passive trade in the running program: with the Kontor's menu shown, the
+// plus button opens the wares view popup for a buy slot; a click on a
+// ware's button there sets the Kontor's free trade slot to that ware at a
+// later tick, with half the capacity as its target.
+int32 RunPassiveTradeSlot(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    if (warehouse->GetUsableTradeSlotCount() < 1 || warehouse->GetTradeSlot(0).m_productType != 0)
+        return Fail(20, "the Kontor has no free passive trade slot");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(21, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* plus = Named<CGUIWndButton>("WHSEMENU_PASSIVE_NEWWARE_PLUS");
+    if (!framesUntil(60, [&] { return plus && plus->IsVisible(true); }))
+        return Fail(22, "the Kontor's menu shows no plus button");
+    const RECT p = plus->GetPixelRect();
+    QuorTest::ClickWindowAt((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    CGUIWndFrame* popup = Named<CGUIWndFrame>("POPUP_WARES_VIEW");
+    // The first ware button the popup shows for the selected tab.
+    CGUIWndButton* pick = nullptr;
+    const auto shownWare = [&] {
+        pick = nullptr;
+        for (int32 s = 1; s <= 20 && !pick; ++s) {
+            CGUIWndButton* button = Named<CGUIWndButton>(("POPUP_WARESVIEW_WARE_PASSIVEBTN" + std::to_string(s)).c_str());
+            if (button && button->IsVisible(true) && button->IsEnabled() && button->GetIconGUID() > 0)
+                pick = button;
+        }
+        return pick != nullptr;
+    };
+    if (!framesUntil(60, [&] { return popup && popup->IsVisible() && shownWare(); }))
+    {
+        std::fprintf(stderr, "popup %d pick %d/%d icon %d mode %d\n", popup ? popup->IsVisible() : -1,
+                     pick ? pick->IsVisible() : -1, pick ? pick->IsVisible(true) : -1, pick ? pick->GetIconGUID() : -1,
+                     GetWarehouseMenuListener(engine) ? GetWarehouseMenuListener(engine)->m_DisplayMode : -9);
+        return Fail(23, "the plus button does not open the wares view with its wares");
+    }
+    const int32 ware = GetWareIndex(pick->GetIconGUID());
+    const RECT r = pick->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_productType == ware; })) {
+        std::fprintf(stderr, "slot 0 holds %d, picked %d\n", warehouse->GetTradeSlot(0).m_productType, ware);
+        return Fail(24, "the picked ware did not become the first trade slot");
+    }
+    const STradeSlot& slot = warehouse->GetTradeSlot(0);
+    if (slot.m_tradeType != 1 || slot.m_quantity != warehouse->GetCapacity() / 1000 / 2)
+        return Fail(25, "the new slot does not buy up to half the capacity");
+    if (popup->IsVisible())
+        return Fail(26, "the popup stayed open after the pick");
+    return 0;
+}
+
+// A run's program start and scene, then its own steps.
+template <int32 (*Steps)(QuorTest::CProgramRun&, const FramesUntilFn&, SHarbour&)>
+int32 RunInHarbour(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    const FramesUntilFn framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    SHarbour harbour;
+    if (const int32 failed = SetUpHarbour(framesUntil, harbour))
+        return failed;
+    return Steps(program, framesUntil, harbour);
+}
+
+class WarehouseLoadingPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+} // namespace
+
+TEST_F(WarehouseLoadingPathTest, AHoldDraggedOntoTheKontorInTheWorldUnloadsIntoIt)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunDragToKontor>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, TheKontorsMenuShowsItsStockAndAWareDraggedOntoTheShipLoadsIt)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunDragToShip>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, APassiveTradeSlotIsAddedThroughTheWaresViewPopup)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunPassiveTradeSlot>, 120);
+}

@@ -23,6 +23,7 @@ public:
     static constexpr int32 kActiveTradeListener = 3;
     static constexpr int32 kShipMenuListener = 6;
     static constexpr int32 kWarehouseMenuListener = 7;
+    static constexpr int32 kBuildmenuListener = 8;
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kSetWindowListener = 15;

@@ -3,6 +3,7 @@
 #include "Game/ActionButtonBook.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/Buildmenu.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
@@ -23,6 +24,15 @@ CQuorToolBar* CreateToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWindowListener(engine); }
 
 CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
+
+// The level start hands the build menu its blink sequence right after
+// making it.
+CGUIListener* CreateBuildmenu(CGameEngine* engine)
+{
+    CBuildmenuListener* menu = new CBuildmenuListener(engine);
+    menu->SetBlinkSequence(CBuildmenuListener::kBlinkSequence);
+    return menu;
+}
 
 // The set holds the warehouse menu by its menu's base.
 CGUIListener* CreateNewsMenu(CGameEngine* engine) { return new CNewsMenuListener(engine); }
@@ -63,6 +73,7 @@ void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kBuildmenuListener, &CreateBuildmenu);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
@@ -70,6 +81,11 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
+}
+
+CBuildmenuListener* GetBuildmenuListener(const CGameEngine* engine)
+{
+    return static_cast<CBuildmenuListener*>(Entry(engine, CInGameListenerSet::kBuildmenuListener));
 }
 
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)

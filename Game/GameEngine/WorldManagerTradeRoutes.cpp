@@ -38,6 +38,10 @@ constexpr int32 kCmdAcceptInvitation = 0x7000001D;
 constexpr int32 kCmdStartQuest = 0x7000001E;
 constexpr int32 kCmdDenyQuest = 0x7000002C;
 constexpr int32 kCmdDeclineInvitation = 0x7000002D;
+// (action, from, to[, third, 0, 0, amount, 0, island, HID]): the player
+// action goes to the third parties on every participant; the zero words
+// stand for command lists that a posted record does not carry.
+constexpr int32 kCmdPlayerAction = 0x7000001C;
 // The router's sender for commands it did not check.
 constexpr int32 kSenderUnchecked = -2;
 
@@ -63,6 +67,7 @@ int32 MinimumArguments(int32 id)
     case CWorldManager::kCmdAnswerTreaty: return 4;
     case CWorldManager::kCmdTribute: return 4;
     case CWorldManager::kCmdShipSale: return 3;
+    case kCmdPlayerAction: return 3;
     case CWorldManager::kCmdShuffleItems: return 3;
     default: return -1;
     }
@@ -147,6 +152,13 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         break;
     case kCmdShuffleItems:
         ShuffleThirdPartyItems(a[0], a[1], a[2]);
+        break;
+    case kCmdPlayerAction:
+        if (m_ThirdPartyManager) {
+            const auto word = [&](int32 i, int32 absent) { return i < count ? a[i] : absent; };
+            m_ThirdPartyManager->SendPlayerAction(a[0], a[1], a[2], word(3, -1), {}, {}, word(6, 0), {}, word(8, -1),
+                                                  word(9, 0));
+        }
         break;
     case CThirdPartyManager::kCmdApplyFiring:
         if (m_ThirdPartyManager)

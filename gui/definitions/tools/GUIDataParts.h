@@ -27,3 +27,5 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
 
 // The news column's dialog, templates, sequences and backgrounds.
 bool WriteNewsmenu(const std::filesystem::path& root);
+// The build menu's dialog and its building button template.
+bool WriteBuildmenu(const std::filesystem::path& root);

@@ -7,6 +7,7 @@
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/hud/RightClickFrame.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -61,6 +62,13 @@ CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
 
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
+// A new game starts with no instant pick-up behind it.
+CGUIListener* CreateRightClickFrame(CGameEngine* engine)
+{
+    ContextActions::ResetInstantPickups();
+    return new CRightClickFrameListener(engine);
+}
+
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
 {
     const CInGameListenerSet* set = engine ? engine->GetListenerSet() : nullptr;
@@ -80,6 +88,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kRightClickFrameListener, &CreateRightClickFrame);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
 }
 

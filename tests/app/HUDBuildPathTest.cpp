@@ -94,14 +94,23 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
     }
 
     OpenBuildMenuPage(engine, kFirstResidentsPage);
-    if (!framesUntil(10, [] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); })) {
+    // Showing the frame fires its refresh of tabs and buttons.
+    CBuildmenuListener* buildMenu = GetBuildmenuListener(engine);
+    if (!framesUntil(10, [&] {
+            return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0") && buildMenu->GetHighestTab() >= 0;
+        })) {
         const CGUIWnd* first = GetGUIElementMap().FindWnd("BUILDMENU_BUTTON_0");
         std::fprintf(stderr, "menu %d, first button %s %d\n", Shown("BUILDMENU") ? 1 : 0, first ? "found" : "missing",
                      first && first->IsVisible(false) ? 1 : 0);
         return Fail(8, "the build menu or its first button does not show");
     }
-    if (!Shown("BUILDMENU_TAB_LABEL_0") || Shown("BUILDMENU_TAB_LABEL_1"))
+    if (!Shown("BUILDMENU_TAB_LABEL_0") || Shown("BUILDMENU_TAB_LABEL_1")) {
+        std::fprintf(stderr, "tabs %d %d %d %d %d %d, highest tab %d\n", Shown("BUILDMENU_TAB_LABEL_0"),
+                     Shown("BUILDMENU_TAB_LABEL_1"), Shown("BUILDMENU_TAB_LABEL_2"), Shown("BUILDMENU_TAB_LABEL_3"),
+                     Shown("BUILDMENU_TAB_LABEL_4"), Shown("BUILDMENU_TAB_LABEL_5"),
+                     buildMenu->GetHighestTab());
         return Fail(9, "the tabs are not those of the player's levels");
+    }
     CGUIWndButton* button = nullptr;
     if (!GetGUIElementMap().GetElement(CZQString("BUILDMENU_BUTTON_0"), button))
         return 10;
@@ -136,8 +145,16 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
                 free.push_back(POINT{x, y});
         }
     std::fprintf(stderr, "%zu pixels over free ground for building %d\n", free.size(), guid);
-    const auto count = [&] { return world->GetGuidCount(player, guid); };
+    const auto count = [&] {
+        int32 n = 0;
+        for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player)) {
+            const CHandle* object = GetHandleByHID(hid, world);
+            n += object != nullptr && object->m_GUID == guid ? 1 : 0;
+        }
+        return n;
+    };
     const int32 before = count();
+    int32 tries = 0;
     bool placed = false;
     for (size_t i = 0; i < free.size() && !placed; i += 1 + free.size() / 16) {
         const POINT p = free[i];
@@ -145,6 +162,7 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
         frames(2);
         if (!input->IsValid())
             continue;
+        ++tries;
         const int32 pressed = CProgramFrames::GameTime();
         QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, p.x, p.y);
         QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, p.x, p.y);
@@ -152,6 +170,7 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
         if (placed && CProgramFrames::GameTime() <= pressed)
             return Fail(14, "built on the GUI side, not by a later tick");
     }
+    std::fprintf(stderr, "%d valid tries\n", tries);
     if (!placed)
         return Fail(15, "the click in the world placed no building");
     return 0;

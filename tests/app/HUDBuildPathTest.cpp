@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "PlacementClickSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -68,8 +69,9 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    const auto frames = [&](int32 count) { run.Run(count); };
+    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
+        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
     if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
@@ -154,25 +156,11 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
         return n;
     };
     const int32 before = count();
-    int32 tries = 0;
-    bool placed = false;
-    for (size_t i = 0; i < free.size() && !placed; i += 1 + free.size() / 16) {
-        const POINT p = free[i];
-        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, p.x, p.y);
-        frames(2);
-        if (!input->IsValid())
-            continue;
-        ++tries;
-        const int32 pressed = CProgramFrames::GameTime();
-        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, p.x, p.y);
-        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, p.x, p.y);
-        placed = framesUntil(20, [&] { return count() == before + 1; });
-        if (placed && CProgramFrames::GameTime() <= pressed)
-            return Fail(14, "built on the GUI side, not by a later tick");
+    switch (QuorTest::PlaceWithClicks(*input, free, frames, framesUntil, [&] { return count() == before + 1; })) {
+    case QuorTest::EPlacedBy::SameTick: return Fail(14, "built on the GUI side, not by a later tick");
+    case QuorTest::EPlacedBy::Nothing: return Fail(15, "the click in the world placed no building");
+    case QuorTest::EPlacedBy::LaterTick: break;
     }
-    std::fprintf(stderr, "%d valid tries\n", tries);
-    if (!placed)
-        return Fail(15, "the click in the world placed no building");
     return 0;
 }
 

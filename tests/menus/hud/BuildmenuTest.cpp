@@ -123,14 +123,6 @@ protected:
         return static_cast<CGUIWndCardLayout*>(Window("BUILDMENUTYPE_CARDLAYOUT"))->GetCurrentCard().GetString();
     }
     static CGUIEventContext From(const std::string& name) { return CGUIEventContext(0, 0, Window(name), nullptr); }
-    std::vector<std::vector<int32>> Posted(int32 id) const
-    {
-        std::vector<std::vector<int32>> out;
-        for (const auto& record : m_MainControl.m_Commands)
-            if (record[0] == id)
-                out.push_back(record);
-        return out;
-    }
     // Player 0 gets an object of the category a residence needs on island 1.
     void AddMarketplace() { MakeNear(kMarketplace, 0, Warehouse(1, 0), 6, 6); }
     std::unique_ptr<CProgressBuildmenu> m_Menu;

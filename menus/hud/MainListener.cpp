@@ -145,12 +145,10 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
 // TODO: least forms of the actions whose services are not built yet: the
-// page layouts (issue "The remaining GUI widgets and services"), the
-// world manager's next ship and warehouse, the reselection and the camera
-// on the selection (issue "HUD tool bar, world window and placement"), the
-// icons of the selection's player, the list box sort, the intro's skip and
-// the small talk's speech (issue "Speech, game messages and third-party
-// messages"). They do nothing until those land.
+// world manager's next ship and warehouse, the reselection, the camera on
+// the selection and the icons of the selection and its player (issue "HUD
+// tool bar, world window and placement"); the page layouts and the list
+// box sort have no open issue yet. They do nothing until those land.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
     {                                                                                                          \
@@ -189,8 +187,8 @@ int32 CMainListener::OnSelectNextWarehouse(const CGUIListenerMessage& /*message*
 
 int32 CMainListener::OnSkipIntro(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
-    // TODO: the video panel's skip (issue "The remaining GUI widgets and
-    // services"); the main control gives no skip until it lands.
+    // TODO: the video panel has no skip yet (no open issue names it); the
+    // main control gives none until it has one.
     if (m_Host.m_SkipIntro)
         m_Host.m_SkipIntro();
     return 1;
@@ -319,9 +317,9 @@ int32 CMainListener::OnSetTooltipVisible(const CGUIListenerMessage& message, con
 int32 CMainListener::OnSmallTalk(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
     // The next time is kept as the rule gives it.
-    // TODO: the speech line itself waits for the speech manager and the AI
-    // profiles' message lists (issue "Speech, game messages and third-party
-    // messages"); no line is played.
+    // TODO: the speech line itself waits for the speech manager's playing
+    // of the AI profiles' message lists (no open issue names it); no line
+    // is played.
     const uint32 now = Platform::GetTickCount();
     const int32 delay = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay : 0;
     if (s_NextSmallTalk == 0)

@@ -1,8 +1,8 @@
 // The right-click frame's command routines over a game on the bundled map:
 // each posts its command word vector; the instant pick-up's cool-down; the
-// upgrade and refill only for the local player's objects; and a slot click
-// on an object without context menu, or a foreign one, that only closes
-// the panel.
+// upgrade only for the local player's objects; the bundled context menus of
+// the warehouse and the smelter; and a slot click on an object without
+// context menu or entry, or a foreign one, that only closes the panel.
 
 #include "PlacementInputSupport.h"
 
@@ -14,7 +14,9 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIWndDesktop.h"
+#include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/RightClickFrame.h"
 
@@ -109,6 +111,46 @@ TEST_F(RightClickFrameTest, ASlotOfAnObjectWithoutItsEntryOnlyClosesThePanel)
         EXPECT_FALSE(GetGUIElementMap().FindWnd("CONTEXT_MENU_PANEL")->IsVisible(false)) << hid;
     }
     EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(RightClickFrameTest, TheBundledContextMenusBuildAndSwitchTheProductionOfTheOwnBuilding)
+{
+    constexpr int32 kSmelter = 103102;
+    CRightClickFrameListener frame(m_Engine.get());
+    m_GUI.GetDesktop()->AddChild(new CGUIWndLabel("CONTEXT_MENU_PANEL"));
+    auto* slot = new CGUIWndButton(CGUIWndCreateParams("QUICK_ACCESS_SLOT1"), CGUIButtonSetting(), nullptr);
+    m_GUI.GetDesktop()->AddChild(slot);
+    const CGUIEventContext fromSlot(0, 0, slot, nullptr);
+    CQuorToolBar* toolBar = m_Engine->GetToolBar();
+    Player(0)->SetResource(0, 100000);
+
+    // The warehouse's "Build" entry starts the house's placement.
+    toolBar->SetContextObject(Warehouse(1, 0));
+    frame.OnExecuteContextmenuAction(0, CGUIEventContext());
+    EXPECT_FALSE(toolBar->GetSetBuildingWnd()->IsShown()) << "only from a button";
+    toolBar->SetContextObject(Warehouse(1, 0));
+    frame.OnExecuteContextmenuAction(0, fromSlot);
+    EXPECT_TRUE(toolBar->GetSetBuildingWnd()->IsShown());
+    EXPECT_EQ(toolBar->GetContextObject(), -1) << "the panel closed";
+    toolBar->CloseOpenPanels();
+
+    // The smelter's "StopProduction" entry posts the switch of its state.
+    CHandle* own = MakeNear(kSmelter, 0, Warehouse(1, 0), 8, 0);
+    CHandle* foreign = MakeNear(kSmelter, 1, Warehouse(2, 1), 8, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    ASSERT_NE(own->GetPropertyData()->GetContextMenu(), nullptr);
+    toolBar->SetContextObject(own->m_ID);
+    frame.OnExecuteContextmenuAction(0, fromSlot);
+    ASSERT_EQ(Posted(0x50000005).size(), 1u);
+    EXPECT_EQ(Posted(0x50000005)[0], (std::vector<int32>{0x50000005, 3, own->m_ID, 1, 0}));
+    // A slot beyond the entries, or a foreign smelter, only closes the panel.
+    toolBar->SetContextObject(own->m_ID);
+    frame.OnExecuteContextmenuAction(1, fromSlot);
+    toolBar->SetContextObject(foreign->m_ID);
+    frame.OnExecuteContextmenuAction(0, fromSlot);
+    EXPECT_EQ(Posted(0x50000005).size(), 1u);
+    EXPECT_EQ(toolBar->GetContextObject(), -1);
 }
 
 } // namespace

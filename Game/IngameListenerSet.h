@@ -23,10 +23,12 @@ public:
     static constexpr int32 kActiveTradeListener = 3;
     static constexpr int32 kShipMenuListener = 6;
     static constexpr int32 kWarehouseMenuListener = 7;
+    static constexpr int32 kBuildmenuListener = 8;
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kActionButtonBook = 18;
+    static constexpr int32 kRightClickFrameListener = 19;
     static constexpr int32 kQuestLogListener = 23;
     static constexpr int32 kDiplomacyMenuListener = 26;
     static constexpr int32 kNewsMenuListener = 30;

@@ -593,6 +593,17 @@ void CMainControl::InitUserInterface()
     if (CGUICore* core = CGUICore::GetInstance())
         m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
     m_MainListener = Create<CMainListener>("MainListener");
+    if (m_MainListener)
+        m_MainListener->SetHost({[this] { return m_GameEngine; }, [this] { return &m_GameSpeed; },
+                                 [] { return g_InitFile != nullptr && g_InitFile->m_EnableConsole != 0; },
+                                 [this](const char* line) {
+                                     if (m_Console == nullptr)
+                                         return false;
+                                     m_Console->ExecuteLine(line);
+                                     return true;
+                                 },
+                                 [this] { TakeScreenshotStep(true); }, nullptr,
+                                 [this](const char* key, int32 mode) { return IsActionKeyActive(key, mode); }});
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     if (m_ExitGameMenuListener)
         m_ExitGameMenuListener->SetHost({[this] { RequestQuit(); },

@@ -5,10 +5,12 @@
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/Buildmenu.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/Questmenu.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/hud/RightClickFrame.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ActiveTrade.h"
 #include "menus/objectmenus/ShipMenu.h"
@@ -27,6 +29,15 @@ CQuorToolBar* CreateToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWindowListener(engine); }
 
 CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
+
+// The level start hands the build menu its blink sequence right after
+// making it.
+CGUIListener* CreateBuildmenu(CGameEngine* engine)
+{
+    CBuildmenuListener* menu = new CBuildmenuListener(engine);
+    menu->SetBlinkSequence(CBuildmenuListener::kBlinkSequence);
+    return menu;
+}
 
 // The set holds the warehouse menu by its menu's base.
 CGUIListener* CreateNewsMenu(CGameEngine* engine) { return new CNewsMenuListener(engine); }
@@ -64,6 +75,13 @@ CGUIListener* CreateActiveTradeListener(CGameEngine* engine)
 
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
+// A new game starts with no instant pick-up behind it.
+CGUIListener* CreateRightClickFrame(CGameEngine* engine)
+{
+    ContextActions::ResetInstantPickups();
+    return new CRightClickFrameListener(engine);
+}
+
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
 {
     const CInGameListenerSet* set = engine ? engine->GetListenerSet() : nullptr;
@@ -77,6 +95,7 @@ void InstallInGameCreators()
     CGameEngine::SetToolBarCreator(&CreateToolBar);
     CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kBuildmenuListener, &CreateBuildmenu);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActiveTradeListener, &CreateActiveTradeListener);
@@ -85,7 +104,13 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kRightClickFrameListener, &CreateRightClickFrame);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
+}
+
+CBuildmenuListener* GetBuildmenuListener(const CGameEngine* engine)
+{
+    return static_cast<CBuildmenuListener*>(Entry(engine, CInGameListenerSet::kBuildmenuListener));
 }
 
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)

@@ -6,6 +6,7 @@
 void InstallInGameCreators();
 
 class CActionButtonBookListener;
+class CBuildmenuListener;
 class CGameEngine;
 class CGUIListener;
 class CNewsMenuListener;
@@ -16,6 +17,7 @@ class CWarehousemenuListener;
 // Typed access to the entries of the game engine's listener set; null when
 // there is no engine, no set or no entry.
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
+CBuildmenuListener* GetBuildmenuListener(const CGameEngine* engine);
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine);
 CQuestLogListener* GetQuestLogListener(const CGameEngine* engine);

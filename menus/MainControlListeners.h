@@ -3,8 +3,9 @@
 // control owns, and the highscore table.
 //
 // TODO: least forms for the main control: the listeners other than the
-// main menu's, the safety-check dialog's, the loading screen's, the exit
-// menu's and the system messages' bind no window and handle no event; the highscore
+// main menu's, the main listener, the safety-check dialog's, the loading
+// screen's, the exit menu's and the system messages' bind no window and
+// handle no event; the highscore
 // table reads and writes no file. They come with the HUD, information-menu
 // and main-menu subsystems.
 
@@ -17,6 +18,7 @@
 #include "menus/hud/EventHook.h"
 #include "menus/hud/FullscreenDialogsMenu.h"
 #include "menus/hud/LoadingScreen.h"
+#include "menus/hud/MainListener.h"
 #include "menus/hud/SafetyCheckDialog.h"
 #include "menus/hud/SaveDialog.h"
 #include "menus/SystemMessages.h"
@@ -24,17 +26,6 @@
 #include "platform/PlatformTypes.h"
 
 #include <vector>
-
-class CMainListener
-{
-public:
-    // The diplomacy page of the in-game screen.
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // no page is built; only its shown state is kept.
-    bool IsDiplomacyPageShown() const { return m_DiplomacyPageShown; }
-    void CloseDiplomacyPage() { m_DiplomacyPageShown = false; }
-    bool m_DiplomacyPageShown = false;
-};
 
 class CUploadDialogListener
 {

@@ -382,9 +382,9 @@ public:
     // The ambient-sound areas of the terrain, set up once a level continues.
     // TODO: least form (issue "Sound"): the terrain's ambient areas are not made.
     void InitTerrainAmbientSound() {}
-    // The hint of the build-menu tab.
-    // TODO: least form (issue "In-game GUI"): the menu hint is recorded only.
-    void ShowMenuHint(int32 tab) { m_LastMenuHint = tab; }
+    // A newly reached residents' level: the build menu reads the last one
+    // at its next frame and makes that level's tab blink.
+    void ShowMenuHint(int32 level) { m_LastMenuHint = level; }
     int32 m_LastMenuHint = -1;
     // The per-frame camera step runs only while set (local state).
     bool m_CameraControllerEnabled = false;

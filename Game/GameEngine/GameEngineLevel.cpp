@@ -225,10 +225,11 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     if (!m_ListenerSet)
         m_ListenerSet = new CInGameListenerSet();
     m_ListenerSet->Create(this);
-    // TODO: the build menu's blink sequence, the action bar's drop listener,
-    // the diplomacy menu's layout and the level's own texts and icons come
-    // with the GUI issues ("Build menu, action bar with its drop target, the
-    // right-click quick-access frame"); they have no classes yet.
+    // The build menu's creator hands it the blink sequence.
+    // TODO: the action bar's drop listener, the diplomacy menu's layout and
+    // the level's own texts and icons come with the GUI issues ("Build menu,
+    // action bar with its drop target, the right-click quick-access frame");
+    // they have no classes yet.
     NotifyLevelStep("BlinkManager");
     CBlinkManager* blink = CBlinkManager::GetInstance();
     // A loaded game's first blinks were read with it and stay as saved.

@@ -158,7 +158,7 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
             if (CGUICore* gui = CGUICore::GetInstance())
                 gui->PostListenerMessage(CGUIListenerMessage("EXECUTE_TRADE", ""));
         break;
-    case kCmdPlayerAction:
+    case CWorldManager::kCmdPlayerAction:
         SendPlayerActionCommand(a[0], a[1], a[2], count > 3 ? a[3] : 0);
         break;
     case CThirdPartyManager::kCmdApplyFiring:

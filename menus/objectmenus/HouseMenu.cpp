@@ -29,6 +29,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/RightClickFrame.h"
 #include "platform/Window.h"
 
 namespace
@@ -383,27 +384,13 @@ int32 CObjectMenuListener::OnShowHouseSubDemandPanel(const CGUIEventContext& con
 int32 CObjectMenuListener::OnBlockBuildMaterial(const CGUIEventContext&)
 {
     CHandle* object = SelectedObject();
-    CIsland* island = object ? object->GetGameIsland() : nullptr;
-    const int32 local = LocalPlayer();
-    if (!island || local < 0 || local > kLastLocalPlayer)
-        return 1;
-    PostCommand({0x6000000f, 3, island->GetIslandID(), local, island->GetPlayerFlag(local) ? 0 : 1});
+    ContextActions::PostBlockBuildMaterialCommand(m_Engine, object ? object->GetGameIsland() : nullptr);
     return 1;
 }
 
 int32 CObjectMenuListener::OnUpgradeHouse(const CGUIEventContext&)
 {
-    CHandle* object = HeadOfSelection();
-    if (!object || object->m_PlayerID != LocalPlayer())
-        return 1;
-    const CPropertyDataContainer* data = object->GetPropertyData();
-    const CPropertyDataUpgradable* upgradable = data ? data->GetUpgradable() : nullptr;
-    if (!upgradable || upgradable->GetUpgradeGUID() == 0)
-        return 1;
-    const int32 shift = Platform::IsKeyDown(Platform::VK_SHIFT) ? 1 : 0;
-    const SBalancingSpecialGUIDs* special = g_pBalancing ? g_pBalancing->GetSpecialGUIDs() : nullptr;
-    const int32 fort = special && special->m_FortGUID != 0 && object->m_GUID == special->m_FortGUID ? 1 : 0;
-    PostCommand({OBJECTCMD_UPGRADE, 5, object->m_ID, upgradable->GetUpgradeGUID(), shift, fort, fort});
+    ContextActions::PostUpgradeCommand(m_Engine, HeadOfSelection());
     return 1;
 }
 

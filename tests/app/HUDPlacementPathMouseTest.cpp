@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "PlacementClickSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Components2/GOP/StreetBuilder.h"
@@ -82,8 +83,9 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    const auto frames = [&](int32 count) { run.Run(count); };
+    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
+        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
     const auto GameTime = &CProgramFrames::GameTime;
     if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 5;
@@ -114,21 +116,15 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
         return world->GetIslandIDAtPosition(snapped) == 1 && island->CanBuildAt(snapped, player, kHouse, 0, true);
     });
     std::fprintf(stderr, "%zu pixels over free ground for a house\n", free.size());
-    bool placed = false;
-    for (size_t i = 0; i < free.size() && !placed; i += 1 + free.size() / 16) {
-        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, free[i].x, free[i].y);
-        frames(2);
-        if (!input->IsValid())
-            continue;
-        const int32 pressed = GameTime();
-        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, free[i].x, free[i].y);
-        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, free[i].x, free[i].y);
-        placed = framesUntil(20, [&] { return houses() == housesBefore + 1; });
-        if (placed && GameTime() <= pressed)
-            return 9; // built on the GUI side, not by a later tick
+    std::vector<POINT> pixels;
+    for (const SPixel& pixel : free)
+        pixels.push_back(POINT {pixel.x, pixel.y});
+    switch (QuorTest::PlaceWithClicks(*input, pixels, frames, framesUntil,
+                                      [&] { return houses() == housesBefore + 1; })) {
+    case QuorTest::EPlacedBy::SameTick: return 9; // built on the GUI side, not by a later tick
+    case QuorTest::EPlacedBy::Nothing: return 10;
+    case QuorTest::EPlacedBy::LaterTick: break;
     }
-    if (!placed)
-        return 10;
     // A right click without drag ends the placement.
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, free[0].x, free[0].y);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, free[0].x, free[0].y);

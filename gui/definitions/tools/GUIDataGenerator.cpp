@@ -1584,7 +1584,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) &&
+                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root)
                ? 0
                                                                                                              : 1;

@@ -47,3 +47,6 @@ bool WriteNewsmenu(const std::filesystem::path& root);
 
 // The quest log's dialog, templates and sequence.
 bool WriteQuestmenu(const std::filesystem::path& root);
+
+// The build menu's dialog and its building button template.
+bool WriteBuildmenu(const std::filesystem::path& root);

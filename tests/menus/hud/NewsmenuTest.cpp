@@ -402,7 +402,9 @@ TEST_F(NewsmenuTest, AMessageOpensTheMenuItNamesInAnyLetterCase)
     EXPECT_TRUE(Shown("BUILDMENU"));
     EXPECT_EQ(m_Engine->m_LastMenuHint, -1);
     click("buildmenu", 3);
-    EXPECT_EQ(m_Engine->m_LastMenuHint, 3);
+    EXPECT_TRUE(Shown("BUILDMENU"));
+    // The page turns the build menu; it announces no new residents' level.
+    EXPECT_EQ(m_Engine->m_LastMenuHint, -1);
     click("DIPLOMACYMENU", -1);
     EXPECT_TRUE(Shown("DIPLOMACYMENU"));
     // A row beyond the queue does nothing.

@@ -38,5 +38,14 @@ protected:
         block.insert(block.end(), words.begin(), words.end());
         return m_Listener->OnNotification(block.data());
     }
+    // The posted game commands of one id, in order.
+    std::vector<std::vector<int32>> Posted(int32 id) const
+    {
+        std::vector<std::vector<int32>> out;
+        for (const auto& record : m_MainControl.m_Commands)
+            if (record[0] == id)
+                out.push_back(record);
+        return out;
+    }
     std::unique_ptr<CSetWindowListener> m_Listener;
 };

@@ -58,14 +58,6 @@ protected:
         ADD_FAILURE() << "no free row near the warehouse";
         return CFixedVector2();
     }
-    std::vector<std::vector<int32>> Posted(int32 id) const
-    {
-        std::vector<std::vector<int32>> out;
-        for (const auto& record : m_MainControl.m_Commands)
-            if (record[0] == id)
-                out.push_back(record);
-        return out;
-    }
 };
 
 TEST_F(StreetWallPipetteTest, HoverAndClickCodesFollowTheStreetStyleAndShift)

@@ -1,0 +1,406 @@
+#include "menus/hud/MainListener.h"
+
+#include "Components2/GOP/BaseObject.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/services/Logger.h"
+#include "engine/base/ZQString.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/managers/GUISequenceManager.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/ToolTipManager.h"
+#include "menus/hud/QuorToolBar.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string Text(const CGUIListenerMessage& message, int32 index) { return message.GetParameter(index); }
+
+int32 Number(const CGUIListenerMessage& message, int32 index)
+{
+    return CGUIListener::ParameterToInt(message.GetParameter(index));
+}
+
+bool SameText(const std::string& a, const char* b)
+{
+    const std::string other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+CGUIWnd* FindWindow(const std::string& name) { return GetGUIElementMap().FindWnd(name.c_str()); }
+
+CGUIWndButton* FindButton(const std::string& name)
+{
+    CGUIWnd* window = FindWindow(name);
+    return window != nullptr && window->GetWidgetType() == CGUIWndButton::kWidgetType
+               ? static_cast<CGUIWndButton*>(window)
+               : nullptr;
+}
+
+} // namespace
+
+MainlistenerBase::MainlistenerBase() : CGUIListener(kMenuID)
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->RegisterListener(this);
+}
+
+MainlistenerBase::~MainlistenerBase()
+{
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->UnregisterListener(this);
+}
+
+int32 MainlistenerBase::OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context)
+{
+    switch (DispatchHandlerNumber(message, kEventCount)) {
+#define QUOR_MAINLISTENER_CASE(number, name, handler) \
+    case number: return handler(message, context);
+        QUOR_MAINLISTENER_EVENTS(QUOR_MAINLISTENER_CASE)
+#undef QUOR_MAINLISTENER_CASE
+    default: return OnDefault(message);
+    }
+}
+
+int32 CMainListener::ModifierSelectMode(bool shift, bool control, bool alt)
+{
+    if (shift && !control && !alt)
+        return 3;
+    if (alt && !shift && !control)
+        return 2;
+    if (control && !shift && !alt)
+        return 1;
+    return 0;
+}
+
+int32 CMainListener::GetModifierSelectMode() const
+{
+    const auto held = [&](const char* key) { return m_Host.m_IsActionKeyActive && m_Host.m_IsActionKeyActive(key, 0); };
+    return ModifierSelectMode(held("KD_SHIFT_BUTTON"), held("KD_CONTROL_BUTTON"), held("KD_ALT_BUTTON"));
+}
+
+int32 CMainListener::FitOrientation(const std::string& text)
+{
+    if (SameText(text, "HORIZONTAL"))
+        return 0;
+    if (SameText(text, "VERTICAL"))
+        return 1;
+    if (SameText(text, "VERTICAL2"))
+        return 2;
+    return 3;
+}
+
+int32 CMainListener::FitSize(const std::string& text) { return text.empty() ? -1 : ParameterToInt(text); }
+
+bool CMainListener::ConsoleEnabled(const char* action) const
+{
+    // Definition data comes from every mounted archive: it may run console
+    // lines and AI modules only while the developer console is switched on.
+    if (m_Host.m_ConsoleEnabled && m_Host.m_ConsoleEnabled())
+        return true;
+    CLogger::GetInstance()->Printf("GUI", "MainListener", "Actions", "%s ignored: the console is not enabled", action);
+    return false;
+}
+
+// The actions whose effect reads nothing.
+#define QUOR_MAINLISTENER_NOTHING(handler) \
+    int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
+    {                                                                                                          \
+        return 1;                                                                                              \
+    }
+QUOR_MAINLISTENER_NOTHING(OnAutohide)
+QUOR_MAINLISTENER_NOTHING(OnFadeIn)
+QUOR_MAINLISTENER_NOTHING(OnFadeOut)
+QUOR_MAINLISTENER_NOTHING(OnFillCombobox)
+QUOR_MAINLISTENER_NOTHING(OnFillComboboxWithColoricons)
+QUOR_MAINLISTENER_NOTHING(OnFillListbox)
+QUOR_MAINLISTENER_NOTHING(OnPollingSetAnswer)
+QUOR_MAINLISTENER_NOTHING(OnScale)
+QUOR_MAINLISTENER_NOTHING(OnSelectcardFromThisstate)
+QUOR_MAINLISTENER_NOTHING(OnSetAlignment)
+QUOR_MAINLISTENER_NOTHING(OnSetExtent)
+QUOR_MAINLISTENER_NOTHING(OnSetactiveForOneavailableguid)
+QUOR_MAINLISTENER_NOTHING(OnSetactivestatus)
+QUOR_MAINLISTENER_NOTHING(OnSeteditfieldcontents)
+QUOR_MAINLISTENER_NOTHING(OnSetextentFromRight)
+QUOR_MAINLISTENER_NOTHING(OnSetprogressbarvaluefromslider)
+QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
+#undef QUOR_MAINLISTENER_NOTHING
+
+// TODO: least forms of the actions whose services are not built yet: the
+// world manager's next ship and warehouse, the reselection, the camera on
+// the selection and the icons of the selection and its player (issue "HUD
+// tool bar, world window and placement"); the page layouts and the list
+// box sort have no open issue yet. They do nothing until those land.
+#define QUOR_MAINLISTENER_WAITING(handler) \
+    int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
+    {                                                                                                          \
+        return 1;                                                                                              \
+    }
+QUOR_MAINLISTENER_WAITING(OnPagelayoutAddPage)
+QUOR_MAINLISTENER_WAITING(OnPagelayoutNextPage)
+QUOR_MAINLISTENER_WAITING(OnPagelayoutPrevPage)
+QUOR_MAINLISTENER_WAITING(OnPagelayoutSelectPage)
+QUOR_MAINLISTENER_WAITING(OnPagelayoutSetup)
+QUOR_MAINLISTENER_WAITING(OnPagelayoutUpdatePageTabs)
+QUOR_MAINLISTENER_WAITING(OnRefreshSelection)
+QUOR_MAINLISTENER_WAITING(OnSetCameraToSelection)
+QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedGUID)
+QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayer)
+QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayerEmblem)
+QUOR_MAINLISTENER_WAITING(OnSortListbox)
+#undef QUOR_MAINLISTENER_WAITING
+
+int32 CMainListener::OnSelectNextShip(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    // TODO: the world manager's cycling through the local player's ships
+    // (issue "HUD tool bar, world window and placement"); the mode is read.
+    (void)GetModifierSelectMode();
+    return 1;
+}
+
+int32 CMainListener::OnSelectNextWarehouse(const CGUIListenerMessage& /*message*/,
+                                           const CGUIEventContext& /*context*/)
+{
+    // TODO: the world manager's cycling through the local player's
+    // warehouses (issue "HUD tool bar, world window and placement").
+    (void)GetModifierSelectMode();
+    return 1;
+}
+
+int32 CMainListener::OnSkipIntro(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    // TODO: the video panel has no skip yet (no open issue names it); the
+    // main control gives none until it has one.
+    if (m_Host.m_SkipIntro)
+        m_Host.m_SkipIntro();
+    return 1;
+}
+
+int32 CMainListener::OnClearSelection(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    const int32 keep = Number(message, 0);
+    if (Platform::IsKeyDown(Platform::VK_SHIFT) && Number(message, 1) == 1)
+        return 1;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr;
+    if (world == nullptr || toolBar == nullptr)
+        return 1;
+    world->ClearSelection(keep == 1);
+    if (keep == 1) {
+        toolBar->ApplyPendingRefresh();
+        world->UpdateSelectionTargets(false);
+    }
+    return 1;
+}
+
+int32 CMainListener::OnExecuteConsoleCommand(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    if (!ConsoleEnabled("EXECUTE_CONSOLE_COMMAND"))
+        return 1;
+    if (m_Host.m_ExecuteConsoleLine)
+        m_Host.m_ExecuteConsoleLine(Text(message, 0).c_str());
+    return 1;
+}
+
+int32 CMainListener::OnRunModule(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    const std::string call = Text(message, 1);
+    if (call.empty() || !ConsoleEnabled("RUNMODULE"))
+        return 1;
+    CGameEngine* engine = Engine();
+    if (CKIControlEngine* ai = engine != nullptr ? engine->GetKIControlEngine() : nullptr)
+        ai->StartKIModuleFromString(Number(message, 0), call.c_str(), -1);
+    return 1;
+}
+
+int32 CMainListener::OnFetchKeyboardFocus(const CGUIListenerMessage& message, const CGUIEventContext& context)
+{
+    if (context.m_Sender != nullptr && (Text(message, 0) == "TRUE" || CGUIWnd::GetFocusWindow() == nullptr))
+        context.m_Sender->SetFocus();
+    return 1;
+}
+
+int32 CMainListener::OnGamespeedDecrease(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    if (int64* speed = m_Host.m_GameSpeed ? m_Host.m_GameSpeed() : nullptr)
+        *speed = DecreasedGameSpeed(*speed);
+    return 1;
+}
+
+int32 CMainListener::OnGamespeedIncrease(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    if (int64* speed = m_Host.m_GameSpeed ? m_Host.m_GameSpeed() : nullptr)
+        *speed = IncreasedGameSpeed(*speed);
+    return 1;
+}
+
+int32 CMainListener::OnSelectCardInCardlayout(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    const std::string card = Text(message, 1);
+    if (card.empty())
+        return 1;
+    CGUIWndCardLayout* layout = GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString(Text(message, 0).c_str()));
+    if (layout == nullptr)
+        return 1;
+    const int32 duration = Number(message, 2);
+    const std::string current = layout->GetCurrentCard().GetString();
+    if (duration >= 1 && FindWindow(current) != nullptr && FindWindow(card) != nullptr) {
+        // The card shows for the duration, then the current one again.
+        layout->SetCurrentCard(card.c_str());
+        layout->SetTimedCard(current.c_str(), duration);
+        return 1;
+    }
+    layout->SetCurrentCard(card.c_str());
+    layout->CancelTimedCard();
+    return 1;
+}
+
+int32 CMainListener::OnSetCentralInterfaceShowmode(const CGUIListenerMessage& message,
+                                                   const CGUIEventContext& /*context*/)
+{
+    const std::string text = Text(message, 0);
+    const int32 mode = SameText(text, "HIDE") ? 1 : SameText(text, "SHOW_WITH_FADEIN") ? 2
+                                                : SameText(text, "HIDE_WITH_FADEOUT")  ? 3
+                                                                                        : 0;
+    CGameEngine* engine = Engine();
+    if (CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr)
+        toolBar->SetHUDMode(mode);
+    return 1;
+}
+
+int32 CMainListener::OnSetPause(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    if (engine == nullptr)
+        return 1;
+    const std::string text = Text(message, 0);
+    const bool paused = engine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
+    if ((SameText(text, "FALSE") && paused) || (SameText(text, "TRUE") && !paused) || SameText(text, "TOGGLE"))
+        engine->TogglePause();
+    return 1;
+}
+
+int32 CMainListener::OnSetToggleStatus(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    if (CGUIWndButton* button = FindButton(Text(message, 0)))
+        button->SetToggled(Number(message, 1) != 0, false);
+    return 1;
+}
+
+int32 CMainListener::OnSetTooltipVisible(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    if (!SameText(Text(message, 0), "true"))
+        if (CToolTipManager* tips = CToolTipManager::GetInstance())
+            tips->RestartTimer();
+    return 1;
+}
+
+int32 CMainListener::OnSmallTalk(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    // The next time is kept as the rule gives it.
+    // TODO: the speech line itself waits for the speech manager's playing
+    // of the AI profiles' message lists (no open issue names it); no line
+    // is played.
+    const uint32 now = Platform::GetTickCount();
+    const int32 delay = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay : 0;
+    if (s_NextSmallTalk == 0)
+        s_NextSmallTalk = now + 6000;
+    else if (static_cast<int32>(now - s_NextSmallTalk) > 60000)
+        s_NextSmallTalk = now + static_cast<uint32>(delay);
+    return 1;
+}
+
+int32 CMainListener::OnTakeScreenshot(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    if (m_Host.m_TakeScreenshot)
+        m_Host.m_TakeScreenshot();
+    return 1;
+}
+
+int32 CMainListener::OnToggleMenu(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr;
+    if (world == nullptr || toolBar == nullptr)
+        return 1;
+    CGUIWndFrame* frame = GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>(CZQString(Text(message, 0).c_str()));
+    const bool wasVisible = frame != nullptr && frame->IsVisible(false);
+    toolBar->ResetHUD();
+    world->ClearSelection(true);
+    toolBar->ApplyPendingRefresh();
+    world->UpdateSelectionTargets(false);
+    toolBar->CloseOpenPanels();
+    if (frame != nullptr)
+        frame->SetVisible(!wasVisible, true, false);
+    return 1;
+}
+
+int32 CMainListener::OnFitSizeToChildren(const CGUIListenerMessage& message, const CGUIEventContext& context)
+{
+    if (context.m_Sender == nullptr)
+        return 1;
+    context.m_Sender->FitToChildren(FitOrientation(Text(message, 0)), SameText(Text(message, 1), "RIGHT") ? 1 : 0,
+                                    FitSize(Text(message, 2)), FitSize(Text(message, 3)), FitSize(Text(message, 4)),
+                                    FitSize(Text(message, 5)), false);
+    return 1;
+}
+
+int32 CMainListener::OnRestoreDefaultMenuStatus(const CGUIListenerMessage& /*message*/,
+                                                const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    if (CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr)
+        toolBar->ResetHUD();
+    return 1;
+}
+
+int32 CMainListener::OnSetVisible(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGUIWnd* window = FindWindow(Text(message, 0));
+    if (window == nullptr)
+        return 1;
+    const std::string state = Text(message, 1);
+    const bool force = Number(message, 2) == 1;
+    if (state == "true")
+        window->SetVisible(true, true, force);
+    else if (state == "false")
+        window->SetVisible(false, true, force);
+    else if (state == "toggle")
+        window->SetVisible(!window->IsVisible(false), true, force);
+    return 1;
+}
+
+int32 CMainListener::OnStartSequence(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    std::string list = Text(message, 2);
+    list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+    std::vector<CZQString> pieces;
+    CZQString(list.c_str()).Split(",", pieces);
+    std::vector<std::string> windows;
+    for (const CZQString& piece : pieces)
+        if (piece.GetLength() > 0)
+            windows.emplace_back(piece.GetString());
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->GetSequenceManager().PlaySequence(Text(message, 0), Text(message, 1), windows, false);
+    return 1;
+}

@@ -1,0 +1,180 @@
+// Building from the build menu through the program's own path on the
+// bundled map: the menu opened on its first residents' tab shows the
+// player's buildings; a click on the first building's button (the world
+// window under it) starts that building's placement, and a click in the
+// world places it through the island's build command at a later tick.
+
+#include "AppTestSupport.h"
+#include "ProgramStartFixture.h"
+#include "PlacementClickSupport.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "engine/base/EnumNames.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "menus/hud/BuildMenuPage.h"
+#include "menus/hud/Buildmenu.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
+#include "menus/hud/SetWindowListener.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kMarketplace = 107001;
+constexpr int32 kFirstResidentsPage = 7;
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+int32 Fail(int32 code, const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    return code;
+}
+
+POINT CentreOf(CGUIWnd* window)
+{
+    const RECT r = window->GetPixelRect();
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+int32 RunBuildFromTheMenu(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    if (!g_MainFrame || !g_MainFrame->m_Window)
+        return 4;
+    CProgramFrames& run = program.Frames();
+    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
+        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
+    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 5;
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CSetWindowListener* input = CSetWindowListener::GetCurrent();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    if (!engine || !input || !world || !engine->GetToolBar() || !GetBuildmenuListener(engine))
+        return Fail(6, "no game, placement input or build menu at the level start");
+    const int32 player = engine->m_CurPlayerID;
+    CIsland* island = world->GetIsland(1);
+    if (!island || island->GetWarehouseHID(player) < 0)
+        return 7;
+    engine->m_CurrentIslandID = 1;
+    engine->GetPlayer(player)->SetResource(0, 100000);
+    island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
+    island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
+    // Houses need a marketplace of the player on the island.
+    if (island->GetBuildingList(CIsland::CATEGORY_MARKETPLACE, player).empty()) {
+        CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(player), world);
+        CFixedVector3 at = warehouse->m_Position;
+        at.m_x += 8 * 4096;
+        world->CreateObjectHID("", 0, "", player, &at, 0, kMarketplace, 0, 0);
+    }
+
+    OpenBuildMenuPage(engine, kFirstResidentsPage);
+    // Showing the frame fires its refresh of tabs and buttons.
+    CBuildmenuListener* buildMenu = GetBuildmenuListener(engine);
+    if (!framesUntil(10, [&] {
+            return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0") && buildMenu->GetHighestTab() >= 0;
+        })) {
+        const CGUIWnd* first = GetGUIElementMap().FindWnd("BUILDMENU_BUTTON_0");
+        std::fprintf(stderr, "menu %d, first button %s %d\n", Shown("BUILDMENU") ? 1 : 0, first ? "found" : "missing",
+                     first && first->IsVisible(false) ? 1 : 0);
+        return Fail(8, "the build menu or its first button does not show");
+    }
+    if (!Shown("BUILDMENU_TAB_LABEL_0") || Shown("BUILDMENU_TAB_LABEL_1")) {
+        std::fprintf(stderr, "tabs %d %d %d %d %d %d, highest tab %d\n", Shown("BUILDMENU_TAB_LABEL_0"),
+                     Shown("BUILDMENU_TAB_LABEL_1"), Shown("BUILDMENU_TAB_LABEL_2"), Shown("BUILDMENU_TAB_LABEL_3"),
+                     Shown("BUILDMENU_TAB_LABEL_4"), Shown("BUILDMENU_TAB_LABEL_5"),
+                     buildMenu->GetHighestTab());
+        return Fail(9, "the tabs are not those of the player's levels");
+    }
+    CGUIWndButton* button = nullptr;
+    if (!GetGUIElementMap().GetElement(CZQString("BUILDMENU_BUTTON_0"), button))
+        return 10;
+    const int32 guid = button->GetIconGUID();
+    if (guid <= 0 || !button->IsEnabled())
+        return Fail(11, "the first building button holds no buildable building");
+    frames(1);
+    const POINT centre = CentreOf(button);
+    QuorTest::ClickWindowAt(centre.x, centre.y);
+    if (!framesUntil(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
+        return Fail(12, "the click on the building button started no placement");
+    if (input->GetGUID() != guid || !engine->GetToolBar()->GetSetBuildingWnd()->IsShown())
+        return Fail(13, "the placement is not that of the button's building");
+
+    // The world: a free tile for the building, outside the menu if it stays.
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
+    const RECT menuRect = menu->GetPixelRect();
+    std::vector<POINT> free;
+    for (int32 y = height / 4; y < height * 3 / 4; y += 2)
+        for (int32 x = width / 4; x < width * 3 / 4; x += 2) {
+            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
+                y < menuRect.bottom)
+                continue;
+            CFixedVector3 at;
+            if (!input->PickAt(x, y, at))
+                continue;
+            world->SnapToGrid(guid, input->GetVariation(), input->GetDirection(), at);
+            if (world->GetIslandIDAtPosition(at) == 1 && island->CanBuildAt(at, player, guid, 0, true))
+                free.push_back(POINT{x, y});
+        }
+    std::fprintf(stderr, "%zu pixels over free ground for building %d\n", free.size(), guid);
+    const auto count = [&] {
+        int32 n = 0;
+        for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player)) {
+            const CHandle* object = GetHandleByHID(hid, world);
+            n += object != nullptr && object->m_GUID == guid ? 1 : 0;
+        }
+        return n;
+    };
+    const int32 before = count();
+    switch (QuorTest::PlaceWithClicks(*input, free, frames, framesUntil, [&] { return count() == before + 1; })) {
+    case QuorTest::EPlacedBy::SameTick: return Fail(14, "built on the GUI side, not by a later tick");
+    case QuorTest::EPlacedBy::Nothing: return Fail(15, "the click in the world placed no building");
+    case QuorTest::EPlacedBy::LaterTick: break;
+    }
+    return 0;
+}
+
+class HUDBuildPathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(HUDBuildPathTest, ABuildMenuButtonStartsThePlacementAndAClickInTheWorldBuildsIt)
+{
+    SaveSettings([](CInitFile& settings) {
+        settings.m_ScreenXSize = 512;
+        settings.m_ScreenYSize = 384;
+    });
+    ExpectBundledMapRunEndsWell(RunBuildFromTheMenu, 120);
+}

@@ -1,0 +1,260 @@
+// The generic actions over a game on the bundled map: showing and hiding
+// with their exact words, the pause words, the game-speed steps, the
+// modifier modes, the fit parameters, cards with and without a duration,
+// the sequence's window list, the menu toggle, the console and AI-module
+// actions behind the console switch, and ids outside the table.
+
+#include "PlacementInputSupport.h"
+
+#include "Game/GameEngine/WorldManager.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/managers/GUISequenceManager.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/MainListener.h"
+#include "platform/Clock.h"
+#include "tests/Game/RecordingDoubles.h"
+#include "tests/platform/ManualClock.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class MainListenerTest : public CPlacementInputTest
+{
+protected:
+    void SetUp() override
+    {
+        m_GUI.Init();
+        CPlacementInputTest::SetUp();
+        for (const char* name : {"PANEL", "CARD_A", "CARD_B"})
+            Add(new CGUIWndLabel(name));
+        Add(new CGUIWndFrame("SOME_MENU"))->SetVisible(false, false, true);
+        Add(new CGUIWndCardLayout("CARDS"));
+        auto* toggle = new CGUIWndButton(CGUIWndCreateParams("TOGGLED_BUTTON"), CGUIButtonSetting(), nullptr);
+        toggle->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+        Add(toggle);
+        m_AI = new CRecordingKIControlEngine;
+        m_Engine->ReplaceKIControlEngine(m_AI);
+        m_Main = std::make_unique<CMainListener>();
+        m_Main->SetHost({[this] { return m_Engine.get(); }, [this] { return &m_Speed; },
+                              [this] { return m_ConsoleOn; },
+                              [this](const char* line) {
+                                  m_Lines.emplace_back(line);
+                                  return true;
+                              },
+                              [this] { ++m_Screenshots; }, nullptr,
+                              [this](const char* key, int32) {
+                                  for (const std::string& held : m_Held)
+                                      if (held == key)
+                                          return true;
+                                  return false;
+                              }});
+    }
+    void TearDown() override
+    {
+        m_Main.reset();
+        CPlacementInputTest::TearDown();
+    }
+    CGUIWnd* Add(CGUIWnd* window)
+    {
+        m_GUI.GetDesktop()->AddChild(window);
+        return window;
+    }
+    static CGUIWnd* Window(const char* name) { return GetGUIElementMap().FindWnd(name); }
+    int32 Send(int32 number, const char* parameters, CGUIWnd* sender = nullptr)
+    {
+        CGUIListenerMessage message("ACTION", parameters);
+        message.m_EventID = MainlistenerBase::kMenuID + number;
+        return m_Main->OnListenerMessage(message, CGUIEventContext(0, 0, sender, nullptr));
+    }
+
+    std::unique_ptr<CMainListener> m_Main;
+    CRecordingKIControlEngine* m_AI = nullptr;
+    int64 m_Speed = CMainListener::kNormalSpeed;
+    bool m_ConsoleOn = false;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Held;
+    int32 m_Screenshots = 0;
+};
+
+constexpr int32 kSetVisible = 48;
+constexpr int32 kSetPause = 30;
+
+TEST_F(MainListenerTest, SetVisibleTakesOnlyItsExactWords)
+{
+    CGUIWnd* panel = Window("PANEL");
+    struct SCase {
+        const char* parameters;
+        bool before;
+        bool after;
+    };
+    for (const SCase& c : std::vector<SCase>{
+             {"PANEL;false", true, false},
+             {"PANEL;true", false, true},
+             {"PANEL;toggle", true, false},
+             {"PANEL;toggle", false, true},
+             {"PANEL;True", false, false},
+             {"PANEL;TRUE", false, false},
+             {"PANEL;FALSE", true, true},
+             {"PANEL;", true, true},
+             {"NO_SUCH_WINDOW;false", true, true},
+         }) {
+        panel->SetVisible(c.before, false, true);
+        EXPECT_EQ(Send(kSetVisible, c.parameters), 1);
+        EXPECT_EQ(panel->IsVisible(false), c.after) << c.parameters << " from " << c.before;
+    }
+}
+
+TEST_F(MainListenerTest, SetPauseTakesItsWordsWithoutRegardToCase)
+{
+    const auto paused = [&] { return m_Engine->GetPauseState() != CGameEngine::PAUSE_RUNNING; };
+    ASSERT_FALSE(paused());
+    Send(kSetPause, "false");
+    EXPECT_FALSE(paused()) << "a running game stays running";
+    Send(kSetPause, "true");
+    EXPECT_TRUE(paused());
+    Send(kSetPause, "TRUE");
+    EXPECT_TRUE(paused()) << "a paused game stays paused";
+    Send(kSetPause, "yes");
+    EXPECT_TRUE(paused());
+    Send(kSetPause, "Toggle");
+    EXPECT_FALSE(paused());
+}
+
+TEST_F(MainListenerTest, GameSpeedStepsThroughAQuarterNormalAndTenTimes)
+{
+    Send(11, "");
+    EXPECT_EQ(m_Speed, CMainListener::kFastSpeed) << "normal goes straight to ten times";
+    Send(10, "");
+    EXPECT_EQ(m_Speed, CMainListener::kNormalSpeed);
+    Send(10, "");
+    EXPECT_EQ(m_Speed, CMainListener::kSlowSpeed);
+    Send(10, "");
+    EXPECT_EQ(m_Speed, CMainListener::kSlowSpeed);
+    Send(11, "");
+    EXPECT_EQ(m_Speed, CMainListener::kNormalSpeed);
+}
+
+TEST_F(MainListenerTest, ModifierModesForEveryKeyCombination)
+{
+    for (int32 keys = 0; keys < 8; ++keys) {
+        const bool shift = (keys & 1) != 0;
+        const bool control = (keys & 2) != 0;
+        const bool alt = (keys & 4) != 0;
+        const int32 expected = keys == 1 ? 3 : keys == 4 ? 2 : keys == 2 ? 1 : 0;
+        EXPECT_EQ(CMainListener::ModifierSelectMode(shift, control, alt), expected) << keys;
+    }
+}
+
+TEST_F(MainListenerTest, FitParametersReadEmptySizesAsNoLimit)
+{
+    EXPECT_EQ(CMainListener::FitOrientation("horizontal"), 0);
+    EXPECT_EQ(CMainListener::FitOrientation("VERTICAL"), 1);
+    EXPECT_EQ(CMainListener::FitOrientation("Vertical2"), 2);
+    EXPECT_EQ(CMainListener::FitOrientation(""), 3);
+    EXPECT_EQ(CMainListener::FitSize(""), -1);
+    EXPECT_EQ(CMainListener::FitSize("abc"), 0);
+    EXPECT_EQ(CMainListener::FitSize("120"), 120);
+    // Without a sending window nothing happens.
+    EXPECT_EQ(Send(46, "VERTICAL;LEFT;;;;"), 1);
+}
+
+TEST_F(MainListenerTest, ACardShowsAtOnceOrForItsDurationWhenBothWindowsExist)
+{
+    auto* cards = static_cast<CGUIWndCardLayout*>(Window("CARDS"));
+    Send(22, "CARDS;CARD_A;0");
+    EXPECT_STREQ(cards->GetCurrentCard().GetString(), "CARD_A");
+    Send(22, "CARDS;CARD_B;500");
+    EXPECT_STREQ(cards->GetCurrentCard().GetString(), "CARD_B");
+    EXPECT_STREQ(cards->GetPendingCard().GetString(), "CARD_A") << "back to the current card after the time";
+    EXPECT_EQ(cards->GetCardDelay(), 500);
+    // A missing card window switches at once.
+    Send(22, "CARDS;CARD_MISSING;500");
+    EXPECT_STREQ(cards->GetCurrentCard().GetString(), "CARD_MISSING");
+    EXPECT_EQ(cards->GetCardDelay(), 0);
+    Send(22, "CARDS;;0");
+    EXPECT_STREQ(cards->GetCurrentCard().GetString(), "CARD_MISSING") << "an empty card does nothing";
+}
+
+TEST_F(MainListenerTest, ASequenceStartsOnTheListedWindowsWithoutBlanks)
+{
+    Send(50, "data/config/gui/sequences/firstblink.xml;complete; PANEL , CARD_A,,");
+    EXPECT_TRUE(m_GUI.GetSequenceManager().HasSequences("PANEL"));
+    EXPECT_TRUE(m_GUI.GetSequenceManager().HasSequences("CARD_A"));
+}
+
+TEST_F(MainListenerTest, ToggleMenuShowsAHiddenMenuAndHidesAShownOne)
+{
+    Send(45, "SOME_MENU");
+    EXPECT_TRUE(Window("SOME_MENU")->IsVisible(false));
+    Send(45, "SOME_MENU");
+    EXPECT_FALSE(Window("SOME_MENU")->IsVisible(false));
+}
+
+TEST_F(MainListenerTest, ToggleStatusAndScreenshot)
+{
+    auto* button = static_cast<CGUIWndButton*>(Window("TOGGLED_BUTTON"));
+    Send(31, "TOGGLED_BUTTON;1");
+    EXPECT_TRUE(button->IsToggled());
+    Send(31, "TOGGLED_BUTTON;0");
+    EXPECT_FALSE(button->IsToggled());
+    Send(44, "");
+    EXPECT_EQ(m_Screenshots, 1);
+}
+
+TEST_F(MainListenerTest, ConsoleLinesAndModulesRunOnlyWithTheConsoleSwitchedOn)
+{
+    Send(3, "killselected");
+    Send(20, "2;Attack(1,2,3)");
+    EXPECT_TRUE(m_Lines.empty());
+    EXPECT_TRUE(m_AI->m_Starts.empty());
+    m_ConsoleOn = true;
+    Send(3, "killselected");
+    Send(20, "2;Attack(1,2,3)");
+    Send(20, "2;");
+    EXPECT_EQ(m_Lines, std::vector<std::string>{"killselected"});
+    EXPECT_EQ(m_AI->m_Starts, (std::vector<CRecordingKIControlEngine::SStart>{{2, "Attack(1,2,3)", -1}}));
+}
+
+TEST_F(MainListenerTest, SmallTalkKeepsItsNextTimeByTheRule)
+{
+    CManualClock clock(100000);
+    Platform::CScopedClock scoped(&clock);
+    const uint32 before = CMainListener::GetNextSmallTalkTime();
+    CMainListener::SetNextSmallTalkTime(0);
+    Send(42, "0;0");
+    EXPECT_EQ(CMainListener::GetNextSmallTalkTime(), 106000u) << "the first time: six seconds on";
+    clock.Advance(30000);
+    Send(42, "0;0");
+    EXPECT_EQ(CMainListener::GetNextSmallTalkTime(), 106000u) << "less than a minute past: kept";
+    const int32 delay = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay : 0;
+    clock.Advance(36000);
+    Send(42, "0;0");
+    EXPECT_EQ(CMainListener::GetNextSmallTalkTime(), 106000u) << "exactly a minute past: kept";
+    clock.Advance(1);
+    Send(42, "0;0");
+    EXPECT_EQ(CMainListener::GetNextSmallTalkTime(), static_cast<uint32>(166001 + delay)) << "over a minute past";
+    CMainListener::SetNextSmallTalkTime(before);
+}
+
+TEST_F(MainListenerTest, IdsOutsideTheTableAreNotTaken)
+{
+    EXPECT_EQ(Send(51, ""), -1);
+    EXPECT_EQ(Send(0, ""), -1);
+    EXPECT_EQ(Send(1, "a;b"), 1);
+}
+
+} // namespace

@@ -7,6 +7,9 @@
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "menus/objectmenus/ManufactoryMenu.h"
+#include "menus/objectmenus/MarineBuildingMenu.h"
+#include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -49,6 +52,12 @@ CGUIListener* CreateObjectMenuListener(CGameEngine* engine)
     return static_cast<ObjectmenuHouseBase*>(new CObjectMenuListener(engine));
 }
 
+CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
+
+CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
+
+CGUIListener* CreateMenuButtonsListener(CGameEngine* engine) { return new CMenuButtonsListener(engine); }
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
@@ -70,6 +79,14 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kManufactoryListener, &CreateManufactoryListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMarineBuildingListener, &CreateMarineBuildingListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMenuButtonsListener, &CreateMenuButtonsListener);
+}
+
+CManufactoryListener* GetManufactoryListener(const CGameEngine* engine)
+{
+    return static_cast<CManufactoryListener*>(Entry(engine, CInGameListenerSet::kManufactoryListener));
 }
 
 CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine)

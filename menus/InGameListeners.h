@@ -8,6 +8,7 @@ void InstallInGameCreators();
 class CActionButtonBookListener;
 class CGameEngine;
 class CGUIListener;
+class CManufactoryListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
 class CWarehousemenuListener;
@@ -18,6 +19,7 @@ CWarehousemenuListener* GetWarehouseMenuListener(const CGameEngine* engine);
 CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine);
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine);
 CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
+CManufactoryListener* GetManufactoryListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

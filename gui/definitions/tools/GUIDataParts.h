@@ -23,7 +23,17 @@ struct SFlatBackground
     int32 m_Cell;
 };
 
+// A window of the keyword with what its kind needs to be usable, its extent
+// and its children.
+std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                    const std::string& inside);
+// A menu frame: hidden at the start, its handlers, its children.
+std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& handlers, const std::string& inside);
+
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
 
 // The news column's dialog, templates, sequences and backgrounds.
 bool WriteNewsmenu(const std::filesystem::path& root);
+// The production, military and shipyard menus and the menu buttons.
+bool WriteProductionMenus(const std::filesystem::path& root);

@@ -10,6 +10,7 @@
 #include "menus/objectmenus/ManufactoryMenu.h"
 #include "menus/objectmenus/MarineBuildingMenu.h"
 #include "menus/objectmenus/MenuButtons.h"
+#include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -58,6 +59,8 @@ CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMa
 
 CGUIListener* CreateMenuButtonsListener(CGameEngine* engine) { return new CMenuButtonsListener(engine); }
 
+CGUIListener* CreateMilitaryBuildingListener(CGameEngine* engine) { return new CMilitaryBuildingListener(engine); }
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 CGUIListener* Entry(const CGameEngine* engine, int32 index)
@@ -82,6 +85,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kManufactoryListener, &CreateManufactoryListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMarineBuildingListener, &CreateMarineBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMenuButtonsListener, &CreateMenuButtonsListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMilitaryBuildingListener, &CreateMilitaryBuildingListener);
 }
 
 CManufactoryListener* GetManufactoryListener(const CGameEngine* engine)
@@ -119,4 +123,9 @@ CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)
 {
     return static_cast<CNewsMenuListener*>(Entry(engine, CInGameListenerSet::kNewsMenuListener));
+}
+
+CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine)
+{
+    return static_cast<CMilitaryBuildingListener*>(Entry(engine, CInGameListenerSet::kMilitaryBuildingListener));
 }

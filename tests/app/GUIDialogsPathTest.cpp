@@ -180,12 +180,12 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // two popups, the exit menu, the ship menu with its document popup, the
     // transfer amount popup, the object-menu strip, and the house, foreign
     // building, noria and tournament arena menus with the effect bar, the
-    // manufactory and shipyard menus and the menu buttons.
-    RunInChild([](CManualClock&) { return StartAndCheck(27, nullptr); });
+    // manufactory, military and shipyard menus and the menu buttons.
+    RunInChild([](CManualClock&) { return StartAndCheck(28, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(27, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(28, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {

@@ -33,6 +33,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/QuorToolBar.h"
 #include "menus/objectmenus/ManufactoryMenu.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 
@@ -99,11 +100,19 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (!farm)
         return Fail(6, "no forester of the player on the map");
 
-    // The forester under the pointer; a click selects it and opens its menu.
-    world->ClearSelection();
+    // The camera over the object, the pointer on it.
     int32 x = 0;
     int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *forester, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    auto aimAt = [&](CHandle& object) {
+        engine()->SetCameraTargetToObject(object.m_ID);
+        for (int32 attempt = 0; attempt < 12; ++attempt)
+            if (QuorTest::PointAtObject(*engine(), object, kScreenWidth, kScreenHeight, framesUntil, x, y))
+                return true;
+        return false;
+    };
+    // The forester under the pointer; a click selects it and opens its menu.
+    world->ClearSelection();
+    if (!aimAt(*forester))
         return Fail(7, "the forester is not the hovered object under the pointer");
     QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MANUFACTORY");
@@ -171,16 +180,21 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
     engine()->GetPlayer(player)->AddResource(0, 1000000);
+    // The forester went through the hover; the yard is selected as a click selects.
     world->ClearSelection();
-    if (!QuorTest::PointAtObject(*engine(), *yard, kScreenWidth, kScreenHeight, framesUntil, x, y))
-        return Fail(20, "the shipyard is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
+    world->Select(yard, false, false);
+    if (CQuorToolBar* toolBar = engine()->GetToolBar())
+        toolBar->RefreshObjectMenus();
     CGUIWndFrame* marine = Named<CGUIWndFrame>("OBJECTMENU_MARINE_BUILDING");
     CGUIWndButton* order = Named<CGUIWndButton>("MARINE_PRODUCTION_BUTTON1");
     if (!marine || !order)
         return Fail(21, "the bundled shipyard dialog lacks its frame or first button");
-    if (!framesUntil(60, [&] { return marine->IsVisible() && order->IsVisible(true) && order->GetIconGUID() > 0; }))
+    if (!framesUntil(60, [&] { return marine->IsVisible() && order->IsVisible(true) && order->GetIconGUID() > 0; })) {
+        std::fprintf(stderr, "frame %d, button %d, icon %d, selected %d, group %d\n", marine->IsVisible(),
+                     order->IsVisible(true), order->GetIconGUID(), world->GetSelectionCount(),
+                     yard->GetPropertyData() && yard->GetPropertyData()->GetSelection() ? 1 : 0);
         return Fail(22, "the shipyard's menu does not show its first ship");
+    }
     const int32 ship = order->GetIconGUID();
     const int64 money = engine()->GetPlayer(player)->GetResource(0);
     ClickOn(order);

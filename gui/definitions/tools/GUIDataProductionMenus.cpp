@@ -6,10 +6,13 @@
 #include "menus/objectmenus/ManufactoryMenuNames.h"
 #include "menus/objectmenus/MarineBuildingMenuNames.h"
 #include "menus/objectmenus/MenuButtonsNames.h"
+#include "menus/objectmenus/MilitaryBuildingMenuNames.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -157,6 +160,72 @@ std::string MarineBuildingMenu()
                      Updates("UPDATEMARINEMENU"), inside);
 }
 
+// The military menu: the army buttons with their rings, the switches, the
+// six create panels with their wheels, the name field and the object
+// buttons; every name of the table in a grid.
+std::string MilitaryBuildingMenu()
+{
+    static const std::map<std::string, const char*> kClicks = {
+        {"ABORT_ARMY_ACTION_BUTTON", "STOP_ARMY_ACTION"},
+        {"ARMY_ATTACK_BUTTON", "ARMY_ATTACK"},
+        {"ARMY_AUTOMATISM_AGGRESSIVE", "TOGGLE_MILITARY_ATTACK_AUTOMATISM"},
+        {"ARMY_AUTOMATISM_SUPPORT", "TOGGLE_MILITARY_SUPPORT_AUTOMATISM"},
+        {"ARMY_CAMOUFLAGE_BUTTON", "TOGGLE_CAMOUFLAGE_STATE"},
+        {"ARMY_SUPPORT_BUTTON", "ARMY_SUPPORT"},
+        {"MILITARY_SUPPLIES_BUTTON", "TOGGLE_BLOCK_MILITARY_SUPPLIES"},
+        {"RELOCATE_ARMY_BUTTON", "RELOCATE_ARMY"},
+    };
+    struct SWindow
+    {
+        std::string m_Class;
+        std::string m_Name;
+    };
+    std::vector<SWindow> windows;
+#define QUOR_GEN_MB_NAMED(member, type, name) windows.push_back({#type, name});
+#define QUOR_GEN_MB_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                    \
+        windows.push_back({#type, std::string(stem) + std::to_string(n)});
+    QUOR_MILITARY_BUILDING_MENU_ELEMENTS(QUOR_GEN_MB_NAMED, QUOR_GEN_MB_FAMILY)
+#undef QUOR_GEN_MB_NAMED
+#undef QUOR_GEN_MB_FAMILY
+    static const std::map<std::string, const char*> kKeywords = {
+        {"CGUIWndLabel", "LABEL"}, {"CGUIWndButton", "BUTTON"}, {"CGUIWndCardLayout", "CARDLAYOUT"},
+        {"CGUIWndEditfield", "EDITFIELD"}, {"CGUIWndCircularlyProgressBar", "CIRCULARLYPROGRESSBAR"}};
+    std::string inside;
+    int32 index = 0;
+    for (const SWindow& window : windows) {
+        if (window.m_Class == "CGUIWndFrame")
+            continue;
+        const std::string& name = window.m_Name;
+        std::string keys;
+        if (window.m_Class == "CGUIWndButton") {
+            keys = kToggle;
+            if (const auto it = kClicks.find(name); it != kClicks.end())
+                keys += Click(it->second);
+            else if (name.rfind("CREATE_", 0) == 0)
+                keys += Click("CREATE_ARMY");
+        } else if (window.m_Class == "CGUIWndEditfield") {
+            keys = Handler("OnLeftClick", {{"ENABLED_ARMY_NAME_EDIT_MODE", ""}}) +
+                   Handler("OnAccept", {{"CHANGE_ARMY_NAME", ""}}) +
+                   Handler("OnKeyboardFocusLost", {{"CHANGE_ARMY_NAME", ""}});
+        } else if (name.find("_PANEL") != std::string::npos && name.rfind("MILITARY_CREATE_", 0) == 0) {
+            keys = kHidden;
+        }
+        inside += Element(kKeywords.at(window.m_Class), name, 10 + (index % 6) * 60, 40 + (index / 6) * 40, 56, 36,
+                          keys);
+        ++index;
+    }
+    return MenuFrame("OBJECTMENU_MILITARY_BUILDING", "ObjectmenuMilitaryBuilding", kMenuLeft, kMenuTop, kMenuWidth,
+                     520,
+                     Handler("OnShow", {{"UPDATE_ARMY_BUTTONS", ""}, {"UPDATE_CREATE_ARMY_BUTTONS", ""},
+                                        {"UPDATE_MILITARY_BUILDING_STATUS", ""}}) +
+                         Handler("OnGameSelection", {{"UPDATE_ARMY_BUTTONS", ""}, {"UPDATE_CREATE_ARMY_BUTTONS", ""},
+                                                     {"UPDATE_MILITARY_BUILDING_STATUS", ""}}) +
+                         Handler("OnRender", {{"UPDATE_ARMY_BUTTONS", ""}, {"UPDATE_CREATE_ARMY_BUTTONS", ""},
+                                              {"UPDATE_MILITARY_BUILDING_STATUS", ""}}),
+                     inside);
+}
+
 // The row of menu buttons; a click opens its menu's frame.
 std::string MenuButtons()
 {
@@ -195,6 +264,7 @@ bool WriteProductionMenus(const std::filesystem::path& root)
     std::set<std::string> manufactory;
     std::set<std::string> marine;
     std::set<std::string> buttons;
+    std::set<std::string> military;
     {
         std::set<std::string>& names = manufactory;
         QUOR_MANUFACTORY_MENU_ELEMENTS(QUOR_GEN_PM_NAMED, QUOR_GEN_PM_FAMILY)
@@ -204,10 +274,15 @@ bool WriteProductionMenus(const std::filesystem::path& root)
         QUOR_MARINE_BUILDING_MENU_ELEMENTS(QUOR_GEN_PM_NAMED, QUOR_GEN_PM_FAMILY)
     }
     {
+        std::set<std::string>& names = military;
+        QUOR_MILITARY_BUILDING_MENU_ELEMENTS(QUOR_GEN_PM_NAMED, QUOR_GEN_PM_FAMILY)
+    }
+    {
         std::set<std::string>& names = buttons;
         QUOR_MENU_BUTTONS_ELEMENTS(QUOR_GEN_PM_NAMED, QUOR_GEN_PM_FAMILY)
     }
     return write("objectmenu_manufactory.dlg", ManufactoryMenu(), manufactory) &&
            write("objectmenu_marine_building.dlg", MarineBuildingMenu(), marine) &&
+           write("objectmenu_military_building.dlg", MilitaryBuildingMenu(), military) &&
            write("menubuttons.dlg", MenuButtons(), buttons);
 }

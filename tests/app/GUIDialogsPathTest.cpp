@@ -193,7 +193,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(25, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(29, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

@@ -82,11 +82,7 @@ protected:
     }
     std::vector<std::vector<int32>> Orders() const
     {
-        std::vector<std::vector<int32>> out;
-        for (const auto& record : m_MainControl.m_Commands)
-            if (!record.empty() && record[0] == OBJECTCMD_SHIP_ORDER)
-                out.push_back(record);
-        return out;
+        return QuorTest::CommandsWithID(m_MainControl.m_Commands, OBJECTCMD_SHIP_ORDER);
     }
     void Order(int32 guid, int32 add)
     {

@@ -63,6 +63,17 @@ T* MenuWindow(const char* name)
     return GetGUIElementMap().GetElementOrDummy<T>(CZQString(name));
 }
 
+// The posted command records of one id, in posting order.
+template <class Records>
+std::vector<std::vector<int32>> CommandsWithID(const Records& records, int32 id)
+{
+    std::vector<std::vector<int32>> out;
+    for (const auto& record : records)
+        if (!record.empty() && record[0] == id)
+            out.push_back(record);
+    return out;
+}
+
 inline bool MenuWindowShown(const char* name)
 {
     const CGUIWnd* window = GetGUIElementMap().FindWnd(name);

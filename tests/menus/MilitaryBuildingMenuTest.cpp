@@ -74,11 +74,7 @@ protected:
     }
     std::vector<std::vector<int32>> CommandsOf(int32 id) const
     {
-        std::vector<std::vector<int32>> out;
-        for (const auto& record : m_MainControl.m_Commands)
-            if (!record.empty() && record[0] == id)
-                out.push_back(record);
-        return out;
+        return QuorTest::CommandsWithID(m_MainControl.m_Commands, id);
     }
     CGUIWndEditfield* NameField()
     {

@@ -33,6 +33,7 @@
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/PropertyServices.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyShip.h"
@@ -2024,6 +2025,14 @@ void CHandle::HandleMessage(const int32* record, int32 senderSlot)
         break;
     case OBJECTCMD_FARM_REQUEST:
         HandleFarmRequestCommand(arg(1) != 0);
+        break;
+    case OBJECTCMD_SHIP_ORDER:
+        if (auto* yard = dynamic_cast<CPropertyShipProduction*>(GetProperty(PROPERTYTYPE_SHIPPRODUCTION))) {
+            if (arg(2) == 0)
+                yard->RemoveTask(arg(1));
+            else if (yard->CanBuild(arg(1)))
+                yard->AddTask(arg(1));
+        }
         break;
     case OBJECTCMD_CALL_TRANSPORTER:
         if (auto* building = dynamic_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING)))

@@ -72,7 +72,10 @@ enum EObjectCommand : int32 {
     OBJECTCMD_ITEM_TRANSFER = 0x50000026,
     OBJECTCMD_TRANSPORT_TRANSFER = 0x50000027,
     OBJECTCMD_MERGE_SLOTS = 0x50000028,
-    OBJECTCMD_LAST = 0x50000028,
+    // The project's own: a shipyard order added (1) or removed (0) at the
+    // tick on every participant, not on the clicking machine alone.
+    OBJECTCMD_SHIP_ORDER = 0x50000029,
+    OBJECTCMD_LAST = 0x50000029,
 };
 
 // The game's object filter: after the base test, each set bit of the game

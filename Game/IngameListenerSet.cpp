@@ -1,5 +1,6 @@
 #include "Game/IngameListenerSet.h"
 
+#include "Game/MenuButtonsState.h"
 #include "gui/core/GUIListener.h"
 
 void CInGameListenerSet::Create(CGameEngine* engine)
@@ -15,6 +16,11 @@ void CInGameListenerSet::Destroy()
         delete entry;
         entry = nullptr;
     }
+}
+
+IMenuButtonsState* CInGameListenerSet::GetMenuButtonsState() const
+{
+    return dynamic_cast<IMenuButtonsState*>(Get(kMenuButtonsListener));
 }
 
 int32 CInGameListenerSet::GetDiplomacyValue(int32 /*key*/) const

@@ -13,6 +13,7 @@
 
 class CGameEngine;
 class CGUIListener;
+class IMenuButtonsState;
 
 class CInGameListenerSet
 {
@@ -29,8 +30,12 @@ public:
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kActionButtonBook = 18;
     static constexpr int32 kRightClickFrameListener = 19;
+    static constexpr int32 kMenuButtonsListener = 21;
     static constexpr int32 kQuestLogListener = 23;
+    static constexpr int32 kMilitaryBuildingListener = 24;
+    static constexpr int32 kMarineBuildingListener = 25;
     static constexpr int32 kDiplomacyMenuListener = 26;
+    static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
 
@@ -55,6 +60,8 @@ public:
         return index >= 1 && index <= kEntryCount ? m_Entries[index - 1] : nullptr;
     }
 
+    // The menu buttons' campaign restrictions (entry 21), null without them.
+    IMenuButtonsState* GetMenuButtonsState() const;
     // The diplomacy menu's stored value under a key; -1 without one.
     int32 GetDiplomacyValue(int32 key) const;
     // Once per GUI frame while a game engine exists.

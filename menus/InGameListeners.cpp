@@ -13,6 +13,10 @@
 #include "menus/hud/RightClickFrame.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ActiveTrade.h"
+#include "menus/objectmenus/ManufactoryMenu.h"
+#include "menus/objectmenus/MarineBuildingMenu.h"
+#include "menus/objectmenus/MenuButtons.h"
+#include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -73,6 +77,14 @@ CGUIListener* CreateActiveTradeListener(CGameEngine* engine)
     return transaction ? static_cast<ActiveTradeBase*>(new CActiveTradeListener(engine, *transaction)) : nullptr;
 }
 
+CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
+
+CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
+
+CGUIListener* CreateMenuButtonsListener(CGameEngine* engine) { return new CMenuButtonsListener(engine); }
+
+CGUIListener* CreateMilitaryBuildingListener(CGameEngine* engine) { return new CMilitaryBuildingListener(engine); }
+
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 // A new game starts with no instant pick-up behind it.
@@ -106,6 +118,15 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kRightClickFrameListener, &CreateRightClickFrame);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kManufactoryListener, &CreateManufactoryListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMarineBuildingListener, &CreateMarineBuildingListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMenuButtonsListener, &CreateMenuButtonsListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMilitaryBuildingListener, &CreateMilitaryBuildingListener);
+}
+
+CManufactoryListener* GetManufactoryListener(const CGameEngine* engine)
+{
+    return static_cast<CManufactoryListener*>(Entry(engine, CInGameListenerSet::kManufactoryListener));
 }
 
 CBuildmenuListener* GetBuildmenuListener(const CGameEngine* engine)
@@ -148,4 +169,9 @@ CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)
 CQuestLogListener* GetQuestLogListener(const CGameEngine* engine)
 {
     return static_cast<CQuestLogListener*>(Entry(engine, CInGameListenerSet::kQuestLogListener));
+}
+
+CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine)
+{
+    return static_cast<CMilitaryBuildingListener*>(Entry(engine, CInGameListenerSet::kMilitaryBuildingListener));
 }

@@ -9,6 +9,8 @@ class CActionButtonBookListener;
 class CBuildmenuListener;
 class CGameEngine;
 class CGUIListener;
+class CManufactoryListener;
+class CMilitaryBuildingListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
 class CQuestLogListener;
@@ -22,6 +24,8 @@ CActionButtonBookListener* GetActionButtonBookListener(const CGameEngine* engine
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine);
 CQuestLogListener* GetQuestLogListener(const CGameEngine* engine);
 CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
+CManufactoryListener* GetManufactoryListener(const CGameEngine* engine);
+CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

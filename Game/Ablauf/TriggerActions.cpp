@@ -13,7 +13,9 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Game/ActivationManager.h"
 #include "Game/Cataclysm.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/IngameListenerSet.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyFeedbackUnit.h"
 #include "Game/Island/PropertyHitpoints.h"
@@ -28,6 +30,7 @@
 #include "Game/Island/PropertyWalking.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "Game/MenuButtonsState.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -829,7 +832,7 @@ const std::map<int32, SActionEntry>& Actions()
                        e.SetMainControlFlag(CTriggerEngine::MAINFLAG_CINEMASCOPE, code == 0);
                    }};
         t[1451] = {2, [](CTriggerEngine& e, const Params& p) { e.BlinkButton(Number(p[0]), Number(p[1]) != 0); }};
-        t[1452] = {2, [](CTriggerEngine&, const Params& p) {
+        t[1452] = {2, [](CTriggerEngine& e, const Params& p) {
                        static const char* const buttons[] = {"BUILDMENU_BUTTON",     "TEAR_DOWN_BUTTON",
                                                              "STRATEGY_MAP_BUTTON",  "CULTURE_MENU_BUTTON",
                                                              "DIPLOMACYMENU_BUTTON", "FULLSCREEN_DIALOGS_BUTTON"};
@@ -844,6 +847,14 @@ const std::map<int32, SActionEntry>& Actions()
                            button->SetEnabled(enabled);
                        if (overlays[index] != nullptr)
                            ShowWindow(overlays[index], !enabled);
+                       // The menu buttons' update keeps the two restrictions.
+                       CGameEngine* game = e.GetGameEngine();
+                       CInGameListenerSet* set = game ? game->GetListenerSet() : nullptr;
+                       IMenuButtonsState* state = set ? set->GetMenuButtonsState() : nullptr;
+                       if (state && index == 0)
+                           state->SetBuildMenuAllowed(enabled);
+                       else if (state && index == 1)
+                           state->SetTearDownAllowed(enabled);
                    }};
         // TODO: the build menu that shows the marks and is refreshed here is the
         // issue "Build menu, action bar with its drop target"; the set is kept.

@@ -34,8 +34,9 @@ public:
     void ChangeAmount(int32 delta);
     // Fills the deposit up for its cost; whether anything was added.
     bool Refill();
+    // The deposit has its record (the snap data of its owner).
+    bool HasRecord() const;
 
 private:
-    bool HasRecord() const;
     int32 Value(int32 key) const;
 };

@@ -373,6 +373,10 @@ public:
     void StartRotation(bool on);
     void SetRotationAngle(float radians);
     void SetupRotation();
+    // The window's rotation record, null when none; SetRotation takes the
+    // record over (null removes it).
+    SGUIRotation* GetRotation() const { return m_RenderExtras ? m_RenderExtras->m_Rotation : nullptr; }
+    void SetRotation(SGUIRotation* rotation);
     const SGUIRenderExtras* GetRenderExtras() const { return m_RenderExtras; }
     static CGUIWnd* GetFocusWindow() { return CGUIWndState::GetFocusWindow(); }
     bool IsHoverWindow() const { return CGUIWndState::GetHoverWindow() == this; }

@@ -559,6 +559,15 @@ void CGUIWnd::SetupRotation()
     ReplaceRotation(Extras(), rotation);
 }
 
+void CGUIWnd::SetRotation(SGUIRotation* rotation)
+{
+    if (rotation == nullptr && m_RenderExtras == nullptr)
+        return;
+    ReplaceRotation(Extras(), rotation);
+    if (rotation == nullptr)
+        DropExtrasWhenEmpty();
+}
+
 void CGUIWnd::StartRotation(bool on)
 {
     if (!on) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CGameEngine;
+class CGUIWnd;
 class CHandle;
 class CQuestInstance;
 class CWarehouse;
@@ -84,6 +85,20 @@ public:
     // The tool bar's pipette window is shown.
     bool IsPipetteMode(CGameEngine* engine) const;
     void EndPipetteMode(CGameEngine* engine);
+
+    // The red alert sequence on the window: started unless it runs there
+    // already, or ended.
+    static void SetRedAlert(CGUIWnd* window, bool on);
+    // The first-time blink on the window unless a sequence runs there (with
+    // onlyWithoutSequences) or the blink runs already.
+    static void StartFirstBlink(CGUIWnd* window, bool onlyWithoutSequences);
+    // Ends the first-time blink on the window when it runs.
+    static void FinishFirstBlink(CGUIWnd* window);
+    // The sequence started whole on the window unless any sequence runs there.
+    static void StartSequenceOnce(CGUIWnd* window, const char* sequence);
+    // The assets of the upgrade chain from the GUID (following "UpgradeGUID"),
+    // the GUID's own included; 0 for an unknown GUID.
+    static int32 CountUpgradeChain(int32 guid);
 
 private:
     int32 m_LoadQuantity = 10;

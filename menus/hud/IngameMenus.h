@@ -11,7 +11,9 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/ThirdMessageList.h"
 #include "Components2/GOP/BaseObject.h"
+#include "menus/InGameListeners.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 
@@ -57,19 +59,13 @@ inline void CloseDiplomacyTributePanels(CGameEngine* engine)
     }
 }
 
-// The relocation placement of the first selected army.
-// TODO: least form (issue "HUD tool bar, world window and placement"): the
-// walking, army and military-object conditions and the placement of kind 8
-// come with the tool bar; only the pop-up panels close for an army.
+// The relocation picking of the first selected army, through the military
+// building menu without a button.
 inline void StartArmyRelocation(CGameEngine* engine, const void* callingMenu)
 {
     (void)callingMenu;
-    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
-    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
-    CBaseObject* first = world ? world->GetFirstSelected() : nullptr;
-    if (!first || !toolBar || !first->HasProperty(PROPERTYTYPE_ARMY))
-        return;
-    toolBar->CloseOpenPanels();
+    if (CMilitaryBuildingListener* military = GetMilitaryBuildingListener(engine))
+        military->StartArmyRelocation(nullptr);
 }
 
 // The GUI window of the access id shown ("true"), hidden ("false") or

@@ -8,19 +8,8 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 
-#define QUOR_OM_BASE_BODY(Class, ELEMENTS, EVENTS)                                                        \
-    Class::Class() : CObjectMenuBinding(kMenuID) { ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL) }              \
-    int32 Class::OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context)    \
-    {                                                                                                     \
-        switch (DispatchHandlerNumber(message, kEventCount)) {                                            \
-            EVENTS(QUOR_OM_CASE)                                                                          \
-        default: return -1;                                                                               \
-        }                                                                                                 \
-    }
-
 QUOR_OM_BASE_BODY(ObjectmenuHouseBase, QUOR_HOUSE_MENU_ELEMENTS, QUOR_HOUSE_MENU_EVENTS)
 QUOR_OM_BASE_BODY(ObjectmenuForeignGeneralBase, QUOR_FOREIGN_GENERAL_ELEMENTS, QUOR_FOREIGN_GENERAL_EVENTS)
 QUOR_OM_BASE_BODY(ObjectmenuButtonsBase, QUOR_OBJECT_BUTTONS_ELEMENTS, QUOR_OBJECT_BUTTONS_EVENTS)
 QUOR_OM_BASE_BODY(ObjectmenuTournamentArenaBase, QUOR_TOURNAMENT_ARENA_ELEMENTS, QUOR_TOURNAMENT_ARENA_EVENTS)
 QUOR_OM_BASE_BODY(EffectBarBase, QUOR_EFFECT_BAR_ELEMENTS, QUOR_EFFECT_BAR_EVENTS)
-#undef QUOR_OM_BASE_BODY

@@ -17,19 +17,6 @@ class CGUIWndFrame;
 class CGUIWndLabel;
 class CGUIWndProgressBar;
 
-#define QUOR_OM_BASE(Class, number, ELEMENTS, EVENTS)                                                       \
-    class Class : public CObjectMenuBinding                                                               \
-    {                                                                                                     \
-    public:                                                                                               \
-        static constexpr int32 kMenuID = MenuNumbers::MenuID(number);                                     \
-        static constexpr int32 kEventCount = 0 EVENTS(QUOR_OM_COUNT_EVENT);                               \
-        Class();                                                                                          \
-        /* Stores the message; -1 for an id outside the menu's events, else the handler's result. */      \
-        int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override; \
-        EVENTS(QUOR_OM_HANDLER)                                                                           \
-        ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)                                                           \
-    };
-
 QUOR_OM_BASE(ObjectmenuHouseBase, MenuNumbers::kObjectmenuHouse, QUOR_HOUSE_MENU_ELEMENTS, QUOR_HOUSE_MENU_EVENTS)
 QUOR_OM_BASE(ObjectmenuForeignGeneralBase, MenuNumbers::kObjectmenuForeignGeneral, QUOR_FOREIGN_GENERAL_ELEMENTS,
              QUOR_FOREIGN_GENERAL_EVENTS)
@@ -38,7 +25,6 @@ QUOR_OM_BASE(ObjectmenuButtonsBase, MenuNumbers::kObjectmenuButtons, QUOR_OBJECT
 QUOR_OM_BASE(ObjectmenuTournamentArenaBase, MenuNumbers::kObjectmenuTournamentArena, QUOR_TOURNAMENT_ARENA_ELEMENTS,
              QUOR_TOURNAMENT_ARENA_EVENTS)
 QUOR_OM_BASE(EffectBarBase, MenuNumbers::kEffectBar, QUOR_EFFECT_BAR_ELEMENTS, QUOR_EFFECT_BAR_EVENTS)
-#undef QUOR_OM_BASE
 
 // The noria's names; menu id 0 and the plain router of CGUIListener.
 class ObjectmenuNoriaBase : public CObjectMenuBinding

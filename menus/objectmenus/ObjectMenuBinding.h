@@ -7,6 +7,7 @@
 #include "engine/base/ZQString.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/core/MenuNumbers.h"
 #include "menus/GUINamedElement.h"
 #include "platform/PlatformTypes.h"
 
@@ -55,3 +56,28 @@ public:
 #define QUOR_OM_CASE(number, name, kinds, handler) \
     case number: return handler(QUOR_OM_ARGS_##kinds context);
 #define QUOR_OM_COUNT_EVENT(number, name, kinds, handler) +1
+
+// A binding base from its name and event tables: the class (in a header)
+// and its constructor and router (in one source file).
+#define QUOR_OM_BASE(Class, number, ELEMENTS, EVENTS)                                                       \
+    class Class : public CObjectMenuBinding                                                               \
+    {                                                                                                     \
+    public:                                                                                               \
+        static constexpr int32 kMenuID = MenuNumbers::MenuID(number);                                     \
+        static constexpr int32 kEventCount = 0 EVENTS(QUOR_OM_COUNT_EVENT);                               \
+        Class();                                                                                          \
+        /* Stores the message; -1 for an id outside the menu's events, else the handler's result. */      \
+        int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override; \
+        EVENTS(QUOR_OM_HANDLER)                                                                           \
+        ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)                                                           \
+    };
+
+#define QUOR_OM_BASE_BODY(Class, ELEMENTS, EVENTS)                                                        \
+    Class::Class() : CObjectMenuBinding(kMenuID) { ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL) }              \
+    int32 Class::OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context)    \
+    {                                                                                                     \
+        switch (DispatchHandlerNumber(message, kEventCount)) {                                            \
+            EVENTS(QUOR_OM_CASE)                                                                          \
+        default: return -1;                                                                               \
+        }                                                                                                 \
+    }

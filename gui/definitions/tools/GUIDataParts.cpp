@@ -78,3 +78,25 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
     }
     return true;
 }
+
+std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                    const std::string& inside)
+{
+    std::string text = std::string("<") + keyword + ">\n<ACCESSID>" + name + "</ACCESSID>\n";
+    if (std::string(keyword) == "BUTTON")
+        text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
+    else if (std::string(keyword) == "PROGRESSBAR")
+        text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
+    else if (std::string(keyword) == "CIRCULARLYPROGRESSBAR")
+        text += "<MAXVALUE>100</MAXVALUE>\n";
+    return text + MenuExtent(left, top, width, height) + inside + "</" + keyword + ">\n";
+}
+
+// A menu frame: hidden at the start, its handlers, its children.
+std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& handlers, const std::string& inside)
+{
+    return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, top, width, height) +
+           "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" + handlers + inside + "</FRAME>\n";
+}

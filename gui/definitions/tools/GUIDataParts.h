@@ -36,6 +36,13 @@ std::string DefinitionTemplate(const std::string& id, const std::string& inner);
 // read a template file's first element only.
 using TemplateList = std::vector<std::pair<std::string, std::string>>;
 bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList& templates);
+// A window of the keyword with what its kind needs to be usable, its extent
+// and its children.
+std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                    const std::string& inside);
+// A menu frame: hidden at the start, its handlers, its children.
+std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& handlers, const std::string& inside);
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
 
@@ -50,3 +57,6 @@ bool WriteQuestmenu(const std::filesystem::path& root);
 
 // The build menu's dialog and its building button template.
 bool WriteBuildmenu(const std::filesystem::path& root);
+
+// The production, military and shipyard menus and the menu buttons.
+bool WriteProductionMenus(const std::filesystem::path& root);

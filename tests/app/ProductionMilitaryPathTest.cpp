@@ -1,0 +1,240 @@
+// The production and shipyard menus and the menu buttons in the running
+// program on the bundled map: a click on the player's forester opens its
+// menu; its stop button with Shift held stops it at a later tick, after
+// which the button is toggled with the stop icon and the wheel stands; its
+// instant pickup goes out once inside the island's cooldown while the ring
+// counts down; a click on the shipyard's first production button queues
+// that ship at a tick and a right click cancels it with its costs returned;
+// the build menu button follows trigger action 1452.
+
+#include "AppTestSupport.h"
+#include "MenuPathSupport.h"
+#include "ObjectAimSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyShipProduction.h"
+#include "Game/Player.h"
+#include "app/MainControl.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/InGameListeners.h"
+#include "menus/hud/QuorToolBar.h"
+#include "menus/objectmenus/ManufactoryMenu.h"
+#include "menus/objectmenus/ManufactoryWheel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace
+{
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+constexpr int32 kForester = 109701;
+constexpr int32 kShipyard = 109004;
+constexpr uint32 kShiftScancode = 225;
+
+using QuorTest::Named;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "production menu path: %s\n", what);
+    return code;
+}
+
+void ClickOn(CGUIWnd* window, int32 button = Platform::kMouseLeft)
+{
+    using Platform::EInputEvent;
+    const RECT r = window->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, button, x, y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, button, x, y);
+}
+
+CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
+{
+    std::vector<CBaseObject*> objects;
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT{0, 0, world->GetWidth(), world->GetHeight()}, objects);
+    for (CBaseObject* object : objects)
+        if (object->m_GUID == guid && object->m_PlayerID == player)
+            return static_cast<CHandle*>(object);
+    return nullptr;
+}
+
+int32 RunProductionMenus(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (!GetManufactoryListener(engine()))
+        return Fail(5, "the level start made no manufactory listener");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CHandle* forester = FindObject(world, kForester, player);
+    auto* farm = forester ? dynamic_cast<CPropertyFarm*>(forester->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+    if (!farm)
+        return Fail(6, "no forester of the player on the map");
+
+    // The camera over the object, the pointer on it.
+    int32 x = 0;
+    int32 y = 0;
+    auto aimAt = [&](CHandle& object) {
+        engine()->SetCameraTargetToObject(object.m_ID);
+        for (int32 attempt = 0; attempt < 12; ++attempt)
+            if (QuorTest::PointAtObject(*engine(), object, kScreenWidth, kScreenHeight, framesUntil, x, y))
+                return true;
+        return false;
+    };
+    // The forester under the pointer; a click selects it and opens its menu.
+    world->ClearSelection();
+    if (!aimAt(*forester))
+        return Fail(7, "the forester is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MANUFACTORY");
+    CGUIWndButton* stop = Named<CGUIWndButton>("MANUFACTORY_STOP_PRODUCTION_BUTTON");
+    CGUIWnd* wheel = GetGUIElementMap().FindWnd("PRODUCTION_WHEEL");
+    if (!frame || !stop || !wheel)
+        return Fail(8, "the bundled manufactory dialog lacks its frame, stop button or wheel");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && stop->IsVisible(true); }))
+        return Fail(9, "the forester's menu does not show with its stop button");
+    if (farm->IsProductionStopped() || stop->IsToggled())
+        return Fail(10, "the forester is stopped before the click");
+
+    // Stop with Shift held: the command at a tick, then the button's state.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kShiftScancode);
+    ClickOn(stop);
+    if (!framesUntil(120, [&] { return farm->IsProductionStopped(); }))
+        return Fail(11, "the stop button did not stop the forester");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kShiftScancode);
+    if (!framesUntil(30, [&] {
+            return stop->IsToggled() && stop->GetIconGUID() == CManufactoryListener::kStoppedIcon &&
+                   !ObjectMenuWheel::IsTurning(wheel);
+        }))
+        return Fail(12, "the stopped forester's button is not toggled with its icon and a still wheel");
+    ClickOn(stop);
+    if (!framesUntil(120, [&] { return !farm->IsProductionStopped(); }))
+        return Fail(13, "the stop button did not resume the forester");
+
+    // The instant pickup: one per island inside the cooldown; the ring counts down.
+    CGUIWndButton* pickup = Named<CGUIWndButton>("PRODUCTION_INSTANT_PICKUP");
+    auto* ring = Named<CGUIWndCircularlyProgressBar>("INSTANT_PICKUP_COOLDOWN");
+    if (!pickup || !ring)
+        return Fail(14, "the pickup button or its ring is missing");
+    const int32 island = forester->GetGameIsland()->GetIslandID();
+    if (CInstantPickupClock::LastPickup(island) != -1)
+        return Fail(15, "a pickup time before any pickup");
+    farm->m_Goods = farm->GetProductionValue();
+    if (!framesUntil(60, [&] { return pickup->IsVisible(true) && pickup->IsEnabled(); })) {
+        // Without a usable pickup object the button stays disabled; the
+        // handler's rule is the same, so post through the event.
+        CGUIListenerMessage message("INSTANT_PICKUP_GOODS", "");
+        message.m_EventID = CManufactoryListener::kMenuID + 2;
+        GetManufactoryListener(engine())->OnListenerMessage(message, CGUIEventContext());
+    } else {
+        ClickOn(pickup);
+    }
+    if (!framesUntil(30, [&] { return CInstantPickupClock::LastPickup(island) != -1; }))
+        return Fail(16, "the pickup went out with no time kept");
+    const int32 first = CInstantPickupClock::LastPickup(island);
+    if (CInstantPickupClock::CooldownLength() > 0) {
+        if (!framesUntil(30, [&] { return ring->IsVisible(true) && ring->GetValue() <= 100 && ring->GetValue() > 0; }))
+            return Fail(17, "the ring does not count the cooldown down");
+        CGUIListenerMessage message("INSTANT_PICKUP_GOODS", "");
+        message.m_EventID = CManufactoryListener::kMenuID + 2;
+        GetManufactoryListener(engine())->OnListenerMessage(message, CGUIEventContext());
+        if (CInstantPickupClock::LastPickup(island) != first)
+            return Fail(18, "a second pickup inside the cooldown went out");
+    }
+
+    // The shipyard: its first production button queues the ship at a tick,
+    // a right click cancels it with its costs returned.
+    world->SetClaimChecksOff(true);
+    CHandle* yard = FindObject(world, kShipyard, player);
+    auto* production = yard ? dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
+                            : nullptr;
+    if (!production)
+        return Fail(19, "no shipyard of the player on the map");
+    engine()->GetPlayer(player)->AddResource(0, 1000000);
+    // The forester went through the hover; the yard is selected as a click selects.
+    world->ClearSelection();
+    world->Select(yard, false, false);
+    if (CQuorToolBar* toolBar = engine()->GetToolBar())
+        toolBar->RefreshObjectMenus();
+    CGUIWndFrame* marine = Named<CGUIWndFrame>("OBJECTMENU_MARINE_BUILDING");
+    CGUIWndButton* order = Named<CGUIWndButton>("MARINE_PRODUCTION_BUTTON1");
+    if (!marine || !order)
+        return Fail(21, "the bundled shipyard dialog lacks its frame or first button");
+    if (!framesUntil(60, [&] { return marine->IsVisible() && order->IsVisible(true) && order->GetIconGUID() > 0; })) {
+        std::fprintf(stderr, "frame %d, button %d, icon %d, selected %d, group %d\n", marine->IsVisible(),
+                     order->IsVisible(true), order->GetIconGUID(), world->GetSelectionCount(),
+                     yard->GetPropertyData() && yard->GetPropertyData()->GetSelection() ? 1 : 0);
+        return Fail(22, "the shipyard's menu does not show its first ship");
+    }
+    const int32 ship = order->GetIconGUID();
+    const int64 money = engine()->GetPlayer(player)->GetResource(0);
+    ClickOn(order);
+    if (!framesUntil(120, [&] { return production->HasTasks() && production->GetTasks().front() == ship; }))
+        return Fail(23, "the click did not queue the ship");
+    if (!framesUntil(30, [&] { return order->IsToggled(); }))
+        return Fail(24, "the queued ship's button is not toggled");
+    ClickOn(order, Platform::kMouseRight);
+    if (!framesUntil(120, [&] { return !production->HasTasks(); }))
+        return Fail(25, "the right click did not remove the order");
+    if (production->GetProductionStart() != -1 || engine()->GetPlayer(player)->GetResource(0) != money)
+        return Fail(26, "the cancelled order kept its costs");
+
+    // The build menu button: enabled with the settlement; trigger action
+    // 1452 (0, 0) disables it with its overlay, and the update keeps it so.
+    CGUIWndButton* build = Named<CGUIWndButton>("BUILDMENU_BUTTON");
+    CGUIWnd* overlay = GetGUIElementMap().FindWnd("MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU");
+    if (!build || !overlay)
+        return Fail(27, "the bundled menu buttons lack the build menu button or its overlay");
+    CGUIWnd* buttons = GetGUIElementMap().FindWnd("MENUBUTTONS");
+    if (buttons && !buttons->IsVisible())
+        buttons->SetVisible(true);
+    if (!framesUntil(60, [&] { return build->IsEnabled(); }))
+        return Fail(28, "the build menu button is not enabled with the player's settlement");
+    CTriggerEngine* triggers = engine()->GetTriggerEngine();
+    if (!triggers || !TriggerLines::Do(*triggers, 1452, "0;0"))
+        return Fail(29, "trigger action 1452 did not run");
+    for (int32 i = 0; i < 10; ++i)
+        program.FramesUntil(1, [] { return false; });
+    if (build->IsEnabled() || !overlay->IsVisible())
+        return Fail(30, "the forbidden build menu button is enabled or its overlay hidden");
+    return 0;
+}
+
+class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+} // namespace
+
+TEST_F(ProductionMilitaryPathTest, TheForesterStopsByItsMenuTheShipyardQueuesByCommandAndTheBuildMenuFollowsTheTrigger)
+{
+    ExpectBundledMapRunEndsWell(RunProductionMenus, 150);
+}

@@ -1,0 +1,233 @@
+// The military building menu over a game on the bundled map with a troop of
+// player 0: the cooldown share on the army wheels, the attack modes, the
+// switches' commands, the create panels and the renaming rules.
+
+#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/MenuWindowSupport.h"
+
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/text/Editfield.h"
+#include "menus/objectmenus/MilitaryBuildingMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32 kTroop = 109301;
+
+std::vector<QuorTest::SMenuName> AllNames()
+{
+    std::vector<QuorTest::SMenuName> names;
+    QUOR_MILITARY_BUILDING_MENU_ELEMENTS(QUOR_TEST_MENU_NAMED, QUOR_TEST_MENU_FAMILY)
+    return names;
+}
+
+class MilitaryBuildingMenuTest : public CTradeRouteGameTest
+{
+protected:
+    void SetUp() override
+    {
+        m_GUI.Init();
+        CTradeRouteGameTest::SetUp();
+        for (const QuorTest::SMenuName& name : AllNames()) {
+            if (name.m_WidgetType == CGUIWndEditfield::kWidgetType) {
+                auto* field = new CGUIWndEditfield(name.m_Name.c_str());
+                m_GUI.GetDesktop()->AddChild(field);
+                field->SetVisible(true, false, true);
+            } else {
+                QuorTest::AddMenuWindow(m_GUI.GetDesktop(), name);
+            }
+        }
+        m_Menu = std::make_unique<CMilitaryBuildingListener>(m_Engine.get());
+        m_Engine->m_CurPlayerID = 0;
+        m_Troop = MakeNear(kTroop, 0, Warehouse(1, 0), 8, 8);
+        ASSERT_NE(m_Troop, nullptr);
+        m_Military = dynamic_cast<CPropertyMilitaryObject*>(m_Troop->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        ASSERT_NE(m_Military, nullptr);
+        World()->ClearSelection();
+        World()->Select(m_Troop, false, false);
+    }
+    void TearDown() override
+    {
+        m_Menu.reset();
+        CTradeRouteGameTest::TearDown();
+    }
+    int32 Send(const char* event)
+    {
+        int32 number = 99;
+#define QUOR_TEST_EVENT(n, name, kinds, handler) \
+    if (std::string(name) == event)              \
+        number = n;
+        QUOR_MILITARY_BUILDING_MENU_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+        CGUIListenerMessage message(event, "");
+        message.m_EventID = CMilitaryBuildingListener::kMenuID + number;
+        return m_Menu->OnListenerMessage(message, CGUIEventContext());
+    }
+    std::vector<std::vector<int32>> CommandsOf(int32 id) const
+    {
+        return QuorTest::CommandsWithID(m_MainControl.m_Commands, id);
+    }
+    CGUIWndEditfield* NameField()
+    {
+        return QuorTest::MenuWindow<CGUIWndEditfield>("MILITARY_BUILDING_ARMYNAME_EDITFIELD");
+    }
+    // The name of the last rename command.
+    std::u16string Renamed() const
+    {
+        const auto commands = CommandsOf(OBJECTCMD_SET_NAME);
+        std::u16string name;
+        if (!commands.empty())
+            for (size_t i = 3; i < commands.back().size(); ++i)
+                name += static_cast<char16_t>(commands.back()[i]);
+        return name;
+    }
+    void Rename(const char16_t* text)
+    {
+        Send("UPDATE_ARMY_BUTTONS");
+        Send("ENABLED_ARMY_NAME_EDIT_MODE");
+        NameField()->SetText(CZQStringW(text));
+        Send("CHANGE_ARMY_NAME");
+    }
+
+    std::unique_ptr<CMilitaryBuildingListener> m_Menu;
+    CHandle* m_Troop = nullptr;
+    CPropertyMilitaryObject* m_Military = nullptr;
+};
+
+TEST_F(MilitaryBuildingMenuTest, TheCooldownShareOfTheLargestRunningCooldown)
+{
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(nullptr), 0);
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(m_Military), 0);
+    m_Military->m_ActiveCooldowns[2] = 3000;
+    m_Military->m_CooldownValues[2] = 10000;
+    m_Military->m_CooldownAdditions[2] = 2000;
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(m_Military), 25);
+    // A shorter one elsewhere does not count; a length of 0 gives 0; no clamp above 100.
+    m_Military->m_ActiveCooldowns[1] = 1000;
+    m_Military->m_CooldownValues[1] = 1000;
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(m_Military), 25);
+    m_Military->m_CooldownValues[2] = 0;
+    m_Military->m_CooldownAdditions[2] = 0;
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(m_Military), 0);
+    m_Military->m_CooldownValues[2] = 1000;
+    EXPECT_EQ(CMilitaryBuildingListener::CooldownPercent(m_Military), 300);
+}
+
+TEST_F(MilitaryBuildingMenuTest, ARunningCooldownShowsOnTheWheelsAndDisablesTheArmyButtons)
+{
+    m_Military->m_ActiveCooldowns[0] = 3000;
+    m_Military->m_CooldownValues[0] = 12000;
+    EXPECT_EQ(Send("UPDATE_ARMY_BUTTONS"), 1);
+    for (const char* ring : {"RELOCATE_ARMY_COOLDOWN", "ARMY_ATTACK_COOLDOWN", "ARMY_SUPPORT_COOLDOWN",
+                             "ARMY_CAMOUFLAGE_COOLDOWN"})
+        EXPECT_EQ(QuorTest::MenuWindow<CGUIWndCircularlyProgressBar>(ring)->GetValue(), 25) << ring;
+    for (const char* button : {"RELOCATE_ARMY_BUTTON", "ARMY_ATTACK_BUTTON", "ARMY_SUPPORT_BUTTON",
+                               "ARMY_CAMOUFLAGE_BUTTON"})
+        EXPECT_FALSE(QuorTest::MenuWindow<CGUIWndButton>(button)->IsEnabled()) << button;
+    m_Military->m_ActiveCooldowns[0] = 0;
+    Send("UPDATE_ARMY_BUTTONS");
+    EXPECT_TRUE(QuorTest::MenuWindow<CGUIWndButton>("RELOCATE_ARMY_BUTTON")->IsEnabled());
+    EXPECT_TRUE(QuorTest::MenuWindow<CGUIWndButton>("ARMY_CAMOUFLAGE_BUTTON")->IsEnabled());
+    // Attacked: relocation and camouflage go.
+    m_Military->m_Attackers.push_back(12345);
+    Send("UPDATE_ARMY_BUTTONS");
+    EXPECT_FALSE(QuorTest::MenuWindow<CGUIWndButton>("RELOCATE_ARMY_BUTTON")->IsEnabled());
+    EXPECT_FALSE(QuorTest::MenuWindow<CGUIWndButton>("ARMY_CAMOUFLAGE_BUTTON")->IsEnabled());
+}
+
+TEST_F(MilitaryBuildingMenuTest, TheAttackModesByStateAndSpecialForces)
+{
+    struct SCase
+    {
+        int32 state;
+        bool special;
+        int32 first, second;
+    };
+    for (const SCase& c : {SCase{7, true, 16, -1}, SCase{7, false, 15, -1}, SCase{3, false, 12, 13},
+                           SCase{2, true, 12, 13}, SCase{0, true, 9, -1}}) {
+        int32 first = 0;
+        int32 second = 0;
+        CMilitaryBuildingListener::AttackModes(c.state, c.special, first, second);
+        EXPECT_EQ(first, c.first) << c.state;
+        EXPECT_EQ(second, c.second) << c.state;
+    }
+}
+
+TEST_F(MilitaryBuildingMenuTest, TheSwitchesPostTheirCommands)
+{
+    m_Military->m_CurrentAutomatism = 1;
+    Send("TOGGLE_MILITARY_ATTACK_AUTOMATISM");
+    m_Military->m_CurrentAutomatism = 2;
+    Send("TOGGLE_MILITARY_ATTACK_AUTOMATISM");
+    const auto automatism = CommandsOf(OBJECTCMD_AUTOMATISM);
+    ASSERT_EQ(automatism.size(), 2u);
+    EXPECT_EQ(automatism[0], (std::vector<int32>{OBJECTCMD_AUTOMATISM, 2, m_Troop->m_ID, 2}));
+    EXPECT_EQ(automatism[1][3], 0);
+    Send("TOGGLE_BLOCK_MILITARY_SUPPLIES");
+    m_Military->m_BlockSupplies = true;
+    Send("TOGGLE_BLOCK_MILITARY_SUPPLIES");
+    const auto supplies = CommandsOf(OBJECTCMD_BLOCK_SUPPLIES);
+    ASSERT_EQ(supplies.size(), 2u);
+    EXPECT_EQ(supplies[0], (std::vector<int32>{OBJECTCMD_BLOCK_SUPPLIES, 3, m_Troop->m_ID, 1, 0}));
+    EXPECT_EQ(supplies[1][3], 0);
+    Send("TOGGLE_MILITARY_SUPPORT_AUTOMATISM");
+    EXPECT_EQ(CommandsOf(OBJECTCMD_AUTO_SUPPORT).at(0)[3], 1);
+    Send("STOP_ARMY_ACTION");
+    Send("TOGGLE_CAMOUFLAGE_STATE");
+    EXPECT_EQ(CommandsOf(OBJECTCMD_MILITARY_STOP).size(), 1u);
+    EXPECT_EQ(CommandsOf(OBJECTCMD_CAMOUFLAGE).size(), 1u);
+    // Nothing selected: nothing.
+    World()->ClearSelection();
+    Send("STOP_ARMY_ACTION");
+    EXPECT_EQ(CommandsOf(OBJECTCMD_MILITARY_STOP).size(), 1u);
+}
+
+TEST_F(MilitaryBuildingMenuTest, TheCreatePanelsHideOutsideTheCreateState)
+{
+    Send("UPDATE_CREATE_ARMY_BUTTONS");
+    for (const char* panel : {"MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL", "MILITARY_CREATE_LARGE_ENCAMPMENT_PANEL",
+                              "MILITARY_CREATE_TREBUCHET_PANEL", "MILITARY_CREATE_CANNON_PANEL",
+                              "MILITARY_CREATE_MINER_PANEL", "MILITARY_CREATE_ORIENT_ENCAMPMENT_PANEL",
+                              "CREATE_TREBUCHET_COOLDOWN"})
+        EXPECT_FALSE(QuorTest::MenuWindowShown(panel)) << panel;
+}
+
+TEST_F(MilitaryBuildingMenuTest, RenamesAreUniqueCutAndCommittedOnce)
+{
+    Send("UPDATE_ARMY_BUTTONS");
+    EXPECT_EQ(m_Menu->GetShownArmyHID(), m_Troop->m_ID);
+    // A taken name gets " 2", a taken one ending in " 2" gets " 3".
+    CHandle* other = MakeNear(kTroop, 0, Warehouse(1, 0), 10, 8);
+    ASSERT_NE(other, nullptr);
+    other->SetHandleName(CZQStringW("Guard"));
+    Rename(u"Guard");
+    EXPECT_EQ(Renamed(), u"Guard 2");
+    EXPECT_EQ(m_Menu->GetNameEditHID(), 0);
+    other->SetHandleName(CZQStringW("Guard 2"));
+    Rename(u"Guard 2");
+    EXPECT_EQ(Renamed(), u"Guard 3");
+    // 200 characters are cut to 127.
+    Rename(std::u16string(200, u'x').c_str());
+    EXPECT_EQ(Renamed(), std::u16string(127, u'x'));
+    // Without the edit mode nothing is sent.
+    const size_t sent = CommandsOf(OBJECTCMD_SET_NAME).size();
+    NameField()->SetText(CZQStringW("Other"));
+    Send("CHANGE_ARMY_NAME");
+    EXPECT_EQ(CommandsOf(OBJECTCMD_SET_NAME).size(), sent);
+    // A foreign army keeps the field and the shown army.
+    other->m_PlayerID = 1;
+    World()->ClearSelection();
+    World()->Select(other, false, false);
+    Send("UPDATE_ARMY_BUTTONS");
+    EXPECT_EQ(m_Menu->GetShownArmyHID(), m_Troop->m_ID);
+}
+} // namespace

@@ -15,6 +15,7 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/objectmenus/ManufactoryWheel.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ namespace
 {
 
 constexpr int32 kLastPlayer = 29;
-
-// This machine's last instant pick-up per island: view state only.
-std::map<int32, int32>& LastPickups()
-{
-    static std::map<int32, int32> s_LastPickups;
-    return s_LastPickups;
-}
 
 int32 Shift() { return Platform::IsKeyDown(Platform::VK_SHIFT) ? 1 : 0; }
 
@@ -146,24 +140,10 @@ void PostProductionSwitchCommand(CGameEngine* engine, int32 hid, bool on)
 
 int32 PostInstantPickupCommand(CGameEngine* engine, CIsland* island, int32 hid)
 {
-    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
-    if (world == nullptr || island == nullptr)
+    // One cooldown with the manufactory menu's pickup button.
+    if (engine == nullptr || engine->GetWorldManager() == nullptr || island == nullptr)
         return 0;
-    const int32 now = world->GetGameTime();
-    const int32 cooldown = g_pBalancing != nullptr ? g_pBalancing->GetTransporter()->m_QuickTransportCooldown : 0;
-    std::map<int32, int32>& last = LastPickups();
-    const auto found = last.find(island->GetIslandID());
-    if (found != last.end() && cooldown != 0) {
-        const int32 elapsed = now - found->second;
-        if (elapsed >= 0 && elapsed <= cooldown) {
-            const int32 share = std::min(static_cast<int32>(static_cast<int64>(elapsed) * 100 / cooldown), 100);
-            if (share != 100)
-                return 100 - share;
-        }
-    }
-    last[island->GetIslandID()] = now;
-    Post(engine, {OBJECTCMD_CALL_TRANSPORTER, 1, hid});
-    return 0;
+    return CInstantPickupClock::PostForIsland(engine, island->GetIslandID(), hid);
 }
 
 void PostBlockBuildMaterialCommand(CGameEngine* engine, CIsland* island)
@@ -197,6 +177,6 @@ void PostRefillCommand(CGameEngine* engine, CHandle* object)
     Post(engine, {OBJECTCMD_FARM_REFILL, 2, member->m_ID, Shift()});
 }
 
-void ResetInstantPickups() { LastPickups().clear(); }
+void ResetInstantPickups() { CInstantPickupClock::Reset(); }
 
 } // namespace ContextActions

@@ -92,16 +92,24 @@ int32 CInstantPickupClock::CooldownLength()
 
 void CInstantPickupClock::Reset() { PickupTimes().clear(); }
 
+int32 CInstantPickupClock::PostForIsland(CGameEngine* engine, int32 islandID, int32 hid)
+{
+    IMainControlLink* link = engine ? engine->GetMainControlLink() : nullptr;
+    if (!link)
+        return 0;
+    const int32 now = engine->GetGameTime();
+    const int32 done = Done(now, LastPickup(islandID), CooldownLength());
+    if (done != 100)
+        return 100 - done;
+    PickupTimes()[islandID] = now;
+    link->PostGameCommand({OBJECTCMD_CALL_TRANSPORTER, 1, hid});
+    return 0;
+}
+
 bool CInstantPickupClock::Post(CGameEngine* engine, CHandle* building)
 {
     CIsland* island = building ? building->GetGameIsland() : nullptr;
-    IMainControlLink* link = engine ? engine->GetMainControlLink() : nullptr;
-    if (!island || !link)
+    if (!island || !engine || !engine->GetMainControlLink())
         return false;
-    const int32 now = engine->GetGameTime();
-    if (Done(now, LastPickup(island->GetIslandID()), CooldownLength()) != 100)
-        return false;
-    PickupTimes()[island->GetIslandID()] = now;
-    link->PostGameCommand({OBJECTCMD_CALL_TRANSPORTER, 1, building->m_ID});
-    return true;
+    return PostForIsland(engine, island->GetIslandID(), building->m_ID) == 0;
 }

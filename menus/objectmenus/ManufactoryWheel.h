@@ -37,6 +37,10 @@ public:
     static int32 CooldownLength();
     // Forgets every island's time (a new level).
     static void Reset();
+    // The island's cooldown when it has run out: the time is stored, 0x50000014
+    // is posted for the object and 0 answered; otherwise nothing is posted and
+    // the share still to run (1 to 100) is answered.
+    static int32 PostForIsland(CGameEngine* engine, int32 islandID, int32 hid);
     // The pickup of the building: when its island's cooldown has run out,
     // the time is stored and 0x50000014 is posted; whether it was posted.
     static bool Post(CGameEngine* engine, CHandle* building);

@@ -19,6 +19,7 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/RightClickFrame.h"
+#include "menus/objectmenus/ManufactoryWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,9 @@ TEST_F(RightClickFrameTest, TheInstantPickupWaitsForItsCooldown)
     EXPECT_EQ(remaining, 100 - static_cast<int32>(static_cast<int64>(cooldown / 4) * 100 / cooldown));
     EXPECT_GT(remaining, 0);
     EXPECT_EQ(Commands().size(), 1u) << "inside the cool-down nothing is posted";
+    // The manufactory menu's pickup button waits for the same cool-down.
+    EXPECT_EQ(CInstantPickupClock::PostForIsland(m_Engine.get(), 1, 42), remaining);
+    EXPECT_EQ(Commands().size(), 1u);
     // Another island has its own time.
     EXPECT_EQ(ContextActions::PostInstantPickupCommand(m_Engine.get(), Island(2), 43), 0);
     EXPECT_EQ(Commands().size(), 2u);

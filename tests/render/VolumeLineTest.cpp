@@ -132,6 +132,11 @@ TEST_F(VolumeLineTest, QueuedLinesDrawOnlyInTheMainPass)
 {
     VOLUMELINE_DESC description;
     const std::vector<float> records = Records(10, 8);
+    // Told apart from a draw that went missing: the shader must exist first.
+    CShader* shader = Renderer()->GetShader(description);
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->BeginTechnique(0), 1);
+    shader->EndTechnique();
     ASSERT_EQ(Renderer()->AddPrimitives(description, records.data(), 10, 0, nullptr, 0, -1, 0), 1);
     Engine()->SetPassFlags(0x200);
     EXPECT_EQ(TrianglesOf([&] { Renderer()->Render(); }), 0u);

@@ -4,6 +4,7 @@
 #include "gui/definitions/GUIRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <strings.h>
 
@@ -11,6 +12,21 @@ namespace
 {
 constexpr float kChannelFactor = 0.003921569f;
 constexpr size_t kMinBackgroundLength = 3;
+
+// A translation between two keyframes, in floats as drawn; keyframes read
+// from a file may lie at the ends of the range, whose difference and blend
+// do not fit an int32.
+float BlendTranslation(int32 from, int32 to, float f)
+{
+    return static_cast<float>(from) + static_cast<float>(static_cast<int64>(to) - from) * f;
+}
+
+int32 ToTranslation(float value)
+{
+    if (!(value > -2147483648.0f))
+        return value != value ? 0 : INT32_MIN;
+    return value < 2147483648.0f ? static_cast<int32>(value) : INT32_MAX;
+}
 
 float NodeFloat(const CConfigDocTemplate& reader, const char* name)
 {
@@ -322,7 +338,8 @@ bool CGUISequence::Bracket(const Track& track, int32 time, const CGUISequenceKey
 
 float CGUISequence::Fraction(const CGUISequenceKeyframe& k0, const CGUISequenceKeyframe& k1, int32 time)
 {
-    return static_cast<float>(time - k0.m_Time) / static_cast<float>(k1.m_Time - k0.m_Time);
+    return static_cast<float>(static_cast<int64>(time) - k0.m_Time) /
+           static_cast<float>(static_cast<int64>(k1.m_Time) - k0.m_Time);
 }
 
 uint32 CGUISequence::BlendColor(uint32 c0, uint32 c1, float f)
@@ -356,10 +373,8 @@ void CGUISequence::ValuesAt(const Track& track, int32 time, CGUISequenceKeyframe
         return;
     }
     const float f = Fraction(*k0, *k1, time);
-    out.m_TranslationX = static_cast<int32>(static_cast<float>(k0->m_TranslationX) +
-                                            static_cast<float>(k1->m_TranslationX - k0->m_TranslationX) * f);
-    out.m_TranslationY = static_cast<int32>(static_cast<float>(k0->m_TranslationY) +
-                                            static_cast<float>(k1->m_TranslationY - k0->m_TranslationY) * f);
+    out.m_TranslationX = ToTranslation(BlendTranslation(k0->m_TranslationX, k1->m_TranslationX, f));
+    out.m_TranslationY = ToTranslation(BlendTranslation(k0->m_TranslationY, k1->m_TranslationY, f));
     out.m_ScaleX = k0->m_ScaleX + (k1->m_ScaleX - k0->m_ScaleX) * f;
     out.m_ScaleY = k0->m_ScaleY + (k1->m_ScaleY - k0->m_ScaleY) * f;
     out.m_Alpha = k0->m_Alpha + (k1->m_Alpha - k0->m_Alpha) * f;
@@ -378,8 +393,8 @@ std::pair<float, float> CGUISequence::GetTranslation(int32 track) const
     if (k1->m_Time <= k0->m_Time)
         return {static_cast<float>(k1->m_TranslationX), static_cast<float>(k1->m_TranslationY)};
     const float f = Fraction(*k0, *k1, w);
-    return {static_cast<float>(k0->m_TranslationX) + static_cast<float>(k1->m_TranslationX - k0->m_TranslationX) * f,
-            static_cast<float>(k0->m_TranslationY) + static_cast<float>(k1->m_TranslationY - k0->m_TranslationY) * f};
+    return {BlendTranslation(k0->m_TranslationX, k1->m_TranslationX, f),
+            BlendTranslation(k0->m_TranslationY, k1->m_TranslationY, f)};
 }
 
 std::pair<float, float> CGUISequence::GetScale(int32 track) const

@@ -110,6 +110,25 @@ TEST(GUISequenceTest, LoopsWrapByTheWholeDuration)
     EXPECT_EQ(sequence->Advance(0), 3);
 }
 
+TEST(GUISequenceTest, TranslationsAtTheEndsOfTheRangeBlendWithoutOverflow)
+{
+    // Keyframes from a file may hold the extreme values; their difference and
+    // the blend near the top do not fit an int32.
+    auto sequence = Parse("<sequence><duration>300</duration><track>"
+                          "<keyframe><time>0</time><translation><x>-2147483648</x><y>0</y></translation></keyframe>"
+                          "<keyframe><time>300</time><translation><x>2147483647</x><y>2147483647</y></translation>"
+                          "</keyframe></track></sequence>");
+    ASSERT_NE(sequence, nullptr);
+    sequence->Start("complete", false);
+    sequence->Advance(150);
+    const auto [x, y] = sequence->GetTranslation(0);
+    EXPECT_NEAR(x, 0.0f, 256.0f);
+    EXPECT_NEAR(y, 1073741824.0f, 256.0f);
+    sequence->Advance(149);
+    EXPECT_FLOAT_EQ(sequence->GetScale(0).first, 1.0f);
+    EXPECT_GT(sequence->GetTranslation(0).second, 2.1e9f);
+}
+
 TEST(GUISequenceTest, ADurationOfZeroStopsInsteadOfDividing)
 {
     CGUISequence sequence(0);

@@ -19,6 +19,8 @@ float PerlinNoise(float x, float y, float z);
 int64 PerlinNoiseFixed(int64 x, int64 y, int64 z);
 // Octave i adds the noise at 2^i times the coordinates, weighted 0.5^i.
 float FractalNoise(float x, float y, float z, int32 octaves);
+// The street meshes' name.
+inline float FractalNoise3(float x, float y, float z, int32 octaves) { return FractalNoise(x, y, z, octaves); }
 int64 FractalNoiseFixed(int64 x, int64 y, int64 z, int32 octaves);
 
 float Fade(float t);

@@ -5,6 +5,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/environment/TerrainDecalManager.h"
+#include "render/renderers/Renderer.h"
 
 #include <algorithm>
 
@@ -54,5 +55,12 @@ int32 CTerrainDecalConfig::Update(const CRenderObjectState& record)
     m_pDecal->m_Colour[1] = static_cast<float>((colour >> 8) & 0xFFu) / 255.0f;
     m_pDecal->m_Colour[2] = static_cast<float>(colour & 0xFFu) / 255.0f;
     m_pDecal->m_Colour[3] = static_cast<float>(colour >> 24) / 255.0f * m_Fade;
+    // Seen this frame: the decal renderer draws it.
+    // TODO: the placement (UpdateDecalGeometry with the node's transformed
+    // corners and texture rectangle) and the material's texture names come
+    // with the node's own issue; until then the decal lies flat at the origin.
+    CRenderEngine* engine = m_pData ? m_pData->m_pEngine : nullptr;
+    if (CRenderer* decals = engine ? engine->GetRenderer(RENDERER_TERRAINDECAL) : nullptr)
+        decals->AddObject(m_pDecal);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "render/core/RenderTarget.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/ShadowManager.h"
+#include "render/effects/StreetManager.h"
 #include "render/output/GUIFont.h"
 #include "render/output/GUIManager.h"
 #include "render/output/VideoTexture.h"
@@ -279,9 +280,24 @@ void CGameInterface::SubmitVisibleObjects()
     if (CStreetRenderer* streets =
             m_Engine ? dynamic_cast<CStreetRenderer*>(m_Engine->GetRenderer(RENDERER_STREET)) : nullptr)
     {
-        streets->SetBatches(&m_StreetBatches);
-        if (const CSceneGrid::SLayer* layerStreets = m_SceneGrid->GetLayer(1))
+        m_StreetBatches.clear();
+        if (const CSceneGrid::SLayer* layerStreets = m_SceneGrid->GetLayer(1)) {
             streets->SetVisibleStreetObjects(layerStreets->m_Visible);
+            // Layer 1 files only street cells; one batch per visible built cell.
+            for (void* object : layerStreets->m_Visible) {
+                const auto* cell = static_cast<const STREET_CELL*>(object);
+                if (!cell || !cell->VertexBuffer || !cell->IndexBuffer || cell->DrawRanges.empty())
+                    continue;
+                SStreetBatch batch;
+                batch.VertexBuffer = cell->VertexBuffer;
+                batch.SecondStream = cell->TangentBuffer;
+                batch.IndexBuffer = cell->IndexBuffer;
+                for (const STREET_DRAW_RANGE& range : cell->DrawRanges)
+                    batch.Ranges.push_back({range.StreetType, range.FirstIndex, range.IndexCount});
+                m_StreetBatches.push_back(batch);
+            }
+        }
+        streets->SetBatches(&m_StreetBatches);
     }
 }
 

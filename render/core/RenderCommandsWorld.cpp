@@ -208,29 +208,31 @@ void CGameInterface::ResortStreets()
     CStreetManager* streets = EngineManager<CStreetManager>(m_Engine, MANAGER_STREET);
     if (!streets || !m_SceneGrid)
         return;
-    const std::vector<SStreetObject*> changed = streets->GetChangedObjects();
-    const auto boxOf = [](const SStreetObject& street, float centre[3], float half[3]) {
+    const auto boxOf = [](const STREET_CELL& cell, float centre[3], float half[3]) {
         for (int32 i = 0; i < 3; ++i) {
-            centre[i] = (street.m_Min[i] + street.m_Max[i]) * 0.5f;
-            half[i] = (street.m_Max[i] - street.m_Min[i]) * 0.5f;
+            centre[i] = (cell.Min[i] + cell.Max[i]) * 0.5f;
+            half[i] = (cell.Max[i] - cell.Min[i]) * 0.5f;
         }
     };
     float centre[3];
     float half[3];
-    for (SStreetObject* street : changed) {
-        if ((street->m_State == 0 || street->m_State == 1) && street->m_pVertexBuffer && street->m_pIndexBuffer) {
-            boxOf(*street, centre, half);
-            m_SceneGrid->Remove(centre, street, 1);
+    // The dirty set keeps its cells through the pass; only their states change.
+    const std::set<STREET_CELL*>& dirty = streets->GetDirtySet();
+    for (STREET_CELL* cell : dirty) {
+        if ((cell->State == STREET_CELL_CHANGED || cell->State == STREET_CELL_EMPTIED) && cell->VertexBuffer &&
+            cell->IndexBuffer) {
+            boxOf(*cell, centre, half);
+            m_SceneGrid->Remove(centre, cell, 1);
         }
     }
-    streets->Rebuild();
-    for (SStreetObject* street : changed) {
-        if (street->m_State == 4 && street->m_pVertexBuffer && street->m_pIndexBuffer) {
-            boxOf(*street, centre, half);
-            m_SceneGrid->Insert(centre, street, 1, half);
+    streets->RebuildStreets();
+    for (STREET_CELL* cell : dirty) {
+        if (cell->State == STREET_CELL_BUILT && cell->VertexBuffer && cell->IndexBuffer) {
+            boxOf(*cell, centre, half);
+            m_SceneGrid->Insert(centre, cell, 1, half);
         }
     }
-    streets->GetChangedObjects().clear();
+    streets->GetDirtySet().clear();
 }
 
 void CGameInterface::ExecuteTerrainCommand(int32 opcode, const SRenderArgument* arguments)
@@ -984,12 +986,12 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const int32 type = IntArgument(arguments[0]);
         const std::string textures[4] = {TextArgument(arguments[1]), TextArgument(arguments[2]),
                                          TextArgument(arguments[3]), TextArgument(arguments[4])};
-        const int32 value = IntArgument(arguments[5]);
-        const float width = FloatArgument(arguments[6]);
-        const uint8 flag = arguments[7].m_Data[0];
+        const uint32 colour = static_cast<uint32>(IntArgument(arguments[5]));
+        const float noiseAmount = FloatArgument(arguments[6]);
+        const uint8 rounded = arguments[7].m_Data[0];
         if (CStreetManager* streets = EngineManager<CStreetManager>(m_Engine, MANAGER_STREET))
             streets->SetStreetType(type, textures[0].c_str(), textures[1].c_str(), textures[2].c_str(),
-                                   textures[3].c_str(), value, width, flag);
+                                   textures[3].c_str(), colour, noiseAmount, rounded);
         break;
     }
     case RC_CLEAR_STREET_TYPES:

@@ -7,6 +7,7 @@
 #include "engine/files/ResFile.h"
 #include "render/config/ConfigManager.h"
 #include "render/effects/EffectManager.h"
+#include "render/environment/TerrainDecalManager.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
@@ -187,8 +188,14 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
         total += objectBytes;
     }
+    if (auto* decals = dynamic_cast<CTerrainDecalManager*>(m_Engine->GetManager(MANAGER_TERRAINDECAL))) {
+        const double objectBytes = static_cast<double>(decals->GetMemoryUsage());
+        out.Add("TerrainDecalRenderObjects: %u / %.2f MB", static_cast<uint32>(decals->GetDecals().size()),
+                Megabytes(objectBytes));
+        total += objectBytes;
+    }
     // TODO: the render-object pools of the debug, disaster,
-    // influence, rope, terrain decal, cloth and instancing managers,
+    // influence, rope, cloth and instancing managers,
     // the configuration counts and the terrain chunk lists: their managers do
     // not count objects or memory yet, so their lines are left out.
     if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {

@@ -51,9 +51,8 @@ public:
     void SetBatches(const std::vector<SStreetBatch>* batches) { m_pBatches = batches; }
     const std::vector<SStreetBatch>* GetBatches() const { return m_pBatches; }
 
-    // The street objects the scene grid found visible this frame.
-    // TODO: least form (the issue "What is laid on the terrain by commands and
-    // nodes"): kept only; the street geometry turns them into the batches.
+    // The street cells the scene grid found visible this frame; the game
+    // interface turns the built ones into this frame's batches.
     void SetVisibleStreetObjects(const std::vector<void*>& objects) { m_VisibleStreetObjects = objects; }
     const std::vector<void*>& GetVisibleStreetObjects() const { return m_VisibleStreetObjects; }
 

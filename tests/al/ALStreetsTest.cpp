@@ -8,6 +8,7 @@
 #include "tests/al/WorldPartsLayerTest.h"
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -43,8 +44,9 @@ TEST_F(ALStreetsTest, TypeIndicesCountFromZeroAndAClearRestartsThemAtOnce)
     ASSERT_EQ(written[3].m_Arguments[7].size(), 1u);
     EXPECT_EQ(written[3].m_Arguments[7][0], 1);
     ASSERT_NE(Renderer(), nullptr);
-    ASSERT_EQ(Renderer()->m_Types.size(), 1u);
-    EXPECT_EQ(Renderer()->m_Types.at(0).m_Textures[0], "c.png");
+    ASSERT_EQ(Renderer()->GetStreetTypes().size(), 1u);
+    EXPECT_EQ(Renderer()->GetStreetTypes()[0].Colour, 0xFF00FF00u);
+    EXPECT_EQ(Renderer()->GetStreetTypes()[0].NoiseAmount, 0.75f);
 }
 
 TEST_F(ALStreetsTest, RemovalsWriteTheirCountAndIdsAndAnEmptyListWritesNothing)
@@ -63,8 +65,11 @@ TEST_F(ALStreetsTest, RemovalsWriteTheirCountAndIdsAndAnEmptyListWritesNothing)
     std::memcpy(ids.data(), written[3].m_Arguments[1].data(), 8);
     EXPECT_EQ(ids, (std::vector<int32> {4, 9}));
     ASSERT_NE(Renderer(), nullptr);
-    ASSERT_EQ(Renderer()->m_Pieces.size(), 1u);
-    EXPECT_EQ(Renderer()->m_Pieces.count(7), 1u);
+    // Removed pieces stay in the table, unlinked and in no cell.
+    ASSERT_EQ(Renderer()->GetPieceSet(), (std::set<int32> {4, 7, 9}));
+    EXPECT_NE(Renderer()->GetPieces()[7].CellSlot, nullptr);
+    EXPECT_EQ(Renderer()->GetPieces()[4].CellSlot, nullptr);
+    EXPECT_EQ(Renderer()->GetPieces()[9].CellSlot, nullptr);
 }
 
 TEST_F(ALStreetsTest, AnEmptyHighlightListWritesCountZeroAndNoSegmentBytes)
@@ -81,7 +86,7 @@ TEST_F(ALStreetsTest, AnEmptyHighlightListWritesCountZeroAndNoSegmentBytes)
     EXPECT_EQ(written[1].Int(0), 0);
     EXPECT_TRUE(written[1].m_Arguments[1].empty());
     ASSERT_NE(Renderer(), nullptr);
-    EXPECT_TRUE(Renderer()->m_Highlight.empty());
+    EXPECT_TRUE(Renderer()->GetHighlightLines().empty());
 }
 
 TEST_F(ALStreetsTest, APiecesFortyEightBytesCarryZeroPadding)
@@ -108,8 +113,15 @@ TEST_F(ALStreetsTest, APiecesFortyEightBytesCarryZeroPadding)
     ASSERT_EQ(written[0].m_Arguments[1].size(), 48u);
     EXPECT_EQ(std::memcmp(written[0].m_Arguments[1].data(), expected, 48), 0);
     ASSERT_NE(Renderer(), nullptr);
-    ASSERT_EQ(Renderer()->m_Pieces.count(5), 1u);
-    EXPECT_EQ(std::memcmp(Renderer()->m_Pieces.at(5).data(), expected, 48), 0);
+    ASSERT_EQ(Renderer()->GetPieceSet().count(5), 1u);
+    const STREET_PIECE& stored = Renderer()->GetPieces()[5];
+    EXPECT_EQ(stored.X, 12.5f);
+    EXPECT_EQ(stored.Y, 1.0f);
+    EXPECT_EQ(stored.Z, 30.5f);
+    EXPECT_EQ(stored.HalfWidth, 0.5f);
+    EXPECT_EQ(stored.BorderWidth, 0.3f);
+    EXPECT_EQ(std::memcmp(stored.Neighbours, neighbours, sizeof(neighbours)), 0);
+    EXPECT_EQ(stored.StreetType, 3);
 }
 
 TEST_F(ALStreetsTest, TwoHandOversWithoutAnUpdateApplyBothBatchesInCallOrder)

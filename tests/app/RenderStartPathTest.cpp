@@ -767,12 +767,11 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         const CIslandRecord* island = world ? world->GetIslandManager().FindIsland(islandId) : nullptr;
         int32 pieces = 0;
         if (island && streets)
-            for (const auto& [id, bytes] : streets->m_Pieces) {
-                SALStreetPiece piece;
-                std::memcpy(&piece, bytes.data(), sizeof(piece));
+            for (int32 id : streets->GetPieceSet()) {
+                const STREET_PIECE& piece = streets->GetPieces()[size_t(id)];
                 const RECT& rect = island->GetRect();
-                if (piece.m_X >= static_cast<float>(rect.left) && piece.m_X < static_cast<float>(rect.right) &&
-                    piece.m_Z >= static_cast<float>(rect.top) && piece.m_Z < static_cast<float>(rect.bottom))
+                if (piece.X >= static_cast<float>(rect.left) && piece.X < static_cast<float>(rect.right) &&
+                    piece.Z >= static_cast<float>(rect.top) && piece.Z < static_cast<float>(rect.bottom))
                     ++pieces;
             }
         if (!failed && pieces == 0)

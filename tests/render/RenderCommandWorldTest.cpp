@@ -5,6 +5,7 @@
 #include "render/core/SceneGrid.h"
 #include "render/effects/LightManager.h"
 #include "render/effects/StreetManager.h"
+#include "render/resources/BufferManager.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/WaterManager.h"
 #include "render/overlays/BorderLineManager.h"
@@ -455,34 +456,35 @@ TEST(RenderCommandWorldTest, UndiscoveredAreasCountOnlyWholeRecords)
 TEST(RenderCommandWorldTest, TheStreetResortRefilesTheChangedStreetsAtTheFramesEnd)
 {
     CWorldInterface gi;
-    // Stand-ins for the buffers: only their presence is read.
-    int vertexBuffer = 0;
-    int indexBuffer = 0;
-    SStreetObject built;
-    built.m_pVertexBuffer = reinterpret_cast<CVertexBuffer*>(&vertexBuffer);
-    built.m_pIndexBuffer = reinterpret_cast<CIndexBuffer*>(&indexBuffer);
-    built.m_State = 4;
-    const float minimum[3] = {10, 0, 10};
-    const float maximum[3] = {14, 1, 12};
-    std::memcpy(built.m_Min, minimum, sizeof(minimum));
-    std::memcpy(built.m_Max, maximum, sizeof(maximum));
-    SStreetObject unbuilt = built;
-    unbuilt.m_pIndexBuffer = nullptr;
-    gi.m_Streets->GetChangedObjects() = {&built, &unbuilt};
+    gi.m_Device.m_MakeBuffers = true;
+    gi.Install(MANAGER_BUFFER, new CBufferManager);
+    STREET_PIECE_DESC a;
+    a.X = 10.0f;
+    a.Z = 10.0f;
+    a.Neighbours[0] = 1;
+    STREET_PIECE_DESC b = a;
+    b.X = 14.0f;
+    b.Neighbours[0] = 0;
+    gi.m_Streets->SetStreetPiece(0, a);
+    gi.m_Streets->SetStreetPiece(1, b);
+    STREET_CELL* cell = gi.m_Streets->FindCell(0, 0);
+    ASSERT_NE(cell, nullptr);
     CCommand(gi, RC_BEGIN_FRAME).Int(-1).Int(0);
     CCommand(gi, RC_REQUEST_STREET_RESORT);
     CCommand(gi, RC_END_FRAME);
     gi.Frame();
-    EXPECT_TRUE(gi.GetSceneGrid()->Contains(&built, 1));
-    EXPECT_FALSE(gi.GetSceneGrid()->Contains(&unbuilt, 1)) << "a street without its buffers is not filed";
-    EXPECT_TRUE(gi.m_Streets->GetChangedObjects().empty());
+    EXPECT_EQ(cell->State, uint32(STREET_CELL_BUILT));
+    EXPECT_TRUE(gi.GetSceneGrid()->Contains(cell, 1));
+    EXPECT_TRUE(gi.m_Streets->GetDirtySet().empty());
 
-    // Marked for removal, it leaves the grid at its box's centre.
-    built.m_State = 1;
-    gi.m_Streets->GetChangedObjects() = {&built};
+    // Emptied, it leaves the grid at its box's centre and goes back to free.
+    gi.m_Streets->RemoveStreetPiece(0);
+    gi.m_Streets->RemoveStreetPiece(1);
     CCommand(gi, RC_BEGIN_FRAME).Int(-1).Int(0);
     CCommand(gi, RC_REQUEST_STREET_RESORT);
     CCommand(gi, RC_END_FRAME);
     gi.Frame();
-    EXPECT_FALSE(gi.GetSceneGrid()->Contains(&built, 1));
+    EXPECT_FALSE(gi.GetSceneGrid()->Contains(cell, 1));
+    EXPECT_EQ(cell->State, uint32(STREET_CELL_FREE));
+    EXPECT_EQ(cell->VertexBuffer, nullptr);
 }

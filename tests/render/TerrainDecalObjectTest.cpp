@@ -76,6 +76,10 @@ TEST(TerrainDecalObjectTest, AReleasedDecalComesBackFromThePoolReset)
     CTerrainDecalRenderObject* again = manager.CreateDecal();
     ASSERT_EQ(again, decal) << "the decal given back last comes out first";
     EXPECT_EQ(again->engine, &engine);
+    // A created decal holds its texture set; the rest is as reset.
+    ASSERT_EQ(manager.GetTextureSets().size(), 1u);
+    EXPECT_EQ(again->m_pTexture, manager.GetTextureSets()[0]);
     again->engine = nullptr;
+    again->m_pTexture = nullptr;
     ExpectResetState(*again, "reused");
 }

@@ -6,12 +6,35 @@
 #include "render/core/GameInterface.h"
 #include "render/core/RenderCommands.h"
 #include "render/core/RenderEngine.h"
+#include "render/resources/Buffer.h"
 #include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
+
+// Buffers of the test device whose bytes live in the device's map, so that
+// locks and sub-range updates can be read back.
+class CTestVertexBuffer : public CVertexBuffer
+{
+public:
+    void* Lock(uint32 offset, uint32 length) override
+    {
+        (void)length;
+        return m_pBytes && offset <= m_pBytes->size() ? m_pBytes->data() + offset : nullptr;
+    }
+    std::vector<uint8>* m_pBytes = nullptr;
+};
+
+class CTestIndexBuffer : public CIndexBuffer
+{
+public:
+    void* Lock() override { return m_pBytes ? m_pBytes->data() : nullptr; }
+    std::vector<uint8>* m_pBytes = nullptr;
+};
 
 class CTestDevice : public CDirect3D
 {
@@ -23,11 +46,66 @@ public:
         ++m_WindowChanges;
         return CDirect3D::SetWindow(window);
     }
-    int32 GetDeviceType() const override { return 2; }
+    int32 GetDeviceType() const override { return m_DeviceType; }
+    // Buffers that keep their bytes in m_BufferBytes, when a test asks for them.
+    CIndexBuffer* NewIndexBuffer(const BUFFER_DESC* description, const void* initialData) override
+    {
+        if (!m_MakeBuffers)
+            return nullptr;
+        auto* buffer = MakeBuffer(new CTestIndexBuffer, *description, initialData);
+        buffer->m_pBytes = &m_BufferBytes[buffer];
+        return buffer;
+    }
+    CVertexBuffer* NewVertexBuffer(const BUFFER_DESC* description, const void* initialData) override
+    {
+        if (!m_MakeBuffers)
+            return nullptr;
+        auto* buffer = MakeBuffer(new CTestVertexBuffer, *description, initialData);
+        buffer->m_pBytes = &m_BufferBytes[buffer];
+        return buffer;
+    }
+    int32 UpdateIndexBuffer(CIndexBuffer* buffer, const void* data, uint32 offset, uint32 size) override
+    {
+        return WriteBytes(buffer, data, offset, size);
+    }
+    int32 UpdateVertexBuffer(CVertexBuffer* buffer, const void* data, uint32 offset, uint32 size) override
+    {
+        return WriteBytes(buffer, data, offset, size);
+    }
+    void DeleteResource(CResource* resource) override
+    {
+        m_BufferBytes.erase(resource);
+        CDirect3D::DeleteResource(resource);
+    }
 
     int32 m_State = 1;
+    // 2 the Direct3D 9 front, 3 the Direct3D 10 front.
+    int32 m_DeviceType = 2;
+    bool m_MakeBuffers = false;
+    std::map<const CResource*, std::vector<uint8>> m_BufferBytes;
     Platform::HWND m_Window = 0;
     int32 m_WindowChanges = 0;
+
+private:
+    template <class T>
+    T* MakeBuffer(T* buffer, const BUFFER_DESC& description, const void* initialData)
+    {
+        buffer->Create(description, nullptr);
+        std::vector<uint8>& bytes = m_BufferBytes[buffer];
+        bytes.assign(size_t(description.Size), 0);
+        if (initialData)
+            bytes.assign(static_cast<const uint8*>(initialData),
+                         static_cast<const uint8*>(initialData) + description.Size);
+        return buffer;
+    }
+    int32 WriteBytes(const CResource* buffer, const void* data, uint32 offset, uint32 size)
+    {
+        auto it = m_BufferBytes.find(buffer);
+        if (it == m_BufferBytes.end() || size_t(offset) + size > it->second.size())
+            return 0;
+        std::memcpy(it->second.data() + offset, data, size);
+        return 1;
+    }
 };
 
 // An engine whose device belongs to the test: the engine's shut-down must not

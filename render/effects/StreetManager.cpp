@@ -92,8 +92,8 @@ CStreetManager::~CStreetManager()
 int32 CStreetManager::Init()
 {
     if (CShaderManager* shaders = EngineManager<CShaderManager>(engine, MANAGER_SHADER)) {
-        m_pStreetShader = shaders->LoadShader(kStreetShader, nullptr, false);
-        m_pHighlightShader = shaders->LoadShader(kHighlightShader, nullptr, false);
+        m_pStreetShader = shaders->LoadShader(kStreetShader, nullptr, true);
+        m_pHighlightShader = shaders->LoadShader(kHighlightShader, nullptr, true);
     }
     if (CTextureManager* textures = EngineManager<CTextureManager>(engine, MANAGER_TEXTURE))
         m_pBlendTexture = textures->LoadTexture(kBlendTexture);

@@ -48,7 +48,7 @@ int32 CTerrainDecalManager::Init()
     if (CConstantsCache* constants = device ? device->GetConstantsCache() : nullptr)
         m_ColourConstant = constants->RegisterConstant("cTerrainDecalColor", CT_VECTOR, 1);
     if (CShaderManager* shaders = EngineManager<CShaderManager>(engine, MANAGER_SHADER))
-        m_pShader = shaders->LoadShader(kShader, nullptr, false);
+        m_pShader = shaders->LoadShader(kShader, nullptr, true);
     return 1;
 }
 

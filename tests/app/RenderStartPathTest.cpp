@@ -73,6 +73,7 @@
 #include "render/resources/d3d9/Texture9.h"
 #include "render/effects/LightManager.h"
 #include "render/ropes/RopeManager.h"
+#include "render/core/SceneGrid.h"
 #include "render/effects/StreetManager.h"
 #include "render/core/EngineSettings.h"
 #include "render/terrain/ChunkRenderData.h"
@@ -776,6 +777,24 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
             }
         if (!failed && pieces == 0)
             failed = 13;
+    }
+    // The rebuild pass of the level start built every cell holding pieces
+    // and filed it in the scene grid's street layer.
+    if (!failed && streets) {
+        int32 built = 0;
+        const CSceneGrid* grid = layer.GetSceneGrid();
+        for (const STREET_CELL* cell : streets->GetUsedCells()) {
+            if (cell->Pieces.empty())
+                continue;
+            if (cell->State != STREET_CELL_BUILT || !cell->VertexBuffer || !cell->IndexBuffer ||
+                cell->DrawRanges.empty() || !grid || !grid->Contains(const_cast<STREET_CELL*>(cell), 1)) {
+                failed = 46;
+                break;
+            }
+            ++built;
+        }
+        if (!failed && built == 0)
+            failed = 47;
     }
     // And the eastern island's lake, river and two surf lines.
     auto* lakes = engine ? dynamic_cast<CLakeManager*>(engine->GetManager(MANAGER_LAKE)) : nullptr;
@@ -1698,6 +1717,35 @@ bool IsBackBufferColour(const std::vector<uint8>& bytes, UINT width, int32 x, in
     return std::abs(pixel[2] - r) <= 12 && std::abs(pixel[1] - g) <= 12 && std::abs(pixel[0] - b) <= 12;
 }
 
+// Whether a street segment or plaza of the render side's street network
+// lies within a unit of its half-width of the point.
+bool StreetCovers(CALImplementation& layer, float x, float z)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    auto* streets = engine ? dynamic_cast<CStreetManager*>(engine->GetManager(MANAGER_STREET)) : nullptr;
+    if (!streets)
+        return false;
+    const std::vector<STREET_PIECE>& pieces = streets->GetPieces();
+    for (int32 id : streets->GetPieceSet()) {
+        const STREET_PIECE& p = pieces[size_t(id)];
+        const float reach = p.HalfWidth + 1.0f;
+        if (std::hypot(x - p.X, z - p.Z) <= reach)
+            return true;
+        for (int32 n : p.Neighbours) {
+            if (n < 0 || size_t(n) >= pieces.size())
+                break;
+            const STREET_PIECE& q = pieces[size_t(n)];
+            const float dx = q.X - p.X;
+            const float dz = q.Z - p.Z;
+            const float length2 = dx * dx + dz * dz;
+            const float t = length2 > 0.0f ? std::clamp(((x - p.X) * dx + (z - p.Z) * dz) / length2, 0.0f, 1.0f) : 0.0f;
+            if (std::hypot(x - (p.X + t * dx), z - (p.Z + t * dz)) <= reach)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The child's run of the bundled map with the ninth front's splat renderer
 // the factory made: the centre of every flat island chunk of one ground
 // texture shows that texture's mean colour, lit by the effect's light of
@@ -1758,6 +1806,9 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
         int32 x = 0;
         int32 y = 0;
         if (!ProjectToPixel(*camera, centre, width, height, x, y))
+            continue;
+        // A street drawn over the centre hides the ground there.
+        if (StreetCovers(layer, centre[0], centre[2]))
             continue;
         ++seen;
         const float light = 0.4f + 0.6f * vertex.normal[1];

@@ -101,7 +101,10 @@ private:
     int32 WriteBytes(const CResource* buffer, const void* data, uint32 offset, uint32 size)
     {
         auto it = m_BufferBytes.find(buffer);
-        if (it == m_BufferBytes.end() || size_t(offset) + size > it->second.size())
+        // Buffers the device did not make keep the base's answer.
+        if (it == m_BufferBytes.end())
+            return 1;
+        if (size_t(offset) + size > it->second.size())
             return 0;
         std::memcpy(it->second.data() + offset, data, size);
         return 1;

@@ -48,7 +48,7 @@ void CStreetManager::SortNeighboursByAngle(int32 piece)
             invalid[others++] = n;
             continue;
         }
-        const float angle = count >= 0 ? Angle(node, m_Pieces[size_t(n)]) : 0.0f;
+        const float angle = Angle(node, m_Pieces[size_t(n)]);
         // Before the first placed neighbour of a strictly greater angle.
         int32 at = count;
         for (int32 i = 0; i < count; ++i)

@@ -42,7 +42,7 @@ void main()
 {
     float4 colour = tex2D(sDiffuse, vUV) * vColor;
     float edge = saturate(1.0 - abs(vUV.x - 0.5) * 2.0);
-    colour.a *= saturate(edge * 4.0) * tex2D(sBlend, vBlend).a;
+    colour.a *= edge * tex2D(sBlend, vBlend).a;
     outColor = colour;
 }
 }

@@ -173,3 +173,25 @@ TEST(StreetMeshTest, OneFanPerBendWhenBothSegmentsAreInCellsOfTheSamePass)
         EXPECT_EQ(world.Vertices(), 14u) << "the second adds none";
     }
 }
+
+TEST(StreetMeshTest, AnEnclosedBendGrowsItsFanByTheBorderWidth)
+{
+    SStreets world;
+    // The square block of hw 1.3, bw 0.3: every corner a sharp bend with the block inside.
+    world.streets.SetStreetPiece(0, Desc(0.0f, 0.0f, {1, 3}, 0, 1.3f, 0.3f));
+    world.streets.SetStreetPiece(1, Desc(10.0f, 0.0f, {0, 2}, 0, 1.3f, 0.3f));
+    world.streets.SetStreetPiece(2, Desc(10.0f, 10.0f, {1, 3}, 0, 1.3f, 0.3f));
+    world.streets.SetStreetPiece(3, Desc(0.0f, 10.0f, {2, 0}, 0, 1.3f, 0.3f));
+    world.streets.SortAllNeighbours();
+    world.streets.UpdateEnclosureFlags();
+    world.streets.BuildCellMesh(world.streets.FindCell(0, 0));
+    const auto& v = world.streets.GetScratchVertices();
+    // Segment 0-3 (northwards) comes first: its quad, then the fan at piece 0
+    // around q1, the corner on the block's side.
+    ASSERT_GT(v.size(), 12u);
+    EXPECT_FLOAT_EQ(v[1].Position[0], 1.3f) << "the enclosed side on the full half-width";
+    EXPECT_FLOAT_EQ(v[0].Position[0], -1.0f) << "the open side on the inner half-width";
+    for (size_t spoke = 0; spoke < 4; ++spoke)
+        EXPECT_NEAR(Distance2(v[4 + 2 * spoke], v[1]), 2.3f, 1e-5f) << spoke;
+    EXPECT_EQ(CountAlphaZero(v), 0u) << "no dead ends";
+}

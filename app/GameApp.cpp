@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "online/OnlineServices.h"
+
 #include "Game/ZQUFileList.h"
 
 #include "al/ALImplementation.h"
@@ -496,6 +498,8 @@ int32 CGameApp::ShutDownSequence()
         OpenWebPage(SurveyPageAddress());
     }
     g_InitFile->Save();
+    if (g_MainControl->m_PlayerProfiles != nullptr)
+        g_MainControl->m_PlayerProfiles->SaveChangedProfiles();
     ReleaseInstanceMutex(m_InstanceMutex);
 
     g_MainControl->ShutDown();

@@ -24,6 +24,7 @@
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
 #include "app/MyCmd.h"
+#include "app/Registry.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -122,9 +123,12 @@ CMainControl::CMainControl(IMainControlObserver* observer)
     m_OnlineService = Create<COnlineServiceWrapper>("OnlineService");
     m_OnlineStorage = Create<COnlineStorageInterface>("OnlineStorage");
     m_PlayerProfiles = Create<CPlayerProfiles>("PlayerProfiles", m_OnlineService);
-    m_AccountStore = Create<COnlineAccountStore>("AccountStore");
+    m_AccountStore = Create<CAccountCredentialStore>("AccountStore");
     if (m_OnlineService != nullptr && (m_Observer == nullptr || m_Observer->OnCreate("PasswordCollector")))
         m_PasswordCollector = m_OnlineService->CreatePasswordCollector(m_AccountStore);
+    // The collector hears every log-in for the whole run.
+    if (m_OnlineService != nullptr && m_PasswordCollector != nullptr)
+        m_OnlineService->AddListener(m_PasswordCollector);
     m_SpeachManager = Create<CSpeachManager>("SpeachManager");
     m_KeyFilter = Create<SKeyFilter>("KeyFilter");
     m_Highscores = Create<CHighscoreTable>("Highscores");
@@ -510,22 +514,28 @@ void CMainControl::Init()
     InitUserInterface();
     if (m_OnlineService != nullptr)
         m_OnlineService->Start();
-    if (m_PlayerProfiles != nullptr)
+    if (m_PlayerProfiles != nullptr) {
+        m_PlayerProfiles->SetProfilesFolder(Platform::ToNativePath(GetProfilesFolder().GetString()));
+        m_PlayerProfiles->SetRegistryKey(*GetUserRegistryKey());
         m_PlayerProfiles->Load();
+        // The stored choice, or a new default profile on the very first start.
+        m_PlayerProfiles->SelectStoredProfile();
+    }
     m_NetEngine.SetPlayerName(GetProfileName());
     if (g_InitFile != nullptr)
         m_NetEngine.SetWaitForPlayerTimeout(g_InitFile->m_waitForPlayerTimeout);
     m_NetEngine.SetUpSession(g_GameCreateParameters);
     if (m_PlayerProfiles != nullptr) {
-        m_PlayerProfiles->RefreshList();
         // A profile list that had to make a default profile found none stored.
         if (m_PlayerProfiles->HasMadeDefaultProfile() && m_MainMenuListener != nullptr)
             m_MainMenuListener->PushCard(CZQString("MAIN_MENU_CARD_FIRST_START"));
     }
     NotifyInitStep("UserInterface");
 
-    if (m_AccountStore != nullptr)
+    if (m_AccountStore != nullptr) {
+        m_AccountStore->SetFilePath(Platform::ToNativePath(GetUserSettingsFolder().GetString()) + "/accounts.dat");
         m_AccountStore->Load();
+    }
     // TODO: the text engine's font substitutions of the global defaults.
     if (m_UploadList != nullptr)
         m_UploadList->m_OnlineService = m_OnlineService;

@@ -63,7 +63,7 @@ class CMainMenuDownloadProfilesDlgListener;
 class CMainMenuListener;
 class CMainMenuProfileChangeNameListener;
 class CMainMenuProfileOnlineAccountDlgListener;
-class COnlineAccountStore;
+class CAccountCredentialStore;
 class COnlineServiceWrapper;
 class COnlineStorageInterface;
 class CPlayerProfileRecord;
@@ -536,7 +536,7 @@ public:
     CSaveMessageListener* m_SaveMessageListener = nullptr;
     CLoadingScreenListener* m_LoadingScreenListener = nullptr;
     CSystemMessagesListener* m_SystemMessagesListener = nullptr;
-    COnlineAccountStore* m_AccountStore = nullptr;
+    CAccountCredentialStore* m_AccountStore = nullptr;
     COnlineStorageInterface* m_OnlineStorage = nullptr;
     float m_FadeSpeed = 0.0f;
     int32 m_FadeState = 0;

@@ -3,6 +3,8 @@
 
 #include "app/MainControl.h"
 
+#include "online/OnlineServices.h"
+
 #include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
@@ -657,9 +659,14 @@ void CMainControl::UpdateNetworkAndMessages()
     m_NetEngine.PollTransmission();
     if (m_Flags & (kFlagMainMenu | kFlagUIPreload))
         m_NetEngine.UpdateLobby(GetLobbyProfile(), g_GameCreateParameters);
-    // TODO: the online service wrapper's step, and the connection of the
-    // online storage to the web companion on "127.0.0.1" while no game runs
-    // and a mutex "Quor4Web" exists, once the online objects exist.
+    if (m_OnlineService != nullptr) {
+        m_OnlineService->Step();
+        if (m_PlayerProfiles != nullptr)
+            m_PlayerProfiles->TakeDownloadedProfiles();
+    }
+    // TODO: the connection of the online storage to the web companion on
+    // "127.0.0.1" while no game runs and its probe exists, once the link is
+    // built.
     ServeMessageList();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/Logger.h"
 #include "engine/services/SocketManager.h"
+#include "online/ProfileFile.h"
 #include "platform/WideString.h"
 #include "render/core/GameInterface.h"
 
@@ -57,6 +58,12 @@ void ApplyServiceSettings(const CInitFile& settings, HKEY machineKey)
             CCryptUtils::SetFileKey(fileKey);
         else
             Warn("FileEncryptionKey is not 32 hexadecimal digits; the default key stays");
+    }
+
+    const std::u16string profileKey = ReadRegistryString(machineKey, kProfileKeyValue, u"");
+    if (!profileKey.empty()) {
+        const std::string bytes = Platform::Utf16ToUtf8(profileKey.c_str(), static_cast<ptrdiff_t>(profileKey.size()));
+        SetProfileAuthenticationKey(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<uint32>(bytes.size()));
     }
 
     const int32 basePort = ReadRegistryDword(machineKey, kDebugChannelBasePortValue, CSocketManager::kDefaultBasePort);

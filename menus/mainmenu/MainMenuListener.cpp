@@ -467,7 +467,8 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 //
 // Least forms: they answer handled and change nothing, so the dispatch table is
 // complete. TODO: each is filled by the issue of its page:
-// - owner PROFILES: issue "Player profiles and their online copies";
+// - owner PROFILES: issue "Player profiles and their online copies" (its
+//   first-start card, owner PROFILE_PAGE, is built in MainMenuProfiles.cpp);
 // - owner OPTIONS: issue "The options card";
 // - owner SETUP: issue "Game set-up pages of the main menu";
 // - owner CARDS: the main menu's remaining cards (credits, web links, user
@@ -475,6 +476,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
     int32 CMainMenuListener::handler(QUOR_MM_DECL_##kinds const CGUIEventContext& /*context*/) { return 1; }
 #define QUOR_MM_LEAST_FRAME(handler, kinds)
+#define QUOR_MM_LEAST_PROFILE_PAGE(handler, kinds)
 #define QUOR_MM_LEAST_PROFILES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_OPTIONS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_SETUP(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)

@@ -452,7 +452,7 @@
     X(89, "SET_HELPER_QUESTS", I, OnSetHelperQuests, OPTIONS) \
     X(90, "SET_INFO_LAYER_VISIBILITY", I, OnSetInfoLayerVisibility, OPTIONS) \
     X(91, "SET_MOUSE_SCROLL", I, OnSetMouseScroll, OPTIONS) \
-    X(92, "SET_NAME_ON_FIRST_START_AND_CLOSE", NONE, OnSetNameOnFirstStartAndClose, PROFILES) \
+    X(92, "SET_NAME_ON_FIRST_START_AND_CLOSE", NONE, OnSetNameOnFirstStartAndClose, PROFILE_PAGE) \
     X(93, "SET_PLAYER_PROFILE", NONE, OnSetPlayerProfile, PROFILES) \
     X(94, "SET_RANDOM_SEED", NONE, OnSetRandomSeed, SETUP) \
     X(95, "SET_RIGHT_CLICK_MENU", I, OnSetRightClickMenu, OPTIONS) \
@@ -482,7 +482,7 @@
     X(119, "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG", NONE, OnUpdateEndlessGameCustomDialog, SETUP) \
     X(120, "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", NONE, OnUpdateEndlessGamePresetsDialog, SETUP) \
     X(121, "UPDATE_ENDLESS_GAME_WIZARD_DIALOG", NONE, OnUpdateEndlessGameWizardDialog, SETUP) \
-    X(122, "UPDATE_FIRST_START_DIALOG", NONE, OnUpdateFirstStartDialog, PROFILES) \
+    X(122, "UPDATE_FIRST_START_DIALOG", NONE, OnUpdateFirstStartDialog, PROFILE_PAGE) \
     X(123, "UPDATE_LOAD_GAME_DIALOG", NONE, OnUpdateLoadGameDialog, FRAME) \
     X(124, "UPDATE_MEDALS_DIALOG", NONE, OnUpdateMedalsDialog, PROFILES) \
     X(125, "UPDATE_OPTIONS_DIALOG", NONE, OnUpdateOptionsDialog, OPTIONS) \

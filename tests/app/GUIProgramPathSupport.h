@@ -8,6 +8,7 @@
 #include "app/GameApp.h"
 #include "app/MainFrame.h"
 #include "app/Registry.h"
+#include "app/UserFolders.h"
 #include "engine/base/ConfigDoc.h"
 #include "engine/base/ZQString.h"
 #include "engine/files/LooseData.h"
@@ -17,6 +18,8 @@
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/definitions/WidgetFactory.h"
+#include "online/ProfileFile.h"
+#include "platform/File.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -46,6 +49,20 @@ protected:
         CResFile::GetInstance()->UnmountAll();
         g_bLooseDataFlag = false;
         SetProgramCommandLine(CZQString("Quor4"));
+        if (m_ReturningPlayer)
+            StoreReturningPlayerProfile();
+    }
+    // A player who named a profile before: the start opens on the start card
+    // without the first-start question.
+    static void StoreReturningPlayerProfile()
+    {
+        const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+        std::filesystem::create_directories(folder);
+        CPlayerProfile profile;
+        profile.m_ProfileID = 1;
+        profile.m_Name = CZQStringW(u"Livia");
+        UpdateProfileAuthenticationCode(&profile);
+        WriteProfileFile(folder + "/1.profile", profile);
     }
     void TearDown() override
     {
@@ -77,6 +94,8 @@ protected:
     }
 
     CTempHome m_Home;
+    // Cleared by the cases of the very first start.
+    bool m_ReturningPlayer = true;
     std::filesystem::path m_OldFolder;
     bool m_WasHeadless = false;
 };

@@ -13,6 +13,10 @@
 #include "menus/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
+#include "online/ProfileFile.h"
+#include "app/Registry.h"
+#include "app/UserFolders.h"
+#include "platform/File.h"
 
 #include "AppTestSupport.h"
 #include "engine/services/MemoryLog.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,6 +111,8 @@ class MainControlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The registry store opens anew in the temporary home.
+        CloseRegistryKeys();
         CMemoryLog::Instance().SetLogFolder(m_Logs.Path());
         g_GameCreateParameters = CGameCreateParameters();
         g_ToolTipManagerShutDown = false;
@@ -116,8 +123,11 @@ protected:
         g_GameCreateParameters = CGameCreateParameters();
         delete g_ToolTipManager;
         g_ToolTipManager = nullptr;
+        CloseRegistryKeys();
     }
 
+    // The profiles and the registry store go to a temporary home.
+    CTempHome m_Home;
     CAppTempFolder m_Logs;
     CRecordingObserver m_Observer;
 };
@@ -265,7 +275,35 @@ TEST_F(MainControlTest, InitRunsItsStepsInOrder)
     EXPECT_EQ(control.m_Flags & 0x206, 0x206);
     EXPECT_EQ(control.m_FadeState, 0);
     EXPECT_EQ(control.m_FadeRemaining, -1);
-    // The profile list made no default profile: no first-start card.
+    // No profile was stored: the profile list made a default one, current,
+    // and the main menu asks for its name on the first-start card.
+    ASSERT_NE(control.m_PlayerProfiles->GetCurrentProfile(), nullptr);
+    EXPECT_TRUE(control.m_PlayerProfiles->HasMadeDefaultProfile());
+    ASSERT_EQ(control.m_MainMenuListener->GetCardHistory().size(), 2u);
+    EXPECT_STREQ(control.m_MainMenuListener->GetCardHistory()[0].GetString(), "MAIN_MENU_CARD_START");
+    EXPECT_STREQ(control.m_MainMenuListener->GetCardHistory()[1].GetString(), "MAIN_MENU_CARD_FIRST_START");
+    control.ShutDown();
+}
+
+TEST_F(MainControlTest, InitSelectsTheStoredProfileWithoutTheFirstStartCard)
+{
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    std::filesystem::create_directories(folder);
+    for (const int32 id : {12, 7}) {
+        CPlayerProfile profile;
+        profile.m_ProfileID = id;
+        profile.m_Name = CZQStringW(id == 12 ? u"Twelve" : u"Seven");
+        UpdateProfileAuthenticationCode(&profile);
+        ASSERT_TRUE(WriteProfileFile(folder + "/" + std::to_string(id) + ".profile", profile));
+    }
+    ASSERT_NE(*GetUserRegistryKey(), nullptr);
+    ASSERT_TRUE(WriteRegistryDword(u"selectedProfile", *GetUserRegistryKey(), 12));
+    CMainControl control;
+    control.Init();
+    EXPECT_EQ(control.m_PlayerProfiles->GetProfileCount(), 2);
+    EXPECT_EQ(control.m_PlayerProfiles->GetCurrentProfileID(), 12);
+    EXPECT_TRUE(control.GetProfileName() == CZQStringW(u"Twelve"));
+    EXPECT_FALSE(control.m_PlayerProfiles->HasMadeDefaultProfile());
     ASSERT_EQ(control.m_MainMenuListener->GetCardHistory().size(), 1u);
     EXPECT_STREQ(control.m_MainMenuListener->GetCardHistory()[0].GetString(), "MAIN_MENU_CARD_START");
     control.ShutDown();

@@ -47,7 +47,8 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
 // which the main thread steps at its own frames' sync points (one step per
 // counted tick, but not between the ticks of a frame), and each script
 // module's file time, the time its file got on this machine, which only the
-// check for edited scripts reads.
+// check for edited scripts reads, and the id of the machine's own player
+// profile that started the game.
 inline std::string SharedState(const std::string& text)
 {
     std::string kept;
@@ -57,7 +58,7 @@ inline std::string SharedState(const std::string& text)
         const char* name = nullptr;
         for (const char* candidate :
              {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency", "m_TendencyTick",
-              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime"}) {
+              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime", "InitialProfileID"}) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;

@@ -4,6 +4,7 @@
 #include "engine/files/CryptUtils.h"
 #include "engine/services/FileChangeManager.h"
 #include "engine/services/SocketManager.h"
+#include "online/ProfileFile.h"
 
 #include "AppTestSupport.h"
 
@@ -41,6 +42,7 @@ protected:
     {
         CloseRegistryKeys();
         CCryptUtils::ResetKeys();
+        ResetProfileAuthenticationKey();
         CFileChangeManager::SetWatchThreadsEnabled(true);
         CSocketManager::Instance()->SetBasePort(CSocketManager::kDefaultBasePort);
     }
@@ -135,4 +137,20 @@ TEST_F(ServiceSettingsTest, TheBasePortMovesEveryChannelWithinItsRange)
         EXPECT_EQ(CSocketManager::Instance()->GetBasePort(), c.m_Used) << c.m_Stored;
         EXPECT_EQ(CSocketManager::Instance()->GetChannelPort(14), c.m_Used + 14) << c.m_Stored;
     }
+}
+
+// The profile files' key is an installation value: without it the project's
+// default holds, with it a profile coded under the default is not authentic.
+TEST_F(ServiceSettingsTest, TheProfileKeyIsTheStoredText)
+{
+    CPlayerProfile profile;
+    profile.m_ProfileID = 3;
+    UpdateProfileAuthenticationCode(&profile);
+    ApplyServiceSettings(m_Settings, m_Key);
+    EXPECT_TRUE(IsProfileAuthentic(&profile));
+    ASSERT_TRUE(WriteRegistryString(m_Key, kProfileKeyValue, CZQStringW(u"Schl\u00fcssel")));
+    ApplyServiceSettings(m_Settings, m_Key);
+    EXPECT_FALSE(IsProfileAuthentic(&profile));
+    UpdateProfileAuthenticationCode(&profile);
+    EXPECT_TRUE(IsProfileAuthentic(&profile));
 }

@@ -706,6 +706,11 @@ std::vector<SMenuWindow> MainMenuWindows()
 #undef QUOR_GEN_NAMED
 #undef QUOR_GEN_ARRAY
 #undef QUOR_GEN_ARRAY_NAMES
+    // The first-start card's OK button takes the typed name.
+    for (SMenuWindow& window : windows) {
+        if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
+            window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
+    }
     return windows;
 }
 

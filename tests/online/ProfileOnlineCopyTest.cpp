@@ -1,0 +1,162 @@
+#include "online/PlayerProfiles.h"
+#include "online/ProfileFile.h"
+
+#include "tests/online/OnlineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+
+// Every request ends with the given result at once; replacements keep their
+// bytes for the test.
+class CAnsweringClient : public IOnlineClient
+{
+public:
+    explicit CAnsweringClient(EOnlineResult result) : m_Result(result) {}
+    EOnlineResult Begin(SOnlineRequest& request) override
+    {
+        m_Kinds.push_back(request.m_Kind);
+        if (request.m_Kind == EOnlineTaskKind::Replacement)
+            m_Stored = request.m_Data;
+        return m_Result;
+    }
+    EOnlineResult Poll(SOnlineRequest& /*request*/) override { return m_Result; }
+
+    EOnlineResult m_Result;
+    std::vector<EOnlineTaskKind> m_Kinds;
+    std::vector<BYTE> m_Stored;
+};
+
+void RunQueue(COnlineServiceWrapper& wrapper)
+{
+    for (int32 i = 0; i < 100 && !wrapper.IsEmpty(); ++i)
+        wrapper.Step();
+}
+
+size_t FileCount(const std::string& folder)
+{
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// A profile with an online copy goes only when the copy's removal finished;
+// without a connection it stays.
+TEST(ProfileOnlineCopyTest, AProfileWithAnAccountGoesOnlyWhenItsOnlineRemovalFinished)
+{
+    for (const EOnlineResult result : {EOnlineResult::Succeeded, EOnlineResult::Failed, EOnlineResult::NoConnection}) {
+        COnlineTempFolder folder;
+        COnlineServiceWrapper wrapper;
+        CAnsweringClient client(result);
+        wrapper.SetClient(&client);
+        CPlayerProfiles profiles(&wrapper);
+        profiles.SetProfilesFolder(folder.Path());
+        const int32 kept = profiles.CreateProfile();
+        const int32 online = profiles.CreateProfile();
+        profiles.SelectProfile(kept);
+        SetProfileOnlineAccountName(profiles.FindProfile(online), CZQStringW(u"acc"));
+        ASSERT_TRUE(profiles.SaveProfile(online));
+
+        profiles.DeleteProfileWithOnlineCopy(online, CZQStringW(u"pw"), nullptr);
+        EXPECT_NE(profiles.FindProfile(online), nullptr);
+        RunQueue(wrapper);
+        const bool removed = result == EOnlineResult::Succeeded;
+        EXPECT_EQ(profiles.FindProfile(online) == nullptr, removed) << static_cast<int>(result);
+        EXPECT_EQ(std::filesystem::exists(profiles.GetProfilePath(online)), !removed);
+        EXPECT_EQ(profiles.GetCurrentProfileID(), kept);
+    }
+}
+
+TEST(ProfileOnlineCopyTest, WithoutAnAccountTheProfileGoesAtOnce)
+{
+    COnlineTempFolder folder;
+    COnlineServiceWrapper wrapper;
+    CPlayerProfiles profiles(&wrapper);
+    profiles.SetProfilesFolder(folder.Path());
+    const int32 id = profiles.CreateProfile();
+    const int32 other = profiles.CreateProfile();
+    profiles.SelectProfile(other);
+    profiles.DeleteProfileWithOnlineCopy(id, CZQStringW(), nullptr);
+    EXPECT_EQ(profiles.FindProfile(id), nullptr);
+    EXPECT_TRUE(wrapper.IsEmpty());
+}
+
+// Storing online writes the record through a unique temporary file that is
+// gone afterwards, and queues log-in, replacement and log-out.
+TEST(ProfileOnlineCopyTest, StoringOnlineSendsTheProfileImageAndLeavesNoTemporaryFile)
+{
+    COnlineTempFolder folder;
+    COnlineServiceWrapper wrapper;
+    CAnsweringClient client(EOnlineResult::Succeeded);
+    wrapper.SetClient(&client);
+    CPlayerProfiles profiles(&wrapper);
+    profiles.SetProfilesFolder(folder.Path());
+    const int32 id = profiles.CreateProfile();
+    profiles.SelectProfile(id);
+    // Without an account nothing is queued.
+    EXPECT_FALSE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
+    SetProfileOnlineAccountName(profiles.GetCurrentProfile(), CZQStringW(u"acc"));
+    UpdateProfileAuthenticationCode(profiles.GetCurrentProfile());
+    ASSERT_TRUE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
+    EXPECT_EQ(FileCount(folder.Path()), 0u);
+    RunQueue(wrapper);
+    EXPECT_EQ(client.m_Kinds, (std::vector<EOnlineTaskKind> {EOnlineTaskKind::Login, EOnlineTaskKind::Replacement,
+                                                             EOnlineTaskKind::Logout}));
+    CPlayerProfile sent;
+    ASSERT_TRUE(ReadProfileImage(client.m_Stored.data(), client.m_Stored.size(), sent));
+    EXPECT_EQ(sent.m_ProfileID, id);
+    EXPECT_TRUE(IsProfileAuthentic(&sent));
+}
+
+// A downloaded copy replaces the local profile unless that is synchronised;
+// one that is not authentic is dropped.
+TEST(ProfileOnlineCopyTest, DownloadedCopiesNeverReplaceASynchronisedProfile)
+{
+    COnlineTempFolder folder;
+    CPlayerProfile copy;
+    copy.m_ProfileID = 77;
+    copy.m_Name = CZQStringW(u"Online");
+    UpdateProfileAuthenticationCode(&copy);
+    std::vector<BYTE> image;
+    ASSERT_TRUE(BuildProfileImage(copy, image));
+
+    struct SCase {
+        bool m_LocalSynchronised;
+        bool m_Taken;
+    };
+    for (const SCase c : {SCase {false, true}, SCase {true, false}}) {
+        COnlineServiceWrapper wrapper;
+        CPlayerProfiles profiles(&wrapper);
+        profiles.SetProfilesFolder(folder.Path());
+        profiles.m_Profiles[77].m_ProfileID = 77;
+        profiles.m_Profiles[77].m_Name = CZQStringW(u"Local");
+        profiles.m_Profiles[77].m_Synchronized = c.m_LocalSynchronised;
+        // The fake client answers the download with the image.
+        struct CDownloadClient : IOnlineClient {
+            std::vector<BYTE> m_Image;
+            EOnlineResult Begin(SOnlineRequest& request) override
+            {
+                request.m_Data = m_Image;
+                return EOnlineResult::Succeeded;
+            }
+            EOnlineResult Poll(SOnlineRequest&) override { return EOnlineResult::Succeeded; }
+        } download;
+        download.m_Image = image;
+        wrapper.SetClient(&download);
+        wrapper.QueueDownload(CZQStringW(u"77.profile"));
+        RunQueue(wrapper);
+        profiles.TakeDownloadedProfiles();
+        EXPECT_EQ(profiles.FindProfile(77)->m_Name == CZQStringW(u"Online"), c.m_Taken);
+        EXPECT_TRUE(profiles.FindProfile(77)->m_Synchronized);
+    }
+}

@@ -145,10 +145,10 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
 // TODO: least forms of the actions whose services are not built yet: the
-// world manager's next ship and warehouse, the reselection, the camera on
-// the selection and the icons of the selection and its player (issue "HUD
-// tool bar, world window and placement"); the page layouts and the list
-// box sort have no open issue yet. They do nothing until those land.
+// reselection, the camera on the selection and the icons of the selection
+// and its player (issue "HUD tool bar, world window and placement"); the
+// page layouts and the list box sort have no open issue yet. They do
+// nothing until those land.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
     {                                                                                                          \
@@ -170,18 +170,18 @@ QUOR_MAINLISTENER_WAITING(OnSortListbox)
 
 int32 CMainListener::OnSelectNextShip(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
-    // TODO: the world manager's cycling through the local player's ships
-    // (issue "HUD tool bar, world window and placement"); the mode is read.
-    (void)GetModifierSelectMode();
+    CGameEngine* engine = Engine();
+    if (CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr)
+        world->CycleShips(GetModifierSelectMode());
     return 1;
 }
 
 int32 CMainListener::OnSelectNextWarehouse(const CGUIListenerMessage& /*message*/,
                                            const CGUIEventContext& /*context*/)
 {
-    // TODO: the world manager's cycling through the local player's
-    // warehouses (issue "HUD tool bar, world window and placement").
-    (void)GetModifierSelectMode();
+    CGameEngine* engine = Engine();
+    if (CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr)
+        world->CycleWarehouses(GetModifierSelectMode());
     return 1;
 }
 

@@ -27,6 +27,8 @@
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/InGameListeners.h"
+#include "menus/objectmenus/ShipMenu.h"
+#include "menus/objectmenus/WarehouseMenu.h"
 #include "online/OnlineServices.h"
 
 #include <cstdlib>
@@ -370,10 +372,23 @@ int32 CActionBarListener::ResolveArmyHomeBase(int32 hid) const
 
 int32 CActionBarListener::ResolveSlotObjectHID(int32 hid) const
 {
-    // TODO: the warehouse menu's load modes and the ship the ship menu shows
-    // (the issue "Object menus' foundation and the warehouse menu" and the
-    // ship menu's issue) are not readable yet: no load frame counts as
-    // open, so the HID stays as it is.
+    CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
+    CHandle* object = GetHandleByHID(hid, world);
+    CWarehousemenuListener* warehouseMenu = GetWarehouseMenuListener(m_Engine);
+    if (object == nullptr || warehouseMenu == nullptr)
+        return hid;
+    const CPropertyDataContainer* data = object->GetPropertyData();
+    // Loading from the warehouse: the slot stands for the ship the ship menu shows.
+    if (data != nullptr && data->GetWarehouse() != nullptr &&
+        warehouseMenu->m_DisplayMode == CWarehousemenuListener::kModeLoadFromWarehouse) {
+        CGUIListener* entry = GetShipMenuListener(m_Engine);
+        const auto* shipMenu =
+            entry != nullptr ? static_cast<const CShipmenuListener*>(static_cast<ObjectmenuShipBase*>(entry)) : nullptr;
+        return shipMenu != nullptr && shipMenu->m_ShownShipHID > 0 ? shipMenu->m_ShownShipHID : hid;
+    }
+    // TODO: the object a ship lies at (the ship's docking, issue "Object
+    // menus' foundation and the warehouse menu") is not kept yet, so a ship
+    // loading from its warehouse keeps its own HID.
     return hid;
 }
 

@@ -14,6 +14,7 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/BuildMenuPage.h"
@@ -90,6 +91,10 @@ int32 RunDragSaveAndClick(const std::string& commandLine)
     Bar()->UpdateRowVisibility();
     if (!Shown("ACTION_BAR"))
         return Fail(7, "the HUD does not show the action bar");
+    // The HUD-button presets name icons of the data set.
+    for (const int32 position : {21, 22, 23})
+        if (!GetIconManager()->HasIcon(CIconKey{Bar()->GetEntries()[static_cast<size_t>(position)].m_guid, 0}))
+            return Fail(21, "a preset's icon is not in the data set");
 
     OpenBuildMenuPage(engine, kFirstResidentsPage);
     if (!framesUntil(10, [&] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); }))

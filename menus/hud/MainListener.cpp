@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -338,20 +339,8 @@ int32 CMainListener::OnTakeScreenshot(const CGUIListenerMessage& /*message*/, co
 
 int32 CMainListener::OnToggleMenu(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
 {
-    CGameEngine* engine = Engine();
-    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
-    CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr;
-    if (world == nullptr || toolBar == nullptr)
-        return 1;
-    CGUIWndFrame* frame = GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>(CZQString(Text(message, 0).c_str()));
-    const bool wasVisible = frame != nullptr && frame->IsVisible(false);
-    toolBar->ResetHUD();
-    world->ClearSelection(true);
-    toolBar->ApplyPendingRefresh();
-    world->UpdateSelectionTargets(false);
-    toolBar->CloseOpenPanels();
-    if (frame != nullptr)
-        frame->SetVisible(!wasVisible, true, false);
+    // The action bar's panel switch: one operation for the bar, the menus and the console.
+    CActionBarListener::ToggleHUDPanel(Engine(), Text(message, 0).c_str());
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// The action bar through the program's own path on the bundled map: a
-// building button of the build menu dragged onto the bar's first slot
+// The action bar through the program's own path on the bundled map: the
+// menu button opens the build menu, a building button of it dragged onto
+// the bar's first slot
 // fills it with that building; the quick save and load of the main control
 // keep the entry (with the build slot's icon space), and a click on the
 // slot of the loaded game starts the building's placement.
@@ -13,7 +14,9 @@
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/hud/ActionBar.h"
@@ -96,9 +99,31 @@ int32 RunDragSaveAndClick(const std::string& commandLine)
         if (!GetIconManager()->HasIcon(CIconKey{Bar()->GetEntries()[static_cast<size_t>(position)].m_guid, 0}))
             return Fail(21, "a preset's icon is not in the data set");
 
+    // The menu button opens the build menu.
+    CGUIWnd* menuButtons = GetGUIElementMap().FindWnd("MENUBUTTONS");
+    if (menuButtons != nullptr && !menuButtons->IsVisible())
+        menuButtons->SetVisible(true);
+    if (!framesUntil(60, [&] {
+            CGUIWnd* opener = GetGUIElementMap().FindWnd("BUILDMENU_BUTTON");
+            return opener != nullptr && opener->IsEnabled() && Shown("BUILDMENU_BUTTON");
+        }))
+        return Fail(22, "the menu buttons show no enabled build menu button");
+    frames(1);
+    const POINT opener = CentreOf("BUILDMENU_BUTTON");
+    QuorTest::ClickWindowAt(opener.x, opener.y);
+    if (!framesUntil(10, [&] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); })) {
+        CGUIWnd* button0 = GetGUIElementMap().FindWnd("BUILDMENU_BUTTON");
+        const RECT r = button0->GetScreenRect(false);
+        CGUIWnd* under = CGUICore::GetInstance()->GetDesktop()->FindWindowAt(
+            POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        std::fprintf(stderr, "clicked (%d, %d); build menu %d; under %s\n", static_cast<int>(opener.x),
+                     static_cast<int>(opener.y), Shown("BUILDMENU") ? 1 : 0,
+                     under != nullptr && under->GetAccessID() ? under->GetAccessID() : "-");
+        return Fail(8, "the menu button does not open the build menu");
+    }
     OpenBuildMenuPage(engine, kFirstResidentsPage);
     if (!framesUntil(10, [&] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); }))
-        return Fail(8, "the build menu does not show");
+        return Fail(23, "the build menu's first residents' page does not show");
     const char* source = Shown("BUILDMENU_BUTTON_1") ? "BUILDMENU_BUTTON_1" : "BUILDMENU_BUTTON_0";
     CGUIWndButton* button = nullptr;
     if (!GetGUIElementMap().GetElement(CZQString(source), button) || button->GetIconGUID() <= 0)

@@ -24,7 +24,7 @@ constexpr int32 kRowHeight = 44;
 constexpr int32 kPerRow = 9;
 constexpr int32 kQuickSlot = 48;
 constexpr int32 kScreenWidth = 1280;
-constexpr int32 kScreenHeight = 720;
+constexpr int32 kScreenHeight = 1024;
 constexpr int32 kQuickPitch = 56;
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
 

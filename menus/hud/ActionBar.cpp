@@ -102,6 +102,8 @@ RECT IconSpace(int32 left, int32 top, int32 right, int32 bottom) { return RECT{l
 // Untoggles a button and leaves it a plain button.
 void ResetToggle(CGUIWndButton* button)
 {
+    if (button == nullptr)
+        return;
     button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
     button->SetToggled(false, false);
     button->RemoveButtonFlags(CGUIWndButton::kFlagToggleButton);
@@ -109,6 +111,8 @@ void ResetToggle(CGUIWndButton* button)
 
 void ShowToggled(CGUIWndButton* button, bool toggled)
 {
+    if (button == nullptr)
+        return;
     button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
     button->SetToggled(toggled, false);
 }
@@ -160,11 +164,13 @@ CActionBarListener::CActionBarListener(CGameEngine* engine) : m_Engine(engine)
 {
     for (int32 i = 1; i <= 9; ++i)
         m_Slots.Add(("QUICK_ACCESS_SLOT" + std::to_string(i)).c_str());
-    const char* background = SlotButton(0)->GetBackgroundName();
+    // Without a GUI (its dummies gone) the lookups answer null.
+    const CGUIWndButton* first = SlotButton(0);
+    const char* background = first != nullptr ? first->GetBackgroundName() : nullptr;
     m_State.m_defaultBackgroundFile = background != nullptr ? background : "";
     for (int32 i = 0; i < kSlotPositions; ++i) {
         FadeOutSlotHighlight(i);
-        SlotButton(i)->SetVisible(false, true, false);
+        Show(SlotButton(i), false);
     }
     for (CButtonBarConfig& entry : m_State.m_buttonBarConfig)
         entry.m_backgroundFile = m_State.m_defaultBackgroundFile;
@@ -574,15 +580,18 @@ int32 CActionBarListener::UpdateActionButtons()
             break;
         }
     CGUIWndButton* toggle = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(m_ToggleActionBookPanel);
-    if (last >= 0) {
+    CGUIWndLabel* anchorPiece = last >= 0 ? m_BackgroundRight[static_cast<size_t>(last)] : nullptr;
+    if (toggle == nullptr)
+        return 1;
+    if (last >= 0 && anchorPiece != nullptr) {
         toggle->SetVisible(true, true, false);
         const RECT rect = toggle->GetRect(false);
-        const RECT anchor = m_BackgroundRight[static_cast<size_t>(last)]->GetRect(false);
+        const RECT anchor = anchorPiece->GetRect(false);
         toggle->SetRect(anchor.left, anchor.top, anchor.left + (rect.right - rect.left),
                         anchor.top + (rect.bottom - rect.top));
         ShowToggled(GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(m_ActionBookButton),
                     IsFrameVisible("ACTION_BUTTON_BOOK_FRAME"));
-    } else {
+    } else if (last < 0) {
         toggle->SetVisible(false, true, false);
     }
     return 1;
@@ -603,12 +612,14 @@ void CActionBarListener::ApplyRowVisibility()
 
 void CActionBarListener::ApplySlotIcon(int32 position)
 {
-    SlotButton(position)->SetIconGUID(m_State.m_buttonBarConfig[static_cast<size_t>(position)].m_guid, false);
+    if (CGUIWndButton* button = SlotButton(position))
+        button->SetIconGUID(m_State.m_buttonBarConfig[static_cast<size_t>(position)].m_guid, false);
 }
 
 void CActionBarListener::SetEnabledByIslandPresence(int32 position)
 {
-    SlotButton(position)->SetEnabled(HasObjectsOnAnyIsland());
+    if (CGUIWndButton* button = SlotButton(position))
+        button->SetEnabled(HasObjectsOnAnyIsland());
 }
 
 void CActionBarListener::UpdateSlotButton(int32 position)
@@ -616,6 +627,8 @@ void CActionBarListener::UpdateSlotButton(int32 position)
     if (position < 0 || position >= kSlotPositions)
         return;
     CGUIWndButton* button = SlotButton(position);
+    if (button == nullptr)
+        return;
     CButtonBarConfig& entry = m_State.m_buttonBarConfig[static_cast<size_t>(position)];
     button->GetTextElement().SetTextGUID(-1, true);
     ResetToggle(button);
@@ -731,7 +744,7 @@ void CActionBarListener::RefreshAllSlots()
             ClearSlot(i);
             continue;
         }
-        SlotButton(i)->SetVisible(true, true, false);
+        Show(SlotButton(i), true);
         FadeInSlotHighlight(i);
         if (entry.m_type == kBuild)
             entry.m_iconspace = IconSpace(4, 4, 0, 0);
@@ -744,6 +757,8 @@ void CActionBarListener::ApplySlotLook(int32 position)
     CGUIWndButton* button = SlotButton(position);
     const CButtonBarConfig& entry = m_State.m_buttonBarConfig[static_cast<size_t>(position)];
     SetSlotBackground(position, entry.m_backgroundFile);
+    if (button == nullptr)
+        return;
     button->StoreStateToolTip(entry.m_tooltipID, 0, kToolTipNumber);
     button->StoreStateToolTip(entry.m_tooltipDisabledID, 1, kToolTipNumber);
     button->StoreStateToolTip(entry.m_tooltipPressedID, 2, kToolTipNumber);
@@ -756,14 +771,18 @@ void CActionBarListener::SetSlotBackground(int32 position, const CZQString& name
 {
     CGUIWndButton* button = SlotButton(position);
     const CZQString kept = name;
-    button->ReleaseBackground();
-    button->SetBackground(kept.GetString());
+    if (button != nullptr) {
+        button->ReleaseBackground();
+        button->SetBackground(kept.GetString());
+    }
     m_State.m_buttonBarConfig[static_cast<size_t>(position)].m_backgroundFile = kept;
 }
 
 void CActionBarListener::BindObjectToolTip(int32 position, int32 guid, int32 hid)
 {
     CGUIWndButton* button = SlotButton(position);
+    if (button == nullptr)
+        return;
     CGUIToolTipSetting copy = button->GetToolTipSetting();
     copy.m_TextFormat.SetFirstGUID(guid);
     copy.m_TextFormat.SetFirstHID(hid);
@@ -792,7 +811,7 @@ void CActionBarListener::ClearSlot(int32 position)
         return;
     FadeOutSlotHighlight(position);
     SetSlotBackground(position, m_State.m_defaultBackgroundFile);
-    SlotButton(position)->SetVisible(false, true, false);
+    Show(SlotButton(position), false);
 }
 
 void CActionBarListener::FadeInSlotHighlight(int32 position)
@@ -828,7 +847,10 @@ int32 CActionBarListener::FindSlotAtPoint(const POINT& point)
     int32 bestX = 0;
     int32 bestY = 0;
     for (int32 i = 0; i < static_cast<int32>(m_Slots.GetCount()); ++i) {
-        const RECT rect = SlotButton(i)->GetScreenRect(false);
+        CGUIWndButton* button = SlotButton(i);
+        if (button == nullptr)
+            continue;
+        const RECT rect = button->GetScreenRect(false);
         const int32 cx = rect.left + (rect.right - rect.left) / 2;
         const int32 cy = rect.top + (rect.bottom - rect.top) / 2;
         const int32 dx = std::abs(cx - point.x);
@@ -867,7 +889,7 @@ void CActionBarListener::OnDragOver(CGUIWndButton* button, const POINT& point)
         return;
     if (IsRightClickMenuOn()) {
         CGUIWndLabel* label = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(m_QuickAccessLabel);
-        CGUIWnd* parent = label->GetParent();
+        CGUIWnd* parent = label != nullptr ? label->GetParent() : nullptr;
         if (parent != nullptr) {
             const RECT own = label->GetRect(false);
             const RECT outer = parent->GetRect(false);
@@ -877,10 +899,10 @@ void CActionBarListener::OnDragOver(CGUIWndButton* button, const POINT& point)
             const int32 top = (outer.bottom - outer.top) / 2 - h / 2;
             label->SetRect(left, top, left + w, top + h);
         }
-        label->SetVisible(true, true, false);
+        Show(label, true);
     }
     for (int32 i = 0; i < kSlotPositions; ++i)
-        SlotButton(i)->SetVisible(true, true, false);
+        Show(SlotButton(i), true);
     const int32 slot = FindSlotAtPoint(point);
     const int32 last = m_State.m_lastDropSlotCandidate;
     if (slot == last)
@@ -920,7 +942,7 @@ int32 CActionBarListener::OnDrop(CGUIWndButton* button, const POINT& point)
     }
     for (int32 i = 0; i < kSlotPositions; ++i)
         if (m_State.m_buttonBarConfig[static_cast<size_t>(i)].IsEmpty()) {
-            SlotButton(i)->SetVisible(false, true, false);
+            Show(SlotButton(i), false);
             FadeOutSlotHighlight(i);
         }
     CGUISequenceManager::StartOnCore(kDropSequence, "complete",

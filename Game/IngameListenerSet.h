@@ -28,6 +28,7 @@ public:
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kSetWindowListener = 15;
+    static constexpr int32 kActionBarListener = 17;
     static constexpr int32 kActionButtonBook = 18;
     static constexpr int32 kRightClickFrameListener = 19;
     static constexpr int32 kMenuButtonsListener = 21;

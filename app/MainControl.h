@@ -816,6 +816,10 @@ private:
         int64 GetAccumulatedPlayTime() override;
         std::map<int32, int32>* GetSoundSlots() override { return &m_Owner->m_MusicHandles; }
         bool IsActionKeyActive(const char* functionName, int32 mode) override;
+        void SetGameSpeed(int64 speed) override { m_Owner->m_GameSpeed = speed; }
+        void TakeScreenshot() override { m_Owner->TakeScreenshotStep(true); }
+        void QuickSave() override { m_Owner->QuickSave(); }
+        void QuickLoad() override { m_Owner->QuickLoad(false); }
         void SetScriptFlag(int32 flag, bool on) override;
         void SetKeyBlocked(int32 code, bool blocked) override;
         // The key layout the console's bindings use.

@@ -5,6 +5,7 @@
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/Buildmenu.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
@@ -33,6 +34,8 @@ CQuorToolBar* CreateToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 CGUIListener* CreateSetWindowListener(CGameEngine* engine) { return new CSetWindowListener(engine); }
 
 CGUIListener* CreateInfobar(CGameEngine* engine) { return new CInfobarListener(engine); }
+
+CGUIListener* CreateActionBar(CGameEngine* engine) { return new CActionBarListener(engine); }
 
 // The level start hands the build menu its blink sequence right after
 // making it.
@@ -114,6 +117,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kActionBarListener, &CreateActionBar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kRightClickFrameListener, &CreateRightClickFrame);

@@ -27,6 +27,7 @@
 #include "app/DispatcherGameEngine.h"
 #include "Game/Island/Island.h"
 #include "Game/IngameListenerSet.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
@@ -922,4 +923,10 @@ void CGameEngine::ReplaceStrategyMap(CStrategyMapWrapper* map)
 CInfobarListener* CGameEngine::GetInfobar() const
 {
     return m_ListenerSet ? dynamic_cast<CInfobarListener*>(m_ListenerSet->Get(CIngameListenerSet::kInfobar)) : nullptr;
+}
+
+CActionBarListener* CGameEngine::GetActionBar() const
+{
+    return m_ListenerSet ? dynamic_cast<CActionBarListener*>(m_ListenerSet->Get(CIngameListenerSet::kActionBarListener))
+                         : nullptr;
 }

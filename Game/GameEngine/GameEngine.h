@@ -28,6 +28,7 @@
 #include "world/WorldArea.h"
 
 #include <algorithm>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class CQuestLog;
 class CQuorToolBar;
 class CInGameListenerSet;
 class CInfobarListener;
+class CActionBarListener;
+struct SActionBarState;
 class CStrategyMapWrapper;
 class CRandomMapGenerator;
 class CThirdMessageList;
@@ -155,6 +158,14 @@ public:
         (void)mode;
         return false;
     }
+    // The main control's game speed becomes the 20.12 value; nothing
+    // without a main control.
+    virtual void SetGameSpeed(int64 speed) { (void)speed; }
+    // The main control's screenshot request, quick save and quick load
+    // (which asks first); nothing without a main control.
+    virtual void TakeScreenshot() {}
+    virtual void QuickSave() {}
+    virtual void QuickLoad() {}
 };
 
 // Sees the steps of the simulation step as they run.
@@ -513,6 +524,10 @@ public:
     // The info bar of the listener set; null before the level start or
     // without the program's creators.
     CInfobarListener* GetInfobar() const;
+    CActionBarListener* GetActionBar() const;
+    // The action bar's state read from a savegame for the level's bar; null
+    // when the level starts without one.
+    const SActionBarState* GetLoadedActionBarState() const { return m_GUIState.m_LoadedActionBar.get(); }
     // The info bar's lists a loaded game read before the level start made
     // the bar; the bar takes them when it is made.
     std::map<int32, std::vector<int32>>& GetLoadedWareSlots() { return m_GUIState.m_LoadedWareSlots; }
@@ -671,9 +686,8 @@ private:
     // listeners: saved state.
     struct SGUIState
     {
-        CZQString m_DefaultBackgroundFile;
-        int32 m_LastDropSlotCandidate = -1;
-        std::vector<int32> m_ButtonBarConfig;
+        // The action bar's entries of a game read before its bar exists.
+        std::shared_ptr<SActionBarState> m_LoadedActionBar;
         std::map<int32, std::vector<int32>> m_LoadedWareSlots;
     };
     SGUIState m_GUIState;

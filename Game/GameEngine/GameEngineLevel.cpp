@@ -24,6 +24,7 @@
 #include "gui/managers/BlinkManager.h"
 #include "gui/text/TextEngine.h"
 #include "menus/StrategyMapWrapper.h"
+#include "menus/hud/ActionBar.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"
 #include "world/RandomMapGenerator.h"
@@ -224,12 +225,18 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     // The in-game listeners of the level, the placement input among them.
     if (!m_ListenerSet)
         m_ListenerSet = new CInGameListenerSet();
+    // A new game's bar starts with its presets, a loaded one's with the
+    // entries read; the bar takes them when it is made.
+    if (!savegame)
+        m_GUIState.m_LoadedActionBar.reset();
     m_ListenerSet->Create(this);
-    // The build menu's creator hands it the blink sequence.
-    // TODO: the action bar's drop listener, the diplomacy menu's layout and
-    // the level's own texts and icons come with the GUI issues ("Build menu,
-    // action bar with its drop target, the right-click quick-access frame");
-    // they have no classes yet.
+    m_GUIState.m_LoadedActionBar.reset();
+    // The build menu's creator hands it the blink sequence; the action bar
+    // takes drops from here on.
+    if (CActionBarListener* bar = GetActionBar())
+        bar->RegisterDropInterface();
+    // TODO: the diplomacy menu's layout and the level's own texts and icons
+    // come with the GUI issues; they have no classes yet.
     NotifyLevelStep("BlinkManager");
     CBlinkManager* blink = CBlinkManager::GetInstance();
     // A loaded game's first blinks were read with it and stay as saved.

@@ -23,6 +23,7 @@
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
 #include "menus/StrategyMapWrapper.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/Infobar.h"
 
 #include <cstdio>
@@ -134,15 +135,22 @@ bool CGameEngine::SerializeTriggerEngine(CInOut& ar)
 
 bool CGameEngine::SerializeGUIState(CInOut& ar)
 {
-    // TODO: the action bar's listener comes with the issue "Build menu,
-    // action bar with its drop target, the right-click quick-access frame";
-    // its elements are kept with their member names until then.
-    const int32 optional = ar.IsReading() ? CInOut::OPTIONAL : 0;
+    // The action bar's entries: its listener's own members. A read keeps
+    // them for the bar of the level that starts next (the listener set is
+    // made after the read) and hands them to a bar that exists already.
     bool ok = Member(ar, "m_actionBarListener", [&] {
-        ar.SerializeString("m_defaultBackgroundFile", m_GUIState.m_DefaultBackgroundFile, optional);
-        ar.SerializeInt("m_lastDropSlotCandidate", m_GUIState.m_LastDropSlotCandidate, optional);
-        ar.SerializeArrayMember("m_buttonBarConfig", m_GUIState.m_ButtonBarConfig, optional);
-        return true;
+        if (!ar.IsReading()) {
+            if (CActionBarListener* bar = GetActionBar())
+                return bar->SerializeState(ar);
+            SActionBarState kept = m_GUIState.m_LoadedActionBar ? *m_GUIState.m_LoadedActionBar : SActionBarState();
+            return kept.Serialize(ar);
+        }
+        auto read = std::make_shared<SActionBarState>();
+        const bool done = read->Serialize(ar);
+        m_GUIState.m_LoadedActionBar = read;
+        if (CActionBarListener* bar = GetActionBar())
+            bar->TakeState(*read);
+        return done;
     });
     // The info bar's slot lists; a game loaded before the bar exists keeps
     // them for the bar to take at the level start.

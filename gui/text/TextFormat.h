@@ -28,6 +28,8 @@ public:
     void SetDefaultIconGUID(int32 guid) { m_Unset1[0] = guid; }
     // The first GUID parameter is the one the icon tags show.
     void SetFirstGUID(int32 guid) { SetDefaultIconGUID(guid); }
+    // The object the HID tags of the text name.
+    void SetFirstHID(int32 hid) { m_Unset2[0] = hid; }
 
     // A menu edits a window's format on a copy and assigns it back whole.
     CTextFormat Copy() const { return *this; }

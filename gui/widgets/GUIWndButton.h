@@ -140,6 +140,15 @@ public:
     void SetIconStretch(bool on) { m_Setting.m_IconStretch = on; }
     void SetStateToolTip(int32 baseGuid, int32 state, int32 number);
     void StoreStateToolTip(int32 guid, int32 state, int32 number);
+    // The text GUID of a state's tool tip: 1 disabled, 2 pressed, else normal.
+    int32 GetStateToolTipGUID(int32 state) const
+    {
+        if (state == 1)
+            return m_Setting.m_DisabledToolTip.m_TextGUID;
+        if (state == 2)
+            return m_Setting.m_PressedToolTip.m_TextGUID;
+        return m_Setting.m_NormalToolTip.m_TextGUID;
+    }
     void SetIconInsets(int32 left, int32 top, int32 right, int32 bottom);
     RECT GetIconInsets() const;
     void SetUseOwnIconColor(bool on) { m_Setting.m_UseOwnIconColor = on; }

@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/ToolTipManager.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -145,10 +146,10 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
 // TODO: least forms of the actions whose services are not built yet: the
-// world manager's next ship and warehouse, the reselection, the camera on
-// the selection and the icons of the selection and its player (issue "HUD
-// tool bar, world window and placement"); the page layouts and the list
-// box sort have no open issue yet. They do nothing until those land.
+// reselection, the camera on the selection and the icons of the selection
+// and its player (issue "HUD tool bar, world window and placement"); the
+// page layouts and the list box sort have no open issue yet. They do
+// nothing until those land.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
     {                                                                                                          \
@@ -170,18 +171,18 @@ QUOR_MAINLISTENER_WAITING(OnSortListbox)
 
 int32 CMainListener::OnSelectNextShip(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
-    // TODO: the world manager's cycling through the local player's ships
-    // (issue "HUD tool bar, world window and placement"); the mode is read.
-    (void)GetModifierSelectMode();
+    CGameEngine* engine = Engine();
+    if (CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr)
+        world->CycleShips(GetModifierSelectMode());
     return 1;
 }
 
 int32 CMainListener::OnSelectNextWarehouse(const CGUIListenerMessage& /*message*/,
                                            const CGUIEventContext& /*context*/)
 {
-    // TODO: the world manager's cycling through the local player's
-    // warehouses (issue "HUD tool bar, world window and placement").
-    (void)GetModifierSelectMode();
+    CGameEngine* engine = Engine();
+    if (CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr)
+        world->CycleWarehouses(GetModifierSelectMode());
     return 1;
 }
 
@@ -338,20 +339,8 @@ int32 CMainListener::OnTakeScreenshot(const CGUIListenerMessage& /*message*/, co
 
 int32 CMainListener::OnToggleMenu(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
 {
-    CGameEngine* engine = Engine();
-    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
-    CQuorToolBar* toolBar = engine != nullptr ? engine->GetToolBar() : nullptr;
-    if (world == nullptr || toolBar == nullptr)
-        return 1;
-    CGUIWndFrame* frame = GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>(CZQString(Text(message, 0).c_str()));
-    const bool wasVisible = frame != nullptr && frame->IsVisible(false);
-    toolBar->ResetHUD();
-    world->ClearSelection(true);
-    toolBar->ApplyPendingRefresh();
-    world->UpdateSelectionTargets(false);
-    toolBar->CloseOpenPanels();
-    if (frame != nullptr)
-        frame->SetVisible(!wasVisible, true, false);
+    // The action bar's panel switch: one operation for the bar, the menus and the console.
+    CActionBarListener::ToggleHUDPanel(Engine(), Text(message, 0).c_str());
     return 1;
 }
 

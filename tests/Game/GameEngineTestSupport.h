@@ -5,6 +5,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "app/Dispatcher.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,20 @@ public:
     bool IsWindowShown(const char* name) override { return m_ShownWindow == name; }
     int32 CountHumanSlots() override { return m_HumanSlots; }
     void EndAutomaticBuildPhase() override { ++m_AutomaticBuildEnds; }
-    // Only the Shift key's action is held, while the test says so.
+    // The Shift key's action is held while the test says so, and the
+    // actions the test holds.
     bool IsActionKeyActive(const char* functionName, int32 /*mode*/) override
     {
-        return m_ShiftHeld && std::string(functionName) == "KD_SHIFT_BUTTON";
+        return (m_ShiftHeld && std::string(functionName) == "KD_SHIFT_BUTTON") ||
+               m_HeldKeys.count(functionName) != 0;
     }
     bool m_ShiftHeld = false;
+    std::set<std::string> m_HeldKeys;
+    void SetGameSpeed(int64 speed) override { m_GameSpeed = speed; }
+    void TakeScreenshot() override { m_MainControlCalls.push_back("screenshot"); }
+    void QuickSave() override { m_MainControlCalls.push_back("quicksave"); }
+    void QuickLoad() override { m_MainControlCalls.push_back("quickload"); }
+    std::vector<std::string> m_MainControlCalls;
 
     CZQStringW m_SaveName;
     int32 m_SaveNameCount = 0;

@@ -5,6 +5,7 @@
 
 #include "app/GUIActionNames.h"
 #include "gui/core/MenuNumbers.h"
+#include "menus/hud/ActionBar.h"
 #include "menus/hud/Buildmenu.h"
 #include "menus/hud/MainListener.h"
 
@@ -66,6 +67,16 @@ TEST(MenuEventIdsTest, TheBuildMenusEventsHaveTheIdsOfTheirSortedNames)
 #undef QUOR_TEST_EVENT
     ASSERT_EQ(events.size(), static_cast<size_t>(BuildmenuBase::kEventCount));
     ExpectDerivedIds(MenuNumbers::kBuildmenu, events);
+}
+
+TEST(MenuEventIdsTest, TheActionBarsEventsHaveTheIdsOfTheirSortedNames)
+{
+    std::vector<SEvent> events;
+#define QUOR_TEST_EVENT(number, name, handler) events.push_back({name, number});
+    QUOR_ACTIONBAR_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+    ASSERT_EQ(events.size(), static_cast<size_t>(ActionBarBase::kEventCount));
+    ExpectDerivedIds(MenuNumbers::kActionBar, events);
 }
 
 TEST(MenuEventIdsTest, TheMainListenersOrdinaryActionsFollowTheirNamesAndTheFiveImmediateOnesCloseTheTable)

@@ -192,4 +192,7 @@ TEST_F(BundledAssetsTest, BundledTypesReadTheirGroupValues)
     ASSERT_NE(g_pGUIBalancing, nullptr);
     EXPECT_EQ(g_pGUIBalancing->GetStreetWidthVariation().size(), 4u);
     EXPECT_EQ(g_pGUIBalancing->GetMaxQuicksaveIndexCount(), 3);
+    // The action bar's dialog has two rows of nine slots, each with its pieces.
+    EXPECT_EQ(g_pGUIBalancing->GetActionBarRowSize(), 9);
+    EXPECT_EQ(g_pGUIBalancing->GetActionBarBackgrounds(), 18);
 }

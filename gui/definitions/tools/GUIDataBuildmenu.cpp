@@ -50,7 +50,8 @@ std::string Button(const std::string& id, const std::string& templ, int32 left, 
 std::string BuildButton(const std::string& id)
 {
     return Button(id, "BUILD_BUTTON_TEMPLATE", 0, 0, kButton, kButton,
-                  "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"STARTBUILD", ""}}) +
+                  "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" +
+                      Handler("OnLeftClick", {{"STARTBUILD", ""}}) +
                       Handler("OnRightClick", {{"STARTBUILD_FROM_SHIP", ""}}));
 }
 

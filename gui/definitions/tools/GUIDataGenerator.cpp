@@ -304,7 +304,8 @@ bool WriteIconSheets(const std::filesystem::path& root)
     return true;
 }
 
-// Object GUIDs on the interface sheet, each with the variations 0, 0x40 and 0x80.
+// Object GUIDs on the interface sheet, each with the variations 0, 0x40 and
+// 0x80, and the HUD buttons on the HUD sheet.
 bool WriteIconDefinitions(const std::filesystem::path& root)
 {
     const int32 guids[] = {1000001, 1000002, 1000003};
@@ -315,6 +316,15 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         entry.m_GUID = guid;
         for (const int32 variation : {0, 0x40, 0x80})
             entry.m_Icons.push_back(CIconFileVariation{1, cell++, variation});
+        entries.push_back(entry);
+    }
+    // The HUD buttons the action bar's presets show: build menu, tear down
+    // and pipette, on cells of the HUD sheet (file 0).
+    const std::pair<int32, int32> hudButtons[] = {{7000, 0}, {7005, 1}, {7006, 2}};
+    for (const auto& [guid, hudCell] : hudButtons) {
+        CIconFileEntry entry;
+        entry.m_GUID = guid;
+        entry.m_Icons.push_back(CIconFileVariation{0, hudCell, 0});
         entries.push_back(entry);
     }
     const std::filesystem::path path = root / "data/config/game/icons.xml";
@@ -1568,7 +1578,8 @@ int main(int argc, char** argv)
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
-                   WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root)
+                   WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
+                   WriteActionBar(root)
                ? 0
                                                                                                              : 1;
 }

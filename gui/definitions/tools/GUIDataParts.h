@@ -60,3 +60,7 @@ bool WriteBuildmenu(const std::filesystem::path& root);
 
 // The production, military and shipyard menus and the menu buttons.
 bool WriteProductionMenus(const std::filesystem::path& root);
+
+// The action bar's and the right-click frame's dialogs, the slot template,
+// backgrounds and sequences.
+bool WriteActionBar(const std::filesystem::path& root);

@@ -226,12 +226,11 @@ std::string MilitaryBuildingMenu()
                      inside);
 }
 
-// The row of menu buttons; a click opens its menu's frame.
+// The row of menu buttons under the info bar; a click opens its menu's
+// frame (or closes it) in place of the other panels.
 std::string MenuButtons()
 {
-    const auto opens = [](const char* frame) {
-        return Handler("OnLeftClick", {{"SETVISIBLE", std::string(frame) + ";true"}});
-    };
+    const auto opens = [](const char* frame) { return Handler("OnLeftClick", {{"TOGGLE_MENU", frame}}); };
     const auto button = [&](const char* name, int32 left, const std::string& inside) {
         return Element("BUTTON", name, left, 4, 44, 44, std::string(kToggle) + inside);
     };
@@ -247,7 +246,7 @@ std::string MenuButtons()
                 std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CURRENTMENU_TEXT_LABEL", 4, 52, 284, 20, "");
     return std::string("<FRAME>\n<ACCESSID>MENUBUTTONS</ACCESSID>\n<PATHID>Menubuttons</PATHID>\n") +
-           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(980, 4, 292, 76) +
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(980, 94, 292, 76) +
            "<HIDDEN>1</HIDDEN>\n<ZORDER>150</ZORDER>\n" + Updates("UPDATE_MENUBUTTONS") + inside + "</FRAME>\n";
 }
 } // namespace

@@ -371,6 +371,10 @@ int32 COceanGrid::Init()
     GridTargets[0] = CreateUniqueRenderTarget(Engine, GridTargetWidth, GridTargetHeight, kFormatA32B32G32R32F, 0, kColourOnly);
     GridTargets[1] = CreateUniqueRenderTarget(Engine, GridTargetWidth, GridTargetHeight,
                                               tenth ? kFormatA8 : kFormatA32B32G32R32F, 0, kColourOnly);
+    // A front that can not draw into one alpha byte takes the float format.
+    if (!GridTargets[1] && tenth)
+        GridTargets[1] = CreateUniqueRenderTarget(Engine, GridTargetWidth, GridTargetHeight, kFormatA32B32G32R32F, 0,
+                                                  kColourOnly);
     if (textures) {
         TEXTURE_DESC heights;
         heights.Format = kFormatA8;

@@ -556,3 +556,29 @@ TEST_F(OceanGridEngine, OceanGridTheGpuHeightsAreTheCpuHeights)
     }
     EXPECT_GT(compared, 50);
 }
+
+// On the tenth version the wave map is read through a staging copy and the
+// software filtering define stays away.
+TEST_F(OceanGridEngine, OceanGridTheTenthVersionReadsTheWaveMapThroughAStagingCopy)
+{
+    ASSERT_TRUE(Start(false, 3));
+    const float eye[3] = {0.0f, 30.0f, -40.0f};
+    const float target[3] = {0.0f, 0.0f, 0.0f};
+    Camera(eye, target);
+    Settings(3);
+    Frame();
+    COceanGrid* ocean = Ocean();
+    ASSERT_NE(ocean, nullptr);
+    ASSERT_GT(ocean->GetWaveMapWidth(), 0u);
+    const float* map = ocean->GetWaveMap();
+    ASSERT_NE(map, nullptr);
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (uint32 i = 0; i < ocean->GetWaveMapWidth() * ocean->GetWaveMapHeight(); ++i) {
+        lowest = std::min(lowest, map[i]);
+        highest = std::max(highest, map[i]);
+    }
+    EXPECT_LT(lowest, highest) << "the noise of waves_height.png, not zeros";
+    EXPECT_FALSE(Engine()->m_pDevice->GetShaderDefines()->HasDefine("HIGH_PRECISION_SOFTWARE_BILINEAR_FILTERING"));
+    EXPECT_GT(ocean->GetDisplacementPasses(), 0);
+}

@@ -6,7 +6,8 @@
 // (half the depth below sea level per patch vertex); techniques 4 to 7 take
 // the depth of cTrnChunkData1.w. The waves follow cWaterTime as the chunk
 // water's CPU height query does; cTexture0 is the sky's cube map, cTexture1
-// the wave normals. The four techniques of each kind follow the shadow
+// the wave normals. The sea leaves the frame's second (depth) target
+// alone. The four techniques of each kind follow the shadow
 // quality bits and shade alike.
 #include "shared.fxh"
 
@@ -79,7 +80,7 @@ void main()
 }
 }
 
-#define CHUNK_PASS(VERTEX) pass P0 { VertexShader = VERTEX; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
+#define CHUNK_PASS(VERTEX) pass P0 { VertexShader = VERTEX; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; ColorWriteEnable1 = 0; }
 
 technique Water0 < string VertexDecl = "p2t2,t1"; > { CHUNK_PASS(VS_Depth) }
 technique Water1 < string VertexDecl = "p2t2,t1"; > { CHUNK_PASS(VS_Depth) }

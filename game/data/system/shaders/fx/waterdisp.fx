@@ -5,7 +5,8 @@
 // (cTexture2, two layers moved by cWaveSpeed1), mirrors the sky's cube map
 // (cTexture0) and the reflection map (cTexture7), and sees the refraction map
 // (cTexture6) through the water when the water defines ask for them.
-// Techniques 0 to 3 follow the shadow quality bits; the sea receives no
+// The sea writes no depth, so it leaves the frame's second (depth) target
+// alone. Techniques 0 to 3 follow the shadow quality bits; the sea receives no
 // shadow map of its own, so they shade alike.
 #include "shared.fxh"
 
@@ -33,7 +34,7 @@ void main()
 {
     float2 texel = (inPosition * (GRID_SIZE - 1.0) + 0.5) / GRID_SIZE;
     float4 displaced = tex2Dlod(sDisplacement, float4(texel, 0.0, 0.0));
-    vShallow = tex2Dlod(sSecondary, float4(texel, 0.0, 0.0)).r;
+    vShallow = tex2Dlod(sSecondary, float4(texel, 0.0, 0.0)).a;
     float4 world = float4(displaced.x, displaced.y, displaced.z, 1.0);
     vWorld = world.xyz;
     // The engine hands its row-vector matrices over transposed: the matrix
@@ -73,7 +74,7 @@ void main()
 }
 }
 
-#define WATER_PASS pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
+#define WATER_PASS pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; ColorWriteEnable1 = 0; }
 
 technique Water0 < string VertexDecl = "p2"; > { WATER_PASS }
 technique Water1 < string VertexDecl = "p2"; > { WATER_PASS }

@@ -5,7 +5,7 @@
 // of the wave-height map (cTexture0) moved by the phases of cWaveSpeed0,
 // times the coast map's depth (cTexture1, red). COLOR0 holds the world
 // position (x, height, z) and the coast depth, COLOR1 the coast map's blue
-// channel (the shallow-water ratio) for the drawing shader.
+// channel (the shallow-water ratio, in red and alpha) for the drawing shader.
 #include "shared.fxh"
 
 float4 cWaveLength;
@@ -93,7 +93,8 @@ void main()
     float4 coast = (1.0 - f.y) * ((1.0 - f.x) * c00 + f.x * c10) + f.y * ((1.0 - f.x) * c01 + f.x * c11);
     float height = (a * b * cWaveHeight.x - 0.5 * cWaveHeight.x + 0.2 * cWaveHeight.y) * coast.r;
     outDisplacement = float4(p.x, height, p.y, coast.r);
-    outSecondary = float4(coast.b, coast.g, coast.a, 1.0);
+    // The shallow ratio in alpha too: the tenth version's target holds alpha only.
+    outSecondary = float4(coast.b, coast.g, coast.a, coast.b);
 }
 }
 

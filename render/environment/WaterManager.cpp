@@ -581,5 +581,9 @@ void CWaterManager::ReleaseProjectedGridResources(CProjectedGridOcean& water)
         water.Arrays[i] = nullptr;
         water.Counts[i] = 0;
     }
+    water.WaveMapWidth = 0;
+    water.WaveMapHeight = 0;
+    water.CoastMapWidth = 0;
+    water.CoastMapHeight = 0;
     water.GridRecords.clear();
 }

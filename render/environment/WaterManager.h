@@ -107,10 +107,9 @@ public:
     // 0 and (0, 1, 0) while there is none.
     float GetWaveHeight(float x, float z) const;
     void GetWaveNormal(float x, float z, float normal[3]) const;
-    // TODO: least form (the issue "The scene's lights and shadows and the
-    // sea"): the two wave-height values come with the projected grid's wave
-    // maps; until then the sea has no height.
-    float GetWaveHeightSum() const { return 0.0f; }
+    // The sum of the two wave-height values (amplitude and lift): the
+    // render objects' water line is a quarter of it.
+    float GetWaveHeightSum() const { return m_WaveDescription.WaveHeight[0] + m_WaveDescription.WaveHeight[1]; }
     // The ocean object of kind 0 or 1; null while the settings ask for the other or none.
     CProjectedGridOcean* GetProjectedGridOcean() const { return m_pOcean.get(); }
     CChunkWater* GetChunkWater() const { return m_pChunkWater.get(); }

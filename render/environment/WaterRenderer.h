@@ -2,7 +2,6 @@
 // The water renderer, one of the render engine's renderers: the ocean in the
 // main pass, after the Direct3D 10 back end's copies of the scene for a
 // back-buffer refraction.
-// The drawers of the two ocean kinds are least forms (see OceanWater.h).
 
 #include "render/environment/OceanWater.h"
 #include "render/renderers/Renderer.h"

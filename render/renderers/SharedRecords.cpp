@@ -89,6 +89,8 @@ ProjectedGridWater& InitProjectedGridWater(ProjectedGridWater& water, CRenderEng
     InitWaterDescription(water.Waves);
     water.Flags[0] = false;
     water.Flags[1] = false;
+    for (int32& handle : water.WaveHandles)
+        handle = -1;
     for (int32& handle : water.GridHandles)
         handle = -1;
     for (CRenderTarget*& target : water.GridTargets)

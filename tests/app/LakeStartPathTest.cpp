@@ -161,11 +161,12 @@ int32 StartTheBundledLake(const std::string& commandLine)
     CTexture* ripples = lakes ? lakes->GetRippleTexture() : nullptr;
     if (!failed && (!ripples || !ripples->HasDeviceTexture() || ripples->Current.Width != 64 >> dropped))
         failed = 14;
-    // The default water quality makes the projected-grid ocean, flagged for
-    // its first build, and no chunk water.
+    // The default water quality makes the projected-grid ocean, whose first
+    // frames built its coast map over the map's terrain, and no chunk water.
     auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
     if (!failed && (!water || water->GetWaterKind() != 0 || !water->GetProjectedGridOcean() ||
-                    !water->GetProjectedGridOcean()->NeedsRebuild() || water->GetChunkWater()))
+                    water->GetProjectedGridOcean()->NeedsRebuild() ||
+                    water->GetProjectedGridOcean()->GetCoastMapWidth() <= 0 || water->GetChunkWater()))
         failed = 15;
     if (failed)
         std::fprintf(stderr, "lake start: check %d failed\n", failed);

@@ -1800,7 +1800,8 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
         const int32 middle = chunk.vertexCount / 2;
         const TerrainVertex& vertex = chunk.Vertex(middle, middle);
         const GroundTexture* ground = terrain->GetGroundTextures().Find(data->GetLayers()[0].TextureId);
-        if (!ground || vertex.normal[1] < 0.98f)
+        // The sea covers the ground below its waves.
+        if (!ground || vertex.normal[1] < 0.98f || vertex.height < 0.5f)
             continue;
         const float centre[3] = {node->boxMin.x + 8.0f, vertex.height, node->boxMin.z + 8.0f};
         int32 x = 0;
@@ -1850,10 +1851,17 @@ int32 RunBundledMapTerrainOnScreen(const std::string& commandLine)
     if (!renderer->m_pShader)
         return 5;
     app.BeginFrameLoop();
+    // The red chunks are drawn without depth: the sea drawn after them would
+    // cover them, so the level's frames leave the water out (its start
+    // clears the skip bits, so they are set again each frame).
     for (int32 frame = 0; frame < 200 && renderer->m_ChunksDrawn == 0; ++frame) {
+        layer.SetRenderSkipBits(0x2);
         clock.Advance(CMainControl::kTickLength);
         app.RunFrame();
     }
+    layer.SetRenderSkipBits(0x2);
+    clock.Advance(CMainControl::kTickLength);
+    app.RunFrame();
     auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
     auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
     CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
@@ -2686,7 +2694,10 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     const float up[3] = {0.0f, 0.0f, 1.0f};
     const float target[3] = {bounds.m_Centre[0], bounds.m_Centre[1], bounds.m_Centre[2]};
     const float eye[3] = {target[0], target[1] + kHeight, target[2]};
+    // The models are the subject: the sea, which would cover the frame's
+    // clear corners, is left out of these frames.
     for (int32 frame = 0; frame < 4; ++frame) {
+        layer.SetRenderSkipBits(0x2);
         camera->SetUpEyeAndTarget(up, 0.0f, eye, target, 0);
         camera->CommitCamera();
         app.RunFrame();

@@ -6,6 +6,8 @@
 // chain). Colours are eight hex digits RRGGBBAA. Recipes:
 //   flat C | split C C (left, right) | checker CELL C C | gradient C C (top
 //   to bottom) | normal (128, 128, 255) | noise SEED CELL (grey value noise)
+//   | alphanoise SEED CELL (the same noise in the alpha channel too, for
+//   maps loaded as single-channel alpha)
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
 //   bands top to bottom, the n-th in the n-th colour) | cube C C C C C C
 //   (faces +X, -X, +Y, -Y, +Z, -Z) | bar X WIDTH C C (a vertical bar of the
@@ -139,7 +141,7 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
     } else if (recipe == "checker") {
         if (!(args >> cell) || cell < 1 || !colour(a) || !colour(b))
             return false;
-    } else if (recipe == "noise") {
+    } else if (recipe == "noise" || recipe == "alphanoise") {
         if (!(args >> seed >> cell) || cell < 1)
             return false;
     } else if (recipe == "bar") {
@@ -172,13 +174,13 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
                     ++t;
                 auto mix = [t](uint8 from, uint8 to) { return uint8((from * (255 - t) + to * t + 127) / 255); };
                 c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
-            } else if (recipe == "noise") {
+            } else if (recipe == "noise" || recipe == "alphanoise") {
                 // Bilinear between lattice values, in integers.
                 int32 gx = x / cell, gy = y / cell, fx = x % cell, fy = y % cell;
                 int32 top = Lattice(seed, gx, gy) * (cell - fx) + Lattice(seed, gx + 1, gy) * fx;
                 int32 bottom = Lattice(seed, gx, gy + 1) * (cell - fx) + Lattice(seed, gx + 1, gy + 1) * fx;
                 uint8 v = uint8((top * (cell - fy) + bottom * fy) / (cell * cell));
-                c = {v, v, v, 255};
+                c = {v, v, v, recipe == "alphanoise" ? v : uint8(255)};
             }
             Put(level, width, x, y, c);
         }

@@ -38,6 +38,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "app/Console.h"
+#include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/GameCommands.h"
 #include "app/GameJobs.h"
@@ -421,6 +422,11 @@ int main(int argc, char** argv)
             break;
         }
         clock.Advance(100);
+        // The peers test the lock-step, not the picture: the sea's passes and
+        // grid are left out of their frames (set again each frame, since the
+        // level's start clears the skip bits).
+        if (app.m_AL)
+            app.m_AL->SetRenderSkipBits(0x2);
         if (app.RunFrame()) {
             status = 6;
             break;

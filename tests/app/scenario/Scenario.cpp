@@ -23,6 +23,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Player.h"
+#include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MyCmd.h"
@@ -198,6 +199,11 @@ int main(int argc, char** argv)
             break;
         }
         clock.Advance(kTickMs);
+        // The run is about the world, not its picture: the sea's passes and
+        // grid are left out of its thousands of frames (the level's start
+        // clears the skip bits, so they are set before every frame).
+        if (app.m_AL)
+            app.m_AL->SetRenderSkipBits(0x2);
         if (app.RunFrame()) {
             std::fprintf(stderr, "the program quit\n");
             status = 6;

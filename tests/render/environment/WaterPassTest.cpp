@@ -364,7 +364,11 @@ TEST_F(WaterManagerPasses, APassThatCanNotBindItsTargetLeavesTheSceneCameraAsItW
 TEST_F(WaterManagerPasses, ThePassesClearTheirTargetsAndTheFrameKeepsItsOwn)
 {
     ASSERT_TRUE(Start());
-    Camera();
+    // Looking up at the sky: the passes run, but no sea is on screen to
+    // cover the frame's clear colour.
+    const float eye[3] = {0.0f, 30.0f, -40.0f};
+    const float sky[3] = {0.0f, 80.0f, 0.0f};
+    CurrentCamera(Writer(), 61, eye, sky);
     Settings(3, true, false, false);
     Frame();
     Frame();
@@ -598,7 +602,7 @@ TEST_F(WaterManagerPasses, TheSettingsChooseTheOceanKindAndItsDrawer)
         EXPECT_EQ(renderer->GetProjectedGridDrawer() != nullptr, c.grid) << c.quality;
         EXPECT_EQ(renderer->GetChunkWaterDrawer() != nullptr, c.chunk) << c.quality;
         if (CProjectedGridOcean* ocean = water->GetProjectedGridOcean()) {
-            EXPECT_TRUE(ocean->NeedsRebuild()) << c.quality << ": a new grid is built at its first frame";
+            EXPECT_FALSE(ocean->NeedsRebuild()) << c.quality << ": a new grid builds its coast map at its first frame";
             EXPECT_EQ(ocean->Engine, Engine()) << c.quality;
             EXPECT_EQ(ocean->GridTargetWidth, 230) << c.quality;
         }

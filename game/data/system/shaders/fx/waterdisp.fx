@@ -1,0 +1,82 @@
+// The projected-grid ocean's mesh. A vertex is its grid (u, v); the vertex
+// shader reads its world position and wave height from the displacement
+// target (cTexture4) and the shallow-water ratio from the second target
+// (cTexture5). The pixel shader lights the water from the wave normals
+// (cTexture2, two layers moved by cWaveSpeed1), mirrors the sky's cube map
+// (cTexture0) and the reflection map (cTexture7), and sees the refraction map
+// (cTexture6) through the water when the water defines ask for them.
+// The sea writes no depth, so it leaves the frame's second (depth) target
+// alone. Techniques 0 to 3 follow the shadow quality bits; the sea receives no
+// shadow map of its own, so they shade alike.
+#include "shared.fxh"
+
+float4 cWaveLength;
+float4 cWaveSpeed1;
+float4 cReciprocalGridSize;
+float4 cWaterColor = {0.2, 0.4, 0.5, 1};
+
+#define GRID_SIZE float2(230.0, 280.0)
+
+samplerCUBE sSky = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2D sNormal = sampler_state { Texture = <cTexture2>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+sampler2D sDisplacement = sampler_state { Texture = <cTexture4>; MinFilter = POINT; MagFilter = POINT; MipFilter = NONE; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2D sSecondary = sampler_state { Texture = <cTexture5>; MinFilter = POINT; MagFilter = POINT; MipFilter = NONE; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2D sRefraction = sampler_state { Texture = <cTexture6>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2D sReflection = sampler_state { Texture = <cTexture7>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+
+vertex_shader VS {
+in float2 inPosition : POSITION;
+out float3 vWorld;
+out float4 vClip;
+out float vShallow;
+#include "default.fxm"
+void main()
+{
+    float2 texel = (inPosition * (GRID_SIZE - 1.0) + 0.5) / GRID_SIZE;
+    float4 displaced = tex2Dlod(sDisplacement, float4(texel, 0.0, 0.0));
+    vShallow = tex2Dlod(sSecondary, float4(texel, 0.0, 0.0)).a;
+    float4 world = float4(displaced.x, displaced.y, displaced.z, 1.0);
+    vWorld = world.xyz;
+    // The engine hands its row-vector matrices over transposed: the matrix
+    // comes first.
+    vClip = mul(cMtxViewProj, world);
+    gl_Position = ApplyTexelOffset(vClip);
+}
+}
+
+pixel_shader PS {
+in float3 vWorld;
+in float4 vClip;
+in float vShallow;
+out float4 outColor : COLOR0;
+void main()
+{
+    float2 st = vWorld.xz * cWaveLength.y;
+    float3 n0 = tex2D(sNormal, st + float2(cWaveSpeed1.x, 0.0)).rgb * 2.0 - 1.0;
+    float3 n1 = tex2D(sNormal, st * 0.8 - float2(cWaveSpeed1.z, 0.0)).rgb * 2.0 - 1.0;
+    float3 normal = normalize(float3(n0.x + n1.x, 2.0, n0.y + n1.y));
+    float3 eye = normalize(vWorld - cCamPosition.xyz);
+    float3 mirrored = reflect(eye, normal);
+    float fresnel = saturate(pow(1.0 - saturate(dot(-eye, normal)), 4.0));
+    float3 sky = texCUBE(sSky, mirrored).rgb;
+    float light = saturate(dot(normal, -normalize(cLgtDirection.xyz))) * 0.5 + 0.5;
+    float3 colour = cWaterColor.rgb * light;
+    float2 screen = vClip.xy / max(vClip.w, 0.0001) * float2(0.5, -0.5) + 0.5;
+#ifdef WATER_REFRACTION_ENABLED
+    colour = lerp(tex2D(sRefraction, screen + normal.xz * 0.02).rgb, colour, 0.6);
+#endif
+#ifdef WATER_REFLECTION_ENABLED
+    sky = lerp(sky, tex2D(sReflection, screen + normal.xz * 0.02).rgb, 0.5);
+#endif
+    colour = lerp(colour, sky, fresnel * 0.6);
+    // Shallow water near the coast shows more of the ground.
+    outColor = float4(colour, lerp(0.6, 0.95, saturate(1.0 - vShallow)));
+}
+}
+
+#define WATER_PASS pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; ColorWriteEnable1 = 0; }
+
+technique Water0 < string VertexDecl = "p2"; > { WATER_PASS }
+technique Water1 < string VertexDecl = "p2"; > { WATER_PASS }
+technique Water2 < string VertexDecl = "p2"; > { WATER_PASS }
+technique Water3 < string VertexDecl = "p2"; > { WATER_PASS }

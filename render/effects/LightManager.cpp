@@ -299,9 +299,10 @@ int32 CLightManager::AddLight(CLight* light)
 {
     if (!light || light->IsRegistered())
         return 0;
+    // Every light joins with a fresh box, whether a tree files it or not.
+    light->UpdateLightBounds();
     switch (light->m_Description.m_Type) {
     case CLight::LT_POINT:
-        light->UpdateLightBounds();
         if (!m_Tree.Insert(light, RectMin(*light), RectMax(*light)))
             return 0;
         light->m_Flags |= CLight::kFlagRegistered;

@@ -70,8 +70,11 @@ TEST_F(LightManagerTest, ASecondSunReplacesTheFirstWhichCanNoLongerBeRemoved)
     EXPECT_EQ(m_Lights.AddLight(first), 1);
     EXPECT_EQ(m_Lights.AddLight(first), 0) << "registered twice";
     EXPECT_EQ(m_Lights.GetSun(), first);
+    sun.m_Position[1] = 50.0f;
+    second->SetLightDescription(sun);
     EXPECT_EQ(m_Lights.AddLight(second), 1);
     EXPECT_EQ(m_Lights.GetSun(), second);
+    EXPECT_EQ(second->m_BoundsMax[1], 50.0f) << "its box follows its place as it joins";
     EXPECT_FALSE(first->IsRegistered());
     EXPECT_EQ(m_Lights.RemoveLight(first), 0);
     EXPECT_EQ(m_Lights.GetSun(), second);

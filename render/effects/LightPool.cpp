@@ -1,18 +1,18 @@
 #include "render/effects/LightPool.h"
 
-#include <functional>
+#include <cstdint>
 
 bool CLightPool::Owns(const CLight* light) const
 {
     if (!light)
         return false;
-    const std::less<const SSlot*> before;
+    // By address only: a pointer of no block is never turned into a slot.
+    const auto address = reinterpret_cast<std::uintptr_t>(light);
     for (const std::unique_ptr<SSlot[]>& block : m_Blocks) {
-        const SSlot* first = block.get();
-        const SSlot* end = first + kBlockSize;
-        const auto* slot = reinterpret_cast<const SSlot*>(reinterpret_cast<const uint8*>(light) - offsetof(SSlot, m_Light));
-        if (!before(slot, first) && before(slot, end))
-            return &slot->m_Light == light;
+        const auto first = reinterpret_cast<std::uintptr_t>(&block[0].m_Light);
+        const auto last = reinterpret_cast<std::uintptr_t>(&block[kBlockSize - 1].m_Light);
+        if (address >= first && address <= last)
+            return (address - first) % sizeof(SSlot) == 0;
     }
     return false;
 }

@@ -679,7 +679,7 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
         break;
     case RC_CREATE_LIGHT:
         if (lights && CanStoreObject(id)) {
-            CLight* light = lights->TakeLight();
+            CLight* light = lights->AllocateLight();
             SetObjectSlot(id, light, 13);
             light->SetLightDescription(RecordArgument<SLightDescription>(arguments[1]));
             light->ComputeLightRange();
@@ -689,8 +689,8 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
         auto* light = static_cast<CLight*>(TakeObjectSlot(id, 13));
         if (light && light->m_pManager) {
             CLightManager* owner = light->m_pManager;
-            owner->SwitchOff(light);
-            owner->ReturnLight(light);
+            owner->RemoveLight(light);
+            owner->FreeLight(light);
         }
         break;
     }
@@ -700,20 +700,20 @@ void CGameInterface::ExecuteCameraLightCommand(int32 opcode, const SRenderArgume
             // A light in the set leaves it while it changes and is filed again by its new bounds.
             const bool inSet = light->IsLit();
             if (inSet)
-                light->m_pManager->SwitchOff(light);
+                light->m_pManager->RemoveLight(light);
             light->SetLightDescription(description);
             light->ComputeLightRange();
             if (inSet)
-                light->m_pManager->SwitchOn(light);
+                light->m_pManager->AddLight(light);
         }
         break;
     case RC_SWITCH_LIGHT_ON:
         if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager)
-            light->m_pManager->SwitchOn(light);
+            light->m_pManager->AddLight(light);
         break;
     case RC_SWITCH_LIGHT_OFF:
         if (auto* light = static_cast<CLight*>(GetObjectOfKind(id, 13)); light && light->m_pManager)
-            light->m_pManager->SwitchOff(light);
+            light->m_pManager->RemoveLight(light);
         break;
     case RC_SET_LIGHT_MANAGER_PARAMETERS:
         if (lights)

@@ -6,6 +6,7 @@
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/effects/LightManager.h"
 #include "render/models/GrannyFileData.h"
 #include "render/models/ModelManager.h"
 #include "render/resources/Buffer.h"
@@ -92,6 +93,11 @@ void CModelRenderObject::ResetState()
 
 void CModelRenderObject::ReleaseAll()
 {
+    if (m_pLightingData) {
+        if (auto* lights = engine ? dynamic_cast<CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr)
+            lights->FreeLightingData(m_pLightingData);
+        m_pLightingData = nullptr;
+    }
     FreeAnimationRecords(m_Animations);
     m_WindowStart = m_WindowEnd = kOpenTime;
     m_Animations.clear();
@@ -837,6 +843,21 @@ void CModelRenderObject::ComputeBounds(D3DXVECTOR3& centre, D3DXVECTOR3& extents
             out[j] += std::fabs(m_World.m[k][j]) * half[k];
     extents = D3DXVECTOR3(out[0], out[1], out[2]);
     radius = model->m_Radius * m_Scale;
+}
+
+bool CModelRenderObject::SetObjectLights(CLightManager* lights)
+{
+    if (!lights || lights->GetPointLightsPerObject() <= 0)
+        return false;
+    if (!m_pLightingData)
+        m_pLightingData = lights->AllocateLightingData();
+    D3DXVECTOR3 centre;
+    D3DXVECTOR3 extents;
+    float radius = 0.0f;
+    ComputeBounds(centre, extents, radius);
+    const float min[3] = {centre.x - extents.x, centre.y - extents.y, centre.z - extents.z};
+    const float max[3] = {centre.x + extents.x, centre.y + extents.y, centre.z + extents.z};
+    return lights->SetObjectLights(min, max, m_pLightingData);
 }
 
 void CModelRenderObject::GetCenter(D3DXVECTOR3& center)

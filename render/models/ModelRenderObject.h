@@ -19,6 +19,8 @@
 class CConfig;
 class CModelConfig;
 class CModelAnimation;
+class CLightManager;
+class CLightingData;
 class CModelManager;
 class CModelObject;
 class CModelObjectContainer;
@@ -128,6 +130,10 @@ public:
     const float* GetDamageVector() const { return m_DamageVector; }
     // The root configuration's effect start time, -1 when none.
     int32 GetEffectStartTime() const;
+    // Uploads the object's point lights for its world box; true when
+    // constants were written.
+    bool SetObjectLights(CLightManager* lights);
+    const CLightingData* GetLightingData() const { return m_pLightingData; }
 
     CModelObjectContainer* m_pContainer = nullptr;
     // The configuration node the manager waits for.
@@ -172,4 +178,6 @@ private:
     AnimationMap m_Animations;
     DEFORM_SLOT* m_pDeformSlots = nullptr;
     int32 m_DeformSlotCount = 0;
+    // The object's cached point lights, from the light manager's pool.
+    CLightingData* m_pLightingData = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/effects/LightManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/WaterManager.h"
 #include "render/models/ModelManager.h"
@@ -251,6 +252,7 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
     bool changed = true;
     bool materialSet = false;
     CModelManager* manager = Manager();
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
 
     for (uint32 pass = 0; pass < m_PassCount; ++pass) {
         for (CCriterionRenderObject<MATERIAL_CRITERION>* listed : objects) {
@@ -271,6 +273,7 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
                     continue;
             }
             changed |= object->SetObjectConstants();
+            changed |= object->SetObjectLights(lights);
             if (phase == 4 || phase == 5) {
                 float colourA[4];
                 float colourB[4];

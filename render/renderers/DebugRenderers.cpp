@@ -80,14 +80,14 @@ void CLightRenderer::ReleaseObjects()
     ReturnObject(m_Engine, m_pArrow);
 }
 
-int32 CLightRenderer::BuildTreeLines(const SLightTreeNode* root, int32 nodeCount, int32 depthLimit,
+int32 CLightRenderer::BuildTreeLines(const QUAD_NODE<CLight>* root, int32 nodeCount, int32 depthLimit,
                                      std::vector<float>& vertices, bool& stopped)
 {
     stopped = false;
     vertices.clear();
     if (root == nullptr)
         return 0;
-    std::vector<std::pair<const SLightTreeNode*, int32>> stack {{root, 0}};
+    std::vector<std::pair<const QUAD_NODE<CLight>*, int32>> stack {{root, 0}};
     int32 visited = 0;
     while (!stack.empty()) {
         // A cyclic or damaged tree would never empty the stack.
@@ -99,10 +99,10 @@ int32 CLightRenderer::BuildTreeLines(const SLightTreeNode* root, int32 nodeCount
         stack.pop_back();
         ++visited;
         const float height = static_cast<float>(depth) * 0.25f;
-        const float corners[4][3] = {{node->m_Rect[0], height, node->m_Rect[1]},
-                                     {node->m_Rect[2], height, node->m_Rect[1]},
-                                     {node->m_Rect[2], height, node->m_Rect[3]},
-                                     {node->m_Rect[0], height, node->m_Rect[3]}};
+        const float corners[4][3] = {{node->m_Min.x, height, node->m_Min.z},
+                                     {node->m_Max.x, height, node->m_Min.z},
+                                     {node->m_Max.x, height, node->m_Max.z},
+                                     {node->m_Min.x, height, node->m_Max.z}};
         for (int32 side = 0; side < 4; ++side) {
             for (const float* corner : {corners[side], corners[(side + 1) % 4]}) {
                 vertices.insert(vertices.end(), corner, corner + 3);
@@ -111,13 +111,13 @@ int32 CLightRenderer::BuildTreeLines(const SLightTreeNode* root, int32 nodeCount
         }
         if (depth >= depthLimit) {
             bool anyChild = false;
-            for (const SLightTreeNode* child : node->m_Children)
+            for (const QUAD_NODE<CLight>* child : node->m_Children)
                 anyChild = anyChild || child != nullptr;
             if (anyChild)
                 stopped = true;
             continue;
         }
-        for (const SLightTreeNode* child : node->m_Children)
+        for (const QUAD_NODE<CLight>* child : node->m_Children)
             if (child != nullptr)
                 stack.push_back({child, depth + 1});
     }
@@ -137,10 +137,12 @@ void CLightRenderer::Render()
     if (lights == nullptr || debug == nullptr)
         return;
 
-    if (drawTree && lights->GetTreeRoot() != nullptr) {
+    const CQuadTree<CLight>& tree = lights->GetTree();
+    if (drawTree && tree.GetRoot() != nullptr) {
         std::vector<float> vertices;
         bool stopped = false;
-        BuildTreeLines(lights->GetTreeRoot(), lights->GetTreeNodeCount(), lights->GetTreeDepth(), vertices, stopped);
+        // No tree is deeper than it has nodes.
+        BuildTreeLines(tree.GetRoot(), tree.GetNodeCount(), tree.GetNodeCount(), vertices, stopped);
         if (stopped && !m_TreeStopLogged) {
             CLogger::GetInstance()->Printf("Render", "LightRenderer", "Render",
                                            "The light tree has more nodes than it counts: drawn in part.\n");
@@ -151,18 +153,102 @@ void CLightRenderer::Render()
                             nullptr, 1);
     }
 
-    if (!drawLights)
+    if (drawLights)
+        DrawLightShapes();
+}
+
+void CLightRenderer::DrawLightShapes()
+{
+    auto* lights = m_Engine ? dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT)) : nullptr;
+    if (lights == nullptr)
         return;
-    CDebugRenderer* renderer = DebugRendererOf(m_Engine);
-    if (renderer == nullptr)
-        return;
-    float world[16];
     for (const CLight* light : lights->GetLiveLights()) {
-        CDebugRenderObject* shape = ShapeOf(*light, debug);
-        // A shape the debug manager does not give leaves that light out.
-        if (shape != nullptr && LightMatrix(*light, world))
-            renderer->DrawMesh(shape, world, kYellow);
+        switch (light->m_Description.m_Type) {
+        case CLight::LT_POINT:
+            DrawPointLight(*light);
+            break;
+        case CLight::LT_DIRECTIONAL:
+            DrawDirectionalLight(*light);
+            break;
+        case CLight::LT_SPOT:
+            DrawSpotLight(*light);
+            break;
+        default:
+            break;
+        }
     }
+}
+
+int32 CLightRenderer::DrawPointLight(const CLight& light)
+{
+    return light.m_Description.m_Type == CLight::LT_POINT ? DrawShape(light) : 0;
+}
+
+int32 CLightRenderer::DrawSpotLight(const CLight& light)
+{
+    return light.m_Description.m_Type == CLight::LT_SPOT ? DrawShape(light) : 0;
+}
+
+int32 CLightRenderer::DrawDirectionalLight(const CLight& light)
+{
+    return light.m_Description.m_Type == CLight::LT_DIRECTIONAL ? DrawShape(light) : 0;
+}
+
+int32 CLightRenderer::DrawShape(const CLight& light)
+{
+    CDebugManager* debug = DebugManagerOf(m_Engine);
+    CDebugRenderer* renderer = DebugRendererOf(m_Engine);
+    if (debug == nullptr || renderer == nullptr)
+        return 0;
+    // A shape the debug manager does not give leaves that light out.
+    CDebugRenderObject* shape = ShapeOf(light, debug);
+    float world[16];
+    if (shape == nullptr || !LightMatrix(light, world))
+        return 0;
+    std::memcpy(shape->m_World, world, sizeof(world));
+    renderer->DrawMesh(shape, world, shape->m_Colour);
+    return 1;
+}
+
+void CLightRenderer::BuildSpotShape(std::vector<float>& vertices, std::vector<uint16>& indices)
+{
+    // A unit cone of 90 degrees opening from the apex at the origin along
+    // +z: a ring at half length, a ring at the end, four lines from the apex
+    // and four joining the rings.
+    vertices.assign(33 * 3, 0.0f);
+    for (int32 k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * 0.3926991f;
+        const float ring0[3] = {0.5f * std::cos(a), 0.5f * std::sin(a), 0.5f};
+        const float ring1[3] = {std::cos(a), std::sin(a), 1.0f};
+        std::memcpy(&vertices[size_t(k) * 3], ring0, sizeof(ring0));
+        std::memcpy(&vertices[size_t(16 + k) * 3], ring1, sizeof(ring1));
+    }
+    indices.clear();
+    for (uint16 ring = 0; ring < 2; ++ring)
+        for (uint16 k = 0; k < 16; ++k) {
+            indices.push_back(static_cast<uint16>(ring * 16 + (k + 15) % 16));
+            indices.push_back(static_cast<uint16>(ring * 16 + k));
+        }
+    for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4))
+        indices.insert(indices.end(), {uint16(32), k});
+    for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4))
+        indices.insert(indices.end(), {k, static_cast<uint16>(16 + k)});
+}
+
+void CLightRenderer::BuildDirectionShape(std::vector<float>& vertices, std::vector<uint16>& indices)
+{
+    // A unit circle in the xy plane and its axis along +z.
+    vertices.assign(18 * 3, 0.0f);
+    for (int32 k = 0; k < 16; ++k) {
+        const float a = static_cast<float>(k) * 0.3926991f;
+        vertices[size_t(k) * 3] = std::cos(a);
+        vertices[size_t(k) * 3 + 1] = std::sin(a);
+    }
+    vertices[17 * 3 + 2] = 1.0f;
+    indices.clear();
+    for (uint16 k = 0; k < 16; ++k)
+        indices.insert(indices.end(), {static_cast<uint16>((k + 15) % 16), k});
+    indices.insert(indices.end(), {uint16(16), uint16(17)});
 }
 
 CDebugRenderObject* CLightRenderer::ShapeOf(const CLight& light, CDebugManager* debug)
@@ -179,40 +265,17 @@ CDebugRenderObject* CLightRenderer::ShapeOf(const CLight& light, CDebugManager* 
         return nullptr;
     if (type == CLight::LT_POINT) {
         shape->SetSphere(1.0f, 16);
-    } else if (type == CLight::LT_SPOT) {
-        // A unit cone of 90 degrees opening from the apex at the origin
-        // along +z: a ring at half length, a ring at the end, four lines
-        // from the apex and four joining the rings.
-        float vertices[33 * 3] = {};
-        for (int32 k = 0; k < 16; ++k) {
-            const float a = static_cast<float>(k) * 0.3926991f;
-            const float ring0[3] = {0.5f * std::cos(a), 0.5f * std::sin(a), 0.5f};
-            const float ring1[3] = {std::cos(a), std::sin(a), 1.0f};
-            std::memcpy(&vertices[k * 3], ring0, sizeof(ring0));
-            std::memcpy(&vertices[(16 + k) * 3], ring1, sizeof(ring1));
-        }
-        uint16 indices[80];
-        int32 n = 0;
-        for (uint16 ring = 0; ring < 2; ++ring)
-            for (uint16 k = 0; k < 16; ++k) {
-                indices[n++] = static_cast<uint16>(ring * 16 + (k + 15) % 16);
-                indices[n++] = static_cast<uint16>(ring * 16 + k);
-            }
-        for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4)) {
-            indices[n++] = 32;
-            indices[n++] = k;
-        }
-        for (uint16 k = 0; k < 16; k = static_cast<uint16>(k + 4)) {
-            indices[n++] = k;
-            indices[n++] = static_cast<uint16>(16 + k);
-        }
-        shape->SetIndexedLines(vertices, 33, indices, n);
     } else {
-        // A shaft along +z with a head of four lines.
-        static const float kArrow[] = {0, 0, 0, 0, 0, 1, 0.1f, 0, 0.8f, -0.1f, 0, 0.8f, 0, 0.1f, 0.8f, 0, -0.1f, 0.8f};
-        static const uint16 kArrowLines[] = {0, 1, 1, 2, 1, 3, 1, 4, 1, 5};
-        shape->SetIndexedLines(kArrow, 6, kArrowLines, 10);
+        std::vector<float> vertices;
+        std::vector<uint16> indices;
+        if (type == CLight::LT_SPOT)
+            BuildSpotShape(vertices, indices);
+        else
+            BuildDirectionShape(vertices, indices);
+        shape->SetIndexedLines(vertices.data(), static_cast<int32>(vertices.size() / 3), indices.data(),
+                               static_cast<int32>(indices.size()));
     }
+    std::memcpy(shape->m_Colour, kYellow, sizeof(kYellow));
     *slot = shape;
     return shape;
 }

@@ -72,6 +72,10 @@ public:
 
     void OnFileChanged(const CZQString& fileName, int32 userValue) override;
 
+    // While set, the light manager makes the sun's diffuse and ambient
+    // colours white every frame (a developer view of unlit textures).
+    uint8 m_FullBright = 0;
+
     // The default description, on the loader thread while asynchronous
     // loading is on (start-up word 1).
     virtual CTexture* LoadTexture(const char* file);

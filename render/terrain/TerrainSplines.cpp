@@ -144,154 +144,6 @@ SSplineVector CTerrainSpline::ComputeBendVector(float px, float pz) const
     return {};
 }
 
-// ---------------------------------------------------------------- the quad tree
-
-template <class T>
-typename CQuadTree<T>::Node* CQuadTree<T>::TakeNode(Node* parent, const SSplineVector& min, const SSplineVector& max)
-{
-    Node* node = m_Pool.Allocate();
-    node->m_Parent = parent;
-    node->m_Min = min;
-    node->m_Max = max;
-    return node;
-}
-
-template <class T> void CQuadTree<T>::GiveBack(Node* node)
-{
-    node->m_Parent = nullptr;
-    std::fill(std::begin(node->m_Children), std::end(node->m_Children), nullptr);
-    node->m_Items.clear();
-    m_Pool.Free(node);
-}
-
-template <class T> void CQuadTree<T>::Insert(T* item, const SSplineVector& min, const SSplineVector& max)
-{
-    // A box thinner than the size rule's margin would be split for ever.
-    if (!(max.x - min.x > kSizeMargin) || !(max.z - min.z > kSizeMargin))
-        return;
-    if (!m_Root) {
-        m_Root = TakeNode(nullptr, min, max);
-        m_Root->m_Items.insert(item);
-        return;
-    }
-    Grow(min, max);
-    InsertInto(m_Root, item, min, max);
-}
-
-template <class T> void CQuadTree<T>::Grow(const SSplineVector& min, const SSplineVector& max)
-{
-    for (;;) {
-        const SSplineVector a = m_Root->m_Min;
-        const SSplineVector b = m_Root->m_Max;
-        const float w = b.x - a.x;
-        const float h = b.z - a.z;
-        const bool growX = a.x > min.x || max.x > b.x;
-        const bool growZ = a.z > min.z || max.z > b.z;
-        if (!growX && !growZ)
-            return;
-        // An axis that needs no growth grows towards its minus side.
-        const bool plusX = !(a.x > min.x) && max.x > b.x;
-        const bool plusZ = !(a.z > min.z) && max.z > b.z;
-        const SSplineVector newMin {plusX ? a.x : a.x - w, plusZ ? a.z : a.z - h};
-        const SSplineVector newMax {plusX ? b.x + w : b.x, plusZ ? b.z + h : b.z};
-        Node* root = TakeNode(nullptr, newMin, newMax);
-        root->m_Children[(plusX ? 0 : 1) | (plusZ ? 0 : 2)] = m_Root;
-        m_Root->m_Parent = root;
-        m_Root = root;
-    }
-}
-
-template <class T>
-void CQuadTree<T>::InsertInto(Node* node, T* item, const SSplineVector& min, const SSplineVector& max)
-{
-    const float nw = node->m_Max.x - node->m_Min.x;
-    const float nh = node->m_Max.z - node->m_Min.z;
-    if (nw <= max.x - min.x - kSizeMargin && nh <= max.z - min.z - kSizeMargin) {
-        node->m_Items.insert(item);
-        return;
-    }
-    const float mx = (node->m_Min.x + node->m_Max.x) * 0.5f;
-    const float mz = (node->m_Min.z + node->m_Max.z) * 0.5f;
-    const bool visit[4] = {min.x < mx && min.z < mz, max.x > mx && min.z < mz, min.x < mx && max.z > mz,
-                           max.x > mx && max.z > mz};
-    for (int32 index = 0; index < 4; ++index) {
-        if (!visit[index])
-            continue;
-        Node*& child = node->m_Children[index];
-        if (!child) {
-            const SSplineVector quarterMin {(index & 1) ? mx : node->m_Min.x, (index & 2) ? mz : node->m_Min.z};
-            const SSplineVector quarterMax {(index & 1) ? node->m_Max.x : mx, (index & 2) ? node->m_Max.z : mz};
-            child = TakeNode(node, quarterMin, quarterMax);
-        }
-        InsertInto(child, item, min, max);
-    }
-}
-
-template <class T>
-void CQuadTree<T>::Remove(Node* node, T* item, const SSplineVector& min, const SSplineVector& max)
-{
-    node->m_Items.erase(item);
-    for (Node* child : node->m_Children)
-        if (child && child->Overlaps(min, max))
-            Remove(child, item, min, max);
-    if (!node->m_Items.empty() || node->ChildCount() != 0)
-        return;
-    if (Node* parent = node->m_Parent) {
-        const int32 index = (node->m_Min.x > parent->m_Min.x ? 1 : 0) | (node->m_Min.z > parent->m_Min.z ? 2 : 0);
-        if (parent->m_Children[index] == node)
-            parent->m_Children[index] = nullptr;
-    }
-    if (node == m_Root)
-        m_Root = nullptr;
-    GiveBack(node);
-}
-
-template <class T> void CQuadTree<T>::Collapse()
-{
-    while (m_Root && m_Root->m_Items.empty() && m_Root->ChildCount() == 1) {
-        Node* old = m_Root;
-        for (Node* child : old->m_Children)
-            if (child)
-                m_Root = child;
-        m_Root->m_Parent = nullptr;
-        GiveBack(old);
-    }
-}
-
-template <class T> void CQuadTree<T>::Query(const SSplineVector& min, const SSplineVector& max, std::set<T*>& out) const
-{
-    out.clear();
-    if (!m_Root || !m_Root->Overlaps(min, max))
-        return;
-    std::vector<Node*> stack {m_Root};
-    while (!stack.empty()) {
-        Node* node = stack.back();
-        stack.pop_back();
-        out.insert(node->m_Items.begin(), node->m_Items.end());
-        for (Node* child : node->m_Children)
-            if (child && child->Overlaps(min, max))
-                stack.push_back(child);
-    }
-}
-
-template <class T> void CQuadTree<T>::Clear()
-{
-    if (!m_Root)
-        return;
-    std::vector<Node*> stack {m_Root};
-    m_Root = nullptr;
-    while (!stack.empty()) {
-        Node* node = stack.back();
-        stack.pop_back();
-        for (Node* child : node->m_Children)
-            if (child)
-                stack.push_back(child);
-        GiveBack(node);
-    }
-}
-
-template class CQuadTree<CTerrainSpline>;
-
 // ---------------------------------------------------------------- the list
 
 CTerrainSplineList::~CTerrainSplineList()
@@ -334,7 +186,11 @@ void CTerrainSplineList::UpdateSpline(CTerrainSpline* spline, const SSplineVecto
         m_Tree.Remove(spline, oldMin, oldMax);
         m_Tree.Collapse();
     }
-    if (spline->HasBox())
+    // A box thinner than the size rule's margin on an axis is left out of
+    // the tree: it would only ever settle in the smallest nodes.
+    const float width = spline->m_BoxMax.x - spline->m_BoxMin.x;
+    const float height = spline->m_BoxMax.z - spline->m_BoxMin.z;
+    if (spline->HasBox() && width > kSizeMargin && height > kSizeMargin)
         m_Tree.Insert(spline, spline->m_BoxMin, spline->m_BoxMax);
 }
 

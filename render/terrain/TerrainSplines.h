@@ -8,6 +8,7 @@
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
+#include "render/effects/LightQuadTree.h"
 
 #include <set>
 #include <vector>
@@ -26,12 +27,7 @@ struct BEND_POINT
 static_assert(sizeof(BEND_POINT) == 24, "bend point wire layout");
 
 // (x, z) in tiles.
-struct SSplineVector
-{
-    float x = 0.0f;
-    float z = 0.0f;
-    friend bool operator==(const SSplineVector& a, const SSplineVector& b) { return a.x == b.x && a.z == b.z; }
-};
+using SSplineVector = SQuadVector;
 
 class CTerrainSplineList;
 
@@ -65,67 +61,6 @@ public:
 };
 // The names the game's other parts use for the same line.
 using TERRAIN_BEND_LINE = CTerrainSpline;
-
-template <class T> struct QUAD_NODE
-{
-    QUAD_NODE* m_Parent = nullptr;
-    // Index bit 0: upper half in x, bit 1: upper half in z.
-    QUAD_NODE* m_Children[4] = {nullptr, nullptr, nullptr, nullptr};
-    SSplineVector m_Min;
-    SSplineVector m_Max;
-    std::set<T*> m_Items;
-
-    int32 ChildCount() const
-    {
-        int32 count = 0;
-        for (QUAD_NODE* child : m_Children)
-            count += child ? 1 : 0;
-        return count;
-    }
-    // Strict in both axes: touching an edge is no overlap.
-    bool Overlaps(const SSplineVector& min, const SSplineVector& max) const
-    {
-        return max.x > m_Min.x && m_Max.x > min.x && max.z > m_Min.z && m_Max.z > min.z;
-    }
-};
-
-// A quad tree of item pointers over boxes in the ground plane. The first
-// box fixes the grid; the root doubles towards later boxes outside it.
-template <class T> class CQuadTree
-{
-public:
-    using Node = QUAD_NODE<T>;
-
-    CQuadTree() : m_Pool(128) {}
-    ~CQuadTree() { Clear(); }
-    CQuadTree(const CQuadTree&) = delete;
-    CQuadTree& operator=(const CQuadTree&) = delete;
-
-    // A box of no extent in either axis is not inserted.
-    void Insert(T* item, const SSplineVector& min, const SSplineVector& max);
-    void Remove(T* item, const SSplineVector& min, const SSplineVector& max)
-    {
-        if (m_Root)
-            Remove(m_Root, item, min, max);
-    }
-    void Collapse();
-    // Every item of every node the rectangle overlaps, each once.
-    void Query(const SSplineVector& min, const SSplineVector& max, std::set<T*>& out) const;
-    void Clear();
-
-    Node* GetRoot() const { return m_Root; }
-    const CFreeingObjectPool<Node>& GetPool() const { return m_Pool; }
-
-private:
-    void Grow(const SSplineVector& min, const SSplineVector& max);
-    void InsertInto(Node* node, T* item, const SSplineVector& min, const SSplineVector& max);
-    void Remove(Node* node, T* item, const SSplineVector& min, const SSplineVector& max);
-    Node* TakeNode(Node* parent, const SSplineVector& min, const SSplineVector& max);
-    void GiveBack(Node* node);
-
-    Node* m_Root = nullptr;
-    CFreeingObjectPool<Node> m_Pool;
-};
 
 class CTerrainSplineList
 {

@@ -305,9 +305,15 @@ TEST_F(SpriteManagerTest, ChunksJoinAndAnUnchangedKeptChunkSkipsItsUpload)
 }
 TEST(DebugRenderersTest, TheLightTreeIsWalkedWithItsDepthAsHeightAndACycleStopsAtTheNodeCount)
 {
-    SLightTreeNode root {{0, 0, 8, 8}, {}};
-    SLightTreeNode children[4] = {{{0, 0, 4, 4}, {}}, {{4, 0, 8, 4}, {}}, {{0, 4, 4, 8}, {}}, {{4, 4, 8, 8}, {}}};
-    SLightTreeNode grandchild {{0, 0, 2, 2}, {}};
+    const auto node = [](float x0, float z0, float x1, float z1) {
+        QUAD_NODE<CLight> made;
+        made.m_Min = {x0, z0};
+        made.m_Max = {x1, z1};
+        return made;
+    };
+    QUAD_NODE<CLight> root = node(0, 0, 8, 8);
+    QUAD_NODE<CLight> children[4] = {node(0, 0, 4, 4), node(4, 0, 8, 4), node(0, 4, 4, 8), node(4, 4, 8, 8)};
+    QUAD_NODE<CLight> grandchild = node(0, 0, 2, 2);
     for (int32 i = 0; i < 4; ++i)
         root.m_Children[i] = &children[i];
     children[1].m_Children[2] = &grandchild;
@@ -386,6 +392,7 @@ TEST_F(DebugRendererEngineTest, LightsDrawWhileTheirSwitchIsOnAndTheirObjectsGoW
     CLight* point = lights->TakeLight();
     point->m_Description.m_Type = 0;
     point->m_Description.m_Range = 50.0f;
+    point->m_Flags |= CLight::kFlagBoundsStale;
     ASSERT_EQ(lights->SwitchOn(point), 1);
     CLight* sun = lights->TakeLight();
     sun->m_Description.m_Type = 1;
@@ -413,13 +420,45 @@ TEST_F(DebugRendererEngineTest, LightsDrawWhileTheirSwitchIsOnAndTheirObjectsGoW
     EXPECT_TRUE(m_Debug->GetObjects().empty());
 
     // The tree at flag value 2 goes to the debug manager as one line list.
-    SLightTreeNode root {{0, 0, 8, 8}, {}};
-    lights->SetTree(&root, 1, 0);
+    // A tree of one node: the only point light's box, (0, 0) to (8, 8).
+    ASSERT_EQ(lights->RemoveLight(point), 1);
+    CLight* boxed = lights->AllocateLight();
+    boxed->m_Description.m_Type = CLight::LT_POINT;
+    boxed->m_Description.m_Position[0] = boxed->m_Description.m_Position[2] = 4.0f;
+    boxed->m_Description.m_Range = 4.0f;
+    boxed->m_Flags |= CLight::kFlagBoundsStale;
+    ASSERT_EQ(lights->AddLight(boxed), 1);
+    ASSERT_EQ(lights->GetTree().GetNodeCount(), 1);
     m_Engine.SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 2);
     m_Lights->Render();
     EXPECT_EQ(m_Debug->m_Shapes[0], 1);
     EXPECT_EQ(m_Debug->m_ShapeVertices, 8);
-    lights->SetTree(nullptr, 0, 0);
+    lights->FreeLight(boxed);
+}
+
+TEST_F(DebugRendererEngineTest, TheSunIsAYellowCircleWithItsAxis)
+{
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine.GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    CLight* sun = lights->AllocateLight();
+    sun->m_Description.m_Type = CLight::LT_DIRECTIONAL;
+    sun->m_Description.m_Direction[1] = -1.0f;
+    m_Engine.SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
+    m_Lights->Render();
+    const CDebugRenderObject* shape = m_Lights->GetDirectionShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->m_Geometry, "indexed lines");
+    EXPECT_EQ(shape->m_VertexCount, 18);
+    EXPECT_EQ(shape->m_IndexCount, 34);
+    const float yellow[4] = {1.0f, 1.0f, 0.0f, 1.0f};
+    for (int32 i = 0; i < 4; ++i)
+        EXPECT_EQ(shape->m_Colour[i], yellow[i]) << i;
+    // Placed 100 units back against the light: from above, (0, 100, 0).
+    EXPECT_NEAR(shape->m_World[13], 100.0f, 1e-4f);
+    m_Engine.ClearRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
+    m_Lights->Render();
+    EXPECT_EQ(m_Lights->GetDirectionShape(), nullptr);
+    lights->FreeLight(sun);
 }
 
 // A light of the type at the place, along the direction, with the range

@@ -228,16 +228,26 @@ TEST(RenderCommandSetTest, CamerasAndLightsChangeOnlyOutsideTheFrameBracket)
     EXPECT_EQ(gi.m_Lights->GetDirectionalLight(), directional);
     EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 1u) << "a lit light is not switched on again";
 
-    // An update of a lit light switches it off and on again.
+    // An update of a lit light switches it off and on again; one that now
+    // reaches nowhere (no linear or quadratic term: range 0) is refused by
+    // the tree and stays off.
     SLightDescription brighter = Light(0);
     brighter.m_Attenuation1 = 0.0f;
     CCommand(gi, RC_UPDATE_LIGHT).Int(2).Bytes(&brighter, 108);
     const float parameters[6] = {1, 2, 3, 4, 5, 6};
     CCommand(gi, RC_SET_LIGHT_MANAGER_PARAMETERS).Bytes(parameters, 24);
     gi.Frame();
+    EXPECT_FALSE(light->IsLit());
+    EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 2u);
+    EXPECT_EQ(light->m_Description.m_Range, 0.0f);
+    EXPECT_EQ(gi.m_Lights->GetTree().GetRoot(), nullptr);
+    SLightDescription reaching = Light(0);
+    CCommand(gi, RC_UPDATE_LIGHT).Int(2).Bytes(&reaching, 108);
+    CCommand(gi, RC_SWITCH_LIGHT_ON).Int(2);
+    gi.Frame();
     EXPECT_TRUE(light->IsLit());
     EXPECT_EQ(gi.m_Lights->GetPointLightChanges(), 3u);
-    EXPECT_EQ(light->m_Description.m_Range, 0.0f);
+    EXPECT_NE(gi.m_Lights->GetTree().GetRoot(), nullptr);
     EXPECT_EQ(std::memcmp(&gi.m_Lights->GetFog(), parameters, 24), 0);
 
     CCommand(gi, RC_DELETE_LIGHT).Int(3);

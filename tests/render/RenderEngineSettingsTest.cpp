@@ -38,10 +38,12 @@ protected:
 };
 
 // The fog adds its stream instancing, the volume-line manager the size of its
-// constant array, the effect manager its particle attribute count.
+// constant array, the effect manager its particle attribute count, the light
+// manager the dimmest point light's brightness.
 const std::vector<std::string> kStartDefines = {"EFFECT_PARTICLE_ATTRIBUTE_COUNT=2", "ENABLE_ALPHA_TO_COVERAGE=0",
                                                 "ENABLE_MULTISAMPLEANTIALIAS=0", "MAX_ANISOTROPY=1",
-                                                "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"};
+                                                "MIN_POINTLIGHT_BRIGHTNESS=0.0500000", "STREAM_INSTANCING=",
+                                                "VOLUMELINE_CONST_COUNT=220"};
 } // namespace
 
 TEST_F(RenderEngineSettingsTest, WithoutReinitialiseNoManagerOrRendererIsCalled)

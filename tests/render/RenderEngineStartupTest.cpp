@@ -207,10 +207,12 @@ TEST_F(RenderEngineStartupTest, TheThreeStartupDefinesAreInTheDevicesSet)
     for (const SShaderDefine& define : defines->GetDefines())
         texts.push_back(std::string(define.m_Name.GetString()) + "=" + define.m_Value.GetString());
     // Among them the fog's stream instancing, the volume-line manager's array
-    // size and the effect manager's particle attribute count.
+    // size, the effect manager's particle attribute count and the light
+    // manager's dimmest point-light brightness.
     EXPECT_EQ(texts, (std::vector<std::string> {"EFFECT_PARTICLE_ATTRIBUTE_COUNT=2", "ENABLE_ALPHA_TO_COVERAGE=0",
                                                 "ENABLE_MULTISAMPLEANTIALIAS=0", "MAX_ANISOTROPY=1",
-                                                "STREAM_INSTANCING=", "VOLUMELINE_CONST_COUNT=220"}));
+                                                "MIN_POINTLIGHT_BRIGHTNESS=0.0500000", "STREAM_INSTANCING=",
+                                                "VOLUMELINE_CONST_COUNT=220"}));
 }
 
 TEST_F(RenderEngineStartupTest, AManagerThatDoesNotAnswerOneStopsTheManagersAndFailsTheStart)

@@ -15,6 +15,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace QuorTest;
@@ -251,6 +252,42 @@ TEST_F(ModelRendererTest, TheLightBoostAndTheWaterDepthAreRestored)
     EXPECT_EQ(std::memcmp(constants->FindConstant("cWaterDepth")->GetFloats(), depth, sizeof(depth)), 0);
     lights->SwitchOff(light);
     lights->ReturnLight(light);
+}
+
+// A point light beside the drawn square is what the square is lit with:
+// the renderer uploads the object's point lights before its draw.
+TEST_F(ModelRendererTest, TheObjectDrawnIsLitWithThePointLightBesideIt)
+{
+    CRootConfig* root = SquareRoot();
+    CConstantsCache* constants = Device()->GetConstantsCache();
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    lights->SetPointLightsPerObject(3);
+    SLightDescription lamp {};
+    lamp.m_Type = CLight::LT_POINT;
+    lamp.m_Position[0] = 3.0f;
+    lamp.m_Position[1] = 0.5f;
+    for (float& channel : lamp.m_Diffuse)
+        channel = 1.0f;
+    lamp.m_Attenuation0 = 1.0f;
+    lamp.m_Attenuation1 = 0.5f;
+    CLight* light = lights->AllocateLight();
+    light->SetLightDescription(lamp)->ComputeLightRange();
+    ASSERT_EQ(lights->AddLight(light), 1);
+    Frame(root, State());
+    const CConstant* position = constants->FindConstant("cLgtPointPosition");
+    ASSERT_NE(position, nullptr);
+    ASSERT_NE(position->GetFloats(), nullptr);
+    EXPECT_EQ(position->GetFloats()[0], 3.0f);
+    EXPECT_EQ(position->GetFloats()[1], 0.5f);
+    EXPECT_FLOAT_EQ(position->GetFloats()[3], 1.1f) << "one light found";
+
+    // Switched off, the next frame draws the square without it.
+    ASSERT_EQ(lights->RemoveLight(light), 1);
+    Frame(root, State());
+    EXPECT_EQ(constants->FindConstant("cLgtPointPosition")->GetFloats()[0], FLT_MAX);
+    EXPECT_FLOAT_EQ(constants->FindConstant("cLgtPointPosition")->GetFloats()[3], 0.1f);
+    lights->FreeLight(light);
 }
 
 // The square bound to bone "tip" of a two-bone skeleton, a rigid mesh; the

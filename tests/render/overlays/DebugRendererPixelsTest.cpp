@@ -175,6 +175,7 @@ TEST_F(DebugDrawPixelsTest, ThePointLightsOfTheLightDiagnosticsAreYellowWireSphe
     point->m_Description.m_Type = 0;
     // A sphere of 0.1 x the range: radius 1.5, about 19 pixels.
     point->m_Description.m_Range = 15.0f;
+    point->m_Flags |= CLight::kFlagBoundsStale;
     ASSERT_EQ(lights->SwitchOn(point), 1);
     EXPECT_EQ(CountColour(DrawFrame(), 255, 255, 0), 0) << "the switch is off";
     m_Engine->SetRenderSwitch(CLightRenderer::kDiagnosticsWord, 1);
@@ -206,6 +207,7 @@ TEST_F(DebugDrawPixelsTest, EachLightAndEachCameraIsOneMeshOfTheDebugRenderer)
     CLight* point = lights->TakeLight();
     point->m_Description.m_Type = 0;
     point->m_Description.m_Range = 50.0f;
+    point->m_Flags |= CLight::kFlagBoundsStale;
     ASSERT_EQ(lights->SwitchOn(point), 1);
     CLight* sun = lights->TakeLight();
     sun->m_Description.m_Type = 1;

@@ -60,3 +60,7 @@ bool WriteBuildmenu(const std::filesystem::path& root);
 
 // The production, military and shipyard menus and the menu buttons.
 bool WriteProductionMenus(const std::filesystem::path& root);
+
+// The third party window's dialog, the trade lane and offer templates and
+// the computer player's warehouse menu.
+bool WriteThirdPartyWindow(const std::filesystem::path& root);

@@ -14,12 +14,13 @@ namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
-constexpr int32 kLeft = 20;
-constexpr int32 kTop = 20;
-constexpr int32 kWidth = 840;
-constexpr int32 kHeight = 540;
-constexpr int32 kPanelLeft = 210;
-constexpr int32 kPanelWidth = 620;
+// Between the quest log and the news column, above the build menu.
+constexpr int32 kLeft = 460;
+constexpr int32 kTop = 90;
+constexpr int32 kWidth = 600;
+constexpr int32 kHeight = 350;
+constexpr int32 kPanelLeft = 150;
+constexpr int32 kPanelWidth = 440;
 constexpr int32 kLanes = 4;
 
 std::string Number(int32 n) { return std::to_string(n); }
@@ -33,47 +34,47 @@ std::string Templated(const char* keyword, const std::string& name, const std::s
 
 std::string Portrait()
 {
-    return Element("LABEL", "THIRDPARTY_BACKGROUND", 0, 0, 200, 240,
-                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 200, 240, kTransparent) +
-                       Element("RENDERTARGET", "THIRDPARTY_MESSAGE_PORTRAIT", 0, 0, 200, 240, kHidden));
+    return Element("LABEL", "THIRDPARTY_BACKGROUND", 0, 0, 140, 200,
+                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 140, 200, kTransparent) +
+                       Element("RENDERTARGET", "THIRDPARTY_MESSAGE_PORTRAIT", 0, 0, 140, 200, kHidden));
 }
 
 std::string Header()
 {
     const std::string cityName =
-        Element("EDITFIELD", "THIRDPARTY_MESSAGE_CITYNAME", 0, 0, 400, 30,
+        Element("EDITFIELD", "THIRDPARTY_MESSAGE_CITYNAME", 0, 0, 300, 30,
                 Handler("OnLeftClick", {{"ENABLE_CITY_NAME_EDIT_MODE", ""}}) +
                     Handler("OnAccept", {{"CHANGE_CITY_NAME", ""}}) +
                     Handler("OnKeyboardFocusLost", {{"CHANGE_CITY_NAME", ""}}));
     std::string orient;
     for (int32 k = 1; k <= 6; ++k)
-        orient += Element("LABEL", "THIRDPARTY_ORIENT_LEVEL" + Number(k), 500 + (k - 1) * 52, 34, 48, 16, kHidden);
-    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 400, 30,
-                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 400, 30, "") + cityName) +
-           Element("PROGRESSBAR", "THIRDPARTY_HONOUR_LEVEL", kPanelLeft, 34, 200, 16, "") +
-           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 200, 16, "") +
-           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 210, 30, 32, 32, "") +
-           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 250, 30, 32, 32, "") + orient +
-           Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_OFFSET", 500, 52, 300, 12, kHidden) +
-           Element("PROGRESSBAR", "THIRDPARTY_ORIENT_LEVEL_PROGRESS", 500, 52, 300, 12,
+        orient += Element("LABEL", "THIRDPARTY_ORIENT_LEVEL" + Number(k), 400 + (k - 1) * 32, 34, 30, 16, kHidden);
+    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 300, 30,
+                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 300, 30, "") + cityName) +
+           Element("PROGRESSBAR", "THIRDPARTY_HONOUR_LEVEL", kPanelLeft, 34, 150, 16, "") +
+           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 150, 16, "") +
+           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 160, 28, 24, 24, "") +
+           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 190, 28, 24, 24, "") + orient +
+           Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_OFFSET", 400, 52, 190, 8, kHidden) +
+           Element("PROGRESSBAR", "THIRDPARTY_ORIENT_LEVEL_PROGRESS", 400, 52, 190, 8,
                    std::string(kHidden) + Handler("OnShow", {{"UPDATE_ORIENT_LEVEL", ""}})) +
-           Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_PROGRESS_FAKE", 500, 52, 300, 12, kHidden);
+           Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_PROGRESS_FAKE", 400, 52, 190, 8, kHidden);
 }
 
 std::string TextPanel()
 {
     const std::string buttons =
-        Element("LABEL", "THIRDPARTY_BUTTON_BOX", 0, 155, kPanelWidth, 40,
+        Element("LABEL", "THIRDPARTY_BUTTON_BOX", 0, 100, kPanelWidth, 40,
                 Element("BUTTON", "THIRDPARTY_MESSAGE_YES", 0, 2, 100, 36,
                         std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_OK", ""}})) +
                     Element("BUTTON", "THIRDPARTY_MESSAGE_NO", 110, 2, 100, 36,
                             std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})) +
                     Element("BUTTON", "THIRDPARTY_MESSAGE_CLOSE", kPanelWidth - 40, 2, 36, 36,
                             std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})));
-    return Element("LABEL", "THIRDPARTY_TEXT_AND_BUTTONS", kPanelLeft, 70, kPanelWidth, 200,
-                   std::string(kHidden) + Element("LABEL", "THIRDPARTY_TEXT_BACKGROUND", 0, 0, kPanelWidth, 150, "") +
-                       Element("LABEL", "THIRDPARTY_SCROLLBAR_TEXTBOX", 0, 0, kPanelWidth, 150,
-                               Element("LABEL", "THIRDPARTY_MESSAGE_TEXT", 0, 0, kPanelWidth - 20, 150, "")) +
+    return Element("LABEL", "THIRDPARTY_TEXT_AND_BUTTONS", kPanelLeft, 60, kPanelWidth, 140,
+                   std::string(kHidden) + Element("LABEL", "THIRDPARTY_TEXT_BACKGROUND", 0, 0, kPanelWidth, 96, "") +
+                       Element("LABEL", "THIRDPARTY_SCROLLBAR_TEXTBOX", 0, 0, kPanelWidth, 96,
+                               Element("LABEL", "THIRDPARTY_MESSAGE_TEXT", 0, 0, kPanelWidth - 20, 96, "")) +
                        buttons);
 }
 
@@ -85,24 +86,24 @@ std::string CargoPanel()
     for (int32 k = 1; k <= kLanes; ++k) {
         const std::string n = Number(k);
         const std::string back = Handler("OnLeftClick", {{"REMOVE_FROM_MARKETPLACE", Number(k - 1)}});
-        wares += Element("LABEL", "THIRDPARTY_TRADE_HOLD_PANEL" + n, (k - 1) * 155, 0, 150, 60,
+        wares += Element("LABEL", "THIRDPARTY_TRADE_HOLD_PANEL" + n, (k - 1) * 110, 0, 105, 56,
                          Templated("BUTTON", "THIRDPARTY_TRADE_HOLD_BUTTON" + n, "THIRDPARTY_TRADE_WARE_BUTTON", 0, 0,
-                                   40, 40, back) +
-                             Element("LABEL", "THIRDPARTY_TRADE_AMOUNT" + n, 44, 0, 100, 16, "") +
-                             Element("PROGRESSBAR", "THIRDPARTY_TRADE_AMOUNT_BAR" + n, 44, 20, 100, 12, ""));
-        items += Element("LABEL", "THIRDPARTY_TRADE_ITEM_HOLD_PANEL" + n, (k - 1) * 155, 0, 150, 50,
+                                   36, 36, back) +
+                             Element("LABEL", "THIRDPARTY_TRADE_AMOUNT" + n, 40, 0, 62, 16, "") +
+                             Element("PROGRESSBAR", "THIRDPARTY_TRADE_AMOUNT_BAR" + n, 40, 20, 62, 12, ""));
+        items += Element("LABEL", "THIRDPARTY_TRADE_ITEM_HOLD_PANEL" + n, (k - 1) * 110, 0, 105, 44,
                          Templated("BUTTON", "THIRDPARTY_TRADE_ITEM_BUTTON" + n, "ITEM_THIRDPARTY_BUTTON", 0, 0, 40,
                                    40,
                                    back + Element("LABEL", "THIRDPARTY_TRADE_ITEMTYPE_ICON" + n, 28, 28, 12, 12,
                                                   kTransparent)));
     }
-    return Element("LABEL", "THIRDPARTY_CARGO_PANEL", kPanelLeft, 280, kPanelWidth, 210,
+    return Element("LABEL", "THIRDPARTY_CARGO_PANEL", kPanelLeft, 200, kPanelWidth, 140,
                    std::string(kHidden) + Handler("OnRender", {{"UPDATE_MARKETPLACE_BUTTONS", "THIRDPARTY_TRADE_"}}) +
-                       Element("LABEL", "THIRDPARTY_TRADE_WARES_BOX", 0, 0, kPanelWidth, 64, wares) +
-                       Element("LABEL", "THIRDPARTY_TRADE_ITEM_BOX", 0, 70, kPanelWidth, 54, items) +
-                       Element("BUTTON", "THIRDPARTY_TRADE_PLAYER_KONTOR", 0, 140, 60, 40, "") +
-                       Element("BUTTON", "THIRDPARTY_TRADE_PLAYER_SHIP", 70, 140, 60, 40, "") +
-                       Element("LABEL", "THIRDPARTY_MARKETPLACE_HIGHLIGHT_BOX", 0, 0, kPanelWidth, 210,
+                       Element("LABEL", "THIRDPARTY_TRADE_WARES_BOX", 0, 0, kPanelWidth, 56, wares) +
+                       Element("LABEL", "THIRDPARTY_TRADE_ITEM_BOX", 0, 58, kPanelWidth, 44, items) +
+                       Element("BUTTON", "THIRDPARTY_TRADE_PLAYER_KONTOR", 0, 106, 50, 32, "") +
+                       Element("BUTTON", "THIRDPARTY_TRADE_PLAYER_SHIP", 56, 106, 50, 32, "") +
+                       Element("LABEL", "THIRDPARTY_MARKETPLACE_HIGHLIGHT_BOX", 0, 0, kPanelWidth, 140,
                                std::string(kHidden) + kTransparent));
 }
 
@@ -110,8 +111,8 @@ std::string CityStatusPanel()
 {
     std::string lilies;
     for (int32 level = 2; level <= 9; ++level)
-        lilies += Element("BUTTON", "THIRDPARTY_LILY_FG" + Number(level), 60 + (level - 2) * 44, 10, 40, 40, "");
-    return Element("LABEL", "THIRDPARTY_CITY_STATUS_PANEL", kPanelLeft, 70, kPanelWidth, 100,
+        lilies += Element("BUTTON", "THIRDPARTY_LILY_FG" + Number(level), 50 + (level - 2) * 44, 10, 40, 40, "");
+    return Element("LABEL", "THIRDPARTY_CITY_STATUS_PANEL", kPanelLeft, 60, kPanelWidth, 100,
                    std::string(kHidden) + Handler("OnRender", {{"UPDATE_CITY_STATUS", ""}}) +
                        Element("LABEL", "THIRDPARTY_CITY_STATUS_BG", 0, 0, kPanelWidth, 100, kTransparent) +
                        Element("LABEL", "THIRDPARTY_CITY_STATUS_ICON", 10, 10, 40, 40, kHidden) + lilies);
@@ -237,8 +238,8 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
         return false;
     const std::string inside = Portrait() + Header() + TextPanel() + CargoPanel() + CityStatusPanel() +
                                Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, "") +
-                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 250, 40, 40, kHidden) +
-                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 160, 250, 40, 40, kHidden);
+                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 40, 40, kHidden) +
+                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,
                                         Handler("OnRender", {{"UPDATE_THIRDPARTY_MENU", ""}}), inside);
     return WriteText(folder / "thirdparty.dlg", frame + HighlightBoxes()) &&

@@ -21,6 +21,7 @@ public:
     static constexpr int32 kEntryCount = 33;
     // Table indices the code names.
     static constexpr int32 kTransferPopupListener = 1;
+    static constexpr int32 kCSPWarehouseListener = 2;
     static constexpr int32 kActiveTradeListener = 3;
     static constexpr int32 kShipMenuListener = 6;
     static constexpr int32 kWarehouseMenuListener = 7;

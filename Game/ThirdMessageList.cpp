@@ -24,8 +24,13 @@
 #include "data/QuestDataQuest.h"
 #include "engine/base/EnumNames.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "gui/text/TextEngine.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/StrategyMapWrapper.h"
+#include "menus/hud/QuorToolBar.h"
 #include "platform/CrtRandom.h"
 
 #include <algorithm>
@@ -60,6 +65,8 @@ constexpr int32 kCmdTreatyAnswerYes = 0x70000005;
 constexpr int32 kCmdShipSaleYes = 0x7000002B;
 // A No command that means yes when the message runs out.
 constexpr int32 kCmdYesOnTimeOut = 0x7000002C;
+// The delivery quest's produce answer; its argument 2 is the chosen size.
+constexpr int32 kCmdProduceYes = 0x7000001d;
 
 // A block of the saved form: absent blocks are not written; a block whose
 // size does not match its count is dropped and the message kept, since a
@@ -535,7 +542,7 @@ void CThirdMessageList::Update()
                                   cur->m_ThirdPartyTrigger == Type::BEGGARS_EXPEL ||
                                   cur->m_ThirdPartyTrigger == Type::BEGGARS_EXPEL_ACCEPTED);
     bool blocked = IsBlockingMenuOpen() && !marketException;
-    // 5. TODO: the window's close button is enabled again once the window exists.
+    // 5. The window's periodic update enables the close button again.
     if (m_EnableClosButtonTime != 0 && m_EnableClosButtonTime <= now)
         m_EnableClosButtonTime = 0;
     // 6. TODO: the in-game tool bar's hidden panels block as well once the
@@ -573,7 +580,7 @@ void CThirdMessageList::Update()
                 }
             }
         }
-        // c. TODO: the portrait render target shows the mood's content once the window exists.
+        // c. The window's rebuild shows the mood's portrait content.
         // d.
         if (cur != nullptr && cur->m_QuestID == 0) {
             for (size_t i = 1; i < m_Messages.size();) {
@@ -602,7 +609,8 @@ void CThirdMessageList::Update()
         AddMessage(*waiting, waiting->m_Prio >= 2);
         delete waiting;
     }
-    // 10. TODO: the Yes button's enabled state is the window's.
+    // 10. The Yes button's enabled state is set by the window's rebuild, on
+    // the main thread.
     // 11.
     const bool suppressed = blocked || IsDiplomacyShown();
     if (m_UpdateGUI || m_RebuildAfterLoad || suppressed != m_DiplomacyWasActive) {
@@ -648,7 +656,7 @@ void CThirdMessageList::MakeCurrent(int32 index)
     MakeCurrentQuietly(index);
     CThirdMessage* message = m_Messages.front();
     if (message->m_Text != 0) {
-        // TODO: the window disables its close button until then.
+        // The window's close button stays disabled until then.
         m_EnableClosButtonTime =
             Now() + (g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetDisableThirdPartyCloseButtonTime() : 0);
     }
@@ -947,7 +955,7 @@ void CThirdMessageList::SetMenuBlocked(bool blocked)
     const BYTE value = blocked ? 1 : 0;
     if (value == m_IsMenuBlocked)
         return;
-    // TODO: blocking hides the window's root element once the window exists.
+    // The window's rebuild hides its root while the list is blocked.
     m_IsMenuBlocked = value;
     m_UpdateGUI = true;
 }
@@ -1126,4 +1134,101 @@ bool CThirdMessageList::Serialize(CInOut& ar)
     }
     (void)ok;
     return true;
+}
+
+// --- What the window and the other menus read of the list ---------------------------------------
+
+const CProfileDataContainer* CThirdMessageList::GetCurrentProfile() const
+{
+    if (const CThirdMessage* cur = GetCurrentMessage())
+        return cur->GetProfile(m_GameEngine);
+    const CPlayer* party = m_GameEngine != nullptr && m_SelectedPlayerID >= 0 && m_SelectedPlayerID < kPlayerCount
+                               ? m_GameEngine->GetPlayer(m_SelectedPlayerID)
+                               : nullptr;
+    return party != nullptr ? party->GetProfileData() : nullptr;
+}
+
+int32 CThirdMessageList::GetCurrentCaption() const
+{
+    const CThirdMessage* cur = GetCurrentMessage();
+    if (cur == nullptr)
+        return 0;
+    if (cur->m_CaptionGUID != 0)
+        return cur->m_CaptionGUID;
+    const CProfileDataContainer* profile = GetCurrentProfile();
+    const CProfileDataStandard* standard = profile != nullptr ? profile->GetStandard() : nullptr;
+    if (standard == nullptr)
+        return 0;
+    return standard->GetShortName() != 0 ? standard->GetShortName() : standard->GetGUID();
+}
+
+int32 CThirdMessageList::GetStrategyMapSelectedPlayer() const
+{
+    if (!IsWindowShown("STRATEGYMAP") || m_GameEngine == nullptr || m_GameEngine->GetStrategyMap() == nullptr)
+        return -1;
+    return m_GameEngine->GetStrategyMap()->GetSelectedPlayer();
+}
+
+int32 CThirdMessageList::GetCurrentThirdParty() const
+{
+    const int32 mapped = GetStrategyMapSelectedPlayer();
+    if (mapped != -1)
+        return mapped;
+    if (const CThirdMessage* cur = GetCurrentMessage())
+        return cur->m_PlayerID;
+    return m_SelectedPlayerID;
+}
+
+bool CThirdMessageList::IsOverlayActive() const
+{
+    if (m_GameEngine == nullptr)
+        return false;
+    const CQuorToolBar* toolBar = m_GameEngine->GetToolBar();
+    const int32 mode = toolBar != nullptr ? toolBar->GetHUDMode() : 0;
+    if ((mode == 1 || mode == 3) && !IsCinemascopeShown())
+        return true;
+    return m_GameEngine->GetPauseState() == CGameEngine::PAUSE_BY_PLAYER;
+}
+
+void CThirdMessageList::UpdateYesButton() const
+{
+    const CThirdMessage* cur = GetCurrentMessage();
+    bool enabled = true;
+    if (cur != nullptr)
+        enabled = (cur->m_ThirdPartyTrigger != Type::TRADING_MENU_ACTIVATED || m_MarketYesAllowed) &&
+                  cur->CanAffordYes(m_GameEngine);
+    if (CGUIWndButton* yes = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>("THIRDPARTY_MESSAGE_YES"))
+        yes->SetEnabled(enabled);
+}
+
+void CThirdMessageList::SetYesArgument(int32 value)
+{
+    if (m_Messages.empty())
+        return;
+    CThirdMessage* cur = m_Messages.front();
+    // Block: id, count, arguments; argument 2 is word 4.
+    if (BlockWord(cur->m_YesAction, 0) != kCmdProduceYes || cur->m_YesAction.size() < 5)
+        return;
+    cur->m_YesAction[4] = value;
+    if (CGUIWndButton* yes = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>("THIRDPARTY_MESSAGE_YES"))
+        yes->SetVisible(true);
+}
+
+void CThirdMessageList::SetMessageTextGUID(int32 guid) const
+{
+    if (CGUIWndLabel* label = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>("THIRDPARTY_MESSAGE_TEXT"))
+        label->SetTextGUID(guid, true);
+}
+
+void CThirdMessageList::SetMessageText(const CZQStringW& text) const
+{
+    if (CGUIWndLabel* label = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>("THIRDPARTY_MESSAGE_TEXT"))
+        label->SetText(text, true);
+}
+
+void CThirdMessageList::StartCityNameEdit(int32 hid)
+{
+    m_CityNameRefresh = false;
+    if (hid != -1)
+        m_CityObject = hid;
 }

@@ -133,6 +133,9 @@ public:
 class CThirdMessageList : public CAccess
 {
 public:
+    // The window's own flags of the list (refresh pending, menu blocked).
+    friend class CThirdPartyWindow;
+
     static constexpr int32 kMaxShown = 10;
     static constexpr int32 kPlayerCount = 30;
     static constexpr int32 kTickMs = 100;
@@ -216,6 +219,29 @@ public:
     // The window's rebuild takes the pending refresh.
     void ClearRefreshPending() { m_RefreshPending = false; }
 
+    // The window's state that the other menus and the text tags read.
+    const CProfileDataContainer* GetCurrentProfile() const;
+    // The caption text GUID of the current message; 0 without one.
+    int32 GetCurrentCaption() const;
+    int32 GetCurrentThirdParty() const;
+    // The player the shown strategy map's selection names; -1 when none.
+    int32 GetStrategyMapSelectedPlayer() const;
+    bool IsCinemascopeShown() const { return IsWindowShown("CINEMASCOPE"); }
+    bool IsOverlayActive() const;
+    bool IsBlockingMenuOpen() const;
+    // The Yes button's enabled state.
+    void UpdateYesButton() const;
+    // Argument 2 of a Yes command 0x7000001d; the Yes button is shown.
+    void SetYesArgument(int32 value);
+    void SetMessageTextGUID(int32 guid) const;
+    void SetMessageText(const CZQStringW& text) const;
+    int32 GetCityObject() const { return m_CityObject; }
+    bool IsCityNameRefresh() const { return m_CityNameRefresh; }
+    bool IsMenuBlocked() const { return m_IsMenuBlocked != 0; }
+    bool WasDiplomacyActive() const { return m_DiplomacyWasActive; }
+    // The city name field's editing began on that object.
+    void StartCityNameEdit(int32 hid);
+
     // The window must be rebuilt.
     void SetChanged() { m_UpdateGUI = true; }
     bool m_UpdateGUI = true;
@@ -227,7 +253,6 @@ private:
     bool IsHeld() const;
     bool IsWindowShown(const char* name) const;
     bool IsDiplomacyShown() const { return IsWindowShown("DIPLOMACYMENU"); }
-    bool IsBlockingMenuOpen() const;
     bool IsOwnHouseSelected() const;
     void PostCommand(const CCommandBlock& block) const;
     // Starts the message; when speech starts it becomes the spoken message.

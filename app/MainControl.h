@@ -41,6 +41,7 @@ class CCameraControl;
 class CConsole;
 class CDispatcherRoot;
 class CEventHook;
+class CThirdPartyWindow;
 class CExitGameMenuListener;
 class CFullscreenDialogsMenuListener;
 class CFontContainer;
@@ -521,6 +522,10 @@ public:
     // the issue "Object menus' foundation and the warehouse menu".
     CFullscreenDialogsMenuListener* m_FullscreenDialogsMenu = nullptr;
     CEventHook* m_EventHook = nullptr;
+    // The third party window of the running game's message list; made with
+    // the level's listeners, deleted before the engine.
+    CThirdPartyWindow* m_ThirdPartyWindow = nullptr;
+    void DeleteThirdPartyWindow();
     void CreateIngameListeners();
     void DestroyIngameListeners();
     CMainMenuListener* m_MainMenuListener = nullptr;

@@ -47,6 +47,7 @@
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SlideShow.h"
 #include "platform/Clock.h"
+#include "menus/ThirdPartyWindow.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -597,9 +598,10 @@ void CMainControl::SyncStep()
     // The AI's script changes and the GUI's watched files, delivered while no
     // job runs, so a reload never races the GUI job's drawing.
     CFileChangeManager::DeliverSyncStepChanges();
-    // TODO: with a game engine, the third parties' message list refreshes its
-    // window (CThirdMessageList::RefreshWindow, once the third party window
-    // exists); the GUI core's frame end.
+    // The game job is parked here, so the window reads the message list safely.
+    if (m_GameRunning && m_GameEngine != nullptr && m_ThirdPartyWindow != nullptr)
+        m_ThirdPartyWindow->RefreshWindow();
+    // TODO: the GUI core's frame end.
 
     if (m_GameRunning && m_GameEngine != nullptr) {
         // The ghost follows the mouse each frame while a placement runs.

@@ -56,6 +56,7 @@
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "menus/ThirdPartyWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -234,6 +235,7 @@ bool CMainControl::InitGame()
         CSoundManager::GetInstance()->FadeInMaster(1000);
     } else {
         CSoundManager::GetInstance()->SetSuppressPlay(false);
+        DeleteThirdPartyWindow();
         delete m_GameEngine;
         m_GameEngine = nullptr;
     }
@@ -249,6 +251,7 @@ bool CMainControl::LoadLevel()
     // commands meanwhile.
     if (m_AL)
         m_AL->TakeFrameThread();
+    DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
     // Floating messages go to the queue of the thread that posts them.
@@ -470,6 +473,7 @@ void CMainControl::UpdateStartScreen()
 
 void CMainControl::RunStartFailure()
 {
+    DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = nullptr;
     m_Flags &= ~kFlagLevelPending;
@@ -648,6 +652,14 @@ void CMainControl::CreateIngameListeners()
     m_EventHook = new CEventHook();
     if (CGUICore* core = CGUICore::GetInstance())
         core->SetEventHook(m_EventHook);
+    if (m_GameEngine != nullptr)
+        m_ThirdPartyWindow = new CThirdPartyWindow(m_GameEngine);
+}
+
+void CMainControl::DeleteThirdPartyWindow()
+{
+    delete m_ThirdPartyWindow;
+    m_ThirdPartyWindow = nullptr;
 }
 
 void CMainControl::DestroyIngameListeners()
@@ -658,6 +670,7 @@ void CMainControl::DestroyIngameListeners()
     m_EventHook = nullptr;
     delete m_FullscreenDialogsMenu;
     m_FullscreenDialogsMenu = nullptr;
+    DeleteThirdPartyWindow();
 }
 
 void CMainControl::ShutDownGame()

@@ -14,6 +14,7 @@
 #include "menus/hud/RightClickFrame.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ActiveTrade.h"
+#include "menus/objectmenus/CSPWarehouseMenu.h"
 #include "menus/objectmenus/ManufactoryMenu.h"
 #include "menus/objectmenus/MarineBuildingMenu.h"
 #include "menus/objectmenus/MenuButtons.h"
@@ -80,6 +81,12 @@ CGUIListener* CreateActiveTradeListener(CGameEngine* engine)
     return transaction ? static_cast<ActiveTradeBase*>(new CActiveTradeListener(engine, *transaction)) : nullptr;
 }
 
+// The set holds the computer player's warehouse menu by its menu's base.
+CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuCspWarehouseBase*>(new CCSPWarehouseListener(engine));
+}
+
 CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
 
 CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
@@ -115,6 +122,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kShipMenuListener, &CreateShipMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActiveTradeListener, &CreateActiveTradeListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionBarListener, &CreateActionBar);
@@ -163,6 +171,12 @@ CGUIListener* GetShipMenuListener(const CGameEngine* engine)
 CGUIListener* GetActiveTradeListener(const CGameEngine* engine)
 {
     return Entry(engine, CInGameListenerSet::kActiveTradeListener);
+}
+
+CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine)
+{
+    CGUIListener* entry = Entry(engine, CInGameListenerSet::kCSPWarehouseListener);
+    return entry ? static_cast<CCSPWarehouseListener*>(static_cast<ObjectmenuCspWarehouseBase*>(entry)) : nullptr;
 }
 
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)

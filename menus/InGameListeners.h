@@ -7,6 +7,7 @@ void InstallInGameCreators();
 
 class CActionButtonBookListener;
 class CBuildmenuListener;
+class CCSPWarehouseListener;
 class CGameEngine;
 class CGUIListener;
 class CManufactoryListener;
@@ -26,6 +27,7 @@ CQuestLogListener* GetQuestLogListener(const CGameEngine* engine);
 CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
 CManufactoryListener* GetManufactoryListener(const CGameEngine* engine);
 CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine);
+CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

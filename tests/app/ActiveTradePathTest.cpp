@@ -25,6 +25,7 @@
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "al/ALCameraHandle.h"
@@ -33,6 +34,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "menus/objectmenus/ActiveTrade.h"
 #include "pathplanner/PathplannerEngine.h"
 
@@ -60,7 +62,9 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
-int32 RunActiveTrade(const std::string& commandLine)
+// With the window, the trade message's Yes in the third party window is
+// clicked; without it, the test posts the accept command the Yes carries.
+int32 RunTrade(const std::string& commandLine, bool throughWindow)
 {
     QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
@@ -98,6 +102,10 @@ int32 RunActiveTrade(const std::string& commandLine)
     if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
         return Fail(10, "the ship does not lie at the Kontor");
     const int32 stockBefore = stock->GetStock(kWare);
+    // The partner knows the player while the trade opens, so its trade
+    // message reaches him.
+    if (throughWindow)
+        engine()->GetPlayer(kPartner)->m_FoundPlayer[player] = 1;
 
     // The camera goes to island 2, over the ship.
     world->ClearSelection();
@@ -147,8 +155,37 @@ int32 RunActiveTrade(const std::string& commandLine)
     if (transport->GetSlot(0).m_amount != 30 || stock->GetStock(kWare) != stockBefore)
         return Fail(17, "arranging the lanes changed the game");
 
-    // The trade message's Yes posts this; the trade runs at a later tick.
-    g_MainControl->PostGameCommand({0x7000002a, 2, player, kPartner});
+    if (throughWindow) {
+        // The partner's trade message opens the third party window with the
+        // lanes; its Yes carries the accept commands once the costs allow it.
+        if (!framesUntil(30, [&] { return panel->m_TradeMessageID != -1; }))
+            return Fail(24, "the partner sent no trade message");
+        // Known players trade under a trade treaty.
+        engine()->GetPlayer(player)->m_TreatyStatus[kPartner] = TREATY_TRADETREATY;
+        engine()->GetPlayer(kPartner)->m_TreatyStatus[player] = TREATY_TRADETREATY;
+        CGUIWndButton* yes = Named<CGUIWndButton>("THIRDPARTY_MESSAGE_YES");
+        CGUIWndLabel* cargo = Named<CGUIWndLabel>("THIRDPARTY_CARGO_PANEL");
+        if (!framesUntil(60, [&] {
+                return panel->m_TradeMessageID != -1 && yes && yes->IsVisible(true) && yes->IsEnabled() && cargo &&
+                       cargo->IsVisible(true);
+            })) {
+            const CThirdMessageList* list = engine()->GetThirdMessageList();
+            const CThirdMessage* current = list ? list->GetCurrentMessage() : nullptr;
+            std::fprintf(stderr, "message %d, current %d with Yes %d, yes shown %d\n", panel->m_TradeMessageID,
+                         current ? current->m_ID : -1, current && current->HasYes(), yes && yes->IsVisible(true));
+            return Fail(23, "the third party window shows no trade message with its lanes and Yes");
+        }
+        program.Frame();
+        const RECT y = yes->GetPixelRect();
+        QuorTest::ClickWindowAt((y.left + y.right) / 2, (y.top + y.bottom) / 2);
+        // The Yes takes the message's accept command onto the command path.
+        CThirdMessageList* list = engine()->GetThirdMessageList();
+        if (!framesUntil(10, [&] { return !list->GetCurrentMessage() || !list->GetCurrentMessage()->HasYes(); }))
+            return Fail(25, "the click on Yes did not answer the trade message");
+    } else {
+        // The trade message's Yes posts this; the trade runs at a later tick.
+        g_MainControl->PostGameCommand({0x7000002a, 2, player, kPartner});
+    }
     if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 20; })) {
         std::fprintf(stderr, "hold %d, trade open %d\n", transport->GetSlot(0).m_amount, engine()->m_TradeFlag);
         return Fail(18, "the accepted trade did not sell the lane");
@@ -161,6 +198,10 @@ int32 RunActiveTrade(const std::string& commandLine)
     return 0;
 }
 
+int32 RunActiveTrade(const std::string& commandLine) { return RunTrade(commandLine, false); }
+
+int32 RunActiveTradeThroughWindow(const std::string& commandLine) { return RunTrade(commandLine, true); }
+
 class ActiveTradePathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -170,4 +211,9 @@ class ActiveTradePathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHe
 TEST_F(ActiveTradePathTest, AHoldClickOpensTheTradeAndTheAcceptedTradeRunsAtALaterTick)
 {
     ExpectBundledMapRunEndsWell(RunActiveTrade, 120);
+}
+
+TEST_F(ActiveTradePathTest, TheThirdPartyWindowShowsTheLanesAndItsYesRunsTheTrade)
+{
+    ExpectBundledMapRunEndsWell(RunActiveTradeThroughWindow, 120);
 }

@@ -64,3 +64,6 @@ bool WriteProductionMenus(const std::filesystem::path& root);
 // The action bar's and the right-click frame's dialogs, the slot template,
 // backgrounds and sequences.
 bool WriteActionBar(const std::filesystem::path& root);
+// The third party window's dialog, the trade lane and offer templates and
+// the computer player's warehouse menu.
+bool WriteThirdPartyWindow(const std::filesystem::path& root);

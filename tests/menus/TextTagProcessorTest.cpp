@@ -59,7 +59,6 @@ protected:
     {
         FillTexts(m_GUI.m_Texts);
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
-        m_GUI.m_Texts.Notify();
         m_Processor.RegisterTags();
     }
     void TearDown() override { m_GUI.m_Texts.SetTagProcessor(nullptr); }
@@ -169,8 +168,9 @@ TEST(TextTagParse, NameEndsAtTheFirstDelimiterArgumentsLoseTrailingBrackets)
     for (const SCase& c : cases) {
         std::string text = c.m_Text;
         EXPECT_EQ(processor.GetTagId(text), c.m_Id) << c.m_Text;
-        if (c.m_Id >= 0)
+        if (c.m_Id >= 0) {
             EXPECT_EQ(text, c.m_Args) << c.m_Text;
+        }
     }
 }
 
@@ -412,17 +412,19 @@ TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)
     const std::string all = Expand(u"[BUILDING_COSTS]", format);
     EXPECT_EQ(all.find("<red>"), std::string::npos) << all;
     // Gold first, then honour, then the wares.
-    if (costs.money > 0)
+    if (costs.money > 0) {
         EXPECT_EQ(all.find("[CR]<green>[AUTOSIZE_ICONGUID " +
                            std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0] " +
                            std::to_string(costs.money) + "[DEFAULTCOLOR]"),
                   0u)
             << all;
+    }
     // Without gold the gold line turns red; the GUID as an argument does the same.
     Player(0)->SetResource(0, 0);
     const std::string poor = Expand(u"[BUILDING_COSTS 102001]");
-    if (costs.money > 0)
+    if (costs.money > 0) {
         EXPECT_EQ(poor.find("[CR]<red>"), 0u) << poor;
+    }
     // No such GUID or no island: the tag is not handled.
     EXPECT_EQ(Expand(u"[BUILDING_COSTS]"), "[BUILDING_COSTS]");
 }

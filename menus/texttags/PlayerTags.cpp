@@ -97,6 +97,26 @@ void InsertReservedResource(STagCall& call, int32 resource, int32 reserved)
     call.Insert(prefix);
 }
 
+// The local player's maintenance of one kind (0 buildings, 1 army, 2 ships)
+// summed over the islands; false for a player without such sums (above 7).
+bool SumMaintenance(const STagCall& call, int32 kind, int64& sum)
+{
+    sum = 0;
+    if (call.m_World == nullptr || call.m_LocalPlayerId < 0 || call.m_LocalPlayerId > 7)
+        return false;
+    for (const auto& entry : call.m_World->GetIslands())
+        if (entry.second != nullptr)
+            sum += std::max(entry.second->GetWholeMaintenance(kind, call.m_LocalPlayerId), 0);
+    return true;
+}
+
+void InsertMaintenance(STagCall& call, int32 kind)
+{
+    int64 sum = 0;
+    if (SumMaintenance(call, kind, sum))
+        call.Insert(FormatSignedNumber(ClampToInt32(-sum), 2, 0));
+}
+
 // The object the GUID tags name: the tooltip's object for "infolayertooltip".
 int32 GUIDOfArgument(const STagCall& call)
 {
@@ -269,6 +289,15 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
         return kTagTrue;
     }
+    case TAG_BUILDING_MAINTENANCE:
+        InsertMaintenance(call, 0);
+        return kTagTrue;
+    case TAG_ARMY_MAINTENANCE:
+        InsertMaintenance(call, 1);
+        return kTagTrue;
+    case TAG_SHIP_MAINTENANCE:
+        InsertMaintenance(call, 2);
+        return kTagTrue;
     case TAG_NUM_PEASANTS:
         InsertResidentCounter(call, POPULATION_PEASANT);
         return kTagTrue;
@@ -409,9 +438,7 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_MULTIPLAYER_LEVELNAME:
     case TAG_SCENARIONAME:
     case TAG_CURRENT_DIFFICULTY_TEXT:
-    case TAG_BUILDING_MAINTENANCE:
     case TAG_MONEY_INCOME:
-    case TAG_SHIP_MAINTENANCE:
     case TAG_GOLD_COINS_BY_PEASANTS:
     case TAG_GOLD_COINS_BY_CITIZENS:
     case TAG_GOLD_COINS_BY_PATRICIANS:
@@ -419,7 +446,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_REMAINING_ACHIEVEMENT_POINTS:
-    case TAG_ARMY_MAINTENANCE:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_TRADEROUTE_NAME:
     case TAG_PLAYER_PROFILE_TYPE:

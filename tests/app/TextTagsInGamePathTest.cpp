@@ -79,6 +79,9 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     // The local player's first island with a warehouse becomes the current one.
     CWarehouse* warehouse = nullptr;
     for (const auto& entry : World()->GetIslands()) {
+        // Island 0 is the sea.
+        if (entry.first <= 0)
+            continue;
         if (CIsland* island = World()->GetIsland(entry.first))
             if ((warehouse = island->GetWarehouse(player)) != nullptr) {
                 engine->m_CurrentIslandID = entry.first;
@@ -86,6 +89,7 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
             }
     }
     ASSERT_NE(warehouse, nullptr);
+    ASSERT_GE(warehouse->GetCapacity(), 30000);
     warehouse->ChangeStock(1, 17000 - warehouse->GetStock(1));
 
     auto* label = new CGUIWndLabel("TEXTTAG_PATH_LABEL");

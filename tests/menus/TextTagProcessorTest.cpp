@@ -154,7 +154,9 @@ TEST(TextTagParse, NameEndsAtTheFirstDelimiterArgumentsLoseTrailingBrackets)
         {"[PLAYERNAME 3]", 7, "3"},
         {"[PLAYERNAME 3]]]", 7, "3"},
         {"[GUIDCOUNTER 1 2]", 3, "1 2"},
-        {"[QUEST_NAME 5;QUEST_INFOTEXT 5]", 111, "QUEST_INFOTEXT 5"},
+        // The first delimiter ends the name, whichever it is.
+        {"[QUEST_NAME 5;QUEST_INFOTEXT 5]", 111, "5;QUEST_INFOTEXT 5"},
+        {"[QUEST_NAME;QUEST_INFOTEXT 5]", 111, "QUEST_INFOTEXT 5"},
         {"[PLAYER_STATS SUM PLAYING TIME]", 197, "SUM PLAYING TIME"},
         // Names are matched exactly.
         {"[playername 3]", -1, ""},
@@ -371,6 +373,23 @@ TEST_F(TextTagGameTest, PlayerTagsNamesAndResources)
     Player(0)->SetResource(0, -5);
     EXPECT_EQ(Expand(u"[WEALTH]"), "<sell>-5");
     EXPECT_EQ(Expand(u"[WEALTH x]"), "<red>-5");
+}
+
+TEST_F(TextTagGameTest, PlayerTagsMaintenanceSumsTheIslandsKinds)
+{
+    for (const auto& entry : World()->GetIslands())
+        for (int32 kind = 0; kind < 3; ++kind)
+            entry.second->SetMaintenance(0, kind, 0);
+    // 20.12 values: 30 and 12 per minute of buildings on two islands, 5 of ships.
+    Island(1)->SetMaintenance(0, 0, int64{30} << 12);
+    Island(2)->SetMaintenance(0, 0, int64{12} << 12);
+    Island(1)->SetMaintenance(0, 2, int64{5} << 12);
+    EXPECT_EQ(Expand(u"[BUILDING_MAINTENANCE]"), "<red>-42");
+    EXPECT_EQ(Expand(u"[SHIP_MAINTENANCE]"), "<red>-5");
+    EXPECT_EQ(Expand(u"[ARMY_MAINTENANCE]"), "<green>+0");
+    // Players above 7 keep no such sums.
+    m_Engine->m_CurPlayerID = 9;
+    EXPECT_EQ(Expand(u"[BUILDING_MAINTENANCE]"), "");
 }
 
 TEST_F(TextTagGameTest, PlayerTagsWithoutAGameInsertNothing)

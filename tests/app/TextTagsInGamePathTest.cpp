@@ -38,6 +38,9 @@ protected:
     {
         CLevelStartFixture::TearDown();
         g_InitFile = m_OldSettings;
+        // The text-engine start made the GUI core; the next test starts without one.
+        if (CGUICore::GetInstance() != nullptr)
+            DeleteGUICore();
     }
     // The words of the label's processed text, joined.
     static std::string Shown(CGUIWndLabel* label)

@@ -844,7 +844,8 @@ bool CMainControl::IsGameStateReadable() const
 {
     if (m_GameEngine == nullptr || AreJobsInline())
         return true;
-    return s_AtSyncPoint != 0 && Platform::GetCurrentThreadId() == g_MainThreadId.load();
+    // The thread first: the sync-point flag is the main thread's own.
+    return Platform::GetCurrentThreadId() == g_MainThreadId.load() && s_AtSyncPoint != 0;
 }
 
 bool CMainControl::IsExitMenuAllowed() const

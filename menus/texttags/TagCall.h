@@ -82,4 +82,6 @@ struct STagCall
     // Without a text being parsed the parts gather here, in the order the
     // parsed text would show them.
     CZQStringW m_Collected;
+    // Everything inserted, in the order the parsed text shows it.
+    CZQStringW m_InsertedText;
 };

@@ -49,6 +49,7 @@ void STagCall::Insert(const CZQStringW& text)
 {
     if (text.IsEmpty())
         return;
+    m_InsertedText = text + m_InsertedText;
     if (m_Processor == nullptr) {
         m_Collected = text + m_Collected;
         return;
@@ -148,9 +149,17 @@ bool CTextTagProcessor::ExpandTag(CTextProcessor& processor)
         return true;
 
     // The game job may be changing the state right now: this text waits for
-    // the next GUI step, which lays it out while the job stands still.
+    // the next GUI step, which lays it out while the job stands still; until
+    // then it shows what the tag gave there last.
+    const std::string key = ExpansionKey(std::to_string(id) + " " + text, processor.GetFormat());
     if (!IsGameStateReadable()) {
         MarkDeferred();
+        std::lock_guard<std::mutex> hold(m_KeptLock);
+        const auto kept = m_KeptExpansions.find(key);
+        if (kept != m_KeptExpansions.end() && !kept->second.IsEmpty()) {
+            STagCall replay(id, std::string(), processor.GetFormat(), &processor);
+            replay.Insert(kept->second);
+        }
         return true;
     }
 
@@ -172,7 +181,30 @@ bool CTextTagProcessor::ExpandTag(CTextProcessor& processor)
     }
 
     const ETagResult result = TextTags::Dispatch(call);
+    {
+        std::lock_guard<std::mutex> hold(m_KeptLock);
+        if (m_KeptExpansions.size() >= kMaxKeptExpansions)
+            m_KeptExpansions.clear();
+        m_KeptExpansions[key] = call.m_InsertedText;
+    }
     return result != kTagFalse;
+}
+
+std::string CTextTagProcessor::ExpansionKey(const std::string& tag, const CTextFormat& format)
+{
+    // The tag and every context field a tag reads.
+    std::string key = tag;
+    const int32 fields[] = {format.m_Value1,     format.m_Value2,     format.m_QuestID,    static_cast<int32>(format.m_Flags),
+                            format.m_Values3[0], format.m_Values3[1], format.m_Values3[2], format.m_Unset1[0],
+                            format.m_Unset1[1],  format.m_Unset1[2],  format.m_Unset1[3],  format.m_Unset1[4],
+                            format.m_Unset2[0],  format.m_Unset2[1],  format.m_Unset2[2],  format.m_Unset2[3]};
+    for (int32 field : fields) {
+        key.push_back('|');
+        key += std::to_string(field);
+    }
+    for (int32 i = 0; i < format.m_Text.GetLength(); ++i)
+        key.push_back(static_cast<char>(format.m_Text.GetAt(i) & 0xFF));
+    return key;
 }
 
 // --- Browsing ---------------------------------------------------------------------

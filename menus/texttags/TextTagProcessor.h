@@ -11,10 +11,13 @@
 
 #include "engine/base/ZQString.h"
 #include "gui/text/TextEngineInterface.h"
+#include "gui/text/TextFormat.h"
 #include "platform/PlatformTypes.h"
 
 #include <functional>
 #include <list>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -70,8 +73,13 @@ public:
     void SetFileCheckText(const CZQStringW& text) { m_FileCheckText = text; }
     const CZQStringW& GetFileCheckText() const { return m_FileCheckText; }
 
+    // Expansions kept from where the state could be read, shown meanwhile
+    // elsewhere; bounded, cleared when full.
+    static constexpr size_t kMaxKeptExpansions = 4096;
+
 private:
     void ShowBrowsedText();
+    static std::string ExpansionKey(const std::string& tag, const CTextFormat& format);
 
     uint8 m_Browsing = 0;
     std::list<std::pair<int32, int32>>* m_BrowsedRanges = nullptr;
@@ -79,6 +87,8 @@ private:
     int32 m_CurrentGUID = -1;
     int32 m_CurrentRange = 0;
     std::function<bool()> m_GameStateTest;
+    std::mutex m_KeptLock;
+    std::map<std::string, CZQStringW> m_KeptExpansions;
     CZQStringW m_VersionText;
     CZQStringW m_FileCheckText;
 };

@@ -128,7 +128,8 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     QueueForLayout(label);
     CGUICore::GetInstance()->ProcessTextElements();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 1);
-    EXPECT_EQ(Shown(label), "||");
+    // Meanwhile the label shows what the tags gave at the last step.
+    EXPECT_EQ(Shown(label), name + "|22|");
     m_Control->m_TextTagProcessor->SetGameStateTest([this] { return m_Control->IsGameStateReadable(); });
     Frame();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 0);

@@ -294,6 +294,14 @@ TEST_F(TextTagNoGameTest, TagThreadRuleNothingIsReadWhileTheGameJobRuns)
     readable = true;
     EXPECT_EQ(Expand(u"a[CONTEXT_INTEGER]b", format), "a5b");
     EXPECT_EQ(CTextEngineInterface::GetDeferredCount(), before + 1);
+    // Off the readable thread again: the last expansion shows, and the text
+    // still counts as waiting for the next step.
+    readable = false;
+    EXPECT_EQ(Expand(u"a[CONTEXT_INTEGER]b", format), "a5b");
+    EXPECT_EQ(CTextEngineInterface::GetDeferredCount(), before + 2);
+    // Another context is another expansion: nothing kept for it yet.
+    TagContext::SetInteger(format, 6);
+    EXPECT_EQ(Expand(u"a[CONTEXT_INTEGER]b", format), "ab");
 }
 
 // --- Families on the bundled map -------------------------------------------------------

@@ -22,9 +22,11 @@ public:
         CMD_DUMPKEYBOARDLAYOUT = 144,
         CMD_RELOADTEXTS = 145,
         CMD_TEXTPROCESSING = 146,
+        CMD_STARTTEXTBROWSING = 147,
+        CMD_STEPTEXTBROWSING = 148,
     };
 
-    // Registers the nine commands under the empty name.
+    // Registers the root commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
     // TODO: the simple camera mode waits for the game engine's camera; it
     // answers "not available" and flips nothing yet.

@@ -19,6 +19,7 @@
 #include "app/GameStatistics.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
+#include "platform/Thread.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
@@ -54,7 +55,7 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/MainControlListeners.h"
-#include "menus/TextTagProcessor.h"
+#include "menus/texttags/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
@@ -422,7 +423,11 @@ void CMainControl::InitTextEngine()
     NotifyInitStep("LanguageFolder");
     if (m_TextTagProcessor == nullptr)
         m_TextTagProcessor = Create<CTextTagProcessor>("TextTagProcessor");
+    // Game tags read the game state only where the game job stands still.
+    m_TextTagProcessor->SetGameStateTest([this] { return IsGameStateReadable(); });
+    m_TextTagProcessor->SetVersionText(FormatVersionString(kVersionWord));
     CTextEngine* texts = core->GetTextEngine();
+    // Set before the read: the engine's notification after it registers the tags.
     texts->SetTagProcessor(m_TextTagProcessor);
     // A missing file leaves the engine empty; the game runs on without texts.
     texts->ReadConfiguration("localisation.xml", "");
@@ -843,6 +848,14 @@ bool CMainControl::AreJobsInline() const
     if (m_GameJob == nullptr || m_GUIJob == nullptr)
         return true;
     return m_GameJob->IsParked() && m_GUIJob->IsParked();
+}
+
+bool CMainControl::IsGameStateReadable() const
+{
+    if (m_GameEngine == nullptr || AreJobsInline())
+        return true;
+    // The thread first: the sync-point flag is the main thread's own.
+    return Platform::GetCurrentThreadId() == g_MainThreadId.load() && s_AtSyncPoint != 0;
 }
 
 bool CMainControl::IsExitMenuAllowed() const

@@ -453,6 +453,9 @@ public:
     bool IsWindowActive() const;
     // True when a job is missing or both jobs are parked.
     bool AreJobsInline() const;
+    // The game state may be read on this thread now: no game, the jobs
+    // inline, or the main thread at the sync point (the game job stands still).
+    bool IsGameStateReadable() const;
     // False while a game engine exists, else m_ExitMenuAllowed.
     bool IsExitMenuAllowed() const;
     // True when "EXIT_GAME_MENU" or "MAIN_MENU" is visible.

@@ -12,6 +12,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
 #include "menus/hud/IngameMenus.h"
+#include "menus/texttags/TextTagProcessor.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
 {
@@ -29,6 +30,9 @@ CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m
     RegisterCommand("dumpkeyboardlayout", CMD_DUMPKEYBOARDLAYOUT, 0);
     RegisterCommand("reloadtexts", CMD_RELOADTEXTS, 0);
     RegisterCommand("textprocessing", CMD_TEXTPROCESSING, 0);
+    RegisterCommand("starttextbrowsing", CMD_STARTTEXTBROWSING, 1);
+    AddParameter(PARAM_STRING, "window");
+    RegisterCommand("steptextbrowsing", CMD_STEPTEXTBROWSING, 0);
 }
 
 CZQString CDispatcherRoot::Dispatch(int32 commandId)
@@ -95,6 +99,20 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         texts->SetTagProcessingActive(!texts->IsTagProcessingActive());
         return CZQString(texts->IsTagProcessingActive() ? "ok - textprocessing enabled"
                                                         : "ok - textprocessing disabled");
+    }
+    case CMD_STARTTEXTBROWSING:
+    case CMD_STEPTEXTBROWSING: {
+        CTextTagProcessor* tags = m_MainControl != nullptr ? m_MainControl->m_TextTagProcessor : nullptr;
+        if (tags == nullptr)
+            return NotAvailableReply();
+        if (commandId == CMD_STEPTEXTBROWSING) {
+            tags->StepTextBrowsing();
+        } else {
+            CZQString window;
+            GetStringParam(0, window);
+            tags->StartTextBrowsing(window);
+        }
+        return CZQString("ok");
     }
     case CMD_SHOWBINDS:
     default:

@@ -7,6 +7,7 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/text/TextEngine.h"
+#include "gui/text/TextEngineInterface.h"
 #include "gui/definitions/BackgroundLayoutManager.h"
 #include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIRenderer.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 CGUICore* CGUICore::s_Instance = nullptr;
 
@@ -447,9 +449,19 @@ void CGUICore::UnqueueTextElement(CGUITextElement* element)
 void CGUICore::ProcessTextElements()
 {
     CScopedLock guard(m_TextElementLock);
-    for (const auto& entry : m_TextElements)
+    // A text whose game tags had to wait is laid out again at the next step.
+    std::vector<CGUITextElement*> again;
+    for (const auto& entry : m_TextElements) {
+        const uint32 deferred = CTextEngineInterface::GetDeferredCount();
         entry.first->Process(false);
+        if (CTextEngineInterface::GetDeferredCount() != deferred)
+            again.push_back(entry.first);
+    }
     m_TextElements.clear();
+    for (CGUITextElement* element : again) {
+        element->Invalidate(element->IsAutoUpdate());
+        m_TextElements[element] = 0;
+    }
 }
 
 int32 CGUICore::GetQueuedTextElementCount()

@@ -34,6 +34,11 @@ public:
     // The tag's number, -1 for none; the text keeps the arguments after the name.
     int32 ParseTagName(std::string& text) const;
 
+    // Tags left unexpanded for now (the game state could not be read on this
+    // thread), counted per thread: the GUI core lays such a text out again.
+    static void MarkDeferred() { ++s_DeferredCount; }
+    static uint32 GetDeferredCount() { return s_DeferredCount; }
+
     const std::map<std::string, int32>& GetTags() const { return m_Tags; }
     const std::map<std::string, std::string>& GetValues() const { return m_Values; }
     const std::map<std::string, std::list<std::pair<int32, int32>>*>& GetPoints() const { return m_Points; }
@@ -44,4 +49,5 @@ private:
     std::map<std::string, int32> m_Tags;
     std::map<std::string, std::string> m_Values;
     std::map<std::string, std::list<std::pair<int32, int32>>*> m_Points;
+    static inline thread_local uint32 s_DeferredCount = 0;
 };

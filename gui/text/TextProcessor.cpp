@@ -70,6 +70,7 @@ void CTextProcessor::Begin(const std::u16string& text, const SGUISize& layout, c
     m_HyperlinkTarget.clear();
     m_HyperlinkCount = 0;
     m_End = false;
+    m_InsertMarks.clear();
     if ((format.m_Flags & CTextFormat::kCentred) != 0)
         m_Alignment = 2;
     else if ((format.m_Flags & CTextFormat::kRightAligned) != 0)

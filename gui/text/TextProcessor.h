@@ -58,6 +58,9 @@ public:
     void StartHyperlink(const std::string& target);
     void EndHyperlink() { m_HyperlinkActive = false; }
     void InsertText(const std::u16string& text) { m_Text.insert(m_Position, text); }
+    // Where the texts that the tag interface inserted end, as the length left
+    // to parse after each, innermost last: the nesting of what is parsed now.
+    std::vector<int32>& GetInsertMarks() { return m_InsertMarks; }
     // A part that is not a word (icon, picture) waits at the pen to be placed;
     // the processor owns it from here on.
     void SetPendingPart(CTextPart* part);
@@ -111,6 +114,7 @@ private:
     std::string m_HyperlinkTarget;
     int32 m_HyperlinkCount = 0;
     bool m_End = false;
+    std::vector<int32> m_InsertMarks;
 };
 
 // The engine's tag parser and the game's tag processor know the processor

@@ -2,7 +2,7 @@
 #include "app/IntelGamingSingleton.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
-#include "menus/TextTagProcessor.h"
+#include "menus/texttags/TextTagProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ TEST(LaptopStatus, TheTextTagsExpandToTheEmptyTexts)
     CTextEngine engine;
     CTextTagProcessor processor;
     engine.SetTagProcessor(&processor);
+    processor.RegisterTags();
     CTextFormat format;
     CZQStringW out;
     ASSERT_TRUE(engine.ExpandTags(u"a[LAPTOPBATTERY]b [LAPTOPWLAN]c [NOSUCHTAG]", format, out));

@@ -10,7 +10,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MainControlListeners.h"
-#include "menus/TextTagProcessor.h"
+#include "menus/texttags/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
 #include "online/ProfileFile.h"

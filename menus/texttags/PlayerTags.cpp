@@ -1,0 +1,487 @@
+// Player, economy and game-state tags: names, resources, residents, the
+// current island's stocks, and values of the running game, the profile and
+// the settings.
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "app/IntelGamingSingleton.h"
+#include "gui/text/TextProcessor.h"
+#include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TagBuilders.h"
+#include "menus/texttags/TagCall.h"
+#include "menus/texttags/TagNames.h"
+#include "menus/texttags/TextTagProcessor.h"
+#include "online/OnlineServices.h"
+#include "sound/SoundManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+using namespace TextTags;
+
+namespace
+{
+constexpr int32 kNoPlayer = 15;
+
+int32 ClampToInt32(int64 value)
+{
+    return static_cast<int32>(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
+}
+
+void InsertPlayerName(STagCall& call, int32 player)
+{
+    if (player == kNoPlayer)
+        return;
+    if (const CPlayer* p = call.Player(player))
+        call.Insert(p->m_Name);
+}
+
+// The warehouse of the local player on the game engine's current island.
+const CWarehouse* CurrentIslandWarehouse(const STagCall& call)
+{
+    if (call.m_World == nullptr || call.m_LocalPlayerId < 0 || call.m_LocalPlayerId >= 30)
+        return nullptr;
+    const CIsland* island = call.m_World->GetIsland(call.m_Engine->m_CurrentIslandID);
+    return island != nullptr ? island->GetWarehouse(call.m_LocalPlayerId) : nullptr;
+}
+
+void InsertCurrentAmount(STagCall& call, int32 ware)
+{
+    if (const CWarehouse* warehouse = CurrentIslandWarehouse(call))
+        call.Insert(CGUIListenerHelper::FormatNumber(warehouse->GetStock(ware) / 1000));
+}
+
+void InsertReservedAmount(STagCall& call, int32 ware)
+{
+    const CWarehouse* warehouse = CurrentIslandWarehouse(call);
+    if (warehouse == nullptr)
+        return;
+    const int32 reserved = warehouse->GetReservedStock(ware) / 1000;
+    CZQStringW prefix;
+    SelectUnitSuffixText(prefix, warehouse->GetStock(ware) / 1000 >= reserved, 2, 0);
+    prefix += CGUIListenerHelper::FormatNumber(reserved);
+    call.Insert(prefix);
+}
+
+// Residents of one of the world manager's per-player counters; "0" for a
+// local player above 7.
+void InsertResidentCounter(STagCall& call, int32 level, int32 extraLevel = -1)
+{
+    if (call.m_Engine == nullptr)
+        return;
+    int32 count = 0;
+    if (call.m_LocalPlayerId >= 0 && call.m_LocalPlayerId <= 7) {
+        count = call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, level);
+        if (extraLevel >= 0)
+            count += call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, extraLevel);
+    }
+    call.Insert(Number(count));
+}
+
+void InsertReservedResource(STagCall& call, int32 resource, int32 reserved)
+{
+    const CPlayer* player = call.LocalPlayer();
+    if (player == nullptr)
+        return;
+    CZQStringW prefix;
+    SelectUnitSuffixText(prefix, player->GetResource(resource) >= reserved, 2, 0);
+    prefix += CGUIListenerHelper::FormatNumber(reserved);
+    call.Insert(prefix);
+}
+
+// The local player's maintenance of one kind (0 buildings, 1 army, 2 ships)
+// summed over the islands; false for a player without such sums (above 7).
+bool SumMaintenance(const STagCall& call, int32 kind, int64& sum)
+{
+    sum = 0;
+    if (call.m_World == nullptr || call.m_LocalPlayerId < 0 || call.m_LocalPlayerId > 7)
+        return false;
+    for (const auto& entry : call.m_World->GetIslands())
+        if (entry.second != nullptr)
+            sum += std::max(entry.second->GetWholeMaintenance(kind, call.m_LocalPlayerId), 0);
+    return true;
+}
+
+void InsertMaintenance(STagCall& call, int32 kind)
+{
+    int64 sum = 0;
+    if (SumMaintenance(call, kind, sum))
+        call.Insert(FormatSignedNumber(ClampToInt32(-sum), 2, 0));
+}
+
+// The object the GUID tags name: the tooltip's object for "infolayertooltip".
+int32 GUIDOfArgument(const STagCall& call)
+{
+    const std::string args = call.TrimmedArgs();
+    if (EqualsNoCase(args, "infolayertooltip")) {
+        const CHandle* hovered =
+            GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+        return hovered != nullptr ? hovered->m_GUID : 0;
+    }
+    if (args.empty()) {
+        if (TagContext::GUID(call.m_Format) >= 0)
+            return TagContext::GUID(call.m_Format);
+        return call.m_Selected != nullptr ? call.m_Selected->m_GUID : 0;
+    }
+    return ReadInt(args);
+}
+} // namespace
+
+ETagResult TextTags::ExpandPlayerTag(STagCall& call)
+{
+    const CTextFormat& format = call.m_Format;
+    switch (call.m_Id) {
+    case TAG_PROGRESS: {
+        CZQStringW text;
+        text.Format((format.m_Flags & 0x20) != 0 ? u"%d%%" : u"%d", TagContext::Value(format));
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SETPLAYERCOLOR: {
+        const CPlayer* player = call.Player(ReadInt(call.m_Args));
+        if (call.m_Processor != nullptr)
+            call.m_Processor->SetColor(player != nullptr ? player->m_Color : 0xFFFFFFFFu);
+        return kTagTrue;
+    }
+    case TAG_GUIDCOUNTER: {
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        int32 player = 0;
+        int32 guid = 0;
+        if (std::sscanf(call.m_Args.c_str(), "%d %d", &player, &guid) == 2)
+            call.Insert(Number(call.m_World->GetGuidCount(player, guid)));
+        return kTagTrue;
+    }
+    case TAG_PLAYERNAME: {
+        const std::string args = call.TrimmedArgs();
+        int32 player = ReadInt(args);
+        if (args.empty())
+            player = TagContext::Player(format) > -1 ? TagContext::Player(format) : call.m_LocalPlayerId;
+        InsertPlayerName(call, player);
+        return kTagTrue;
+    }
+    case TAG_PLAYERNAME2:
+        InsertPlayerName(call, TagContext::SecondPlayer(format));
+        return kTagTrue;
+    case TAG_GUIDNAME: {
+        // TODO: the resource deposit at the snap point of GUIDs 600 and 609
+        // (issue "Islands, economy and game actions" has no snap-point
+        // deposit look-up); those GUIDs name themselves.
+        const int32 guid = GUIDOfArgument(call);
+        if (guid > 0)
+            call.Insert(Text(guid));
+        return kTagTrue;
+    }
+    case TAG_GUIDNAME2:
+        if (TagContext::SecondGUID(format) > 0)
+            call.Insert(Text(TagContext::SecondGUID(format)));
+        return kTagTrue;
+    case TAG_HIGHEST_CIV_INHABITANTS: {
+        if (call.m_World == nullptr)
+            return kTagTrue;
+        const int32 player = TagContext::Player(format) > -1 ? TagContext::Player(format) : call.m_LocalPlayerId;
+        int32 level = 0;
+        int32 count = 1;
+        const CIsland* island = call.m_Selected != nullptr ? call.m_Selected->GetGameIsland() : nullptr;
+        if (island != nullptr) {
+            for (int32 n = 5; n >= 1; --n) {
+                const int32 residents = island->GetResidents(player, n);
+                if (residents > 0) {
+                    level = n;
+                    count = residents;
+                    break;
+                }
+            }
+        } else {
+            level = call.m_World->GetHighestResidentLevel(player);
+            if (level > 0)
+                count = call.m_World->GetResidentCountOfLevel(player, level);
+        }
+        CZQStringW text;
+        text.Format(u"%d %s", count, Text(level >= 2 ? 7309 + level : 7310).GetString());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_NUM_INHABITANTS:
+        if (call.m_Engine != nullptr)
+            call.Insert(CGUIListenerHelper::FormatNumber(call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, -1)));
+        return kTagTrue;
+    case TAG_WEALTH: {
+        const CPlayer* player = call.LocalPlayer();
+        if (player == nullptr)
+            return kTagTrue;
+        const int32 gold = ClampToInt32(player->GetResource(0));
+        CZQStringW text;
+        if (gold < 0) {
+            GetUnitSuffixText(text, call.TrimmedArgs().empty() ? 1 : 0);
+            text += CGUIListenerHelper::FormatNumber(gold);
+        } else if (gold > 999999) {
+            text = CGUIListenerHelper::FormatMillions(gold);
+        } else {
+            text = CGUIListenerHelper::FormatNumber(gold);
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_HANDLE_NAME: {
+        const CHandle* object = call.m_Selected;
+        if (TagContext::HIDOrQuest(format) >= 0 && call.m_World != nullptr)
+            object = GetHandleByHID(TagContext::HIDOrQuest(format), call.m_World);
+        if (object != nullptr)
+            call.Insert(object->GetHandleName());
+        return kTagTrue;
+    }
+    case TAG_PROGRESSBARVALUE: {
+        const size_t blank = call.m_Args.find(' ');
+        if (blank == std::string::npos)
+            return kTagTrue;
+        const int32 a = ReadInt(call.m_Args.substr(0, blank));
+        const int32 b = ReadInt(call.m_Args.substr(blank + 1));
+        const int32 v = TagContext::Integer(format);
+        if (v < 1 && b != 0) {
+            call.Insert(Text(b));
+        } else if (v > 99 && a != 0) {
+            call.Insert(Text(a));
+        } else {
+            CZQStringW text;
+            text.Format(u"%d%%", v);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_LAPTOPBATTERY:
+        call.Insert(CZQStringW(CIntelGamingSingleton::Instance().GetBatteryText()));
+        return kTagTrue;
+    case TAG_LAPTOPWLAN:
+        call.Insert(CZQStringW(CIntelGamingSingleton::Instance().GetWirelessText()));
+        return kTagTrue;
+    case TAG_CAMPAIGNINFO:
+        call.Insert(Text(1111202));
+        return kTagTrue;
+    case TAG_HIGHLIGHTED_GAMEVERSION_NAME:
+        call.Insert(Text(TagContext::GUID(format) + 110190));
+        return kTagTrue;
+    case TAG_FILECHECKINFO:
+        if (call.m_Owner != nullptr && !call.m_Owner->GetFileCheckText().IsEmpty()) {
+            CZQStringW text;
+            text.Format(u"(\"%s\")", call.m_Owner->GetFileCheckText().GetString());
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_PROFILE_PLAYERNAME:
+    case TAG_PLAYER_PROFILE_NAME:
+        if (const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance())
+            call.Insert(profiles->GetCurrentProfileName());
+        return kTagTrue;
+    case TAG_CURRENT_BALANCE: {
+        // The balance is the world manager's income minus upkeep of all kinds.
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        const int32 balance = call.m_World->GetPlayerBalance(call.m_LocalPlayerId);
+        call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
+        return kTagTrue;
+    }
+    case TAG_BUILDING_MAINTENANCE:
+        InsertMaintenance(call, 0);
+        return kTagTrue;
+    case TAG_ARMY_MAINTENANCE:
+        InsertMaintenance(call, 1);
+        return kTagTrue;
+    case TAG_SHIP_MAINTENANCE:
+        InsertMaintenance(call, 2);
+        return kTagTrue;
+    case TAG_NUM_PEASANTS:
+        InsertResidentCounter(call, POPULATION_PEASANT);
+        return kTagTrue;
+    case TAG_NUM_CITIZENS:
+        InsertResidentCounter(call, POPULATION_CITIZEN);
+        return kTagTrue;
+    case TAG_NUM_PATRICIANS:
+        InsertResidentCounter(call, POPULATION_PATRICIAN);
+        return kTagTrue;
+    case TAG_NUM_NOBLEMEN:
+        InsertResidentCounter(call, POPULATION_NOBLEMAN);
+        return kTagTrue;
+    case TAG_NUM_BEGGARS:
+        InsertResidentCounter(call, POPULATION_BEGGAR_ON_STREET, POPULATION_BEGGAR_IN_HOSPICE);
+        return kTagTrue;
+    case TAG_NUM_AMBASSADORS:
+        InsertResidentCounter(call, POPULATION_AMBASSADOR);
+        return kTagTrue;
+    case TAG_NUM_NOMADS:
+        InsertResidentCounter(call, POPULATION_NOMAD);
+        return kTagTrue;
+    case TAG_CURRENT_WOOD_AMOUNT:
+        InsertCurrentAmount(call, 1);
+        return kTagTrue;
+    case TAG_CURRENT_TOOL_AMOUNT:
+        InsertCurrentAmount(call, 2);
+        return kTagTrue;
+    case TAG_CURRENT_STONE_AMOUNT:
+        InsertCurrentAmount(call, 3);
+        return kTagTrue;
+    case TAG_CURRENT_GLASS_AMOUNT:
+        InsertCurrentAmount(call, 4);
+        return kTagTrue;
+    case TAG_CURRENT_MOSAIC_AMOUNT:
+        InsertCurrentAmount(call, 5);
+        return kTagTrue;
+    case TAG_RESERVED_WOOD_AMOUNT:
+        InsertReservedAmount(call, 1);
+        return kTagTrue;
+    case TAG_RESERVED_TOOLS_AMOUNT:
+        InsertReservedAmount(call, 2);
+        return kTagTrue;
+    case TAG_RESERVED_STONE_AMOUNT:
+        InsertReservedAmount(call, 3);
+        return kTagTrue;
+    case TAG_RESERVED_GLASS_AMOUNT:
+        InsertReservedAmount(call, 4);
+        return kTagTrue;
+    case TAG_RESERVED_MOSAIC_AMOUNT:
+        InsertReservedAmount(call, 5);
+        return kTagTrue;
+    case TAG_CURRENT_CITY_NAME:
+        if (call.m_World != nullptr && call.m_LocalPlayerId >= 0)
+            if (const CIsland* island = call.m_World->GetIsland(call.m_Engine->m_CurrentIslandID))
+                call.Insert(island->GetCityName(call.m_LocalPlayerId));
+        return kTagTrue;
+    case TAG_CURRENT_HONOUR: {
+        const CPlayer* player = call.LocalPlayer();
+        if (player == nullptr)
+            return kTagTrue;
+        const int32 honour = ClampToInt32(player->GetResource(1));
+        CZQStringW text;
+        if (honour < 0) {
+            GetUnitSuffixText(text, 1);
+            text += CGUIListenerHelper::FormatNumber(honour);
+        } else if (honour >= 1000 && !EqualsNoCase(call.TrimmedArgs(), "long")) {
+            text = CGUIListenerHelper::FormatThousands(honour);
+        } else {
+            text = CGUIListenerHelper::FormatNumber(honour);
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_RESERVED_MONEY:
+        if (const CPlayer* player = call.LocalPlayer())
+            InsertReservedResource(call, 0, std::max(player->m_ReservedMoney, 0));
+        return kTagTrue;
+    case TAG_RESERVED_HONOUR:
+        if (const CPlayer* player = call.LocalPlayer())
+            InsertReservedResource(call, 1, std::max(player->m_ReservedHonor, 0));
+        return kTagTrue;
+    case TAG_HONOUR_BY_PEASANTS:
+    case TAG_HONOUR_BY_CITIZENS:
+        // The world manager's honour by residents is always 0.
+        if (call.m_World != nullptr)
+            call.Insert("0");
+        return kTagTrue;
+    case TAG_CONTEXT_INTEGER:
+        call.Insert(Number(TagContext::Integer(format)));
+        return kTagTrue;
+    case TAG_CONTEXT_STRING:
+        call.Insert(TagContext::String(format));
+        return kTagTrue;
+    case TAG_VOLUME: {
+        static constexpr const char* kChannels[5] = {"MUSIC", "SFX", "SPEECH", "ATMO", "MSG"};
+        const std::string args = call.TrimmedArgs();
+        int32 channel = 5;
+        for (int32 i = 0; i < 5; ++i)
+            if (EqualsNoCase(args, kChannels[i]))
+                channel = i;
+        if (!CSoundManager::HasInstance())
+            return kTagTrue;
+        const int32 volume =
+            std::clamp(static_cast<int32>(static_cast<int64>(CSoundManager::GetInstance()->GetVolume(channel)) * 100 / 999), 0, 100);
+        CZQStringW text;
+        text.Format(u"%3d", volume);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_CURRENT_TIME: {
+        // The wall clock is a display value here; the game state never reads it.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        CZQStringW text;
+        text.Format(u"%d:%02d", local.tm_hour, local.tm_min);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_GAMEVERSION:
+        if (call.m_Owner != nullptr)
+            call.Insert(call.m_Owner->GetVersionText());
+        return kTagTrue;
+    default:
+        break;
+    }
+    // The family's other rows read state whose owners have not landed:
+    // they insert nothing.
+    switch (call.m_Id) {
+    case TAG_TASKSTATUS:
+    case TAG_COUNTDOWN:
+    case TAG_KEYID:
+    case TAG_RESOURCES_FERTILE:
+    case TAG_RESOURCES:
+    case TAG_RESOURCENAME:
+    case TAG_RESOURCETYPE:
+    case TAG_PLAYERDESCRIPTION:
+    case TAG_MULTIPLAYER_LEVELNAME:
+    case TAG_SCENARIONAME:
+    case TAG_CURRENT_DIFFICULTY_TEXT:
+    case TAG_MONEY_INCOME:
+    case TAG_GOLD_COINS_BY_PEASANTS:
+    case TAG_GOLD_COINS_BY_CITIZENS:
+    case TAG_GOLD_COINS_BY_PATRICIANS:
+    case TAG_PLAYER_STATS:
+    case TAG_GAME_ID_COUNT:
+    case TAG_DOWNLOADED_PROFILES_COUNT:
+    case TAG_REMAINING_ACHIEVEMENT_POINTS:
+    case TAG_BEGGAR_MAINTENANCE:
+    case TAG_TRADEROUTE_NAME:
+    case TAG_PLAYER_PROFILE_TYPE:
+    case TAG_EARNED_MEDAL_COUNT:
+    case TAG_EARNED_MEDAL_GROUP_COUNT:
+    case TAG_EARNED_TITEL_COUNT:
+    case TAG_EARNED_TITLE_GROUP_COUNT:
+    case TAG_EARNED_ACHIEVEMENT_COUNT:
+    case TAG_PLAYERCOUNTER:
+    case TAG_ORIENT_HONOUR_TITLE:
+    case TAG_ORIENT_PRESTIGE_COST:
+    case TAG_BINDING:
+    case TAG_SELECTED_PRESET:
+    case TAG_PA_CONDITIONS:
+    case TAG_PA_CONDITION_CURVALUE:
+    case TAG_PA_CONDITION_CURVALUE_CAPPED:
+    case TAG_PA_CONDITION_VALUE:
+    case TAG_PA_POINTS:
+    case TAG_PA_DATE:
+    case TAG_PLAYERTITLE:
+    case TAG_CITY_NAME:
+    case TAG_DIFFICULTY_MIN_VALUE:
+    case TAG_DIFFICULTY_MAX_VALUE:
+    case TAG_NEW_DIFFICULTY_LEVEL:
+    case TAG_OVERALL_PLAY_TIME:
+    case TAG_CURRENT_GAME_PLAY_TIME:
+    case TAG_CURRENT_DIFFICULTY_POINTS:
+    case TAG_DIFFICULTY_POINTS_BY_NAME:
+    case TAG_SCREENSHOT_PATH:
+    case TAG_ONLINE_ACCOUNT_USERNAME:
+        // TODO: these rows wait for their owners (see the report of the
+        // text-tag issue): player profiles and awards, the start parameters
+        // and difficulty points, the maintenance kinds, key bindings, the
+        // resource deposits and the trade-route names.
+        return kTagTrue;
+    default:
+        return kTagNotMine;
+    }
+}

@@ -1,0 +1,139 @@
+// Game tags in a label of the running game: the main control's text-engine
+// start installs the tag processor and the localisation's read registers the
+// tags; the bundled map started through its level path; the GUI step of the
+// frame lays the label out with the player's name and the warehouse's wood,
+// and follows the stock; an unknown tag shows nothing there and stays as
+// written in the plain expansion. With the game job counted as running, the
+// label waits for a step where it stands still.
+
+#include "LevelStartTestSupport.h"
+
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "app/InitFile.h"
+#include "gui/core/GUICore.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/text/ProcessedText.h"
+#include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/texttags/TextTagProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class TextTagsInGamePathTest : public CLevelStartFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CLevelStartFixture::SetUp());
+        m_Settings.SetDefaults();
+        m_OldSettings = g_InitFile;
+        g_InitFile = &m_Settings;
+    }
+    void TearDown() override
+    {
+        CLevelStartFixture::TearDown();
+        g_InitFile = m_OldSettings;
+        // The text-engine start made the GUI core; the next test starts without one.
+        if (CGUICore::GetInstance() != nullptr)
+            DeleteGUICore();
+    }
+    // The words of the label's processed text, joined.
+    static std::string Shown(CGUIWndLabel* label)
+    {
+        CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
+        const CProcessedText* processed = texts->GetProcessedText(label->GetTextElement().GetProcessedTextId());
+        std::string out;
+        if (processed == nullptr)
+            return out;
+        for (const CTextLine* line : processed->m_Lines)
+            for (const CTextPart* part : line->m_Parts)
+                for (char16_t c : part->m_Text)
+                    if (c != u' ')
+                        out.push_back(static_cast<char>(c));
+        return out;
+    }
+    // As the label's drawing does each frame: laid out again at the next GUI step.
+    static void QueueForLayout(CGUIWndLabel* label)
+    {
+        label->GetTextElement().Invalidate(true);
+        CGUICore::GetInstance()->QueueTextElement(&label->GetTextElement());
+    }
+
+    CInitFile m_Settings;
+    CInitFile* m_OldSettings = nullptr;
+};
+
+TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsTheStock)
+{
+    m_Control->InitTextEngine();
+    ASSERT_NE(m_Control->m_TextTagProcessor, nullptr);
+    CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
+    ASSERT_EQ(texts->GetTagProcessor(), m_Control->m_TextTagProcessor);
+    EXPECT_EQ(m_Control->m_TextTagProcessor->GetTags().size(), 351u) << "registered after the localisation's read";
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CGameEngine* engine = m_Control->m_GameEngine;
+    const int32 player = engine->m_CurPlayerID;
+    ASSERT_NE(engine->GetPlayer(player), nullptr);
+    // The local player's first island with a warehouse becomes the current one.
+    CWarehouse* warehouse = nullptr;
+    for (const auto& entry : World()->GetIslands()) {
+        // Island 0 is the sea.
+        if (entry.first <= 0)
+            continue;
+        if (CIsland* island = World()->GetIsland(entry.first))
+            if ((warehouse = island->GetWarehouse(player)) != nullptr) {
+                engine->m_CurrentIslandID = entry.first;
+                break;
+            }
+    }
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_GE(warehouse->GetCapacity(), 30000);
+    warehouse->ChangeStock(1, 17000 - warehouse->GetStock(1));
+
+    auto* label = new CGUIWndLabel("TEXTTAG_PATH_LABEL");
+    label->SetRect(10, 10, 600, 60);
+    CGUICore::GetInstance()->GetDesktop()->AddChild(label);
+    label->SetText(CZQStringW(u"[PLAYERNAME]|[CURRENT_WOOD_AMOUNT]|[NOSUCHTAG 1]"), true);
+    QueueForLayout(label);
+    Frame();
+    std::string name;
+    // The words without the blanks between them, as Shown joins them.
+    for (int32 i = 0; i < engine->GetPlayer(player)->m_Name.GetLength(); ++i)
+        if (engine->GetPlayer(player)->m_Name.GetAt(i) != u' ')
+            name.push_back(static_cast<char>(engine->GetPlayer(player)->m_Name.GetAt(i)));
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(Shown(label), name + "|17|");
+
+    warehouse->ChangeStock(1, 5000);
+    QueueForLayout(label);
+    Frame();
+    QueueForLayout(label);
+    Frame();
+    EXPECT_EQ(Shown(label), name + "|22|");
+
+    // The plain expansion keeps what it does not know.
+    CZQStringW plain;
+    ASSERT_TRUE(texts->ExpandTags(u"a[NOSUCHTAG 1]b", CTextFormat(), plain));
+    EXPECT_EQ(plain, CZQStringW(u"a[NOSUCHTAG 1]b"));
+
+    // While the game state may not be read the label waits in the GUI
+    // core's set, and the next step that may read it lays it out.
+    m_Control->m_TextTagProcessor->SetGameStateTest([] { return false; });
+    warehouse->ChangeStock(1, 1000);
+    QueueForLayout(label);
+    CGUICore::GetInstance()->ProcessTextElements();
+    EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 1);
+    // Meanwhile the label shows what the tags gave at the last step.
+    EXPECT_EQ(Shown(label), name + "|22|");
+    m_Control->m_TextTagProcessor->SetGameStateTest([this] { return m_Control->IsGameStateReadable(); });
+    Frame();
+    EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 0);
+    EXPECT_EQ(Shown(label), name + "|23|");
+    CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
+}
+} // namespace

@@ -2991,10 +2991,17 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     const float eye[3] = {target[0], target[1] + kTreeHeight, target[2]};
     const float up[3] = {0.0f, 0.0f, 1.0f};
     HoldTheWind(layer);
+    // The trees are the subject: the sea and the streets, whose lit greys
+    // the two versions round a unit apart, are left out of these frames.
     auto frame = [&] {
+        layer.SetRenderSkipBits(0x2);
+        CRenderer*& streets = engine->m_Renderers[RENDERER_STREET];
+        CRenderer* kept = streets;
+        streets = nullptr;
         camera->SetUpEyeAndTarget(up, 0.0f, eye, target, 0);
         camera->CommitCamera();
         app.RunFrame();
+        streets = kept;
     };
     for (int32 i = 0; i < 4; ++i)
         frame();

@@ -220,7 +220,7 @@ TEST(CoastMap, TheCoastSampleClampsOnBothSides)
 }
 
 // A sea of constant depth gives the same texel everywhere; the channels are
-// the Part's ratios.
+// the coast map's ratios.
 TEST(CoastMap, ASeaOfConstantDepth)
 {
     SCoastMapSource source;

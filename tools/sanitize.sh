@@ -59,11 +59,12 @@ export LP_NUM_THREADS=0
 # The same tracer trips over the shader disk cache's writer thread, which the
 # driver ends only at exit, just when the leak check runs: no disk cache.
 export MESA_SHADER_CACHE_DISABLE=true
-# OpenAL's PulseAudio backend loads the pulse client library with thread-local
-# data of its own; this clang's leak checker then scans a dynamic TLS range
-# that is no longer valid and its tracer dies with a signal 11 (seen with a
-# long working folder and home). The other backends serve the same tests.
-export ALSOFT_DRIVERS="-pulse,"
+# OpenAL's device backends load client libraries with thread-local data of
+# their own (PulseAudio's first, then another once that was left out); this
+# clang's leak checker then scans a dynamic TLS range that is no longer valid
+# and its tracer dies with a signal 11 (seen in the network-play peers and the
+# scenario driver). The null backend loads none and serves the same tests.
+export ALSOFT_DRIVERS="null"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 case "$sanitizers" in

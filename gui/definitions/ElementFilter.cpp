@@ -2,6 +2,7 @@
 
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
 
 #include <atomic>
 #include <fstream>
@@ -46,9 +47,12 @@ void CElementFilter::Apply(const char* name) const
     window->SetEnabled(false);
     window->SetToolTip(kDisabledToolTipText, window->GetToolTipSetting().m_Alignment,
                        window->GetToolTipSetting().m_ReferenceAccessID);
-    // TODO: a disabled button also keeps the tool tip 3110001 (value 400) for
-    // its states 0, 1 and 2 once the button with its state tool tips is built
-    // (issue "GUI definition files, templates and the widgets of every dialog").
+    // A button would put its own state tips back on the next state change.
+    if (window->GetWidgetType() == CGUIWndButton::kWidgetType) {
+        auto* button = static_cast<CGUIWndButton*>(window);
+        for (int32 state = 0; state < 3; ++state)
+            button->StoreStateToolTip(kDisabledButtonToolTipText, state, kDisabledButtonToolTipValue);
+    }
 }
 
 void CElementFilter::LoadNames(const char* path, NameSet& set)

@@ -1,4 +1,5 @@
 #include "menus/hud/ActionBar.h"
+#include "menus/hud/MainListener.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/ActivationManager.h"
@@ -115,6 +116,16 @@ void ShowToggled(CGUIWndButton* button, bool toggled)
         return;
     button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
     button->SetToggled(toggled, false);
+}
+
+// The icon and the three state tool tips a bar slot takes from the button dropped on it.
+void CopyButtonIdentity(CButtonBarConfig& entry, int32 type, CGUIWndButton& button)
+{
+    entry.m_type = type;
+    entry.m_guid = button.GetIconGUID();
+    entry.m_tooltipID = button.GetStateToolTipGUID(0);
+    entry.m_tooltipDisabledID = button.GetStateToolTipGUID(1);
+    entry.m_tooltipPressedID = button.GetStateToolTipGUID(2);
 }
 
 } // namespace
@@ -305,13 +316,7 @@ void CActionBarListener::DecreaseGameSpeed(CGameEngine* engine)
 
 int32 CActionBarListener::ModifierSelectMode(bool shift, bool control, bool alt)
 {
-    if (shift && !control && !alt)
-        return 3;
-    if (alt && !shift && !control)
-        return 2;
-    if (control && !shift && !alt)
-        return 1;
-    return 0;
+    return CMainListener::ModifierSelectMode(shift, control, alt);
 }
 
 int32 CActionBarListener::GetModifierSelectMode(CGameEngine* engine)
@@ -956,11 +961,7 @@ void CActionBarListener::AssignHUDButton(CGUIWndButton* button, const RECT& icon
     if (position < 0)
         return;
     CButtonBarConfig& entry = m_State.m_buttonBarConfig[static_cast<size_t>(position)];
-    entry.m_type = type;
-    entry.m_guid = button->GetIconGUID();
-    entry.m_tooltipID = button->GetStateToolTipGUID(0);
-    entry.m_tooltipDisabledID = button->GetStateToolTipGUID(1);
-    entry.m_tooltipPressedID = button->GetStateToolTipGUID(2);
+    CopyButtonIdentity(entry, type, *button);
     entry.m_iconspace = iconSpace;
     entry.m_backgroundFile = kRoundBackground;
     ApplySlotLook(position);
@@ -972,11 +973,7 @@ void CActionBarListener::AssignBuildButton(int32 position, CGUIWndButton* button
     if (position < 0)
         return;
     CButtonBarConfig& entry = m_State.m_buttonBarConfig[static_cast<size_t>(position)];
-    entry.m_type = kBuild;
-    entry.m_guid = button->GetIconGUID();
-    entry.m_tooltipID = button->GetStateToolTipGUID(0);
-    entry.m_tooltipDisabledID = button->GetStateToolTipGUID(1);
-    entry.m_tooltipPressedID = button->GetStateToolTipGUID(2);
+    CopyButtonIdentity(entry, kBuild, *button);
     const char* background = button->GetBackgroundName();
     entry.m_backgroundFile = background != nullptr ? background : "";
     entry.m_iconspace = button->GetIconInsets();

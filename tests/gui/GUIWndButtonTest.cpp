@@ -1,5 +1,7 @@
 #include "gui/widgets/GUIWndButton.h"
 
+#include "gui/definitions/ElementFilter.h"
+
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIWndState.h"
@@ -298,4 +300,30 @@ TEST_F(GUIWndButtonTest, TheOverlayOfTheCurrentStateIsDrawnAfterTheBackground)
     Frame();
     EXPECT_EQ(m_Renderer.CallsOf("DrawQuad"),
               (std::vector<std::string>{"DrawQuad(10,10 10,26 26,10 26,26 tex=1 col=ffffffff uv=0,0.25,0.25,0.5 flags=0 blend=256)"}));
+}
+
+TEST_F(GUIWndButtonTest, AButtonOnTheDisabledListShowsTheDisabledTipInEveryState)
+{
+    std::string bytes("\xFF\xFE", 2);
+    for (const char c : std::string("3110001=locked\n")) {
+        bytes.push_back(c);
+        bytes.push_back('\0');
+    }
+    const std::string path = m_Files.Write("locked.txt", bytes);
+    ASSERT_TRUE(m_Core->GetTextEngine()->AddTextFile(path.c_str(), "", 3000000, 3999999));
+    CElementFilter& filter = CElementFilter::GetInstance();
+    filter.GetDisabledNames() = {"LOCKED"};
+    CElementFilter::SetEnabled(true);
+    auto* button = new CGUIWndButton(MakeWindowSettings("LOCKED", 0, 0, 50, 20, "", CGUIWndButton::kFlagToggleButton),
+                                     CGUIButtonSetting{}, nullptr);
+    m_Desktop->AddChild(button);
+    filter.Apply("LOCKED");
+    CElementFilter::SetEnabled(false);
+    filter.GetDisabledNames().clear();
+    EXPECT_FALSE(button->IsEnabled());
+    for (int32 state = 0; state < 3; ++state)
+        EXPECT_EQ(button->GetStateToolTipGUID(state), 3110001) << "state " << state;
+    EXPECT_EQ(button->GetButtonSetting().m_DisabledToolTip.m_TextFormat.m_Value1, 400);
+    button->SetToggled(true, false);
+    EXPECT_EQ(button->GetToolTipSetting().m_TextGUID, 3110001) << "a state change keeps the locked tip";
 }

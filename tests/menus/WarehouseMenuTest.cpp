@@ -30,6 +30,8 @@
 #include "gui/widgets/GUIWndSlider.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/PageLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -696,6 +698,342 @@ TEST_F(WarehouseMenuTest, ThePassivePageShowsTheUsableRowsAndFindsTheFreeSlot)
     Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
     EXPECT_EQ(m_Menu->m_FreePassiveSlot, -1);
     EXPECT_FALSE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
+}
+
+
+TEST_F(WarehouseMenuWaresTest, AWareIsNeededWhenTheWarehouseRecordsADemandOfItsCategory)
+{
+    CWarehouse* warehouse = Object(Warehouse(1, 0))->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    int32 category = 0;
+    int32 ware = 0;
+    for (int32 c = 1; c <= 12 && ware == 0; ++c)
+        for (int32 entry : GetDemandCategoryList(c))
+            if (entry > 0 && entry < kProductCount && ware == 0) {
+                ware = entry;
+                category = c;
+            }
+    if (ware == 0)
+        GTEST_SKIP() << "no demand category lists a ware";
+    warehouse->ClearLevelDemands();
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
+    warehouse->AddLevelDemand(2, category, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(nullptr, ware));
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, 0));
+}
+
+// --- Passive trade rows and the modifier popup ------------------------------------------------
+
+class PassiveTradeTest : public WarehouseMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        WarehouseMenuTest::SetUp();
+        m_Kontor = Object(Warehouse(1, 0));
+        m_City = m_Kontor->GetCity();
+        ASSERT_NE(m_City, nullptr);
+        m_Count = m_City->GetUsableTradeSlotCount();
+        m_Capacity = m_City->GetCapacity() / 1000;
+        SelectObject(m_Kontor->m_ID);
+        m_GUI.m_Texts.m_Texts[198224] = "S:";
+        m_GUI.m_Texts.m_Texts[198225] = "B:";
+    }
+    int32 SendPopup(const char* event, const char* parameters, int32 number)
+    {
+        CGUIListenerMessage message(event, parameters);
+        message.m_EventID = PopupPassiveTradeModifierBase::kMenuID + number;
+        return static_cast<PopupPassiveTradeModifierBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext());
+    }
+    std::vector<int32> SlotCommand(int32 slot, int32 ware, int32 type, int32 amount, int32 price) const
+    {
+        return {0x6000000b, 7, m_Kontor->GetIslandID(), slot, ware, type, amount, price, m_Kontor->m_PlayerID};
+    }
+    static std::u16string Amount(int32 type, int32 target, int32 stock, int32 capacity)
+    {
+        CZQStringW text;
+        CWarehousemenuListener::FormatPassiveAmount(text, type, target, stock, capacity);
+        return std::u16string(text.GetString());
+    }
+
+    CHandle* m_Kontor = nullptr;
+    CWarehouse* m_City = nullptr;
+    int32 m_Count = 0;
+    int32 m_Capacity = 0;
+};
+
+TEST_F(PassiveTradeTest, TheAmountTextShowsWhatIsMissingOrAboveTheTarget)
+{
+    struct SCase {
+        int32 m_Type, m_Target, m_Stock, m_Capacity;
+        const char16_t* m_Text;
+    };
+    const SCase cases[] = {
+        {1, 50, 20, 40, u"B:+20"},  // the target counts up to the capacity
+        {-1, 10, 25, 40, u"S:-15"}, // sell what is above the target
+        {-1, 30, 25, 40, u"S:-0"},  // nothing above the target
+        {1, 20, 30, 40, u"B:+0"},   // a reached buy target keeps its plus
+        {0, 20, 5, 40, u"S:-0"},    // no direction
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Amount(c.m_Type, c.m_Target, c.m_Stock, c.m_Capacity), c.m_Text)
+            << c.m_Type << " " << c.m_Target << " " << c.m_Stock;
+}
+
+TEST_F(PassiveTradeTest, ARowShowsItsSlidersAndBarsAndADraggedSliderStaysUntilTheNextUpdate)
+{
+    if (m_Count < 2 || m_Capacity < 40)
+        GTEST_SKIP() << "the bundled Kontor has " << m_Count << " slots and " << m_Capacity << " t";
+    const int32 ware = 1;
+    m_City->ChangeStock(ware, 20000 - m_City->GetStock(ware));
+    m_City->SetTradeSlot(0, STradeSlot{ware, 1, 30, 50});
+    m_City->SetTradeSlot(1, STradeSlot{2, -1, 10, 50});
+    m_City->ChangeStock(2, 25000 - m_City->GetStock(2));
+    const STradeSlot buy = m_City->GetTradeSlot(0);
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    CGUIWndSlider* slider = Get<CGUIWndSlider>("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER1");
+    EXPECT_EQ(slider->GetStepCount(), m_Capacity + 1);
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 30) << "the top of the slider is full storage";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1")->GetValue(), 20) << "buy: light bar the stock";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1")->GetValue(), 30);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1")->GetMaximum(), m_Capacity + 1);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR2")->GetValue(), 10) << "sell: light bar the target";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR2")->GetValue(), 25);
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_AMOUNT1")), u"B:+10");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_AMOUNT2")), u"S:-15");
+
+    // The player drags row 0's slider 5 t higher: the new target goes out.
+    slider->SetValue(m_Capacity - 35, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "0", 1);
+    ASSERT_FALSE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 35, buy.m_priceThreshold));
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 1);
+    // The next update leaves it where it was put, the one after resets it from the slot.
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 35);
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 0);
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 30);
+}
+
+TEST_F(PassiveTradeTest, RowsPastTheUsableSlotsPostNothing)
+{
+    if (m_Count >= 8)
+        GTEST_SKIP() << "the bundled Kontor uses every row";
+    const std::string row = std::to_string(m_Count);
+    SendPopup("MODIFY_PASSIVE_WARE", row.c_str(), 1);
+    m_Menu->m_EditedPassiveSlot = m_Count;
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 0);
+    // A slot outside the eight rows opens nothing.
+    m_Menu->m_EditedPassiveSlot = 0;
+    Send("MODIFY_PASSIVE_WARE_SLOT", "8");
+    EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 0);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+}
+
+TEST_F(PassiveTradeTest, TheModifierPopupOpensOverItsRowAndItsSlidersSetTargetAndPrice)
+{
+    if (m_Count < 1 || m_Capacity < 40)
+        GTEST_SKIP() << "the bundled Kontor has no passive trade slot";
+    const int32 ware = 1;
+    int32 lowest = 0;
+    int32 highest = 0;
+    GetWarePriceRange(ware, lowest, highest);
+    ASSERT_LT(lowest, highest);
+    m_City->SetTradeSlot(0, STradeSlot{ware, 1, 30, (lowest + highest) / 2});
+    const STradeSlot slot = m_City->GetTradeSlot(0);
+    m_City->ChangeStock(ware, 20000 - m_City->GetStock(ware));
+    CGUIWndFrame* popup = Get<CGUIWndFrame>("POPUP_PASSIVE_TRADE_MODIFIER");
+    popup->SetVisible(false);
+    Get<CGUIWndCardLayout>("POPUP_PASSIVE_TRADE_CARDS")->SetCurrentCard("POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_PANEL1")->SetRect(40, 300, 140, 330);
+    MoveInto("POPUP_PASSIVE_WARE_PANEL", "POPUP_PASSIVE_TRADE_MODIFIER");
+    Get<CGUIWndLabel>("POPUP_PASSIVE_WARE_PANEL")->SetRect(10, 10, 110, 40);
+    popup->SetRect(0, 0, 200, 200);
+    int32 w = 0, st = 0, t = 0, p = 0;
+    bool b = false;
+    EXPECT_FALSE(m_Menu->GetEditedPassiveSlot(w, st, t, p, b)) << "no popup shown";
+
+    Send("MODIFY_PASSIVE_WARE_SLOT", "0");
+    EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 0);
+    // The popup's ware panel lies over the row.
+    EXPECT_EQ(Get<CGUIWndLabel>("POPUP_PASSIVE_WARE_PANEL")->GetScreenRect(false).left,
+              Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_PANEL1")->GetScreenRect(false).left);
+    CGUIWndSlider* amount = Get<CGUIWndSlider>("POPUP_PASSIVE_TRADE_AMOUNT_SLIDER");
+    CGUIWndSlider* price = Get<CGUIWndSlider>("POPUP_PASSIVE_TRADE_PRICE_SLIDER");
+    EXPECT_EQ(amount->GetStepCount(), m_Capacity + 1);
+    EXPECT_EQ(amount->GetValue(), m_Capacity - 30);
+    EXPECT_EQ(price->GetRangeValue(), slot.m_priceThreshold);
+    // The open posts the amount card's value: the slot unchanged.
+    ASSERT_FALSE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 30, slot.m_priceThreshold));
+    ASSERT_TRUE(m_Menu->GetEditedPassiveSlot(w, st, t, p, b));
+    EXPECT_EQ(std::vector<int32>({w, st, t, p}), std::vector<int32>({ware, 20, 30, slot.m_priceThreshold}));
+    EXPECT_TRUE(b);
+    int32 w2 = 0, st2 = 0, t2 = 0, p2 = 0;
+    bool b2 = false;
+    EXPECT_TRUE(m_Menu->GetPassiveTradeSlot(w2, st2, t2, p2, b2));
+    EXPECT_EQ(w2, w);
+
+    // The price card: position 0 is the ware's highest price.
+    SendPopup("SET_PASSIVE_TRADE_CARD", "2", 2);
+    price->SetValue(0, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 30, highest));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT")),
+              U16(std::to_string(highest)));
+    // The amount card: the slider's top is full storage.
+    SendPopup("SET_PASSIVE_TRADE_CARD", "1", 2);
+    amount->SetValue(0, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, m_Capacity, slot.m_priceThreshold));
+    // The popup's bars: buy shows the stock on the foreground, the target behind.
+    SendPopup("UPDATE_PASSIVE_WARE_POPUP", "", 3);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("PASSIVE_TRADE_SLIDER_FOREGROUND")->GetValue(), 20);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("PASSIVE_TRADE_SLIDER_BACKGROUND")->GetValue(), 30);
+}
+
+// --- Items and sockets -------------------------------------------------------------------------
+
+using WarehouseMenuItemsTest = WarehouseMenuTest;
+
+constexpr int32 kSpyglassItem = 109010;
+constexpr int32 kLogQuestItem = 109014;
+
+TEST_F(WarehouseMenuItemsTest, TheItemPageShowsTheWarehousesItemsWithAQuestItemsCount)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->ChangeStock(kSpyglassItem, 1000);
+    warehouse->ChangeStock(kLogQuestItem, 3000, false, 7);
+    const std::vector<SItemRecord>& records = warehouse->GetItems();
+    if (records.size() != 2)
+        GTEST_SKIP() << "the bundled items are not stored as two records";
+    SelectObject(kontor->m_ID);
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
+    if (size < 2)
+        GTEST_SKIP() << "the first item page holds " << size << " items";
+    int32 shown = 0;
+    for (int32 k = 1; k <= 16; ++k) {
+        CGUIWndButton* button = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SLOT" + std::to_string(k)).c_str());
+        if (k <= 2) {
+            EXPECT_TRUE(button->IsVisible()) << k;
+            EXPECT_EQ(button->GetIconGUID(), records[static_cast<size_t>(k - 1)].ItemGUID) << k;
+        } else {
+            EXPECT_FALSE(button->IsVisible()) << k;
+            EXPECT_EQ(button->GetIconGUID(), -1) << k;
+        }
+        shown += button->IsVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2);
+    const size_t quest = records[0].ItemGUID == kLogQuestItem ? 0 : 1;
+    const std::string q = std::to_string(quest + 1);
+    const std::string o = std::to_string(2 - quest);
+    EXPECT_TRUE(Shown(("WAREHOUSE_ITEM_AMOUNT" + q).c_str()));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>(("WAREHOUSE_ITEM_AMOUNT" + q).c_str())), u"3");
+    EXPECT_FALSE(Shown(("WAREHOUSE_ITEM_AMOUNT" + o).c_str()));
+
+    // In a loading view the item button loads the ship with the item's tag.
+    CGUIListenerHelper& helper = CGUIListenerHelper::GetInstance();
+    EXPECT_EQ(helper.GetWarehouseItemTag(static_cast<int32>(quest)), 7);
+    EXPECT_EQ(helper.GetWarehouseItemTag(static_cast<int32>(1 - quest)), 0);
+    EXPECT_EQ(helper.GetWarehouseItemTag(15), 0) << "past the list: no tag";
+    EXPECT_EQ(helper.GetWarehouseItemTag(-1), 0);
+    m_Menu->m_DisplayMode = CWarehousemenuListener::kModeLoadFromWarehouse;
+    const int32 queued = CGUICore::GetInstance()->GetQueuedListenerMessageCount();
+    Send("ADD_WAREHOUSE_ITEM", std::to_string(quest).c_str());
+    EXPECT_EQ(CGUICore::GetInstance()->GetQueuedListenerMessageCount(), queued + 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "a load, no socket command";
+}
+
+TEST_F(WarehouseMenuItemsTest, ButtonsPastThePageSizeStayHidden)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    warehouse->ChangeStock(kSpyglassItem, 1000);
+    SelectObject(kontor->m_ID);
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
+    const SPageLayout* layout = FindPageLayout("WHSEMENU_LAYOUT");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->m_PageSize, size);
+    EXPECT_EQ(layout->m_ItemCount, static_cast<int32>(warehouse->GetItems().size()));
+    for (int32 k = 1; k <= 16; ++k) {
+        if (k > size) {
+            EXPECT_FALSE(Get<CGUIWndButton>(("WAREHOUSE_ITEM_SLOT" + std::to_string(k)).c_str())->IsVisible()) << k;
+        }
+    }
+    // A page past the list shows nothing and answers no tag.
+    SPageLayout* paged = FindPageLayout("WHSEMENU_LAYOUT");
+    paged->m_CurrentPage = 5;
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->IsVisible());
+    EXPECT_EQ(CGUIListenerHelper::GetInstance().GetWarehouseItemTag(0), 0);
+    EXPECT_FALSE(MovePageLayout("WHSEMENU_LAYOUT", 1));
+}
+
+TEST_F(WarehouseMenuItemsTest, AButtonOfNoItemTemplateIsNoItemDrop)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    SelectObject(kontor->m_ID);
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->SetIconGUID(kSpyglassItem, false);
+    CGUIWndButton* socket = Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    socket->SetRect(100, 100, 150, 150);
+    const RECT at = socket->GetScreenRect(false);
+    const POINT inside{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    // A button of neither item template is no item drop at all, even over a shown socket.
+    EXPECT_EQ(m_Menu->OnDrop(item, inside), 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+}
+
+TEST_F(WarehouseMenuItemsTest, SocketAndRadialIndicesOutsideTheirRangesDoNothing)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    SelectObject(kontor->m_ID);
+    for (const char* socket : {"-2", "3", "99"})
+        Send("ACTIVATE_WAREHOUSE_ITEM", socket);
+    Send("SELECT_FERTILITY", "0; 9");
+    Send("SELECT_FERTILITY", "7; 0");
+    m_Menu->m_RadialMenuSocket = 0;
+    Send("SELECT_ITEM_SUBMENU", "5");
+    Send("SELECT_ITEM_SUBMENU", "-1");
+    Send("ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1");
+    Send("REMOVE_WAREHOUSE_ITEM", "152522; 9");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_Menu->m_ConfirmSocket, -1);
+}
+
+TEST_F(WarehouseMenuItemsTest, TheRadialMenuOffersOtherFoundActivePlayersInIdOrder)
+{
+    const int32 local = m_Engine->m_CurPlayerID;
+    CPlayer* me = m_Engine->GetPlayer(local);
+    ASSERT_NE(me, nullptr);
+    std::vector<int32> expected;
+    int32 active = 0;
+    for (int32 i = 0; i < 30; ++i)
+        if (CPlayer* player = m_Engine->GetPlayer(i); player && player->m_IsPlayerActive)
+            ++active;
+    for (int32 i = 0; i < active; ++i) {
+        CPlayer* player = m_Engine->GetPlayer(i);
+        if (i == local || !player)
+            continue;
+        me->m_FoundPlayer[i] = 1;
+        if (player->m_IsPlayerActive && player->m_NationID == 0)
+            expected.push_back(i);
+    }
+    EXPECT_EQ(m_Menu->RadialMenuPlayers(), expected);
+    if (!expected.empty()) {
+        me->m_FoundPlayer[expected.front()] = 0;
+        expected.erase(expected.begin());
+        EXPECT_EQ(m_Menu->RadialMenuPlayers(), expected) << "a player not found yet is not offered";
+    }
 }
 
 } // namespace

@@ -536,6 +536,12 @@ int32 CWarehousemenuListener::OnDrop(CGUIWndButton* button, const POINT& point)
         if (items->IsSlotFree(slot)) {
             const std::string text = std::to_string(kRemoveQuestionText) + "; " + std::to_string(slot);
             CGUIListenerMessage message("REMOVE_WAREHOUSE_ITEM", text.c_str());
+            // The own router's id, also where the core's event table does not list the name.
+#define QUOR_WH_REMOVE_ID(number, name, kinds, handler)      \
+    if (std::string(name) == "REMOVE_WAREHOUSE_ITEM")         \
+        message.m_EventID = ObjectmenuWarehouseBase::kMenuID + number;
+            QUOR_WAREHOUSE_MENU_EVENTS(QUOR_WH_REMOVE_ID)
+#undef QUOR_WH_REMOVE_ID
             // The game code's sender record: two -1 and two 0 values.
             static_cast<ObjectmenuWarehouseBase*>(this)->OnListenerMessage(message, CGUIEventContext(-1, -1, nullptr, nullptr));
         }

@@ -32,9 +32,17 @@
 #include "menus/objectmenus/WarehouseMenu.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/PageLayouts.h"
+#include "menus/objectmenus/ShipMenuProperties.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "data/AssetDefinitions.h"
+#include "gui/definitions/GUIWndTemplate.h"
+#include "tests/Game/Island/GameFolderEdit.h"
+#include "tests/render/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -1034,6 +1042,143 @@ TEST_F(WarehouseMenuItemsTest, TheRadialMenuOffersOtherFoundActivePlayersInIdOrd
         expected.erase(expected.begin());
         EXPECT_EQ(m_Menu->RadialMenuPlayers(), expected) << "a player not found yet is not offered";
     }
+}
+
+
+// A Kontor of an edited asset with three Ship sockets (the bundled Kontor
+// has none), and the item templates the drop listener tells items by.
+class WarehouseMenuItemsSocketsTest : public WarehouseMenuTest
+{
+protected:
+    static constexpr int32 kSwiftSails = 20001; // passive
+    static constexpr int32 kRum = 109011;       // used up, no cooldown
+
+    void SetUp() override
+    {
+        WarehouseMenuTest::SetUp();
+        ASSERT_TRUE(m_Edit.InsertBefore(CGameFolderEdit::kAssets, "<GUID>101001</GUID>", "</Values>",
+                                        "<ItemContainer><Sockets><Ship>3</Ship></Sockets></ItemContainer>\n"));
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        m_Kontor = MakeNear(kWarehouse, 0, Warehouse(1, 0), 4, 4);
+        m_Items = PropertyOfItems(m_Kontor);
+        if (!m_Items || m_Items->GetSlotCount() != 3)
+            GTEST_SKIP() << "no Kontor with three sockets could be made";
+        // Activations at game time 0 would read as not running.
+        m_Engine->SimulateTick();
+        SelectObject(m_Kontor->m_ID);
+        m_Folder = QuorTest::NewTestFolder("quor-warehouse-items");
+        for (const char* name : {"ITEM_WAREHOUSE_BUTTON", "ITEM_WAREHOUSE_SOCKET_TEMPLATE"}) {
+            const std::filesystem::path file = m_Folder / (std::string(name) + ".tpl");
+            QuorTest::WriteTextFile(file, std::string("<TEMPLATE>\n<ACCESSID>") + name + "</ACCESSID>\n</TEMPLATE>\n");
+            auto record = std::make_unique<CGUIWndTemplate>();
+            std::strncpy(record->m_AccessID, name, CGUIWndTemplate::kNameSize - 1);
+            std::strncpy(record->m_FilePath, file.string().c_str(), CGUIWndTemplate::kPathSize - 1);
+            GetGUIElementMap().AddTemplate(name, record.get(), true);
+            m_Templates.push_back(std::move(record));
+        }
+        for (int32 s = 1; s <= 3; ++s) {
+            const std::string n = std::to_string(s);
+            Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET" + n).c_str())->SetRect(100 * s, 100, 100 * s + 50, 150);
+            Get<CGUIWndLabel>(("WAREHOUSE_ITEM_SOCKET_BG" + n).c_str())->SetRect(100 * s, 100, 100 * s + 50, 150);
+        }
+    }
+    void TearDown() override
+    {
+        GetGUIElementMap().ClearTemplates();
+        WarehouseMenuTest::TearDown();
+    }
+    POINT SocketCentre(int32 s)
+    {
+        const RECT r = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET" + std::to_string(s)).c_str())->GetScreenRect(false);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    std::vector<int32> SlotCommand(int32 item, int32 slot) const { return {0x50000010, 3, m_Kontor->m_ID, item, slot}; }
+    std::vector<int32> UseCommand(int32 slot, int32 target) const { return {0x50000012, 3, m_Kontor->m_ID, slot, target}; }
+
+    CGameFolderEdit m_Edit;
+    CHandle* m_Kontor = nullptr;
+    CPropertyItemContainer* m_Items = nullptr;
+    std::filesystem::path m_Folder;
+    std::vector<std::unique_ptr<CGUIWndTemplate>> m_Templates;
+};
+
+TEST_F(WarehouseMenuItemsSocketsTest, ActivatingAnEmptyAMissingOrARunningSocketDoesNothing)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(commands.empty()) << "an empty socket";
+    ASSERT_TRUE(m_Items->SetSlot(0, kRum));
+    Send("ACTIVATE_WAREHOUSE_ITEM", "3");
+    EXPECT_TRUE(commands.empty()) << "past the menu's sockets";
+    // An item without a target is used at once with target 0.
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), UseCommand(0, 0));
+    // A passive item blocks its socket.
+    ASSERT_TRUE(m_Items->SetSlot(1, kSwiftSails));
+    Send("ACTIVATE_WAREHOUSE_ITEM", "1");
+    Send("ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "1");
+    EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, AnAddedItemGoesToTheFirstFittingEmptySocket)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    ASSERT_TRUE(m_Items->SetSlot(0, kRum));
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->SetIconGUID(kSwiftSails, false);
+    CGUIListenerMessage message("ADD_WAREHOUSE_ITEM", "0");
+    message.m_EventID = EventID("ADD_WAREHOUSE_ITEM");
+    static_cast<ObjectmenuWarehouseBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext(-1, -1, item, nullptr));
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(kSwiftSails, 1));
+    // The sockets show their items; the empty third one no button.
+    Send("UPDATE_WAREHOUSE_ITEM_SOCKETS", "");
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1")->GetIconGUID(), kRum);
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET1"));
+    EXPECT_FALSE(Shown("WAREHOUSE_ITEM_SOCKET3"));
+    EXPECT_TRUE(Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_BG3")->IsEnabled());
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, ADroppedItemFillsTheFirstFreeSocketOnlyOverAShownSocket)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->ApplyTemplateByName("ITEM_WAREHOUSE_BUTTON");
+    item->SetIconGUID(kRum, false);
+    // Over socket 3 with socket 1 free: socket 1 takes it.
+    EXPECT_EQ(m_Menu->OnDrop(item, SocketCentre(3)), 0);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(kRum, 0));
+    // Over a socket whose background is hidden: not taken.
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_BG2")->SetVisible(false);
+    EXPECT_EQ(m_Menu->OnDrop(item, SocketCentre(2)), 1);
+    EXPECT_EQ(commands.size(), 1u);
+    // Off every socket: not taken.
+    EXPECT_EQ(m_Menu->OnDrop(item, POINT{5, 5}), 1);
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, ASocketItemDraggedOntoTheItemPanelComesOutUnlessItRuns)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    ASSERT_TRUE(m_Items->SetSlot(0, kSpyglassItem));
+    CGUIWndButton* socket = Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    socket->ApplyTemplateByName("ITEM_WAREHOUSE_SOCKET_TEMPLATE");
+    socket->SetIconGUID(kSpyglassItem, false);
+    CGUIWndLabel* panel = Get<CGUIWndLabel>("WAREHOUSEMENU_ITEM_PANEL");
+    panel->SetRect(0, 300, 300, 400);
+    const RECT p = panel->GetScreenRect(false);
+    const POINT inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    EXPECT_EQ(m_Menu->OnDrop(socket, SocketCentre(2)), 1) << "not over the panel";
+    EXPECT_EQ(m_Menu->OnDrop(socket, inside), 0);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(0, 0));
+    // A running item: the drop is taken, nothing comes out.
+    m_Items->ActivateItem(0, -1);
+    if (m_Items->IsSlotFree(0))
+        GTEST_SKIP() << "the item does not run after its activation";
+    EXPECT_EQ(m_Menu->OnDrop(socket, inside), 0);
+    EXPECT_EQ(commands.size(), 1u);
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 //
 // TODO: least form (issue "Menu binding frame, dynamic GUI elements, window
 // default…"): a layout holds its record only; the card layout of its pages,
-// the page cards and tabs and the main listener's page events
-// (PAGELAYOUT_NEXTPAGE and the others) come with that issue, so nothing but
-// MovePageLayout turns a page yet.
+// the page cards and tabs and the main listener's other page events
+// (PAGELAYOUT_ADDPAGE, _SELECTPAGE, _SETUP, _UPDATEPAGETABS) come with that
+// issue; NEXTPAGE and PREVPAGE turn counted pages already.
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"

@@ -1209,6 +1209,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         if (name.rfind("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"SELECT_ITEM_SUBMENU",
                                                      std::to_string(numberAfter("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON") - 1)}});
+        if (name == "WHSEMENU_ITEMS_PAGE_UP" || name == "WHSEMENU_ITEMS_PAGE_DOWN")
+            window.m_Keys = Handler("OnLeftClick", {{name == "WHSEMENU_ITEMS_PAGE_UP" ? "PAGELAYOUT_PREVPAGE" : "PAGELAYOUT_NEXTPAGE",
+                                                     "WHSEMENU_LAYOUT"}});
         if (name == "WAREHOUSE_ITEM_CONFIRM")
             window.m_Keys = Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}});
         // The passive rows: the icon opens the modifier popup on the row, the

@@ -1181,4 +1181,51 @@ TEST_F(WarehouseMenuItemsSocketsTest, ASocketItemDraggedOntoTheItemPanelComesOut
     EXPECT_EQ(commands.size(), 1u);
 }
 
+
+TEST_F(WarehouseMenuItemsSocketsTest, APlayerItemOpensTheRadialMenuAndTargetsTheChosenPlayerOnceHisTreatyEnded)
+{
+    constexpr int32 kForcedTreaty = 20016; // target type Player
+    const int32 local = m_Engine->m_CurPlayerID;
+    CPlayer* me = m_Engine->GetPlayer(local);
+    ASSERT_NE(me, nullptr);
+    for (int32 i = 0; i < 30; ++i)
+        me->m_FoundPlayer[i] = i != local ? 1 : 0;
+    // Three active players of nation 0 from id 0 on: the two others are offered.
+    for (int32 i = 0; i < 3; ++i)
+        if (CPlayer* player = m_Engine->GetPlayer(i)) {
+            player->m_IsPlayerActive = true;
+            player->m_NationID = 0;
+        }
+    const std::vector<int32> players = m_Menu->RadialMenuPlayers();
+    if (players.empty())
+        GTEST_SKIP() << "the bundled map has no other active player";
+    ASSERT_TRUE(m_Items->SetSlot(0, kForcedTreaty));
+    if (!m_Items->CanUseItemInSlot(0, kForcedTreaty))
+        GTEST_SKIP() << "the item cannot be used here";
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL")->SetVisible(false);
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "a player target is chosen first";
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL"));
+    EXPECT_EQ(m_Menu->m_RadialMenuSocket, 0);
+    for (int32 k = 1; k <= 5; ++k) {
+        CGUIWndButton* button = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON" + std::to_string(k)).c_str());
+        const bool used = k <= static_cast<int32>(players.size());
+        EXPECT_EQ(button->IsVisible(), used) << k;
+        if (used) {
+            EXPECT_EQ(button->GetIconGUID(), m_Engine->GetPlayer(players[static_cast<size_t>(k - 1)])->m_symbolGUID) << k;
+        }
+    }
+    // A player inside his treaty period is offered disabled and cannot be targeted.
+    const int32 first = players.front();
+    me->m_TreatyEndTime[first] = World()->GetGameTime() + 100000;
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON1")->IsEnabled());
+    Send("SELECT_ITEM_SUBMENU", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    me->m_TreatyEndTime[first] = 0;
+    Send("SELECT_ITEM_SUBMENU", "0");
+    ASSERT_EQ(m_MainControl.m_Commands.size(), 1u);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), UseCommand(0, first));
+}
+
 } // namespace

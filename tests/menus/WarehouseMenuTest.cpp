@@ -34,6 +34,8 @@
 #include "menus/hud/PageLayouts.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "data/AssetDefinitions.h"
 #include "gui/definitions/GUIWndTemplate.h"
 #include "tests/Game/Island/GameFolderEdit.h"
@@ -1226,6 +1228,35 @@ TEST_F(WarehouseMenuItemsSocketsTest, APlayerItemOpensTheRadialMenuAndTargetsThe
     Send("SELECT_ITEM_SUBMENU", "0");
     ASSERT_EQ(m_MainControl.m_Commands.size(), 1u);
     EXPECT_EQ(m_MainControl.m_Commands.back(), UseCommand(0, first));
+}
+
+
+TEST_F(WarehouseMenuItemsSocketsTest, AFertilityItemShowsTheIslandsFertilitiesAndUsesTheChosenOne)
+{
+    constexpr int32 kGrapeSeeds = 20015; // target type Fertility
+    ASSERT_TRUE(m_Items->SetSlot(0, kGrapeSeeds));
+    CIslandRecord* island = CGOPManager::GetInstance()->GetIsland(m_Kontor->GetIslandID(), false);
+    ASSERT_NE(island, nullptr);
+    // A seed needs a free fertility place on the island.
+    if (island->CountPlaceholderFertilities() < 1)
+        island->GetFertilities().push_back(CIslandFertility{kPlaceholderFertility, 0});
+    if (!m_Items->CanUseItemInSlot(0, kGrapeSeeds))
+        GTEST_SKIP() << "the island takes no seed";
+    const int32 count = static_cast<int32>(island->GetFertilities().size());
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1")->SetVisible(false);
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "the fertility is chosen first";
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1"));
+    for (int32 j = 1; j <= 5; ++j)
+        EXPECT_EQ(Shown(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(j)).c_str()), j <= count) << j;
+    Send("SELECT_FERTILITY", "0; 9");
+    Send("SELECT_FERTILITY", "1; 0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "no such choice, or a socket without the item";
+    if (count < 1)
+        return;
+    Send("SELECT_FERTILITY", "0; 0");
+    ASSERT_EQ(m_MainControl.m_Commands.size(), 1u);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), UseCommand(0, 0));
 }
 
 } // namespace

@@ -399,6 +399,8 @@ public:
 
     int32 GetActionType() const { return m_ActionType; }
     int32 GetTargetGUID() const { return m_TargetGUID; }
+    // 0 None, 1 Player, 2 Handle, 3 Fertility, 4 BuildGUID.
+    int32 GetTargetType() const { return m_TargetType; }
     int32 GetTargetPlayer() const { return m_TargetPlayer; }
     int32 GetActorType() const { return m_ActorType; }
 

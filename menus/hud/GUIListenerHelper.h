@@ -69,6 +69,14 @@ public:
     // partner of its reach list (none for a held ship, an empty list or a
     // missing partner) and the island's warehouse of that partner's owner.
     CWarehouse* GetShipTradePartnerWarehouse();
+    // The tag of the warehouse item shown at that position of the warehouse
+    // menu's item page (the page of "WHSEMENU_LAYOUT" counted), in the
+    // listener target's warehouse (a ship's: its trade partner's); 0 when none.
+    int32 GetWarehouseItemTag(int32 position);
+    // The red alert test: the residents whose demands the selected warehouse
+    // records (one level demand per level the owner has there) need the
+    // ware's demand category.
+    static bool IsWareNeededBySelection(const CWarehouse* warehouse, int32 ware);
 
     // Puts the shown ones of up to three object buttons (an empty name for
     // none) onto the menu's single or split button card of the prefix and

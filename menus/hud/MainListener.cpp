@@ -1,4 +1,5 @@
 #include "menus/hud/MainListener.h"
+#include "menus/hud/PageLayouts.h"
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -156,8 +157,6 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
         return 1;                                                                                              \
     }
 QUOR_MAINLISTENER_WAITING(OnPagelayoutAddPage)
-QUOR_MAINLISTENER_WAITING(OnPagelayoutNextPage)
-QUOR_MAINLISTENER_WAITING(OnPagelayoutPrevPage)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutSelectPage)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutSetup)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutUpdatePageTabs)
@@ -168,6 +167,20 @@ QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayer)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayerEmblem)
 QUOR_MAINLISTENER_WAITING(OnSortListbox)
 #undef QUOR_MAINLISTENER_WAITING
+
+// The counted pages of a page layout (p0 its name): one page on or back
+// when that page exists.
+int32 CMainListener::OnPagelayoutNextPage(const CGUIListenerMessage& message, const CGUIEventContext&)
+{
+    MovePageLayout(Text(message, 0).c_str(), 1);
+    return 1;
+}
+
+int32 CMainListener::OnPagelayoutPrevPage(const CGUIListenerMessage& message, const CGUIEventContext&)
+{
+    MovePageLayout(Text(message, 0).c_str(), -1);
+    return 1;
+}
 
 int32 CMainListener::OnSelectNextShip(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {

@@ -348,16 +348,16 @@ int32 CShipmenuListener::EvaluateDrop(bool check, CGUIWndButton* button, const P
             break;
         }
         int32 socket = 0;
-        const int32 tag = 0;
+        int32 tag = 0;
         if (IsTemplate(button->GetTemplateIndex(), "ITEM_WAREHOUSE_SOCKET_TEMPLATE")) {
             for (int32 s = 1; s <= 4 && socket == 0; ++s)
                 if (SameName(name, "WAREHOUSE_ITEM_SOCKET" + std::to_string(s)))
                     socket = s;
+        } else {
+            for (int32 k = 1; k <= 16; ++k)
+                if (SameName(name, "WAREHOUSE_ITEM_SLOT" + std::to_string(k)))
+                    tag = CGUIListenerHelper::GetInstance().GetWarehouseItemTag(k - 1);
         }
-        // TODO: the goods tag of the warehouse item in the dragged slot (the
-        // helper's warehouse item tag, counting the item page) comes with the
-        // issue "Orders and target modes, the GUI order, the combat
-        // information overlay"; until then an item load carries no quest tag.
         const int32 amount = transport ? transport->GetSlotCapacity() : (socket != 0 ? 1 : 0);
         RouteOwn("LOAD", Format("152522; %d; %d; %d; -1; %d", amount, tag, socket, hover), button);
         break;

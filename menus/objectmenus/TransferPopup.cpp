@@ -11,6 +11,7 @@
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
 
 #include <cstdio>
@@ -123,12 +124,8 @@ int32 CTransferPopupListener::OnAcceptTransferInput(const CGUIEventContext&)
             for (int32 k = 1; k <= kItemSlots; ++k)
                 if (m_SourceName == CZQString(("WAREHOUSE_ITEM_SLOT" + std::to_string(k)).c_str()))
                     slot = k - 1;
-            // TODO: the tag of the warehouse item shown in the slot (counting
-            // the item page) comes with the warehouse menu's item list (issue
-            // "The rest of the warehouse menu and the ship's drag and drop");
-            // until then the load carries no quest tag.
-            (void)slot;
-            post("LOAD", Format("152522; %d; %d; -1; -1; %d", amount, 0, m_TransferObjectHID));
+            const int32 tag = CGUIListenerHelper::GetInstance().GetWarehouseItemTag(slot);
+            post("LOAD", Format("152522; %d; %d; -1; -1; %d", amount, tag, m_TransferObjectHID));
             break;
         }
         case kModeUnload:

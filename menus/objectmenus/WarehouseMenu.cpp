@@ -27,6 +27,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/PageLayouts.h"
 #include "menus/InGameListeners.h"
 
 #include <algorithm>
@@ -88,6 +89,8 @@ CWarehousemenuListener::CWarehousemenuListener(CGameEngine* engine) : m_Engine(e
 CWarehousemenuListener::~CWarehousemenuListener()
 {
     CDragAndDropManager::GetInstance()->UnregisterDropListener(this);
+    // The item page belongs to this level's menu.
+    RemovePageLayout("WHSEMENU_LAYOUT");
 }
 
 CBaseObject* CWarehousemenuListener::SelectedObject() const
@@ -501,28 +504,3 @@ int32 CWarehousemenuListener::OnWareTransferHighlight(int32 guid, const CGUIEven
     }
     return 1;
 }
-
-// --- Handlers of the rest of the menu --------------------------------------------------------
-// TODO: the item and socket events and the editing of a passive trade slot
-// (its row slider and the modifier popup) come with the issue "The rest of
-// the warehouse menu and the ship's drag and drop"; until then they answer 1
-// and change nothing.
-
-#define QUOR_WH_LATER(handler, ...)                                                     \
-    int32 CWarehousemenuListener::handler(__VA_ARGS__ const CGUIEventContext&) { return 1; }
-QUOR_WH_LATER(OnActivateWarehouseItem, int32, )
-QUOR_WH_LATER(OnActivateWarehouseItemWithoutConfirmation, int32, )
-QUOR_WH_LATER(OnAddWarehouseItem, int32, )
-QUOR_WH_LATER(OnModifyPassiveWareSlot, int32, )
-QUOR_WH_LATER(OnRemoveWarehouseItem, int32, int32, )
-QUOR_WH_LATER(OnSelectFertility, int32, int32, )
-QUOR_WH_LATER(OnSelectItemSubmenu, int32, )
-QUOR_WH_LATER(OnUpdateWarehouseItemSockets, )
-QUOR_WH_LATER(OnUpdateWarehouseItems, )
-QUOR_WH_LATER(OnModifyPassiveWare, int32, )
-QUOR_WH_LATER(OnUpdatePassiveWarePopup, )
-#undef QUOR_WH_LATER
-
-int32 CWarehousemenuListener::OnDrop(CGUIWndButton*, const POINT&) { return -1; }
-
-void CWarehousemenuListener::OnDragOver(CGUIWndButton*, const POINT&) {}

@@ -11,10 +11,14 @@
 #include "menus/objectmenus/WarehouseMenuBases.h"
 #include "platform/PlatformTypes.h"
 
+#include <vector>
+
 class CBaseObject;
 class CHandle;
 class CWarehouse;
 class CGameEngine;
+struct STradeSlot;
+class CPropertyItemContainer;
 
 class CWarehousemenuListener : public ObjectmenuWarehouseBase,
                                public PopupWaresViewBase,
@@ -72,6 +76,21 @@ public:
     void UpdateTradeHistory(const CWarehouse* warehouse);
     // The ware list of a tab in a sorting; 11 for none.
     static int32 GetWareListIndex(bool residentSorting, int32 tab);
+    // The slot the modifier popup shows: ware, stock less the reserved amount
+    // (tons), target (tons), price limit and whether it buys; false unless
+    // the popup is shown for a slot of the selected warehouse.
+    bool GetEditedPassiveSlot(int32& ware, int32& stock, int32& target, int32& price, bool& buy) const;
+    // The text tags' name of it.
+    bool GetPassiveTradeSlot(int32& ware, int32& stock, int32& target, int32& price, bool& buy) const
+    {
+        return GetEditedPassiveSlot(ware, stock, target, price, buy);
+    }
+    // The amount text of a slot: the tons still missing (buy, "+") or above
+    // the target (sell, "-"), behind the direction's prefix.
+    static void FormatPassiveAmount(CZQStringW& out, int32 type, int32 target, int32 stock, int32 capacity);
+
+    // The players the radial menu offers, in id order below the active player count.
+    std::vector<int32> RadialMenuPlayers() const;
 
     int32 m_DisplayMode = kModeDefault;
     int32 m_DisplayObjectHID = -1;
@@ -106,6 +125,34 @@ private:
     // One tab row; prefix "WAREHOUSEMENU_" or "POPUP_WARESVIEW_".
     void UpdateWareTabs(const char* prefix, const char* civStem, const char* typeStem);
     int32 LocalPlayer() const;
+    // The object whose sockets and items the item card shows: the selected
+    // object (the head of the world's selection with the flag), its
+    // warehouse object, and for a ship the ship's trade partner; null when a
+    // step finds none.
+    CHandle* ItemOwner(bool fromWorldSelection) const;
+    static CPropertyItemContainer* ItemsOf(const CHandle* owner);
+    static bool HasWarehouseGroup(const CHandle* object);
+    void PostItemCommand(int32 command, int32 a, int32 b, int32 c) const;
+    // The local player's treaty period towards the player has ended.
+    bool IsTreatyOver(int32 player) const;
+    void ShowFertilityPanel(const CHandle* owner, int32 socket);
+    void OpenRadialMenu(int32 socket);
+    // The item goes to the owner's first empty socket that takes it now; nothing without one.
+    void PutIntoFirstSocket(const CHandle* owner, int32 item) const;
+    // "MaxItems" of the layout level's row ("Ruin_of_peasant" before any level).
+    int32 ItemPageSize() const;
+    // 1 an item over a shown socket, 2 a socket's item over the item panel, else 0.
+    int32 ClassifyItemDrop(const CGUIWndButton* button, const POINT& point);
+    // The highest resident level the local player ever reached (anyone's
+    // without a local player), at least the Peasant level 7.
+    int32 HighestLevelEver() const;
+    // The passive rows' and the modifier popup's slot widgets (WarehouseMenuPassiveTrade.cpp).
+    void FillPassiveRow(size_t row, const STradeSlot& slot, int32 stock, int32 capacity);
+    void FillPassivePopupRow(const STradeSlot& slot, int32 stock, int32 capacity);
 
     CGameEngine* m_Engine;
 };
+
+// Shows the text on the modifier popup's thumb panel, laid over the thumb of
+// the named slider.
+void PlaceSliderThumbText(const CZQStringW& text, const CZQString& slider, CWarehousemenuListener* listener);

@@ -39,6 +39,7 @@ constexpr int32 kFullAlpha = 255;
 // Tendency classes.
 constexpr int32 kRising = 0;
 constexpr int32 kFalling = 2;
+constexpr int32 kPlayerSlots = 30;
 
 template <class T>
 T* Slot(const char* stem, int32 number)
@@ -88,6 +89,23 @@ int32 CWarehousemenuListener::OnToggleWareSorting(const CGUIEventContext&)
     return 1;
 }
 
+int32 CWarehousemenuListener::HighestLevelEver() const
+{
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    if (!world)
+        return 0;
+    const int32 local = LocalPlayer();
+    int32 level = 0;
+    if (local == -1) {
+        for (int32 player = 0; player < kPlayerSlots; ++player)
+            level = std::max(level, world->GetHighestResidentLevelReached(player));
+    } else if (local >= 0 && local < kPlayerSlots) {
+        level = std::max(world->GetHighestResidentLevel(local), world->GetHighestResidentLevelReached(local));
+    }
+    // Levels of 6 or less count as the Peasant level.
+    return std::max(level, kPeasantRow);
+}
+
 void CWarehousemenuListener::UpdateWareTabs(const char* prefix, const char* civStem, const char* typeStem)
 {
     CActivationManager* activation = m_Engine ? m_Engine->GetActivationManager() : nullptr;
@@ -95,11 +113,7 @@ void CWarehousemenuListener::UpdateWareTabs(const char* prefix, const char* civS
     const std::string p = prefix;
     if (CGUIWndCardLayout* cards = GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString((p + "TAB_SORTING").c_str())))
         cards->SetCurrentCard((p + (civ ? "TABS_CIVLEVEL" : "TABS_WARETYPE")).c_str());
-    // TODO: the highest resident level the local player ever reached comes
-    // with the world manager's record of it (the issue "HUD tool bar, world
-    // window and placement"); until then only the Peasant tab is open by
-    // level, the others open with their known wares.
-    const int32 reached = 0;
+    const int32 reached = std::max(HighestLevelEver() - kPeasantRow, 0);
     for (int32 i = 0; i < static_cast<int32>(m_WarehousemenuCivtab.GetCount()); ++i) {
         CGUIWndButton* civButton = Slot<CGUIWndButton>(civStem, i + 1);
         CGUIWndButton* typeButton = Slot<CGUIWndButton>(typeStem, i + 1);
@@ -213,10 +227,7 @@ void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const C
             enabled = false;
         if (B)
             B->SetEnabled(enabled);
-        // TODO: the red alert of a ware that the residents need comes with
-        // the helper's need test of the issue "Orders and target modes, the
-        // GUI order, the combat information overlay"; until then no slot
-        // starts it.
+        CGUIListenerHelper::SetRedAlert(B, empty && CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
         if (!warehouse)
             continue;
         const int32 capacity = warehouse->GetCapacity() / kKilograms;

@@ -35,6 +35,8 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndSlider.h"
+#include "Game/Island/WarePrices.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
@@ -316,6 +318,50 @@ int32 RunPassiveTradeSlot(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     return 0;
 }
 
+// A passive trade row's slider in the running program: the Kontor buys a
+// ware up to half its capacity; on the passive trade card a click on the
+// left of row 0's slider track moves the slider towards full storage, and
+// the row's new target reaches the slot at a later tick.
+int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    if (warehouse->GetUsableTradeSlotCount() < 1)
+        return Fail(30, "the Kontor has no passive trade slot");
+    const int32 capacity = warehouse->GetCapacity() / 1000;
+    const int32 target = capacity / 2;
+    warehouse->SetTradeSlot(0, STradeSlot{kWare, 1, target, GetWareScaledPrices(kWare).m_goldPrice});
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(31, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(32, "the Kontor's menu shows no passive trade tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    CGUIWndSlider* slider = Named<CGUIWndSlider>("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER1");
+    if (!framesUntil(60, [&] { return slider && slider->IsVisible(true) && slider->GetStepCount() == capacity + 1; }))
+        return Fail(33, "the passive trade card does not show row 0's slider");
+    if (slider->GetValue() != capacity - target)
+        return Fail(34, "the slider does not stand at the slot's target");
+    const RECT r = slider->GetPixelRect();
+    QuorTest::ClickWindowAt(r.left + 1, (r.top + r.bottom) / 2);
+    if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_quantity > target; })) {
+        std::fprintf(stderr, "slot 0 target %d, slider %d of %d\n", warehouse->GetTradeSlot(0).m_quantity,
+                     slider->GetValue(), slider->GetStepCount());
+        return Fail(35, "the slider's new target did not reach the slot");
+    }
+    const STradeSlot& slot = warehouse->GetTradeSlot(0);
+    if (slot.m_productType != kWare || slot.m_tradeType != 1)
+        return Fail(36, "the slider changed the slot's ware or direction");
+    if (slot.m_quantity != slider->GetStepCount() - slider->GetValue() - 1)
+        return Fail(37, "the slot's target is not the slider's step");
+    return 0;
+}
+
 // A run's program start and scene, then its own steps.
 template <int32 (*Steps)(QuorTest::CProgramRun&, const FramesUntilFn&, SHarbour&)>
 int32 RunInHarbour(const std::string& commandLine)
@@ -351,4 +397,9 @@ TEST_F(WarehouseLoadingPathTest, TheKontorsMenuShowsItsStockAndAWareDraggedOntoT
 TEST_F(WarehouseLoadingPathTest, APassiveTradeSlotIsAddedThroughTheWaresViewPopup)
 {
     ExpectBundledMapRunEndsWell(RunInHarbour<RunPassiveTradeSlot>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, APassiveRowsSliderSetsTheSlotsTargetByCommand)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunPassiveRowSlider>, 120);
 }

@@ -30,9 +30,21 @@
 #include "gui/widgets/GUIWndSlider.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/PageLayouts.h"
+#include "menus/objectmenus/ShipMenuProperties.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "data/AssetDefinitions.h"
+#include "gui/definitions/GUIWndTemplate.h"
+#include "tests/Game/Island/GameFolderEdit.h"
+#include "tests/render/TestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -696,6 +708,555 @@ TEST_F(WarehouseMenuTest, ThePassivePageShowsTheUsableRowsAndFindsTheFreeSlot)
     Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
     EXPECT_EQ(m_Menu->m_FreePassiveSlot, -1);
     EXPECT_FALSE(Shown("WHSEMENU_PASSIVE_NEWWARE_PANEL"));
+}
+
+
+TEST_F(WarehouseMenuWaresTest, AWareIsNeededWhenTheWarehouseRecordsADemandOfItsCategory)
+{
+    CWarehouse* warehouse = Object(Warehouse(1, 0))->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    int32 category = 0;
+    int32 ware = 0;
+    for (int32 c = 1; c <= 12 && ware == 0; ++c)
+        for (int32 entry : GetDemandCategoryList(c))
+            if (entry > 0 && entry < kProductCount && ware == 0) {
+                ware = entry;
+                category = c;
+            }
+    if (ware == 0)
+        GTEST_SKIP() << "no demand category lists a ware";
+    warehouse->ClearLevelDemands();
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
+    warehouse->AddLevelDemand(2, category, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(nullptr, ware));
+    EXPECT_FALSE(CGUIListenerHelper::IsWareNeededBySelection(warehouse, 0));
+}
+
+// --- Passive trade rows and the modifier popup ------------------------------------------------
+
+class PassiveTradeTest : public WarehouseMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        WarehouseMenuTest::SetUp();
+        m_Kontor = Object(Warehouse(1, 0));
+        m_City = m_Kontor->GetCity();
+        ASSERT_NE(m_City, nullptr);
+        m_Count = m_City->GetUsableTradeSlotCount();
+        m_Capacity = m_City->GetCapacity() / 1000;
+        SelectObject(m_Kontor->m_ID);
+        m_GUI.m_Texts.m_Texts[198224] = "S:";
+        m_GUI.m_Texts.m_Texts[198225] = "B:";
+    }
+    int32 SendPopup(const char* event, const char* parameters, int32 number)
+    {
+        CGUIListenerMessage message(event, parameters);
+        message.m_EventID = PopupPassiveTradeModifierBase::kMenuID + number;
+        return static_cast<PopupPassiveTradeModifierBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext());
+    }
+    std::vector<int32> SlotCommand(int32 slot, int32 ware, int32 type, int32 amount, int32 price) const
+    {
+        return {0x6000000b, 7, m_Kontor->GetIslandID(), slot, ware, type, amount, price, m_Kontor->m_PlayerID};
+    }
+    static std::u16string Amount(int32 type, int32 target, int32 stock, int32 capacity)
+    {
+        CZQStringW text;
+        CWarehousemenuListener::FormatPassiveAmount(text, type, target, stock, capacity);
+        return std::u16string(text.GetString());
+    }
+
+    CHandle* m_Kontor = nullptr;
+    CWarehouse* m_City = nullptr;
+    int32 m_Count = 0;
+    int32 m_Capacity = 0;
+};
+
+TEST_F(PassiveTradeTest, TheAmountTextShowsWhatIsMissingOrAboveTheTarget)
+{
+    struct SCase {
+        int32 m_Type, m_Target, m_Stock, m_Capacity;
+        const char16_t* m_Text;
+    };
+    const SCase cases[] = {
+        {1, 50, 20, 40, u"B:+20"},  // the target counts up to the capacity
+        {-1, 10, 25, 40, u"S:-15"}, // sell what is above the target
+        {-1, 30, 25, 40, u"S:-0"},  // nothing above the target
+        {1, 20, 30, 40, u"B:+0"},   // a reached buy target keeps its plus
+        {0, 20, 5, 40, u"S:-0"},    // no direction
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Amount(c.m_Type, c.m_Target, c.m_Stock, c.m_Capacity), c.m_Text)
+            << c.m_Type << " " << c.m_Target << " " << c.m_Stock;
+}
+
+TEST_F(PassiveTradeTest, ARowShowsItsSlidersAndBarsAndADraggedSliderStaysUntilTheNextUpdate)
+{
+    if (m_Count < 2 || m_Capacity < 40)
+        GTEST_SKIP() << "the bundled Kontor has " << m_Count << " slots and " << m_Capacity << " t";
+    const int32 ware = 1;
+    m_City->ChangeStock(ware, 20000 - m_City->GetStock(ware));
+    m_City->SetTradeSlot(0, STradeSlot{ware, 1, 30, 50});
+    m_City->SetTradeSlot(1, STradeSlot{2, -1, 10, 50});
+    m_City->ChangeStock(2, 25000 - m_City->GetStock(2));
+    const STradeSlot buy = m_City->GetTradeSlot(0);
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    CGUIWndSlider* slider = Get<CGUIWndSlider>("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER1");
+    EXPECT_EQ(slider->GetStepCount(), m_Capacity + 1);
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 30) << "the top of the slider is full storage";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1")->GetValue(), 20) << "buy: light bar the stock";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1")->GetValue(), 30);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1")->GetMaximum(), m_Capacity + 1);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR2")->GetValue(), 10) << "sell: light bar the target";
+    EXPECT_EQ(Get<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR2")->GetValue(), 25);
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_AMOUNT1")), u"B:+10");
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_AMOUNT2")), u"S:-15");
+
+    // The player drags row 0's slider 5 t higher: the new target goes out.
+    slider->SetValue(m_Capacity - 35, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "0", 1);
+    ASSERT_FALSE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 35, buy.m_priceThreshold));
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 1);
+    // The next update leaves it where it was put, the one after resets it from the slot.
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 35);
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 0);
+    Send("UPDATE_WAREHOUSE_PASSIVETRADE_MENU", "");
+    EXPECT_EQ(slider->GetValue(), m_Capacity - 30);
+}
+
+TEST_F(PassiveTradeTest, RowsPastTheUsableSlotsPostNothing)
+{
+    if (m_Count >= 8)
+        GTEST_SKIP() << "the bundled Kontor uses every row";
+    const std::string row = std::to_string(m_Count);
+    SendPopup("MODIFY_PASSIVE_WARE", row.c_str(), 1);
+    m_Menu->m_EditedPassiveSlot = m_Count;
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_Menu->m_PassiveSliderMoved, 0);
+    // A slot outside the eight rows opens nothing.
+    m_Menu->m_EditedPassiveSlot = 0;
+    Send("MODIFY_PASSIVE_WARE_SLOT", "8");
+    EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 0);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+}
+
+TEST_F(PassiveTradeTest, TheModifierPopupOpensOverItsRowAndItsSlidersSetTargetAndPrice)
+{
+    if (m_Count < 1 || m_Capacity < 40)
+        GTEST_SKIP() << "the bundled Kontor has no passive trade slot";
+    const int32 ware = 1;
+    int32 lowest = 0;
+    int32 highest = 0;
+    GetWarePriceRange(ware, lowest, highest);
+    ASSERT_LT(lowest, highest);
+    m_City->SetTradeSlot(0, STradeSlot{ware, 1, 30, (lowest + highest) / 2});
+    const STradeSlot slot = m_City->GetTradeSlot(0);
+    m_City->ChangeStock(ware, 20000 - m_City->GetStock(ware));
+    CGUIWndFrame* popup = Get<CGUIWndFrame>("POPUP_PASSIVE_TRADE_MODIFIER");
+    popup->SetVisible(false);
+    Get<CGUIWndCardLayout>("POPUP_PASSIVE_TRADE_CARDS")->SetCurrentCard("POPUP_PASSIVE_TRADE_AMOUNT_CARD");
+    Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_PANEL1")->SetRect(40, 300, 140, 330);
+    MoveInto("POPUP_PASSIVE_WARE_PANEL", "POPUP_PASSIVE_TRADE_MODIFIER");
+    Get<CGUIWndLabel>("POPUP_PASSIVE_WARE_PANEL")->SetRect(10, 10, 110, 40);
+    popup->SetRect(0, 0, 200, 200);
+    int32 w = 0, st = 0, t = 0, p = 0;
+    bool b = false;
+    EXPECT_FALSE(m_Menu->GetEditedPassiveSlot(w, st, t, p, b)) << "no popup shown";
+
+    Send("MODIFY_PASSIVE_WARE_SLOT", "0");
+    EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ(m_Menu->m_EditedPassiveSlot, 0);
+    // The popup's ware panel lies over the row.
+    EXPECT_EQ(Get<CGUIWndLabel>("POPUP_PASSIVE_WARE_PANEL")->GetScreenRect(false).left,
+              Get<CGUIWndLabel>("WHSEMENU_PASSIVE_WARE_PANEL1")->GetScreenRect(false).left);
+    CGUIWndSlider* amount = Get<CGUIWndSlider>("POPUP_PASSIVE_TRADE_AMOUNT_SLIDER");
+    CGUIWndSlider* price = Get<CGUIWndSlider>("POPUP_PASSIVE_TRADE_PRICE_SLIDER");
+    EXPECT_EQ(amount->GetStepCount(), m_Capacity + 1);
+    EXPECT_EQ(amount->GetValue(), m_Capacity - 30);
+    EXPECT_EQ(price->GetRangeValue(), slot.m_priceThreshold);
+    // The open posts the amount card's value: the slot unchanged.
+    ASSERT_FALSE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 30, slot.m_priceThreshold));
+    ASSERT_TRUE(m_Menu->GetEditedPassiveSlot(w, st, t, p, b));
+    EXPECT_EQ(std::vector<int32>({w, st, t, p}), std::vector<int32>({ware, 20, 30, slot.m_priceThreshold}));
+    EXPECT_TRUE(b);
+    int32 w2 = 0, st2 = 0, t2 = 0, p2 = 0;
+    bool b2 = false;
+    EXPECT_TRUE(m_Menu->GetPassiveTradeSlot(w2, st2, t2, p2, b2));
+    EXPECT_EQ(w2, w);
+
+    // The price card: position 0 is the ware's highest price.
+    SendPopup("SET_PASSIVE_TRADE_CARD", "2", 2);
+    price->SetValue(0, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, 30, highest));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>("POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT")),
+              U16(std::to_string(highest)));
+    // The amount card: the slider's top is full storage.
+    SendPopup("SET_PASSIVE_TRADE_CARD", "1", 2);
+    amount->SetValue(0, false);
+    SendPopup("MODIFY_PASSIVE_WARE", "-1", 1);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), SlotCommand(0, ware, 1, m_Capacity, slot.m_priceThreshold));
+    // The popup's bars: buy shows the stock on the foreground, the target behind.
+    SendPopup("UPDATE_PASSIVE_WARE_POPUP", "", 3);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("PASSIVE_TRADE_SLIDER_FOREGROUND")->GetValue(), 20);
+    EXPECT_EQ(Get<CGUIWndProgressBar>("PASSIVE_TRADE_SLIDER_BACKGROUND")->GetValue(), 30);
+}
+
+// --- Items and sockets -------------------------------------------------------------------------
+
+using WarehouseMenuItemsTest = WarehouseMenuTest;
+
+constexpr int32 kSpyglassItem = 109010;
+constexpr int32 kLogQuestItem = 109014;
+
+TEST_F(WarehouseMenuItemsTest, TheItemPageShowsTheWarehousesItemsWithAQuestItemsCount)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    warehouse->ChangeStock(kSpyglassItem, 1000);
+    warehouse->ChangeStock(kLogQuestItem, 3000, false, 7);
+    const std::vector<SItemRecord>& records = warehouse->GetItems();
+    if (records.size() != 2)
+        GTEST_SKIP() << "the bundled items are not stored as two records";
+    SelectObject(kontor->m_ID);
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
+    if (size < 2)
+        GTEST_SKIP() << "the first item page holds " << size << " items";
+    int32 shown = 0;
+    for (int32 k = 1; k <= 16; ++k) {
+        CGUIWndButton* button = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SLOT" + std::to_string(k)).c_str());
+        if (k <= 2) {
+            EXPECT_TRUE(button->IsVisible()) << k;
+            EXPECT_EQ(button->GetIconGUID(), records[static_cast<size_t>(k - 1)].ItemGUID) << k;
+        } else {
+            EXPECT_FALSE(button->IsVisible()) << k;
+            EXPECT_EQ(button->GetIconGUID(), -1) << k;
+        }
+        shown += button->IsVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2);
+    const size_t quest = records[0].ItemGUID == kLogQuestItem ? 0 : 1;
+    const std::string q = std::to_string(quest + 1);
+    const std::string o = std::to_string(2 - quest);
+    EXPECT_TRUE(Shown(("WAREHOUSE_ITEM_AMOUNT" + q).c_str()));
+    EXPECT_EQ(LabelText(Get<CGUIWndLabel>(("WAREHOUSE_ITEM_AMOUNT" + q).c_str())), u"3");
+    EXPECT_FALSE(Shown(("WAREHOUSE_ITEM_AMOUNT" + o).c_str()));
+
+    // In a loading view the item button loads the ship with the item's tag.
+    CGUIListenerHelper& helper = CGUIListenerHelper::GetInstance();
+    EXPECT_EQ(helper.GetWarehouseItemTag(static_cast<int32>(quest)), 7);
+    EXPECT_EQ(helper.GetWarehouseItemTag(static_cast<int32>(1 - quest)), 0);
+    EXPECT_EQ(helper.GetWarehouseItemTag(15), 0) << "past the list: no tag";
+    EXPECT_EQ(helper.GetWarehouseItemTag(-1), 0);
+    m_Menu->m_DisplayMode = CWarehousemenuListener::kModeLoadFromWarehouse;
+    const int32 queued = CGUICore::GetInstance()->GetQueuedListenerMessageCount();
+    Send("ADD_WAREHOUSE_ITEM", std::to_string(quest).c_str());
+    EXPECT_EQ(CGUICore::GetInstance()->GetQueuedListenerMessageCount(), queued + 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "a load, no socket command";
+}
+
+TEST_F(WarehouseMenuItemsTest, ButtonsPastThePageSizeStayHidden)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    warehouse->ChangeStock(kSpyglassItem, 1000);
+    SelectObject(kontor->m_ID);
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
+    const SPageLayout* layout = FindPageLayout("WHSEMENU_LAYOUT");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->m_PageSize, size);
+    EXPECT_EQ(layout->m_ItemCount, static_cast<int32>(warehouse->GetItems().size()));
+    for (int32 k = 1; k <= 16; ++k) {
+        if (k > size) {
+            EXPECT_FALSE(Get<CGUIWndButton>(("WAREHOUSE_ITEM_SLOT" + std::to_string(k)).c_str())->IsVisible()) << k;
+        }
+    }
+    // A page past the list shows nothing and answers no tag.
+    SPageLayout* paged = FindPageLayout("WHSEMENU_LAYOUT");
+    paged->m_CurrentPage = 5;
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->IsVisible());
+    EXPECT_EQ(CGUIListenerHelper::GetInstance().GetWarehouseItemTag(0), 0);
+    EXPECT_FALSE(MovePageLayout("WHSEMENU_LAYOUT", 1));
+}
+
+TEST_F(WarehouseMenuItemsTest, AButtonOfNoItemTemplateIsNoItemDrop)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    SelectObject(kontor->m_ID);
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->SetIconGUID(kSpyglassItem, false);
+    CGUIWndButton* socket = Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    socket->SetRect(100, 100, 150, 150);
+    const RECT at = socket->GetScreenRect(false);
+    const POINT inside{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    // A button of neither item template is no item drop at all, even over a shown socket.
+    EXPECT_EQ(m_Menu->OnDrop(item, inside), 1);
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+}
+
+TEST_F(WarehouseMenuItemsTest, SocketAndRadialIndicesOutsideTheirRangesDoNothing)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    SelectObject(kontor->m_ID);
+    for (const char* socket : {"-2", "3", "99"})
+        Send("ACTIVATE_WAREHOUSE_ITEM", socket);
+    Send("SELECT_FERTILITY", "0; 9");
+    Send("SELECT_FERTILITY", "7; 0");
+    m_Menu->m_RadialMenuSocket = 0;
+    Send("SELECT_ITEM_SUBMENU", "5");
+    Send("SELECT_ITEM_SUBMENU", "-1");
+    Send("ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1");
+    Send("REMOVE_WAREHOUSE_ITEM", "152522; 9");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    EXPECT_EQ(m_Menu->m_ConfirmSocket, -1);
+}
+
+TEST_F(WarehouseMenuItemsTest, TheRadialMenuOffersOtherFoundActivePlayersInIdOrder)
+{
+    const int32 local = m_Engine->m_CurPlayerID;
+    CPlayer* me = m_Engine->GetPlayer(local);
+    ASSERT_NE(me, nullptr);
+    std::vector<int32> expected;
+    int32 active = 0;
+    for (int32 i = 0; i < 30; ++i)
+        if (CPlayer* player = m_Engine->GetPlayer(i); player && player->m_IsPlayerActive)
+            ++active;
+    for (int32 i = 0; i < active; ++i) {
+        CPlayer* player = m_Engine->GetPlayer(i);
+        if (i == local || !player)
+            continue;
+        me->m_FoundPlayer[i] = 1;
+        if (player->m_IsPlayerActive && player->m_NationID == 0)
+            expected.push_back(i);
+    }
+    EXPECT_EQ(m_Menu->RadialMenuPlayers(), expected);
+    if (!expected.empty()) {
+        me->m_FoundPlayer[expected.front()] = 0;
+        expected.erase(expected.begin());
+        EXPECT_EQ(m_Menu->RadialMenuPlayers(), expected) << "a player not found yet is not offered";
+    }
+}
+
+
+// A Kontor of an edited asset with three Ship sockets (the bundled Kontor
+// has none), and the item templates the drop listener tells items by.
+class WarehouseMenuItemsSocketsTest : public WarehouseMenuTest
+{
+protected:
+    static constexpr int32 kSwiftSails = 20001; // passive
+    static constexpr int32 kRum = 109011;       // used up, no cooldown
+
+    void SetUp() override
+    {
+        WarehouseMenuTest::SetUp();
+        ASSERT_TRUE(m_Edit.InsertBefore(CGameFolderEdit::kAssets, "<GUID>101001</GUID>", "</Values>",
+                                        "<ItemContainer><Sockets><Ship>3</Ship></Sockets></ItemContainer>\n"));
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
+        m_Kontor = MakeNear(kWarehouse, 0, Warehouse(1, 0), 4, 4);
+        m_Items = PropertyOfItems(m_Kontor);
+        if (!m_Items || m_Items->GetSlotCount() != 3)
+            GTEST_SKIP() << "no Kontor with three sockets could be made";
+        // Activations at game time 0 would read as not running.
+        m_Engine->SimulateTick();
+        SelectObject(m_Kontor->m_ID);
+        m_Folder = QuorTest::NewTestFolder("quor-warehouse-items");
+        for (const char* name : {"ITEM_WAREHOUSE_BUTTON", "ITEM_WAREHOUSE_SOCKET_TEMPLATE"}) {
+            const std::filesystem::path file = m_Folder / (std::string(name) + ".tpl");
+            QuorTest::WriteTextFile(file, std::string("<TEMPLATE>\n<ACCESSID>") + name + "</ACCESSID>\n</TEMPLATE>\n");
+            auto record = std::make_unique<CGUIWndTemplate>();
+            std::strncpy(record->m_AccessID, name, CGUIWndTemplate::kNameSize - 1);
+            std::strncpy(record->m_FilePath, file.string().c_str(), CGUIWndTemplate::kPathSize - 1);
+            GetGUIElementMap().AddTemplate(name, record.get(), true);
+            m_Templates.push_back(std::move(record));
+        }
+        for (int32 s = 1; s <= 3; ++s) {
+            const std::string n = std::to_string(s);
+            Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET" + n).c_str())->SetRect(100 * s, 100, 100 * s + 50, 150);
+            Get<CGUIWndLabel>(("WAREHOUSE_ITEM_SOCKET_BG" + n).c_str())->SetRect(100 * s, 100, 100 * s + 50, 150);
+        }
+    }
+    void TearDown() override
+    {
+        GetGUIElementMap().ClearTemplates();
+        WarehouseMenuTest::TearDown();
+    }
+    POINT SocketCentre(int32 s)
+    {
+        const RECT r = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET" + std::to_string(s)).c_str())->GetScreenRect(false);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    std::vector<int32> SlotCommand(int32 item, int32 slot) const { return {0x50000010, 3, m_Kontor->m_ID, item, slot}; }
+    std::vector<int32> UseCommand(int32 slot, int32 target) const { return {0x50000012, 3, m_Kontor->m_ID, slot, target}; }
+
+    CGameFolderEdit m_Edit;
+    CHandle* m_Kontor = nullptr;
+    CPropertyItemContainer* m_Items = nullptr;
+    std::filesystem::path m_Folder;
+    std::vector<std::unique_ptr<CGUIWndTemplate>> m_Templates;
+};
+
+TEST_F(WarehouseMenuItemsSocketsTest, ActivatingAnEmptyAMissingOrARunningSocketDoesNothing)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(commands.empty()) << "an empty socket";
+    ASSERT_TRUE(m_Items->SetSlot(0, kRum));
+    Send("ACTIVATE_WAREHOUSE_ITEM", "3");
+    EXPECT_TRUE(commands.empty()) << "past the menu's sockets";
+    // An item without a target is used at once with target 0.
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), UseCommand(0, 0));
+    // A passive item blocks its socket.
+    ASSERT_TRUE(m_Items->SetSlot(1, kSwiftSails));
+    Send("ACTIVATE_WAREHOUSE_ITEM", "1");
+    Send("ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "1");
+    EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, AnAddedItemGoesToTheFirstFittingEmptySocket)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    ASSERT_TRUE(m_Items->SetSlot(0, kRum));
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->SetIconGUID(kSwiftSails, false);
+    CGUIListenerMessage message("ADD_WAREHOUSE_ITEM", "0");
+    message.m_EventID = EventID("ADD_WAREHOUSE_ITEM");
+    static_cast<ObjectmenuWarehouseBase*>(m_Menu.get())->OnListenerMessage(message, CGUIEventContext(-1, -1, item, nullptr));
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(kSwiftSails, 1));
+    // The sockets show their items; the empty third one no button.
+    Send("UPDATE_WAREHOUSE_ITEM_SOCKETS", "");
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1")->GetIconGUID(), kRum);
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET1"));
+    EXPECT_FALSE(Shown("WAREHOUSE_ITEM_SOCKET3"));
+    EXPECT_TRUE(Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_BG3")->IsEnabled());
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, ADroppedItemFillsTheFirstFreeSocketOnlyOverAShownSocket)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    CGUIWndButton* item = Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    item->ApplyTemplateByName("ITEM_WAREHOUSE_BUTTON");
+    item->SetIconGUID(kRum, false);
+    // Over socket 3 with socket 1 free: socket 1 takes it.
+    EXPECT_EQ(m_Menu->OnDrop(item, SocketCentre(3)), 0);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(kRum, 0));
+    // Over a socket whose background is hidden: not taken.
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_BG2")->SetVisible(false);
+    EXPECT_EQ(m_Menu->OnDrop(item, SocketCentre(2)), 1);
+    EXPECT_EQ(commands.size(), 1u);
+    // Off every socket: not taken.
+    EXPECT_EQ(m_Menu->OnDrop(item, POINT{5, 5}), 1);
+}
+
+TEST_F(WarehouseMenuItemsSocketsTest, ASocketItemDraggedOntoTheItemPanelComesOutUnlessItRuns)
+{
+    std::vector<std::vector<int32>>& commands = m_MainControl.m_Commands;
+    ASSERT_TRUE(m_Items->SetSlot(0, kSpyglassItem));
+    CGUIWndButton* socket = Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    socket->ApplyTemplateByName("ITEM_WAREHOUSE_SOCKET_TEMPLATE");
+    socket->SetIconGUID(kSpyglassItem, false);
+    CGUIWndLabel* panel = Get<CGUIWndLabel>("WAREHOUSEMENU_ITEM_PANEL");
+    panel->SetRect(0, 300, 300, 400);
+    const RECT p = panel->GetScreenRect(false);
+    const POINT inside{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    EXPECT_EQ(m_Menu->OnDrop(socket, SocketCentre(2)), 1) << "not over the panel";
+    EXPECT_EQ(m_Menu->OnDrop(socket, inside), 0);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands.back(), SlotCommand(0, 0));
+    // A running item: the drop is taken, nothing comes out.
+    m_Items->ActivateItem(0, -1);
+    if (m_Items->IsSlotFree(0))
+        GTEST_SKIP() << "the item does not run after its activation";
+    EXPECT_EQ(m_Menu->OnDrop(socket, inside), 0);
+    EXPECT_EQ(commands.size(), 1u);
+}
+
+
+TEST_F(WarehouseMenuItemsSocketsTest, APlayerItemOpensTheRadialMenuAndTargetsTheChosenPlayerOnceHisTreatyEnded)
+{
+    constexpr int32 kForcedTreaty = 20016; // target type Player
+    const int32 local = m_Engine->m_CurPlayerID;
+    CPlayer* me = m_Engine->GetPlayer(local);
+    ASSERT_NE(me, nullptr);
+    for (int32 i = 0; i < 30; ++i)
+        me->m_FoundPlayer[i] = i != local ? 1 : 0;
+    // Three active players of nation 0 from id 0 on: the two others are offered.
+    for (int32 i = 0; i < 3; ++i)
+        if (CPlayer* player = m_Engine->GetPlayer(i)) {
+            player->m_IsPlayerActive = true;
+            player->m_NationID = 0;
+        }
+    const std::vector<int32> players = m_Menu->RadialMenuPlayers();
+    if (players.empty())
+        GTEST_SKIP() << "the bundled map has no other active player";
+    ASSERT_TRUE(m_Items->SetSlot(0, kForcedTreaty));
+    if (!m_Items->CanUseItemInSlot(0, kForcedTreaty))
+        GTEST_SKIP() << "the item cannot be used here";
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL")->SetVisible(false);
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "a player target is chosen first";
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL"));
+    EXPECT_EQ(m_Menu->m_RadialMenuSocket, 0);
+    for (int32 k = 1; k <= 5; ++k) {
+        CGUIWndButton* button = Get<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON" + std::to_string(k)).c_str());
+        const bool used = k <= static_cast<int32>(players.size());
+        EXPECT_EQ(button->IsVisible(), used) << k;
+        if (used) {
+            EXPECT_EQ(button->GetIconGUID(), m_Engine->GetPlayer(players[static_cast<size_t>(k - 1)])->m_symbolGUID) << k;
+        }
+    }
+    // A player inside his treaty period is offered disabled and cannot be targeted.
+    const int32 first = players.front();
+    me->m_TreatyEndTime[first] = World()->GetGameTime() + 100000;
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON1")->IsEnabled());
+    Send("SELECT_ITEM_SUBMENU", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty());
+    me->m_TreatyEndTime[first] = 0;
+    Send("SELECT_ITEM_SUBMENU", "0");
+    ASSERT_EQ(m_MainControl.m_Commands.size(), 1u);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), UseCommand(0, first));
+}
+
+
+TEST_F(WarehouseMenuItemsSocketsTest, AFertilityItemShowsTheIslandsFertilitiesAndUsesTheChosenOne)
+{
+    constexpr int32 kGrapeSeeds = 20015; // target type Fertility
+    ASSERT_TRUE(m_Items->SetSlot(0, kGrapeSeeds));
+    CIslandRecord* island = CGOPManager::GetInstance()->GetIsland(m_Kontor->GetIslandID(), false);
+    ASSERT_NE(island, nullptr);
+    // A seed needs a free fertility place on the island.
+    if (island->CountPlaceholderFertilities() < 1)
+        island->GetFertilities().push_back(CIslandFertility{kPlaceholderFertility, 0});
+    if (!m_Items->CanUseItemInSlot(0, kGrapeSeeds))
+        GTEST_SKIP() << "the island takes no seed";
+    const int32 count = static_cast<int32>(island->GetFertilities().size());
+    Get<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1")->SetVisible(false);
+    Send("ACTIVATE_WAREHOUSE_ITEM", "0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "the fertility is chosen first";
+    EXPECT_TRUE(Shown("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1"));
+    for (int32 j = 1; j <= 5; ++j)
+        EXPECT_EQ(Shown(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(j)).c_str()), j <= count) << j;
+    Send("SELECT_FERTILITY", "0; 9");
+    Send("SELECT_FERTILITY", "1; 0");
+    EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "no such choice, or a socket without the item";
+    if (count < 1)
+        return;
+    Send("SELECT_FERTILITY", "0; 0");
+    ASSERT_EQ(m_MainControl.m_Commands.size(), 1u);
+    EXPECT_EQ(m_MainControl.m_Commands.back(), UseCommand(0, 0));
 }
 
 } // namespace

@@ -737,7 +737,10 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
     };
     const std::string keyword = kKeywords.at(window.m_Class);
     std::string text = "<" + keyword + ">\n<ACCESSID>" + window.m_Name + "</ACCESSID>\n";
-    if (keyword == "BUTTON")
+    // A window whose keys name its own template takes that one.
+    if (keyword == "BUTTON" && window.m_Keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
+        ;
+    else if (keyword == "BUTTON")
         text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
     else if (keyword == "COMBOBOX")
         text += "<COLUMNS>1</COLUMNS>\n";
@@ -1162,7 +1165,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     }
     if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME", MenuExtent(440, 200, 400, 500)) ||
         !templateFile("WARESPOPUP_PASSIVETRADE_FRAME", MenuExtent(60, 200, 400, 500)) ||
-        !templateFile("ITEM_WAREHOUSE_BUTTON", "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n") ||
+        !templateFile("ITEM_WAREHOUSE_BUTTON",
+                      "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n") ||
+        !templateFile("ITEM_WAREHOUSE_SOCKET_TEMPLATE",
+                      "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n") ||
         !templateFile("ITEM_WAREHOUSE_DRAGDROP_BUTTON",
                       "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n"))
         return false;
@@ -1183,6 +1189,39 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
             window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
         if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
+        // The item card: the item buttons put their item into a socket, a
+        // socket uses its item, the fertility and radial buttons pick the
+        // target, the confirmation uses the remembered socket.
+        const auto numberAfter = [&](const char* stem) { return std::stoi(name.substr(std::strlen(stem))); };
+        if (name.rfind("WAREHOUSE_ITEM_SLOT", 0) == 0 && name.find("ITEMTYPE") == std::string::npos)
+            window.m_Keys = "<TEMPLATE_REF_ID>ITEM_WAREHOUSE_BUTTON</TEMPLATE_REF_ID>\n" +
+                            Handler("OnLeftClick", {{"ADD_WAREHOUSE_ITEM", std::to_string(numberAfter("WAREHOUSE_ITEM_SLOT") - 1)}});
+        if (name.rfind("WAREHOUSE_ITEM_SOCKET", 0) == 0 && name.size() == std::strlen("WAREHOUSE_ITEM_SOCKET") + 1)
+            window.m_Keys = "<TEMPLATE_REF_ID>ITEM_WAREHOUSE_SOCKET_TEMPLATE</TEMPLATE_REF_ID>\n<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                            Handler("OnLeftClick",
+                                    {{"ACTIVATE_WAREHOUSE_ITEM", std::to_string(numberAfter("WAREHOUSE_ITEM_SOCKET") - 1)}});
+        for (int32 socket = 1; socket <= 4; ++socket) {
+            const std::string stem = "WAREHOUSE_ITEM_SOCKET_FERTILITY" + std::to_string(socket) + "_";
+            if (name.rfind(stem, 0) == 0)
+                window.m_Keys = Handler("OnLeftClick", {{"SELECT_FERTILITY", std::to_string(socket - 1) + "; " +
+                                                                                 std::to_string(numberAfter(stem.c_str()) - 1)}});
+        }
+        if (name.rfind("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"SELECT_ITEM_SUBMENU",
+                                                     std::to_string(numberAfter("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON") - 1)}});
+        if (name == "WHSEMENU_ITEMS_PAGE_UP" || name == "WHSEMENU_ITEMS_PAGE_DOWN")
+            window.m_Keys = Handler("OnLeftClick", {{name == "WHSEMENU_ITEMS_PAGE_UP" ? "PAGELAYOUT_PREVPAGE" : "PAGELAYOUT_NEXTPAGE",
+                                                     "WHSEMENU_LAYOUT"}});
+        if (name == "WAREHOUSE_ITEM_CONFIRM")
+            window.m_Keys = Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}});
+        // The passive rows: the icon opens the modifier popup on the row, the
+        // slider sets the row's target.
+        if (name.rfind("WHSEMENU_PASSIVE_WARE_ICONBUTTON", 0) == 0)
+            window.m_Keys = Handler("OnLeftClick", {{"MODIFY_PASSIVE_WARE_SLOT",
+                                                     std::to_string(numberAfter("WHSEMENU_PASSIVE_WARE_ICONBUTTON") - 1)}});
+        if (name.rfind("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER", 0) == 0)
+            window.m_Keys = Handler("OnChangeValue", {{"MODIFY_PASSIVE_WARE",
+                                                       std::to_string(numberAfter("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER") - 1)}});
         // The new-ware buttons of the passive trade card: buy (0) and sell (1).
         if (name == "WHSEMENU_PASSIVE_NEWWARE_PLUS" || name == "WHSEMENU_PASSIVE_NEWWARE_MINUS")
             window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
@@ -1217,6 +1256,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     std::vector<SMenuWindow> passive = TableWindows([](std::vector<SMenuWindow>& windows) {
         QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY)
     });
+    // The modifier popup's sliders set the edited slot's target or price.
+    for (SMenuWindow& window : passive)
+        if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_SLIDER" || window.m_Name == "POPUP_PASSIVE_TRADE_PRICE_SLIDER")
+            window.m_Keys = Handler("OnChangeValue", {{"MODIFY_PASSIVE_WARE", "-1"}});
     // The modifier popup's two tabs show the amount (1) and the money (2) card.
     for (SMenuWindow& window : passive)
         if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" || window.m_Name == "POPUP_PASSIVE_TRADE_MONEY_TAB")
@@ -1267,12 +1310,28 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "WAREHOUSE_STATUS_PANEL",
         "WAREHOUSEMENU_MAIN_PANEL",
     };
+    // The item card holds the items and sockets, the passive trade card its
+    // rows and the trade history; the rest lies on the wares card.
+    const auto onCard = [](const std::string& name) {
+        for (const char* stem : {"WAREHOUSE_ITEM_", "WHSEMENU_ITEM", "WAREHOUSEMENU_ITEM_PANEL"})
+            if (name.rfind(stem, 0) == 0)
+                return 1;
+        for (const char* stem : {"WHSEMENU_PASSIVE_WARE", "TRADE_HISTORY_", "WAREHOUSEMENU_TRADE_HISTORY_PANEL"})
+            if (name.rfind(stem, 0) == 0)
+                return 2;
+        return 0;
+    };
+    std::vector<SMenuWindow> cardWindows[3];
+    for (const SMenuWindow& window : warehouse)
+        cardWindows[onCard(window.m_Name)].push_back(window);
     const std::string cards =
         container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
                   container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
-                            RowsOf(warehouse, placed, 0, kWarehouseWidth)) +
-                      container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440, "") +
-                      container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440, ""));
+                            RowsOf(cardWindows[0], placed, 0, kWarehouseWidth)) +
+                      container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440,
+                                RowsOf(cardWindows[1], placed, 0, kWarehouseWidth)) +
+                      container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440,
+                                RowsOf(cardWindows[2], placed, 0, kWarehouseWidth)));
     const std::string objectButtons = container(
         "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 520, 340, 60,
         plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}) +
@@ -1291,11 +1350,17 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
         Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
                            {"UPDATE_WAREHOUSE_MENU", ""},
+                           {"UPDATE_WAREHOUSE_ITEMS", ""},
+                           {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""},
                            {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
         Handler("OnGameSelection", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
                                     {"UPDATE_WAREHOUSE_MENU", ""},
+                                    {"UPDATE_WAREHOUSE_ITEMS", ""},
+                                    {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""},
                                     {"UPDATE_WAREHOUSE_PASSIVETRADE_MENU", ""}}) +
-        Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""}}) +
+        Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""},
+                             {"UPDATE_WAREHOUSE_ITEMS", ""},
+                             {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""}}) +
         tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
         tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
         tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +
@@ -1330,7 +1395,8 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                            Handler("OnShow", {{"UPDATE_WAREHOUSE_POPUP", ""}}) +
                                Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}))) &&
            WriteText(folder / "popup_passive_trade_modifier.dlg",
-                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive, "")) &&
+                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive,
+                           Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}))) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"

@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/MainListener.h"
+#include "menus/hud/PageLayouts.h"
 #include "platform/Clock.h"
 #include "tests/Game/RecordingDoubles.h"
 #include "tests/platform/ManualClock.h"
@@ -258,3 +259,28 @@ TEST_F(MainListenerTest, IdsOutsideTheTableAreNotTaken)
 }
 
 } // namespace
+
+TEST_F(MainListenerTest, PageButtonsTurnACountedPageLayoutWithinItsPages)
+{
+    constexpr int32 kNextPage = 13;
+    constexpr int32 kPrevPage = 14;
+    SPageLayout* layout = SetupPageLayout("TEST_LAYOUT", "ITEMS", "BUTTONS", "", 4);
+    ASSERT_NE(layout, nullptr);
+    layout->m_ItemCount = 9;
+    const struct {
+        int32 m_Event;
+        int32 m_Page;
+    } steps[] = {{kPrevPage, 0}, {kNextPage, 1}, {kNextPage, 2}, {kNextPage, 2}, {kPrevPage, 1}};
+    for (const auto& step : steps) {
+        Send(step.m_Event, "TEST_LAYOUT");
+        EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->m_CurrentPage, step.m_Page) << step.m_Event;
+    }
+    // An unknown layout and an empty one turn nothing.
+    Send(kNextPage, "NO_SUCH_LAYOUT");
+    EXPECT_EQ(FindPageLayout("NO_SUCH_LAYOUT"), nullptr);
+    layout->m_ItemCount = 0;
+    layout->m_CurrentPage = 0;
+    Send(kNextPage, "TEST_LAYOUT");
+    EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->m_CurrentPage, 0);
+    RemovePageLayout("TEST_LAYOUT");
+}

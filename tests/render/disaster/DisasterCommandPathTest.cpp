@@ -1,0 +1,109 @@
+// Disasters through the render commands the game side writes: a render
+// object on a disaster configuration, drawn every frame and fed the game's
+// records through pushed data, reaches the disaster manager and renderer.
+
+#include "render/core/EngineSettings.h"
+#include "render/resources/ShaderDefines.h"
+#include "tests/render/BackBufferRGB.h"
+#include "tests/render/disaster/DisasterTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace QuorTest;
+
+namespace
+{
+
+class DisasterStartPath : public DisasterEngine
+{
+protected:
+    void WriteDisasterFile(const char* name, const char* type)
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << "<m_Config><m_Disasters><m_Config><m_DisasterType>" << type
+            << "</m_DisasterType><m_ConfigType>DISASTER</m_ConfigType></m_Config></m_Disasters>"
+               "<m_ConfigType>ROOT</m_ConfigType></m_Config>";
+    }
+    void Push(int32 id, const DISASTER_AREA_DATA& data)
+    {
+        CCommand(Writer(), RC_PUSH_CONFIG_DATA).Int(id).Int(1).Bytes(&data, sizeof(data));
+    }
+    // One frame drawing the objects.
+    void DrawFrame(std::initializer_list<int32> ids)
+    {
+        BeginFrame();
+        for (int32 id : ids)
+            WriteRenderCommand(Writer(), RC_DRAW_OBJECT, id);
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+    }
+};
+
+TEST_F(DisasterStartPath, AStormObjectBringsRainUntilItIsDeleted)
+{
+    WriteDisasterFile("storm.cfg", "Storm");
+    ASSERT_TRUE(Start());
+    Camera(60, 0.0f, 0.0f);
+    CCommand(Writer(), RC_CREATE_OBJECT).Int(100).Text("storm.cfg");
+    Push(100, Area(0.0f, 0.0f, 40.0f, 1.0f));
+    for (int32 i = 0; i < 3; ++i)
+        DrawFrame({100});
+    ASSERT_EQ(Disasters()->GetObjects().size(), 1u);
+    ASSERT_EQ(Renderer()->GetObjects().size(), 1u) << "submitted this frame";
+    EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_RainAmount, 1.0f);
+    EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_StormDarkness, 1.0f);
+    // Far away: no rain.
+    Push(100, Area(500.0f, 0.0f, 40.0f, 1.0f));
+    DrawFrame({100});
+    EXPECT_EQ(Disasters()->GetEnvironment().m_RainAmount, 0.0f);
+    Push(100, Area(0.0f, 0.0f, 40.0f, 1.0f));
+    DrawFrame({100});
+    EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_RainAmount, 1.0f);
+    CCommand(Writer(), RC_DELETE_OBJECT).Int(100);
+    DrawFrame({});
+    DrawFrame({});
+    EXPECT_EQ(Disasters()->GetEnvironment().m_RainAmount, 0.0f);
+    EXPECT_TRUE(Disasters()->GetObjects().empty()) << "the node gave its object back";
+}
+
+TEST_F(DisasterStartPath, ASandstormDrawsOneBatchAFrameWithItsTechniqueColour)
+{
+    WriteDisasterFile("sandstorm.cfg", "Sandstorm");
+    const std::filesystem::path dust = "data/graphics/effects/disaster/tornado_dust.png";
+    std::filesystem::create_directories(dust.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / dust, dust);
+    ASSERT_TRUE(Start());
+    Device()->GetShaderDefines()->AddDefine("DISASTER_TECHNIQUE_COLOURS", "1");
+    Camera(61, 0.0f, 0.0f);
+    CCommand(Writer(), RC_CREATE_OBJECT).Int(101).Text("sandstorm.cfg");
+    Push(101, Area(0.0f, 0.0f, 20.0f, 1.0f));
+    DrawFrame({101});
+    ASSERT_EQ(Disasters()->GetObjects().size(), 1u);
+    auto* object = dynamic_cast<CDisasterSandstormRenderObject*>(*Disasters()->GetObjects().begin());
+    ASSERT_NE(object, nullptr);
+    CSandstormEffect* sand = object->m_pEffect;
+    ASSERT_NE(sand->m_pShader, nullptr) << "disaster_sandstorm.fx compiles";
+    ASSERT_NE(sand->m_pDustTexture, nullptr);
+    const int32 level = Engine()->m_pSettings->GetRecord().m_Settings[18];
+    EXPECT_EQ(sand->m_Particles.size(), size_t(CSandstormEffect::ParticleCount(20.0f, 2.0f, std::clamp(level, 0, 2))));
+    const int32 before = sand->m_BatchesDrawn;
+    DrawFrame({101});
+    DrawFrame({101});
+    EXPECT_EQ(sand->m_BatchesDrawn, before + 2) << "one batch a frame";
+    const std::vector<uint8> pixels = ReadBackBufferRGB(Engine()->m_pDevice);
+    ASSERT_FALSE(pixels.empty());
+    int32 magenta = 0;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        magenta += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255;
+    EXPECT_GT(magenta, 0) << "the dust's technique colour is on screen";
+    // Not drawn: no batch.
+    DrawFrame({});
+    EXPECT_EQ(sand->m_BatchesDrawn, before + 2);
+    CCommand(Writer(), RC_DELETE_OBJECT).Int(101);
+    DrawFrame({});
+}
+
+} // namespace

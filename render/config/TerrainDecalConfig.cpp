@@ -10,6 +10,7 @@
 #include "render/renderers/Renderer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 namespace

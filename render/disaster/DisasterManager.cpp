@@ -4,6 +4,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterParts.h"
+#include "render/disaster/Flashes.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"
 

@@ -5,8 +5,6 @@
 
 #include "platform/PlatformTypes.h"
 
-#include <deque>
-#include <vector>
 
 class CRenderEngine;
 class CTexture;
@@ -34,42 +32,6 @@ public:
     bool m_HasSettingsPair = false;
     // Storm settings (4 floats), then the storm position (x, z, 0, 0).
     float m_StormBlock[8] = {};
-};
-
-// One lightning flash of the flash part's pool.
-struct DISASTER_FLASH
-{
-    bool m_InUse = false;
-    float m_Age = 0.0f;
-};
-
-// The lightning flashes: a pool of flash records that flash render objects
-// borrow.
-class CDisasterFlashes
-{
-public:
-    static constexpr int32 kRecordsPerBlock = 128;
-
-    int32 Init(CRenderEngine* engine);
-    DISASTER_FLASH* CreateFlash();
-    // Back to the pool; the next flash reuses it.
-    void ReleaseFlash(DISASTER_FLASH* flash);
-    // TODO: the bolt's growth and fade, its segments and its light (the
-    // bolt generator and "disaster_flash.fx" are not built yet): a flash
-    // draws nothing.
-    void BuildSegments(DISASTER_FLASH* flash) { (void)flash; }
-    void DrawSegments() {}
-
-    size_t GetFreeCount() const { return m_Free.size(); }
-    size_t GetLiveCount() const { return m_Live.size(); }
-
-    CRenderEngine* m_pEngine = nullptr;
-
-private:
-    // Blocks keep their addresses.
-    std::deque<DISASTER_FLASH> m_Store;
-    std::vector<DISASTER_FLASH*> m_Free;
-    std::vector<DISASTER_FLASH*> m_Live;
 };
 
 // Falling rain drops around the camera, as heavy as the environment's rain.

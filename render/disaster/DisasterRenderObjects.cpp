@@ -2,6 +2,7 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/disaster/DisasterParts.h"
+#include "render/disaster/Flashes.h"
 #include "render/disaster/DisasterRenderer.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Storm.h"

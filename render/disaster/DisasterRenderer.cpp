@@ -5,6 +5,7 @@
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/DisasterParts.h"
+#include "render/disaster/Flashes.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Storm.h"
@@ -108,7 +109,7 @@ void CDisasterRenderer::Render()
             break;
         case DISASTER_FLASH_TYPE:
             if (m_pFlashes)
-                m_pFlashes->BuildSegments(static_cast<CDisasterFlashRenderObject*>(disaster)->m_pFlash);
+                m_pFlashes->BuildSegments(static_cast<CDisasterFlashRenderObject*>(disaster));
             break;
         case DISASTER_SANDSTORM:
             if (auto* effect = static_cast<CDisasterSandstormRenderObject*>(disaster)->m_pEffect)
@@ -182,8 +183,11 @@ void CDisasterRenderer::PushAmbientModifiers(CAmbientMap& ambientMap)
             if (auto* effect = static_cast<CDisasterStormRenderObject*>(disaster)->m_pEffect)
                 effect->AddLightingModifiers(ambientMap);
             break;
+        case DISASTER_FLASH_TYPE:
+            if (m_pFlashes)
+                m_pFlashes->AddFlashLight(static_cast<CDisasterFlashRenderObject*>(disaster), ambientMap);
+            break;
         default:
-            // TODO: a flash's light comes with the bolts.
             break;
         }
     }

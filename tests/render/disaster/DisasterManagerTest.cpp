@@ -59,7 +59,7 @@ TEST_F(DisasterEngine, DisasterManagerGivesAReleasedFlashRecordToTheNextFlash)
     EXPECT_EQ(second->m_Type, DISASTER_FLASH_TYPE) << "the flash keeps its type";
     EXPECT_EQ(flashes->GetLiveCount(), 0u);
     Disasters()->ReleaseRenderObject(second);
-    EXPECT_EQ(flashes->GetFreeCount(), size_t(CDisasterFlashes::kRecordsPerBlock));
+    EXPECT_EQ(flashes->GetFreeCount(), uint32(CDisasterFlashes::kRecordsPerBlock));
 }
 
 TEST_F(DisasterEngine, DisasterManagerClampsTheEnvironmentOfCommand222)

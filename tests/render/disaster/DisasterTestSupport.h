@@ -9,6 +9,8 @@
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"
+#include "render/disaster/Flashes.h"
+#include "render/disaster/LightningSystem.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Storm.h"
 #include "render/disaster/Tornado.h"

@@ -5,6 +5,7 @@
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/Flashes.h"
+#include "render/disaster/RainDrops.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"
 

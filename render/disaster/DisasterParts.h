@@ -34,22 +34,6 @@ public:
     float m_StormBlock[8] = {};
 };
 
-// Falling rain drops around the camera, as heavy as the environment's rain.
-// TODO: the drop cells and their volume lines ("disaster_rain.fx" and the
-// drop textures are not in the data set yet): no drop is drawn.
-class CDisasterRainDrops
-{
-public:
-    int32 Init(CRenderEngine* engine)
-    {
-        m_pEngine = engine;
-        return 1;
-    }
-    void Update() {}
-    void Draw() {}
-    CRenderEngine* m_pEngine = nullptr;
-};
-
 // Rain trickles on the screen, drawn in the 0x200 pass.
 // TODO: heads and trails (the trickle shader is not in the data set yet):
 // none is drawn.

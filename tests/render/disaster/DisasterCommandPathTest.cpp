@@ -6,8 +6,10 @@
 #include "render/resources/ShaderDefines.h"
 #include "tests/render/BackBufferRGB.h"
 #include "tests/render/disaster/DisasterTestSupport.h"
+#include "render/disaster/RainDrops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,12 +22,27 @@ namespace
 class DisasterStartPath : public DisasterEngine
 {
 protected:
+
     void WriteDisasterFile(const char* name, const char* type)
     {
         std::ofstream out(name, std::ios::binary);
         out << "<m_Config><m_Disasters><m_Config><m_DisasterType>" << type
             << "</m_DisasterType><m_ConfigType>DISASTER</m_ConfigType></m_Config></m_Disasters>"
                "<m_ConfigType>ROOT</m_ConfigType></m_Config>";
+    }
+    // The data set's file into the test's game folder.
+    static void CopyData(const char* file)
+    {
+        const std::filesystem::path path = file;
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / path, path);
+    }
+    static int32 CountPixels(const std::vector<uint8>& rgb, uint8 r, uint8 g, uint8 b)
+    {
+        int32 count = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            count += rgb[i] == r && rgb[i + 1] == g && rgb[i + 2] == b;
+        return count;
     }
     void Push(int32 id, const DISASTER_AREA_DATA& data)
     {
@@ -34,6 +51,8 @@ protected:
     // One frame drawing the objects.
     void DrawFrame(std::initializer_list<int32> ids)
     {
+        // Frames 33 ms apart, as the game side advances the render time.
+        WriteRenderCommand(Writer(), RC_ADVANCE_TIME, 33);
         BeginFrame();
         for (int32 id : ids)
             WriteRenderCommand(Writer(), RC_DRAW_OBJECT, id);
@@ -104,6 +123,52 @@ TEST_F(DisasterStartPath, ASandstormDrawsOneBatchAFrameWithItsTechniqueColour)
     EXPECT_EQ(sand->m_BatchesDrawn, before + 2);
     CCommand(Writer(), RC_DELETE_OBJECT).Int(101);
     DrawFrame({});
+}
+
+TEST_F(DisasterStartPath, AStormsRainFallsAroundTheCameraAndStopsWhenItIsGone)
+{
+    WriteDisasterFile("storm.cfg", "Storm");
+    CopyData("data/graphics/effects/disaster/raindrops.png");
+    ASSERT_TRUE(Start());
+    Device()->GetShaderDefines()->AddDefine("DISASTER_TECHNIQUE_COLOURS", "1");
+    // Every shader again with the define.
+    Shaders()->ReloadAllShaders();
+    ASSERT_NE(Renderer()->GetRainDrops()->GetShader(), nullptr) << "disaster_rain.fx compiles";
+    // A near far plane: the cell walk starts at the view's far corner.
+    Camera(62, 100.0f, 100.0f, 40.0f, 0.8f, 150.0f);
+    CCommand(Writer(), RC_CREATE_OBJECT).Int(102).Text("storm.cfg");
+    Push(102, Area(100.0f, 100.0f, 40.0f, 1.0f));
+    for (int32 i = 0; i < 20; ++i)
+        DrawFrame({102});
+    const CDisasterRainDrops* drops = Renderer()->GetRainDrops();
+    EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_RainAmount, 1.0f);
+    EXPECT_FALSE(drops->GetSetA().empty());
+    EXPECT_FALSE(drops->GetSetB().empty());
+    ASSERT_FALSE(drops->GetVisibleCells().empty());
+    // A cell around the camera's eye (x 70, z 100), and both sets shown.
+    bool eyeCell = false;
+    bool parities[2] = {false, false};
+    for (const RAIN_CELL& cell : drops->GetVisibleCells()) {
+        eyeCell |= std::fabs(cell.centre[0] - 70.0f) <= 19.0f && std::fabs(cell.centre[2] - 100.0f) <= 19.0f;
+        parities[cell.parity ? 1 : 0] = true;
+    }
+    EXPECT_TRUE(eyeCell);
+    EXPECT_TRUE(parities[0] && parities[1]);
+    for (const RAIN_DROP& drop : drops->GetSetA()) {
+        EXPECT_GT(drop.top[1], 0.0f);
+        EXPECT_LE(drop.top[1], Disasters()->GetEnvironment().m_CloudHeight);
+        EXPECT_LE(std::fabs(drop.top[0]), 19.0f + 7.0f) << "cell-local";
+    }
+    EXPECT_GT(drops->GetBatchesDrawn(), 0);
+    EXPECT_GT(CountPixels(ReadBackBufferRGB(Engine()->m_pDevice), 255, 255, 0), 0) << "the drops' technique colour";
+    // The storm goes: no new drops; the camera moves away and the sets go.
+    CCommand(Writer(), RC_DELETE_OBJECT).Int(102);
+    DrawFrame({});
+    EXPECT_EQ(Disasters()->GetEnvironment().m_RainAmount, 0.0f);
+    Camera(63, 200.0f, 100.0f, 40.0f, 0.8f, 150.0f);
+    DrawFrame({});
+    EXPECT_TRUE(drops->GetSetA().empty());
+    EXPECT_TRUE(drops->GetSetB().empty());
 }
 
 } // namespace

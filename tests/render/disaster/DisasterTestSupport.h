@@ -63,17 +63,20 @@ protected:
         ASSERT_TRUE(m_Interface->ProcessFrame(true));
     }
     // The current camera looks at (x, 0, z) from 30 units west at the height.
-    void Camera(int32 id, float x, float z, float height = 40.0f, float fieldOfView = 0.8f)
+    void Camera(int32 id, float x, float z, float height = 40.0f, float fieldOfView = 0.8f, float farPlane = 2000.0f)
     {
         SCameraPlacement placement {};
         const float eye[3] = {x - 30.0f, height, z};
         const float target[3] = {x, 0.0f, z};
         std::memcpy(placement.m_Eye, eye, sizeof(eye));
         std::memcpy(placement.m_LookAt, target, sizeof(target));
+        // y up.
+        const float up[3] = {0.0f, 1.0f, 0.0f};
+        std::memcpy(placement.m_Words, up, sizeof(up));
         SCameraProjection projection {};
         projection.m_Words[1] = fieldOfView;
         projection.m_Words[2] = 1.0f;
-        projection.m_Words[3] = 2000.0f;
+        projection.m_Words[3] = farPlane;
         projection.m_Words[4] = 1.0f;
         CCommand(Writer(), RC_CREATE_CAMERA).Int(id).Bytes(&placement, sizeof(placement)).Bytes(&projection, sizeof(projection));
         CCommand(Writer(), RC_SET_CURRENT_CAMERA).Int(id);

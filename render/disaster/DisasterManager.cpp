@@ -3,6 +3,7 @@
 #include "render/config/Camera.h"
 #include "render/core/RenderEngine.h"
 #include "render/disaster/DisasterCommon.h"
+#include "render/disaster/CloudLayer.h"
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/RainDrops.h"

@@ -1,6 +1,7 @@
 #include "render/disaster/DisasterRenderObjects.h"
 
 #include "render/core/RenderEngine.h"
+#include "render/disaster/CloudLayer.h"
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/DisasterRenderer.h"

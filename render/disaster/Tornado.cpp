@@ -4,6 +4,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterManager.h"
+#include "render/disaster/CloudLayer.h"
 #include "render/disaster/DisasterParts.h"
 #include "render/environment/AmbientMap.h"
 #include "render/terrain/TerrainManager.h"

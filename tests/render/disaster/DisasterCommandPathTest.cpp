@@ -64,8 +64,14 @@ protected:
 TEST_F(DisasterStartPath, AStormObjectBringsRainUntilItIsDeleted)
 {
     WriteDisasterFile("storm.cfg", "Storm");
+    CopyData("data/graphics/effects/disaster/cloud_layer.dds");
     ASSERT_TRUE(Start());
-    Camera(60, 0.0f, 0.0f);
+    Device()->GetShaderDefines()->AddDefine("DISASTER_TECHNIQUE_COLOURS", "1");
+    Shaders()->ReloadAllShaders();
+    // The cloud layer takes its texture, made after the renderer's start.
+    Renderer()->GetCloudLayer()->Init(Engine());
+    // Above the clouds, looking down through the deck.
+    Camera(60, 0.0f, 0.0f, 100.0f);
     CCommand(Writer(), RC_CREATE_OBJECT).Int(100).Text("storm.cfg");
     Push(100, Area(0.0f, 0.0f, 40.0f, 1.0f));
     for (int32 i = 0; i < 3; ++i)
@@ -74,6 +80,14 @@ TEST_F(DisasterStartPath, AStormObjectBringsRainUntilItIsDeleted)
     ASSERT_EQ(Renderer()->GetObjects().size(), 1u) << "submitted this frame";
     EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_RainAmount, 1.0f);
     EXPECT_FLOAT_EQ(Disasters()->GetEnvironment().m_StormDarkness, 1.0f);
+    // The deck is drawn under the camera, and the haze over it.
+    const CDisasterCloudLayer* clouds = Renderer()->GetCloudLayer();
+    ASSERT_TRUE(clouds->HasResources()) << "disaster_cloud.fx compiles";
+    EXPECT_GT(clouds->GetDeckDraws(), 0);
+    EXPECT_GT(clouds->GetHazeDraws(), 0);
+    const std::vector<uint8> rgb = ReadBackBufferRGB(Engine()->m_pDevice);
+    EXPECT_GT(CountPixels(rgb, 0, 255, 0), 0) << "the deck's technique colour";
+    // The haze's band lies under the deck drawn last from above.
     // Far away: no rain.
     Push(100, Area(500.0f, 0.0f, 40.0f, 1.0f));
     DrawFrame({100});

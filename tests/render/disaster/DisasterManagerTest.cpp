@@ -135,15 +135,24 @@ TEST_F(DisasterEngine, DisasterRendererDrawsThePartsInThePassOrder)
     for (CDisasterRenderObject* object : {tornado, storm, sand})
         Renderer()->AddObject(object);
     const uint32 saved = Engine()->GetPassFlags();
+    ASSERT_TRUE(Renderer()->GetCloudLayer()->HasResources());
+    // The camera at 40 sits below the clouds at 41: the deck comes first.
     struct
     {
         uint32 pass;
         const char* order;
-    } cases[] = {{0x200u, "L"}, {0x1u, "D13FH"}, {0x201u, "LD13FH"}, {0x2u, ""}};
+    } cases[] = {{0x200u, "L"}, {0x1u, "DC13FH"}, {0x201u, "LDC13FH"}, {0x2u, ""}};
     for (const auto& c : cases) {
         Engine()->SetPassFlags(c.pass);
         Renderer()->Render();
         EXPECT_EQ(Renderer()->GetLastDrawOrder(), c.order) << c.pass;
+    }
+    // Exactly at the cloud height and above it: the deck comes last.
+    for (float height : {Disasters()->GetEnvironment().m_CloudHeight, 90.0f}) {
+        ActiveCamera()->m_Position.y = height;
+        Engine()->SetPassFlags(0x1u);
+        Renderer()->Render();
+        EXPECT_EQ(Renderer()->GetLastDrawOrder(), "D13FHc") << height;
     }
     Engine()->SetPassFlags(saved);
     Renderer()->NewFrame();

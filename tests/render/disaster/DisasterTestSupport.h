@@ -6,6 +6,7 @@
 #include "platform/CrtRandom.h"
 #include "render/config/Camera.h"
 #include "render/disaster/DisasterManager.h"
+#include "render/disaster/CloudLayer.h"
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"

@@ -1,5 +1,7 @@
 #include "tests/render/disaster/DisasterTestSupport.h"
 
+#include "render/core/EngineSettings.h"
+
 #include <cmath>
 #include <limits>
 
@@ -152,6 +154,32 @@ TEST_F(StormArea, AStormInViewGivesTheCloudLayerItsStormEvenAtIntensityZero)
     EXPECT_EQ(Disasters()->GetEnvironment().m_RainAmount, 0.0f);
     clouds->BeginFrame();
     EXPECT_EQ(clouds->m_StormBlock[1], 0.0f) << "cleared every frame";
+}
+
+TEST_F(DisasterEngine, CloudLayerDensityFallsOffFromTheStormWithTheCloudsSwitchOff)
+{
+    ASSERT_TRUE(Start());
+    CDisasterCloudLayer* clouds = Renderer()->GetCloudLayer();
+    ASSERT_EQ(Engine()->m_pSettings->GetRecord().m_Settings[CDisasterCloudLayer::kCloudSetting], 0) << "RE_Cloud off";
+    clouds->BeginFrame();
+    EXPECT_EQ(clouds->Density(0.0f, 0.0f), 0.0f) << "no storm in view";
+    const float storm[4] = {24.0f, 62.0f, 38.0f, 1.0f};
+    const float tornado[4] = {14.5f, 45.0f, 30.5f, 1.0f};
+    struct
+    {
+        float pair;
+        const float* settings;
+        float distance;
+        float density;
+    } cases[] = {{7.5f, storm, 7.5f, 7.0f},   {7.5f, storm, 171.5f, 0.0f},   {7.5f, storm, 89.5f, 1.75f},
+                 {17.0f, tornado, 17.0f, 7.0f}, {17.0f, tornado, 181.0f, 0.0f}};
+    for (const auto& c : cases) {
+        clouds->SetStorm(1.0f, c.pair, c.settings, 10.0f, 0.0f);
+        EXPECT_NEAR(clouds->Density(10.0f + c.distance, 0.0f), c.density, 1e-3f) << c.pair << " " << c.distance;
+    }
+    const float weak[4] = {24.0f, 62.0f, 38.0f, 0.3f};
+    clouds->SetStorm(1.15f, 7.5f, weak, 0.0f, 0.0f);
+    EXPECT_NEAR(clouds->Density(0.0f, 0.0f), 7.0f * 0.3f, 1e-5f) << "at most the strength";
 }
 
 TEST(Sandstorm, TheParticleCountFollowsAreaDensityAndDetailWithACap)

@@ -8,6 +8,7 @@
 #include "render/disaster/DisasterParts.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/RainDrops.h"
+#include "render/disaster/RainRipples.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Storm.h"

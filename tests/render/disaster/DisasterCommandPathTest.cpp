@@ -3,6 +3,7 @@
 // records through pushed data, reaches the disaster manager and renderer.
 
 #include "render/core/EngineSettings.h"
+#include "render/core/RenderSettingsRecord.h"
 #include "render/resources/ShaderDefines.h"
 #include "tests/render/BackBufferRGB.h"
 #include "tests/render/disaster/DisasterTestSupport.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace QuorTest;
 
@@ -183,6 +186,78 @@ TEST_F(DisasterStartPath, AStormsRainFallsAroundTheCameraAndStopsWhenItIsGone)
     DrawFrame({});
     EXPECT_TRUE(drops->GetSetA().empty());
     EXPECT_TRUE(drops->GetSetB().empty());
+}
+
+TEST_F(DisasterStartPath, TheRippleMapIsPaintedWhileItRainsAndClearedOnceWhenDry)
+{
+    WriteDisasterFile("storm.cfg", "Storm");
+    CopyData("data/graphics/effects/disaster/rainripple.png");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Renderer()->GetRippleMap(), nullptr) << "no map without RE_Water 3 or 4";
+    RenderSettingsRecord settings;
+    settings.m_Settings[CDisasterRainRipples::kWaterSetting] = 3;
+    Engine()->ApplySettings(settings, 1);
+    CDisasterRainRipples* ripples = Renderer()->GetRainRipples();
+    ASSERT_NE(Renderer()->GetRippleMap(), nullptr) << "the settings' change made the map";
+    EXPECT_TRUE(ripples->m_Cleared) << "a new map starts cleared";
+    Camera(64, 0.0f, 0.0f);
+    CCommand(Writer(), RC_CREATE_OBJECT).Int(103).Text("storm.cfg");
+    Push(103, Area(0.0f, 0.0f, 40.0f, 1.0f));
+    for (int32 i = 0; i < 10; ++i)
+        DrawFrame({103});
+    EXPECT_FALSE(ripples->m_Cleared);
+    EXPECT_FALSE(ripples->GetRipples().empty()) << "a ripple about every 0.075 s";
+    EXPECT_GT(ripples->GetPaintedFrames(), 0);
+    for (size_t i = 0; i + 3 < ripples->GetInstances().size(); i += 4) {
+        const float f = ripples->GetInstances()[i + 3];
+        EXPECT_GT(f, 0.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    // Dry: cleared once, then left alone until the device is lost.
+    CCommand(Writer(), RC_DELETE_OBJECT).Int(103);
+    DrawFrame({});
+    DrawFrame({});
+    EXPECT_TRUE(ripples->m_Cleared);
+    const int32 clears = ripples->GetClears();
+    const int32 painted = ripples->GetPaintedFrames();
+    DrawFrame({});
+    DrawFrame({});
+    EXPECT_EQ(ripples->GetClears(), clears);
+    EXPECT_EQ(ripples->GetPaintedFrames(), painted);
+    Renderer()->OnLostDevice();
+    EXPECT_FALSE(ripples->m_Cleared);
+    DrawFrame({});
+    EXPECT_TRUE(ripples->m_Cleared);
+    EXPECT_EQ(ripples->GetClears(), clears + 1);
+}
+
+TEST_F(DisasterEngine, RainRipplesWrapAroundTheMapsEdges)
+{
+    ASSERT_TRUE(Start());
+    CDisasterRainRipples* ripples = Renderer()->GetRainRipples();
+    struct
+    {
+        float p, q, size;
+        std::vector<std::pair<float, float>> placed;
+    } cases[] = {
+        {0.9f, 0.0f, 0.3f, {{-1.1f, 0.0f}, {0.9f, 0.0f}}},
+        {-0.9f, 0.0f, 0.3f, {{1.1f, 0.0f}, {-0.9f, 0.0f}}},
+        {0.0f, 0.8f, 0.25f, {{0.0f, -1.2f}, {0.0f, 0.8f}}},
+        {0.9f, -0.9f, 0.3f, {{-1.1f, -0.9f}, {0.9f, 1.1f}, {-1.1f, 1.1f}, {0.9f, -0.9f}}},
+        {0.2f, 0.1f, 0.3f, {{0.2f, 0.1f}}},
+    };
+    for (const auto& c : cases) {
+        const size_t first = ripples->GetRipples().size();
+        ripples->AddRipple(c.p, c.q, c.size);
+        ASSERT_EQ(ripples->GetRipples().size() - first, c.placed.size()) << c.p << " " << c.q;
+        for (size_t i = 0; i < c.placed.size(); ++i) {
+            const CDisasterRainRipples::SRipple& ripple = ripples->GetRipples()[first + i];
+            EXPECT_NEAR(ripple.p, c.placed[i].first, 1e-5f) << c.p << " " << c.q << " " << i;
+            EXPECT_NEAR(ripple.q, c.placed[i].second, 1e-5f) << c.p << " " << c.q << " " << i;
+            EXPECT_EQ(ripple.timeLeft, 2.5f);
+            EXPECT_EQ(ripple.size, c.size);
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "render/disaster/DisasterRenderer.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/LightningSystem.h"
+#include "render/disaster/RainDrops.h"
+#include "render/disaster/RainRipples.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Storm.h"
 #include "render/disaster/Tornado.h"

@@ -2,8 +2,13 @@
 // segment); each 32-byte drop comes from cVolumelineInst as two vectors:
 // the top (cell-local x and z) and the width, the bottom and the fade.
 // cRainDesc moves the cell to its centre (x, z) and fades the drops out
-// between z and z + w units from the eye. With DISASTER_TECHNIQUE_COLOURS
-// technique 0 writes flat colour 0.
+// between z and z + w units from the eye.
+// Techniques 1 and 2 are the screen trickles' trails and heads, sprites in
+// screen space of (x, y, size, alpha) each. Technique 3 paints the rain
+// ripple map: each sprite (p, q, radius, f) is a ring at (p, q) of the map's
+// -1..1 square whose strength f fades as it grows, written as a normal
+// offset around the map's neutral grey.
+// With DISASTER_TECHNIQUE_COLOURS technique t writes flat colour t.
 #include "shared.fxh"
 
 #ifndef VOLUMELINE_CONST_COUNT
@@ -59,10 +64,90 @@ void main()
 }
 }
 
+#ifndef MAX_SHADER_CONSTANTS
+#define MAX_SHADER_CONSTANTS 220
+#endif
+
+float4 cSpriteData[MAX_SHADER_CONSTANTS];
+float4 cSpriteConfig = {1, 1, 0, 0};
+
+sampler2D sRipple = sampler_state { Texture = <cTexture3>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+
+// One vector per sprite, placed in screen or map space.
+vertex_shader VSSprite {
+in float3 inPosition : POSITION;
+out float4 vSprite;
+out float2 vUV;
+#include "default.fxm"
+void main()
+{
+    int index = int(inPosition.z) * int(max(cSpriteConfig.x, 1.0));
+    vSprite = cSpriteData[index];
+    gl_Position = float4(vSprite.xy + inPosition.xy * vSprite.z, 0.5, 1.0);
+    vUV = float2(inPosition.x * 0.5 + 0.5, 0.5 - inPosition.y * 0.5);
+}
+}
+
+pixel_shader PSTrail {
+in float4 vSprite;
+in float2 vUV;
+out float4 outColor : COLOR0;
+void main()
+{
+#ifdef DISASTER_TECHNIQUE_COLOURS
+    outColor = float4(1.0, 0.0, 0.0, 1.0);
+#else
+    float across = 1.0 - abs(vUV.x * 2.0 - 1.0);
+    outColor = float4(0.8, 0.85, 0.9, vSprite.w * across * 0.3);
+#endif
+}
+}
+
+pixel_shader PSHead {
+in float4 vSprite;
+in float2 vUV;
+out float4 outColor : COLOR0;
+void main()
+{
+#ifdef DISASTER_TECHNIQUE_COLOURS
+    outColor = float4(0.0, 0.0, 1.0, 1.0);
+#else
+    float2 d = vUV * 2.0 - 1.0;
+    outColor = float4(0.85, 0.9, 0.95, vSprite.w * saturate(1.0 - dot(d, d)) * 0.5);
+#endif
+}
+}
+
+pixel_shader PSRipple {
+in float4 vSprite;
+in float2 vUV;
+out float4 outColor : COLOR0;
+void main()
+{
+#ifdef DISASTER_TECHNIQUE_COLOURS
+    outColor = float4(1.0, 1.0, 1.0, 1.0);
+#else
+    float2 d = vUV * 2.0 - 1.0;
+    float ring = tex2D(sRipple, vUV).a * vSprite.w;
+    float2 n = dot(d, d) > 0.0 ? normalize(d) * ring * 0.5 : float2(0.0, 0.0);
+    outColor = float4(0.5 + n.x, 0.5 + n.y, 0.5, ring);
+#endif
+}
+}
+
 #ifdef DISASTER_TECHNIQUE_COLOURS
 #define DROP_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = FALSE;
 #else
 #define DROP_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA;
 #endif
 
+#ifdef DISASTER_TECHNIQUE_COLOURS
+#define SCREEN_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = FALSE;
+#else
+#define SCREEN_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA;
+#endif
+
 technique Drops < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSDrops; PixelShader = PSDrops; DROP_STATES } }
+technique Trails < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSTrail; SCREEN_STATES } }
+technique Heads < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSHead; SCREEN_STATES } }
+technique Ripples < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSRipple; SCREEN_STATES } }

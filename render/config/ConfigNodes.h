@@ -5,14 +5,12 @@
 //
 // The node types whose own members come later are least forms: they know
 // their type, read their lists and their type word, and draw nothing.
-// TODO: the terrain-decal
-// members (the configuration node types issue); the disaster
-// node's members and disaster object (the disaster rendering issue).
 
 #include "engine/base/ZQString.h"
 #include "render/config/ClothConfig.h"
 #include "render/config/CollisionConfig.h"
 #include "render/config/Config.h"
+#include "render/config/DisasterConfig.h"
 #include "render/config/FileConfig.h"
 #include "render/config/InstancingConfigNodes.h"
 #include "render/config/ModelConfig.h"
@@ -20,49 +18,20 @@
 #include "render/config/RootConfigData.h"
 #include "render/config/SequenceConfig.h"
 #include "render/config/SequenceObject.h"
+#include "render/config/TerrainDecalConfig.h"
 #include "render/config/EffectConfig.h"
 #include "render/config/TrackElement.h"
 #include "render/config/TransformConfig.h"
 #include "render/config/TransformTypes.h"
 #include "render/config/TypedConfig.h"
 
-class CTerrainDecalRenderObject;
 
 #include <map>
 #include <utility>
 #include <vector>
 
 
-class CDisasterConfig : public TTypedConfig<CONFIG_DISASTER, CConfigTransform>
-{
-};
-class CDisasterConfigData : public TTypedConfigData<CONFIG_DISASTER, CConfigTransformData>
-{
-};
 
-// The terrain decal node: one decal of the decal manager, coloured every
-// frame from the state record.
-// TODO: least form (the issue "Configuration node types"): the decal's
-// texture, size and placement on the terrain, and what fades it, come with
-// that issue; until then the fade stays 1.
-class CTerrainDecalConfig : public TTypedConfig<CONFIG_TERRAINDECAL, CConfigMaterialTransform>
-{
-public:
-    int32 Reset() override;
-    void Create() override;
-    void Destroy() override;
-    // The transforms, then the decal's colour from the ARGB colour.
-    int32 Update(const CRenderObjectState& record) override;
-
-    CTerrainDecalRenderObject* m_pDecal = nullptr;
-    float m_Fade = 1.0f;
-
-private:
-    void ReleaseDecal();
-};
-class CTerrainDecalConfigData : public TTypedConfigData<CONFIG_TERRAINDECAL, CConfigMaterialTransformData>
-{
-};
 
 
 // The node and data classes of each type id, in id order: X(id, node, data).

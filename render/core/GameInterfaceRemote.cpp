@@ -400,8 +400,8 @@ void CGameInterface::AnswerStateQuery(int32 clientId, int32 opcode)
     }
     case RC_SET_DISASTER_PARAMETERS:
         if (auto* disasters = Manager<CDisasterManager>(m_Engine, MANAGER_DISASTER)) {
-            values = &disasters->m_Parameters;
-            length = sizeof(disasters->m_Parameters);
+            values = &disasters->GetEnvironment();
+            length = sizeof(DisasterEnvironment);
         }
         break;
     default:

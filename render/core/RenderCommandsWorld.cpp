@@ -1174,7 +1174,11 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         break;
     case RC_SET_DISASTER_PARAMETERS:
         if (CDisasterManager* disasters = EngineManager<CDisasterManager>(m_Engine, MANAGER_DISASTER))
-            disasters->SetParameters(arguments[0].m_Data);
+            if (arguments[0].m_Length >= sizeof(DisasterEnvironment)) {
+                float values[5];
+                std::memcpy(values, arguments[0].m_Data, sizeof(values));
+                disasters->SetEnvironment(values);
+            }
         break;
     case RC_DRAW_TERRAIN_PATH: {
         const int32 k = ListCount(arguments[0], 8);

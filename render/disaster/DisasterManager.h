@@ -1,44 +1,66 @@
 #pragma once
-// The disaster manager, one of the render engine's managers.
-//
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; it keeps the parameter record of command 222 with its three
-// floats clamped to 0..1. The disaster render objects come with the disaster
-// rendering issue.
+// The disaster manager (manager 29): makes and releases the disaster render
+// objects and keeps the environment block that storms and tornadoes raise
+// each frame and that the rain, the clouds, the water and the lighting read.
 
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
 
-#include <algorithm>
-#include <cstring>
+#include <set>
 
-struct SDisasterParameters
+class CDisasterRenderObject;
+class CDisasterRenderer;
+
+// The scene-wide weather values, five floats in this order (render command
+// 222 carries them, the remote channel's query 222 answers them).
+struct DisasterEnvironment
 {
-    float m_A = 0.0f;
-    float m_B = 0.0f;
-    int32 m_C = 0;
-    float m_D = 0.0f;
-    int32 m_E = 0;
+    float m_RainAmount = 0.0f;
+    // Carried and reported only.
+    float m_SecondAmount = 0.0f;
+    float m_CloudHeight = 40.0f;
+    float m_StormDarkness = 0.0f;
+    float m_CloudScale = 1.0f;
 };
-static_assert(sizeof(SDisasterParameters) == 20, "disaster parameter layout");
+static_assert(sizeof(DisasterEnvironment) == 20, "the environment block is five floats");
 
 class CDisasterManager : public CManager
 {
 public:
-    void SetParameters(const uint8* record)
-    {
-        std::memcpy(&m_Parameters, record, sizeof(m_Parameters));
-        // NaN becomes 0 as well.
-        for (float* value : {&m_Parameters.m_A, &m_Parameters.m_B, &m_Parameters.m_D})
-            *value = *value > 0.0f ? std::min(*value, 1.0f) : 0.0f;
-    }
+    ~CDisasterManager() override { m_Objects.clear(); }
 
-    // How much the disasters darken the scene; the water takes 1 - value as
-    // its specular factor.
-    // TODO: least form (the issue "Disaster rendering"): no disaster darkens
-    // the scene yet, so the value stays 0.
-    float GetDarkening() const { return m_Darkening; }
+    int32 Init() override { return 1; }
+    // Rain and darkness start at 0, the cloud height follows the camera's
+    // field of view, then the submitted tornadoes move.
+    void Update() override;
+    // The ripple map is painted before the scene.
+    void PreRender() override;
 
-    SDisasterParameters m_Parameters;
-    float m_Darkening = 0.0f;
+    // Types 1 to 4; null (and nothing made) for any other.
+    CDisasterRenderObject* CreateRenderObject(int32 type);
+    // Deletes the object also when it is not in the set.
+    void ReleaseRenderObject(CDisasterRenderObject* object);
+    // Render command 222: rain, second amount and darkness clamped to 0..1.
+    void SetEnvironment(const float values[5]);
+
+    DisasterEnvironment& GetEnvironment() { return m_Environment; }
+    const DisasterEnvironment& GetEnvironment() const { return m_Environment; }
+    // The storm darkness; the water takes 1 - value as its specular factor.
+    float GetDarkening() const { return m_Environment.m_StormDarkness; }
+    // Raise a value to the frame's strongest influence.
+    void RaiseRainAmount(float value);
+    void RaiseStormDarkness(float value);
+
+    const std::set<CDisasterRenderObject*>& GetObjects() const { return m_Objects; }
+    // The statistics line's figures: live objects and their bytes.
+    uint32 GetObjectCount() const { return static_cast<uint32>(m_Objects.size()); }
+    uint64 GetObjectMemory() const;
+
+    DisasterEnvironment m_Environment;
+
+private:
+    CDisasterRenderer* Renderer() const;
+
+    // Ordered by address.
+    std::set<CDisasterRenderObject*> m_Objects;
 };

@@ -128,6 +128,7 @@ public:
     int32 GetGridHeight() const { return m_GridHeight; }
     size_t GetAreaCount() const { return m_AreaCount; }
     size_t GetModifierCount() const { return m_Modifiers.size(); }
+    const std::vector<AmbientModifier>& GetModifiers() const { return m_Modifiers; }
 
     CRenderEngine* engine = nullptr;
     bool m_Enabled = true;

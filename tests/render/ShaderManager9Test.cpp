@@ -43,9 +43,10 @@ TEST_F(ShaderManager9Test, TheStartFillsTheIncludesAndOpensTheDefaultCache)
     EXPECT_NE(includes->Find("blend.fxs"), nullptr);
     EXPECT_NE(Shaders()->GetCache().GetIncludeModificationTime(), 0u);
     // The GUI's two effects, the minimap's, the sky's, the terrain ring's,
-    // the debug shapes', the fog's, the streets' two and the terrain decals',
-    // missing in this folder, have their entries.
-    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 10u);
+    // the debug shapes', the fog's, the streets' two, the terrain decals' and
+    // the disasters' cloud, flash and rain effects, missing in this folder,
+    // have their entries.
+    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 13u);
 }
 
 TEST_F(ShaderManager9Test, TheEndOfTheEngineWritesTheIndexAndTheNextStartKeepsIt)

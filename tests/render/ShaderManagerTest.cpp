@@ -97,9 +97,10 @@ TEST_F(ShaderManagerTest, ATouchedIncludeEmptiesTheCacheFolderAtTheNextStart)
     const uint64 before = Compiles();
     ASSERT_TRUE(Start());
     EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "0042.fxo"));
-    EXPECT_EQ(Compiles() - before, 10u) << "both GUI effects, the minimap's, the sky's, the terrain ring's, the debug "
-                                           "shapes', the fog's, the streets' two and the terrain decals' again";
-    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 10u);
+    EXPECT_EQ(Compiles() - before, 13u) << "both GUI effects, the minimap's, the sky's, the terrain ring's, the debug "
+                                           "shapes', the fog's, the streets' two, the terrain decals' and the "
+                                           "disasters' cloud, flash and rain effects again";
+    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 13u);
 }
 
 TEST_F(ShaderManagerTest, TheNextNumberFollowsTheGreatestOneReadAndStartsAtZeroForNone)

@@ -1,5 +1,6 @@
 // The terrain decal node: its decal comes from the decal manager, takes the
-// state record's colour every frame and goes back reset.
+// state record's colour every frame, fades out with its root and goes back
+// reset.
 
 #include "render/config/ConfigNodes.h"
 #include "render/core/RenderEngine.h"
@@ -18,6 +19,14 @@ TEST(TerrainDecalObjectNode, TheNodeColoursItsDecalEveryFrameAndGivesItBack)
     data.m_pEngine = &engine;
     CTerrainDecalConfig node;
     node.m_pData = &data;
+    // The root began fading 1500 ms ago.
+    CRootConfigData rootData;
+    rootData.m_pEngine = &engine;
+    CRootConfig root;
+    root.m_pData = &rootData;
+    node.m_pParent = &root;
+    engine.m_TotalTime = 5000;
+    root.m_MarkTime = 3500;
 
     node.Create();
     CTerrainDecalRenderObject* decal = node.m_pDecal;
@@ -31,24 +40,24 @@ TEST(TerrainDecalObjectNode, TheNodeColoursItsDecalEveryFrameAndGivesItBack)
     {
         uint32 colour;
         uint32 flags;
-        float fade;
+        bool fading;
         float expected[4];
     } frames[] = {
-        {0x80FF4020u, kColourWritten, 1.0f, {1.0f, 64.0f / 255.0f, 32.0f / 255.0f, 128.0f / 255.0f}},
-        {0xFF000000u, kColourWritten, 0.5f, {0.0f, 0.0f, 0.0f, 0.5f}},
-        {0x00123456u, kColourWritten, 1.0f, {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 0.0f}},
-        {0x40123456u, 0, 1.0f, {1.0f, 1.0f, 1.0f, 0x40 / 255.0f}},
+        {0x80FF4020u, kColourWritten, false, {1.0f, 64.0f / 255.0f, 32.0f / 255.0f, 128.0f / 255.0f}},
+        {0xFF000000u, kColourWritten, true, {0.0f, 0.0f, 0.0f, 0.5f}},
+        {0x00123456u, kColourWritten, true, {0x12 / 255.0f, 0x34 / 255.0f, 0x56 / 255.0f, 0.0f}},
+        {0x40123456u, 0, false, {1.0f, 1.0f, 1.0f, 0x40 / 255.0f}},
     };
     for (const auto& frame : frames) {
         RENDERENGINE::SStateRecord state;
         state.m_Colour = frame.colour;
-        state.m_RenderFlags = frame.flags;
-        node.m_Fade = frame.fade;
+        state.m_RenderFlags = frame.flags | (frame.fading ? CTerrainDecalConfig::kFadingOut : 0u);
         EXPECT_EQ(node.Update(state), 1);
         for (int32 i = 0; i < 4; ++i)
             EXPECT_FLOAT_EQ(decal->m_Colour[i], frame.expected[i]) << std::hex << frame.colour << " channel " << i;
     }
 
+    node.m_pParent = nullptr;
     node.Destroy();
     EXPECT_EQ(node.m_pDecal, nullptr);
     EXPECT_TRUE(decals->GetDecals().empty());

@@ -16,12 +16,15 @@
 //   range_impact: the same, played by the fight sequences fight01 and
 //         fight02 (1023, 1024) that a shot's crater plays;
 //   arrow: one effect node of the file's own ".efc", a looping arrow that
-//         starts by itself and that the game aims through pushed data.
+//         starts by itself and that the game aims through pushed data;
+//   tornado, flash, sandstorm, storm: one disaster node of that type, which
+//         the game places and feeds through pushed data.
 // The impacts' sequences last as long as their effect file runs (read from
 // the game folder). Same description, same bytes.
 
 #include "render/config/ConfigManager.h"
 #include "render/config/ConfigNodes.h"
+#include "render/config/DisasterConfig.h"
 #include "render/config/EffectConfig.h"
 #include "render/config/RootConfigData.h"
 #include "render/config/SequenceConfig.h"
@@ -133,6 +136,33 @@ bool AddEffectNode(CConfigManager& manager, CRootConfigData& root, const std::st
     return true;
 }
 
+// The root's only disaster node, of the type; the node's box is every
+// disaster's, 8192 by 200 by 8192 units.
+bool AddDisasterNode(CConfigManager& manager, CRootConfigData& root, int32 type)
+{
+    DropList(root, CONFIG_DISASTER);
+    auto* disaster = static_cast<CDisasterConfigData*>(manager.CreateConfigData(CONFIG_DISASTER, &root));
+    if (!disaster)
+        return false;
+    disaster->m_DisasterType = type;
+    disaster->m_Loaded = 1;
+    root.AddRootListChild(disaster);
+    root.m_Center[1] = 100.0f;
+    root.m_Extent[0] = root.m_Extent[2] = 4096.0f;
+    root.m_Extent[1] = 100.0f;
+    root.m_Radius = 5793.6f;
+    return true;
+}
+
+int32 DisasterRecipeType(const std::string& recipe)
+{
+    static const char* const kRecipes[] = {"tornado", "flash", "sandstorm", "storm"};
+    for (int32 i = 0; i < 4; ++i)
+        if (recipe == kRecipes[i])
+            return i + 1;
+    return 0;
+}
+
 // One effect node of the file, played once from 0 to its length by every sequence of the list.
 bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::string& file,
                      const SequenceList& sequences)
@@ -224,6 +254,8 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     else if (recipe == "arrow")
         // No sequence: the looping arrow starts by itself.
         built = AddEffectNode(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
+    else if (const int32 type = DisasterRecipeType(recipe))
+        built = AddDisasterNode(*world.manager, *root, type);
     if (!built)
         return false;
     std::filesystem::create_directories(output / file.parent_path());

@@ -217,7 +217,7 @@ TEST_F(WaterManagerEngine, TheScenesConstantsFollowTheWavesTheSunAndTheTime)
     Sun(80, 0.0f, -0.6f, -0.8f, false);
     auto* disasters = dynamic_cast<CDisasterManager*>(Engine()->GetManager(MANAGER_DISASTER));
     ASSERT_NE(disasters, nullptr);
-    disasters->m_Darkening = 0.5f;
+    disasters->m_Environment.m_StormDarkness = 0.5f;
     Frame();
     ExpectVector(Vector("cWaterDepth"), {0, 0, 0, 0}, "depth 0");
     ExpectVector(Vector("cWaterLightDirection"), {0, 0.6f, 0.8f, 0}, "sun");
@@ -225,7 +225,7 @@ TEST_F(WaterManagerEngine, TheScenesConstantsFollowTheWavesTheSunAndTheTime)
     // e = 0.6: each channel times ambient x 0.4 + diffuse x 0.6.
     ExpectVector(Vector("cWaterColor"), {0.2f * 0.7f, 0.35f * 0.8f, 0.45f * 0.6f, 1.0f}, "lit");
     ExpectVector(Vector("cWaterColorUnlighted"), {0.2f, 0.35f, 0.45f, 1.0f}, "base");
-    disasters->m_Darkening = 0.0f;
+    disasters->m_Environment.m_StormDarkness = 0.0f;
 
     CCommand(Writer(), RC_SWITCH_LIGHT_OFF).Int(80);
     Sun(81, 0.0f, -0.6f, -0.8f, true);

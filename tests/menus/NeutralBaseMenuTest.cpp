@@ -309,3 +309,41 @@ TEST_F(NeutralBaseMenuTest, ThePopupShowsItsBaseWithoutTheAchievementWhileAnothe
     EXPECT_EQ(Commands(CWorldManager::kCmdBuyAchievement).size(), 1u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(NeutralBaseMenuTest, TheItemAchievementLocksTheOfferedItemsUntilItIsBoughtThenTheShuffleShows)
+{
+    GiveAchievements(0, kAchievement);
+    At(1000);
+    Peasants()->Update();
+    std::vector<int32> items;
+    Peasants()->GetCurrentItems(items);
+    ASSERT_EQ(items.size(), 1u) << "one item at the start";
+    Update();
+    ASSERT_TRUE(MenuWindowShown(Slot("ITEM_PANEL", 1).c_str()));
+    EXPECT_FALSE(MenuWindowShown(Slot("ITEM_PANEL", 2).c_str())) << "an empty slot";
+    CGUIWndButton* label = MenuWindow<CGUIWndButton>(Slot("ITEM_ICONLABEL", 1).c_str());
+    EXPECT_EQ(label->GetIconGUID(), items[0]);
+    EXPECT_FALSE(label->IsEnabled());
+    EXPECT_TRUE(MenuWindowShown(Slot("ITEM_LOCK", 1).c_str()));
+    EXPECT_TRUE(MenuWindowShown("NEUTRALBASE_ITEMSET_BUTTON"));
+    EXPECT_FALSE(MenuWindowShown("NEUTRALBASE_ITEMSHUFFLE_BUTTON"));
+    EXPECT_TRUE(MenuWindowShown("NEUTRALBASE_ITEMSET_UNLOCKED_LABEL"));
+
+    Player(kHuman)->SetResource(1, 200);
+    Update();
+    Send(1, "", MenuWindow<CGUIWndButton>("NEUTRALBASE_ITEMSET_BUTTON"));
+    const auto posted = Commands(CWorldManager::kCmdBuyAchievement);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0][3], kAchievement);
+    m_World->HandleMessage(posted[0].data(), 0);
+    Update();
+    EXPECT_FALSE(MenuWindowShown("NEUTRALBASE_ITEMSET_BUTTON"));
+    EXPECT_TRUE(label->IsEnabled());
+    EXPECT_FALSE(MenuWindowShown(Slot("ITEM_LOCK", 1).c_str()));
+    // The level has a cooldown: the shuffle button instead of the unlocked label.
+    EXPECT_TRUE(MenuWindowShown("NEUTRALBASE_ITEMSHUFFLE_BUTTON"));
+    EXPECT_FALSE(MenuWindowShown("NEUTRALBASE_ITEMSET_UNLOCKED_LABEL"));
+}
+} // namespace

@@ -367,7 +367,9 @@ void CThirdMessageList::StartMessage(CThirdMessage& message)
         m_SpokenMessage = message.m_ID;
 }
 
-int32 CThirdMessageList::AddMessage(const CThirdMessage& t, bool atFront)
+int32 CThirdMessageList::AddMessage(const CThirdMessage& t, bool atFront) { return Add(t, atFront, false); }
+
+int32 CThirdMessageList::Add(const CThirdMessage& t, bool atFront, bool keepID)
 {
     // 1.
     if (IsPlayerBlocked(t.m_PlayerID))
@@ -382,12 +384,13 @@ int32 CThirdMessageList::AddMessage(const CThirdMessage& t, bool atFront)
                 if (shown->m_ThirdPartyTrigger == Type::ORIENTSTATUS_REACHED)
                     return -1;
     }
-    // 4.
-    ++m_IDGenerator;
+    // 4. A message out of the delay list keeps the id its poster was given:
+    // the poster (the active trade, a quest) names the message by it.
     auto* message = new CThirdMessage(t);
     if (message->m_Text == 0 && !CSpeachManager::HasSpeechText(message->m_SpeachGUID))
         message->m_Time = CThirdMessage::kNoTextTime;
-    message->m_ID = m_IDGenerator;
+    if (!keepID)
+        message->m_ID = ++m_IDGenerator;
     // 5.
     if (message->m_DelayTime > 0) {
         m_DelayedMessages.push_back(message);
@@ -606,7 +609,7 @@ void CThirdMessageList::Update()
             continue;
         }
         m_DelayedMessages.erase(m_DelayedMessages.begin() + static_cast<std::ptrdiff_t>(i));
-        AddMessage(*waiting, waiting->m_Prio >= 2);
+        Add(*waiting, waiting->m_Prio >= 2, true);
         delete waiting;
     }
     // 10. The Yes button's enabled state is set by the window's rebuild, on

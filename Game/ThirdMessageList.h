@@ -255,6 +255,8 @@ private:
     bool IsDiplomacyShown() const { return IsWindowShown("DIPLOMACYMENU"); }
     bool IsOwnHouseSelected() const;
     void PostCommand(const CCommandBlock& block) const;
+    // AddMessage; keepID for a message that leaves the delay list.
+    int32 Add(const CThirdMessage& t, bool atFront, bool keepID);
     // Starts the message; when speech starts it becomes the spoken message.
     void StartMessage(CThirdMessage& message);
     // The current message's answer: its block is posted, the other freed.

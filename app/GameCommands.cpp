@@ -104,6 +104,7 @@ int32 GetWorldCommandPlayerIndex(int32 id)
     case CWorldManager::kCmdTribute:
     case CWorldManager::kCmdShipSale:
     case CWorldManager::kCmdShuffleItems:
+    case CWorldManager::kCmdBuyAchievement:
         return 0;
     case CWorldManager::kCmdAnswerTreaty:
         return 1;

@@ -19,6 +19,7 @@
 #include "menus/objectmenus/MarineBuildingMenu.h"
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
+#include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -87,6 +88,8 @@ CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
     return static_cast<ObjectmenuCspWarehouseBase*>(new CCSPWarehouseListener(engine));
 }
 
+CGUIListener* CreateNeutralBaseListener(CGameEngine* engine) { return new CNeutralBaseListener(engine); }
+
 CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
 
 CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
@@ -123,6 +126,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActiveTradeListener, &CreateActiveTradeListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionBarListener, &CreateActionBar);
@@ -177,6 +181,11 @@ CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine)
 {
     CGUIListener* entry = Entry(engine, CInGameListenerSet::kCSPWarehouseListener);
     return entry ? static_cast<CCSPWarehouseListener*>(static_cast<ObjectmenuCspWarehouseBase*>(entry)) : nullptr;
+}
+
+CNeutralBaseListener* GetNeutralBaseListener(const CGameEngine* engine)
+{
+    return static_cast<CNeutralBaseListener*>(Entry(engine, CInGameListenerSet::kNeutralBaseListener));
 }
 
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)

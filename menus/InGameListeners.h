@@ -12,6 +12,7 @@ class CGameEngine;
 class CGUIListener;
 class CManufactoryListener;
 class CMilitaryBuildingListener;
+class CNeutralBaseListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
 class CQuestLogListener;
@@ -28,6 +29,7 @@ CObjectMenuListener* GetObjectMenuListener(const CGameEngine* engine);
 CManufactoryListener* GetManufactoryListener(const CGameEngine* engine);
 CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine);
 CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine);
+CNeutralBaseListener* GetNeutralBaseListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

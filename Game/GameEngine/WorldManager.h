@@ -580,6 +580,13 @@ public:
     // Pays the honour and money costs and counts the purchase in the player's
     // GUID count; false, changing nothing, when it cannot be bought.
     bool BuyWithHonour(int32 player, int32 guid);
+    // The achievement test of the menus: true for GUID 0, else CanBuyWithHonour.
+    bool CanBuyAchievement(int32 player, int32 guid) const;
+    // The world command of an achievement purchase: (player, GUID).
+    static constexpr int32 kCmdBuyAchievement = 0x70000009;
+    // Pays and grants the achievement (player action 9, statistics 0x79 and
+    // 0x7a); false, changing nothing, when CanBuyAchievement fails or for GUID 0.
+    bool BuyAchievement(int32 player, int32 guid);
     // Appends the achievement GUIDs of the player's AI profile's "FeatureLevel"
     // table, row by row.
     void CollectHonourOffers(int32 player, std::vector<int32>& guids) const;

@@ -66,6 +66,7 @@ int32 MinimumArguments(int32 id)
     case CWorldManager::kCmdTribute: return 4;
     case CWorldManager::kCmdShipSale: return 3;
     case CWorldManager::kCmdShuffleItems: return 3;
+    case CWorldManager::kCmdBuyAchievement: return 2;
     case CWorldManager::kCmdExecuteTrade: return 2;
     case CWorldManager::kCmdPlayerAction: return 3;
     default: return -1;
@@ -151,6 +152,9 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         break;
     case kCmdShuffleItems:
         ShuffleThirdPartyItems(a[0], a[1], a[2]);
+        break;
+    case kCmdBuyAchievement:
+        BuyAchievement(a[0], a[1]);
         break;
     case kCmdExecuteTrade:
         // Only the trade panel of the player who accepted acts.

@@ -212,7 +212,7 @@ TEST_F(ThirdMessageListTest, TheEleventhMessageDeclinesTheLastWithItsNoCommand)
     EXPECT_EQ(m_List->GetMessageAt(9)->m_PlayerID, 20);
 }
 
-TEST_F(ThirdMessageListTest, ADelayOf250MsShowsTheMessageAtTheThirdTickWithANewID)
+TEST_F(ThirdMessageListTest, ADelayOf250MsShowsTheMessageAtTheThirdTickWithItsID)
 {
     CThirdMessage message = Answerable();
     message.m_DelayTime = 250;
@@ -224,10 +224,30 @@ TEST_F(ThirdMessageListTest, ADelayOf250MsShowsTheMessageAtTheThirdTickWithANewI
     Ticks(1);
     ASSERT_EQ(m_List->GetMessageCount(), 1);
     EXPECT_EQ(m_List->GetDelayedCount(), 0);
-    EXPECT_EQ(m_List->GetCurrentMessage()->m_ID, 2);
+    // The poster's id still names the shown message, and no id was spent.
+    EXPECT_EQ(m_List->GetCurrentMessage()->m_ID, 1);
+    EXPECT_EQ(m_List->GetIDGenerator(), 1);
     EXPECT_EQ(m_List->GetIdleTime(), 0);
     EXPECT_TRUE(m_List->IsRefreshPending());
     EXPECT_TRUE(m_List->IsWindowWanted());
+}
+
+TEST_F(ThirdMessageListTest, TheIDOfADelayedMessageReachesItBeforeAndAfterTheDelay)
+{
+    CThirdMessage delayed = Answerable();
+    delayed.m_DelayTime = 100;
+    const int32 id = m_List->AddMessage(delayed, false);
+    EXPECT_EQ(m_List->FindMessage(id), m_List->GetDelayedAt(0));
+    Ticks(1);
+    ASSERT_EQ(m_List->GetMessageCount(), 1);
+    EXPECT_EQ(m_List->FindMessage(id), m_List->GetMessageAt(0));
+    m_List->SetMessageQuest(id, 77);
+    EXPECT_EQ(m_List->GetMessageAt(0)->m_QuestID, 77);
+    // The next message gets the next id; the shown one goes by its poster's id.
+    EXPECT_EQ(m_List->AddMessage(Answerable(), false), id + 1);
+    m_List->RemoveMessageByID(id);
+    ASSERT_EQ(m_List->GetMessageCount(), 1);
+    EXPECT_EQ(m_List->GetMessageAt(0)->m_ID, id + 1);
 }
 
 TEST_F(ThirdMessageListTest, TimeOutsAnswerByTheNoCommandAndHighPrioritiesNeverRunOut)

@@ -182,8 +182,8 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // house, foreign building, noria and tournament arena menus with the
     // effect bar, the minimap, the build menu, the manufactory, military and
     // shipyard menus and the menu buttons, the action bar and the right-click
-    // frame, the third party window with the neutral base's and neutral
-    // building's drop boxes, and the computer player's warehouse menu.
+    // frame, the third party window with the neutral building's drop box,
+    // the computer player's warehouse menu and the neutral base menu.
     RunInChild([](CManualClock&) { return StartAndCheck(37, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);

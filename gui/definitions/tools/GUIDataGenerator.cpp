@@ -1645,7 +1645,7 @@ int main(int argc, char** argv)
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
-                   WriteActionBar(root) && WriteThirdPartyWindow(root)
+                   WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root)
                ? 0
                                                                                                              : 1;
 }

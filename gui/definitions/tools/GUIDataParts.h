@@ -67,3 +67,5 @@ bool WriteActionBar(const std::filesystem::path& root);
 // The third party window's dialog, the trade lane and offer templates and
 // the computer player's warehouse menu.
 bool WriteThirdPartyWindow(const std::filesystem::path& root);
+// The neutral base menu's dialog and templates.
+bool WriteNeutralMenus(const std::filesystem::path& root);

@@ -207,7 +207,7 @@ std::string CSPWarehouseMenu()
 std::string HighlightBoxes()
 {
     std::string boxes;
-    for (const char* name : {"NEUTRALBASE_HIGHLIGHT_BOX", "NEUTRALBUILDING_HIGHLIGHT_BOX"})
+    for (const char* name : {"NEUTRALBUILDING_HIGHLIGHT_BOX"})
         boxes += std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n" + MenuExtent(0, 0, 10, 10) + kHidden +
                  kTransparent + "</FRAME>\n";
     return boxes;

@@ -1,0 +1,142 @@
+// The neutral base menu in the running program on the bundled map: the level
+// start makes the menu (entry 4 of the listener set), the bundled dialog
+// holds every bound name with its class, and the strategy map's popup
+// request for player 1's Kontor (made a third party here) shows the frame,
+// whose OnShow and OnRender bindings fill the peasant wares with the stock in
+// tons. The reset hides it again.
+
+#include "AppTestSupport.h"
+#include "MenuPathSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
+#include "app/MainControl.h"
+#include "data/ProfileDataRecords.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/widgets/GUITextElement.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/InGameListeners.h"
+#include "menus/objectmenus/NeutralBaseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+constexpr int32 kPartnerIsland = 2;
+constexpr int32 kPartner = 1;
+constexpr int32 kPeasant = 7;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "partner menus path: %s\n", what);
+    return code;
+}
+
+std::string LabelText(const char* name)
+{
+    const CGUIWndLabel* label = QuorTest::Named<CGUIWndLabel>(name);
+    const CGUITextElementState* state = label ? const_cast<CGUIWndLabel*>(label)->GetTextElement().GetState() : nullptr;
+    std::string text;
+    if (state)
+        for (const char16_t c : std::u16string(state->m_Literal.GetString()))
+            text += static_cast<char>(c);
+    return text;
+}
+
+int32 RunNeutralBasePopup(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (!GetNeutralBaseListener(engine()))
+        return Fail(5, "the level start made no neutral base menu");
+    std::vector<QuorTest::SNamedWindow> names;
+    QUOR_NEUTRAL_BASE_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    if (!QuorTest::AllNamedWindowsExist(names))
+        return Fail(6, "the bundled dialog lacks a bound name");
+
+    CWorldManager* world = engine()->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
+    CPlayer* partner = engine()->GetPlayer(kPartner);
+    if (!kontor || !stock || !partner)
+        return Fail(7, "no Kontor of player 1 on island 2");
+    // The fixture: player 1 trades as a third party, its profile's peasant wares.
+    partner->SetType(PLAYERTYPE_HARBOUR);
+    const CThirdPartyData* data = partner->GetThirdPartyData();
+    const CThirdPartyProductActivation* peasants = data && data->GetWares() ? data->GetWares()->Find(kPeasant) : nullptr;
+    const ProfileLevelTradeData* level = peasants ? peasants->GetLevelTradeData() : nullptr;
+    if (!level || level->m_Products.empty())
+        return Fail(8, "player 1's profile trades nothing at the peasant level");
+    const int32 ware = level->m_Products[0].m_Product;
+    stock->ChangeStock(ware, 17 * 1000 + 400 - stock->GetStock(ware, 0, true));
+
+    // The strategy map's popup for the Kontor.
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BASE");
+    if (!core || !frame || frame->IsVisible())
+        return Fail(9, "the menu's frame is missing or shown before its request");
+    const std::string popup = "2; 1; " + std::to_string(kontor->m_ID);
+    core->PostListenerMessage(CGUIListenerMessage("SET_DISPLAY_MODE", popup.c_str()));
+    const auto filled = [&] {
+        const CGUIWndButton* icon = QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_POPUPBUTTON1");
+        // The stock in tons, 400 kg cut off; the party's own production may add to it meanwhile.
+        const std::string tons = std::to_string(stock->GetStock(ware, 0, true) / 1000);
+        return frame->IsVisible() && icon && icon->IsVisible() && LabelText("NEUTRALBASE_WARE_AMOUNT1") == tons;
+    };
+    if (!framesUntil(60, filled)) {
+        std::fprintf(stderr, "shown %d, amount '%s'\n", frame->IsVisible() ? 1 : 0,
+                     LabelText("NEUTRALBASE_WARE_AMOUNT1").c_str());
+        return Fail(10, "the popup did not show the peasant wares");
+    }
+    if (QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_ICONLABEL1")->IsVisible())
+        return Fail(11, "the popup shows the object menu's icon labels");
+    // The reset hides the menu.
+    core->PostListenerMessage(CGUIListenerMessage("SET_DISPLAY_MODE", "0; 0"));
+    if (!framesUntil(30, [&] { return !frame->IsVisible(); }))
+        return Fail(12, "the reset did not hide the menu");
+    return 0;
+}
+
+class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+} // namespace
+
+TEST_F(PartnerMenusPathTest, TheStrategyMapsPopupShowsTheNeutralBasesWares)
+{
+    ExpectBundledMapRunEndsWell(RunNeutralBasePopup, 120);
+}

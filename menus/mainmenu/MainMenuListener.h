@@ -111,6 +111,8 @@ public:
     void UpdateCharacterAudio();
     int32 GetCharacterAudioState() const { return m_CharacterAudioState; }
     int32 GetCharacterAudioSlot() const { return m_CharacterAudioSlot; }
+    // Each GUI frame: while an endless-game card shows, its portraits' speech goes on.
+    void Update() override;
 
     // --- Load/save card ------------------------------------------------------------------
     void RefreshSavegameList();

@@ -14,6 +14,8 @@
 #include "data/ProfileDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "online/PlayerProfiles.h"
 #include "platform/Clock.h"
@@ -112,6 +114,20 @@ void CMainMenuListener::UpdateCharacterAudio()
         m_IdleAudioDeadline = now + static_cast<uint32>(AudioDelay(false));
     else if (HasPassed(m_IdleAudioDeadline, now) && !speeches->HasCurrentSpeech())
         SetCharacterAudioState(m_CharacterAudioSlot, 2);
+}
+
+void CMainMenuListener::Update()
+{
+    const CGUIWnd* frame = m_MainMenu.Get();
+    if (frame == nullptr || !frame->IsVisible())
+        return;
+    for (const char* card : {"MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM", "MAIN_MENU_CARD_ENDLESS_GAME_WIZARD",
+                             "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS", "MAIN_MENU_CARD_CSP_SELECTION"}) {
+        if (IsCurrentCard(card)) {
+            OnUpdateCharacteraudios(CGUIEventContext());
+            return;
+        }
+    }
 }
 
 int32 CMainMenuListener::OnEnterCharacter(int32 /*slot*/, const CGUIEventContext& /*context*/)

@@ -27,6 +27,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndComboBox.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndProgressBar.h"
@@ -914,6 +915,20 @@ TEST_F(EndlessPresets, PresetsPageWithOneAndTwoToggledButtons)
     EXPECT_TRUE(Shown("MAIN_MENU_PRESETS_START_BUTTON4"));
 }
 
+TEST_F(EndlessPresets, TheBundledPresetsAreComplete)
+{
+    std::set<int32> narrators;
+    for (int32 i = 0; i < 9; ++i) {
+        const SBalancingEndlessGamePreset& preset = *g_Balancing->GetEndlessGamePreset(i);
+        EXPECT_NE(preset.m_Name, 0) << i;
+        EXPECT_NE(preset.m_NarratorSoundGUID, 0) << i;
+        EXPECT_NE(preset.m_NarratorSoundGUID, 111409) << i;
+        EXPECT_FALSE(preset.m_ComputerPlayers.empty()) << i;
+        narrators.insert(preset.m_NarratorSoundGUID);
+    }
+    EXPECT_EQ(narrators.size(), 9u);
+}
+
 // --- Portrait speech ------------------------------------------------------------------------------
 
 TEST_F(PortraitSpeech, TheStateMachine)
@@ -991,6 +1006,25 @@ TEST_F(PortraitSpeech, DeadlinesAcrossTheWrap)
         EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2) << c.first;
         EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 93195) << c.first;
     }
+}
+
+TEST_F(PortraitSpeech, EachGUIFrameWhileAnEndlessCardShows)
+{
+    Custom().SetComputerPlayer(39021, 0, 0);
+    const uint32 idle = static_cast<uint32>(g_GUIBalancing->GetMainMenu().m_IdleProfileAudioDelay);
+    m_Menu->SetCharacterAudioState(-1, 4);
+    m_Menu->SetCharacterAudioState(-1, 1);
+    m_Clock->Advance(idle + 1);
+    m_Menu->Update();
+    EXPECT_EQ(m_Menu->GetCharacterAudioState(), 1) << "the start card does not speak";
+    m_Menu->PushCard(CZQString("MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"));
+    MenuWindow<CGUIWndFrame>("MAIN_MENU")->SetVisible(false, false, true);
+    m_Menu->Update();
+    EXPECT_EQ(m_Menu->GetCharacterAudioState(), 1) << "the menu is hidden";
+    MenuWindow<CGUIWndFrame>("MAIN_MENU")->SetVisible(true, false, true);
+    m_Menu->Update();
+    EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 93195);
 }
 
 TEST(PortraitSpeechWithoutProfiles, NothingHappens)

@@ -924,6 +924,8 @@ TEST_F(EndlessPresets, TheBundledPresetsAreComplete)
         EXPECT_NE(preset.m_NarratorSoundGUID, 0) << i;
         EXPECT_NE(preset.m_NarratorSoundGUID, 111409) << i;
         EXPECT_FALSE(preset.m_ComputerPlayers.empty()) << i;
+        EXPECT_LE(static_cast<int32>(preset.m_ComputerPlayers.size()), g_Balancing->GetMaxCSPsPerWorldSize(preset.m_WorldSize))
+            << i;
         narrators.insert(preset.m_NarratorSoundGUID);
     }
     EXPECT_EQ(narrators.size(), 9u);

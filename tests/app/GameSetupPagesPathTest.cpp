@@ -125,6 +125,10 @@ int32 RunTheSetupPages(CManualClock& clock)
         return 6;
 
     // The campaign card: missions 1 to 3 open, mission 3 toggled, its texts.
+    CGUIWnd* first = GetGUIElementMap().FindWnd("MAIN_MENU_CAMPAIGN_MISSION_BUTTON1");
+    if (first == nullptr)
+        return 7;
+    const RECT before = first->GetRect(false);
     Click("MAIN_MENU_START_CAMPAIGN_BUTTON", clock);
     Frames(app, 3);
     if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_CAMPAIGN"))
@@ -139,6 +143,17 @@ int32 RunTheSetupPages(CManualClock& clock)
         return 20;
     if (!Toggled("MAIN_MENU_CAMPAIGN_EASY") || !Visible("MAIN_MENU_CAMPAIGN_START_EASY"))
         return 21;
+    // The medals' looks: mission 1 gold (hard), mission 2 bronze (easy), mission 3 none; the place kept.
+    const char* const looks[] = {"gold", "bronze", "none"};
+    for (int32 m = 0; m < 3; ++m) {
+        CGUIWnd* button = GetGUIElementMap().FindWnd(("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + std::to_string(m + 1)).c_str());
+        const std::string background = button != nullptr ? button->GetBackgroundName() : "";
+        if (background.find(std::string("mainmenu_campaign_medal_") + looks[m]) == std::string::npos)
+            return 23 + m;
+    }
+    const RECT after = first->GetRect(false);
+    if (after.left != before.left || after.top != before.top || after.right != before.right || after.bottom != before.bottom)
+        return 26;
     Click("MAIN_MENU_CAMPAIGN_HARD", clock);
     Frames(app, 2);
     if (!Toggled("MAIN_MENU_CAMPAIGN_HARD") || Toggled("MAIN_MENU_CAMPAIGN_EASY") ||

@@ -932,6 +932,11 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!flat(std::string("final/mainmenu_frames/mainmenu_load_") + kind + ".bg2"))
             return false;
     }
+    // The campaign's mission buttons by medal: none, bronze, silver, gold.
+    for (const char* medal : {"none", "bronze", "silver", "gold"}) {
+        if (!flat(std::string("final/mainmenu_frames/mainmenu_campaign_medal_") + medal + ".bg2"))
+            return false;
+    }
 
     // The cards' windows in rows of small cells inside the card.
     constexpr int32 kCardLeft = 140;
@@ -1079,10 +1084,28 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
+    // The mission buttons' looks by medal; applying one keeps the button's place.
+    const std::pair<const char*, const char*> medals[] = {
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_TEMPLATE", "none"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_BRONCE_TEMPLATE", "bronze"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_SILVER_TEMPLATE", "silver"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_GOLD_TEMPLATE", "gold"},
+    };
+    for (const auto& [id, medal] : medals) {
+        std::string file = id;
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string text = std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 66, 12) +
+                                 "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_campaign_medal_" +
+                                 medal + ".bg2</BACKGROUND>\n</TEMPLATE>\n";
+        if (!WriteText(folder / (file + ".tpl"), text))
+            return false;
+    }
     return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
-           WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show"));
+           WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&
+           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow"));
 }
 
 // The info bar at the top of the in-game screen: gold and honour with the

@@ -232,6 +232,13 @@ public:
     // Gives clashing colours the first unused table colours (humans first).
     void FixPlayerColors();
 
+    // --- the set-up pages' names of the operations above ---
+    void SetComputerPlayer(int32 profile, int32 slot, int32 startOption) { SetComputerOpponent(profile, slot, startOption); }
+    bool IsComputerPlayerSlot(int32 slot) const { return IsComputerSlot(slot); }
+    bool CanWinByAlliance() const { return IsAllianceWithAllCSPsPossible(); }
+    bool HasShipsToDestroy() const { return IsShipsDestroyedPossible(); }
+    bool IsValidSetup() const { return CheckSettings(); }
+
     // --- bookkeeping ---
     void DisallowAchievements() { m_AchievementsAllowed = false; }
     bool AreAchievementsAllowed() const { return m_AchievementsAllowed; }

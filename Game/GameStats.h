@@ -71,6 +71,8 @@ public:
     bool GetMinAllDifficulties(int32 type, int32 subId, int64& out) const;
     bool GetMaxAllDifficulties(int32 type, int32 subId, int64& out) const;
     bool GetSumAllDifficulties(int32 type, int32 subId, int64& out) const;
+    // The same under the name the menus use: the sum over every context key.
+    bool GetSumOverContexts(int32 type, int32 subId, int64& out) const { return GetSumAllDifficulties(type, subId, out); }
     // Over every key of the type in one difficulty: false when the difficulty
     // is absent (output untouched) or holds no such key (a sum gives 0).
     bool GetMinOfType(int32 difficulty, int32 type, int64& out) const;

@@ -216,6 +216,12 @@ bool CSpeachManager::HasCurrentSpeech() const
     return m_Current != nullptr;
 }
 
+int32 CSpeachManager::GetCurrentTextGUID() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Current != nullptr ? m_Current->GetTextGUID() : 0;
+}
+
 int32 CSpeachManager::GetCurrentHandle() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);

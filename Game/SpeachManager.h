@@ -76,6 +76,8 @@ public:
 
     bool HasCurrentSpeech() const;
     int32 GetCurrentHandle() const;
+    // The text GUID of the current speech, 0 without one.
+    int32 GetCurrentTextGUID() const;
     int32 GetQueueLength() const;
     // The text GUIDs of the queue, in play order.
     std::list<int32> GetQueuedTexts() const;

@@ -8,6 +8,7 @@
 #include "gui/widgets/WidgetDrawing.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 CGUIWndRenderTarget::CGUIWndRenderTarget(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent)
@@ -54,6 +55,14 @@ void CGUIWndRenderTarget::SetContentID(int32 id)
 {
     if (id != m_Setting.m_ContentID)
         m_Setting.m_ContentID = id;
+}
+
+void CGUIWndRenderTarget::SetObjectFileName(const char* name)
+{
+    const size_t length = name != nullptr ? std::min(std::strlen(name), CGUIRenderTargetSetting::kObjectSize - 1) : 0;
+    if (length > 0)
+        std::memcpy(m_Setting.m_ObjectFileName, name, length);
+    m_Setting.m_ObjectFileName[length] = '\0';
 }
 
 int32 CGUIWndRenderTarget::GetTarget()

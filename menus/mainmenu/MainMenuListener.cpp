@@ -48,6 +48,7 @@ const MainMenuValues* MainMenuBalancing()
 CMainMenuListener::CMainMenuListener()
 {
     m_CardHistory.emplace_back(kStartCard);
+    SetCharacterAudioState(-1, 1);
     // TODO: the sound-driver text table (issue "The options card") and the
     // character audio state (issue "Game set-up pages of the main menu") are
     // set here once their pages exist.
@@ -479,7 +480,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_PROFILE_PAGE(handler, kinds)
 #define QUOR_MM_LEAST_PROFILES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_OPTIONS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
-#define QUOR_MM_LEAST_SETUP(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
+#define QUOR_MM_LEAST_SETUP(handler, kinds)
 #define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST(number, name, kinds, handler, owner) QUOR_MM_LEAST_##owner(handler, kinds)
 QUOR_MAIN_MENU_EVENTS(QUOR_MM_LEAST)

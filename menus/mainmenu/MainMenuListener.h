@@ -81,6 +81,39 @@ public:
     CZQStringW GetSavegamesFolder() const;
     bool IsCurrentCard(const char* name) const;
 
+    // --- Game set-up pages (campaign, wizard, computer players, presets, portraits) -----
+    CGameCreateParameters& GetCustomGameParameters() { return m_CustomGameParameters; }
+    // The wizard's windows rebuilt from m_CustomGameParameters, with the difficulty.
+    void UpdateEndlessGameWizard();
+    void UpdateWizardDiplomacyPage();
+    void UpdateWizardWorldOptionsPage();
+    void UpdateWizardGeneralOptionsPage();
+    void UpdateWizardStartConditionsPage();
+    void UpdateWizardVictoryConditionsPage();
+    // The "SequenceIDs" index of a slot's portrait: 72, 73 or 74.
+    int32 GetComputerPlayerSequence(int32 slot) const;
+    static constexpr int32 kCampaignMissionCount = 8;
+    bool IsCampaignMissionCompleted(int32 mission) const;
+    // 0 none, 1 bronze, 2 silver, 3 gold.
+    int32 GetCampaignMissionMedal(int32 mission) const;
+    void UpdateCampaignMissionButtons();
+    bool GetCampaignProgress(int32 mission) const { return m_CampaignProgress[mission]; }
+    bool IsComputerPlayerInOtherSlot(int32 profileGUID) const;
+    void UpdateComputerPlayerRow(const std::vector<int32>& profiles, const GUIPointerArray<CGUIWndButton>& buttons,
+                                 const GUIPointerArray<CGUIWndLabel>& frames,
+                                 const GUIPointerArray<CGUIWndLabel>& portraits,
+                                 const GUIPointerArray<CGUIWndLabel>& names);
+    int32 GetSelectedComputerPlayerSlot() const { return m_SelectedComputerPlayerSlot; }
+    void UpdateEndlessGamePresetsPage();
+    int32 GetLastNarratorSound() const { return m_LastNarratorSound; }
+    // Portrait speech: 1 idle wait, 2 speaking, 3 waiting after a selection, 4 held.
+    void SetCharacterAudioState(int32 slot, int32 state);
+    void UpdateCharacterAudio();
+    int32 GetCharacterAudioState() const { return m_CharacterAudioState; }
+    int32 GetCharacterAudioSlot() const { return m_CharacterAudioSlot; }
+    // Each GUI frame: while an endless-game card shows, its portraits' speech goes on.
+    void Update() override;
+
     // --- Load/save card ------------------------------------------------------------------
     void RefreshSavegameList();
     void SelectSavegameSlot(int32 selection);
@@ -189,4 +222,13 @@ private:
     // Driver name to text GUID, filled by the sound options.
     std::map<std::string, int32> m_SoundDriverTexts;
     int32 m_InitCount = 0;
+    // Game set-up pages: -1 until a slot is chosen; the campaign's open
+    // missions; the narrator's last line; the portrait speech's state and
+    // speaker (its deadline is m_IdleAudioDeadline, 0 unset).
+    int32 m_SelectedComputerPlayerSlot = -1;
+    bool m_CampaignProgress[kCampaignMissionCount] = {};
+    int32 m_LastNarratorSound = 0;
+    int32 m_CharacterAudioState = 0;
+    int32 m_CharacterAudioSlot = -1;
+    void PlayNarrator(int32 speech);
 };

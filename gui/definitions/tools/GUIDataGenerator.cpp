@@ -701,6 +701,76 @@ struct SMenuWindow
     std::string m_Keys = std::string();
 };
 
+// The set-up pages' buttons: each setting button is a toggle button of its
+// setting's group and sends the setting's event with the value it stands
+// for; the mission, difficulty, quick-start and preset buttons refresh their
+// page; a slot's name chooses the slot and the entries (on the same card)
+// fill it.
+std::string SetupPageKeys(const std::string& name)
+{
+    const auto toggle = [](const std::string& group, const std::string& event, const std::string& parameter) {
+        return "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>" + group + "</GROUP>\n" +
+               Handler("OnLeftClick", {{event, parameter}});
+    };
+    // The number after stem, -1 when name is not stem and digits.
+    const auto numberAfter = [&name](const std::string& stem) {
+        if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0)
+            return -1;
+        const std::string digits = name.substr(stem.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(digits);
+    };
+    static const char* const kDisasters[] = {"PLAGUE", "FIRE", "TORNADO", "SANDSTORM", "THUNDERSTORM"};
+    static const char* const kSettings[] = {
+        "ALL_HONOUR_UNLOCKS", "AMBASSADORS",   "CORSAIR_STRENGTH", "DEMOLITION_RETURN", "DISCOVERED_MAP",
+        "END_QUESTS_FINISHED", "FERTILITY",    "GOLD_EARNED",      "INHABITANTS",       "INITIAL_TREATIES",
+        "ISLAND_DIFFICULTY",  "ISLAND_SIZE",   "MONUMENT_BUILT",   "NEUTRAL_BUILDINGS", "NOBLEMEN",
+        "QUEST_FREQUENCY",    "QUESTS_FINISHED", "RESOURCES",      "SHIPS_DESTROYED",   "START_CREDIT",
+        "START_HONOUR",       "START_ITEMS",   "START_POSITION",   "WORLD_SIZE",        "DIPLOMACY"};
+    for (const char* word : kSettings) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_ENDLESS_GAME_") + word + "_BUTTON");
+        if (n < 0)
+            continue;
+        const std::string w = word;
+        const std::string event =
+            "SET_CUSTOM_ENDLESS_GAME_" + (w == "DIPLOMACY" ? std::string("DIPLOMACY_VICTORY_CONDITION") : w);
+        // The warehouse buttons run from the largest store down.
+        const int32 value = w == "START_POSITION" && n < 3 ? 2 - n : n;
+        return toggle(w, event, std::to_string(value));
+    }
+    for (int32 index = 0; index < 5; ++index) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_ENDLESS_GAME_") + kDisasters[index] + "_BUTTON");
+        if (n >= 0)
+            return toggle(kDisasters[index], "SET_CUSTOM_ENDLESS_GAME_DISASTERS",
+                          std::to_string(index) + ";" + std::to_string(n));
+    }
+    if (numberAfter("MAIN_MENU_CAMPAIGN_MISSION_BUTTON") >= 0)
+        return toggle("CAMPAIGN_MISSION", "UPDATE_CAMPAIGN_DIALOG", "");
+    if (name == "MAIN_MENU_CAMPAIGN_EASY" || name == "MAIN_MENU_CAMPAIGN_MEDIUM" || name == "MAIN_MENU_CAMPAIGN_HARD")
+        return "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"CHANGE_DIFFICULTY", ""}});
+    if (numberAfter("MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON") >= 0)
+        return toggle("QUICK_START", "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG", "");
+    if (numberAfter("MAIN_MENU_PRESETS_BUTTON") >= 0)
+        return toggle("PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", "");
+    if (name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" || name == "MAIN_MENU_WIZARD_BACKWARD_BUTTON_LABEL")
+        return Handler("OnLeftClick", {{"SELECT_WIZARD_TAB", name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" ? "1" : "0"}});
+    if (name == "MAIN_MENU_ENDLESS_GAME_CUSTOM_BUTTON")
+        return Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"}});
+    if (const int32 n = numberAfter("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME"); n >= 1)
+        return Handler("OnLeftClick", {{"SET_CSP_SELECTION_SLOT", std::to_string(n - 1)},
+                                       {"UPDATE_CSP_SELECTION_DIALOG", ""}});
+    if (const int32 n = numberAfter("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_CLEAR_BUTTON"); n >= 1)
+        return Handler("OnLeftClick", {{"CLEAR_COMPUTER_PLAYER_SLOT", std::to_string(n - 1)}});
+    const char* const rows[] = {"EASY", "MEDIUM", "HARD"};
+    for (int32 row = 0; row < 3; ++row) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_ENDLESS_") + rows[row] + "_COMPUTER_PLAYER_BUTTON");
+        if (n >= 1)
+            return Handler("OnLeftClick", {{"SELECT_CSP", std::to_string(row) + ";" + std::to_string(n - 1)}});
+    }
+    return std::string();
+}
+
 std::vector<SMenuWindow> MainMenuWindows()
 {
     std::vector<SMenuWindow> windows;
@@ -720,6 +790,7 @@ std::vector<SMenuWindow> MainMenuWindows()
     for (SMenuWindow& window : windows) {
         if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
+        window.m_Keys += SetupPageKeys(window.m_Name);
     }
     return windows;
 }
@@ -864,6 +935,11 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!flat(std::string("final/mainmenu_frames/mainmenu_load_") + kind + ".bg2"))
             return false;
     }
+    // The campaign's mission buttons by medal: none, bronze, silver, gold.
+    for (const char* medal : {"none", "bronze", "silver", "gold"}) {
+        if (!flat(std::string("final/mainmenu_frames/mainmenu_campaign_medal_") + medal + ".bg2"))
+            return false;
+    }
 
     // The cards' windows in rows of small cells inside the card.
     constexpr int32 kCardLeft = 140;
@@ -933,7 +1009,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::map<std::string, const char*> updates = {
         {"MAIN_MENU_CARD_START", "UPDATE_START_DIALOG"},
         {"MAIN_MENU_CARD_ACTIVATIONS", "UPDATE_ACTIVATIONS_DIALOG"},
-        {"MAIN_MENU_CARD_CAMPAIGN", "UPDATE_CAMPAIGN_DIALOG"},
+        {"MAIN_MENU_CARD_CAMPAIGN", "INIT_CAMPAIGN_DIALOG"},
         {"MAIN_MENU_CARD_CREDITS", "UPDATE_CREDITS"},
         {"MAIN_MENU_CARD_CSP_SELECTION", "UPDATE_CSP_SELECTION_DIALOG"},
         {"MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM", "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG"},
@@ -1011,10 +1087,28 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
+    // The mission buttons' looks by medal; applying one keeps the button's place.
+    const std::pair<const char*, const char*> medals[] = {
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_TEMPLATE", "none"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_BRONCE_TEMPLATE", "bronze"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_SILVER_TEMPLATE", "silver"},
+        {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_GOLD_TEMPLATE", "gold"},
+    };
+    for (const auto& [id, medal] : medals) {
+        std::string file = id;
+        for (char& c : file)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string text = std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 66, 12) +
+                                 "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_campaign_medal_" +
+                                 medal + ".bg2</BACKGROUND>\n</TEMPLATE>\n";
+        if (!WriteText(folder / (file + ".tpl"), text))
+            return false;
+    }
     return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
-           WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show"));
+           WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&
+           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow"));
 }
 
 // The info bar at the top of the in-game screen: gold and honour with the

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>MAIN_MENU_CAMPAIGN_MISSION_BUTTON_BRONCE_TEMPLATE</ACCESSID>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>66</WIDTH>
+<HEIGHT>12</HEIGHT>
+</EXTENT>
+<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_campaign_medal_bronze.bg2</BACKGROUND>
+</TEMPLATE>

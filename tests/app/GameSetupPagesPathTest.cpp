@@ -1,0 +1,262 @@
+// The game set-up pages through the program's own path, headless under the
+// manual clock: the start card's campaign button opens the campaign card,
+// which shows the missions the current profile has opened with the mission
+// texts of the toggled one; a click on the hard button selects it; the
+// custom card's setting buttons change the endless-game set-up, and a value
+// out of range sent through the GUI core changes nothing; the selection of
+// a computer player shows it on the diplomacy page; and after the idle delay
+// its portrait speaks.
+
+#include "GUIProgramPathSupport.h"
+
+#include "Game/GameStats.h"
+#include "Game/SpeachManager.h"
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
+#include "engine/base/InOut.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/mainmenu/MainMenuListener.h"
+#include "online/OnlineServices.h"
+#include "platform/Window.h"
+
+#include "tests/engine/base/InOutTestStream.h"
+#include "tests/platform/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32 kFlagMainMenu = 0x80;
+
+void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
+{
+    Platform::SInputEvent event;
+    event.m_Kind = kind;
+    event.m_Button = button;
+    event.m_X = x;
+    event.m_Y = y;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+void Click(const char* name, CManualClock& clock)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    if (window == nullptr)
+        return;
+    const RECT r = window->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
+    Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+    Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+    clock.Advance(1000);
+}
+
+void Frames(CGameApp& app, int32 count)
+{
+    for (int32 i = 0; i < count; ++i)
+        app.RunFrame();
+}
+
+bool Visible(const std::string& name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
+    return window != nullptr && window->IsVisible(true);
+}
+
+bool Toggled(const std::string& name)
+{
+    auto* button = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd(name.c_str()));
+    return button != nullptr && button->IsToggled();
+}
+
+int32 TextOf(const char* name)
+{
+    auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name));
+    return label != nullptr ? label->GetTextGUID() : -2;
+}
+
+// Campaign results of the statistics: mission 0 on hard, mission 1 on easy.
+bool GiveCampaignResults(CPlayerProfile& profile)
+{
+    const std::string entry = std::string("<k><pair1><AchievementConditionValueType>") + QuestConditionToName(7) +
+                              "</AchievementConditionValueType></pair1><pair2>";
+    const std::string xml = "<GameStats><SumValues><k>0</k><v>" + entry + "1</pair2></k><v>1</v></v><k>2</k><v>" +
+                            entry + "0</pair2></k><v>1</v></v></SumValues></GameStats>";
+    CTestMemoryFile file(xml);
+    CInOut archive;
+    return archive.Open(&file, true, true, false) && archive.SerializeNamedMember("GameStats", profile.m_GameStats);
+}
+
+int32 RunTheSetupPages(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (CGUICore::GetInstance() == nullptr || g_MainControl == nullptr || g_MainControl->m_MainMenuListener == nullptr)
+        return 4;
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    Frames(app, 3);
+    CMainMenuListener* menu = g_MainControl->m_MainMenuListener;
+    CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
+    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || profiles == nullptr || profiles->GetCurrentProfile() == nullptr)
+        return 5;
+    if (!GiveCampaignResults(*profiles->GetCurrentProfile()))
+        return 6;
+
+    // The campaign card: missions 1 to 3 open, mission 3 toggled, its texts.
+    CGUIWnd* first = GetGUIElementMap().FindWnd("MAIN_MENU_CAMPAIGN_MISSION_BUTTON1");
+    if (first == nullptr)
+        return 7;
+    const RECT before = first->GetRect(false);
+    Click("MAIN_MENU_START_CAMPAIGN_BUTTON", clock);
+    Frames(app, 3);
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_CAMPAIGN"))
+        return 10;
+    for (int32 m = 1; m <= 8; ++m) {
+        const std::string button = "MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + std::to_string(m);
+        if (Visible(button) != (m <= 3) || Toggled(button) != (m == 3))
+            return 10 + m;
+    }
+    if (TextOf("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL") != 102003 ||
+        TextOf("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL") != 208073)
+        return 20;
+    if (!Toggled("MAIN_MENU_CAMPAIGN_EASY") || !Visible("MAIN_MENU_CAMPAIGN_START_EASY"))
+        return 21;
+    // The medals' looks: mission 1 gold (hard), mission 2 bronze (easy), mission 3 none; the place kept.
+    const char* const looks[] = {"gold", "bronze", "none"};
+    for (int32 m = 0; m < 3; ++m) {
+        CGUIWnd* button = GetGUIElementMap().FindWnd(("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + std::to_string(m + 1)).c_str());
+        const std::string background = button != nullptr ? button->GetBackgroundName() : "";
+        if (background.find(std::string("mainmenu_campaign_medal_") + looks[m]) == std::string::npos)
+            return 23 + m;
+    }
+    const RECT after = first->GetRect(false);
+    if (after.left != before.left || after.top != before.top || after.right != before.right || after.bottom != before.bottom)
+        return 26;
+    Click("MAIN_MENU_CAMPAIGN_HARD", clock);
+    Frames(app, 2);
+    if (!Toggled("MAIN_MENU_CAMPAIGN_HARD") || Toggled("MAIN_MENU_CAMPAIGN_EASY") ||
+        !Visible("MAIN_MENU_CAMPAIGN_START_HARD") || Visible("MAIN_MENU_CAMPAIGN_START_EASY") ||
+        !Visible("MAIN_MENU_CAMPAIGN_HARD_DESC") || menu->GetSelectedCampaignDifficulty() != 2)
+        return 22;
+
+    // The custom card: a setting button changes the set-up and its toggle.
+    Click("MAIN_MENU_BACK_BUTTON", clock);
+    Frames(app, 2);
+    Click("MAIN_MENU_START_CUSTOM_GAME_BUTTON", clock);
+    Frames(app, 3);
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"))
+        return 30;
+    CGameCreateParameters& setup = menu->GetCustomGameParameters();
+    for (const int32 value : {0, 2}) {
+        const std::string button = "MAIN_MENU_ENDLESS_GAME_FERTILITY_BUTTON" + std::to_string(value);
+        Click(button.c_str(), clock);
+        Frames(app, 2);
+        if (setup.m_Fertilities != value || !Toggled(button))
+            return 31 + value;
+    }
+    Click("MAIN_MENU_ENDLESS_GAME_START_POSITION_BUTTON4", clock);
+    Frames(app, 2);
+    if (setup.m_StartShips != 2 || setup.m_StartWithWarehouse != 0)
+        return 34;
+    // A value out of range, through the GUI core: nothing changes.
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("SET_CUSTOM_ENDLESS_GAME_FERTILITY", "5"),
+                                                 CGUIEventContext());
+    Frames(app, 2);
+    if (setup.m_Fertilities != 2)
+        return 35;
+
+    // The selection: slot 2, a hard computer player; its name and emblem on
+    // the diplomacy page; the profile greyed while slot 1 is being chosen.
+    CGUICore* core = CGUICore::GetInstance();
+    const CGUIEventContext none;
+    core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "2"), none);
+    core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
+    Frames(app, 2);
+    const int32 hard = TextOf("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_NAME1");
+    if (hard <= 0)
+        return 40;
+    Click("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1", clock);
+    Frames(app, 2);
+    const CPlayerInfo* chosen = setup.GetPlayerInfo(3);
+    if (chosen == nullptr || chosen->m_Profile != hard || chosen->m_Type != 2)
+        return 41;
+    auto* emblem = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_EMBLEM3"));
+    auto* shownName = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME3"));
+    if (emblem == nullptr || !emblem->IsVisible() || emblem->GetIconGUID() != chosen->m_SymbolGUID)
+        return 42;
+    const CGUITextElementState* state = shownName != nullptr ? shownName->GetTextElement().GetState() : nullptr;
+    if (state == nullptr || state->m_Literal.GetLength() == 0)
+        return 44;
+    core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "1"), none);
+    core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
+    Frames(app, 2);
+    auto* name = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_NAME1"));
+    if (name == nullptr || name->IsEnabled() || Visible("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1"))
+        return 43;
+
+    // The portraits: past the idle delay while the custom card shows, one line.
+    if (g_GUIBalancing == nullptr || CSpeachManager::GetInstance() == nullptr)
+        return 50;
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"))
+        return 51;
+    // The chosen player waits the selection delay, then speaks.
+    if (menu->GetCharacterAudioState() != 3 || menu->GetCharacterAudioSlot() != 2)
+        return 52;
+    const MainMenuValues& delays = g_GUIBalancing->GetMainMenu();
+    clock.Advance(std::max(delays.m_IdleProfileAudioDelay, delays.m_SelectProfileAudioDelay) + 1000);
+    // One frame: the chosen player's turn (without a line to say, the next
+    // frame already picks the next speaker).
+    Frames(app, 1);
+    if (menu->GetCharacterAudioState() != 2 || menu->GetCharacterAudioSlot() != 2) {
+        std::fprintf(stderr, "state %d slot %d current %d deadline %u now %u\n", menu->GetCharacterAudioState(),
+                     menu->GetCharacterAudioSlot(), CSpeachManager::GetInstance()->GetCurrentTextGUID(),
+                     menu->GetIdleAudioDeadline(), Platform::GetTickCount());
+        return 53;
+    }
+    const auto hint = [](const char* name) {
+        auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd(name));
+        return portrait != nullptr ? portrait->GetTargetSetting().m_RenderHint : -1;
+    };
+    if (hint("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT3") != 8 || hint("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT1") != 9 ||
+        hint("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT2") != 9)
+        return 54;
+
+    // Clearing the slot.
+    Click("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_CLEAR_BUTTON3", clock);
+    Frames(app, 2);
+    if (setup.GetPlayerInfo(3) != nullptr)
+        return 60;
+    return 0;
+}
+
+class GameSetupPagesPathTest : public GUIProgramPathTest
+{
+};
+} // namespace
+
+TEST_F(GameSetupPagesPathTest, CampaignCustomCardSelectionAndSpeakingPortraits)
+{
+    RunInChild([](CManualClock& clock) { return RunTheSetupPages(clock); });
+}

@@ -3,8 +3,9 @@
 // Market island) offers an item; player 1's first item check only
 // schedules, and once its "BuyItemInvervall" has passed a free cargo ship of
 // it sails with a BuyItem task to the harbour's Kontor, takes the item there
-// and brings it into player 1's main warehouse. A game saved on the voyage
-// goes on alike.
+// and brings it into player 1's main warehouse. Once its
+// "BuyAchievementIntervall" has passed it buys the harbour's title for
+// honour. A game saved on the voyage goes on alike.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"

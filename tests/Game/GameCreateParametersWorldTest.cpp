@@ -59,7 +59,7 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
     CWorldManager manager(nullptr, nullptr, nullptr);
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     const std::vector<CPlayerInfo>& infos = g_GameCreateParameters.GetPlayerInfos();
-    ASSERT_EQ(infos.size(), 4u);
+    ASSERT_EQ(infos.size(), 5u);
     const CPlayerInfo* human = g_GameCreateParameters.GetPlayerInfo(0);
     ASSERT_NE(human, nullptr);
     EXPECT_EQ(human->m_Type, 1);
@@ -84,6 +84,13 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
         EXPECT_EQ(party->m_Team, id) << id;
         EXPECT_EQ(party->m_Color, color) << id;
     }
+    // And the free harbour, a third party of the harbour type.
+    const CPlayerInfo* harbour = g_GameCreateParameters.GetPlayerInfo(11);
+    ASSERT_NE(harbour, nullptr);
+    EXPECT_EQ(harbour->m_Type, 3);
+    EXPECT_EQ(harbour->m_Profile, 30105);
+    EXPECT_EQ(harbour->m_Team, 11);
+    EXPECT_EQ(harbour->m_Color, 0xffcc9933u);
 }
 
 TEST_F(GameCreateParametersWorld, AWrittenWorldCarriesTheSetUpsMembersInOrder)

@@ -130,10 +130,10 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetWidth(), 128);
     EXPECT_EQ(manager.GetHeight(), 128);
 
-    // Engine records and game-side islands for the sea and the five islands.
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 6);
-    const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove"};
-    for (int32 id = 0; id <= 5; ++id) {
+    // Engine records and game-side islands for the sea and the six islands.
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 7);
+    const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove", "Market"};
+    for (int32 id = 0; id <= 6; ++id) {
         CIslandRecord* record = manager.GetIsland(id, false);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_STREQ(record->GetName().GetString(), names[id]) << id;
@@ -144,25 +144,26 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {104, 32}), 3);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {74, 60}), 4);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {120, 104}), 5);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 24}), 6);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's).
-    EXPECT_EQ(CountObjects(manager), 57);
+    EXPECT_EQ(CountObjects(manager), 58);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 58);
-    for (int32 hid = 1; hid <= 57; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 59);
+    for (int32 hid = 1; hid <= 58; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 32);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 31u);
+    ASSERT_EQ(handles.size(), 32u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -202,7 +203,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 57u);
+        ASSERT_EQ(saved.size(), 58u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -214,7 +215,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
                 EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr);
             }
         }
-        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 6);
+        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 7);
         EXPECT_NE(loaded.GetIsland(2), nullptr);
     }
 }
@@ -254,8 +255,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 58);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 32);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 59);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -317,13 +318,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 57);
+    EXPECT_EQ(CountObjects(manager), 58);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 57);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 57);
+    EXPECT_EQ(CountObjects(manager), 58);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 58);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -437,11 +438,11 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     {
         CProgressWorldManager game;
         ASSERT_TRUE(game.LoadWorldFile(kMap));
-        // Six island records (the sea is skipped): steps of 1200 / 6 from 300 on.
-        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 300, 500, 700, 900, 1100, 1300, 1400}));
+        // Seven island records (the sea is skipped): steps of 1200 / 7 from 100 on.
+        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 271, 442, 613, 784, 955, 1126, 1300, 1400}));
         std::vector<std::string> expected = {"Loadworld: ReleaseAll", "Island loaded", "Island loaded",
                                              "Island loaded",         "Island loaded", "Island loaded",
-                                             "Islands loaded",        "GOP initialized"};
+                                             "Island loaded",         "Islands loaded", "GOP initialized"};
         expected.insert(expected.end(), kTail.begin(), kTail.end());
         EXPECT_EQ(LoggedSteps(wanted), expected);
         ASSERT_TRUE(game.SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
@@ -451,12 +452,13 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     CProgressWorldManager loaded;
     ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
     ASSERT_GE(loaded.m_Progress.size(), 11u);
-    // Savegame: island steps of 200 / 6, the grid 300 to 500, then the objects.
+    // Savegame: island steps of 200 / 7, the grid 300 to 500, then the objects.
     EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 9),
-              (std::vector<int32> {100, 133, 166, 199, 232, 265, 300, 400, 500}));
+              (std::vector<int32> {100, 128, 156, 184, 212, 240, 268, 300, 400}));
     EXPECT_EQ(loaded.m_Progress[loaded.m_Progress.size() - 2], 1300);
     EXPECT_EQ(loaded.m_Progress.back(), 1400);
     std::vector<std::string> expected = {"Loadworld: ReleaseAll",
+                                         "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
@@ -529,6 +531,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 31) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 32) << c.what;
     }
 }

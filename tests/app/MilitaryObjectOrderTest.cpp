@@ -74,7 +74,7 @@ protected:
     // A land point of island 1 next to the player's warehouse.
     CHandle* MakeBarracks()
     {
-        const CHandle* warehouse = FindObject(101001);
+        const CHandle* warehouse = GetHandleByHID(World()->GetIslandObject(0), World());
         if (!warehouse)
             return nullptr;
         // Inland of the warehouse on the coast.
@@ -158,7 +158,7 @@ TEST_F(MilitaryObjectOrderTest, TheCamouflageCommandRestartsTheCooldownAtItsTick
 
 TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocationAndABoundOneReturns)
 {
-    const CHandle* warehouse = FindObject(101001);
+    const CHandle* warehouse = GetHandleByHID(World()->GetIslandObject(0), World());
     ASSERT_NE(warehouse, nullptr);
     CIsland* island = warehouse->GetGameIsland();
     // At the island's east end, beyond the warehouse's land: no room for a
@@ -204,7 +204,7 @@ TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyWithoutCampSiteClearsItsRelocat
 
 TEST_F(MilitaryObjectOrderTest, StoppingAFreeArmyOnOwnLandPitchesItsCampWithItsNameSelectionAndHealth)
 {
-    CHandle* warehouse = FindObject(101001);
+    CHandle* warehouse = GetHandleByHID(World()->GetIslandObject(0), World());
     ASSERT_NE(warehouse, nullptr);
     CIsland* island = warehouse->GetGameIsland();
     ASSERT_NE(island, nullptr);

@@ -115,8 +115,9 @@ TEST_F(WorldSetupBundledMapTest, TheMapSetsUpItsWorldAndIslands)
         {3, "East", RECT {96, 16, 112, 48}, 0, 1},
         {4, "Guild", RECT {66, 52, 82, 68}, 0, 0},
         {5, "Cove", RECT {112, 96, 128, 112}, 0, 0},
+        {6, "Market", RECT {72, 16, 88, 32}, 0, 0},
     };
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 6);
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 7);
     ASSERT_NE(manager.GetIsland(0, false), nullptr);
     for (const SIsland& island : expected) {
         CIslandRecord* record = manager.GetIsland(island.m_ID, false);
@@ -148,8 +149,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 55);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 29);
+    EXPECT_EQ(CountObjects(manager), 56);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 30);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     // One of the handles is player 1's shipyard on South (48 x 48 at
     // (64, 80), a quarter turn): local (10.5, 40.5) goes to (71.5, 90.5).
@@ -230,13 +231,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 55);
-    EXPECT_EQ(editingObjects.size(), 55u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 56);
+    EXPECT_EQ(editingObjects.size(), 56u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 56);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 57);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)
@@ -283,12 +284,12 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 55u);
+    EXPECT_EQ(saved.size(), 56u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 55);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 56);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -297,7 +298,7 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         EXPECT_EQ(object->m_Position.m_x, key.m_X) << hid;
         EXPECT_EQ(object->m_Position.m_z, key.m_Z) << hid;
     }
-    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 6);
+    EXPECT_EQ(loaded.m_Manager.GetIslandManager().GetIslandCount(), 7);
     EXPECT_STREQ(loaded.m_Manager.GetIsland(2, false)->GetName().GetString(), "South");
 }
 
@@ -343,7 +344,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 55);
+    EXPECT_EQ(CountObjects(manager), 56);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

@@ -432,6 +432,8 @@ public:
 
     // The key map into layout 0 and the console bindings.
     void LoadKeyBindings();
+    // The default bindings again, after a profile change or a reset of the keys.
+    void ResetKeyBindings() { LoadKeyBindings(); }
     CKeyFunctionTable* GetKeyFunctions() const { return m_KeyFunctions; }
     // Starts the screenshot countdown; false with popup 124313 without 10 MiB.
     bool RequestScreenshot();

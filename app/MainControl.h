@@ -633,6 +633,8 @@ public:
         bool RequestSaveGame(const CZQStringW& name) override;
         void ShowPopupInfo(int32 textId) override { m_Control.ShowPopupInfo(textId); }
         void RequestGameShutdown() override { m_Control.RequestGameEnd(); }
+        CZQStringW GetStoredPassword(const CZQStringW& account) const override;
+        void ResetKeyBindings() override { m_Control.ResetKeyBindings(); }
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

@@ -8,6 +8,7 @@
 #include "gui/widgets/WidgetDrawing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 CGUIWndRenderTarget::CGUIWndRenderTarget(const CGUIWndCreateParams& settings, const Params& params, CGUIWnd* parent)
@@ -54,6 +55,11 @@ void CGUIWndRenderTarget::SetContentID(int32 id)
 {
     if (id != m_Setting.m_ContentID)
         m_Setting.m_ContentID = id;
+}
+
+void CGUIWndRenderTarget::SetObjectFileName(const char* name)
+{
+    std::snprintf(m_Setting.m_ObjectFileName, sizeof(m_Setting.m_ObjectFileName), "%s", name != nullptr ? name : "");
 }
 
 int32 CGUIWndRenderTarget::GetTarget()

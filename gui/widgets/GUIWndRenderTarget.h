@@ -57,6 +57,8 @@ public:
     // Negative: the target is shown without content drawn into it.
     void SetRenderHint(int32 hint) { m_Setting.m_RenderHint = hint; }
     void SetContentID(int32 id);
+    // The object file it shows (cut to the setting's size).
+    void SetObjectFileName(const char* name);
     // The target, made first when there is none; -1 when none can be made.
     int32 GetTarget();
     bool CreateTarget(int32 width, int32 height);

@@ -432,6 +432,8 @@ public:
 
     // The key map into layout 0 and the console bindings.
     void LoadKeyBindings();
+    // The default bindings again, after a profile change or a reset of the keys.
+    void ResetKeyBindings() { LoadKeyBindings(); }
     CKeyFunctionTable* GetKeyFunctions() const { return m_KeyFunctions; }
     // Starts the screenshot countdown; false with popup 124313 without 10 MiB.
     bool RequestScreenshot();
@@ -631,6 +633,8 @@ public:
         bool RequestSaveGame(const CZQStringW& name) override;
         void ShowPopupInfo(int32 textId) override { m_Control.ShowPopupInfo(textId); }
         void RequestGameShutdown() override { m_Control.RequestGameEnd(); }
+        CZQStringW GetStoredPassword(const CZQStringW& account) const override;
+        void ResetKeyBindings() override { m_Control.ResetKeyBindings(); }
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

@@ -1,11 +1,13 @@
 #include "online/PlayerProfiles.h"
 
+#include "app/KeyFunctionTable.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 #include "online/ProfileFile.h"
+#include "online/ProfileKeyBindings.h"
 #include "platform/Crypto.h"
 #include "platform/WideString.h"
 
@@ -237,8 +239,7 @@ bool CPlayerProfiles::SelectProfile(int32 profileID)
                                  reinterpret_cast<const BYTE*>(&bits), sizeof(bits));
     }
     ApplyPortraitSex();
-    // TODO: the key bindings go into layout 0 of the main control's key table
-    // once the options card has built the key table.
+    ApplyProfileKeyBindings(m_Profiles.at(profileID), CKeyFunctionTable::GetInstance());
     return true;
 }
 
@@ -492,6 +493,36 @@ bool CPlayerProfiles::TryAutoLogin(const CZQStringW& password)
         !(profile->m_OnlineChange || profile->m_GameStats.IsChanged()) || !profile->m_Synchronized)
         return false;
     return StoreCurrentProfileOnline(password, nullptr);
+}
+
+void CPlayerProfiles::SynchronizeCurrentProfile(const CZQStringW& password, CTransactionListener* listener)
+{
+    const CPlayerProfile* profile = GetCurrentProfile();
+    if (profile == nullptr || m_Service == nullptr || profile->m_Synchronized || profile->m_OnlineAccountUsername.IsEmpty())
+        return;
+    CZQStringW file;
+    file.Format(u"%d.profile", profile->m_ProfileID);
+    if (listener != nullptr)
+        m_Service->AddListener(listener);
+    m_Service->QueueLogin(profile->m_OnlineAccountUsername, password);
+    m_Service->QueueDownload(file);
+    m_Service->QueueLogout();
+    if (listener != nullptr)
+        m_Service->RemoveListener(listener);
+}
+
+void CPlayerProfiles::DownloadOnlineProfiles(const CZQStringW& account, const CZQStringW& password,
+                                             CTransactionListener* listener)
+{
+    if (m_Service == nullptr || account.IsEmpty())
+        return;
+    if (listener != nullptr)
+        m_Service->AddListener(listener);
+    m_Service->QueueLogin(account, password);
+    m_Service->QueueDownload(CZQStringW(u"*.profile"));
+    m_Service->QueueLogout();
+    if (listener != nullptr)
+        m_Service->RemoveListener(listener);
 }
 
 void CPlayerProfiles::TakeDownloadedProfiles()

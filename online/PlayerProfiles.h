@@ -190,6 +190,12 @@ public:
     // Saves the current profile and, when it has an account, changes and the
     // synchronised flag, stores it online; whether storing was queued.
     bool TryAutoLogin(const CZQStringW& password);
+    // Fetches the current profile's online copy unless it is synchronised
+    // (or has no account): log-in, the download of its file, log-out, the
+    // listener added around them.
+    void SynchronizeCurrentProfile(const CZQStringW& password, CTransactionListener* listener);
+    // Fetches every online profile of the account the same way.
+    void DownloadOnlineProfiles(const CZQStringW& account, const CZQStringW& password, CTransactionListener* listener);
     // Takes over downloaded profiles (see the wrapper's downloads): each
     // replaces the local one of its id unless that is synchronised.
     void TakeDownloadedProfiles();

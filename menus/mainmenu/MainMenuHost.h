@@ -26,4 +26,9 @@ public:
     virtual void ShowPopupInfo(int32 /*textId*/) {}
     // Ends the running game on the way back to the main menu.
     virtual void RequestGameShutdown() {}
+    // The password the credential store holds for an online account this
+    // run; empty when it has none.
+    virtual CZQStringW GetStoredPassword(const CZQStringW& /*account*/) const { return CZQStringW(); }
+    // The default key bindings again.
+    virtual void ResetKeyBindings() {}
 };

@@ -290,14 +290,12 @@ void CMainMenuListener::UpdateTabBackgrounds(const GUIPointerArray<CGUIWndButton
 
 void CMainMenuListener::EnsureCurrentProfileSynchronized(bool waitForStart)
 {
-    if (m_Profiles == nullptr || m_Profiles->GetCurrentProfile() == nullptr)
+    const CPlayerProfile* profile = m_Profiles != nullptr ? m_Profiles->GetCurrentProfile() : nullptr;
+    if (profile == nullptr || profile->m_OnlineAccountUsername.IsEmpty() || profile->m_Synchronized)
         return;
-    // TODO: the online copy is synchronised through the profile list (issue
-    // "Player profiles and their online copies"); until profiles carry an
-    // account name none needs it.
-    if (m_Profiles->GetCurrentOnlineAccountName().IsEmpty())
-        return;
+    ShowMainMenuOnlineStatus();
     m_StartWaitsForProfile = waitForStart;
+    m_Profiles->SynchronizeCurrentProfile(GetStoredPassword(profile->m_OnlineAccountUsername), this);
 }
 
 bool CMainMenuListener::FindContinueSavegame()

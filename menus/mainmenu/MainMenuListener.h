@@ -26,6 +26,10 @@
 
 class CPlayerProfiles;
 
+// A colour of an unchosen colour slot: each channel 0.8 x + 51 (truncated),
+// the alpha kept.
+uint32 FadePlayerColor(uint32 color);
+
 // base, or base followed by the lowest number from 1 on that makes a name
 // that none of names equals (ASCII letters of either case being equal).
 CZQStringW MakeUniqueSavegameName(const CZQStringW& base, const std::vector<CZQStringW>& names);
@@ -66,6 +70,23 @@ public:
     // The background suffix of label i of a strip of B tabs with tab s toggled (-1 none).
     static const char* TabBackgroundSuffix(int32 label, int32 tabs, int32 toggled);
     void EnsureCurrentProfileSynchronized(bool waitForStart);
+    // --- Profiles (MainMenuProfiles.cpp, MainMenuTransactions.cpp) ---------------------------
+    void UpdateProfileList();
+    void SelectProfileFromList();
+    // The character page (MainMenuCharacter.cpp).
+    void UpdateCharacterPage();
+    void UpdateCharacterProgressBars();
+    void UpdateCharacterPortraits();
+    void UpdateCharacterEmblems();
+    void UpdateCharacterColors();
+    // What the tabs offer since the last rebuild, in slot order.
+    const std::vector<int32>& GetOfferedPortraits() const { return m_OfferedPortraits; }
+    const std::vector<int32>& GetOfferedEmblems() const { return m_OfferedEmblems; }
+    const std::vector<int32>& GetOfferedColors() const { return m_OfferedColors; }
+    // The password the credential store holds for the account; empty when none.
+    CZQStringW GetStoredPassword(const CZQStringW& account) const;
+    void OnTransactionEventType(int32 type) override;
+    CMainMenuDeleteProfileListener& GetDeleteProfileListener() { return m_DeleteProfileListener; }
     bool FindContinueSavegame();
 
     // --- Game start ----------------------------------------------------------------------
@@ -198,6 +219,10 @@ private:
     void ShowTopCard();
 
     CPlayerProfiles* m_Profiles = nullptr;
+    CMainMenuDeleteProfileListener m_DeleteProfileListener{this};
+    std::vector<int32> m_OfferedPortraits;
+    std::vector<int32> m_OfferedEmblems;
+    std::vector<int32> m_OfferedColors;
     CMainMenuHost* m_Host = nullptr;
     std::vector<CZQString> m_CardHistory;
     bool m_StartWaitsForProfile = false;

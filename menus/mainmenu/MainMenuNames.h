@@ -377,9 +377,9 @@
     X(14, "CLOSE_OPTIONS_GRAPHICS_DIALOG", NONE, OnCloseOptionsGraphicsDialog, OPTIONS) \
     X(15, "CONTINUE_CREDITS", NONE, OnContinueCredits, CARDS) \
     X(16, "CREATE_NEW_RANDOM_SEED", NONE, OnCreateNewRandomSeed, SETUP) \
-    X(17, "CREATE_PROFILE_OFFLINE", NONE, OnCreateProfileOffline, PROFILES) \
+    X(17, "CREATE_PROFILE_OFFLINE", NONE, OnCreateProfileOffline, PROFILE_PAGE) \
     X(18, "DELETE_FILE_LOCAL", ITT, OnDeleteFileLocal, CARDS) \
-    X(19, "DELETE_PROFILE", NONE, OnDeleteProfile, PROFILES) \
+    X(19, "DELETE_PROFILE", NONE, OnDeleteProfile, PROFILE_PAGE) \
     X(20, "DELETE_SAVE_GAME", NONE, OnDeleteSaveGame, FRAME) \
     X(21, "DOWNLOAD_FILE", TT, OnDownloadFile, CARDS) \
     X(22, "ENTER_CHARACTER", I, OnEnterCharacter, SETUP) \
@@ -407,10 +407,10 @@
     X(44, "RESTART_LEVEL", NONE, OnRestartLevel, FRAME) \
     X(45, "SAVE_SETTINGS", NONE, OnSaveSettings, OPTIONS) \
     X(46, "SAVEGAME_ACTION", NONE, OnSavegameAction, FRAME) \
-    X(47, "SELECT_COLOR", I, OnSelectColor, PROFILES) \
+    X(47, "SELECT_COLOR", I, OnSelectColor, PROFILE_PAGE) \
     X(48, "SELECT_CSP", II, OnSelectCsp, SETUP) \
-    X(49, "SELECT_EMBLEM", I, OnSelectEmblem, PROFILES) \
-    X(50, "SELECT_PORTRAIT", I, OnSelectPortrait, PROFILES) \
+    X(49, "SELECT_EMBLEM", I, OnSelectEmblem, PROFILE_PAGE) \
+    X(50, "SELECT_PORTRAIT", I, OnSelectPortrait, PROFILE_PAGE) \
     X(51, "SELECT_TITLE", I, OnSelectTitle, PROFILES) \
     X(52, "SELECT_WIZARD_TAB", I, OnSelectWizardTab, SETUP) \
     X(53, "SET_ACTION_BARS", I, OnSetActionBars, OPTIONS) \
@@ -453,7 +453,7 @@
     X(90, "SET_INFO_LAYER_VISIBILITY", I, OnSetInfoLayerVisibility, OPTIONS) \
     X(91, "SET_MOUSE_SCROLL", I, OnSetMouseScroll, OPTIONS) \
     X(92, "SET_NAME_ON_FIRST_START_AND_CLOSE", NONE, OnSetNameOnFirstStartAndClose, PROFILE_PAGE) \
-    X(93, "SET_PLAYER_PROFILE", NONE, OnSetPlayerProfile, PROFILES) \
+    X(93, "SET_PLAYER_PROFILE", NONE, OnSetPlayerProfile, PROFILE_PAGE) \
     X(94, "SET_RANDOM_SEED", NONE, OnSetRandomSeed, SETUP) \
     X(95, "SET_RIGHT_CLICK_MENU", I, OnSetRightClickMenu, OPTIONS) \
     X(96, "SET_SCREEN_MODE", I, OnSetScreenMode, OPTIONS) \
@@ -486,8 +486,8 @@
     X(123, "UPDATE_LOAD_GAME_DIALOG", NONE, OnUpdateLoadGameDialog, FRAME) \
     X(124, "UPDATE_MEDALS_DIALOG", NONE, OnUpdateMedalsDialog, PROFILES) \
     X(125, "UPDATE_OPTIONS_DIALOG", NONE, OnUpdateOptionsDialog, OPTIONS) \
-    X(126, "UPDATE_PROFILE_CHARACTER_DATA", NONE, OnUpdateProfileCharacterData, PROFILES) \
-    X(127, "UPDATE_PROFILES_LIST", NONE, OnUpdateProfilesList, PROFILES) \
+    X(126, "UPDATE_PROFILE_CHARACTER_DATA", NONE, OnUpdateProfileCharacterData, PROFILE_PAGE) \
+    X(127, "UPDATE_PROFILES_LIST", NONE, OnUpdateProfilesList, PROFILE_PAGE) \
     X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, FRAME) \
     X(129, "UPDATE_START_DIALOG", NONE, OnUpdateStartDialog, FRAME) \
     X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILES) \

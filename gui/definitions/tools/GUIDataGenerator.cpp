@@ -786,10 +786,26 @@ std::vector<SMenuWindow> MainMenuWindows()
 #undef QUOR_GEN_NAMED
 #undef QUOR_GEN_ARRAY
 #undef QUOR_GEN_ARRAY_NAMES
-    // The first-start card's OK button takes the typed name.
+    // The first-start card's OK button takes the typed name; the character
+    // page's slot buttons send their slot number (the no-emblem button -1).
+    const std::pair<const char*, const char*> slotButtons[] = {
+        {"MAIN_MENU_PROFILE_COLOR_BUTTON", "SELECT_COLOR"},
+        {"MAIN_MENU_PROFILE_EMBLEM_BUTTON", "SELECT_EMBLEM"},
+        {"MAIN_MENU_PROFILE_PORTRAIT_BUTTON", "SELECT_PORTRAIT"},
+    };
     for (SMenuWindow& window : windows) {
         if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
+        const std::string toggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n";
+        if (window.m_Name == "MAIN_MENU_PROFILE_NO_EMBLEM_BUTTON")
+            window.m_Keys = toggle + Handler("OnLeftClick", {{"SELECT_EMBLEM", "-1"}});
+        for (const auto& [stem, action] : slotButtons) {
+            const std::string prefix = stem;
+            if (window.m_Name.size() > prefix.size() && window.m_Name.compare(0, prefix.size(), prefix) == 0 &&
+                window.m_Name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+                window.m_Keys = toggle + Handler("OnLeftClick",
+                                                 {{action, std::to_string(std::stoi(window.m_Name.substr(prefix.size())) - 1)}});
+        }
         window.m_Keys += SetupPageKeys(window.m_Name);
     }
     return windows;
@@ -854,6 +870,25 @@ std::string LoadCardWindows()
                      MenuExtent(730, 70, 220, 50) + "<HIDDEN>1</HIDDEN>\n" + action + "</BUTTON>\n") +
            "<BOXLAYOUT>\n<ACCESSID>SAVEGAME_LAYOUT</ACCESSID>\n" + MenuExtent(20, 220, 960, 500) +
            "<LINE_ORDER>1</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
+}
+
+// The character card's profile list: a click on a row makes that profile
+// current; the buttons beside it make a new profile and delete the selected
+// one (after the safety question, text 104250).
+constexpr int32 kProfileCreateText = 104248;
+constexpr int32 kProfileDeleteText = 104249;
+
+std::string ProfileListWindows()
+{
+    const auto button = [](const char* id, int32 text, int32 top, const char* action, const char* parameter) {
+        return std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+               MenuExtent(440, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+               "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{action, parameter}}) + "</BUTTON>\n";
+    };
+    return "<LISTBOX>\n<ACCESSID>MAIN_MENU_PROFILE_PROFILES_LISTBOX</ACCESSID>\n" + MenuExtent(20, 400, 400, 300) +
+           "<COLUMNS>1</COLUMNS>\n" + Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
+           button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 400, "CREATE_PROFILE_OFFLINE", "") +
+           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 460, "DELETE_PROFILE", "104250");
 }
 
 // The slot's templates, one file each: the root, its toggle button over the
@@ -951,7 +986,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::vector<SMenuWindow> windows = MainMenuWindows();
     std::map<std::string, std::string> cards;
     std::map<std::string, int32> counts;
-    const std::set<std::string> laidOut = LoadCardWindowNames();
+    std::set<std::string> laidOut = LoadCardWindowNames();
+    laidOut.insert("MAIN_MENU_PROFILE_PROFILES_LISTBOX");
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
@@ -1004,6 +1040,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
+    cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
 
     // Each card shows its page; showing it sends its page's update event.
     const std::map<std::string, const char*> updates = {
@@ -1022,7 +1059,6 @@ bool WriteMainMenu(const std::filesystem::path& root)
         {"MAIN_MENU_CARD_TITLES", "UPDATE_TITLES_DIALOG"},
         {"MAIN_MENU_CARD_USERCONTENT_GAME", "UPDATE_USERCONTENT_DIALOG"},
         {"MAIN_MENU_CARD_WEB", "UPDATE_WEB_DIALOG"},
-        {"MAIN_MENU_CARD_CHARACTER", "UPDATE_PROFILE_CHARACTER_DATA"},
     };
     std::string cardLayout = "<CARDLAYOUT>\n<ACCESSID>MAIN_MENU_CARD_LAYOUT</ACCESSID>\n" +
                              MenuExtent(kCardLeft, kCardTop, kCardWidth, kCardHeight);
@@ -1032,7 +1068,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
         cardLayout += "<LABEL>\n<ACCESSID>" + window.m_Name + "</ACCESSID>\n" +
                       "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_card.bg2</BACKGROUND>\n" +
                       MenuExtent(0, 0, kCardWidth, kCardHeight);
-        if (const auto found = updates.find(window.m_Name); found != updates.end())
+        // The character card also shows the profile list.
+        if (window.m_Name == "MAIN_MENU_CARD_CHARACTER")
+            cardLayout += Handler("OnShow", {{"UPDATE_PROFILE_CHARACTER_DATA", ""}, {"UPDATE_PROFILES_LIST", ""}});
+        else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         cardLayout += cards[window.m_Name] + "</LABEL>\n";
     }

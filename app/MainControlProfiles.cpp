@@ -1,0 +1,14 @@
+// What the main menu's profile pages ask of the main control.
+
+#include "app/MainControl.h"
+
+#include "online/AccountCredentialStore.h"
+
+CZQStringW CMainControl::SMainMenuHost::GetStoredPassword(const CZQStringW& account) const
+{
+    const CAccountCredentialStore* store = m_Control.m_AccountStore;
+    if (store == nullptr || account.IsEmpty())
+        return CZQStringW();
+    const auto found = store->Find(account);
+    return found != store->End() ? found->second : CZQStringW();
+}

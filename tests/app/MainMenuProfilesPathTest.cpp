@@ -1,0 +1,196 @@
+// The profile list of the main menu in the running program, headless under
+// the manual clock: the start card's profile button opens the character card
+// with the list; a click makes a new profile, a click on the other row makes
+// that one current, and the delete button removes the selected profile after
+// the safety question. The list, the current profile and the files follow.
+
+#include "GUIProgramPathSupport.h"
+
+#include "app/GameApp.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/Registry.h"
+#include "app/UserFolders.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndListbox.h"
+#include "menus/MainControlListeners.h"
+#include "online/OnlineServices.h"
+#include "online/ProfileFile.h"
+#include "platform/Window.h"
+
+#include "tests/platform/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kFlagMainMenu = 0x80;
+constexpr int32 kFlagStartUpScreen = 0x40;
+// The returning player's stored profile.
+constexpr int32 kStoredProfile = 1;
+
+void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
+{
+    Platform::SInputEvent event;
+    event.m_Kind = kind;
+    event.m_Button = button;
+    event.m_X = x;
+    event.m_Y = y;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+bool ClickWindow(CGUIWnd* window, CManualClock& clock)
+{
+    if (window == nullptr || !window->IsVisible(true))
+        return false;
+    const RECT r = window->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
+    Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+    Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+    clock.Advance(1000);
+    return true;
+}
+
+bool Click(const char* name, CManualClock& clock) { return ClickWindow(GetGUIElementMap().FindWnd(name), clock); }
+
+void Frames(CGameApp& app, int32 count)
+{
+    for (int32 i = 0; i < count; ++i)
+        app.RunFrame();
+}
+
+CGUIWndListbox* List()
+{
+    return dynamic_cast<CGUIWndListbox*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_PROFILES_LISTBOX"));
+}
+
+// The row of a profile id, -1 when the list has none.
+int32 RowOf(const CGUIWndListbox& list, int32 id)
+{
+    for (int32 row = 0; row < list.GetRowCount(); ++row) {
+        int32 data = -1;
+        list.GetItemData(row, data);
+        if (data == id)
+            return row;
+    }
+    return -1;
+}
+
+std::set<std::string> ProfileFiles()
+{
+    std::set<std::string> files;
+    std::error_code error;
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".profile")
+            files.insert(entry.path().filename().string());
+    return files;
+}
+
+std::string FileOf(int32 id) { return std::to_string(id) + ".profile"; }
+
+int32 ManageProfiles(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    Frames(app, 3);
+    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+        return 4;
+    CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
+    if (profiles == nullptr || profiles->GetCurrentProfileID() != kStoredProfile)
+        return 5;
+
+    // The profile button opens the character card, which lists the profile.
+    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return 10;
+    Frames(app, 3);
+    CGUIWndListbox* list = List();
+    if (list == nullptr || !list->IsVisible(true) || list->GetRowCount() != 1)
+        return 11;
+    if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
+        return 12;
+
+    // A colour slot's click chooses that colour (the second of the free ones).
+    if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON2", clock))
+        return 13;
+    Frames(app, 3);
+    if (profiles->GetCurrentProfile()->m_ColorIndex != 1 || !profiles->GetCurrentProfile()->m_Unsaved)
+        return 14;
+
+    // A new profile: current, written at once, listed and selected; the
+    // profile left is written with its colour.
+    if (!Click("MAIN_MENU_PROFILE_CREATE_BUTTON", clock))
+        return 20;
+    Frames(app, 3);
+    const int32 made = profiles->GetCurrentProfileID();
+    if (profiles->GetProfileCount() != 2 || made == kStoredProfile || made <= 0)
+        return 21;
+    if (ProfileFiles() != std::set<std::string> {FileOf(kStoredProfile), FileOf(made)})
+        return 22;
+    if (list->GetRowCount() != 2 || list->GetSelection() != RowOf(*list, made))
+        return 23;
+    if (ReadRegistryDword(*GetUserRegistryKey(), u"selectedProfile", -1) != made)
+        return 24;
+    CPlayerProfile left;
+    if (!ReadProfileFile(Platform::ToNativePath(GetProfilesFolder().GetString()) + "/" + FileOf(kStoredProfile), left) ||
+        left.m_ColorIndex != 1 || !IsProfileAuthentic(&left))
+        return 25;
+
+    // A click on the other row switches back.
+    const int32 storedRow = RowOf(*list, kStoredProfile);
+    if (storedRow < 0 || !ClickWindow(list->GetCellWindow(storedRow, 0), clock))
+        return 30;
+    Frames(app, 3);
+    if (profiles->GetCurrentProfileID() != kStoredProfile ||
+        ReadRegistryDword(*GetUserRegistryKey(), u"selectedProfile", -1) != kStoredProfile)
+        return 31;
+
+    // Delete asks first: nothing goes before the answer.
+    if (!Click("MAIN_MENU_PROFILE_DELETE_BUTTON", clock))
+        return 40;
+    Frames(app, 3);
+    auto* question = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));
+    CGUIWnd* dialog = GetGUIElementMap().FindWnd("SAFETY_CHECK_DIALOG");
+    if (dialog == nullptr || !dialog->IsVisible(true) || question == nullptr || question->GetTextGUID() != 104250)
+        return 41;
+    if (profiles->GetProfileCount() != 2 || ProfileFiles().size() != 2)
+        return 42;
+    if (!Click("SAFETY_CHECK_YES", clock))
+        return 43;
+    Frames(app, 3);
+    // The selected (current) profile went; the lowest remaining id is current.
+    if (profiles->GetProfileCount() != 1 || profiles->GetCurrentProfileID() != made)
+        return 44;
+    if (ProfileFiles() != std::set<std::string> {FileOf(made)})
+        return 45;
+    if (list->GetRowCount() != 1 || RowOf(*list, made) != 0 || list->GetSelection() != 0)
+        return 46;
+    return 0;
+}
+
+class MainMenuProfilesPathTest : public GUIProgramPathTest
+{
+};
+
+} // namespace
+
+TEST_F(MainMenuProfilesPathTest, TheProfileListCreatesSwitchesAndDeletesProfiles)
+{
+    RunInChild([](CManualClock& clock) { return ManageProfiles(clock); });
+}

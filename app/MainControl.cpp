@@ -707,7 +707,8 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, ALInitStr
         1.0f / ComputeAspectRatio(settings.m_AspectRatio, settings.m_ScreenXSize, settings.m_ScreenYSize);
     record->m_ColourDepth = settings.m_ScreenDepth;
     record->m_Windowed = (settings.m_ScreenFormat != 0 || settings.m_EnableFPPPreloading) ? 1 : 0;
-    record->m_Gamma = settings.m_Gamma;
+    // The file's gamma is outside input: the device takes 0.5 to 2.0 only.
+    record->m_Gamma = settings.m_Gamma >= 0.5f ? std::min(settings.m_Gamma, 2.0f) : 0.5f;
     record->m_Reserved = 0;
     record->m_CameraInterpolationPeriod = 100;
     record->m_ObjectLOD = settings.GetQualityValue(9);

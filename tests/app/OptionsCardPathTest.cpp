@@ -11,6 +11,8 @@
 #include "app/KeyFunctionTable.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -140,6 +142,9 @@ int32 ACapturedKeyRebindsTheFunction(CManualClock& clock)
     CKeyFunctionTable* table = g_MainControl->GetKeyFunctions();
     if (table == nullptr || table->FindKeyOfFunction("KD_ESCAPE") == nullptr)
         return 6;
+    // The bundled filter: Escape, the screenshot key and Alt+F4 are never bound.
+    if (g_GUIBalancing == nullptr || g_GUIBalancing->GetOptionsKeyFilters().size() != 3)
+        return 7;
     // A capture running: the main control hands the key to the card, which
     // (no listed function at the row in the bundled data) ends the capture
     // and binds nothing; Escape keeps its key.

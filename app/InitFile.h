@@ -96,6 +96,11 @@ public:
     // The values in use become a copy of preset level (0 to 3); level 4 keeps
     // them, and any other level changes nothing.
     void ApplyQualityPreset(int32 level);
+    // The names the options card uses for the two above.
+    int32 GetQualityLevel() const { return DetectQualityLevel(); }
+    void SetQualityLevel(int32 level) { ApplyQualityPreset(level); }
+    // The value in use of a render key; 0 for an index outside 0 to 19.
+    int32 GetCurrentRenderValue(int32 index) const { return GetQualityValue(index); }
     // The value in use at a quality index of 0 to 19 (0 outside).
     int32 GetQualityValue(int32 index) const;
     // Stores a value in use; an index outside 0 to 19 changes nothing.

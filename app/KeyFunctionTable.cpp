@@ -5,10 +5,12 @@
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
+#include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
 #include "gui/input/DIEngine.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -180,7 +182,21 @@ bool CKeyFunctionTable::LoadKeyMap(const char* fileName, int32 layout)
             continue;
         CZQString name = line.Left(equals);
         name.Trim();
-        AddFromText(name, layout, line.Mid(equals + 1));
+        if (name.IsEmpty())
+            continue;
+        const CZQString keyText = line.Mid(equals + 1);
+        CKeyDef key;
+        bool readable = CKeyDef::ParseKeyText(keyText, key) && key.GetKeyCount() > 0;
+        // A word that names no key reads as code 0.
+        for (int32 i = 0; readable && i < key.GetKeyCount(); ++i)
+            readable = key.GetKey(i) != 0;
+        if (!readable) {
+            const std::string message = std::string("key map: no key in \"") + keyText.GetString() + "\" for " +
+                                        name.GetString();
+            CLogger::GetInstance()->Log("App", "KeyFunctionTable", "LoadKeyMap", message.c_str());
+            continue;
+        }
+        AddFromText(name, layout, keyText);
     }
     file.Close();
     return true;

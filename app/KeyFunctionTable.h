@@ -78,7 +78,9 @@ public:
     const CKeyFunction* FindByName(const char* name) const;
     // A program key function from its key text.
     void AddFromText(const char* name, int32 layout, const char* keyText);
-    // "NAME=KEY" lines into the layout; false when the file does not open.
+    // "NAME=KEY" lines into the layout; a line without a name or with a key
+    // text that names no key is skipped (logged). False when the file does
+    // not open.
     bool LoadKeyMap(const char* fileName, int32 layout);
 
     // 0 to 4, null otherwise.
@@ -88,6 +90,16 @@ public:
     const CKeyLayout* GetActiveLayout() const;
     int32 GetActiveLayoutIndex() const { return m_ActiveLayout; }
     void SetActiveLayoutIndex(int32 index) { m_ActiveLayout = index; }
+
+    // The key table the options card edits is layout 0: the binding of a
+    // function, the binding a key belongs to (null for none), and a new pair
+    // that first drops the function's old key and the key's old function.
+    const CKeyFunction* FindKeyOfFunction(const char* name) const { return m_Layouts[0].FindByName(name); }
+    const CKeyFunction* FindFunctionOfKey(const CKeyDef& key) const { return m_Layouts[0].FindByKey(key); }
+    void SetKeyBinding(const CKeyFunction& binding) { m_Layouts[0].SetKeyFunction(binding); }
+    // TODO: only layout 0 is filled (from the default key map); the other
+    // four layouts and switching between them belong to the key functions
+    // and layouts of the main control, which are not built yet.
 
     // The keys of a program key function in layout 0.
     bool GetActionKeyDef(const char* name, CKeyDef& key) const;

@@ -254,9 +254,9 @@ bool CMainControl::HandleKeyFunction(const CKeyDef* keyDefinition)
     // 1. A loading level swallows every key.
     if (m_Flags & kFlagLevelLoading)
         return true;
-    // 2. A modal dialog of the main menu.
-    if (m_MainMenuListener != nullptr && m_MainMenuListener->m_DialogIndex >= 0) {
-        m_MainMenuListener->HandleKey(key);
+    // 2. The options card captures a key for a key function.
+    if (m_MainMenuListener != nullptr && m_MainMenuListener->IsKeyCaptureActive()) {
+        m_MainMenuListener->OnKeyCaptured(key);
         return true;
     }
     // 3. Paused by the player, or in a cutscene: only a few keys pass.
@@ -636,6 +636,11 @@ void CMainControl::InitUserInterface()
     m_ChangePasswordListener = Create<CMainMenuChangePasswordDlgListener>("ChangePasswordListener");
     m_ChangeNameListener = Create<CMainMenuProfileChangeNameListener>("ChangeNameListener");
     m_ApplyGraphicsPopup = Create<CPopupApplyGraphicsSettings>("ApplyGraphicsPopup");
+    if (m_ApplyGraphicsPopup != nullptr) {
+        m_ApplyGraphicsPopup->SetMainMenu(m_MainMenuListener);
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->RegisterListener(m_ApplyGraphicsPopup);
+    }
     m_SafetyCheckListener = Create<CSafetyCheckDialogListener>("SafetyCheckListener");
     if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_SafetyCheckListener != nullptr)
         core->RegisterListener(m_SafetyCheckListener);
@@ -702,7 +707,8 @@ bool CMainControl::FillRenderStartParameters(CALImplementation* layer, ALInitStr
         1.0f / ComputeAspectRatio(settings.m_AspectRatio, settings.m_ScreenXSize, settings.m_ScreenYSize);
     record->m_ColourDepth = settings.m_ScreenDepth;
     record->m_Windowed = (settings.m_ScreenFormat != 0 || settings.m_EnableFPPPreloading) ? 1 : 0;
-    record->m_Gamma = settings.m_Gamma;
+    // The file's gamma is outside input: the device takes 0.5 to 2.0 only.
+    record->m_Gamma = settings.m_Gamma >= 0.5f ? std::min(settings.m_Gamma, 2.0f) : 0.5f;
     record->m_Reserved = 0;
     record->m_CameraInterpolationPeriod = 100;
     record->m_ObjectLOD = settings.GetQualityValue(9);
@@ -770,6 +776,8 @@ void CMainControl::ShutDown()
     Release("LoadingScreenListener", m_LoadingScreenListener);
     Release("SaveMessageListener", m_SaveMessageListener);
     Release("SystemMessagesListener", m_SystemMessagesListener);
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_ApplyGraphicsPopup != nullptr)
+        core->UnregisterListener(m_ApplyGraphicsPopup);
     Release("ApplyGraphicsPopup", m_ApplyGraphicsPopup);
     DeleteGameGUIManager();
     if (g_ToolTipManager != nullptr) {

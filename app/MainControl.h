@@ -414,7 +414,10 @@ public:
     // plain file name.
     bool WriteMemoryInfo(const CZQStringW& name);
     void RequestDisplayChange(bool windowed, int32 width, int32 height);
-    void ApplyDisplayChange();
+    void ApplyDisplayChange() { ApplyScreenSettings(); }
+    // Carries out the pending screen change: the settings, the window, the
+    // render device and the cursor confinement. Nothing while none is pending.
+    void ApplyScreenSettings();
     // XORs each character with the key's, keeping characters equal to it.
     static WCHAR* strcrypt2(WCHAR* text, const WCHAR* key);
     static CZQString GetVersionText();
@@ -431,9 +434,10 @@ public:
     // --- Services -----------------------------------------------------------------
 
     // The key map into layout 0 and the console bindings.
-    void LoadKeyBindings();
-    // The default bindings again, after a profile change or a reset of the keys.
-    void ResetKeyBindings() { LoadKeyBindings(); }
+    void LoadKeyBindings() { ResetKeyBindings(); }
+    // The key table emptied and filled from the default key map, then the
+    // console's bindings reloaded.
+    void ResetKeyBindings();
     CKeyFunctionTable* GetKeyFunctions() const { return m_KeyFunctions; }
     // Starts the screenshot countdown; false with popup 124313 without 10 MiB.
     bool RequestScreenshot();
@@ -634,7 +638,13 @@ public:
         void ShowPopupInfo(int32 textId) override { m_Control.ShowPopupInfo(textId); }
         void RequestGameShutdown() override { m_Control.RequestGameEnd(); }
         CZQStringW GetStoredPassword(const CZQStringW& account) const override;
+        void ApplyScreenSettings(int32 width, int32 height, bool windowed, int32 depth, bool restoreWindow) override;
         void ResetKeyBindings() override { m_Control.ResetKeyBindings(); }
+        void GetDisplayModes(std::vector<SMainMenuDisplayMode>& modes) const override;
+        void GetRenderCapabilities(int32 (&capabilities)[kRenderCapabilityCount]) const override;
+        void GetMultisampleModeNames(std::vector<std::string>& names) const override;
+        void SetGamma(float gamma) override;
+        void SetRenderSettings(const RenderSettingsRecord& record) override;
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

@@ -362,30 +362,6 @@ void CMainControl::RequestDisplayChange(bool windowed, int32 width, int32 height
     m_DisplayChangePending = 1;
 }
 
-void CMainControl::ApplyDisplayChange()
-{
-    if (m_DisplayChangePending) {
-        m_DisplayChangePending = 0;
-        if (g_InitFile != nullptr) {
-            if (m_PendingWidth == 0)
-                m_PendingWidth = g_InitFile->m_ScreenXSize;
-            if (m_PendingHeight == 0)
-                m_PendingHeight = g_InitFile->m_ScreenYSize;
-            if (m_PendingDepth == 0)
-                m_PendingDepth = g_InitFile->m_ScreenDepth;
-            g_InitFile->m_ScreenFormat = m_PendingWindowed;
-            g_InitFile->m_ScreenXSize = m_PendingWidth;
-            g_InitFile->m_ScreenYSize = m_PendingHeight;
-        }
-        if (m_PendingPlacement && m_MainFrame != nullptr)
-            m_MainFrame->ResizeToSettings();
-        // TODO: least form: the assertion display mode, the render device's
-        // switch to the new mode (through the game-to-render layer) and the
-        // mouse pointer's hardware mode (GUI input) are missing; the change is
-        // recorded in the settings and the window only.
-    }
-}
-
 // --- Version texts ---------------------------------------------------------------------------------
 
 WCHAR* CMainControl::strcrypt2(WCHAR* text, const WCHAR* key)
@@ -547,7 +523,7 @@ bool IsEasterWeekend(int32 yearSince1900, int32 month, int32 day)
 
 // --- Key bindings and console -----------------------------------------------------------------------
 
-void CMainControl::LoadKeyBindings()
+void CMainControl::ResetKeyBindings()
 {
     if (m_KeyFunctions != nullptr) {
         m_KeyFunctions->Clear(kAllLayouts);

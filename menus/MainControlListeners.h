@@ -23,6 +23,7 @@
 #include "menus/hud/SaveDialog.h"
 #include "menus/SystemMessages.h"
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/PopupApplyGraphicsSettings.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
@@ -44,10 +45,6 @@ class CMainMenuChangePasswordDlgListener
 };
 
 class CMainMenuProfileChangeNameListener
-{
-};
-
-class CPopupApplyGraphicsSettings
 {
 };
 

@@ -91,13 +91,6 @@ int32 CMainMenuListener::GetSelectedCampaignDifficulty()
     return 0;
 }
 
-void CMainMenuListener::ApplyRenderSettings()
-{
-    // TODO: the configured render settings and screen mode go to the
-    // renderer (issue "The options card"); until that page edits them the
-    // renderer keeps the ones it started with.
-}
-
 bool CMainMenuListener::IsCurrentProfileReady() const
 {
     if (m_Profiles == nullptr)

@@ -5,6 +5,17 @@
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
+#include "render/core/RenderSettingsRecord.h"
+
+#include <string>
+#include <vector>
+
+// A display mode of the render device.
+struct SMainMenuDisplayMode {
+    int32 m_Width = 0;
+    int32 m_Height = 0;
+    int32 m_RefreshRate = 0;
+};
 
 class CMainMenuHost
 {
@@ -29,6 +40,24 @@ public:
     // The password the credential store holds for an online account this
     // run; empty when it has none.
     virtual CZQStringW GetStoredPassword(const CZQStringW& /*account*/) const { return CZQStringW(); }
-    // The default key bindings again.
+    // The pending screen change filled and carried out at once.
+    virtual void ApplyScreenSettings(int32 /*width*/, int32 /*height*/, bool /*windowed*/, int32 /*depth*/,
+                                     bool /*restoreWindow*/)
+    {
+    }
+    // The default key map and the console's bindings reloaded.
     virtual void ResetKeyBindings() {}
+    // What the render layer offers and takes. Without one: no modes, no
+    // names, every capability 0 (not supported), and nothing is handed on.
+    static constexpr int32 kRenderCapabilityCount = 22;
+    virtual void GetDisplayModes(std::vector<SMainMenuDisplayMode>& modes) const { modes.clear(); }
+    virtual void GetRenderCapabilities(int32 (&capabilities)[kRenderCapabilityCount]) const
+    {
+        for (int32& each : capabilities)
+            each = 0;
+    }
+    virtual void GetMultisampleModeNames(std::vector<std::string>& names) const { names.clear(); }
+    virtual void SetGamma(float /*gamma*/) {}
+    // The record and the layer's changed flag; the renderer takes it at its next frame.
+    virtual void SetRenderSettings(const RenderSettingsRecord& /*record*/) {}
 };

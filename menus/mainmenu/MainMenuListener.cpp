@@ -49,9 +49,7 @@ CMainMenuListener::CMainMenuListener()
 {
     m_CardHistory.emplace_back(kStartCard);
     SetCharacterAudioState(-1, 1);
-    // TODO: the sound-driver text table (issue "The options card") and the
-    // character audio state (issue "Game set-up pages of the main menu") are
-    // set here once their pages exist.
+    FillSoundDriverTexts();
 }
 
 CMainMenuListener::~CMainMenuListener()
@@ -468,7 +466,6 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // complete. TODO: each is filled by the issue of its page:
 // - owner PROFILES: issue "Player profiles and their online copies" (its
 //   first-start card, owner PROFILE_PAGE, is built in MainMenuProfiles.cpp);
-// - owner OPTIONS: issue "The options card";
 // - owner SETUP: issue "Game set-up pages of the main menu";
 // - owner CARDS: the main menu's remaining cards (credits, web links, user
 //   content; no issue is filed for them yet).
@@ -477,7 +474,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_FRAME(handler, kinds)
 #define QUOR_MM_LEAST_PROFILE_PAGE(handler, kinds)
 #define QUOR_MM_LEAST_PROFILES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
-#define QUOR_MM_LEAST_OPTIONS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
+#define QUOR_MM_LEAST_OPTIONS(handler, kinds)
 #define QUOR_MM_LEAST_SETUP(handler, kinds)
 #define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST(number, name, kinds, handler, owner) QUOR_MM_LEAST_##owner(handler, kinds)

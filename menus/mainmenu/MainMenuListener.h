@@ -22,9 +22,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPlayerProfiles;
+struct CPlayerProfile;
 
 // A colour of an unchosen colour slot: each channel 0.8 x + 51 (truncated),
 // the alpha kept.
@@ -153,14 +155,38 @@ public:
     static constexpr int32 kMaxSaveNameLength = 100;
     // Whether a typed name may become a savegame's file name in the folder.
     static bool IsAcceptableSaveName(const CZQStringW& name);
-    // The key capture of the options card: while a capture runs (its index,
-    // -1 none) every key goes to it.
-    // TODO: least form (issue "The options card"): nothing starts a capture;
-    // the keys it is given are kept.
-    void CancelKeyCapture() { m_DialogIndex = -1; }
-    void HandleKey(const CKeyDef& key) { m_DialogKeys.push_back(key); }
+    // --- Options card (MainMenuOptions*.cpp) ---------------------------------------------
+    using SDisplayMode = SMainMenuDisplayMode;
+    static constexpr int32 kRenderValueCount = 20;
+    void UpdateOptionsPages();
+    void BuildCommonOptionsPage();
+    void BuildGraphicsOptionsPage();
+    void BuildSoundOptionsPage();
+    void BuildInterfaceOptionsPage();
+    // The screen change of the settings' mode, carried out at once.
+    void RequestCommonScreenChange();
+    void SetGraphicsOption(const CZQString& name, int32 value);
+    // The popup's confirmation: the working copy becomes the settings.
+    void ApplyGraphicsSettings();
+    CZQStringW GetSoundDriverDisplayName(const CZQString& name) const;
+    // Whether the current profile holds the achievement that unlocks it.
+    bool IsSilverShipUnlocked() const;
+    bool IsGoldenShipUnlocked() const;
+    // The key capture: while a row is captured (0 or more) every key goes to it.
+    void FillKeyOptions();
+    void CancelKeyCapture();
+    void OnKeyCaptured(const CKeyDef& key);
+    bool IsKeyCaptureActive() const { return m_DialogIndex >= 0; }
+    void HandleKey(const CKeyDef& key) { OnKeyCaptured(key); }
+    // The captured row, -1 none.
     int32 m_DialogIndex = -1;
-    std::vector<CKeyDef> m_DialogKeys;
+    static constexpr int32 kSoundDriverTextCount = 12;
+    // The sound back end's driver names and their texts, in its list's order.
+    static const std::pair<const char*, int32> kSoundDriverTextTable[kSoundDriverTextCount];
+    const std::vector<SDisplayMode>& GetOfferedDisplayModes() const { return m_DisplayModes; }
+    const std::vector<int32>& GetGraphicsWorkingCopy() const { return m_GraphicsWorkingCopy; }
+    int32 GetGraphicsWorkingVSync() const { return m_GraphicsWorkingVSync; }
+    bool IsGraphicsPageOpen() const { return m_GraphicsPageOpen; }
 
     // --- The last game's settings file ----------------------------------------------------
     // The per-user configuration folder, set by the main control; without
@@ -215,6 +241,12 @@ public:
     GUISlotList<CUsercontentSlot> m_UsercontentSlots{"USERCONTENT_LAYOUT"};
 
 private:
+    void FillSoundDriverTexts();
+    // -1 the master volume's slider, 0 to 5 a group's; null otherwise.
+    CGUIWndSlider* GetVolumeSlider(int32 group);
+    CPlayerProfile* GetCurrentOptionsProfile() const;
+    // An interface choice into the current profile, then the page rebuilt.
+    int32 SetInterfaceOption(int32 key, int32 value);
     void ShowWindow(CGUIWnd* window, bool show);
     void ShowTopCard();
 
@@ -246,6 +278,12 @@ private:
     int32 m_SelectedSavegame = -1;
     // Driver name to text GUID, filled by the sound options.
     std::map<std::string, int32> m_SoundDriverTexts;
+    std::vector<SDisplayMode> m_DisplayModes;
+    // The graphics page edits this copy of the render values; only the
+    // popup's confirmation moves it into the settings.
+    std::vector<int32> m_GraphicsWorkingCopy = std::vector<int32>(kRenderValueCount, 0);
+    int32 m_GraphicsWorkingVSync = 0;
+    bool m_GraphicsPageOpen = false;
     int32 m_InitCount = 0;
     // Game set-up pages: -1 until a slot is chosen; the campaign's open
     // missions; the narrator's last line; the portrait speech's state and

@@ -93,8 +93,13 @@ TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
     ASSERT_NE(m_Control->m_KeyFilter, nullptr);
     const SCase cases[] = {
         {"loading", [](CMainControl& c) { c.m_Flags |= 0x8; }, [](CMainControl& c) { c.m_Flags &= ~0x8; }},
-        {"modal dialog", [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = 0; },
-         [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = -1; }},
+        // The key went to the capture, which a row without a listed
+        // function does not keep.
+        {"key capture", [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = 0; },
+         [](CMainControl& c) {
+             EXPECT_EQ(c.m_MainMenuListener->m_DialogIndex, -1);
+             c.m_MainMenuListener->m_DialogIndex = -1;
+         }},
         {"key filter",
          [](CMainControl& c) {
              c.m_KeyFilter->m_Keys = {Key(kKeyA).GetKey(0)};
@@ -109,7 +114,6 @@ TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
         EXPECT_FALSE(Paused());
         c.m_Reset(*m_Control);
     }
-    EXPECT_EQ(m_Control->m_MainMenuListener->m_DialogKeys.size(), 1u);
     // The key filter lets its own keys on.
     m_Control->m_KeyFilter->m_Keys = {Key(kKeyP).GetKey(0)};
     m_Control->m_KeyFilter->m_Active = 1;

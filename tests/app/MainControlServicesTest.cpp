@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -429,4 +430,22 @@ TEST_F(TriggerKeyLockTest, KeysFromTheWindowThreadMeetTheTriggerStepsUnderTheLoc
     m_Control->m_GameRunning = 0;
     const CKeyDef key(std::vector<uint32> {kClaimed});
     EXPECT_FALSE(m_Control->HandleKeyFunction(&key));
+}
+
+// The settings file's gamma is clamped to the device's range before the
+// render start record takes it.
+TEST_F(MainControlServicesTest, StartRecordTakesTheGammaClampedToItsRange)
+{
+    CInitFile settings;
+    settings.SetDefaults();
+    CInitFile* old = g_InitFile;
+    g_InitFile = &settings;
+    for (const auto& [file, taken] : std::vector<std::pair<float, float>> {
+             {1.0f, 1.0f}, {0.1f, 0.5f}, {7.0f, 2.0f}, {2.0f, 2.0f}, {0.5f, 0.5f}, {std::nanf(""), 0.5f}}) {
+        settings.m_Gamma = file;
+        ALInitStruct record;
+        ASSERT_TRUE(m_Control->FillRenderStartParameters(nullptr, &record));
+        EXPECT_FLOAT_EQ(record.m_Gamma, taken) << file;
+    }
+    g_InitFile = old;
 }

@@ -93,8 +93,13 @@ void main()
 {
     float4 world = mul(cMtxWorld, float4(inPosition, 1.0));
     vDepth = ShadowDepth(world);
+#ifdef MODEL_TECHNIQUE_COLOURS
+    // The technique's colour where the camera sees the caster.
+    float4 clip = mul(cMtxViewProj, world);
+#else
     float4 clip = mul(cMtxShadowVP0, world);
     clip.z = vDepth * clip.w;
+#endif
     gl_Position = ApplyTexelOffset(clip);
 }
 }

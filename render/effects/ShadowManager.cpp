@@ -40,8 +40,6 @@ constexpr int32 kFormatA32B32G32R32F = 15;
 constexpr int32 kFormatNull = 16;
 constexpr int32 kFormatNullMap = 17;
 constexpr int32 kFormatD24S8 = 2;
-// The tenth front makes a depth-only target (with its shader view) for this flag.
-constexpr uint32 kDepthOnlyTarget10 = 2;
 constexpr int32 kDeviceDirect3D10 = 3;
 constexpr int32 kQuadStride = 20;
 
@@ -121,8 +119,11 @@ int32 CShadowManager::Init()
             // The depth surface is the map; the colour target is there for
             // the devices that need one bound.
             description.ColourFormat = s.m_ColourlessTarget ? kFormatNull : kFormatNullMap;
+            // On the tenth front a target of depth alone disturbs the frame's
+            // swap chain: the map there is a float colour target beside its
+            // depth, which the casters write alike.
             if (deviceType == kDeviceDirect3D10)
-                description.Flags = kDepthOnlyTarget10;
+                description.ColourFormat = kFormat32F;
             break;
         default:
             description.ColourFormat = kFormat32F;

@@ -9,6 +9,7 @@
 #include "render/effects/LightManager.h"
 #include "render/effects/ShadowManager.h"
 #include "render/resources/Constant.h"
+#include "tests/render/BackBufferRGB.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
 #include <algorithm>
@@ -90,7 +91,10 @@ protected:
     {
         WriteText("configs/" + name + ".cfg", ModelConfigText("models/flat_lod0.model", {"wood"}));
         CRootConfig* root = Root("configs/" + name + ".cfg");
-        EXPECT_TRUE(Settle(root));
+        // Frames until the model is loaded, read back on either front.
+        for (int32 i = 0; i < 20; ++i)
+            RunFrame({{root, RENDERENGINE::SStateRecord {}}});
+        EXPECT_TRUE(root && root->IsValid() && (root->m_StateBits & 1));
         return root;
     }
     void TearDown() override
@@ -102,7 +106,50 @@ protected:
         ModelScreenFixture::TearDown();
     }
 
+    // A square's shadow on the ground square below it, against the same
+    // frame with shadows off.
+    void ExpectTheShadowDarkensTheGround()
+    {
+        Write("models/flat_lod0.model", FlatSquareModel());
+        CRootConfig* ground = SquareRoot("ground");
+        CRootConfig* caster = SquareRoot("caster");
+        ASSERT_TRUE(ground && caster);
+        // The sun from above, leaning towards +x: a caster at height 2 throws
+        // its shadow one unit along +x.
+        AddSun(0.5f, -1.0f, 0.0f);
+        LookDown(0.0f, 0.0f, 10.0f);
+        const auto frame = [&]() {
+            RunFrame({{ground, At(0.0f, 0.0f, 0.0f, 4.0f, kMainPass, 0)},
+                      {caster, At(-1.0f, 2.0f, 0.0f, 0.5f, kMainPass | kCastsShadows, kAllCascades)}});
+            return ReadBackBufferRGB(m_Engine->m_pDevice);
+        };
+        const std::vector<uint8> lit = frame();
+        // The caster covers the screen left of the centre; the ground at the
+        // centre is in its shadow.
+        SetShadowQuality(1);
+        ASSERT_TRUE(Shadows()->IsEnabled());
+        std::vector<uint8> shaded;
+        for (int32 i = 0; i < 3; ++i)
+            shaded = frame();
+        EXPECT_FALSE(Shadows()->GetCascades().empty());
+        ASSERT_EQ(lit.size(), 64u * 64u * 3u);
+        ASSERT_EQ(shaded.size(), lit.size());
+        const auto red = [](const std::vector<uint8>& rgb, int32 x, int32 y) {
+            return int32(rgb[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 3]);
+        };
+        EXPECT_LT(red(shaded, 32, 32) + 20, red(lit, 32, 32)) << "the shadowed ground is darker";
+        // Far right of the shadow the ground keeps its light.
+        EXPECT_NEAR(red(shaded, 58, 32), red(lit, 58, 32), 6);
+    }
+
     CLight* m_Sun = nullptr;
+};
+
+// The same on the tenth version's front.
+class ShadowManager10Test : public ShadowManagerTest
+{
+protected:
+    ShadowManager10Test() { m_DeviceType = 3; }
 };
 
 } // namespace
@@ -202,31 +249,10 @@ TEST_F(ShadowManagerTest, TheFrameAddsOnePassPerCascadeAndARefusedPassLeavesTheV
 
 TEST_F(ShadowManagerTest, TheGroundInTheSquaresShadowReadsDarkerThanWithShadowsOff)
 {
-    Write("models/flat_lod0.model", FlatSquareModel());
-    CRootConfig* ground = SquareRoot("ground");
-    CRootConfig* caster = SquareRoot("caster");
-    ASSERT_TRUE(ground && caster);
-    // The sun from above, leaning towards +x: a caster at height 2 throws
-    // its shadow one unit along +x.
-    AddSun(0.5f, -1.0f, 0.0f);
-    LookDown(0.0f, 0.0f, 10.0f);
-    const auto frame = [&]() {
-        return Frame({{ground, At(0.0f, 0.0f, 0.0f, 4.0f, kMainPass, 0)},
-                      {caster, At(-1.0f, 2.0f, 0.0f, 0.5f, kMainPass | kCastsShadows, kAllCascades)}});
-    };
-    const std::vector<uint8> lit = frame();
-    // The caster covers the screen left of the centre; the ground at the
-    // centre is in its shadow.
-    SetShadowQuality(1);
-    ASSERT_TRUE(Shadows()->IsEnabled());
-    std::vector<uint8> shaded;
-    for (int32 i = 0; i < 3; ++i)
-        shaded = frame();
-    EXPECT_FALSE(Shadows()->GetCascades().empty());
-    const uint8* before = Pixel(lit, 32, 32);
-    const uint8* after = Pixel(shaded, 32, 32);
-    EXPECT_LT(int32(after[2]) + 20, int32(before[2])) << "the shadowed ground is darker";
-    // Far right of the shadow the ground keeps its light.
-    const uint8* open = Pixel(shaded, 58, 32);
-    EXPECT_NEAR(int32(open[2]), int32(Pixel(lit, 58, 32)[2]), 6);
+    ExpectTheShadowDarkensTheGround();
+}
+
+TEST_F(ShadowManager10Test, TheGroundInTheSquaresShadowReadsDarkerOnTheTenthFront)
+{
+    ExpectTheShadowDarkensTheGround();
 }

@@ -2992,9 +2992,10 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     const float up[3] = {0.0f, 0.0f, 1.0f};
     HoldTheWind(layer);
     // The trees are the subject: the sea and the streets, whose lit greys
-    // the two versions round a unit apart, are left out of these frames.
+    // the two versions round a unit apart, are left out of these frames, and
+    // so are the shadows (their passes draw the trees once more each).
     auto frame = [&] {
-        layer.SetRenderSkipBits(0x2);
+        layer.SetRenderSkipBits(0x2 | 0x8);
         CRenderer*& streets = engine->m_Renderers[RENDERER_STREET];
         CRenderer* kept = streets;
         streets = nullptr;

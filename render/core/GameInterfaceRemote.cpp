@@ -373,8 +373,8 @@ void CGameInterface::AnswerStateQuery(int32 clientId, int32 opcode)
         break;
     case RC_SET_SHADOW_SETTINGS:
         if (auto* shadows = Manager<CShadowManager>(m_Engine, MANAGER_SHADOW)) {
-            values = shadows->m_Settings;
-            length = sizeof(shadows->m_Settings);
+            values = &shadows->m_ShadowSettings;
+            length = sizeof(shadows->m_ShadowSettings);
         }
         break;
     case RC_SET_FORCE_PARAMETERS:

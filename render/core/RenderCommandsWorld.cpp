@@ -922,7 +922,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         break;
     case RC_SET_SHADOW_SETTINGS:
         if (CShadowManager* shadows = EngineManager<CShadowManager>(m_Engine, MANAGER_SHADOW))
-            shadows->SetSettings(arguments[0].m_Data);
+            shadows->SetShadowSettings(arguments[0].m_Data);
         break;
     case RC_SET_FORCE_PARAMETERS:
         if (CForceManager* forces = EngineManager<CForceManager>(m_Engine, MANAGER_FORCE))

@@ -2695,9 +2695,11 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     const float target[3] = {bounds.m_Centre[0], bounds.m_Centre[1], bounds.m_Centre[2]};
     const float eye[3] = {target[0], target[1] + kHeight, target[2]};
     // The models are the subject: the sea, which would cover the frame's
-    // clear corners, is left out of these frames.
+    // clear corners, is left out of these frames, and so are the shadows,
+    // whose maps (a depth texture on the ninth version, a float target on
+    // the tenth) round a shadow's edge apart.
     for (int32 frame = 0; frame < 4; ++frame) {
-        layer.SetRenderSkipBits(0x2);
+        layer.SetRenderSkipBits(0x2 | 0x8);
         camera->SetUpEyeAndTarget(up, 0.0f, eye, target, 0);
         camera->CommitCamera();
         app.RunFrame();
@@ -2992,9 +2994,10 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     const float up[3] = {0.0f, 0.0f, 1.0f};
     HoldTheWind(layer);
     // The trees are the subject: the sea and the streets, whose lit greys
-    // the two versions round a unit apart, are left out of these frames.
+    // the two versions round a unit apart, are left out of these frames, and
+    // so are the shadows (their passes draw the trees once more each).
     auto frame = [&] {
-        layer.SetRenderSkipBits(0x2);
+        layer.SetRenderSkipBits(0x2 | 0x8);
         CRenderer*& streets = engine->m_Renderers[RENDERER_STREET];
         CRenderer* kept = streets;
         streets = nullptr;

@@ -251,7 +251,7 @@ TEST(ObjectTableTest, ADrawnObjectAsksForTheCascadesOfItsBoundingSphere)
         uint32 after;
     } cases[] = {
         {0, 0x80, 0x2008}, // shadow mode 0: the first cascade alone
-        {1, 0x80, 0x1E008}, // cascades not known yet: kept
+        {1, 0x80, 0x6008},  // two cascades: a sphere on the (unset) split plane reaches both
         {0, 0x00, 0x1E008}, // not a caster: untouched
     };
     for (const auto& c : cases) {

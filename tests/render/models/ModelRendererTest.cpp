@@ -174,8 +174,10 @@ void ModelRendererTest::TechniqueTable()
         CShadowFlags::Set(m_Engine.get(), c.shadowFlags);
         m_Engine->m_RenderSwitches[1] = c.option;
         m_PassBits = c.passBits;
-        // Two frames: the highlight fades in over the first.
+        // Two frames: the highlight fades in over the first. The flag word
+        // lives for one frame: the shadow manager clears it at the end.
         Frame(c.root, State(c.renderFlags, c.colour, c.passFlags));
+        CShadowFlags::Set(m_Engine.get(), c.shadowFlags);
         const uint8* centre = Centre(Frame(c.root, State(c.renderFlags, c.colour, c.passFlags)));
         EXPECT_TRUE(IsTechnique(centre, c.technique))
             << c.name << ": " << int(centre[2]) << " " << int(centre[1]) << " " << int(centre[0]);

@@ -3,6 +3,7 @@
 // turned to the camera. The 15 techniques, the instance sources and the
 // test colours are those of instancing_vegetation.fx.
 #include "shared.fxh"
+#include "shadow.fxh"
 
 #ifndef SPT_SW_INSTANCING_COUNT
 #define SPT_SW_INSTANCING_COUNT 2
@@ -77,7 +78,13 @@ void main()
     float3 right = mul(cMtxViewInv, float4(1.0, 0.0, 0.0, 0.0)).xyz;
     float3 up = mul(cMtxViewInv, float4(0.0, 1.0, 0.0, 0.0)).xyz;
     float4 corner = float4(centre.xyz + (right * inCorner.x + up * inCorner.y) * size, 1.0);
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, corner);
+    clip.z = dot(corner, cVecShadowVPD) * clip.w;
+#else
     float4 clip = mul(cMtxViewProj, corner);
+#endif
     vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb), tint.a) * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(clip);
@@ -130,7 +137,13 @@ void main()
     float3 right = mul(cMtxViewInv, float4(1.0, 0.0, 0.0, 0.0)).xyz;
     float3 up = mul(cMtxViewInv, float4(0.0, 1.0, 0.0, 0.0)).xyz;
     float4 corner = float4(centre.xyz + (right * inCorner.x + up * inCorner.y) * size, 1.0);
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, corner);
+    clip.z = dot(corner, cVecShadowVPD) * clip.w;
+#else
     float4 clip = mul(cMtxViewProj, corner);
+#endif
     vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb), tint.a) * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(clip);
@@ -186,7 +199,13 @@ void main()
     float3 right = mul(cMtxViewInv, float4(1.0, 0.0, 0.0, 0.0)).xyz;
     float3 up = mul(cMtxViewInv, float4(0.0, 1.0, 0.0, 0.0)).xyz;
     float4 corner = float4(centre.xyz + (right * inCorner.x + up * inCorner.y) * size, 1.0);
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, corner);
+    clip.z = dot(corner, cVecShadowVPD) * clip.w;
+#else
     float4 clip = mul(cMtxViewProj, corner);
+#endif
     vColor = float4(tint.rgb * (cLgtAmbient.rgb + cLgtDiffuse.rgb), tint.a) * cMatDiffuse;
     vUV = inUV;
     gl_Position = ApplyTexelOffset(clip);
@@ -210,6 +229,10 @@ void main()
     if (colour.a < 0.5)
         discard;
     outColor = colour;
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // The shadow map holds the caster's depth.
+    outColor = float4(gl_FragCoord.z, gl_FragCoord.z, gl_FragCoord.z, 1.0);
+#endif
 #endif
 }
 }

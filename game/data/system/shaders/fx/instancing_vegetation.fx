@@ -1,13 +1,15 @@
 // Instanced vegetation: mesh 0 of a model in "p3n3g3b3c4t2", many
 // instances a draw, swaying in the wind rotation by height. One vertex and
 // one pixel block serve the 15 techniques: t % 3 is the path (0 general
-// opaque, 1 batched, 2 general blended), t / 3 the pass or shadow offset.
+// opaque, 1 batched, 2 general blended), t / 3 the pass or shadow offset;
+// 3 to 5 draw the casters into a shadow cascade.
 // The renderer's defines choose where the instance comes from:
 // INSTANCING_CONST the constant array (the slot from the copy index or the
 // index stream, or the instance id with INSTANCING_INDEX), INSTANCING_HW
 // the instance stream, INSTANCING_NONE only the general path. With
 // MODEL_TECHNIQUE_COLOURS every technique t writes (16 t + 8, 128, 64).
 #include "shared.fxh"
+#include "shadow.fxh"
 
 #ifndef SPT_SW_INSTANCING_COUNT
 #define SPT_SW_INSTANCING_COUNT 2
@@ -88,7 +90,14 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, world);
+    clip.z = dot(world, cVecShadowVPD) * clip.w;
+    gl_Position = ApplyTexelOffset(clip);
+#else
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
+#endif
 }
 }
 #else
@@ -145,7 +154,14 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, world);
+    clip.z = dot(world, cVecShadowVPD) * clip.w;
+    gl_Position = ApplyTexelOffset(clip);
+#else
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
+#endif
 }
 }
 #endif
@@ -205,7 +221,14 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // A shadow cascade: its view-projection, the depth from the depth vector.
+    float4 clip = mul(cMtxShadowVP0, world);
+    clip.z = dot(world, cVecShadowVPD) * clip.w;
+    gl_Position = ApplyTexelOffset(clip);
+#else
     gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
+#endif
 }
 }
 #endif
@@ -229,6 +252,10 @@ void main()
     colour *= tex2D(sDiffuse, vUV);
 #endif
     outColor = colour;
+#if TECHNIQUE >= 3 && TECHNIQUE <= 5
+    // The shadow map holds the caster's depth.
+    outColor = float4(gl_FragCoord.z, gl_FragCoord.z, gl_FragCoord.z, colour.a);
+#endif
 #endif
 }
 }

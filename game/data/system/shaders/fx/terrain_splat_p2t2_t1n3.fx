@@ -7,14 +7,16 @@
 //
 // Techniques 0 to 7 are the splat drawing's: 0 the base layer, 1 a further
 // layer weighted by its coverage (cTexture2), 5 the reflection's base layer,
-// 7 the water caustics (cTexture6) added; 2, 3, 4 (shadow receiving) and 6
-// draw the base layer until the shadow maps reach the terrain. The ground
-// texture is cTexture3.
+// 7 the water caustics (cTexture6) added; 2, 3, 4 (shadow receiving, one,
+// two or four cascades) darken the drawn ground where the sun's shadow map
+// has a caster above it; 6 draws the base layer. The ground texture is
+// cTexture3.
 //
 // Technique 8 draws the level chunks under the water as flat quads through
 // the sprite batch: one 16 x 16-tile quad per sprite (min x, height, min z,
 // unused) in the sea floor's colour.
 #include "shared.fxh"
+#include "shadow.fxh"
 
 #ifndef MAX_SHADER_CONSTANTS
 #define MAX_SHADER_CONSTANTS 220
@@ -41,10 +43,12 @@ in float3 inNormal : NORMAL;
 out float2 vGround;
 out float2 vCoverage;
 out float vLight;
+out float4 vWorld;
 #include "default.fxm"
 void main()
 {
     float4 world = float4(cTrnChunkData0.x + inPosition.x, inHeight, cTrnChunkData0.y + inPosition.y, 1.0);
+    vWorld = world;
     gl_Position = ApplyTexelOffset(mul(cMtxWorldViewProj, world));
     // The ground texture repeats every S tiles, turned with the chunk.
     float2 turned = float2(dot(inUV - 0.5, cTrnChunkData2.xy), dot(inUV - 0.5, cTrnChunkData2.zw)) + 0.5;
@@ -92,6 +96,23 @@ void main()
 }
 }
 
+// The shadow overlay: multiplies the ground drawn before by the light left
+// in the sun's shadow.
+pixel_shader PS_Shadow {
+in float2 vGround;
+in float2 vCoverage;
+in float vLight;
+in float4 vWorld;
+out float4 outColor : COLOR0;
+#include "shadow.fxm"
+void main()
+{
+    float lit = ShadowFactor(vWorld, CASCADES);
+    float shade = lerp(0.5, 1.0, lit);
+    outColor = float4(shade, shade, shade, 1.0);
+}
+}
+
 vertex_shader VS_Flat {
 in float3 inPosition : POSITION;
 #include "default.fxm"
@@ -112,13 +133,14 @@ void main() { outColor = cSeaFloor; }
 
 #define BASE_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZFunc = LESSEQUAL; ZWriteEnable = TRUE; AlphaBlendEnable = FALSE;
 #define LAYER_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZFunc = LESSEQUAL; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA;
+#define SHADOW_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZFunc = LESSEQUAL; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = ZERO; DestBlend = SRCCOLOR;
 #define ADD_STATES CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZFunc = LESSEQUAL; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = ONE; DestBlend = ONE;
 
 technique Base < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
 technique Layer < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Layer; LAYER_STATES } }
-technique Shadow1 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
-technique Shadow2 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
-technique Shadow4 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
+technique Shadow1 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Shadow(CASCADES=1); SHADOW_STATES } }
+technique Shadow2 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Shadow(CASCADES=2); SHADOW_STATES } }
+technique Shadow4 < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Shadow(CASCADES=4); SHADOW_STATES } }
 technique Reflection < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
 technique Unused < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Base; BASE_STATES } }
 technique Caustics < string VertexDecl = "p2t2,t1n3"; > { pass P0 { VertexShader = VS_Chunk; PixelShader = PS_Caustics; ADD_STATES } }

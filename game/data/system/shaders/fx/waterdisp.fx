@@ -6,9 +6,10 @@
 // (cTexture0) and the reflection map (cTexture7), and sees the refraction map
 // (cTexture6) through the water when the water defines ask for them.
 // The sea writes no depth, so it leaves the frame's second (depth) target
-// alone. Techniques 0 to 3 follow the shadow quality bits; the sea receives no
-// shadow map of its own, so they shade alike.
+// alone. Techniques 0 to 3 follow the shadow quality bits: 1 to 3 darken the
+// sun's light on the water in the shadow of one, two or four cascades.
 #include "shared.fxh"
+#include "shadow.fxh"
 
 float4 cWaveLength;
 float4 cWaveSpeed1;
@@ -49,6 +50,7 @@ in float3 vWorld;
 in float4 vClip;
 in float vShallow;
 out float4 outColor : COLOR0;
+#include "shadow.fxm"
 void main()
 {
     float2 st = vWorld.xz * cWaveLength.y;
@@ -60,6 +62,9 @@ void main()
     float fresnel = saturate(pow(1.0 - saturate(dot(-eye, normal)), 4.0));
     float3 sky = texCUBE(sSky, mirrored).rgb;
     float light = saturate(dot(normal, -normalize(cLgtDirection.xyz))) * 0.5 + 0.5;
+#ifdef CASCADES
+    light *= lerp(0.5, 1.0, ShadowFactor(float4(vWorld, 1.0), CASCADES));
+#endif
     float3 colour = cWaterColor.rgb * light;
     float2 screen = vClip.xy / max(vClip.w, 0.0001) * float2(0.5, -0.5) + 0.5;
 #ifdef WATER_REFRACTION_ENABLED
@@ -74,9 +79,9 @@ void main()
 }
 }
 
-#define WATER_PASS pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; ColorWriteEnable1 = 0; }
+#define WATER_STATES ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; ColorWriteEnable1 = 0;
 
-technique Water0 < string VertexDecl = "p2"; > { WATER_PASS }
-technique Water1 < string VertexDecl = "p2"; > { WATER_PASS }
-technique Water2 < string VertexDecl = "p2"; > { WATER_PASS }
-technique Water3 < string VertexDecl = "p2"; > { WATER_PASS }
+technique Water0 < string VertexDecl = "p2"; > { pass P0 { VertexShader = VS; PixelShader = PS; WATER_STATES } }
+technique Water1 < string VertexDecl = "p2"; > { pass P0 { VertexShader = VS; PixelShader = PS(CASCADES=1); WATER_STATES } }
+technique Water2 < string VertexDecl = "p2"; > { pass P0 { VertexShader = VS; PixelShader = PS(CASCADES=2); WATER_STATES } }
+technique Water3 < string VertexDecl = "p2"; > { pass P0 { VertexShader = VS; PixelShader = PS(CASCADES=4); WATER_STATES } }

@@ -191,6 +191,7 @@ protected:
         settings.m_ScreenYSize = height;
         settings.m_RemoteRenderChannel = remoteRenderChannel;
         settings.m_RemoteCameraChannel = m_RemoteCameraChannel;
+        settings.m_RE_Cloud = m_Clouds;
         // The quality index of the post-effect level.
         if (postEffects >= 0)
             settings.SetQualityValue(12, postEffects);
@@ -200,6 +201,9 @@ protected:
 
     // The camera editor's developer setting SaveSettings writes.
     BYTE m_RemoteCameraChannel = 0;
+    // The cloud deck's switch: with it on the deck covers every frame, so
+    // the tests that read the ground's own colours turn it off.
+    int32 m_Clouds = 1;
 
     void TearDown() override
     {
@@ -1961,6 +1965,8 @@ TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFr
 TEST_F(RenderStartPathTest, TheBundledMapsIslandChunksShowOnScreenFromTheirBuffersAndAnOverlayBoxOverThem)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    SaveSettings(0);
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     EXPECT_EXIT(
         {
@@ -1973,6 +1979,8 @@ TEST_F(RenderStartPathTest, TheBundledMapsIslandChunksShowOnScreenFromTheirBuffe
 TEST_F(RenderStartPathTest, TheBundledMapsIslandGroundShowsItsGroundTexturesThroughTheSplatRenderer)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    SaveSettings(0);
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     EXPECT_EXIT(
         {

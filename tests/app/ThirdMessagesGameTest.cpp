@@ -146,7 +146,7 @@ TEST_F(ThirdMessagesGameTest, TheKeepersOffersRunThroughTheGameAndAQuickLoadKeep
     TickTo(15);
     ASSERT_EQ(list->GetMessageCount(), 2) << "shown from its delay on";
     EXPECT_EQ(list->GetMessageAt(1)->m_Text, kGreeting);
-    EXPECT_EQ(list->GetMessageAt(1)->m_ID, 3) << "the shown copy has an id of its own";
+    EXPECT_EQ(list->GetMessageAt(1)->m_ID, 2) << "the shown message keeps the id its sender was given";
     EXPECT_EQ(list->GetCurrentMessage()->m_Time, CThirdMessage::kAnswerTime - 5 * CThirdMessageList::kTickMs);
 
     // Nine more: the eleventh message declines the last shown one.

@@ -73,9 +73,9 @@ TEST_F(BufferManager, ScratchBlocksAreAlignedGrowAndAreReusedFirstFree)
 
 TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
 {
-    // The start's four, the coast manager's strip, and the sky's dome
-    // vertices, dome strip and screen quad.
-    EXPECT_EQ(m_StartBuffers, 8u);
+    // The start's four, the coast manager's strip, the sky's dome vertices,
+    // dome strip and screen quad, and the storm cloud deck's quad.
+    EXPECT_EQ(m_StartBuffers, 9u);
     CVertexBuffer* vertices = m_Buffers->CreateVertexBuffer(Desc(300, 12), nullptr);
     CIndexBuffer* indices = m_Buffers->CreateIndexBuffer(Desc(64, 2), nullptr);
     CIndexBuffer* more = m_Buffers->CreateIndexBuffer(Desc(128, 4), nullptr);

@@ -262,7 +262,10 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     std::filesystem::current_path(output);
     if (world.manager->SaveRootData(root, path.c_str()) != 1)
         return false;
-    if (!sequences.empty())
+    // Game objects stand on the tornado, storm and sandstorm files, so their
+    // variations need the info file's boxes; the flash is the renderer's own.
+    const int32 disaster = DisasterRecipeType(recipe);
+    if (!sequences.empty() || (disaster != 0 && recipe != "flash"))
         return WriteInfo(output / std::filesystem::path(path).replace_extension(".ifo"), sequences);
     return true;
 }

@@ -21,6 +21,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
@@ -362,6 +363,118 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     return 0;
 }
 
+// The items card in the running program: the Kontor holds one warehouse
+// item; its menu shows the three sockets of the Kontor, and a click on the
+// item's button puts it into the first socket at a later tick through the
+// object command, after which socket 1 shows it and the storage is empty.
+int32 RunItemIntoSocket(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    constexpr int32 kSeeds = 20030; // a warehouse item
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    CWarehouse* warehouse = harbour.m_Warehouse;
+    auto* items = dynamic_cast<CPropertyItemContainer*>(kontor->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    if (!items || items->GetSlotCount() != 3)
+        return Fail(40, "the bundled Kontor has not three item sockets");
+    warehouse->ChangeStock(kSeeds, 1000);
+    if (warehouse->GetStock(kSeeds) != 1000)
+        return Fail(41, "the Kontor does not store the item");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(42, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(43, "the Kontor's menu shows no items tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    CGUIWndButton* item = Named<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1");
+    if (!framesUntil(60, [&] { return item && item->IsVisible(true) && item->GetIconGUID() == kSeeds; }))
+        return Fail(44, "the items card does not list the Kontor's item");
+    for (int32 s = 1; s <= 3; ++s) {
+        CGUIWndLabel* background = Named<CGUIWndLabel>(("WAREHOUSE_ITEM_SOCKET_BG" + std::to_string(s)).c_str());
+        CGUIWndButton* socket = Named<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET" + std::to_string(s)).c_str());
+        if (!background || !background->IsVisible(true) || !background->IsEnabled())
+            return Fail(45, "a socket of the Kontor is not shown");
+        if (!socket || socket->IsVisible())
+            return Fail(46, "an empty socket shows an item button");
+    }
+    const RECT r = item->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!framesUntil(60, [&] { return items->GetSlotItem(0) == kSeeds; })) {
+        std::fprintf(stderr, "slot 0 holds %d\n", items->GetSlotItem(0));
+        return Fail(47, "the clicked item did not reach the first socket");
+    }
+    if (warehouse->GetStock(kSeeds) != 0)
+        return Fail(48, "the Kontor kept the socketed item in its storage");
+    CGUIWndButton* socket = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    if (!framesUntil(60, [&] { return socket && socket->IsVisible(true) && socket->GetIconGUID() == kSeeds; }))
+        return Fail(49, "socket 1 does not show the item");
+    if (item->IsVisible())
+        return Fail(50, "the item list still shows the socketed item");
+    return 0;
+}
+
+// The items card's use confirmation in the running program: shown for
+// socket 1, it closes on its cancel button without asking for a target, and
+// on its confirm button.
+int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
+{
+    constexpr int32 kSeeds = 20030; // a warehouse item with a fertility target
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    auto* items = dynamic_cast<CPropertyItemContainer*>(kontor->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    CWarehousemenuListener* menu = GetWarehouseMenuListener(engine);
+    if (!items || !items->SetSlot(0, kSeeds) || !menu)
+        return Fail(60, "the Kontor's first socket does not take the seeds");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(61, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(62, "the Kontor's menu shows no items tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    CGUIWndButton* socket = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    if (!framesUntil(60, [&] { return socket && socket->IsVisible(true) && socket->GetIconGUID() == kSeeds; }))
+        return Fail(63, "socket 1 does not show the seeds");
+    CGUIWndLabel* confirmation = Named<CGUIWndLabel>("WAREHOUSE_ITEM_USECONFIRMATION_PANEL");
+    CGUIWndLabel* fertility = Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1");
+    if (!confirmation || !fertility)
+        return Fail(64, "no confirmation or fertility panel");
+    // As the use of an item that asks first leaves it.
+    const auto ask = [&] {
+        menu->m_ConfirmSocket = 0;
+        confirmation->SetVisible(true);
+    };
+    const auto click = [&](const char* name) {
+        CGUIWndButton* button = Named<CGUIWndButton>(name);
+        if (!framesUntil(30, [&] { return button && button->IsVisible(true); }))
+            return false;
+        const RECT r = button->GetPixelRect();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return true;
+    };
+    // The fertility panel is closed first: the card may show it on opening.
+    fertility->SetVisible(false);
+    ask();
+    if (!click("WAREHOUSE_ITEM_CANCEL"))
+        return Fail(65, "the confirmation shows no cancel button");
+    if (!framesUntil(30, [&] { return !confirmation->IsVisible(); }))
+        return Fail(66, "the cancel button leaves the confirmation open");
+    if (fertility->IsVisible())
+        return Fail(67, "the cancel button asked for a target");
+    ask();
+    if (!click("WAREHOUSE_ITEM_CONFIRM"))
+        return Fail(68, "the confirmation shows no confirm button");
+    if (!framesUntil(30, [&] { return !confirmation->IsVisible(); }))
+        return Fail(69, "the confirm button leaves the confirmation open");
+    return 0;
+}
+
 // A run's program start and scene, then its own steps.
 template <int32 (*Steps)(QuorTest::CProgramRun&, const FramesUntilFn&, SHarbour&)>
 int32 RunInHarbour(const std::string& commandLine)
@@ -402,4 +515,14 @@ TEST_F(WarehouseLoadingPathTest, APassiveTradeSlotIsAddedThroughTheWaresViewPopu
 TEST_F(WarehouseLoadingPathTest, APassiveRowsSliderSetsTheSlotsTargetByCommand)
 {
     ExpectBundledMapRunEndsWell(RunInHarbour<RunPassiveRowSlider>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, AnItemClickedOnTheItemsCardGoesIntoTheKontorsFirstSocket)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunItemIntoSocket>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, TheUseConfirmationClosesOnItsCancelAndConfirmButtons)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunConfirmationPanel>, 120);
 }

@@ -1337,16 +1337,25 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
             const std::string stem = "WAREHOUSE_ITEM_SOCKET_FERTILITY" + std::to_string(socket) + "_";
             if (name.rfind(stem, 0) == 0)
                 window.m_Keys = Handler("OnLeftClick", {{"SELECT_FERTILITY", std::to_string(socket - 1) + "; " +
-                                                                                 std::to_string(numberAfter(stem.c_str()) - 1)}});
+                                                                                 std::to_string(numberAfter(stem.c_str()) - 1)},
+                                                        {"SETVISIBLE", "WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL" +
+                                                                           std::to_string(socket) + ";false"}});
         }
         if (name.rfind("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"SELECT_ITEM_SUBMENU",
-                                                     std::to_string(numberAfter("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON") - 1)}});
+                                                     std::to_string(numberAfter("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON") - 1)},
+                                                    {"SETVISIBLE", "WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL;false"}});
         if (name == "WHSEMENU_ITEMS_PAGE_UP" || name == "WHSEMENU_ITEMS_PAGE_DOWN")
             window.m_Keys = Handler("OnLeftClick", {{name == "WHSEMENU_ITEMS_PAGE_UP" ? "PAGELAYOUT_PREVPAGE" : "PAGELAYOUT_NEXTPAGE",
                                                      "WHSEMENU_LAYOUT"}});
+        // Both answers of the use confirmation close its panel; the target
+        // panels close once a target is picked.
+        const std::pair<std::string, std::string> closeConfirmation = {"SETVISIBLE",
+                                                                       "WAREHOUSE_ITEM_USECONFIRMATION_PANEL;false"};
         if (name == "WAREHOUSE_ITEM_CONFIRM")
-            window.m_Keys = Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}});
+            window.m_Keys = Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}, closeConfirmation});
+        if (name == "WAREHOUSE_ITEM_CANCEL")
+            window.m_Keys = Handler("OnLeftClick", {closeConfirmation});
         // The passive rows: the icon opens the modifier popup on the row, the
         // slider sets the row's target.
         if (name.rfind("WHSEMENU_PASSIVE_WARE_ICONBUTTON", 0) == 0)
@@ -1457,12 +1466,46 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     std::vector<SMenuWindow> cardWindows[3];
     for (const SMenuWindow& window : warehouse)
         cardWindows[onCard(window.m_Name)].push_back(window);
+    // The item card's target panels hold their buttons and start hidden; the
+    // menu shows them (the confirmation and the radial menu over their
+    // socket) and their buttons close them. They lie last, over the card.
+    std::string itemPanels;
+    {
+        std::vector<SMenuWindow>& items = cardWindows[1];
+        const auto take = [&](const std::string& name) {
+            const auto found = std::find_if(items.begin(), items.end(),
+                                            [&](const SMenuWindow& window) { return window.m_Name == name; });
+            SMenuWindow window = found != items.end() ? *found : SMenuWindow{"CGUIWndButton", name, ""};
+            if (found != items.end())
+                items.erase(found);
+            return window;
+        };
+        const auto panel = [&](const std::string& name, int32 left, int32 top, const std::vector<std::string>& buttons) {
+            take(name);
+            std::string inside = "<HIDDEN>1</HIDDEN>\n";
+            for (size_t k = 0; k < buttons.size(); ++k)
+                inside += BoundWindow(take(buttons[k]), static_cast<int32>(k) * 44, 0, 40, 30);
+            return container("LABEL", name.c_str(), left, top, static_cast<int32>(buttons.size()) * 44, 30, inside);
+        };
+        itemPanels += panel("WAREHOUSE_ITEM_USECONFIRMATION_PANEL", 20, 250, {"WAREHOUSE_ITEM_CONFIRM", "WAREHOUSE_ITEM_CANCEL"});
+        std::vector<std::string> radial;
+        for (int32 k = 1; k <= 5; ++k)
+            radial.push_back("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON" + std::to_string(k));
+        itemPanels += panel("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL", 150, 250, radial);
+        for (int32 socket = 1; socket <= 4; ++socket) {
+            std::vector<std::string> fertilities;
+            for (int32 j = 1; j <= 5; ++j)
+                fertilities.push_back("WAREHOUSE_ITEM_SOCKET_FERTILITY" + std::to_string(socket) + "_" + std::to_string(j));
+            itemPanels += panel("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL" + std::to_string(socket), 20, 260 + 34 * socket,
+                                fertilities);
+        }
+    }
     const std::string cards =
         container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
                   container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
                             RowsOf(cardWindows[0], placed, 0, kWarehouseWidth)) +
                       container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440,
-                                RowsOf(cardWindows[1], placed, 0, kWarehouseWidth)) +
+                                RowsOf(cardWindows[1], placed, 0, kWarehouseWidth) + itemPanels) +
                       container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440,
                                 RowsOf(cardWindows[2], placed, 0, kWarehouseWidth)));
     const std::string objectButtons = container(

@@ -24,6 +24,7 @@ public:
         CMD_TEXTPROCESSING = 146,
         CMD_STARTTEXTBROWSING = 147,
         CMD_STEPTEXTBROWSING = 148,
+        CMD_REVEALHIDDENTITLES = 149,
     };
 
     // Registers the root commands under the empty name.

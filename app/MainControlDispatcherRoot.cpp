@@ -12,6 +12,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
 #include "menus/hud/IngameMenus.h"
+#include "menus/mainmenu/MainMenuListener.h"
 #include "menus/texttags/TextTagProcessor.h"
 
 CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m_MainControl(mainControl)
@@ -33,6 +34,8 @@ CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m
     RegisterCommand("starttextbrowsing", CMD_STARTTEXTBROWSING, 1);
     AddParameter(PARAM_STRING, "window");
     RegisterCommand("steptextbrowsing", CMD_STEPTEXTBROWSING, 0);
+    RegisterCommand("revealhiddentitles", CMD_REVEALHIDDENTITLES, 1);
+    AddParameter(PARAM_INT, "off/on");
 }
 
 CZQString CDispatcherRoot::Dispatch(int32 commandId)
@@ -112,6 +115,14 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
             GetStringParam(0, window);
             tags->StartTextBrowsing(window);
         }
+        return CZQString("ok");
+    }
+    case CMD_REVEALHIDDENTITLES: {
+        CMainMenuListener* menu = m_MainControl != nullptr ? m_MainControl->m_MainMenuListener : nullptr;
+        int32 reveal = 0;
+        if (menu == nullptr || !GetIntParam(0, reveal))
+            return NotAvailableReply();
+        menu->SetRevealHiddenTitles(reveal != 0);
         return CZQString("ok");
     }
     case CMD_SHOWBINDS:

@@ -103,8 +103,7 @@ void CMainMenuListener::UpdateCharacterPage()
     UpdateCharacterPortraits();
     UpdateCharacterEmblems();
     UpdateCharacterColors();
-    // TODO: the title tab's slots (the titles page's slot classes) are not
-    // built; the tab keeps its definition's state.
+    UpdateCharacterTitles();
     UpdateProfileList();
 }
 

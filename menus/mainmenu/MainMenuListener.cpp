@@ -464,9 +464,8 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 //
 // Least forms: they answer handled and change nothing, so the dispatch table is
 // complete. TODO: each is filled by the issue of its page:
-// - owner PROFILES: issue "Player profiles and their online copies" (its
-//   first-start card, owner PROFILE_PAGE, is built in MainMenuProfiles.cpp);
-// - owner SETUP: issue "Game set-up pages of the main menu";
+// - owner PROFILES: none left (the profile, character and award pages,
+//   owner PROFILE_PAGE, are built in their own files);
 // - owner CARDS: the main menu's remaining cards (credits, web links, user
 //   content; no issue is filed for them yet).
 #define QUOR_MM_LEAST_BODY(handler, kinds) \

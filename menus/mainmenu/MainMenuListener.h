@@ -81,6 +81,13 @@ public:
     void UpdateCharacterPortraits();
     void UpdateCharacterEmblems();
     void UpdateCharacterColors();
+    void UpdateCharacterTitles();
+    // The medals and titles pages (MainMenuAwards.cpp).
+    void ResizeTitleSlots(size_t count);
+    void ResizeProfileTitleSlots(size_t count);
+    // Hidden titles not yet gained show their names (a developer's console switch).
+    void SetRevealHiddenTitles(bool reveal) { m_RevealHiddenTitles = reveal; }
+    bool IsRevealHiddenTitles() const { return m_RevealHiddenTitles; }
     // What the tabs offer since the last rebuild, in slot order.
     const std::vector<int32>& GetOfferedPortraits() const { return m_OfferedPortraits; }
     const std::vector<int32>& GetOfferedEmblems() const { return m_OfferedEmblems; }
@@ -255,6 +262,7 @@ private:
     std::vector<int32> m_OfferedPortraits;
     std::vector<int32> m_OfferedEmblems;
     std::vector<int32> m_OfferedColors;
+    bool m_RevealHiddenTitles = false;
     CMainMenuHost* m_Host = nullptr;
     std::vector<CZQString> m_CardHistory;
     bool m_StartWaitsForProfile = false;

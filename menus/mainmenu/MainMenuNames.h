@@ -165,7 +165,7 @@
     X(m_MainMenuActivationsPoints, CGUIWndLabel, "MAIN_MENU_ACTIVATIONS_POINTS", ACTIVATIONS) \
     X(m_MainMenuActivationsPortraitsTab, CGUIWndLabel, "MAIN_MENU_ACTIVATIONS_PORTRAITS_TAB", ACTIVATIONS) \
     X(m_MainMenuActivationsTabPanes, CGUIWndCardLayout, "MAIN_MENU_ACTIVATIONS_TAB_PANES", ACTIVATIONS) \
-    X(m_ProfileMedalsButton, CGUIWndButton, "PROFILE_MEDALS_BUTTON", MEDALS) \
+    X(m_ProfileMedalsButton, CGUIWndButton, "PROFILE_MEDALS_BUTTON", CHARACTER) \
     X(m_MainMenuTitlesAdornmentLabel1, CGUIWndLabel, "MAIN_MENU_TITLES_ADORNMENT_LABEL1", TITLES) \
     X(m_MainMenuTitlesImageLabel1, CGUIWndLabel, "MAIN_MENU_TITLES_IMAGE_LABEL1", TITLES) \
     X(m_MainMenuTitlesLabel1, CGUIWndLabel, "MAIN_MENU_TITLES_LABEL1", TITLES) \
@@ -411,7 +411,7 @@
     X(48, "SELECT_CSP", II, OnSelectCsp, SETUP) \
     X(49, "SELECT_EMBLEM", I, OnSelectEmblem, PROFILE_PAGE) \
     X(50, "SELECT_PORTRAIT", I, OnSelectPortrait, PROFILE_PAGE) \
-    X(51, "SELECT_TITLE", I, OnSelectTitle, PROFILES) \
+    X(51, "SELECT_TITLE", I, OnSelectTitle, PROFILE_PAGE) \
     X(52, "SELECT_WIZARD_TAB", I, OnSelectWizardTab, SETUP) \
     X(53, "SET_ACTION_BARS", I, OnSetActionBars, OPTIONS) \
     X(54, "SET_AUTOSAVE", I, OnSetAutosave, OPTIONS) \
@@ -484,13 +484,13 @@
     X(121, "UPDATE_ENDLESS_GAME_WIZARD_DIALOG", NONE, OnUpdateEndlessGameWizardDialog, SETUP) \
     X(122, "UPDATE_FIRST_START_DIALOG", NONE, OnUpdateFirstStartDialog, PROFILE_PAGE) \
     X(123, "UPDATE_LOAD_GAME_DIALOG", NONE, OnUpdateLoadGameDialog, FRAME) \
-    X(124, "UPDATE_MEDALS_DIALOG", NONE, OnUpdateMedalsDialog, PROFILES) \
+    X(124, "UPDATE_MEDALS_DIALOG", NONE, OnUpdateMedalsDialog, PROFILE_PAGE) \
     X(125, "UPDATE_OPTIONS_DIALOG", NONE, OnUpdateOptionsDialog, OPTIONS) \
     X(126, "UPDATE_PROFILE_CHARACTER_DATA", NONE, OnUpdateProfileCharacterData, PROFILE_PAGE) \
     X(127, "UPDATE_PROFILES_LIST", NONE, OnUpdateProfilesList, PROFILE_PAGE) \
     X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, FRAME) \
     X(129, "UPDATE_START_DIALOG", NONE, OnUpdateStartDialog, FRAME) \
-    X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILES) \
+    X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILE_PAGE) \
     X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, CARDS) \
     X(132, "UPDATE_WEB_DIALOG", NONE, OnUpdateWebDialog, CARDS) \
     X(133, "UPDATE_WEB_SAVEGAMES_DIALOG", NONE, OnUpdateWebSavegamesDialog, CARDS) \

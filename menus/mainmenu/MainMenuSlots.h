@@ -4,10 +4,13 @@
 //
 // The savegame slots are their own record (SavegameSlot.h).
 //
+// The title slots are their own classes (MainMenuAwards.h).
+//
 // TODO: least forms: the rows' windows and templates come with the pages
-// that fill them (title slots: issue
-// "Player profiles and their online copies"; web and user-content slots:
-// the main menu's remaining cards, not filed yet). Until then a row has no window.
+// that fill them (web and user-content slots: the main menu's remaining
+// cards, not filed yet). Until then a row has no window.
+
+#include "menus/mainmenu/MainMenuAwards.h"
 
 class CGUIWnd;
 
@@ -22,12 +25,3 @@ struct CWebScreenshotSlot : CMainMenuSlotRecord {};
 struct CWebSavegameSlot : CMainMenuSlotRecord {};
 struct CWebUsercontentSlot : CMainMenuSlotRecord {};
 struct CUsercontentSlot : CMainMenuSlotRecord {};
-// The title rows are polymorphic.
-struct CTitleSlot : CMainMenuSlotRecord
-{
-    virtual ~CTitleSlot() = default;
-    CTitleSlot() = default;
-    CTitleSlot(CTitleSlot&&) = default;
-    CTitleSlot& operator=(CTitleSlot&&) = default;
-};
-struct CTitleSelectionSlot : CTitleSlot {};

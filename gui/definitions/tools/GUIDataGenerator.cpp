@@ -799,6 +799,17 @@ std::vector<SMenuWindow> MainMenuWindows()
         const std::string toggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_NO_EMBLEM_BUTTON")
             window.m_Keys = toggle + Handler("OnLeftClick", {{"SELECT_EMBLEM", "-1"}});
+        // The character card opens the medals and titles cards; their tabs
+        // are one radio group each and rebuild their page.
+        if (window.m_Name == "PROFILE_MEDALS_BUTTON")
+            window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_MEDALS"}});
+        if (window.m_Name == "PROFILE_TITLES_BUTTON")
+            window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_TITLES"}});
+        for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_MEDALS_TABS_BUTTON", "UPDATE_MEDALS_DIALOG"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_TITLES_TABS_BUTTON", "UPDATE_TITLES_DIALOG"}}) {
+            if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
+                window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{action, ""}});
+        }
         for (const auto& [stem, action] : slotButtons) {
             const std::string prefix = stem;
             if (window.m_Name.size() > prefix.size() && window.m_Name.compare(0, prefix.size(), prefix) == 0 &&
@@ -919,6 +930,30 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
         {"mainmenu_savegame_slot_saveas.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, button)},
         {"mainmenu_savegame_slot_delete.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, button)},
         {"mainmenu_savegame_slot_save.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, button)},
+    };
+}
+
+// The rows of the titles page and the title choices of the character page:
+// a root with the picture, the adornment and the coloured name; a choice is
+// a toggle button over the whole row.
+std::vector<std::pair<std::string, std::string>> TitleSlotTemplates()
+{
+    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
+        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
+               inner + "</TEMPLATE>\n";
+    };
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
+    return {
+        {"mainmenu_player_title_label.tpl", tpl("MAIN_MENU_PLAYER_TITLE_LABEL", 0, 0, 900, 80, through)},
+        {"mainmenu_titles_adornment_label.tpl", tpl("MAIN_MENU_TITLES_ADORNMENT_LABEL_TEMPLATE", 0, 0, 80, 80, through)},
+        {"mainmenu_titles_image_label.tpl", tpl("MAIN_MENU_TITLES_IMAGE_LABEL_TEMPLATE", 8, 8, 64, 64, through)},
+        {"mainmenu_player_title_text_label.tpl",
+         tpl("MAIN_MENU_PLAYER_TITLE_TEXT_LABEL_TEMPLATE", 90, 20, 400, 40, through + "<ENABLE_TEXT_COLOR>1</ENABLE_TEXT_COLOR>\n")},
+        {"mainmenu_profile_title_label.tpl", tpl("MAIN_MENU_PROFILE_TITLE_LABEL_TEMPLATE", 0, 0, 500, 60, through)},
+        {"mainmenu_title_small_background.tpl", tpl("MAIN_MENU_TITLE_SMALL_BACKGROUND_TEMPLATE", 0, 0, 500, 60, through)},
+        {"mainmenu_profile_title_image_label.tpl", tpl("MAIN_MENU_PROFILE_TITLE_IMAGE_LABEL_TEMPLATE", 6, 6, 48, 48, through)},
+        {"mainmenu_profile_title_button.tpl",
+         tpl("MAIN_MENU_PROFILE_TITLE_BUTTON_TEMPLATE", 0, 0, 500, 60, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
     };
 }
 
@@ -1141,6 +1176,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
                                  "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_campaign_medal_" +
                                  medal + ".bg2</BACKGROUND>\n</TEMPLATE>\n";
         if (!WriteText(folder / (file + ".tpl"), text))
+            return false;
+    }
+    for (const auto& [file, text] : TitleSlotTemplates()) {
+        if (!WriteText(folder / file, text))
             return false;
     }
     return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu()) &&

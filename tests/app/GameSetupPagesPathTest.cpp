@@ -22,6 +22,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -29,6 +30,7 @@
 #include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "online/OnlineServices.h"
+#include "platform/WideString.h"
 #include "platform/Window.h"
 
 #include "tests/engine/base/InOutTestStream.h"
@@ -254,6 +256,10 @@ int32 RunTheSetupPages(CManualClock& clock)
     const CGUITextElementState* state = shownName != nullptr ? shownName->GetTextElement().GetState() : nullptr;
     if (state == nullptr || state->m_Literal.GetLength() == 0)
         return 44;
+    // The hard mark before the name resolves in the program's icon map.
+    if (GetIconManager() == nullptr || !GetIconManager()->HasIcon(CIconKey{122045, 0}) ||
+        Platform::Utf16ToUtf8(state->m_Literal.GetString()).rfind("[AUTOSIZE_ICONGUID 122045 0] ", 0) != 0)
+        return 45;
     core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "1"), none);
     core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
     Frames(app, 2);

@@ -7,6 +7,7 @@
 // a computer player shows it on the diplomacy page; and after the idle delay
 // its portrait speaks.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "Game/GameStats.h"
@@ -21,12 +22,15 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "online/OnlineServices.h"
+#include "platform/WideString.h"
 #include "platform/Window.h"
 
 #include "tests/engine/base/InOutTestStream.h"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,29 @@ bool GiveCampaignResults(CPlayerProfile& profile)
     return archive.Open(&file, true, true, false) && archive.SerializeNamedMember("GameStats", profile.m_GameStats);
 }
 
+// Pixels of the window's rectangle in the back buffer that show the colour
+// (R, G, B, within 2); -1 without a back buffer.
+int32 PixelsOfColour(CGUIWnd* window, int32 r, int32 g, int32 b, int32& total)
+{
+    total = 0;
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (window == nullptr || renderer == nullptr || renderer->GetAL() == nullptr ||
+        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return -1;
+    const RECT rect = window->GetPixelRect();
+    int32 count = 0;
+    for (int32 y = std::max<int32>(rect.top, 0); y < std::min<int32>(rect.bottom, static_cast<int32>(height)); ++y)
+        for (int32 x = std::max<int32>(rect.left, 0); x < std::min<int32>(rect.right, static_cast<int32>(width)); ++x) {
+            const uint8* p = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+            ++total;
+            count += std::abs(p[2] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[0] - b) <= 2;
+        }
+    return count;
+}
+
 int32 RunTheSetupPages(CManualClock& clock)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
@@ -150,6 +178,25 @@ int32 RunTheSetupPages(CManualClock& clock)
         const std::string background = button != nullptr ? button->GetBackgroundName() : "";
         if (background.find(std::string("mainmenu_campaign_medal_") + looks[m]) == std::string::npos)
             return 23 + m;
+    }
+    // The medals as drawn: the templates' cells of the interface sheet (cell n
+    // in (200 + 23n, 40 + 41n, 40 + 67n) modulo 256): gold is cell 15, bronze 13.
+    const struct {
+        int32 m_Mission;
+        int32 m_R, m_G, m_B;
+    } drawn[] = {{1, 33, 143, 21}, {2, 243, 61, 143}};
+    for (const auto& d : drawn) {
+        CGUIWnd* button =
+            GetGUIElementMap().FindWnd(("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + std::to_string(d.m_Mission)).c_str());
+        const auto& other = drawn[d.m_Mission == 1 ? 1 : 0];
+        int32 total = 0;
+        const int32 count = PixelsOfColour(button, d.m_R, d.m_G, d.m_B, total);
+        const int32 wrong = PixelsOfColour(button, other.m_R, other.m_G, other.m_B, total);
+        if (count < 0 || total == 0 || count * 2 < total || wrong != 0) {
+            std::fprintf(stderr, "mission %d: %d of %d pixels in the medal's colour, %d in the other's\n", d.m_Mission,
+                         count, total, wrong);
+            return 27;
+        }
     }
     const RECT after = first->GetRect(false);
     if (after.left != before.left || after.top != before.top || after.right != before.right || after.bottom != before.bottom)
@@ -209,6 +256,10 @@ int32 RunTheSetupPages(CManualClock& clock)
     const CGUITextElementState* state = shownName != nullptr ? shownName->GetTextElement().GetState() : nullptr;
     if (state == nullptr || state->m_Literal.GetLength() == 0)
         return 44;
+    // The hard mark before the name resolves in the program's icon map.
+    if (GetIconManager() == nullptr || !GetIconManager()->HasIcon(CIconKey{122045, 0}) ||
+        Platform::Utf16ToUtf8(state->m_Literal.GetString()).rfind("[AUTOSIZE_ICONGUID 122045 0] ", 0) != 0)
+        return 45;
     core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "1"), none);
     core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
     Frames(app, 2);
@@ -226,8 +277,8 @@ int32 RunTheSetupPages(CManualClock& clock)
         return 52;
     const MainMenuValues& delays = g_GUIBalancing->GetMainMenu();
     clock.Advance(std::max(delays.m_IdleProfileAudioDelay, delays.m_SelectProfileAudioDelay) + 1000);
-    // One frame: the chosen player's turn (without a line to say, the next
-    // frame already picks the next speaker).
+    // One frame: the chosen player's turn (its line has no sound file here, so
+    // the next frame already picks the next speaker).
     Frames(app, 1);
     if (menu->GetCharacterAudioState() != 2 || menu->GetCharacterAudioSlot() != 2) {
         std::fprintf(stderr, "state %d slot %d current %d deadline %u now %u\n", menu->GetCharacterAudioState(),

@@ -58,7 +58,7 @@ TEST_F(BundledDefinitionsTest, EveryFamilyLoadsInTheStartUpOrder)
 
     std::vector<int32> easy;
     EXPECT_TRUE(profiles.CollectAvailableProfiles(1, {}, easy));
-    EXPECT_EQ(easy, (std::vector<int32>{30001}));
+    EXPECT_EQ(easy, (std::vector<int32>{30001, 30011, 30012, 30013, 30014}));
     EXPECT_EQ(profiles.FindByGUID(30002)->GetStandard()->GetDifficulty(), 3);
 
     const CFeatureDataContainer* sails = features.GetFeature(20001);

@@ -135,3 +135,31 @@ TEST_F(ProfileBundledTest, EveryBundledPriceRegionIsAPercentageOfTheBasePrice)
         EXPECT_LE(trade->GetPriceRegionIntervall(), 100) << entry.first;
     }
 }
+
+// The set-up pages offer four computer players per difficulty; each speaks a
+// line in every category the portraits use.
+TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    std::vector<int32> offered[4];
+    for (const auto& entry : profiles.GetProfiles()) {
+        const CProfileDataStandard* standard = entry.second->GetStandard();
+        if (standard == nullptr || standard->GetPlayerType() != 2 || !standard->GetEnabled())
+            continue;
+        ASSERT_GE(standard->GetDifficulty(), 1) << entry.first;
+        ASSERT_LE(standard->GetDifficulty(), 3) << entry.first;
+        offered[standard->GetDifficulty()].push_back(entry.first);
+        EXPECT_TRUE(standard->GetAvailable()) << entry.first;
+        EXPECT_NE(standard->GetSymbol(), 0) << entry.first;
+        EXPECT_STREQ(standard->GetPortraitFilename(), "data/config/game/default.preview") << entry.first;
+        for (const int32 category : { 106, 193, 194, 195 }) {
+            const auto& lines = entry.second->GetMessages()->GetMessages(category);
+            ASSERT_EQ(lines.size(), 1u) << entry.first << " " << category;
+            EXPECT_GT(lines[0].m_Text, 0) << entry.first << " " << category;
+        }
+    }
+    EXPECT_EQ(offered[1], (std::vector<int32>{ 30011, 30012, 30013, 30014 }));
+    EXPECT_EQ(offered[2], (std::vector<int32>{ 30021, 30022, 30023, 30024 }));
+    EXPECT_EQ(offered[3], (std::vector<int32>{ 30031, 30032, 30033, 30034 }));
+}

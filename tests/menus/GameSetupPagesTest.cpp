@@ -60,8 +60,8 @@ namespace fs = std::filesystem;
 using P = CGameCreateParameters;
 using QuorTest::MenuWindow;
 
-// Test AI profiles: four easy, two medium, one hard, and a few that are
-// never offered.
+// The bundled computer players serve the lists and the speech; these test
+// profiles are the ones the bundle has no kind of: never offered.
 struct STestProfile {
     int32 m_GUID;
     const char* m_Difficulty;
@@ -73,13 +73,18 @@ struct STestProfile {
     int32 m_Line195;
 };
 constexpr STestProfile kProfiles[] = {
-    {39001, "Easy", "Computer", true, 44001, 0, 91001}, {39002, "Easy", "Computer", true, 44002, 0, 91002},
-    {39003, "Easy", "Computer", true, 44003, 0, 91003}, {39004, "Easy", "Computer", true, 44004, 0, 91004},
-    {39005, "Easy", "Computer", true, 44005, 0, 91005}, {39011, "Medium", "Computer", true, 44011, 92106, 92195},
-    {39012, "Medium", "Computer", true, 44012, 0, 0},    {39021, "Hard", "Computer", true, 44021, 0, 93195},
-    {39031, "Hard", "Computer", false, 44031, 0, 0},     {39032, "Hard", "Human", true, 44032, 0, 0},
+    {39031, "Hard", "Computer", false, 44031, 0, 0},
+    {39032, "Hard", "Human", true, 44032, 0, 0},
     {39033, "None", "Computer", true, 44033, 0, 0},
 };
+
+// Bundled computer players (medium 30021 and 30022, hard 30031) and their lines.
+constexpr int32 kMedium = 30021;
+constexpr int32 kMedium2 = 30022;
+constexpr int32 kHard = 30031;
+constexpr int32 kMediumKilledLine = 36211;
+constexpr int32 kMediumNeutralLine = 36214;
+constexpr int32 kHardNeutralLine = 36314;
 
 std::string MessagesXml(const STestProfile& p)
 {
@@ -169,7 +174,7 @@ protected:
             std::ifstream in(file);
             text.assign(std::istreambuf_iterator<char>(in), {});
         }
-        if (text.find("<GUID>39001</GUID>") == std::string::npos) {
+        if (text.find("<GUID>39031</GUID>") == std::string::npos) {
             const size_t at = text.find("</Assets>");
             ASSERT_NE(at, std::string::npos);
             text.insert(at, ProfileAssetsXml());
@@ -542,7 +547,7 @@ TEST_F(EndlessWizard, WorldSizeButtonsFollowTheComputerPlayers)
 TEST_F(EndlessWizard, ComputerPlayerSlotsOnTheDiplomacyPage)
 {
     // Slot 0 a medium profile, slot 1 a profile without standard data, slot 2 empty.
-    Custom().SetComputerPlayer(39011, 0, 0);
+    Custom().SetComputerPlayer(kMedium, 0, 0);
     Custom().SetPlayerInfo(2, 2, 123456, CZQStringW(), 2, 0, 0, 0);
     Custom().SetPlayerInfo(3, 2, 39033, CZQStringW(), 3, 0, 0, 0);
     Send("UPDATE_ENDLESS_GAME_WIZARD_DIALOG");
@@ -551,10 +556,10 @@ TEST_F(EndlessWizard, ComputerPlayerSlotsOnTheDiplomacyPage)
     EXPECT_EQ(text.rfind("[AUTOSIZE_ICONGUID 122044 0] ", 0), 0u) << text;
     auto* emblem = Label("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_EMBLEM1");
     EXPECT_TRUE(emblem->IsVisible());
-    EXPECT_EQ(emblem->GetIconGUID(), 44011);
+    EXPECT_EQ(emblem->GetIconGUID(), kMedium);
     auto* portrait = MenuWindow<CGUIWndRenderTarget>("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT1");
     EXPECT_TRUE(portrait->IsVisible());
-    EXPECT_STREQ(portrait->GetTargetSetting().m_ObjectFileName, "portrait_39011.dds");
+    EXPECT_STREQ(portrait->GetTargetSetting().m_ObjectFileName, "data/config/game/default.preview");
     EXPECT_EQ(portrait->GetTargetSetting().m_RenderHint, 9);
     EXPECT_EQ(portrait->GetContentID(), g_Balancing->GetSequenceID(73));
     EXPECT_STREQ(MenuWindow<CGUIWndCardLayout>("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_BORDERS1")->GetCurrentCard().GetString(),
@@ -583,7 +588,7 @@ TEST_F(EndlessWizard, ComputerPlayerSequenceByMessageCategory)
     EXPECT_EQ(m_Menu->GetComputerPlayerSequence(0), 73) << "no player info";
     Custom().SetPlayerInfo(1, 2, 123456, CZQStringW(), 1, 0, 0, 0);
     EXPECT_EQ(m_Menu->GetComputerPlayerSequence(0), 73) << "no AI profile";
-    Custom().SetComputerPlayer(39011, 0, 0);
+    Custom().SetComputerPlayer(kMedium, 0, 0);
     const struct {
         int32 m_Category; // -1: none stored
         int32 m_Sequence;
@@ -591,7 +596,7 @@ TEST_F(EndlessWizard, ComputerPlayerSequenceByMessageCategory)
     for (const auto& c : cases) {
         Profile().m_MessageCategories.clear();
         if (c.m_Category >= 0)
-            Profile().m_MessageCategories[39011] = c.m_Category;
+            Profile().m_MessageCategories[kMedium] = c.m_Category;
         EXPECT_EQ(m_Menu->GetComputerPlayerSequence(0), c.m_Sequence) << c.m_Category;
     }
 }
@@ -692,10 +697,9 @@ TEST_F(ComputerPlayerSelection, RowsAndGreyedEntries)
 {
     Send("SET_CSP_SELECTION_SLOT", "0");
     Send("UPDATE_CSP_SELECTION_DIALOG");
-    // Easy: the four lowest GUIDs; medium two entries; hard only the enabled computer one.
+    // Four rows per difficulty, filled from the lowest GUIDs.
     for (int32 i = 0; i < 4; ++i)
         EXPECT_TRUE(Shown("MAIN_MENU_CHANGE_PLAYER_EASY_LABEL" + std::to_string(i + 1))) << i;
-    // The bundled easy profiles come first when their GUIDs are lower.
     std::vector<int32> expectedEasy;
     for (const auto& [guid, container] : CProfileDefinitions::GetInstance()->GetProfiles()) {
         const CProfileDataStandard* s = container->GetStandard();
@@ -718,6 +722,10 @@ TEST_F(ComputerPlayerSelection, RowsAndGreyedEntries)
         if (s->GetDifficulty() == 3)
             hard.push_back(guid);
     }
+    // The bundled players fill the rows; the test profiles are never listed.
+    EXPECT_EQ(expectedEasy, (std::vector<int32>{30011, 30012, 30013, 30014}));
+    EXPECT_EQ(medium, (std::vector<int32>{30021, 30022, 30023, 30024}));
+    EXPECT_EQ(hard, (std::vector<int32>{30031, 30032, 30033, 30034}));
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Shown("MAIN_MENU_CHANGE_PLAYER_MEDIUM_LABEL" + std::to_string(i + 1)), i < medium.size()) << i;
         EXPECT_EQ(Shown("MAIN_MENU_CHANGE_PLAYER_HARD_LABEL" + std::to_string(i + 1)), i < hard.size()) << i;
@@ -733,8 +741,8 @@ TEST_F(ComputerPlayerSelection, RowsAndGreyedEntries)
                 return i + 1;
         return 0;
     };
-    const int32 a = entryOf(39011);
-    const int32 b = entryOf(39012);
+    const int32 a = entryOf(kMedium);
+    const int32 b = entryOf(kMedium2);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     const auto greyed = [&](int32 entry) {
@@ -743,11 +751,11 @@ TEST_F(ComputerPlayerSelection, RowsAndGreyedEntries)
     };
     EXPECT_FALSE(greyed(a));
     EXPECT_FALSE(greyed(b));
-    Custom().SetComputerPlayer(39011, 1, 0);
+    Custom().SetComputerPlayer(kMedium, 1, 0);
     Send("UPDATE_CSP_SELECTION_DIALOG");
     EXPECT_TRUE(greyed(a));
     EXPECT_FALSE(greyed(b));
-    Custom().SetComputerPlayer(39012, 2, 0);
+    Custom().SetComputerPlayer(kMedium2, 2, 0);
     Send("UPDATE_CSP_SELECTION_DIALOG");
     EXPECT_TRUE(greyed(a));
     EXPECT_TRUE(greyed(b));
@@ -943,8 +951,8 @@ TEST_F(PortraitSpeech, TheStateMachine)
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 1);
     EXPECT_EQ(m_Menu->GetCharacterAudioSlot(), -1);
 
-    Custom().SetComputerPlayer(39011, 0, 0);
-    Profile().m_MessageCategories[39011] = 106;
+    Custom().SetComputerPlayer(kMedium, 0, 0);
+    Profile().m_MessageCategories[kMedium] = 106;
     const uint32 start = m_Clock->GetTickCount();
     Send("LEAVE_CHARACTER", "0"); // same state and slot: nothing
     m_Menu->SetCharacterAudioState(-1, 4);
@@ -956,7 +964,7 @@ TEST_F(PortraitSpeech, TheStateMachine)
     Send("UPDATE_CHARACTERAUDIOS");
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2);
     EXPECT_EQ(m_Menu->GetCharacterAudioSlot(), 0);
-    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 92106);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kMediumKilledLine);
     auto* portraits = MenuWindow<CGUIWndRenderTarget>("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT1");
     EXPECT_EQ(portraits->GetTargetSetting().m_RenderHint, 8);
     EXPECT_EQ(portraits->GetContentID(), g_Balancing->GetSequenceID(74));
@@ -964,12 +972,12 @@ TEST_F(PortraitSpeech, TheStateMachine)
 
     // Still speaking: nothing; the line ended: the next speaker.
     Send("UPDATE_CHARACTERAUDIOS");
-    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 92106);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kMediumKilledLine);
     m_Speech->StopCurrent();
-    Profile().m_MessageCategories[39011] = 195;
+    Profile().m_MessageCategories[kMedium] = 195;
     Send("UPDATE_CHARACTERAUDIOS");
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2);
-    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 92195);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kMediumNeutralLine);
     Send("LEAVE_CHARACTER", "0");
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 1);
     EXPECT_EQ(portraits->GetTargetSetting().m_RenderHint, 9);
@@ -983,12 +991,12 @@ TEST_F(PortraitSpeech, TheStateMachine)
     m_Clock->Advance(select + 1);
     Send("UPDATE_CHARACTERAUDIOS");
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2);
-    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 92195);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kMediumNeutralLine);
 }
 
 TEST_F(PortraitSpeech, DeadlinesAcrossTheWrap)
 {
-    Custom().SetComputerPlayer(39021, 0, 0);
+    Custom().SetComputerPlayer(kHard, 0, 0);
     const MainMenuValues& values = g_GUIBalancing->GetMainMenu();
     const uint32 idle = static_cast<uint32>(values.m_IdleProfileAudioDelay);
     // Deadlines that wrap past the 32-bit tick count and one that does not:
@@ -1006,13 +1014,13 @@ TEST_F(PortraitSpeech, DeadlinesAcrossTheWrap)
         m_Clock->Advance(2);
         Send("UPDATE_CHARACTERAUDIOS");
         EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2) << c.first;
-        EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 93195) << c.first;
+        EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kHardNeutralLine) << c.first;
     }
 }
 
 TEST_F(PortraitSpeech, EachGUIFrameWhileAnEndlessCardShows)
 {
-    Custom().SetComputerPlayer(39021, 0, 0);
+    Custom().SetComputerPlayer(kHard, 0, 0);
     const uint32 idle = static_cast<uint32>(g_GUIBalancing->GetMainMenu().m_IdleProfileAudioDelay);
     m_Menu->SetCharacterAudioState(-1, 4);
     m_Menu->SetCharacterAudioState(-1, 1);
@@ -1026,7 +1034,7 @@ TEST_F(PortraitSpeech, EachGUIFrameWhileAnEndlessCardShows)
     MenuWindow<CGUIWndFrame>("MAIN_MENU")->SetVisible(true, false, true);
     m_Menu->Update();
     EXPECT_EQ(m_Menu->GetCharacterAudioState(), 2);
-    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), 93195);
+    EXPECT_EQ(m_Speech->GetCurrentTextGUID(), kHardNeutralLine);
 }
 
 TEST(PortraitSpeechWithoutProfiles, NothingHappens)

@@ -191,13 +191,14 @@ TEST_F(GameMemPoolManagerObjectTest, TheGamePoolsMakeGameObjectsWithoutGatedProp
     // game holds no half-built property.
     for (int32 type = PROPERTYTYPE_GAME_FIRST; type <= PROPERTYTYPE_GAME_LAST; ++type) {
         if (type != PROPERTYTYPE_MAINTENANCECOST && type != PROPERTYTYPE_HITPOINTS && type != PROPERTYTYPE_INFOLAYER &&
-            type != PROPERTYTYPE_BUILDING && type != PROPERTYTYPE_SELECTION) {
+            type != PROPERTYTYPE_BUILDING && type != PROPERTYTYPE_SELECTION && type != PROPERTYTYPE_ITEMCONTAINER) {
             EXPECT_EQ(warehouse->GetProperty(type), nullptr) << type;
         }
     }
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_BUILDING), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_SELECTION), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MAINTENANCECOST), nullptr);
+    EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_ITEMCONTAINER), nullptr) << "the Kontor's item sockets";
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_HITPOINTS), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_INFOLAYER), nullptr);
     EXPECT_NE(warehouse->GetProperty(PROPERTYTYPE_MESH), nullptr);

@@ -376,10 +376,10 @@ TEST_F(AIHonourPopulationWorldTest, ACityItemWithoutItsTargetIsSkippedAndTheNext
 
 TEST_F(AIHonourPopulationWorldTest, AShipUpgradeIsAnItemWithShipCombatValuesAndNoSocketsHoldNoForceTreatyItem)
 {
-    // The bundled warehouse has no item sockets: no treaty item is found.
+    // The bundled warehouse's sockets start empty: no treaty item is found.
     const CHandle* warehouse = GetHandleByHID(m_World->GetIslandObject(kPlayer));
     ASSERT_NE(warehouse, nullptr);
-    ASSERT_EQ(warehouse->GetProperty(PROPERTYTYPE_ITEMCONTAINER), nullptr);
+    ASSERT_NE(warehouse->GetProperty(PROPERTYTYPE_ITEMCONTAINER), nullptr);
     const int32 other = OtherActivePlayer();
     ASSERT_GE(other, 0);
     Player(other)->SetTreatyStatus(kPlayer, TREATY_WAR);

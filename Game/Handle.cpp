@@ -315,6 +315,9 @@ void CHandle::StartKIModules(int32 mode)
     // the map's objects reach them here, once their engines exist.
     if (watched)
         NotifyComputerPlayersOfBuilding();
+    // TODO: the local player's new objects join the GUI's object list, and a
+    // monument counts for its player, once the HUD keeps that list (issue
+    // "HUD and in-game panels") and the players keep a monument count.
 }
 
 void CHandle::StopKIModules(int32 code)

@@ -65,6 +65,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -103,6 +104,9 @@ constexpr int32 kDestroyEffectTime = 3000;
 constexpr int32 kDestroySoundType = 30;
 // Owner-change reasons up to this one leave an info-layer entry.
 constexpr int32 kLastInfoReason = 83;
+constexpr int32 kBuildingTypeKontor = 1;
+constexpr int32 kBuildingTypeMarkethouse = 2;
+constexpr int32 kBuildingTypeMarketPlace = 11;
 constexpr int32 kBuildingTypeMonument = 15;
 // "ObjectPlacement" values of objects that stand on the terrain.
 constexpr int32 kPlacementTerrain = 0;
@@ -260,26 +264,35 @@ void CHandle::StartKIModules(int32 mode)
     // engine's own state; starting them again would run each one twice.
     if (mode == 2)
         return;
+    // The island's harbour entry does not wait for the module engines.
+    if (m_Island && m_VariationRecord && (mode == 0 || mode == 1)) {
+        std::vector<CZQString> harbours;
+        m_VariationRecord->GetDummyNames(harbours, "harbour");
+        if (!harbours.empty())
+            m_Island->AddHarbourObject(m_PlayerID, m_ID);
+    }
     const CPropertyDataKIModule* modules = m_StaticData ? m_StaticData->GetKIModule() : nullptr;
+    const CPropertyDataUnitSpawner* spawner = m_StaticData ? m_StaticData->GetUnitSpawner() : nullptr;
+    const int32 type = GetBuildingType();
+    const bool watched = mode == 1 && !IsEngineObject() &&
+                         (type == kBuildingTypeKontor || type == kBuildingTypeMarkethouse ||
+                          type == kBuildingTypeMarketPlace);
     CGameEngine* engine = Engine();
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
-    if (!modules || !ai)
+    if ((!modules && !spawner && !watched) || !ai)
         return;
     // A new game's level start makes the players' module engines after the
     // map's objects; it starts their modules then.
     if (ai->HoldObjectStart(m_PlayerID, m_ID, mode))
         return;
     // Modules named by the asset, separated by ";".
-    const std::string calls = modules->GetModuleCall().GetString();
+    const std::string calls = modules ? modules->GetModuleCall().GetString() : std::string();
     size_t start = 0;
-    while (start <= calls.size()) {
+    while (modules && start <= calls.size()) {
         const size_t end = calls.find(';', start);
         std::string call = calls.substr(start, end == std::string::npos ? std::string::npos : end - start);
         call.erase(0, call.find_first_not_of(' '));
         // A started module's id joins m_KIModules as the engine attaches it.
-        // TODO: the spawner lines, the monument count and the computer
-        // players' warehouses start here with the computer player's economy
-        // (issue "Computer player economy").
         // After a type change only the scripts that ask for it start again.
         const bool starts = mode != kModulesTypeChange || ai->HasStartOnGUIDChange(call.c_str()) ||
                             ai->ShouldStartOnGUIDChange(this, call.c_str());
@@ -289,6 +302,22 @@ void CHandle::StartKIModules(int32 mode)
             break;
         start = end + 1;
     }
+    // The unit spawner's script spawns its units; after a type change only
+    // when the asset asks for it.
+    if (spawner && spawner->GetSpawnUnitGUID() != 0 && !spawner->GetSpawnModuleName().IsEmpty() &&
+        (mode != kModulesTypeChange || spawner->GetRestartOnGUIDChange())) {
+        char call[320];
+        std::snprintf(call, sizeof(call), "%s(%d, %d, %d)", spawner->GetSpawnModuleName().GetString(),
+                      spawner->GetSpawnUnitGUID(), spawner->GetSpawnUnitCount(), spawner->GetSpawnTime());
+        ai->StartKIModuleFromString(m_PlayerID, call, m_ID);
+    }
+    // A new object's building property tells the computer players itself;
+    // the map's objects reach them here, once their engines exist.
+    if (watched)
+        NotifyComputerPlayersOfBuilding();
+    // TODO: the local player's new objects join the GUI's object list, and a
+    // monument counts for its player, once the HUD keeps that list (issue
+    // "HUD and in-game panels") and the players keep a monument count.
 }
 
 void CHandle::StopKIModules(int32 code)

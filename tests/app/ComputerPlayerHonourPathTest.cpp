@@ -1,7 +1,8 @@
 // The computer player's honour and population in the program's game on the
 // bundled map: once its residents are raised to level 9, its honour rises by
 // its profile's "HonourPerLevel" values at the next game second; its main
-// script sets the tax steps of levels 7 to 9 on island 2 each round. Two
+// script sets the tax steps of levels 7 to 9 on island 2 each round, and
+// once its village centre stands it asks for eight residences there. Two
 // games with the same ticks end alike, and a game saved after the rise goes
 // on alike.
 
@@ -175,6 +176,49 @@ TEST_F(ComputerPlayerHonourPathTest, TwoGamesRiseAlikeAndAGameSavedAfterTheRiseG
         End();
     }
     ExpectSameTicks(digests[0], digests[1], texts);
+}
+
+TEST_F(ComputerPlayerHonourPathTest, OnceItsVillageCentreStandsItsMainScriptPlansEightResidencesOnItsMainIsland)
+{
+    constexpr int32 kResidence = 102001;
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_TRUE(AwaitStartSupport());
+    CAIComputer* computer = Computer();
+    ASSERT_NE(computer, nullptr);
+    ASSERT_EQ(computer->m_CityPlaner.m_MainIslandID, kIsland);
+    CAIIslandPopulationManager& population = computer->m_IslandPopulationManager;
+    const std::vector<BuildingListEntry>& pending = computer->m_RessourcenManager.m_CurrentBuildingList.m_Pending;
+    const int32 before = population.m_LastResidentGameTick;
+    // No level has the 10 residences that would count, so no need can stop
+    // the request; the main island's village centre is what it waits for.
+    ASSERT_TRUE(TickUntil([&] { return population.m_LastResidentGameTick != before; }, 600))
+        << "no round planned residences";
+    EXPECT_FALSE(Own(CIsland::CATEGORY_MARKETPLACE).empty());
+    EXPECT_EQ(population.m_LastResidentGameTick, World()->GetGameTime());
+    // The priority from the balance and the final goods the round used.
+    int64 negative = 0;
+    int64 gross = 0;
+    for (int32 product = 7; product <= 27; ++product) {
+        negative += std::min(computer->m_RessourcenManager.GetGlobalDeadList().GetBalance(product), 0);
+        gross += computer->m_RessourcenManager.GetGlobalDeadList().GetProduction(product);
+    }
+    const int32 priority = CAIIslandPopulationManager::ComputeResidentPriority(
+        World()->GetPlayerIncome(kPlayer), World()->GetPlayerUpkeep(kPlayer), negative, gross);
+    // The script's own house requests carry chain ids; these have none.
+    std::vector<const BuildingListEntry*> residences;
+    for (const BuildingListEntry& entry : pending)
+        if (entry.m_GUIDs == std::vector<int32> {kResidence} && entry.m_ChainID == -1)
+            residences.push_back(&entry);
+    ASSERT_EQ(residences.size(), 8u);
+    for (const BuildingListEntry* entry : residences) {
+        EXPECT_EQ(entry->m_Kind, 1);
+        EXPECT_EQ(entry->m_IslandID, kIsland);
+        EXPECT_EQ(entry->m_Priority, priority);
+    }
+    // They are the round's last requests, one after the other.
+    ASSERT_GE(pending.size(), 8u);
+    EXPECT_EQ(residences.front(), &pending[pending.size() - 8]);
+    End();
 }
 
 } // namespace

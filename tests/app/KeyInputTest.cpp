@@ -93,12 +93,20 @@ TEST_F(KeyInputTest, LoadingADialogAndTheKeyFilterSwallowTheKey)
     ASSERT_NE(m_Control->m_KeyFilter, nullptr);
     const SCase cases[] = {
         {"loading", [](CMainControl& c) { c.m_Flags |= 0x8; }, [](CMainControl& c) { c.m_Flags &= ~0x8; }},
-        // The key went to the capture, which a row without a listed
-        // function does not keep.
+        // The key went to the capture, which binds it to the row's function
+        // (the screenshot key), taking it from the pause, and ends; both
+        // get their keys back after.
         {"key capture", [](CMainControl& c) { c.m_MainMenuListener->m_DialogIndex = 0; },
          [](CMainControl& c) {
              EXPECT_EQ(c.m_MainMenuListener->m_DialogIndex, -1);
              c.m_MainMenuListener->m_DialogIndex = -1;
+             CKeyFunctionTable* table = c.GetKeyFunctions();
+             if (const CKeyFunction* now = table != nullptr ? table->FindKeyOfFunction("KD_HARDCOPY") : nullptr) {
+                 CKeyFunction back = *now;
+                 CKeyDef::ParseKeyText(CZQString("SNAPSHOT"), back.KeyDef);
+                 table->SetKeyBinding(back);
+             }
+             c.m_Console->Bind("/game/togglepause", "P", 0);
          }},
         {"key filter",
          [](CMainControl& c) {

@@ -1,7 +1,7 @@
 // The options card in the running program, headless under the manual clock:
-// the start card's options button opens it; the screen-mode, gamma, save and
-// key-capture events reach the main control's window, render layer, settings
-// file and key table.
+// the start card's options button opens it; clicks on its bundled controls
+// and the screen-mode, gamma, save and key-capture events reach the main
+// control's window, render layer, settings file and key table.
 
 #include "GUIProgramPathSupport.h"
 
@@ -18,6 +18,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "platform/Window.h"
 
 #include "tests/platform/ManualClock.h"
@@ -41,6 +42,14 @@ void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 s
     event.m_Y = y;
     event.m_Scancode = scancode;
     g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+void ClickAt(int32 x, int32 y, CManualClock& clock)
+{
+    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
+    Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+    Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+    clock.Advance(1000);
 }
 
 void Click(const char* name, CManualClock& clock)
@@ -146,8 +155,8 @@ int32 ACapturedKeyRebindsTheFunction(CManualClock& clock)
     if (g_GUIBalancing == nullptr || g_GUIBalancing->GetOptionsKeyFilters().size() != 3)
         return 7;
     // A capture running: the main control hands the key to the card, which
-    // (no listed function at the row in the bundled data) ends the capture
-    // and binds nothing; Escape keeps its key.
+    // binds it to the row's function (the screenshot key in the bundled
+    // data) and ends the capture; the table keeps its size, Escape its key.
     const size_t before = table->GetLayout(0)->GetCount();
     g_MainControl->m_MainMenuListener->m_DialogIndex = 0;
     Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, 10);
@@ -162,6 +171,100 @@ int32 ACapturedKeyRebindsTheFunction(CManualClock& clock)
     Send("RESETKEYCONFIG", "");
     if (table->GetLayout(0)->GetCount() != before)
         return 12;
+    return 0;
+}
+
+// The card's bundled controls by real clicks: a graphics quality button, the
+// gamma slider, a key row whose captured key the main control then runs,
+// and the apply popup's OK on leaving the card.
+constexpr uint32 kScancodeF11 = 68;
+constexpr int32 kShadowsEntry = 16;
+
+int32 ClicksReachTheControls(CManualClock& clock)
+{
+    CGameApp app;
+    if (const int32 failed = OpenTheCard(app, clock))
+        return failed;
+    CMainMenuListener& menu = *g_MainControl->m_MainMenuListener;
+    CInitFile& settings = *g_InitFile;
+    CGUIElementMap& map = GetGUIElementMap();
+
+    // A shadow button the layer allows, other than the one shown: the
+    // working copy takes it, the settings wait for the popup.
+    const int32 shown = menu.GetGraphicsWorkingCopy()[kShadowsEntry];
+    std::string chosen;
+    int32 value = -1;
+    for (int32 k = 0; k < 3 && chosen.empty(); ++k) {
+        const std::string name = "MAIN_MENU_OPTIONS_GRAPHICS_SHADOW_QUALITY_BUTTON" + std::to_string(k + 1);
+        const CGUIWnd* button = map.FindWnd(name.c_str());
+        if (button != nullptr && k != shown && button->IsVisible(true) && button->IsEnabledInTree()) {
+            chosen = name;
+            value = k;
+        }
+    }
+    if (chosen.empty())
+        return 6;
+    Click(chosen.c_str(), clock);
+    Frames(app, 2);
+    if (menu.GetGraphicsWorkingCopy()[kShadowsEntry] != value)
+        return 10;
+    if (settings.m_Presets[CInitFile::kCurrentColumn][kShadowsEntry] == value)
+        return 11;
+
+    // The gamma slider: a click on its track away from the thumb moves it,
+    // and the settings take the gamma of its new position.
+    auto* gamma = map.GetElementOrDummy<CGUIWndSlider>(CZQString("MAIN_MENU_OPTIONS_COMMON_MAIN_GAMMA_SLIDER"));
+    if (map.FindWnd("MAIN_MENU_OPTIONS_COMMON_MAIN_GAMMA_SLIDER") == nullptr || gamma->GetStepCount() != 101)
+        return 12;
+    const int32 before = gamma->GetValue();
+    const RECT track = gamma->GetPixelRect();
+    ClickAt(before > 50 ? track.left + 1 : track.right - 2, (track.top + track.bottom) / 2, clock);
+    Frames(app, 2);
+    if (gamma->GetValue() == before || settings.m_Gamma != OptionsValues::SliderToGamma(gamma->GetValue()))
+        return 13;
+
+    // The first key row is the screenshot function; its button starts a
+    // capture, F11 is bound to it, and F11 then takes a screenshot.
+    CKeyFunctionTable* table = g_MainControl->GetKeyFunctions();
+    if (table == nullptr || table->FindKeyOfFunction("KD_HARDCOPY") == nullptr)
+        return 14;
+    const int32 oldKey = table->FindKeyOfFunction("KD_HARDCOPY")->KeyDef.GetKey(0);
+    Click("OPTION_CONTROLS_KEYBUTTON1", clock);
+    Frames(app, 2);
+    if (!menu.IsKeyCaptureActive())
+        return 15;
+    Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, kScancodeF11);
+    Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, kScancodeF11);
+    Frames(app, 2);
+    if (menu.IsKeyCaptureActive())
+        return 16;
+    const CKeyFunction* bound = table->FindKeyOfFunction("KD_HARDCOPY");
+    if (bound == nullptr || bound->KeyDef.GetKey(0) == oldKey)
+        return 17;
+    g_MainControl->m_ScreenshotCountdown = 0;
+    Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, kScancodeF11);
+    Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, kScancodeF11);
+    bool requested = false;
+    for (int32 i = 0; i < 3 && !requested; ++i) {
+        Frames(app, 1);
+        requested = g_MainControl->m_ScreenshotCountdown > 0;
+    }
+    if (!requested)
+        return 18;
+    Frames(app, 6);
+
+    // Leaving the card with the changed shadows asks; OK applies them.
+    Click("MAIN_MENU_BACK_BUTTON", clock);
+    Frames(app, 3);
+    const CGUIWnd* popup = map.FindWnd("POPUP_APPLY_GRAPHICS_SETTINGS");
+    if (popup == nullptr || !popup->IsVisible(true))
+        return 19;
+    Click("POPUP_APPLY_GRAPHICS_SETTINGS_OK", clock);
+    Frames(app, 2);
+    if (settings.m_Presets[CInitFile::kCurrentColumn][kShadowsEntry] != value)
+        return 20;
+    if (popup->IsVisible(true))
+        return 21;
     return 0;
 }
 
@@ -246,6 +349,11 @@ TEST_F(OptionsCardPathTest, ScreenModeGammaAndSaveReachTheWindowLayerAndFile)
 TEST_F(OptionsCardPathTest, KeyCaptureAndResetGoThroughTheMainControl)
 {
     RunInChild([](CManualClock& clock) { return ACapturedKeyRebindsTheFunction(clock); });
+}
+
+TEST_F(OptionsCardPathTest, ClicksOnTheBundledControlsReachSettingsKeysAndPopup)
+{
+    RunInChild([](CManualClock& clock) { return ClicksReachTheControls(clock); });
 }
 
 TEST_F(ApplyScreenSettingsPathTest, PendingFlagSizesFrameAndCursorRules)

@@ -913,10 +913,15 @@ TEST_F(OptionsKeysTest, CaptureStepsAgainstTheTableAndTheProfile)
         EXPECT_FALSE(m_Menu->IsKeyCaptureActive());
     }
     EXPECT_EQ(Bound("KD_HIDDEN"), "-");
-    // The profile keeps the listed functions' bindings.
+    // The profile keeps the listed functions' bindings, each the key its
+    // function has in the table (in the profile's stored key text).
     std::vector<std::string> layout;
-    for (const SProfileKeyBinding& binding : Profile().m_KeyboardLayout)
-        layout.push_back(std::string(binding.m_Function.GetString()) + "=" + binding.m_Binding.GetString());
+    for (const SProfileKeyBinding& binding : Profile().m_KeyboardLayout) {
+        CKeyDef stored;
+        const bool parsed = CKeyDef::ParseKeyText(CZQString(binding.m_Binding.GetString()), stored);
+        layout.push_back(std::string(binding.m_Function.GetString()) + "=" +
+                         (parsed ? stored.GetInternalName().GetString() : "?"));
+    }
     EXPECT_EQ(layout, (std::vector<std::string>{"KD_ESCAPE=ESCAPE", "KD_SPEEDUP_GAME=SUBTRACT", "KD_SLOWDOWN_GAME=F9"}));
     EXPECT_TRUE(Profile().m_Unsaved);
 }

@@ -20,6 +20,7 @@
 // beside it, made from the picture by the mask's own operations) differ.
 
 #include "gui/definitions/tools/GUIDataParts.h"
+#include "gui/definitions/tools/GUIDataOptionsCard.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -826,6 +827,7 @@ std::vector<SMenuWindow> MainMenuWindows()
                                                  {{action, std::to_string(std::stoi(window.m_Name.substr(prefix.size())) - 1)}});
         }
         window.m_Keys += SetupPageKeys(window.m_Name);
+        window.m_Keys += OptionsPageKeys(window.m_Name);
     }
     return windows;
 }
@@ -1084,6 +1086,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
+    cards["MAIN_MENU_CARD_OPTIONS"] += OptionsCardWindows();
 
     // Each card shows its page; showing it sends its page's update event.
     const std::map<std::string, const char*> updates = {
@@ -1114,6 +1117,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
         // The character card also shows the profile list.
         if (window.m_Name == "MAIN_MENU_CARD_CHARACTER")
             cardLayout += Handler("OnShow", {{"UPDATE_PROFILE_CHARACTER_DATA", ""}, {"UPDATE_PROFILES_LIST", ""}});
+        else if (window.m_Name == "MAIN_MENU_CARD_OPTIONS")
+            cardLayout += OptionsCardKeys();
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         cardLayout += cards[window.m_Name] + "</LABEL>\n";
@@ -1190,7 +1195,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
-    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu()) &&
+    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&

@@ -174,10 +174,10 @@ int32 CMilitaryBuildingListener::CooldownPercent(const CPropertyMilitaryObject* 
 
 int32 CMilitaryBuildingListener::MilitaryState(const CPropertyMilitaryObject* military)
 {
-    // TODO: the military state belongs to the player's military bookkeeping
-    // (issue "Computer player planners, trade and special buildings"), which
-    // keeps none yet; as the military object's IsBusy, every object reads
-    // as idle, so no create panel shows.
+    // TODO: the military object keeps no state value yet (0 idle, 2 the
+    // create panels, 7 camouflage; issue "Production and military buildings
+    // and the in-game menu buttons"); as its IsBusy, every object reads as
+    // idle, so no create panel shows.
     return military && military->IsBusy() ? 1 : 0;
 }
 

@@ -423,10 +423,10 @@ int main(int argc, char** argv)
         }
         clock.Advance(100);
         // The peers test the lock-step, not the picture: the sea's passes and
-        // grid are left out of their frames (set again each frame, since the
-        // level's start clears the skip bits).
+        // grid and the shadow passes are left out of their frames (set again
+        // each frame, since the level's start clears the skip bits).
         if (app.m_AL)
-            app.m_AL->SetRenderSkipBits(0x2);
+            app.m_AL->SetRenderSkipBits(0x2 | 0x8);
         if (app.RunFrame()) {
             status = 6;
             break;

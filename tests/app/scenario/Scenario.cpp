@@ -200,10 +200,11 @@ int main(int argc, char** argv)
         }
         clock.Advance(kTickMs);
         // The run is about the world, not its picture: the sea's passes and
-        // grid are left out of its thousands of frames (the level's start
-        // clears the skip bits, so they are set before every frame).
+        // grid and the shadow passes are left out of its thousands of frames
+        // (the level's start clears the skip bits, so they are set before
+        // every frame).
         if (app.m_AL)
-            app.m_AL->SetRenderSkipBits(0x2);
+            app.m_AL->SetRenderSkipBits(0x2 | 0x8);
         if (app.RunFrame()) {
             std::fprintf(stderr, "the program quit\n");
             status = 6;

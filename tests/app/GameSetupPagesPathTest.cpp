@@ -24,6 +24,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/text/Editfield.h"
 #include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
@@ -44,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -72,6 +74,26 @@ void Click(const char* name, CManualClock& clock)
     Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
     Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
     clock.Advance(1000);
+}
+
+constexpr uint32 kScancodeBackspace = 42;
+constexpr uint32 kScancodeEnd = 77;
+
+// A key press with the text it types (none for an editing key).
+void PressKey(uint32 scancode, const std::u16string& text = std::u16string())
+{
+    Platform::SInputEvent event;
+    event.m_Scancode = scancode;
+    event.m_Kind = Platform::EInputEvent::KeyDown;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+    if (!text.empty()) {
+        event.m_Kind = Platform::EInputEvent::Text;
+        event.m_Text = text;
+        g_MainFrame->m_Window->InjectInputEvent(event);
+        event.m_Text.clear();
+    }
+    event.m_Kind = Platform::EInputEvent::KeyUp;
+    g_MainFrame->m_Window->InjectInputEvent(event);
 }
 
 void Frames(CGameApp& app, int32 count)
@@ -277,6 +299,28 @@ int32 RunTheSetupPages(CManualClock& clock)
         Frames(app, 2);
         if (setup.m_Fertilities != value || !Toggled(button))
             return 31 + value;
+    }
+    // A seed typed into the world page's field (cleared first) is read up to
+    // its first non-digit when the field loses the focus, and shown back.
+    Click("MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD", clock);
+    Frames(app, 1);
+    PressKey(kScancodeEnd);
+    for (int32 i = 0; i < 8; ++i)
+        PressKey(kScancodeBackspace);
+    for (const auto& [scancode, text] : {std::pair<uint32, char16_t>{33, u'4'}, {31, u'2'}, {33, u'4'}, {31, u'2'},
+                                         {27, u'x'}})
+        PressKey(scancode, std::u16string(1, text));
+    Frames(app, 2);
+    if (!setting("MAIN_MENU_ENDLESS_GAME_FERTILITY_BUTTON2", setup.m_Fertilities, 2))
+        return 65;
+    auto* seedField =
+        dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD"));
+    CZQStringW seedText;
+    if (seedField != nullptr)
+        seedField->GetText(seedText);
+    if (setup.m_Seed != 4242 || !(seedText == CZQStringW(u"4242"))) {
+        std::fprintf(stderr, "seed %d, field %s\n", setup.m_Seed, Platform::Utf16ToUtf8(seedText.GetString()).c_str());
+        return 66;
     }
     for (int32 page = 2; page <= 4; ++page) {
         Click("MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL", clock);

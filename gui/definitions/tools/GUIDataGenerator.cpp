@@ -765,6 +765,9 @@ std::string SetupPageKeys(const std::string& name)
         return toggle("PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", "");
     if (name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" || name == "MAIN_MENU_WIZARD_BACKWARD_BUTTON_LABEL")
         return Handler("OnLeftClick", {{"SELECT_WIZARD_TAB", name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" ? "1" : "0"}});
+    // A typed seed is taken when the field loses the focus.
+    if (name == "MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD")
+        return Handler("OnKeyboardFocusLost", {{"SET_RANDOM_SEED", ""}});
     if (name == "MAIN_MENU_ENDLESS_GAME_CUSTOM_BUTTON")
         return Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"}});
     if (const int32 n = numberAfter("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME"); n >= 1)

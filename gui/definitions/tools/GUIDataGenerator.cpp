@@ -690,8 +690,10 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 
 // The main menu: "MAIN_MENU" (hidden at load; showing it sends INIT) with
 // its card layout and cards, every bound name of the menu's name table as a
-// window of its class in its page's card, laid out in rows, the start card's
-// buttons, and the background frame with its looping video. Every background
+// window of its class in its page's card, laid out in rows (the wizard's
+// pages, the selection's entries and the options card's panes hold their
+// own windows), the start card's buttons, and the background frame with its
+// looping video. Every background
 // is a flat cell of its own colour, so a picture tells which one was drawn.
 // The start card buttons' labels, in the buttons' order.
 constexpr int32 kStartCardText = 122061;

@@ -97,9 +97,12 @@ public:
     const CKeyFunction* FindKeyOfFunction(const char* name) const { return m_Layouts[0].FindByName(name); }
     const CKeyFunction* FindFunctionOfKey(const CKeyDef& key) const { return m_Layouts[0].FindByKey(key); }
     void SetKeyBinding(const CKeyFunction& binding) { m_Layouts[0].SetKeyFunction(binding); }
-    // TODO: only layout 0 is filled (from the default key map); the other
-    // four layouts and switching between them belong to the key functions
-    // and layouts of the main control, which are not built yet.
+    // Layouts 1 to 4 are filled by the console's bind command and chosen by
+    // its SetKeyLayout (trigger actions); the main control's key handling
+    // sets layout 0 again after each key.
+    // TODO: layout 1 is to be active around the console's key handling while
+    // the camera control is in its special camera mode; the camera control
+    // has no such mode yet, so that switch is not made.
 
     // The keys of a program key function in layout 0.
     bool GetActionKeyDef(const char* name, CKeyDef& key) const;

@@ -55,6 +55,7 @@
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/MainControlListeners.h"
+#include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
 #include "online/OnlineServices.h"
@@ -577,8 +578,9 @@ void StartSoundManager()
         const int32 volumes[CSoundManager::kVolumeGroupCount] = {
             g_InitFile->m_VolumeMusic, g_InitFile->m_VolumeSound, g_InitFile->m_VolumeSpeech,
             g_InitFile->m_VolumeAmbiente, g_InitFile->m_VolumeMsg, g_InitFile->m_VolumeAck};
+        // The file's values reach the manager inside its range.
         for (int32 group = 0; group < CSoundManager::kVolumeGroupCount; ++group)
-            sound.SetGroupVolume(group, volumes[group]);
+            sound.SetGroupVolume(group, OptionsValues::ClampInt(volumes[group], 0, OptionsValues::kVolumeMax));
     }
     sound.SetMasterVolume(0);
     sound.Set3DDistances(10.0f, 50.0f);
@@ -655,7 +657,8 @@ void CMainControl::InitUserInterface()
     m_FadeState = 0;
     m_FadeRemaining = -1;
     m_Flags |= 0x2 | 0x4 | 0x200;
-    CSoundManager::GetInstance()->SetMasterVolume(g_InitFile != nullptr ? g_InitFile->m_VolumeMain : 999);
+    CSoundManager::GetInstance()->SetMasterVolume(
+        g_InitFile != nullptr ? OptionsValues::ClampInt(g_InitFile->m_VolumeMain, 0, OptionsValues::kVolumeMax) : 999);
 }
 
 void CMainControl::RunStartStep()

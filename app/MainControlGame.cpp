@@ -53,6 +53,7 @@
 #include "gui/managers/GameGUIManager.h"
 #include "gui/text/TextEngine.h"
 #include "menus/MainControlListeners.h"
+#include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -861,7 +862,8 @@ void CMainControl::RunStartupScreen()
         if (m_AL != nullptr)
             m_AL->SetResourceLoadingThread(0);
         ReleasePreloadObjects();
-        CSoundManager::GetInstance()->SetMasterVolume(g_InitFile != nullptr ? g_InitFile->m_VolumeMain : 999);
+        CSoundManager::GetInstance()->SetMasterVolume(
+            g_InitFile != nullptr ? OptionsValues::ClampInt(g_InitFile->m_VolumeMain, 0, OptionsValues::kVolumeMax) : 999);
         ShowWindowByName("MAIN_MENU", true);
         ShowWindowByName("MAIN_MENU_BACKGROUND", true);
         // The card every page of the menu is entered from.

@@ -241,6 +241,11 @@ int32 CMainMenuListener::OnSelectWizardTab(int32 direction, const CGUIEventConte
 
 int32 CMainMenuListener::OnUpdateEndlessGameWizardDialog(const CGUIEventContext& /*context*/)
 {
+    // The card layout starts with no card shown: the wizard opens on its
+    // first page, and coming back (from the selection card) keeps the page.
+    if (CGUIWndCardLayout* layout = m_MainMenuEndlessGameOptionsCardLayout.Get())
+        if (PageOfCard(layout->GetCurrentCard()) < 0)
+            layout->SetCurrentCard(kPages[0].m_Card);
     UpdateEndlessGameWizard();
     return 1;
 }

@@ -2,10 +2,12 @@
 // manual clock: the start card's campaign button opens the campaign card,
 // which shows the missions the current profile has opened with the mission
 // texts of the toggled one; a click on the hard button selects it; the
-// custom card's setting buttons change the endless-game set-up, and a value
-// out of range sent through the GUI core changes nothing; the selection of
-// a computer player shows it on the diplomacy page; and after the idle delay
-// its portrait speaks.
+// custom card opens the wizard on its first page, whose forward and back
+// buttons show one page card at a time; each page's setting buttons change
+// the endless-game set-up, and a value out of range sent through the GUI
+// core changes nothing; a slot's name opens the selection card, whose
+// choice shows on the diplomacy page; and after the idle delay its
+// portrait speaks.
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -22,6 +24,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/text/Editfield.h"
 #include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
@@ -42,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -72,6 +76,26 @@ void Click(const char* name, CManualClock& clock)
     clock.Advance(1000);
 }
 
+constexpr uint32 kScancodeBackspace = 42;
+constexpr uint32 kScancodeEnd = 77;
+
+// A key press with the text it types (none for an editing key).
+void PressKey(uint32 scancode, const std::u16string& text = std::u16string())
+{
+    Platform::SInputEvent event;
+    event.m_Scancode = scancode;
+    event.m_Kind = Platform::EInputEvent::KeyDown;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+    if (!text.empty()) {
+        event.m_Kind = Platform::EInputEvent::Text;
+        event.m_Text = text;
+        g_MainFrame->m_Window->InjectInputEvent(event);
+        event.m_Text.clear();
+    }
+    event.m_Kind = Platform::EInputEvent::KeyUp;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
 void Frames(CGameApp& app, int32 count)
 {
     for (int32 i = 0; i < count; ++i)
@@ -94,6 +118,40 @@ int32 TextOf(const char* name)
 {
     auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name));
     return label != nullptr ? label->GetTextGUID() : -2;
+}
+
+// The wizard shows page index's card and only that one, with its title,
+// its setting buttons and none of another page's.
+bool ShowsOnlyPage(int32 index)
+{
+    static const char* const kPages[] = {"MAIN_MENU_ENDLESS_GAME_DIPLOMACY", "MAIN_MENU_ENDLESS_GAME_WORLD_OPTIONS",
+                                         "MAIN_MENU_ENDLESS_GAME_GENERAL_OPTIONS",
+                                         "MAIN_MENU_ENDLESS_GAME_START_CONDITIONS",
+                                         "MAIN_MENU_ENDLESS_GAME_VICTORY_CONDITIONS"};
+    static const int32 kTitles[] = {100014, 100013, 100050, 100061, 100015};
+    // One setting button of each page.
+    static const char* const kButtons[] = {"MAIN_MENU_ENDLESS_GAME_CORSAIR_STRENGTH_BUTTON0",
+                                           "MAIN_MENU_ENDLESS_GAME_FERTILITY_BUTTON0",
+                                           "MAIN_MENU_ENDLESS_GAME_QUEST_FREQUENCY_BUTTON0",
+                                           "MAIN_MENU_ENDLESS_GAME_START_POSITION_BUTTON0",
+                                           "MAIN_MENU_ENDLESS_GAME_GOLD_EARNED_BUTTON0"};
+    auto* layout =
+        dynamic_cast<CGUIWndCardLayout*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_GAME_OPTIONS_CARD_LAYOUT"));
+    if (layout == nullptr || !layout->IsVisible(true) || layout->GetCurrentCard() != CZQString(kPages[index]) ||
+        TextOf("MAIN_MENU_WIZARD_TITLE") != kTitles[index]) {
+        std::fprintf(stderr, "page %d: the layout shows %s\n", index,
+                     layout != nullptr ? layout->GetCurrentCard().GetString() : "nothing");
+        return false;
+    }
+    for (int32 i = 0; i < 5; ++i) {
+        CGUIWnd* page = GetGUIElementMap().FindWnd(kPages[i]);
+        if (page == nullptr || page->GetParent() != layout || Visible(kPages[i]) != (i == index) ||
+            Visible(kButtons[i]) != (i == index)) {
+            std::fprintf(stderr, "page %d: page %d's card or button shown wrongly\n", index, i);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Campaign results of the statistics: mission 0 on hard, mission 1 on easy.
@@ -208,14 +266,33 @@ int32 RunTheSetupPages(CManualClock& clock)
         !Visible("MAIN_MENU_CAMPAIGN_HARD_DESC") || menu->GetSelectedCampaignDifficulty() != 2)
         return 22;
 
-    // The custom card: a setting button changes the set-up and its toggle.
+    // The custom card opens the wizard on its first page; forward and back
+    // show one page card of the layout at a time, with its setting buttons.
     Click("MAIN_MENU_BACK_BUTTON", clock);
     Frames(app, 2);
     Click("MAIN_MENU_START_CUSTOM_GAME_BUTTON", clock);
     Frames(app, 3);
     if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"))
         return 30;
+    Click("MAIN_MENU_ENDLESS_GAME_CUSTOM_BUTTON", clock);
+    Frames(app, 3);
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"))
+        return 36;
+    if (!ShowsOnlyPage(0))
+        return 37;
     CGameCreateParameters& setup = menu->GetCustomGameParameters();
+    // A click on a setting of the shown page changes it and toggles its button.
+    const auto setting = [&](const char* button, const int32& field, int32 value) {
+        Click(button, clock);
+        Frames(app, 2);
+        return field == value && Toggled(button);
+    };
+    if (!setting("MAIN_MENU_ENDLESS_GAME_CORSAIR_STRENGTH_BUTTON2", setup.m_CorsairStrength, 2))
+        return 39;
+    Click("MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPage(1))
+        return 38;
     for (const int32 value : {0, 2}) {
         const std::string button = "MAIN_MENU_ENDLESS_GAME_FERTILITY_BUTTON" + std::to_string(value);
         Click(button.c_str(), clock);
@@ -223,10 +300,58 @@ int32 RunTheSetupPages(CManualClock& clock)
         if (setup.m_Fertilities != value || !Toggled(button))
             return 31 + value;
     }
-    Click("MAIN_MENU_ENDLESS_GAME_START_POSITION_BUTTON4", clock);
+    // A seed typed into the world page's field (cleared first) is read up to
+    // its first non-digit when the field loses the focus, and shown back.
+    Click("MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD", clock);
+    Frames(app, 1);
+    PressKey(kScancodeEnd);
+    for (int32 i = 0; i < 8; ++i)
+        PressKey(kScancodeBackspace);
+    for (const auto& [scancode, text] : {std::pair<uint32, char16_t>{33, u'4'}, {31, u'2'}, {33, u'4'}, {31, u'2'},
+                                         {27, u'x'}})
+        PressKey(scancode, std::u16string(1, text));
     Frames(app, 2);
-    if (setup.m_StartShips != 2 || setup.m_StartWithWarehouse != 0)
-        return 34;
+    if (!setting("MAIN_MENU_ENDLESS_GAME_FERTILITY_BUTTON2", setup.m_Fertilities, 2))
+        return 65;
+    auto* seedField =
+        dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD"));
+    CZQStringW seedText;
+    if (seedField != nullptr)
+        seedField->GetText(seedText);
+    if (setup.m_Seed != 4242 || !(seedText == CZQStringW(u"4242"))) {
+        std::fprintf(stderr, "seed %d, field %s\n", setup.m_Seed, Platform::Utf16ToUtf8(seedText.GetString()).c_str());
+        return 66;
+    }
+    for (int32 page = 2; page <= 4; ++page) {
+        Click("MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL", clock);
+        Frames(app, 2);
+        if (!ShowsOnlyPage(page))
+            return 70 + page;
+        if (page == 2 && !setting("MAIN_MENU_ENDLESS_GAME_QUEST_FREQUENCY_BUTTON2", setup.m_QuestFrequency, 2))
+            return 76;
+        if (page == 4 && !setting("MAIN_MENU_ENDLESS_GAME_GOLD_EARNED_BUTTON3",
+                                  setup.m_VictoryConditions[CGameCreateParameters::VC_GOLD_EARNED], 3))
+            return 77;
+        if (page == 3) {
+            Click("MAIN_MENU_ENDLESS_GAME_START_POSITION_BUTTON4", clock);
+            Frames(app, 2);
+            if (setup.m_StartShips != 2 || setup.m_StartWithWarehouse != 0)
+                return 34;
+        }
+    }
+    // Forward on the last page stays; back walks to the first page.
+    Click("MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPage(4))
+        return 75;
+    for (int32 page = 3; page >= 0; --page) {
+        Click("MAIN_MENU_WIZARD_BACKWARD_BUTTON_LABEL", clock);
+        Frames(app, 2);
+        if (!ShowsOnlyPage(page))
+            return 80 + page;
+    }
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"))
+        return 84;
     // A value out of range, through the GUI core: nothing changes.
     CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("SET_CUSTOM_ENDLESS_GAME_FERTILITY", "5"),
                                                  CGUIEventContext());
@@ -234,24 +359,28 @@ int32 RunTheSetupPages(CManualClock& clock)
     if (setup.m_Fertilities != 2)
         return 35;
 
-    // The selection: slot 2, a hard computer player; its name and emblem on
-    // the diplomacy page; the profile greyed while slot 1 is being chosen.
+    // The selection: slot 3's name on the diplomacy page opens the selection
+    // card; a hard computer player chosen there shows with name and emblem
+    // on the diplomacy page; the profile greyed while slot 2 is being chosen.
     CGUICore* core = CGUICore::GetInstance();
     const CGUIEventContext none;
-    core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "2"), none);
-    core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
+    Click("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME3", clock);
     Frames(app, 2);
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_CSP_SELECTION"))
+        return 46;
     const int32 hard = TextOf("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_NAME1");
-    if (hard <= 0)
+    if (hard <= 0 || !Visible("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1"))
         return 40;
     Click("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1", clock);
     Frames(app, 2);
     const CPlayerInfo* chosen = setup.GetPlayerInfo(3);
     if (chosen == nullptr || chosen->m_Profile != hard || chosen->m_Type != 2)
         return 41;
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_WIZARD") || !ShowsOnlyPage(0))
+        return 47;
     auto* emblem = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_EMBLEM3"));
     auto* shownName = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME3"));
-    if (emblem == nullptr || !emblem->IsVisible() || emblem->GetIconGUID() != chosen->m_SymbolGUID)
+    if (emblem == nullptr || !emblem->IsVisible(true) || emblem->GetIconGUID() != chosen->m_SymbolGUID)
         return 42;
     const CGUITextElementState* state = shownName != nullptr ? shownName->GetTextElement().GetState() : nullptr;
     if (state == nullptr || state->m_Literal.GetLength() == 0)
@@ -260,17 +389,21 @@ int32 RunTheSetupPages(CManualClock& clock)
     if (GetIconManager() == nullptr || !GetIconManager()->HasIcon(CIconKey{122045, 0}) ||
         Platform::Utf16ToUtf8(state->m_Literal.GetString()).rfind("[AUTOSIZE_ICONGUID 122045 0] ", 0) != 0)
         return 45;
-    core->PostListenerMessage(CGUIListenerMessage("SET_CSP_SELECTION_SLOT", "1"), none);
-    core->PostListenerMessage(CGUIListenerMessage("UPDATE_CSP_SELECTION_DIALOG", ""), none);
+    Click("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME2", clock);
     Frames(app, 2);
     auto* name = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_NAME1"));
-    if (name == nullptr || name->IsEnabled() || Visible("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1"))
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_CSP_SELECTION") || name == nullptr ||
+        name->IsEnabled() || Visible("MAIN_MENU_ENDLESS_HARD_COMPUTER_PLAYER_BUTTON1"))
         return 43;
+    // Back to the wizard without a choice (no clock step: the chosen
+    // player's first line is still due).
+    core->PostListenerMessage(CGUIListenerMessage("BACK", ""), none);
+    Frames(app, 2);
 
-    // The portraits: past the idle delay while the custom card shows, one line.
+    // The portraits: past the idle delay while the wizard shows, one line.
     if (g_GUIBalancing == nullptr || CSpeachManager::GetInstance() == nullptr)
         return 50;
-    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM"))
+    if (menu->GetCardHistory().back() != CZQString("MAIN_MENU_CARD_ENDLESS_GAME_WIZARD") || !ShowsOnlyPage(0))
         return 51;
     // The chosen player waits the selection delay, then speaks.
     if (menu->GetCharacterAudioState() != 3 || menu->GetCharacterAudioSlot() != 2)

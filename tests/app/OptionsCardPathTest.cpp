@@ -3,6 +3,7 @@
 // and the screen-mode, gamma, save and key-capture events reach the main
 // control's window, render layer, settings file and key table.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "al/ALImplementation.h"
@@ -16,17 +17,27 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "platform/Window.h"
+#include "sound/SoundManager.h"
 
 #include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -174,9 +185,121 @@ int32 ACapturedKeyRebindsTheFunction(CManualClock& clock)
     return 0;
 }
 
-// The card's bundled controls by real clicks: a graphics quality button, the
-// gamma slider, a key row whose captured key the main control then runs,
-// and the apply popup's OK on leaving the card.
+// Volumes of the settings file outside 0 to 999 reach the sound manager at
+// their bounds; the file keeps what it says.
+int32 FileVolumesReachTheSoundManagerClamped(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    {
+        std::ofstream out("engine.ini", std::ios::trunc);
+        out << "<InitFile><VolumeMusic>5000</VolumeMusic><VolumeSound>-20</VolumeSound>"
+               "<VolumeSpeech>700</VolumeSpeech><VolumeMain>4000</VolumeMain></InitFile>\n";
+    }
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    CSoundManager* sound = CSoundManager::GetInstance();
+    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || sound == nullptr || g_InitFile == nullptr)
+        return 4;
+    if (g_InitFile->m_VolumeMusic != 5000 || g_InitFile->m_VolumeSound != -20 || g_InitFile->m_VolumeMain != 4000)
+        return 5;
+    // The manager's thread takes the requests in its own time.
+    const auto taken = [sound] {
+        return sound->GetVolume(0) == 999 && sound->GetVolume(1) == 0 && sound->GetVolume(2) == 700 &&
+               sound->GetMasterVolume() == 999;
+    };
+    for (int32 i = 0; i < 300 && !taken(); ++i) {
+        app.RunFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!taken()) {
+        std::fprintf(stderr, "music %d sound %d speech %d master %d\n", sound->GetVolume(0), sound->GetVolume(1),
+                     sound->GetVolume(2), sound->GetMasterVolume());
+        return 10;
+    }
+    return 0;
+}
+
+// Pixels of the window's rectangle in the back buffer that show the colour
+// (R, G, B, within 2); -1 without a back buffer.
+int32 PixelsOfColour(CGUIWnd* window, int32 r, int32 g, int32 b, int32& total)
+{
+    total = 0;
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (window == nullptr || renderer == nullptr || renderer->GetAL() == nullptr ||
+        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return -1;
+    const RECT rect = window->GetPixelRect();
+    int32 count = 0;
+    for (int32 y = std::max<int32>(rect.top, 0); y < std::min<int32>(rect.bottom, static_cast<int32>(height)); ++y)
+        for (int32 x = std::max<int32>(rect.left, 0); x < std::min<int32>(rect.right, static_cast<int32>(width)); ++x) {
+            const uint8* p = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+            ++total;
+            count += std::abs(p[2] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[0] - b) <= 2;
+        }
+    return count;
+}
+
+// The colour at the window's centre in the back buffer, as "R G B".
+std::string CentreColour(CGUIWnd* window)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (window == nullptr || renderer == nullptr || renderer->GetAL() == nullptr ||
+        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return "none";
+    const RECT rect = window->GetPixelRect();
+    const int32 x = (rect.left + rect.right) / 2;
+    const int32 y = (rect.top + rect.bottom) / 2;
+    if (x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return "outside";
+    const uint8* p = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    return std::to_string(p[2]) + " " + std::to_string(p[1]) + " " + std::to_string(p[0]);
+}
+
+// The card shows pane index alone: its tab toggled, one control of it shown
+// and none of another pane's.
+bool ShowsOnlyPane(int32 index)
+{
+    static const char* const kPanes[] = {"MAIN_MENU_OPTIONS_COMMON_TAB", "MAIN_MENU_OPTIONS_GRAPHICS_TAB",
+                                         "MAIN_MENU_OPTIONS_INTERFACE_TAB", "MAIN_MENU_OPTIONS_SOUND_TAB",
+                                         "MAIN_MENU_OPTIONS_CONTROLS_TAB"};
+    static const char* const kControls[] = {"MAIN_MENU_OPTIONS_COMMON_MAIN_GAMMA_SLIDER",
+                                            "MAIN_MENU_OPTIONS_GRAPHICS_VSYNC_BUTTON1",
+                                            "MAIN_MENU_OPTIONS_INTERFACE_MOUSE_SCROLL_BUTTON1",
+                                            "MAIN_MENU_OPTIONS_SOUND_SLIDER_MUSIC", "OPTION_CONTROLS_KEYBUTTON1"};
+    CGUIElementMap& map = GetGUIElementMap();
+    auto* panes = dynamic_cast<CGUIWndCardLayout*>(map.FindWnd("MAIN_MENU_OPTIONS_TAB_PANES"));
+    if (panes == nullptr || panes->GetCurrentCard() != CZQString(kPanes[index]))
+        return false;
+    for (int32 i = 0; i < 5; ++i) {
+        const CGUIWnd* pane = map.FindWnd(kPanes[i]);
+        const CGUIWnd* control = map.FindWnd(kControls[i]);
+        auto* tab = dynamic_cast<CGUIWndButton*>(map.FindWnd(("MAIN_MENU_OPTIONS_TABS_BUTTON" + std::to_string(i + 1)).c_str()));
+        if (pane == nullptr || control == nullptr || tab == nullptr || pane->GetParent() != panes ||
+            pane->IsVisible(true) != (i == index) || control->IsVisible(true) != (i == index) ||
+            tab->IsToggled() != (i == index)) {
+            std::fprintf(stderr, "pane %d: pane %d shown or toggled wrongly\n", index, i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The card's bundled controls by real clicks: the tab buttons showing one
+// pane at a time, a graphics quality button and the apply popup's OK on
+// leaving the graphics pane, the gamma slider, and a key row whose captured
+// key the main control then runs.
 constexpr uint32 kScancodeF11 = 68;
 constexpr int32 kShadowsEntry = 16;
 
@@ -188,6 +311,15 @@ int32 ClicksReachTheControls(CManualClock& clock)
     CMainMenuListener& menu = *g_MainControl->m_MainMenuListener;
     CInitFile& settings = *g_InitFile;
     CGUIElementMap& map = GetGUIElementMap();
+
+    // The card opens on its common pane; the graphics tab shows the
+    // graphics pane alone.
+    if (!ShowsOnlyPane(0))
+        return 22;
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON2", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPane(1))
+        return 23;
 
     // A shadow button the layer allows, other than the one shown: the
     // working copy takes it, the settings wait for the popup.
@@ -211,6 +343,57 @@ int32 ClicksReachTheControls(CManualClock& clock)
     if (settings.m_Presets[CInitFile::kCurrentColumn][kShadowsEntry] == value)
         return 11;
 
+    // Leaving the graphics pane with the changed shadows asks; OK applies them.
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON1", clock);
+    Frames(app, 3);
+    const CGUIWnd* popup = map.FindWnd("POPUP_APPLY_GRAPHICS_SETTINGS");
+    if (!ShowsOnlyPane(0) || popup == nullptr || !popup->IsVisible(true))
+        return 19;
+    Click("POPUP_APPLY_GRAPHICS_SETTINGS_OK", clock);
+    Frames(app, 2);
+    if (settings.m_Presets[CInitFile::kCurrentColumn][kShadowsEntry] != value)
+        return 20;
+    if (popup->IsVisible(true))
+        return 21;
+    // The common pane's toggled autosave button draws the button's
+    // "checked" cell (cell 4 of the button sheet), the others their normal
+    // state's overlay over it (cell 15 of the interface sheet), as read back
+    // from the back buffer.
+    Inject(Platform::EInputEvent::MouseMove, 0, 2, 2);
+    Frames(app, 3);
+    int32 toggledButtons = 0;
+    for (int32 n = 0; n < 4; ++n) {
+        const std::string name = "MAIN_MENU_OPTIONS_COMMON_AUTOSAVE_BUTTON" + std::to_string(n);
+        auto* button = dynamic_cast<CGUIWndButton*>(map.FindWnd(name.c_str()));
+        if (button == nullptr)
+            return 28;
+        int32 total = 0;
+        const int32 checked = PixelsOfColour(button, 142, 234, 212, total);
+        const int32 normal = PixelsOfColour(button, 33, 143, 21, total);
+        const int32 own = button->IsToggled() ? checked : normal;
+        const int32 other = button->IsToggled() ? normal : checked;
+        toggledButtons += button->IsToggled() ? 1 : 0;
+        if (total == 0 || own * 2 < total || other != 0) {
+            std::fprintf(stderr, "%s (toggled %d, state %s): %d checked and %d normal pixels of %d, centre %s\n",
+                         name.c_str(), button->IsToggled() ? 1 : 0, button->GetBackgroundName(), checked, normal,
+                         total, CentreColour(button).c_str());
+            return 29;
+        }
+    }
+    if (toggledButtons != 1)
+        return 30;
+    // Through the graphics pane without a change: no question.
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON2", clock);
+    Frames(app, 2);
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON4", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPane(3) || popup->IsVisible(true))
+        return 24;
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON1", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPane(0))
+        return 25;
+
     // The gamma slider: a click on its track away from the thumb moves it,
     // and the settings take the gamma of its new position.
     auto* gamma = map.GetElementOrDummy<CGUIWndSlider>(CZQString("MAIN_MENU_OPTIONS_COMMON_MAIN_GAMMA_SLIDER"));
@@ -229,6 +412,10 @@ int32 ClicksReachTheControls(CManualClock& clock)
     if (table == nullptr || table->FindKeyOfFunction("KD_HARDCOPY") == nullptr)
         return 14;
     const int32 oldKey = table->FindKeyOfFunction("KD_HARDCOPY")->KeyDef.GetKey(0);
+    Click("MAIN_MENU_OPTIONS_TABS_BUTTON5", clock);
+    Frames(app, 2);
+    if (!ShowsOnlyPane(4))
+        return 26;
     Click("OPTION_CONTROLS_KEYBUTTON1", clock);
     Frames(app, 2);
     if (!menu.IsKeyCaptureActive())
@@ -253,18 +440,11 @@ int32 ClicksReachTheControls(CManualClock& clock)
         return 18;
     Frames(app, 6);
 
-    // Leaving the card with the changed shadows asks; OK applies them.
+    // Leaving the card: nothing left to ask.
     Click("MAIN_MENU_BACK_BUTTON", clock);
     Frames(app, 3);
-    const CGUIWnd* popup = map.FindWnd("POPUP_APPLY_GRAPHICS_SETTINGS");
-    if (popup == nullptr || !popup->IsVisible(true))
-        return 19;
-    Click("POPUP_APPLY_GRAPHICS_SETTINGS_OK", clock);
-    Frames(app, 2);
-    if (settings.m_Presets[CInitFile::kCurrentColumn][kShadowsEntry] != value)
-        return 20;
     if (popup->IsVisible(true))
-        return 21;
+        return 27;
     return 0;
 }
 
@@ -349,6 +529,11 @@ TEST_F(OptionsCardPathTest, ScreenModeGammaAndSaveReachTheWindowLayerAndFile)
 TEST_F(OptionsCardPathTest, KeyCaptureAndResetGoThroughTheMainControl)
 {
     RunInChild([](CManualClock& clock) { return ACapturedKeyRebindsTheFunction(clock); });
+}
+
+TEST_F(OptionsCardPathTest, VolumesOfTheSettingsFileReachTheSoundManagerInTheirRange)
+{
+    RunInChild([](CManualClock& clock) { return FileVolumesReachTheSoundManagerClamped(clock); });
 }
 
 TEST_F(OptionsCardPathTest, ClicksOnTheBundledControlsReachSettingsKeysAndPopup)

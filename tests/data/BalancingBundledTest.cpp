@@ -235,3 +235,17 @@ TEST_F(BalancingLoadOrderTest, DefaultsReadBeforeTheClassBlockTakeTheEarlierValu
     // The template and the asset inherit the scalar through the chain.
     EXPECT_EQ(g_pBalancing->GetHarbourSize(), 4);
 }
+
+TEST_F(BalancingBundledTest, TheSilverAndGoldenShipsAreUnlockedByTwoBundledTitles)
+{
+    const SBalancingSpecialGUIDs* guids = g_pBalancing->GetSpecialGUIDs();
+    ASSERT_NE(guids, nullptr);
+    // Each achievement is a title the profile can gain (a title is gained
+    // under its name GUID), and the two are different titles.
+    std::set<int32> titles;
+    for (const SBalancingTitle& title : *g_pBalancing->GetTitles())
+        titles.insert(title.m_Name);
+    EXPECT_EQ(titles.count(guids->m_SilverShipAchievement), 1u);
+    EXPECT_EQ(titles.count(guids->m_GoldenShipAchievement), 1u);
+    EXPECT_NE(guids->m_SilverShipAchievement, guids->m_GoldenShipAchievement);
+}

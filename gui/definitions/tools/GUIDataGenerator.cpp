@@ -21,6 +21,7 @@
 
 #include "gui/definitions/tools/GUIDataParts.h"
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
+#include "gui/definitions/tools/GUIDataWizardCard.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -692,8 +693,10 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 
 // The main menu: "MAIN_MENU" (hidden at load; showing it sends INIT) with
 // its card layout and cards, every bound name of the menu's name table as a
-// window of its class in its page's card, laid out in rows, the start card's
-// buttons, and the background frame with its looping video. Every background
+// window of its class in its page's card, laid out in rows (the wizard's
+// pages, the selection's entries and the options card's panes hold their
+// own windows), the start card's buttons, and the background frame with its
+// looping video. Every background
 // is a flat cell of its own colour, so a picture tells which one was drawn.
 // The start card buttons' labels, in the buttons' order.
 constexpr int32 kStartCardText = 122061;
@@ -767,18 +770,23 @@ std::string SetupPageKeys(const std::string& name)
         return toggle("PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", "");
     if (name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" || name == "MAIN_MENU_WIZARD_BACKWARD_BUTTON_LABEL")
         return Handler("OnLeftClick", {{"SELECT_WIZARD_TAB", name == "MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL" ? "1" : "0"}});
+    // A typed seed is taken when the field loses the focus.
+    if (name == "MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD")
+        return Handler("OnKeyboardFocusLost", {{"SET_RANDOM_SEED", ""}});
     if (name == "MAIN_MENU_ENDLESS_GAME_CUSTOM_BUTTON")
         return Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"}});
     if (const int32 n = numberAfter("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME"); n >= 1)
         return Handler("OnLeftClick", {{"SET_CSP_SELECTION_SLOT", std::to_string(n - 1)},
-                                       {"UPDATE_CSP_SELECTION_DIALOG", ""}});
+                                       {"UPDATE_CSP_SELECTION_DIALOG", ""},
+                                       {"NEXT", "MAIN_MENU_CARD_CSP_SELECTION"}});
     if (const int32 n = numberAfter("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_CLEAR_BUTTON"); n >= 1)
         return Handler("OnLeftClick", {{"CLEAR_COMPUTER_PLAYER_SLOT", std::to_string(n - 1)}});
     const char* const rows[] = {"EASY", "MEDIUM", "HARD"};
     for (int32 row = 0; row < 3; ++row) {
         const int32 n = numberAfter(std::string("MAIN_MENU_ENDLESS_") + rows[row] + "_COMPUTER_PLAYER_BUTTON");
         if (n >= 1)
-            return Handler("OnLeftClick", {{"SELECT_CSP", std::to_string(row) + ";" + std::to_string(n - 1)}});
+            return Handler("OnLeftClick",
+                           {{"SELECT_CSP", std::to_string(row) + ";" + std::to_string(n - 1)}, {"BACK", ""}});
     }
     return std::string();
 }
@@ -1036,6 +1044,25 @@ bool WriteMainMenu(const std::filesystem::path& root)
     std::map<std::string, int32> counts;
     std::set<std::string> laidOut = LoadCardWindowNames();
     laidOut.insert("MAIN_MENU_PROFILE_PROFILES_LISTBOX");
+    // The wizard's pages and the selection's entries hold their windows.
+    const BoundWindowWriter nested = [&windows](const std::string& name, int32 left, int32 top, int32 width,
+                                                int32 height, const std::string& inside) {
+        for (const SMenuWindow& window : windows) {
+            if (window.m_Name != name)
+                continue;
+            std::string text = BoundWindow(window, left, top, width, height);
+            text.insert(text.rfind("</"), inside);
+            return text;
+        }
+        return std::string();
+    };
+    const std::string wizardCard = WizardCardWindows(nested, laidOut);
+    const std::string selectionCard = ComputerPlayerSelectionWindows(nested, laidOut);
+    std::vector<std::string> optionNames;
+    for (const SMenuWindow& window : windows)
+        if (window.m_Page == "OPTIONS")
+            optionNames.push_back(window.m_Name);
+    const std::string optionsCard = OptionsCardWindows(nested, laidOut, optionNames);
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
@@ -1089,7 +1116,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
-    cards["MAIN_MENU_CARD_OPTIONS"] += OptionsCardWindows();
+    cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
+    cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"] = wizardCard + cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"];
+    cards["MAIN_MENU_CARD_CSP_SELECTION"] = selectionCard + cards["MAIN_MENU_CARD_CSP_SELECTION"];
 
     // Each card shows its page; showing it sends its page's update event.
     const std::map<std::string, const char*> updates = {

@@ -50,6 +50,31 @@ std::string TextButton(const char* id, int32 text, int32 left, int32 top,
            MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
            "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", actions) + "</BUTTON>\n";
 }
+
+// The panes in the order of their tab buttons, with the name stems of
+// their windows.
+struct SOptionsPane
+{
+    const char* m_Pane;
+    std::vector<const char*> m_Stems;
+};
+
+const std::vector<SOptionsPane>& OptionsPanes()
+{
+    static const std::vector<SOptionsPane> panes = {
+        {"MAIN_MENU_OPTIONS_COMMON_TAB", {"MAIN_MENU_OPTIONS_COMMON_"}},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_TAB", {"MAIN_MENU_OPTIONS_GRAPHICS_"}},
+        {"MAIN_MENU_OPTIONS_INTERFACE_TAB", {"MAIN_MENU_OPTIONS_INTERFACE_"}},
+        {"MAIN_MENU_OPTIONS_SOUND_TAB", {"MAIN_MENU_OPTIONS_SOUND_"}},
+        {"MAIN_MENU_OPTIONS_CONTROLS_TAB", {"OPTION_CONTROLS_", "CONTROLS_OPTIONS_"}},
+    };
+    return panes;
+}
+
+std::pair<std::string, std::string> SelectPane(const char* pane)
+{
+    return {"SELECT_CARD_IN_CARDLAYOUT", std::string("MAIN_MENU_OPTIONS_TAB_PANES;") + pane + ";0"};
+}
 } // namespace
 
 std::string OptionsPageKeys(const std::string& name)
@@ -129,24 +154,85 @@ std::string OptionsPageKeys(const std::string& name)
     if (name == "MAIN_MENU_OPTIONS_INTERFACE_TOOLTIP_DELAY")
         return Slider("SET_TOOLTIP_DELAY", "");
 
+    // The tab buttons: button k shows pane k.
+    if (const int32 n = NumberAfter(name, "MAIN_MENU_OPTIONS_TABS_BUTTON"); n >= 1 && n <= 5)
+        return Toggle("TABS", "SELECT_CARD_IN_CARDLAYOUT",
+                      std::string("MAIN_MENU_OPTIONS_TAB_PANES;") + OptionsPanes()[static_cast<size_t>(n - 1)].m_Pane + ";0");
+
     // Key configuration: a row's button starts capturing a key for its function.
     if (NumberAfter(name, "OPTION_CONTROLS_KEYBUTTON") >= 1)
         return Handler("OnLeftClick", {{"SETKEYCONFIG", ""}});
     return std::string();
 }
 
+
 std::string OptionsCardKeys()
 {
-    // Every page of the card is shown at once, so showing the card opens
-    // the graphics page and fills the key rows; leaving it closes the
-    // graphics page (asking to apply changes), ends a capture and saves.
-    return Handler("OnShow", {{"UPDATE_OPTIONS_DIALOG", ""}, {"OPEN_OPTIONS_GRAPHICS_DIALOG", ""}, {"FILLKEYOPTIONS", ""}}) +
+    // The card opens on its common pane. The graphics pane opens and closes
+    // its working copy as it shows and hides, the controls pane fills its
+    // key rows and ends a capture; leaving the card does both as well (a
+    // pane's own events do not fire when the card hides around it) and
+    // saves.
+    return Handler("OnShow", {{"SET_TOGGLE_STATUS", "MAIN_MENU_OPTIONS_TABS_BUTTON1;1"},
+                              SelectPane("MAIN_MENU_OPTIONS_COMMON_TAB"),
+                              {"UPDATE_OPTIONS_DIALOG", ""}}) +
            Handler("OnHide", {{"CANCELKEYCONFIG", ""}, {"CLOSE_OPTIONS_GRAPHICS_DIALOG", ""}, {"SAVE_SETTINGS", ""}});
 }
 
-std::string OptionsCardWindows()
+std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::string>& laidOut,
+                               const std::vector<std::string>& names)
 {
-    return TextButton("MAIN_MENU_OPTIONS_CONTROLS_RESET_BUTTON", kResetKeysText, 740, 670, {{"RESETKEYCONFIG", ""}});
+    const auto write = [&](const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                           const std::string& inside) {
+        laidOut.insert(name);
+        return bound(name, left, top, width, height, inside);
+    };
+    const auto isPane = [](const std::string& name) {
+        for (const SOptionsPane& pane : OptionsPanes())
+            if (name == pane.m_Pane)
+                return true;
+        return false;
+    };
+    constexpr int32 kPaneWidth = 960;
+    constexpr int32 kPaneHeight = 600;
+    std::string panes;
+    std::string tabs;
+    int32 tab = 0;
+    for (const SOptionsPane& pane : OptionsPanes()) {
+        // The key rows are many: their pane packs them in small cells.
+        const bool keys = std::string(pane.m_Pane) == "MAIN_MENU_OPTIONS_CONTROLS_TAB";
+        const int32 cellWidth = keys ? 70 : 160;
+        const int32 cellHeight = keys ? 14 : 40;
+        const int32 columns = kPaneWidth / cellWidth;
+        std::string inside;
+        int32 index = 0;
+        for (const std::string& name : names) {
+            if (isPane(name) || laidOut.count(name) != 0)
+                continue;
+            bool mine = false;
+            for (const char* stem : pane.m_Stems)
+                mine = mine || name.rfind(stem, 0) == 0;
+            if (!mine)
+                continue;
+            inside += write(name, (index % columns) * cellWidth, 10 + (index / columns) * cellHeight, cellWidth - 6,
+                            cellHeight - 4, "");
+            ++index;
+        }
+        std::string handlers;
+        if (std::string(pane.m_Pane) == "MAIN_MENU_OPTIONS_GRAPHICS_TAB")
+            handlers = Handler("OnShow", {{"OPEN_OPTIONS_GRAPHICS_DIALOG", ""}}) +
+                       Handler("OnHide", {{"CLOSE_OPTIONS_GRAPHICS_DIALOG", ""}});
+        if (keys) {
+            handlers = Handler("OnShow", {{"FILLKEYOPTIONS", ""}}) + Handler("OnHide", {{"CANCELKEYCONFIG", ""}});
+            inside += TextButton("MAIN_MENU_OPTIONS_CONTROLS_RESET_BUTTON", kResetKeysText, 700, 540, {{"RESETKEYCONFIG", ""}});
+        }
+        panes += write(pane.m_Pane, 0, 0, kPaneWidth, kPaneHeight, handlers + inside);
+        // Tab k shows pane k; the tabs are one radio group.
+        ++tab;
+        const std::string button = "MAIN_MENU_OPTIONS_TABS_BUTTON" + std::to_string(tab);
+        tabs += write(button, 20 + (tab - 1) * 190, 10, 180, 40, "");
+    }
+    return tabs + write("MAIN_MENU_OPTIONS_TAB_PANES", 20, 60, kPaneWidth, kPaneHeight, panes);
 }
 
 std::string ApplyGraphicsSettingsPopup()

@@ -1,0 +1,154 @@
+#include "GUIDataWizardCard.h"
+
+#include "GUIDataParts.h"
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A setting's row: its word and its number of buttons.
+struct SSettingRow
+{
+    const char* m_Word;
+    int32 m_Buttons;
+};
+
+// The five pages in their order, each with its settings.
+struct SWizardPage
+{
+    const char* m_Card;
+    std::vector<SSettingRow> m_Rows;
+};
+
+const std::vector<SWizardPage>& WizardPages()
+{
+    static const std::vector<SWizardPage> pages = {
+        {"MAIN_MENU_ENDLESS_GAME_DIPLOMACY", {{"CORSAIR_STRENGTH", 4}, {"INITIAL_TREATIES", 3}}},
+        {"MAIN_MENU_ENDLESS_GAME_WORLD_OPTIONS",
+         {{"WORLD_SIZE", 4},
+          {"ISLAND_SIZE", 3},
+          {"FERTILITY", 3},
+          {"RESOURCES", 3},
+          {"ISLAND_DIFFICULTY", 3},
+          {"NEUTRAL_BUILDINGS", 3}}},
+        {"MAIN_MENU_ENDLESS_GAME_GENERAL_OPTIONS",
+         {{"DEMOLITION_RETURN", 3},
+          {"QUEST_FREQUENCY", 3},
+          {"PLAGUE", 2},
+          {"FIRE", 2},
+          {"TORNADO", 2},
+          {"SANDSTORM", 2},
+          {"THUNDERSTORM", 2}}},
+        {"MAIN_MENU_ENDLESS_GAME_START_CONDITIONS",
+         {{"START_POSITION", 6}, {"START_CREDIT", 4}, {"START_HONOUR", 4}, {"START_ITEMS", 3}, {"DISCOVERED_MAP", 2}}},
+        {"MAIN_MENU_ENDLESS_GAME_VICTORY_CONDITIONS",
+         {{"GOLD_EARNED", 4},
+          {"INHABITANTS", 4},
+          {"QUESTS_FINISHED", 4},
+          {"MONUMENT_BUILT", 4},
+          {"SHIPS_DESTROYED", 4},
+          {"AMBASSADORS", 4},
+          {"NOBLEMEN", 4},
+          {"END_QUESTS_FINISHED", 4},
+          {"DIPLOMACY", 3},
+          {"ALL_HONOUR_UNLOCKS", 2}}}};
+    return pages;
+}
+
+constexpr int32 kPageWidth = 960;
+constexpr int32 kPageHeight = 560;
+constexpr int32 kRowHeight = 44;
+constexpr int32 kLabelWidth = 300;
+constexpr int32 kButtonWidth = 100;
+constexpr int32 kButtonHeight = 36;
+
+// Writes through bound and remembers the name as laid out.
+struct SWriter
+{
+    const BoundWindowWriter& m_Bound;
+    std::set<std::string>& m_LaidOut;
+    std::string operator()(const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                           const std::string& inside = std::string()) const
+    {
+        m_LaidOut.insert(name);
+        return m_Bound(name, left, top, width, height, inside);
+    }
+};
+
+std::string SettingRows(const SWriter& write, const std::vector<SSettingRow>& rows, int32 top)
+{
+    std::string text;
+    for (const SSettingRow& row : rows) {
+        const std::string word = row.m_Word;
+        text += write("MAIN_MENU_WIZARD_" + word + "_LABEL", 0, top, kLabelWidth, kButtonHeight);
+        for (int32 n = 0; n < row.m_Buttons; ++n)
+            text += write("MAIN_MENU_ENDLESS_GAME_" + word + "_BUTTON" + std::to_string(n),
+                          kLabelWidth + 10 + n * (kButtonWidth + 10), top, kButtonWidth, kButtonHeight);
+        top += kRowHeight;
+    }
+    return text;
+}
+
+// The three computer-player slots: the name (a click chooses the slot), the
+// border card with the slot's two looks, the emblem and the portrait over
+// it, and the clear button.
+std::string ComputerPlayerSlots(const SWriter& write, int32 top)
+{
+    std::string text;
+    for (int32 s = 1; s <= 3; ++s) {
+        const std::string n = std::to_string(s);
+        const int32 left = (s - 1) * 320;
+        text += write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_NAME" + n, left, top, 300, 30);
+        const std::string borders = write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_BORDER" + n, 0, 0, 300, 250) +
+                                    write("MAIN_MENU_ENDLESS_NO_COMPUTER_PLAYER_BORDER" + n, 0, 0, 300, 250);
+        text += write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_BORDERS" + n, left, top + 40, 300, 250, borders);
+        text += write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_EMBLEM" + n, left + 10, top + 50, 60, 60);
+        text += write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT" + n, left + 80, top + 50, 210, 230);
+        text += write("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_CLEAR_BUTTON" + n, left, top + 300, 300, kButtonHeight);
+    }
+    return text;
+}
+} // namespace
+
+std::string WizardCardWindows(const BoundWindowWriter& bound, std::set<std::string>& laidOut)
+{
+    const SWriter write{bound, laidOut};
+    std::string pages;
+    for (const SWizardPage& page : WizardPages()) {
+        std::string inside = SettingRows(write, page.m_Rows, 10);
+        const int32 below = 10 + static_cast<int32>(page.m_Rows.size()) * kRowHeight + 10;
+        if (page.m_Card == std::string("MAIN_MENU_ENDLESS_GAME_DIPLOMACY"))
+            inside += ComputerPlayerSlots(write, below);
+        else if (page.m_Card == std::string("MAIN_MENU_ENDLESS_GAME_WORLD_OPTIONS"))
+            inside += write("MAIN_MENU_ENDLESS_GAME_RANDOM_SEED_EDIT_FIELD", kLabelWidth + 10, below, 220, kButtonHeight);
+        pages += write(page.m_Card, 0, 0, kPageWidth, kPageHeight, inside);
+    }
+    return write("MAIN_MENU_WIZARD_TITLE", 20, 10, 600, 30) +
+           write("MAIN_MENU_ENDLESS_GAME_OPTIONS_CARD_LAYOUT", 20, 50, kPageWidth, kPageHeight, pages) +
+           write("MAIN_MENU_ENDLESS_GAME_WIZARD_DIFFICULTY_PROGRESSBAR", 20, 625, 400, 20) +
+           write("MAIN_MENU_WIZARD_PROGRESSBAR_EASY_LABEL", 430, 620, 150, 30) +
+           write("MAIN_MENU_WIZARD_PROGRESSBAR_MEDIUM_LABEL", 430, 620, 150, 30) +
+           write("MAIN_MENU_WIZARD_PROGRESSBAR_HARD_LABEL", 430, 620, 150, 30) +
+           write("MAIN_MENU_WIZARD_BACKWARD_BUTTON_LABEL", 20, 670, 200, 50) +
+           write("MAIN_MENU_WIZARD_FORWARD_BUTTON_LABEL", 240, 670, 200, 50);
+}
+
+std::string ComputerPlayerSelectionWindows(const BoundWindowWriter& bound, std::set<std::string>& laidOut)
+{
+    const SWriter write{bound, laidOut};
+    std::string text;
+    const char* const rows[] = {"EASY", "MEDIUM", "HARD"};
+    for (int32 r = 0; r < 3; ++r) {
+        const std::string row = rows[r];
+        for (int32 n = 1; n <= 4; ++n) {
+            const std::string i = std::to_string(n);
+            const std::string inside = write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_PORTRAIT" + i, 10, 10, 210, 140) +
+                                       write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_NAME" + i, 10, 155, 210, 24) +
+                                       write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_BUTTON" + i, 10, 185, 210, 30);
+            text += write("MAIN_MENU_CHANGE_PLAYER_" + row + "_LABEL" + i, 20 + (n - 1) * 240, 20 + r * 235, 230, 225,
+                          inside);
+        }
+    }
+    return text;
+}

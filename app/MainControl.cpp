@@ -544,6 +544,11 @@ void CMainControl::Init()
     // TODO: the text engine's font substitutions of the global defaults.
     if (m_UploadList != nullptr)
         m_UploadList->m_OnlineService = m_OnlineService;
+    if (m_OnlineStorage != nullptr) {
+        const CZQStringW documents = GetDocumentsFolderName();
+        m_OnlineStorage->SetWebFolders(GetScreenshotsFolder(documents), GetSavegamesFolder(documents),
+                                       GetScenariosFolder(documents));
+    }
     NotifyInitStep("Accounts");
 
     RunStartStep();

@@ -20,6 +20,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyShip.h"
@@ -31,6 +32,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
@@ -348,6 +350,17 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
         return Fail(33, "the passive trade card does not show row 0's slider");
     if (slider->GetValue() != capacity - target)
         return Fail(34, "the slider does not stand at the slot's target");
+    // A buy row wears the green looks of the bundled templates, which keep
+    // the slider's steps and position.
+    const auto wears = [](const CGUIWnd* window, const char* name) {
+        const int32 id = GetGUIElementMap().GetElementId(name);
+        return window && id >= 0 && window->GetTemplateIndex() == id;
+    };
+    if (!wears(slider, "WAREHOUSE_AMOUNT_SLIDER_GREEN") ||
+        !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1"), "WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN") ||
+        !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1"), "WAREHOUSE_AMOUNT_BAR_DARK_GREEN") ||
+        !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1"), "WAREHOUSE_PASSIVE_WARE_PANEL"))
+        return Fail(38, "the buy row does not wear the green templates");
     const RECT r = slider->GetPixelRect();
     QuorTest::ClickWindowAt(r.left + 1, (r.top + r.bottom) / 2);
     if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_quantity > target; })) {
@@ -458,8 +471,9 @@ int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntil
         QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         return true;
     };
-    // The fertility panel is closed first: the card may show it on opening.
-    fertility->SetVisible(false);
+    // The card opens with its target panels closed.
+    if (fertility->IsVisible())
+        return Fail(70, "the items card opened with socket 1's fertility panel shown");
     ask();
     if (!click("WAREHOUSE_ITEM_CANCEL"))
         return Fail(65, "the confirmation shows no cancel button");
@@ -472,6 +486,90 @@ int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntil
         return Fail(68, "the confirmation shows no confirm button");
     if (!framesUntil(30, [&] { return !confirmation->IsVisible(); }))
         return Fail(69, "the confirm button leaves the confirmation open");
+    return 0;
+}
+
+// The target panels of the items card in the running program: a freshly
+// opened menu shows none of them. The seeds in socket 1 are used through
+// the socket's button: the fertility panel of socket 1 opens with a button
+// per fertility of the island, the free place's button uses the seeds and
+// closes the panel, and at a later tick the island grows wheat. The radial
+// panel closes on its buttons as well. The island is given a free fertility
+// place: the bundled North island has none, so it refuses every seed.
+int32 RunSeedsUsedThroughTheFertilityPanel(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil,
+                                           SHarbour& harbour)
+{
+    constexpr int32 kSeeds = 20030;  // a warehouse item with a fertility target
+    constexpr int32 kWheat = 7;      // the fertility the seeds grow
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    auto* items = dynamic_cast<CPropertyItemContainer*>(kontor->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    CIslandRecord* record = kontor->GetIsland();
+    if (!items || !record)
+        return Fail(80, "no item sockets or island record of the Kontor");
+    if (items->SetSlot(0, kSeeds) && items->CanUseItemInSlot(0, kSeeds))
+        return Fail(81, "the bundled island took seeds without a free fertility place");
+    record->GetFertilities().push_back(CIslandFertility{kPlaceholderFertility, 0});
+    const int32 fertilities = static_cast<int32>(record->GetFertilities().size());
+    if (!items->CanUseItemInSlot(0, kSeeds) || fertilities > 5)
+        return Fail(82, "the seeds in socket 1 cannot be used on the island");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(83, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(84, "the Kontor's menu shows no items tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    CGUIWndButton* socket = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    if (!framesUntil(60, [&] { return socket && socket->IsVisible(true) && socket->GetIconGUID() == kSeeds; }))
+        return Fail(85, "socket 1 does not show the seeds");
+    std::vector<std::string> panels = {"WAREHOUSE_ITEM_USECONFIRMATION_PANEL", "WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL"};
+    for (int32 s = 1; s <= 4; ++s)
+        panels.push_back("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL" + std::to_string(s));
+    for (const std::string& name : panels) {
+        CGUIWndLabel* panel = Named<CGUIWndLabel>(name.c_str());
+        if (!panel || panel->IsVisible()) {
+            std::fprintf(stderr, "%s\n", name.c_str());
+            return Fail(86, "the freshly opened items card shows a target panel");
+        }
+    }
+    const auto click = [&](CGUIWnd* window) {
+        const RECT r = window->GetPixelRect();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    click(socket);
+    CGUIWndLabel* fertility = Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1");
+    if (!framesUntil(60, [&] { return fertility->IsVisible(true); }))
+        return Fail(87, "the socket's button does not open its fertility panel");
+    for (int32 j = 1; j <= 5; ++j) {
+        CGUIWndButton* button = Named<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(j)).c_str());
+        if (!button || button->IsVisible() != (j <= fertilities))
+            return Fail(88, "the fertility panel does not show one button per fertility of the island");
+    }
+    if (Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL2")->IsVisible())
+        return Fail(89, "socket 1's use opened another socket's fertility panel");
+    CGUIWndButton* place =
+        Named<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(fertilities)).c_str());
+    click(place);
+    if (!framesUntil(30, [&] { return !fertility->IsVisible(); }))
+        return Fail(90, "the fertility button leaves its panel open");
+    if (!framesUntil(60, [&] { return record->HasFertility(kWheat); }))
+        return Fail(91, "the seeds did not grow wheat on the island");
+    if (record->CountPlaceholderFertilities() != 0)
+        return Fail(92, "the free fertility place stayed free");
+    // The radial panel's buttons close it (shown as a player item's use leaves it).
+    CGUIWndLabel* radial = Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL");
+    CGUIWndButton* player = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON1");
+    radial->SetVisible(true);
+    player->SetVisible(true);
+    if (!framesUntil(30, [&] { return player->IsVisible(true); }))
+        return Fail(93, "the radial panel does not show its first button");
+    click(player);
+    if (!framesUntil(30, [&] { return !radial->IsVisible(); }))
+        return Fail(94, "the radial button leaves its panel open");
     return 0;
 }
 
@@ -520,6 +618,11 @@ TEST_F(WarehouseLoadingPathTest, APassiveRowsSliderSetsTheSlotsTargetByCommand)
 TEST_F(WarehouseLoadingPathTest, AnItemClickedOnTheItemsCardGoesIntoTheKontorsFirstSocket)
 {
     ExpectBundledMapRunEndsWell(RunInHarbour<RunItemIntoSocket>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, SeedsInASocketAreUsedThroughTheFertilityPanelWhichStartsHidden)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunSeedsUsedThroughTheFertilityPanel>, 120);
 }
 
 TEST_F(WarehouseLoadingPathTest, TheUseConfirmationClosesOnItsCancelAndConfirmButtons)

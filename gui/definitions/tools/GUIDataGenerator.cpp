@@ -1434,6 +1434,49 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                              "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})
         if (!templateFile(name, wareButton))
             return false;
+    // The passive trade's looks by direction: green for buying, red for
+    // selling (the price bar the other way round). They carry looks only,
+    // never steps, positions, maxima or values, which the menu sets.
+    constexpr const char* kGreen = "3186752";  // 0x30A040
+    constexpr const char* kRed = "12595232";   // 0xC03020
+    constexpr const char* kDarkGreen = "1335328";  // 0x146020
+    constexpr const char* kDarkRed = "6295568";    // 0x601010
+    const auto sliderLook = [](const char* colour) {
+        return std::string("<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n<THUMBCOLOR>") + colour +
+               "</THUMBCOLOR>\n<SCALECOLOR>" + colour + "</SCALECOLOR>\n";
+    };
+    const auto barLook = [](const char* colour) {
+        return std::string("<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<BARCOLOR>") + colour +
+               "</BARCOLOR>\n";
+    };
+    const std::string iconLook = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::vector<std::pair<const char*, std::string>> passiveLooks = {
+        {"WAREHOUSE_PASSIVE_WARE_PANEL", iconLook},
+        {"WAREHOUSE_PASSIVE_WARE_PANEL_SELL", iconLook},
+        {"WAREHOUSE_AMOUNT_SLIDER_GREEN", sliderLook(kGreen)},
+        {"WAREHOUSE_AMOUNT_SLIDER_RED", sliderLook(kRed)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN", barLook(kGreen)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_RED", barLook(kRed)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_GREEN", barLook(kDarkGreen)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_RED", barLook(kDarkRed)},
+        {"PASSIVE_TRADE_MODIFIER_WARE", iconLook},
+        {"PASSIVE_TRADE_MODIFIER_WARE_SELL", iconLook},
+        {"WAREHOUSE_AMOUNT_SLIDER_GREEN_MODIFIER", sliderLook(kGreen)},
+        {"WAREHOUSE_AMOUNT_SLIDER_RED_MODIFIER", sliderLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_GREEN", barLook(kDarkGreen)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_RED", barLook(kDarkRed)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_GREEN", barLook(kGreen)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_RED", barLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_GREEN", sliderLook(kGreen)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_RED", sliderLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_PRICE_SLIDER", sliderLook(kGreen)},
+        {"PASSIVE_TRADE_POPUP_PRICE_SLIDER_SELL", sliderLook(kRed)},
+        {"PASSIVETRADE_PRICE_SLIDER_RED_TOP", barLook(kRed)},
+        {"PASSIVETRADE_PRICE_SLIDER_GREEN_TOP", barLook(kGreen)},
+    };
+    for (const auto& [name, keys] : passiveLooks)
+        if (!templateFile(name, keys))
+            return false;
     std::vector<SMenuWindow> wares = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
     // The popup's ware buttons of a passive trade slot pick the ware; they

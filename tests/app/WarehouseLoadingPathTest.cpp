@@ -8,6 +8,7 @@
 // leaves no highlight.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -40,6 +41,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "Game/Island/WarePrices.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
@@ -361,6 +363,41 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
         !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1"), "WAREHOUSE_AMOUNT_BAR_DARK_GREEN") ||
         !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1"), "WAREHOUSE_PASSIVE_WARE_PANEL"))
         return Fail(38, "the buy row does not wear the green templates");
+    // On the back buffer the dark bar's fill, the target at half the
+    // capacity, is green on its left and leaves its right end to the track.
+    CGUIWndProgressBar* dark = Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1");
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (!dark || !renderer || !renderer->GetAL())
+        return Fail(39, "no dark bar or renderer");
+    int64 fill = -1;
+    int64 track = -1;
+    const auto pixelAt = [&](int32 px, int32 py) -> int64 {
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        if (!QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) || px < 0 || py < 0 ||
+            px >= static_cast<int32>(width) || py >= static_cast<int32>(height))
+            return -1;
+        const uint8* pixel = &bytes[(static_cast<size_t>(py) * width + static_cast<size_t>(px)) * 4];
+        return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
+    };
+    const auto green = [](int64 colour) {
+        const int64 r = (colour >> 16) & 0xFF;
+        const int64 g = (colour >> 8) & 0xFF;
+        return colour >= 0 && g > r + 40;
+    };
+    framesUntil(10, [&] {
+        const RECT b = dark->GetPixelRect();
+        const int32 mid = (b.top + b.bottom) / 2;
+        fill = pixelAt(b.left + (b.right - b.left) / 10, mid);
+        track = pixelAt(b.right - 1 - (b.right - b.left) / 10, mid);
+        return green(fill) && track != fill;
+    });
+    if (!green(fill) || track == fill) {
+        std::fprintf(stderr, "fill %06llx, track %06llx\n", static_cast<unsigned long long>(fill),
+                     static_cast<unsigned long long>(track));
+        return Fail(29, "the buy row's dark bar is not drawn green up to its target");
+    }
     const RECT r = slider->GetPixelRect();
     QuorTest::ClickWindowAt(r.left + 1, (r.top + r.bottom) / 2);
     if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_quantity > target; })) {

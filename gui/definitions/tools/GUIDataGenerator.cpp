@@ -1445,9 +1445,15 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         return std::string("<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n<THUMBCOLOR>") + colour +
                "</THUMBCOLOR>\n<SCALECOLOR>" + colour + "</SCALECOLOR>\n";
     };
-    const auto barLook = [](const char* colour) {
-        return std::string("<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<BARCOLOR>") + colour +
-               "</BARCOLOR>\n";
+    // The bars' fill in flat green or red cells over the usual track.
+    const char* kGreenBars = "final/objectmenus/warehouseamountgreen.bg2";
+    const char* kRedBars = "final/objectmenus/warehouseamountred.bg2";
+    if (!WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
+        !WriteFlatLayout(root, kRedBars, {{"PB_Background", 2, 4}, {"PB_Bar", 1, 0}}))
+        return false;
+    const auto barLook = [&](const char* colour, bool green) {
+        return std::string("<BACKGROUND>data/config/gui/backgrounds/") + (green ? kGreenBars : kRedBars) +
+               "</BACKGROUND>\n<BARCOLOR>" + colour + "</BARCOLOR>\n";
     };
     const std::string iconLook = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     const std::vector<std::pair<const char*, std::string>> passiveLooks = {
@@ -1455,24 +1461,24 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         {"WAREHOUSE_PASSIVE_WARE_PANEL_SELL", iconLook},
         {"WAREHOUSE_AMOUNT_SLIDER_GREEN", sliderLook(kGreen)},
         {"WAREHOUSE_AMOUNT_SLIDER_RED", sliderLook(kRed)},
-        {"WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN", barLook(kGreen)},
-        {"WAREHOUSE_AMOUNT_BAR_LIGHT_RED", barLook(kRed)},
-        {"WAREHOUSE_AMOUNT_BAR_DARK_GREEN", barLook(kDarkGreen)},
-        {"WAREHOUSE_AMOUNT_BAR_DARK_RED", barLook(kDarkRed)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN", barLook(kGreen, true)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_RED", barLook(kRed, false)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_GREEN", barLook(kDarkGreen, true)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_RED", barLook(kDarkRed, false)},
         {"PASSIVE_TRADE_MODIFIER_WARE", iconLook},
         {"PASSIVE_TRADE_MODIFIER_WARE_SELL", iconLook},
         {"WAREHOUSE_AMOUNT_SLIDER_GREEN_MODIFIER", sliderLook(kGreen)},
         {"WAREHOUSE_AMOUNT_SLIDER_RED_MODIFIER", sliderLook(kRed)},
-        {"PASSIVE_TRADE_POPUP_SLIDER_BG_GREEN", barLook(kDarkGreen)},
-        {"PASSIVE_TRADE_POPUP_SLIDER_BG_RED", barLook(kDarkRed)},
-        {"PASSIVE_TRADE_POPUP_SLIDER_FG_GREEN", barLook(kGreen)},
-        {"PASSIVE_TRADE_POPUP_SLIDER_FG_RED", barLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_GREEN", barLook(kDarkGreen, true)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_RED", barLook(kDarkRed, false)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_GREEN", barLook(kGreen, true)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_RED", barLook(kRed, false)},
         {"PASSIVE_TRADE_POPUP_SLIDER_GREEN", sliderLook(kGreen)},
         {"PASSIVE_TRADE_POPUP_SLIDER_RED", sliderLook(kRed)},
         {"PASSIVE_TRADE_POPUP_PRICE_SLIDER", sliderLook(kGreen)},
         {"PASSIVE_TRADE_POPUP_PRICE_SLIDER_SELL", sliderLook(kRed)},
-        {"PASSIVETRADE_PRICE_SLIDER_RED_TOP", barLook(kRed)},
-        {"PASSIVETRADE_PRICE_SLIDER_GREEN_TOP", barLook(kGreen)},
+        {"PASSIVETRADE_PRICE_SLIDER_RED_TOP", barLook(kRed, false)},
+        {"PASSIVETRADE_PRICE_SLIDER_GREEN_TOP", barLook(kGreen, true)},
     };
     for (const auto& [name, keys] : passiveLooks)
         if (!templateFile(name, keys))

@@ -71,6 +71,20 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
+// The back buffer's pixel as 0xRRGGBB; -1 without one.
+int64 PixelAt(int32 x, int32 y)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) ||
+        x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return -1;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
+}
+
 int32 RenderFlags(CHandle* object)
 {
     auto* mesh = object ? dynamic_cast<CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
@@ -254,6 +268,25 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
         return Fail(11, "the ware's bar is not its share of the capacity");
     if (button->GetIconGUID() != GetWareGUID(ware))
         return Fail(12, "the slot's button does not show the ware");
+    // On the back buffer the bar lights its share of the width in the fill
+    // colour and leaves the rest to the track.
+    const int32 share = bar->GetMaximum() > 0 ? bar->GetValue() * 100 / bar->GetMaximum() : 0;
+    if (share > 0 && share < 90) {
+        int64 fill = -1;
+        int64 track = -1;
+        framesUntil(10, [&] {
+            const RECT b = bar->GetPixelRect();
+            const int32 mid = (b.top + b.bottom) / 2;
+            fill = PixelAt(b.left + (b.right - b.left) * share / 200, mid);
+            track = PixelAt(b.left + (b.right - b.left) * (100 + share) / 200, mid);
+            return fill >= 0 && track >= 0 && fill != track;
+        });
+        if (fill < 0 || fill == track) {
+            std::fprintf(stderr, "share %d %%, fill %06llx, track %06llx\n", share,
+                         static_cast<long long>(fill), static_cast<long long>(track));
+            return Fail(19, "the ware's bar does not light its share of the width");
+        }
+    }
 
     const RECT r = button->GetPixelRect();
     if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
@@ -366,21 +399,10 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     // On the back buffer the dark bar's fill, the target at half the
     // capacity, is green on its left and leaves its right end to the track.
     CGUIWndProgressBar* dark = Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1");
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
-    if (!dark || !renderer || !renderer->GetAL())
-        return Fail(39, "no dark bar or renderer");
+    if (!dark)
+        return Fail(39, "no dark bar");
     int64 fill = -1;
     int64 track = -1;
-    const auto pixelAt = [&](int32 px, int32 py) -> int64 {
-        std::vector<uint8> bytes;
-        UINT width = 0;
-        UINT height = 0;
-        if (!QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) || px < 0 || py < 0 ||
-            px >= static_cast<int32>(width) || py >= static_cast<int32>(height))
-            return -1;
-        const uint8* pixel = &bytes[(static_cast<size_t>(py) * width + static_cast<size_t>(px)) * 4];
-        return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
-    };
     const auto green = [](int64 colour) {
         const int64 r = (colour >> 16) & 0xFF;
         const int64 g = (colour >> 8) & 0xFF;
@@ -389,8 +411,8 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     framesUntil(10, [&] {
         const RECT b = dark->GetPixelRect();
         const int32 mid = (b.top + b.bottom) / 2;
-        fill = pixelAt(b.left + (b.right - b.left) / 10, mid);
-        track = pixelAt(b.right - 1 - (b.right - b.left) / 10, mid);
+        fill = PixelAt(b.left + (b.right - b.left) / 10, mid);
+        track = PixelAt(b.right - 1 - (b.right - b.left) / 10, mid);
         return green(fill) && track != fill;
     });
     if (!green(fill) || track == fill) {

@@ -852,6 +852,8 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
         text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
     else if (keyword == "COMBOBOX")
         text += "<COLUMNS>1</COLUMNS>\n";
+    else if (keyword == "PROGRESSBAR" && window.m_Keys.rfind("<BACKGROUND>", 0) == 0)
+        text += "<MAXVALUE>100</MAXVALUE>\n";
     else if (keyword == "PROGRESSBAR")
         text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
     return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
@@ -1372,6 +1374,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                                          std::to_string(std::stoi(name.substr(std::strlen(stem))) - 1)}});
         if (name == "WAREHOUSEMENU_TOGGLE_CATEGORIES")
             window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
+        // The stock bars fill in flat green over their track.
+        if (name.rfind("WHSE_AMOUNT_BAR", 0) == 0)
+            window.m_Keys = "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountgreen.bg2</BACKGROUND>\n";
         if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
         // The item card: the item buttons put their item into a socket, a

@@ -370,6 +370,11 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     const int32 capacity = warehouse->GetCapacity() / 1000;
     const int32 target = capacity / 2;
     warehouse->SetTradeSlot(0, STradeSlot{kWare, 1, target, GetWareScaledPrices(kWare).m_goldPrice});
+    // A second row sells another ware, when the Kontor has the slot.
+    constexpr int32 kSoldWare = kWare + 1;
+    const bool sells = warehouse->GetUsableTradeSlotCount() >= 2;
+    if (sells)
+        warehouse->SetTradeSlot(1, STradeSlot{kSoldWare, -1, target, GetWareScaledPrices(kSoldWare).m_goldPrice});
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
@@ -396,6 +401,11 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
         !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1"), "WAREHOUSE_AMOUNT_BAR_DARK_GREEN") ||
         !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1"), "WAREHOUSE_PASSIVE_WARE_PANEL"))
         return Fail(38, "the buy row does not wear the green templates");
+    if (sells && (!wears(Named<CGUIWndSlider>("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER2"), "WAREHOUSE_AMOUNT_SLIDER_RED") ||
+                  !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR2"), "WAREHOUSE_AMOUNT_BAR_LIGHT_RED") ||
+                  !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR2"), "WAREHOUSE_AMOUNT_BAR_DARK_RED") ||
+                  !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON2"), "WAREHOUSE_PASSIVE_WARE_PANEL_SELL")))
+        return Fail(28, "the sell row does not wear the red templates");
     // On the back buffer the dark bar's fill, the target at half the
     // capacity, is green on its left and leaves its right end to the track.
     CGUIWndProgressBar* dark = Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1");

@@ -2,9 +2,11 @@
 // trade ship lies at its Kontor with 30 t in its first hold; selecting it
 // shows "OBJECTMENU_SHIP" with its rows; a left click on the first hold
 // button unloads the load quantity through the lock-step command path, a
-// right click (no Shift held) unloads the rest through the amount popup.
+// right click (no Shift held) unloads the rest through the amount popup; the
+// hit point bar of a ship at 75 % fills three quarters on the back buffer.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -18,6 +20,7 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
@@ -37,6 +40,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 
@@ -264,6 +268,73 @@ int32 RunShipMenu(const std::string& commandLine)
     return 0;
 }
 
+// The back buffer's pixel as 0xRRGGBB; -1 without one.
+int64 PixelAt(int32 x, int32 y)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) ||
+        x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return -1;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
+}
+
+// The hit point bar of a ship at 75 % of its hit points on the back buffer:
+// its left part up to the share in the bar's fill colour, its right end in
+// the track's.
+int32 RunHealthBar(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), world) : nullptr;
+    CHandle* ship = kontor ? QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip) : nullptr;
+    auto* hitpoints = ship ? dynamic_cast<CPropertyHitpoints*>(ship->GetProperty(PROPERTYTYPE_HITPOINTS)) : nullptr;
+    if (!hitpoints || hitpoints->GetMaxHitpoints() < 4)
+        return Fail(40, "no trade ship of the player with hit points");
+    hitpoints->SetHitpoints(hitpoints->GetMaxHitpoints() * 3 / 4);
+    world->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(41, "the ship is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("OBJECT_HITPOINTBAR");
+    if (!framesUntil(60, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == 75; }))
+        return Fail(42, "the hit point bar does not show 75");
+    int64 fill[2] = {-1, -1};
+    int64 track[2] = {-1, -1};
+    framesUntil(10, [&] {
+        const RECT r = bar->GetPixelRect();
+        const int32 w = r.right - r.left;
+        const int32 mid = (r.top + r.bottom) / 2;
+        fill[0] = PixelAt(r.left + w / 10, mid);
+        fill[1] = PixelAt(r.left + w * 65 / 100, mid);
+        track[0] = PixelAt(r.left + w * 85 / 100, mid);
+        track[1] = PixelAt(r.left + w * 95 / 100, mid);
+        return fill[0] >= 0 && fill[0] == fill[1] && track[0] == track[1] && fill[0] != track[0];
+    });
+    if (fill[0] < 0 || fill[0] != fill[1] || track[0] != track[1] || fill[0] == track[0]) {
+        std::fprintf(stderr, "fill %06llx %06llx, track %06llx %06llx\n", static_cast<long long>(fill[0]),
+                     static_cast<long long>(fill[1]), static_cast<long long>(track[0]),
+                     static_cast<long long>(track[1]));
+        return Fail(43, "the bar's fill does not end between 65 % and 85 % of its width");
+    }
+    return 0;
+}
+
 class ShipMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -273,4 +344,9 @@ class ShipMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeigh
 TEST_F(ShipMenuPathTest, SelectingTheShipShowsItsHoldsAndClicksUnloadIntoTheKontor)
 {
     ExpectBundledMapRunEndsWell(RunShipMenu, 120);
+}
+
+TEST_F(ShipMenuPathTest, TheHitPointBarOfAShipAtThreeQuartersFillsThreeQuartersOfItsWidth)
+{
+    ExpectBundledMapRunEndsWell(RunHealthBar, 120);
 }

@@ -8,6 +8,7 @@
 // leaves no highlight.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -20,6 +21,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyShip.h"
@@ -31,6 +33,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
@@ -38,6 +41,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "Game/Island/WarePrices.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
@@ -65,6 +69,20 @@ int32 Fail(int32 code, const char* what)
 {
     std::fprintf(stderr, "warehouse loading path: %s\n", what);
     return code;
+}
+
+// The back buffer's pixel as 0xRRGGBB; -1 without one.
+int64 PixelAt(int32 x, int32 y)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) ||
+        x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return -1;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
 }
 
 int32 RenderFlags(CHandle* object)
@@ -250,6 +268,25 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
         return Fail(11, "the ware's bar is not its share of the capacity");
     if (button->GetIconGUID() != GetWareGUID(ware))
         return Fail(12, "the slot's button does not show the ware");
+    // On the back buffer the bar lights its share of the width in the fill
+    // colour and leaves the rest to the track.
+    const int32 share = bar->GetMaximum() > 0 ? bar->GetValue() * 100 / bar->GetMaximum() : 0;
+    if (share > 0 && share < 90) {
+        int64 fill = -1;
+        int64 track = -1;
+        framesUntil(10, [&] {
+            const RECT b = bar->GetPixelRect();
+            const int32 mid = (b.top + b.bottom) / 2;
+            fill = PixelAt(b.left + (b.right - b.left) * share / 200, mid);
+            track = PixelAt(b.left + (b.right - b.left) * (100 + share) / 200, mid);
+            return fill >= 0 && track >= 0 && fill != track;
+        });
+        if (fill < 0 || fill == track) {
+            std::fprintf(stderr, "share %d %%, fill %06llx, track %06llx\n", share,
+                         static_cast<long long>(fill), static_cast<long long>(track));
+            return Fail(19, "the ware's bar does not light its share of the width");
+        }
+    }
 
     const RECT r = button->GetPixelRect();
     if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
@@ -333,6 +370,11 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     const int32 capacity = warehouse->GetCapacity() / 1000;
     const int32 target = capacity / 2;
     warehouse->SetTradeSlot(0, STradeSlot{kWare, 1, target, GetWareScaledPrices(kWare).m_goldPrice});
+    // A second row sells another ware, when the Kontor has the slot.
+    constexpr int32 kSoldWare = kWare + 1;
+    const bool sells = warehouse->GetUsableTradeSlotCount() >= 2;
+    if (sells)
+        warehouse->SetTradeSlot(1, STradeSlot{kSoldWare, -1, target, GetWareScaledPrices(kSoldWare).m_goldPrice});
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
@@ -348,6 +390,46 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
         return Fail(33, "the passive trade card does not show row 0's slider");
     if (slider->GetValue() != capacity - target)
         return Fail(34, "the slider does not stand at the slot's target");
+    // A buy row wears the green looks of the bundled templates, which keep
+    // the slider's steps and position.
+    const auto wears = [](const CGUIWnd* window, const char* name) {
+        const int32 id = GetGUIElementMap().GetElementId(name);
+        return window && id >= 0 && window->GetTemplateIndex() == id;
+    };
+    if (!wears(slider, "WAREHOUSE_AMOUNT_SLIDER_GREEN") ||
+        !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR1"), "WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN") ||
+        !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1"), "WAREHOUSE_AMOUNT_BAR_DARK_GREEN") ||
+        !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON1"), "WAREHOUSE_PASSIVE_WARE_PANEL"))
+        return Fail(38, "the buy row does not wear the green templates");
+    if (sells && (!wears(Named<CGUIWndSlider>("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER2"), "WAREHOUSE_AMOUNT_SLIDER_RED") ||
+                  !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR2"), "WAREHOUSE_AMOUNT_BAR_LIGHT_RED") ||
+                  !wears(Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR2"), "WAREHOUSE_AMOUNT_BAR_DARK_RED") ||
+                  !wears(Named<CGUIWndButton>("WHSEMENU_PASSIVE_WARE_ICONBUTTON2"), "WAREHOUSE_PASSIVE_WARE_PANEL_SELL")))
+        return Fail(28, "the sell row does not wear the red templates");
+    // On the back buffer the dark bar's fill, the target at half the
+    // capacity, is green on its left and leaves its right end to the track.
+    CGUIWndProgressBar* dark = Named<CGUIWndProgressBar>("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR1");
+    if (!dark)
+        return Fail(39, "no dark bar");
+    int64 fill = -1;
+    int64 track = -1;
+    const auto green = [](int64 colour) {
+        const int64 r = (colour >> 16) & 0xFF;
+        const int64 g = (colour >> 8) & 0xFF;
+        return colour >= 0 && g > r + 40;
+    };
+    framesUntil(10, [&] {
+        const RECT b = dark->GetPixelRect();
+        const int32 mid = (b.top + b.bottom) / 2;
+        fill = PixelAt(b.left + (b.right - b.left) / 10, mid);
+        track = PixelAt(b.right - 1 - (b.right - b.left) / 10, mid);
+        return green(fill) && track != fill;
+    });
+    if (!green(fill) || track == fill) {
+        std::fprintf(stderr, "fill %06llx, track %06llx\n", static_cast<unsigned long long>(fill),
+                     static_cast<unsigned long long>(track));
+        return Fail(29, "the buy row's dark bar is not drawn green up to its target");
+    }
     const RECT r = slider->GetPixelRect();
     QuorTest::ClickWindowAt(r.left + 1, (r.top + r.bottom) / 2);
     if (!framesUntil(60, [&] { return warehouse->GetTradeSlot(0).m_quantity > target; })) {
@@ -458,8 +540,9 @@ int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntil
         QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
         return true;
     };
-    // The fertility panel is closed first: the card may show it on opening.
-    fertility->SetVisible(false);
+    // The card opens with its target panels closed.
+    if (fertility->IsVisible())
+        return Fail(70, "the items card opened with socket 1's fertility panel shown");
     ask();
     if (!click("WAREHOUSE_ITEM_CANCEL"))
         return Fail(65, "the confirmation shows no cancel button");
@@ -472,6 +555,90 @@ int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntil
         return Fail(68, "the confirmation shows no confirm button");
     if (!framesUntil(30, [&] { return !confirmation->IsVisible(); }))
         return Fail(69, "the confirm button leaves the confirmation open");
+    return 0;
+}
+
+// The target panels of the items card in the running program: a freshly
+// opened menu shows none of them. The seeds in socket 1 are used through
+// the socket's button: the fertility panel of socket 1 opens with a button
+// per fertility of the island, the free place's button uses the seeds and
+// closes the panel, and at a later tick the island grows wheat. The radial
+// panel closes on its buttons as well. The island is given a free fertility
+// place: the bundled North island has none, so it refuses every seed.
+int32 RunSeedsUsedThroughTheFertilityPanel(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil,
+                                           SHarbour& harbour)
+{
+    constexpr int32 kSeeds = 20030;  // a warehouse item with a fertility target
+    constexpr int32 kWheat = 7;      // the fertility the seeds grow
+    CGameEngine* engine = harbour.m_Engine;
+    CHandle* kontor = harbour.m_Kontor;
+    auto* items = dynamic_cast<CPropertyItemContainer*>(kontor->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    CIslandRecord* record = kontor->GetIsland();
+    if (!items || !record)
+        return Fail(80, "no item sockets or island record of the Kontor");
+    if (items->SetSlot(0, kSeeds) && items->CanUseItemInSlot(0, kSeeds))
+        return Fail(81, "the bundled island took seeds without a free fertility place");
+    record->GetFertilities().push_back(CIslandFertility{kPlaceholderFertility, 0});
+    const int32 fertilities = static_cast<int32>(record->GetFertilities().size());
+    if (!items->CanUseItemInSlot(0, kSeeds) || fertilities > 5)
+        return Fail(82, "the seeds in socket 1 cannot be used on the island");
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return Fail(83, "the Kontor is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(84, "the Kontor's menu shows no items tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+    CGUIWndButton* socket = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
+    if (!framesUntil(60, [&] { return socket && socket->IsVisible(true) && socket->GetIconGUID() == kSeeds; }))
+        return Fail(85, "socket 1 does not show the seeds");
+    std::vector<std::string> panels = {"WAREHOUSE_ITEM_USECONFIRMATION_PANEL", "WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL"};
+    for (int32 s = 1; s <= 4; ++s)
+        panels.push_back("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL" + std::to_string(s));
+    for (const std::string& name : panels) {
+        CGUIWndLabel* panel = Named<CGUIWndLabel>(name.c_str());
+        if (!panel || panel->IsVisible()) {
+            std::fprintf(stderr, "%s\n", name.c_str());
+            return Fail(86, "the freshly opened items card shows a target panel");
+        }
+    }
+    const auto click = [&](CGUIWnd* window) {
+        const RECT r = window->GetPixelRect();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    click(socket);
+    CGUIWndLabel* fertility = Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL1");
+    if (!framesUntil(60, [&] { return fertility->IsVisible(true); }))
+        return Fail(87, "the socket's button does not open its fertility panel");
+    for (int32 j = 1; j <= 5; ++j) {
+        CGUIWndButton* button = Named<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(j)).c_str());
+        if (!button || button->IsVisible() != (j <= fertilities))
+            return Fail(88, "the fertility panel does not show one button per fertility of the island");
+    }
+    if (Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_FERTILITY_PANEL2")->IsVisible())
+        return Fail(89, "socket 1's use opened another socket's fertility panel");
+    CGUIWndButton* place =
+        Named<CGUIWndButton>(("WAREHOUSE_ITEM_SOCKET_FERTILITY1_" + std::to_string(fertilities)).c_str());
+    click(place);
+    if (!framesUntil(30, [&] { return !fertility->IsVisible(); }))
+        return Fail(90, "the fertility button leaves its panel open");
+    if (!framesUntil(60, [&] { return record->HasFertility(kWheat); }))
+        return Fail(91, "the seeds did not grow wheat on the island");
+    if (record->CountPlaceholderFertilities() != 0)
+        return Fail(92, "the free fertility place stayed free");
+    // The radial panel's buttons close it (shown as a player item's use leaves it).
+    CGUIWndLabel* radial = Named<CGUIWndLabel>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL");
+    CGUIWndButton* player = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET_RADIALMENU_BUTTON1");
+    radial->SetVisible(true);
+    player->SetVisible(true);
+    if (!framesUntil(30, [&] { return player->IsVisible(true); }))
+        return Fail(93, "the radial panel does not show its first button");
+    click(player);
+    if (!framesUntil(30, [&] { return !radial->IsVisible(); }))
+        return Fail(94, "the radial button leaves its panel open");
     return 0;
 }
 
@@ -520,6 +687,11 @@ TEST_F(WarehouseLoadingPathTest, APassiveRowsSliderSetsTheSlotsTargetByCommand)
 TEST_F(WarehouseLoadingPathTest, AnItemClickedOnTheItemsCardGoesIntoTheKontorsFirstSocket)
 {
     ExpectBundledMapRunEndsWell(RunInHarbour<RunItemIntoSocket>, 120);
+}
+
+TEST_F(WarehouseLoadingPathTest, SeedsInASocketAreUsedThroughTheFertilityPanelWhichStartsHidden)
+{
+    ExpectBundledMapRunEndsWell(RunInHarbour<RunSeedsUsedThroughTheFertilityPanel>, 120);
 }
 
 TEST_F(WarehouseLoadingPathTest, TheUseConfirmationClosesOnItsCancelAndConfirmButtons)

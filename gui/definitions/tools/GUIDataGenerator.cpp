@@ -865,6 +865,8 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
         text += "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n";
     else if (keyword == "COMBOBOX")
         text += "<COLUMNS>1</COLUMNS>\n";
+    else if (keyword == "PROGRESSBAR" && window.m_Keys.rfind("<BACKGROUND>", 0) == 0)
+        text += "<MAXVALUE>100</MAXVALUE>\n";
     else if (keyword == "PROGRESSBAR")
         text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
     return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
@@ -1406,6 +1408,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                                          std::to_string(std::stoi(name.substr(std::strlen(stem))) - 1)}});
         if (name == "WAREHOUSEMENU_TOGGLE_CATEGORIES")
             window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_WARE_SORTING", ""}});
+        // The stock bars fill in flat green over their track.
+        if (name.rfind("WHSE_AMOUNT_BAR", 0) == 0)
+            window.m_Keys = "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountgreen.bg2</BACKGROUND>\n";
         if (name.rfind("WHSE_WARE_LOADBTN", 0) == 0)
             window.m_Keys = Handler("OnLeftClick", {{"INITIALISE_TRANSFER_POPUP", "0; " + name + "; -1; -1"}});
         // The item card: the item buttons put their item into a socket, a
@@ -1467,6 +1472,55 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                              "WAREHOUSE_WARE_PANEL_POPUP", "WAREHOUSE_WARE_PANEL_POPUP_SELL", "WAREHOUSE_WARE_PANEL_STRATEGYMAP",
                              "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})
         if (!templateFile(name, wareButton))
+            return false;
+    // The passive trade's looks by direction: green for buying, red for
+    // selling (the price bar the other way round). They carry looks only,
+    // never steps, positions, maxima or values, which the menu sets.
+    constexpr const char* kGreen = "3186752";  // 0x30A040
+    constexpr const char* kRed = "12595232";   // 0xC03020
+    constexpr const char* kDarkGreen = "1335328";  // 0x146020
+    constexpr const char* kDarkRed = "6295568";    // 0x601010
+    const auto sliderLook = [](const char* colour) {
+        return std::string("<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n<THUMBCOLOR>") + colour +
+               "</THUMBCOLOR>\n<SCALECOLOR>" + colour + "</SCALECOLOR>\n";
+    };
+    // The bars' fill in flat green or red cells over the usual track.
+    const char* kGreenBars = "final/objectmenus/warehouseamountgreen.bg2";
+    const char* kRedBars = "final/objectmenus/warehouseamountred.bg2";
+    if (!WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
+        !WriteFlatLayout(root, kRedBars, {{"PB_Background", 2, 4}, {"PB_Bar", 1, 0}}))
+        return false;
+    const auto barLook = [&](const char* colour, bool green) {
+        return std::string("<BACKGROUND>data/config/gui/backgrounds/") + (green ? kGreenBars : kRedBars) +
+               "</BACKGROUND>\n<BARCOLOR>" + colour + "</BARCOLOR>\n";
+    };
+    const std::string iconLook = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::vector<std::pair<const char*, std::string>> passiveLooks = {
+        {"WAREHOUSE_PASSIVE_WARE_PANEL", iconLook},
+        {"WAREHOUSE_PASSIVE_WARE_PANEL_SELL", iconLook},
+        {"WAREHOUSE_AMOUNT_SLIDER_GREEN", sliderLook(kGreen)},
+        {"WAREHOUSE_AMOUNT_SLIDER_RED", sliderLook(kRed)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_GREEN", barLook(kGreen, true)},
+        {"WAREHOUSE_AMOUNT_BAR_LIGHT_RED", barLook(kRed, false)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_GREEN", barLook(kDarkGreen, true)},
+        {"WAREHOUSE_AMOUNT_BAR_DARK_RED", barLook(kDarkRed, false)},
+        {"PASSIVE_TRADE_MODIFIER_WARE", iconLook},
+        {"PASSIVE_TRADE_MODIFIER_WARE_SELL", iconLook},
+        {"WAREHOUSE_AMOUNT_SLIDER_GREEN_MODIFIER", sliderLook(kGreen)},
+        {"WAREHOUSE_AMOUNT_SLIDER_RED_MODIFIER", sliderLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_GREEN", barLook(kDarkGreen, true)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_BG_RED", barLook(kDarkRed, false)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_GREEN", barLook(kGreen, true)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_FG_RED", barLook(kRed, false)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_GREEN", sliderLook(kGreen)},
+        {"PASSIVE_TRADE_POPUP_SLIDER_RED", sliderLook(kRed)},
+        {"PASSIVE_TRADE_POPUP_PRICE_SLIDER", sliderLook(kGreen)},
+        {"PASSIVE_TRADE_POPUP_PRICE_SLIDER_SELL", sliderLook(kRed)},
+        {"PASSIVETRADE_PRICE_SLIDER_RED_TOP", barLook(kRed, false)},
+        {"PASSIVETRADE_PRICE_SLIDER_GREEN_TOP", barLook(kGreen, true)},
+    };
+    for (const auto& [name, keys] : passiveLooks)
+        if (!templateFile(name, keys))
             return false;
     std::vector<SMenuWindow> wares = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });

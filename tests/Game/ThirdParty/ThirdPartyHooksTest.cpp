@@ -450,3 +450,40 @@ TEST_F(ThirdPartyFunctionStateTest, AFunctionOutOfTheLocalPlayersReachSaysSo)
     EXPECT_EQ(street->m_CallCount[0], 2);
     EXPECT_EQ(first->m_CallCount[0], 0);
 }
+
+TEST_F(ThirdPartyHooksTest, TheShipSaleOfferOfTheShipMenuReachesThePartnerWithItsAnswersAtTheTick)
+{
+    // The ship menu's SELLSHIP: player action 136 {partner, ship owner, ship}.
+    constexpr int32 kSaleOffer = 136;
+    constexpr int32 kSaleDeclined = 138;
+    CThirdPartyMessage* offer = Install(kSaleOffer, Definition(ThirdPartyExecutor::Self));
+    CHandle* ship = MakeShip(0);
+    ASSERT_NE(ship, nullptr);
+    const std::vector<int32> sale = {CWorldManager::kCmdPlayerAction, 4, kSaleOffer, kParty, 0, ship->m_ID};
+    World()->HandleMessage(sale.data(), 0);
+    EXPECT_EQ(offer->m_CallCount[0], 1);
+    const CThirdMessage* shown = nullptr;
+    for (int32 i = 0; i < Window()->GetMessageCount(); ++i)
+        if (Window()->GetMessageAt(i)->m_ThirdPartyTrigger == kSaleOffer)
+            shown = Window()->GetMessageAt(i);
+    ASSERT_NE(shown, nullptr);
+    // Yes sells the ship to the partner, no declines back to the seller.
+    const std::vector<int32> yes = {CWorldManager::kCmdShipSale, kParty, 0, ship->m_ID};
+    const std::vector<int32> no = {CWorldManager::kCmdPlayerAction, kSaleDeclined, 0, kParty};
+    auto tail = [](const std::vector<int32>& block, size_t n) {
+        return block.size() >= n ? std::vector<int32>(block.end() - static_cast<std::ptrdiff_t>(n), block.end())
+                                 : block;
+    };
+    ASSERT_FALSE(shown->m_YesAction.empty());
+    ASSERT_FALSE(shown->m_NoAction.empty());
+    EXPECT_EQ(shown->m_YesAction.front(), yes.front());
+    EXPECT_EQ(tail(shown->m_YesAction, 3), std::vector<int32>(yes.begin() + 1, yes.end()));
+    EXPECT_EQ(shown->m_NoAction.front(), no.front());
+    EXPECT_EQ(tail(shown->m_NoAction, 3), std::vector<int32>(no.begin() + 1, no.end()));
+
+    // A ship that is not the named owner's is offered by nobody.
+    const int32 before = offer->m_CallCount[0];
+    const std::vector<int32> foreign = {CWorldManager::kCmdPlayerAction, 4, kSaleOffer, kParty, 2, ship->m_ID};
+    World()->HandleMessage(foreign.data(), 2);
+    EXPECT_EQ(offer->m_CallCount[0], before);
+}

@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>PASSIVE_TRADE_POPUP_SLIDER_BG_GREEN</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountgreen.bg2</BACKGROUND>
+<BARCOLOR>1335328</BARCOLOR>
+</TEMPLATE>

@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>PASSIVE_TRADE_POPUP_SLIDER_BG_RED</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountred.bg2</BACKGROUND>
+<BARCOLOR>6295568</BARCOLOR>
+</TEMPLATE>

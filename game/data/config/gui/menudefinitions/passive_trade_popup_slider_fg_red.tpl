@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>PASSIVE_TRADE_POPUP_SLIDER_FG_RED</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountred.bg2</BACKGROUND>
+<BARCOLOR>12595232</BARCOLOR>
+</TEMPLATE>

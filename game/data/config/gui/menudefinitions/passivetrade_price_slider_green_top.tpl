@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>PASSIVETRADE_PRICE_SLIDER_GREEN_TOP</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountgreen.bg2</BACKGROUND>
+<BARCOLOR>3186752</BARCOLOR>
+</TEMPLATE>

@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>PASSIVETRADE_PRICE_SLIDER_RED_TOP</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountred.bg2</BACKGROUND>
+<BARCOLOR>12595232</BARCOLOR>
+</TEMPLATE>

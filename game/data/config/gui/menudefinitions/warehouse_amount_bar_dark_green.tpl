@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>WAREHOUSE_AMOUNT_BAR_DARK_GREEN</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountgreen.bg2</BACKGROUND>
+<BARCOLOR>1335328</BARCOLOR>
+</TEMPLATE>

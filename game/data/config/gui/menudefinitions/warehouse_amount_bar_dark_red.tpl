@@ -1,0 +1,5 @@
+<TEMPLATE>
+<ACCESSID>WAREHOUSE_AMOUNT_BAR_DARK_RED</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/warehouseamountred.bg2</BACKGROUND>
+<BARCOLOR>6295568</BARCOLOR>
+</TEMPLATE>

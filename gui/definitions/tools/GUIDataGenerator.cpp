@@ -381,8 +381,9 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 
 
 // "button.bg2": the nine button states on the cells of sheet 3 and the
-// normal state's overlay at the button's right end (it lies over the label); "frame.bg2": a frame and its title strip;
-// "slider.bg2": the track with its arrow ends and the thumb's states.
+// normal state's overlay at the button's right end (it lies over the
+// label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
+// with its arrow ends and the thumb's states.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
     const std::vector<SFlatBackground> button = {

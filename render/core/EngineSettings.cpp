@@ -100,7 +100,7 @@ void CEngineSettings::DeriveValues()
     SetFlagWhen(!(m_BlockB == oldB), ENGINESETTINGS_BLOCK_B);
     SetFlagWhen(!(m_BlockC == oldC), ENGINESETTINGS_BLOCK_C);
 
-    static const int32 kC8[3] = {0, 3, 8};
+    static const int32 kC8[3] = {0, 3, kMaxPointLightsPerObject};
     static const int32 kC9[3] = {8, 9, 10};
     const int32 oldC8 = m_C8;
     const int32 oldC9 = m_C9;

@@ -102,6 +102,9 @@ public:
     const SSettingsBlockC& GetBlockC() const { return m_BlockC; }
     int32 GetC7() const { return m_C7; }
     int32 GetC8() const { return m_C8; }
+    // The largest number of point lights per object a setting gives; the
+    // shaders' point-light arrays hold that many.
+    static constexpr int32 kMaxPointLightsPerObject = 8;
     int32 GetC9() const { return m_C9; }
     const uint8* GetC10() const { return m_C10; }
     int32 GetC11() const { return m_C11; }

@@ -261,6 +261,20 @@ int32 CLightManager::Reset()
     return 1;
 }
 
+void CLightManager::SetPointLightsPerObject(int32 count)
+{
+    const int32 before = m_PointLightsPerObject;
+    m_PointLightsPerObject = count > 0 ? count : 0;
+    if (m_PointLightsPerObject != 0 || before == 0)
+        return;
+    CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr;
+    const int32 index = constants ? constants->GetConstantIndex("cLgtPointPosition") : -1;
+    if (!constants || !constants->GetConstant(index))
+        return;
+    const float none[4] = {FLT_MAX, FLT_MAX, FLT_MAX, 0.1f};
+    constants->SetVectors(index, none, 1, false);
+}
+
 void CLightManager::ApplySettings(int32* flags)
 {
     (void)flags;

@@ -132,7 +132,9 @@ public:
     std::vector<CLight*> GetPointLights() const;
     uint32 GetChangeCounter() const { return m_ChangeCounter; }
     int32 GetPointLightsPerObject() const { return m_PointLightsPerObject; }
-    void SetPointLightsPerObject(int32 count) { m_PointLightsPerObject = count > 0 ? count : 0; }
+    // Switched to none, the arrays say "no light" at once: SetObjectLights
+    // sets nothing then, and the shaders would keep the last object's lights.
+    void SetPointLightsPerObject(int32 count);
     // Null while the manager has no ambient map.
     CAmbientMap* GetAmbientMap() const { return m_pAmbientMap.get(); }
     void SetAmbientMap(std::unique_ptr<CAmbientMap> ambientMap);

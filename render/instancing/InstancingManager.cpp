@@ -4,6 +4,7 @@
 #include "render/resources/Constant.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/effects/LightManager.h"
 #include "render/environment/CameraManager.h"
 #include "render/instancing/InstancingConfig.h"
 #include "render/resources/TextureManager.h"
@@ -176,6 +177,12 @@ void CInstancingManager::RemoveInstance(CInstancingRenderObject* object)
 {
     if (!object)
         return;
+    if (object->m_pLightingData) {
+        // The light manager outlives this one: managers end in falling order.
+        if (auto* lights = engine ? dynamic_cast<CLightManager*>(engine->GetManager(MANAGER_LIGHT)) : nullptr)
+            lights->FreeLightingData(object->m_pLightingData);
+        object->m_pLightingData = nullptr;
+    }
     const int32 type = object->m_pConfig ? object->m_pConfig->GetType() : 0;
     if (type == CONFIG_INSTANCING_MODEL)
         m_ModelObjectPool.Free(static_cast<CInstancingModelRenderObject*>(object));

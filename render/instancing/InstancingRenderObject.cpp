@@ -180,6 +180,19 @@ bool CInstancingRenderObject::RotatedBounds(D3DXVECTOR3& minimum, D3DXVECTOR3& m
     return true;
 }
 
+void CInstancingRenderObject::WorldBounds(float minimum[3], float maximum[3]) const
+{
+    D3DXVECTOR3 low(0.0f, 0.0f, 0.0f);
+    D3DXVECTOR3 high(0.0f, 0.0f, 0.0f);
+    RotatedBounds(low, high);
+    const float* l = &low.x;
+    const float* h = &high.x;
+    for (int32 i = 0; i < 3; ++i) {
+        minimum[i] = m_Position[i] + l[i];
+        maximum[i] = m_Position[i] + h[i];
+    }
+}
+
 void CInstancingRenderObject::GetCenter(D3DXVECTOR3& center)
 {
     center = D3DXVECTOR3(m_Position[0], m_Position[1], m_Position[2]);

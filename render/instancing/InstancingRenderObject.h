@@ -11,6 +11,7 @@
 class CInstancingConfig;
 class CInstancingConfigData;
 class CInstancingBase;
+class CLightingData;
 
 class CInstancingRenderObject : public CCriterionRenderObject<INSTANCING_CRITERION>
 {
@@ -44,6 +45,9 @@ public:
     CInstancingBase* GetBase() const;
     // The record's box scaled and turned; false without geometry record.
     bool RotatedBounds(D3DXVECTOR3& minimum, D3DXVECTOR3& maximum) const;
+    // The instance's world box: its position plus the turned record box (the
+    // position alone without geometry).
+    void WorldBounds(float minimum[3], float maximum[3]) const;
 
     CInstancingConfig* m_pConfig = nullptr;
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
@@ -57,6 +61,9 @@ public:
     float m_VariationSelector = 0.0f;
     uint8 m_GeneralPath = 0;
     uint8 m_Transparent = 0;
+    // The point lights of a draw of its own, from the light manager's pool;
+    // the instancing manager returns it with the instance.
+    CLightingData* m_pLightingData = nullptr;
 };
 
 class CInstancingModelRenderObject : public CInstancingRenderObject

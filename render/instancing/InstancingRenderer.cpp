@@ -5,6 +5,7 @@
 #include "render/resources/Constant.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/effects/LightManager.h"
 #include "render/instancing/InstancingBase.h"
 #include "render/instancing/InstancingConfig.h"
 #include "render/instancing/InstancingManager.h"
@@ -15,6 +16,7 @@
 #include "render/resources/ShaderDefines.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <string>
 
@@ -48,7 +50,58 @@ uint32 BeginEffect(CShader* effect, int32 technique)
 
 CInstancingRenderer::~CInstancingRenderer()
 {
+    // Renderers end before the managers: the light manager takes its record back.
+    if (m_pBatchLighting) {
+        if (CLightManager* lights = Lights())
+            lights->FreeLightingData(m_pBatchLighting);
+        m_pBatchLighting = nullptr;
+    }
     m_InstanceData.clear();
+}
+
+CLightManager* CInstancingRenderer::Lights() const
+{
+    return m_Engine ? dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT)) : nullptr;
+}
+
+void CInstancingRenderer::SetInstanceLights(CInstancingRenderObject* object)
+{
+    CLightManager* lights = Lights();
+    if (!object || !lights || lights->GetPointLightsPerObject() <= 0)
+        return;
+    if (!object->m_pLightingData)
+        object->m_pLightingData = lights->AllocateLightingData();
+    float minimum[3];
+    float maximum[3];
+    object->WorldBounds(minimum, maximum);
+    lights->SetObjectLights(minimum, maximum, object->m_pLightingData);
+}
+
+void CInstancingRenderer::SetBatchLights(const Batch& objects)
+{
+    CLightManager* lights = Lights();
+    if (!lights || lights->GetPointLightsPerObject() <= 0)
+        return;
+    float minimum[3] = {FLT_MAX, FLT_MAX, FLT_MAX};
+    float maximum[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    bool any = false;
+    for (Object* listed : objects) {
+        if (!listed)
+            continue;
+        float low[3];
+        float high[3];
+        static_cast<const CInstancingRenderObject*>(listed)->WorldBounds(low, high);
+        for (int32 a = 0; a < 3; ++a) {
+            minimum[a] = std::min(minimum[a], low[a]);
+            maximum[a] = std::max(maximum[a], high[a]);
+        }
+        any = true;
+    }
+    if (!any)
+        return;
+    if (!m_pBatchLighting)
+        m_pBatchLighting = lights->AllocateLightingData();
+    lights->SetObjectLights(minimum, maximum, m_pBatchLighting);
 }
 
 CInstancingManager* CInstancingRenderer::Manager() const
@@ -188,6 +241,8 @@ void CInstancingRenderer::RenderInstanced(Batch& objects)
     if (!effect || !base)
         return;
     const uint32 capacity = std::min(base->m_InstancesPerDraw, m_MaxBatchSize);
+    // One draw holds many instances: they share the lights of the batch's box.
+    SetBatchLights(objects);
     const uint32 passes = BeginEffect(effect, base->GetTechniqueIndex(*first));
     if (passes == 0)
         return;
@@ -265,6 +320,7 @@ void CInstancingRenderer::RenderSingle(CInstancingRenderObject* object)
     if (!data || !data->GetFirstMaterial())
         return;
     object->ApplySingleTransform();
+    SetInstanceLights(object);
     if (CConstantsCache* constants = ConstantsOf(m_Engine))
         constants->SetVectorsIfDifferent(m_SingleDataConstant, object->m_SingleData, 1);
     CShader* effect = EffectOf(object);

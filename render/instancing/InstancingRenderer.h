@@ -12,6 +12,8 @@
 
 class CInstancingManager;
 class CInstancingRenderObject;
+class CLightingData;
+class CLightManager;
 class CVertexBuffer;
 
 class CInstancingRenderer : public CCriterionRenderer<INSTANCING_CRITERION>
@@ -64,9 +66,17 @@ public:
     uint32 m_RenderedInstances = 0;
     uint32 m_DrawCalls = 0;
     uint32 m_SingleRendered = 0;
+    // The batches' point lights, from the light manager's pool on first need.
+    CLightingData* m_pBatchLighting = nullptr;
 
 protected:
     CInstancingManager* Manager() const;
+    // The point lights of one draw: a single instance's box into its own
+    // record, a batch's into the renderer's record over the union of the
+    // drawn instances' boxes.
+    void SetInstanceLights(CInstancingRenderObject* object);
+    void SetBatchLights(const Batch& objects);
+    CLightManager* Lights() const;
     // A buffer through the buffer manager; null when none is made.
     CVertexBuffer* CreateBuffer(uint32 bytes, uint32 stride);
     void ReleaseBuffer(CVertexBuffer*& buffer);

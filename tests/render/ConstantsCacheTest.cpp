@@ -3,6 +3,7 @@
 // bookkeeping with the engine's managers.
 
 #include "render/core/ConstantsCache.h"
+#include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ShaderManager.h"
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -60,15 +62,32 @@ TEST_F(ConstantsCacheTest, FixedConstantsMatchTheSharedInclude)
 {
     std::ifstream file(std::string(QUOR_GAME_DIR) + "/data/system/shaders/include/shared.fxh");
     ASSERT_TRUE(file.good());
-    const std::regex declaration(R"(^\s*shared\s+(float4x4|float4|texture)\s+(\w+)\s*;)");
+    const std::regex declaration(R"(^\s*shared\s+(float4x4|float4|texture)\s+(\w+)\s*(?:\[\s*(\w+)\s*\])?\s*;)");
+    const std::regex define(R"(^\s*#define\s+(\w+)\s+(\d+)\s*$)");
     std::vector<std::pair<int32, std::string>> declared;
+    std::map<std::string, int32> numbers;
+    std::map<std::string, int32> arrays;
     for (std::string line; std::getline(file, line);) {
         std::smatch match;
+        if (std::regex_search(line, match, define)) {
+            numbers[match[1]] = std::stoi(match[2]);
+            continue;
+        }
         if (!std::regex_search(line, match, declaration))
             continue;
         const std::string kind = match[1];
         declared.emplace_back(kind == "float4" ? CT_VECTOR : kind == "float4x4" ? CT_MATRIX : CT_TEXTURE, match[2]);
+        if (match[3].matched) {
+            const std::string size = match[3];
+            arrays[match[2]] = numbers.count(size) ? numbers[size] : std::stoi(size);
+        }
     }
+    // Only the point-light arrays are arrays, at the settings' largest count.
+    const std::map<std::string, int32> expected = {{"cLgtPointAmbient", CEngineSettings::kMaxPointLightsPerObject},
+                                                   {"cLgtPointAtt", CEngineSettings::kMaxPointLightsPerObject},
+                                                   {"cLgtPointDiffuse", CEngineSettings::kMaxPointLightsPerObject},
+                                                   {"cLgtPointPosition", CEngineSettings::kMaxPointLightsPerObject}};
+    EXPECT_EQ(arrays, expected);
     ASSERT_EQ(declared.size(), static_cast<size_t>(kFixedConstantCount));
     ASSERT_EQ(m_Cache.GetConstantCount(), kFixedConstantCount);
     for (int32 i = 0; i < kFixedConstantCount; ++i) {

@@ -18,11 +18,16 @@
 #include "render/config/ClothConfig.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/EngineSettings.h"
+#include "render/effects/Light.h"
+#include "render/effects/LightManager.h"
+#include "render/effects/ShadowManager.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
 #include "tests/render/BackBufferRGB.h"
 #include "tests/render/ClothTestSupport.h"
+#include "tests/render/effects/FlatSquareModel.h"
+#include "render/resources/ShaderDefines.h"
 
 #include <gtest/gtest.h>
 
@@ -607,4 +612,87 @@ TEST_F(ClothRendererWorkersTest, ThirtyClothsOfTheirOwnStepInJobsBesideTheFrames
         EXPECT_NE(std::vector<float>(simulation->Positions.begin(), simulation->Positions.end()), before[i]) << i;
     }
     EXPECT_EQ(distinct.size(), 30u);
+}
+
+namespace
+{
+// The cloth lit as the game draws it (no technique colours), under a sun
+// from above leaning towards +x, with a square model hovering to its left.
+class ClothShadowTest : public ClothRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        ClothRendererTest::SetUp();
+        m_Engine->m_pDevice->GetShaderDefines()->RemoveDefine("MODEL_TECHNIQUE_COLOURS");
+    }
+    void TearDown() override
+    {
+        auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+        if (m_Sun && lights) {
+            lights->RemoveLight(m_Sun);
+            lights->FreeLight(m_Sun);
+        }
+        ClothRendererTest::TearDown();
+    }
+    CLight* m_Sun = nullptr;
+};
+} // namespace
+
+// Shadows on, the cloth takes its shadow technique: the part of it in the
+// square's shadow reads darker than with shadows off, the rest the same.
+TEST_F(ClothShadowTest, TheClothInTheSquaresShadowReadsDarker)
+{
+    CRootConfig* cloth = ClothRoot("square", ClothConfigText("cloth/square.cloth", Material("flag", 0)));
+    Write("models/flat_lod0.model", FlatSquareModel());
+    WriteText("configs/caster.cfg", ModelConfigText("models/flat_lod0.model", {"wood"}));
+    CRootConfig* caster = Root("configs/caster.cfg");
+    ASSERT_TRUE(Settle(cloth));
+    for (int32 i = 0; i < 20; ++i)
+        Step({{cloth, At(0, 0, 0)}, {caster, RENDERENGINE::SStateRecord {}}}, 33);
+    ASSERT_TRUE(cloth && cloth->IsValid() && caster && caster->IsValid() && (caster->m_StateBits & 1));
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+    auto* shadows = dynamic_cast<CShadowManager*>(m_Engine->GetManager(MANAGER_SHADOW));
+    ASSERT_TRUE(lights && shadows);
+    SLightDescription sun {};
+    sun.m_Type = CLight::LT_DIRECTIONAL;
+    sun.m_Position[1] = 100.0f;
+    sun.m_Direction[0] = 0.5f;
+    sun.m_Direction[1] = -1.0f;
+    for (int32 i = 0; i < 4; ++i) {
+        sun.m_Diffuse[i] = 1.0f;
+        sun.m_Ambient[i] = 0.2f;
+    }
+    m_Sun = lights->AllocateLight();
+    m_Sun->SetLightDescription(sun)->ComputeLightRange();
+    ASSERT_EQ(lights->AddLight(m_Sun), 1);
+    LookDown(0.0f, 0.0f, 10.0f);
+    // The square of side 1 two units up, one unit left: its shadow covers
+    // the cloth's middle.
+    RENDERENGINE::SStateRecord above;
+    above.m_Position[0] = -1.0f;
+    above.m_Position[1] = 2.0f;
+    above.m_Scale = 0.5f;
+    above.m_RenderFlags = kMainPass | 0x80;
+    above.m_InternalState = 0x1E000;
+    const auto frame = [&]() {
+        std::vector<uint8> rgb;
+        for (int32 i = 0; i < 3; ++i)
+            rgb = Step({{cloth, At(0, 0, 0)}, {caster, above}}, 33);
+        return rgb;
+    };
+    const std::vector<uint8> lit = frame();
+    RenderSettingsRecord record = m_Engine->m_pSettings->GetRecord();
+    record.m_Settings[4] = 1;
+    m_Engine->ApplySettings(record, 1);
+    ASSERT_TRUE(shadows->IsEnabled());
+    const std::vector<uint8> shaded = frame();
+    ASSERT_EQ(lit.size(), 64u * 64u * 3u);
+    ASSERT_EQ(shaded.size(), lit.size());
+    const auto red = [](const std::vector<uint8>& rgb, int32 x, int32 y) {
+        return int32(rgb[(size_t(y) * 64 + size_t(x)) * 3]);
+    };
+    EXPECT_GT(red(lit, 32, 32), 40) << "the cloth is seen at the centre";
+    EXPECT_LT(red(shaded, 32, 32) + 20, red(lit, 32, 32)) << "the cloth in the shadow is darker";
+    EXPECT_NEAR(red(shaded, 42, 32), red(lit, 42, 32), 6) << "right of the shadow it keeps its light";
 }

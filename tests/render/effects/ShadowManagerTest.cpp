@@ -10,6 +10,7 @@
 #include "render/effects/ShadowManager.h"
 #include "render/resources/Constant.h"
 #include "tests/render/BackBufferRGB.h"
+#include "tests/render/effects/FlatSquareModel.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 
 #include <algorithm>
@@ -24,26 +25,6 @@ namespace
 constexpr uint32 kMainPass = 0x20000;
 constexpr uint32 kCastsShadows = 0x80;
 constexpr uint32 kAllCascades = 0x1E000;
-
-// The square of side 2 lying flat at height 0, centred on the origin.
-std::vector<uint8> FlatSquareModel()
-{
-    SGrannyMeshDesc mesh = QuadMesh("square", 0.0f, {0}, {{0, 0, 2}});
-    mesh.Vertices.clear();
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners)
-        AppendFloats(mesh.Vertices, {c[0], 0, c[1], 0, 1, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0.5f + c[0] * 0.5f,
-                                     0.5f + c[1] * 0.5f});
-    mesh.BoneBindings[0].Min[0] = mesh.BoneBindings[0].Min[2] = -1.0f;
-    mesh.BoneBindings[0].Max[0] = mesh.BoneBindings[0].Max[2] = 1.0f;
-    mesh.BoneBindings[0].Max[1] = mesh.BoneBindings[0].Min[1] = 0.0f;
-    SGrannyFileDesc file;
-    file.Materials = {"wood"};
-    file.Skeletons.push_back(RootSkeleton());
-    file.Meshes.push_back(mesh);
-    file.Models.push_back({"square", 0, {0}});
-    return GrannyWriteFile(file);
-}
 
 class ShadowManagerTest : public ModelScreenFixture
 {

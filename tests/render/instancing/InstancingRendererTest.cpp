@@ -6,6 +6,10 @@
 
 #include "render/core/RenderEngine10.h"
 #include "render/device/Direct3D10.h"
+#include "render/effects/Light.h"
+#include "render/effects/LightManager.h"
+#include "render/core/ConstantsCache.h"
+#include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
 #include "tests/render/HeadlessDevice10.h"
 
@@ -327,3 +331,58 @@ TEST(InstancingRenderer10, TheTenthVersionUsesInstanceIds)
     Platform::ClearWindowMessages();
 }
 
+
+// A batched draw takes the point lights of the box around all its
+// instances; an instance drawn alone takes those of its own box, in a record
+// of its own.
+TEST_F(InstancingRendererSM2, EachDrawIsLitByThePointLightsOfItsInstancesBox)
+{
+    Write("data/tree.model", SimpleModelFile());
+    SInstancedModel& tree = Model("data/tree.model");
+    const std::vector<CInstancingRenderObject*> row = Place(tree, 3);
+    CInstancingRenderObject* alone = Place(tree, 1, 50.0f).front();
+    auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
+    ASSERT_NE(lights, nullptr);
+    lights->SetPointLightsPerObject(3);
+    // Two short-ranged lamps: one over the row, one over the lone tree.
+    std::vector<CLight*> lamps;
+    for (const float x : {1.0f, 50.0f}) {
+        SLightDescription lamp {};
+        lamp.m_Type = CLight::LT_POINT;
+        lamp.m_Position[0] = x;
+        lamp.m_Position[1] = 1.0f;
+        for (float& channel : lamp.m_Diffuse)
+            channel = 1.0f;
+        lamp.m_Attenuation0 = 1.0f;
+        lamp.m_Attenuation1 = 10.0f;
+        CLight* light = lights->AllocateLight();
+        light->SetLightDescription(lamp)->ComputeLightRange();
+        ASSERT_EQ(lights->AddLight(light), 1);
+        lamps.push_back(light);
+    }
+    const CConstant* positions = Device()->GetConstantsCache()->FindConstant("cLgtPointPosition");
+    ASSERT_NE(positions, nullptr);
+    Instancing()->PreRender();
+    auto renderer = CountingRenderer();
+    CInstancingRenderer::Batch batch = AsBatch(row);
+    renderer->RenderBatch(batch, INSTANCING_CRITERION {&tree.data, 0, 0});
+    ASSERT_NE(renderer->m_pBatchLighting, nullptr);
+    EXPECT_LE(renderer->m_pBatchLighting->m_BoxMin[0], 0.0f);
+    EXPECT_GE(renderer->m_pBatchLighting->m_BoxMax[0], 2.0f) << "the box holds every instance";
+    EXPECT_EQ(positions->GetFloats()[0], 1.0f);
+    EXPECT_FLOAT_EQ(positions->GetFloats()[3], 1.1f) << "the row's lamp only";
+
+    Instanced()->m_Mode = CInstancingRenderer::MODE_NONE;
+    Instancing()->PreRender();
+    auto single = CountingRenderer();
+    CInstancingRenderer::Batch lone = AsBatch({alone});
+    single->RenderBatch(lone, INSTANCING_CRITERION {&tree.data, 1, 0});
+    EXPECT_EQ(single->m_SingleRendered, 1u);
+    ASSERT_NE(alone->m_pLightingData, nullptr);
+    EXPECT_EQ(alone->m_pLightingData->m_LightCount, 1);
+    EXPECT_EQ(positions->GetFloats()[0], 50.0f);
+    for (CLight* lamp : lamps) {
+        lights->RemoveLight(lamp);
+        lights->FreeLight(lamp);
+    }
+}

@@ -5,11 +5,13 @@
 // they take the tangent and cross it with the normal for the binormal.
 // One vertex and one pixel block serve the eleven techniques of the cloth
 // renderer's table: 0 and 1 single- and double-sided, 2 and 3 the
-// shadow-map depth, 4 to 9 the shadow offsets 1 to 3 (single, double), 10
-// the reflection single-sided. With MODEL_TECHNIQUE_COLOURS every technique
+// shadow-map depth through the cascade's matrix, 4 to 9 the shadow offsets
+// 1 to 3 (single, double: one, two or four cascades darken what lies in the
+// sun's shadow), 10 the reflection single-sided. With MODEL_TECHNIQUE_COLOURS every technique
 // t writes the flat colour (16 t + 8, 128, 64) instead, so a wrong choice
 // shows in a pixel.
 #include "shared.fxh"
+#include "shadow.fxh"
 
 // Ripple size, normal intensity, parallax intensity; the fourth is unused.
 float4 cClothRipple;
@@ -36,6 +38,7 @@ in float4 inTangent : COLOR1;
 out float3 vNormal;
 out float2 vUV;
 out float vDepth;
+out float4 vWorld;
 #include "default.fxm"
 void main()
 {
@@ -45,6 +48,7 @@ void main()
     // comes first.
     vNormal = mul(cMtxWorld, float4(normal, 0.0)).xyz;
     vUV = inUV;
+    vWorld = mul(cMtxWorld, float4(inPosition, 1.0));
     float3 tangent = DeviceColour(inTangent).rgb * 2.0 - 1.0;
     float3 binormal = cross(normal, tangent);
     // The ripples bend the normal along the tangent frame.
@@ -63,6 +67,7 @@ in float2 inUV : TEXCOORD0;
 out float3 vNormal;
 out float2 vUV;
 out float vDepth;
+out float4 vWorld;
 #include "default.fxm"
 void main()
 {
@@ -72,6 +77,7 @@ void main()
     // comes first.
     vNormal = mul(cMtxWorld, float4(normal, 0.0)).xyz;
     vUV = inUV;
+    vWorld = mul(cMtxWorld, float4(inPosition, 1.0));
     float4 clip = mul(cMtxWorldViewProj, float4(inPosition, 1.0));
     vDepth = clip.z / max(clip.w, 0.0001);
     gl_Position = ApplyTexelOffset(clip);
@@ -83,18 +89,24 @@ pixel_shader PS {
 in float3 vNormal;
 in float2 vUV;
 in float vDepth;
+in float4 vWorld;
 out float4 outColor : COLOR0;
+#include "shadow.fxm"
 void main()
 {
 #ifdef MODEL_TECHNIQUE_COLOURS
     outColor = float4((16.0 * float(TECHNIQUE) + 8.0) / 255.0, 128.0 / 255.0, 64.0 / 255.0, 1.0);
 #else
-#if TECHNIQUE == 2 || TECHNIQUE == 3
-    outColor = float4(vDepth, vDepth, vDepth, 1.0);
-#else
     float3 n = normalize(vNormal + float3(0.0, 0.000001, 0.0));
     // Both faces of a cloth are lit alike.
     float lit = abs(dot(n, -cLgtDirection.xyz));
+#if TECHNIQUE == 4 || TECHNIQUE == 5
+    lit *= ShadowFactor(vWorld, 1);
+#elif TECHNIQUE == 6 || TECHNIQUE == 7
+    lit *= ShadowFactor(vWorld, 2);
+#elif TECHNIQUE == 8 || TECHNIQUE == 9
+    lit *= ShadowFactor(vWorld, 4);
+#endif
     float4 colour = cMatDiffuse * cObjectColor;
 #ifdef DIFFUSE_ENABLED
     colour *= tex2D(sDiffuse, vUV);
@@ -104,6 +116,40 @@ void main()
     colour.rgb *= cObjectDamage.y;
     outColor = colour;
 #endif
+}
+}
+
+// The caster: the cascade's view-projection, the depth from the depth
+// vector (also as the hardware depth, so both kinds of map hold the same).
+vertex_shader VS_Caster {
+in float3 inPosition : POSITION;
+out float vDepth;
+#include "default.fxm"
+#include "shadow.fxm"
+void main()
+{
+    float4 world = mul(cMtxWorld, float4(inPosition, 1.0));
+    vDepth = ShadowDepth(world);
+#ifdef MODEL_TECHNIQUE_COLOURS
+    // The technique's colour where the camera sees the caster.
+    float4 clip = mul(cMtxViewProj, world);
+#else
+    float4 clip = mul(cMtxShadowVP0, world);
+    clip.z = vDepth * clip.w;
+#endif
+    gl_Position = ApplyTexelOffset(clip);
+}
+}
+
+pixel_shader PS_Caster {
+in float vDepth;
+out float4 outColor : COLOR0;
+void main()
+{
+#ifdef MODEL_TECHNIQUE_COLOURS
+    outColor = float4((16.0 * float(TECHNIQUE) + 8.0) / 255.0, 128.0 / 255.0, 64.0 / 255.0, 1.0);
+#else
+    outColor = float4(vDepth, vDepth, vDepth, 1.0);
 #endif
 }
 }
@@ -118,10 +164,10 @@ technique Double < string VertexDecl = CLOTH_DECL; > {
   pass P0 { VertexShader = VS; PixelShader = PS(TECHNIQUE=1); DOUBLE_STATES }
 }
 technique ShadowDepthSingle < string VertexDecl = CLOTH_DECL; > {
-  pass P0 { VertexShader = VS; PixelShader = PS(TECHNIQUE=2); SINGLE_STATES }
+  pass P0 { VertexShader = VS_Caster; PixelShader = PS_Caster(TECHNIQUE=2); SINGLE_STATES }
 }
 technique ShadowDepthDouble < string VertexDecl = CLOTH_DECL; > {
-  pass P0 { VertexShader = VS; PixelShader = PS(TECHNIQUE=3); DOUBLE_STATES }
+  pass P0 { VertexShader = VS_Caster; PixelShader = PS_Caster(TECHNIQUE=3); DOUBLE_STATES }
 }
 technique ShadowOffset1Single < string VertexDecl = CLOTH_DECL; > {
   pass P0 { VertexShader = VS; PixelShader = PS(TECHNIQUE=4); SINGLE_STATES }

@@ -49,6 +49,7 @@ in float2 inUV : TEXCOORD0;
 out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
+out float3 vWorld;
 #include "default.fxm"
 void main()
 {
@@ -90,6 +91,7 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+    vWorld = world.xyz;
 #if TECHNIQUE >= 3 && TECHNIQUE <= 5
     // A shadow cascade: its view-projection, the depth from the depth vector.
     float4 clip = mul(cMtxShadowVP0, world);
@@ -113,6 +115,7 @@ in float inSlot : TEXCOORD1;
 out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
+out float3 vWorld;
 #include "default.fxm"
 void main()
 {
@@ -154,6 +157,7 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+    vWorld = world.xyz;
 #if TECHNIQUE >= 3 && TECHNIQUE <= 5
     // A shadow cascade: its view-projection, the depth from the depth vector.
     float4 clip = mul(cMtxShadowVP0, world);
@@ -180,6 +184,7 @@ in float4 inInstance2 : TEXCOORD4;
 out float3 vNormal;
 out float4 vColor;
 out float2 vUV;
+out float3 vWorld;
 #include "default.fxm"
 void main()
 {
@@ -221,6 +226,7 @@ void main()
 #endif
     vColor = tint * cMatDiffuse;
     vUV = inUV;
+    vWorld = world.xyz;
 #if TECHNIQUE >= 3 && TECHNIQUE <= 5
     // A shadow cascade: its view-projection, the depth from the depth vector.
     float4 clip = mul(cMtxShadowVP0, world);
@@ -237,7 +243,9 @@ pixel_shader PS {
 in float3 vNormal;
 in float4 vColor;
 in float2 vUV;
+in float3 vWorld;
 out float4 outColor : COLOR0;
+#include "pointlights.fxm"
 void main()
 {
 #ifdef MODEL_TECHNIQUE_COLOURS
@@ -247,7 +255,7 @@ void main()
     float3 n = normalize(vNormal + float3(0.0, 0.000001, 0.0));
     float lit = max(dot(n, -cLgtDirection.xyz), 0.0);
     float4 colour = vColor;
-    colour.rgb *= cLgtAmbient.rgb + cLgtDiffuse.rgb * lit;
+    colour.rgb *= cLgtAmbient.rgb + cLgtDiffuse.rgb * lit + PointLighting(vWorld, n);
 #ifdef DIFFUSE_ENABLED
     colour *= tex2D(sDiffuse, vUV);
 #endif

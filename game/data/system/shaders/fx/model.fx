@@ -49,6 +49,7 @@ in float vDepth;
 in float4 vWorld;
 out float4 outColor : COLOR0;
 #include "shadow.fxm"
+#include "pointlights.fxm"
 void main()
 {
 #ifdef MODEL_TECHNIQUE_COLOURS
@@ -72,7 +73,7 @@ void main()
 #ifdef DIFFUSE_ENABLED
     colour *= tex2D(sDiffuse, vUV);
 #endif
-    colour.rgb *= cLgtAmbient.rgb + cLgtDiffuse.rgb * lit;
+    colour.rgb *= cLgtAmbient.rgb + cLgtDiffuse.rgb * lit + PointLighting(vWorld.xyz, n);
 #if TECHNIQUE == 13 || TECHNIQUE == 14
     colour.a *= saturate(1.0 - cObjectDamage.x);
 #endif

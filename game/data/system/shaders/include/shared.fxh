@@ -5,6 +5,10 @@
 #ifndef SHARED_FXH
 #define SHARED_FXH
 
+// The most point lights an object takes (the settings' largest count): the
+// light manager uploads that many vectors into each point-light array.
+#define MAX_POINT_LIGHTS 8
+
 shared float4 cTimer;
 shared float4 cCamPosition;
 shared float4 cCamDirection;
@@ -17,10 +21,10 @@ shared float4 cLgtSpecular;
 shared float4 cLgtPosition;
 shared float4 cLgtDirection;
 shared float4 cLgtAttenuation;
-shared float4 cLgtPointPosition;
-shared float4 cLgtPointDiffuse;
-shared float4 cLgtPointAmbient;
-shared float4 cLgtPointAtt;
+shared float4 cLgtPointPosition[MAX_POINT_LIGHTS];
+shared float4 cLgtPointDiffuse[MAX_POINT_LIGHTS];
+shared float4 cLgtPointAmbient[MAX_POINT_LIGHTS];
+shared float4 cLgtPointAtt[MAX_POINT_LIGHTS];
 shared float4 cFogColor;
 shared float4 cFogSEDC;
 shared float4 cMatAmbient;

@@ -21,6 +21,7 @@
 
 #include "gui/definitions/tools/GUIDataParts.h"
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
+#include "gui/definitions/tools/GUIDataNetworkCard.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -1080,6 +1081,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
                Handler("OnLeftClick", {{"START_GAME", ""}}) + "</BUTTON>\n";
     };
     startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
+    startCard += NetworkGameStartButton();
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
@@ -1123,6 +1125,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += Handler("OnShow", {{found->second, ""}});
         cardLayout += cards[window.m_Name] + "</LABEL>\n";
     }
+    cardLayout += NetworkGameCard(kCardWidth, kCardHeight);
     cardLayout += "</CARDLAYOUT>\n";
 
     // The frame's own windows: the back button on its label, the exit

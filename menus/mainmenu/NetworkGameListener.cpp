@@ -275,7 +275,14 @@ void CNetworkGameListener::RefreshCard()
         m_Status = STATUS_NONE;
     switch (m_Status) {
     case STATUS_HOSTING: {
-        const int32 awaited = session.m_HumanSlots - session.m_Described;
+        // A participant describes itself only once every slot is taken, so
+        // the held slots count until the descriptions come.
+        int32 present = session.m_Described;
+        int32 held = 0;
+        for (size_t slot = 0; slot < session.m_SlotTypes.size() && slot < session.m_SlotHeld.size(); ++slot)
+            held += session.m_SlotTypes[slot] == 1 && session.m_SlotHeld[slot] ? 1 : 0;
+        present = present > held ? present : held;
+        const int32 awaited = session.m_HumanSlots - present;
         m_StatusText = awaited > 0 ? Join(Text(kTextAwaited), Number(awaited)) : Text(kTextAllThere);
         break;
     }

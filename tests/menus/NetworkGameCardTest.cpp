@@ -254,6 +254,13 @@ TEST_F(NetworkGameCardTest, TheHostsCardShowsThePortAndEachSlotsNameOrOpen)
     EXPECT_EQ(Narrow(m_Card->GetSlotText(3)), "");
     // One human awaited: the number stands in the status.
     EXPECT_NE(Narrow(m_Card->GetStatusText()).find('1'), std::string::npos);
+    // Before the descriptions, the held slots count: two of four awaited.
+    m_Host.Hosting(4, 0, 40123);
+    m_Host.m_View.m_SlotHeld = {true, true, false, false};
+    Send(4, "");
+    EXPECT_NE(Narrow(m_Card->GetStatusText()).find('2'), std::string::npos);
+    EXPECT_EQ(Narrow(m_Card->GetStatusText()).find('4'), std::string::npos);
+    m_Host.Hosting(3, 2, 40123);
     // The participant of slot 1 leaves: its name goes.
     m_Host.m_Kept.erase(1);
     m_Card->Update();

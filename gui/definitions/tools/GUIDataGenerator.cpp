@@ -891,7 +891,7 @@ std::string LoadCardWindows()
                      "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_SAVE</TEMPLATE_REF_ID>\n" +
                      MenuExtent(730, 70, 220, 50) + "<HIDDEN>1</HIDDEN>\n" + action + "</BUTTON>\n") +
            "<BOXLAYOUT>\n<ACCESSID>SAVEGAME_LAYOUT</ACCESSID>\n" + MenuExtent(20, 220, 960, 500) +
-           "<LINE_ORDER>1</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
+           "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
 }
 
 // The character card's profile list: a click on a row makes that profile
@@ -1123,6 +1123,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += OptionsCardKeys();
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
+        // The load card drops the slot of a deleted savegame at its next drawing.
+        if (window.m_Name == "MAIN_MENU_CARD_LOAD_GAME")
+            cardLayout += Handler("OnRender", {{"UPDATE_LOAD_GAME_DIALOG", ""}});
         cardLayout += cards[window.m_Name] + "</LABEL>\n";
     }
     cardLayout += NetworkGameCard(kCardWidth, kCardHeight);

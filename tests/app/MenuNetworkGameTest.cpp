@@ -6,6 +6,7 @@
 // by the address typed into the card, its own starts are refused, and the
 // host's leaving shows on the card.
 
+#include "AppTestSupport.h"
 #include "GUIProgramPathSupport.h"
 #include "WindowInputSupport.h"
 
@@ -22,7 +23,18 @@
 #include "netcom/NetComEngine2.h"
 #include "platform/WideString.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -287,6 +299,79 @@ int32 JoinFromTheMenu(CManualClock& clock)
 class MenuNetworkGameTest : public GUIProgramPathTest
 {
 };
+
+// A participant of the two-process case: the menu peer in a game folder of its own.
+class CMenuPeer
+{
+public:
+    CMenuPeer(const std::filesystem::path& root, const std::string& name) : m_Folder(root / name)
+    {
+        std::filesystem::create_directories(m_Folder);
+        std::filesystem::copy(QUOR_GAME_DIR, m_Folder / "game", std::filesystem::copy_options::recursive);
+        WriteSmallWindowSettings((m_Folder / "game").string());
+    }
+    ~CMenuPeer()
+    {
+        if (m_Pid > 0 && !m_Ended) {
+            ::kill(m_Pid, SIGKILL);
+            ::waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    bool Start(const std::string& role, const std::string& portFile, int32 ticks, const std::string& profile)
+    {
+        const std::vector<std::string> args = {QUOR_MENU_PEER, m_Folder.string(), role, portFile,
+                                               std::to_string(ticks), profile, Result()};
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (m_Folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_Folder / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> variables = StartedProgramEnvironment();
+        std::vector<char*> environment = EnvironmentPointers(variables);
+        const int result = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return result == 0;
+    }
+    // The exit status, -1 when the peer did not end in time.
+    int32 Wait(std::chrono::steady_clock::time_point deadline)
+    {
+        while (!m_Ended) {
+            int status = 0;
+            if (::waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Ended = true;
+                m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_Status;
+    }
+    std::string Result() const { return (m_Folder / "result.txt").string(); }
+    std::map<std::string, std::string> Values() const
+    {
+        std::map<std::string, std::string> values;
+        std::ifstream in(Result());
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t blank = line.find(' ');
+            values[line.substr(0, blank)] = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        }
+        return values;
+    }
+    std::filesystem::path m_Folder;
+
+private:
+    pid_t m_Pid = -1;
+    bool m_Ended = false;
+    int32 m_Status = -1;
+};
 } // namespace
 
 TEST_F(MenuNetworkGameTest, TheProgramHostsFromTheCardAndStartsTheBundledMapWithTheJoinedPlayer)
@@ -297,4 +382,40 @@ TEST_F(MenuNetworkGameTest, TheProgramHostsFromTheCardAndStartsTheBundledMapWith
 TEST_F(MenuNetworkGameTest, TheProgramJoinsByTheTypedAddressAndLeavesTheChoiceToTheHost)
 {
     RunInChild([](CManualClock& clock) { return JoinFromTheMenu(clock); });
+}
+
+// Two programs: A hosts from its network card, B joins by the typed address;
+// A's campaign start runs the mission on both in lock-step; A leaves to its
+// main menu and B shows the lost session and its main menu.
+TEST_F(MenuNetworkGameTest, TwoProgramsHostAndJoinFromTheMenuAndPlayTheMissionInLockStep)
+{
+    const std::filesystem::path root = m_Home.Path("peers");
+    CMenuPeer hostPeer(root, "a");
+    CMenuPeer clientPeer(root, "b");
+    const std::string portFile = (root / "port.txt").string();
+    constexpr int32 kTicks = 2000;
+    ASSERT_TRUE(hostPeer.Start("host", portFile, kTicks, "Aurelia"));
+    ASSERT_TRUE(clientPeer.Start("join", portFile, kTicks, "Brutus"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    const int32 clientStatus = clientPeer.Wait(deadline);
+    const int32 hostStatus = hostPeer.Wait(deadline);
+    const auto errors = [](const CMenuPeer& peer) {
+        std::ifstream in(peer.m_Folder / "err.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().substr(0, 2000);
+    };
+    ASSERT_EQ(hostStatus, 0) << errors(hostPeer);
+    ASSERT_EQ(clientStatus, 0) << errors(clientPeer);
+    for (const CMenuPeer* peer : {&hostPeer, &clientPeer}) {
+        auto values = peer->Values();
+        EXPECT_EQ(values["player1"], "Brutus") << peer->m_Folder;
+        EXPECT_GE(std::atoi(values["tick"].c_str()), kTicks - 100) << peer->m_Folder;
+        EXPECT_EQ(values["starts"], "1") << peer->m_Folder;
+        // The peer's checksums of most ticks came and matched: no message.
+        EXPECT_GE(std::atoi(values["peerchecksums"].c_str()), kTicks - 200) << peer->m_Folder;
+        EXPECT_EQ(values["outofsync"], "0") << peer->m_Folder;
+        EXPECT_EQ(values["checking"], "1") << peer->m_Folder;
+        EXPECT_EQ(values.count("menu"), 1u) << peer->m_Folder;
+    }
 }

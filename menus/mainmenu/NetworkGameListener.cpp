@@ -264,6 +264,9 @@ CZQStringW CNetworkGameListener::GetSlotText(int32 slot) const
 void CNetworkGameListener::RefreshCard()
 {
     const SNetworkSessionView session = m_Host != nullptr ? m_Host->GetSession() : SNetworkSessionView();
+    // After a network game the session is one slot again: single player.
+    if (session.m_SlotTypes.size() < 2)
+        m_HostedPlayers = 0;
     const bool hosting = session.m_HasSession && session.m_IsHost && m_HostedPlayers >= kMinPlayers;
     const bool joined = session.m_HasSession && !session.m_IsHost && !session.m_Lost;
     // The session's own state wins over a stale word of the card.

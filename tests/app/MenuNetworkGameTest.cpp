@@ -386,7 +386,8 @@ TEST_F(MenuNetworkGameTest, TheProgramJoinsByTheTypedAddressAndLeavesTheChoiceTo
 
 // Two programs: A hosts from its network card, B joins by the typed address;
 // A's campaign start runs the mission on both in lock-step; A leaves to its
-// main menu and B shows the lost session and its main menu.
+// main menu and B shows the lost session and its main menu. A second game of
+// the same run, with one desynchronisation, is reported once.
 TEST_F(MenuNetworkGameTest, TwoProgramsHostAndJoinFromTheMenuAndPlayTheMissionInLockStep)
 {
     const std::filesystem::path root = m_Home.Path("peers");
@@ -411,7 +412,11 @@ TEST_F(MenuNetworkGameTest, TwoProgramsHostAndJoinFromTheMenuAndPlayTheMissionIn
         auto values = peer->Values();
         EXPECT_EQ(values["player1"], "Brutus") << peer->m_Folder;
         EXPECT_GE(std::atoi(values["tick"].c_str()), kTicks - 100) << peer->m_Folder;
-        EXPECT_EQ(values["starts"], "1") << peer->m_Folder;
+        EXPECT_EQ(values["starts"], "2") << peer->m_Folder;
+        // The second game's one desynchronisation is found once, and the
+        // traces lie in the logs folder.
+        EXPECT_EQ(values["outofsync2"], "1") << peer->m_Folder;
+        EXPECT_GE(std::atoi(values["traces"].c_str()), 1) << peer->m_Folder;
         // The peer's checksums of most ticks came and matched: no message.
         EXPECT_GE(std::atoi(values["peerchecksums"].c_str()), kTicks - 200) << peer->m_Folder;
         EXPECT_EQ(values["outofsync"], "0") << peer->m_Folder;

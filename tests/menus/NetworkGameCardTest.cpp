@@ -347,3 +347,24 @@ TEST_F(NetworkGameCardTest, ARefusedJoinShowsItsReason)
     EXPECT_NE(Narrow(m_Card->GetStatusText()).find("the game is full"), std::string::npos);
 }
 } // namespace
+
+namespace
+{
+TEST_F(NetworkGameCardTest, AfterTheGameTheOneSlotSessionIsSinglePlayerAgain)
+{
+    Send(1, "2");
+    ASSERT_EQ(m_Card->GetStatus(), CNetworkGameListener::STATUS_HOSTING);
+    // The game ended: the engine made a session of one slot.
+    m_Host.Hosting(1, 0, 0);
+    m_Host.m_View.m_SlotTypes = {1};
+    m_Host.m_View.m_SlotHeld = {true};
+    Send(4, "");
+    EXPECT_EQ(m_Card->GetStatus(), CNetworkGameListener::STATUS_NONE);
+    EXPECT_EQ(m_Card->GetHostedPlayers(), 0);
+    EXPECT_EQ(Narrow(m_Card->GetPortText()), "");
+    // A new game can be hosted.
+    Send(1, "2");
+    EXPECT_EQ(m_Host.m_SetUps, 2);
+    EXPECT_EQ(m_Card->GetStatus(), CNetworkGameListener::STATUS_HOSTING);
+}
+} // namespace

@@ -7,14 +7,17 @@
 // the client's profile shows in the host's second slot, the host starts the
 // campaign card's mission; both play TICKS ticks under the out-of-sync
 // check, then the host leaves to its main menu and the client shows the
-// session-lost message and its main menu.
+// session-lost message and its main menu. A second game follows in the same
+// way (its port in PORT_FILE + "2"), 1500 ticks, in which the client draws
+// one random number more at tick 1000.
 //
 // usage: MenuPeer FOLDER host|join PORT_FILE TICKS PROFILE_NAME RESULT_FILE
-// The result file holds "tick N" (the last tick played), "player1 NAME" (the
-// game start's player 1), "starts N" (game starts run), "peerchecksums N"
-// (tick checksums the peer posted), "outofsync N" (the messages shown),
-// "checking N" (the check's state at the end) and "menu" once the main menu
-// is back. Exit status 0 when the run ended as planned.
+// The result file holds per game "tick N" / "tick2 N" (the last tick
+// played) and "outofsync N" / "outofsync2 N" (the messages shown); of the
+// first game "player1 NAME" (its start's player 1), "peerchecksums N" (tick
+// checksums the peer posted) and "checking N" (the check's state at its
+// end); "starts N" (game starts run), "traces N" (trace files in the logs
+// folder) and "menu" once the main menu is back. Exit status 0 when the run ended as planned.
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -46,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <string>
 
 namespace
@@ -54,6 +58,8 @@ namespace fs = std::filesystem;
 
 constexpr int32 kFlagMainMenu = 0x80;
 constexpr uint32 kKeyLeftShift = 225;
+constexpr uint32 kKeyEnd = 77;
+constexpr uint32 kKeyBackspace = 42;
 constexpr uint32 kRunBoundMs = 600000;
 int32 s_OutOfSync = 0;
 
@@ -160,6 +166,25 @@ public:
     int32 m_PeerChecksums = 0;
 };
 
+// At the end of its tick the participant draws one random number more than
+// the other: the second game's one desynchronisation.
+class CDesyncHook : public ITickObserver
+{
+public:
+    void OnTickStep(int32 step) override
+    {
+        CWorldManager* world = g_GameEngine != nullptr ? g_GameEngine->GetWorldManager() : nullptr;
+        if (world == nullptr || m_Tick <= 0 || m_Done)
+            return;
+        if (step == CGameEngine::TICKSTEP_COUNT - 1 && world->GetTickCounter() == m_Tick) {
+            g_GameEngine->NextRandom();
+            m_Done = true;
+        }
+    }
+    int32 m_Tick = 0;
+    bool m_Done = false;
+};
+
 class CMenuPeerApp : public CGameApp
 {
 public:
@@ -223,73 +248,107 @@ int main(int argc, char** argv)
     if (!run.Frame() || !Visible("MAIN_MENU"))
         return 4;
     CNetworkGameListener& card = *g_MainControl->m_NetworkGameListener;
-    if (!run.Click(QUOR_NETWORK_GAME_START_BUTTON))
-        return 5;
-
-    if (host) {
-        g_InitFile->m_NetHostPort = 0;
-        if (!run.Click("MAIN_MENU_NETWORK_HOST_BUTTON2"))
-            return 6;
-        const uint16 port = g_MainControl->m_NetEngine.GetEngine().GetListenPort();
-        if (port == 0)
-            return 7;
-        WriteAtomically(portFile, std::to_string(port) + "\n");
-        if (!run.Until([&] { return Platform::Utf16ToUtf8(card.GetSlotText(1).GetString()).find(' ') != std::string::npos &&
-                                    Platform::Utf16ToUtf8(card.GetSlotText(1).GetString()).size() > 2 &&
-                                    card.GetStatus() == CNetworkGameListener::STATUS_HOSTING &&
-                                    g_MainControl->m_NetEngine.GetReceivedDescriptionCount() == 2; }))
-            return 8;
-        // The campaign card's start button, as a player picks the game.
-        if (!run.Click("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON") || !run.Click("MAIN_MENU_CAMPAIGN_START_GAME_BUTTON"))
-            return 9;
-    } else {
-        std::string port;
-        if (!run.Until([&] {
-                std::ifstream in(portFile);
-                return static_cast<bool>(std::getline(in, port)) && !port.empty();
-            }))
-            return 6;
-        if (!run.Click("MAIN_MENU_NETWORK_ADDRESS_EDITFIELD"))
-            return 7;
-        TypeAddress("127.0.0.1:" + port);
-        run.Frame();
-        run.Frame();
-        if (!run.Click("MAIN_MENU_NETWORK_JOIN_BUTTON"))
-            return 8;
-        if (!run.Until([&] { return card.GetStatus() == CNetworkGameListener::STATUS_JOINED; }))
-            return 9;
-    }
-
-    // The game: both play their ticks under the check.
-    // Lock-step keeps the client within a few ticks of the host, which ends
-    // the game at its last tick.
-    const int32 goal = host ? ticks : ticks - 100;
-    if (!run.Until([goal] { return Tick() >= goal; }))
-        return 10;
-    std::string result = "tick " + std::to_string(Tick()) + "\n";
-    result += "player1 " + recorder.m_Player1 + "\n";
-    result += "starts " + std::to_string(recorder.m_Starts) + "\n";
-    result += "peerchecksums " + std::to_string(recorder.m_PeerChecksums) + "\n";
-    if (host) {
-        // The exit menu's way to the main menu after its question.
-        const int32 end[2] = {0x1000000E, 0};
-        g_MainControl->QueueMessage(end, g_MainControl);
-    }
-    // The host's leaving reaches the client as a lost session.
-    if (!run.Until([&] {
-            return g_MainControl->m_GameEngine == nullptr && Visible("MAIN_MENU") &&
-                   (host || card.GetStatus() == CNetworkGameListener::STATUS_LOST);
-        }))
-        return 11;
-    if (host) {
-        // Some frames more, so the client hears of the end.
-        for (int32 i = 0; i < 20; ++i)
+    CDesyncHook hook;
+    std::string result;
+    // One game from the menu: hosted or joined, played, ended. Its number
+    // names its port file; desyncTick > 0 makes the client draw once more.
+    const auto playOneGame = [&](int32 game, int32 gameTicks, int32 desyncTick) -> int32 {
+        const std::string gamePortFile = portFile + std::to_string(game);
+        if (!Visible("MAIN_MENU_NETWORK_HOST_BUTTON2") && !run.Click(QUOR_NETWORK_GAME_START_BUTTON))
+            return 5;
+        if (host) {
+            g_InitFile->m_NetHostPort = 0;
+            if (!run.Click("MAIN_MENU_NETWORK_HOST_BUTTON2"))
+                return 6;
+            const uint16 port = g_MainControl->m_NetEngine.GetEngine().GetListenPort();
+            if (port == 0)
+                return 7;
+            WriteAtomically(gamePortFile, std::to_string(port) + "\n");
+            if (!run.Until([&] {
+                    return card.GetStatus() == CNetworkGameListener::STATUS_HOSTING &&
+                           g_MainControl->m_NetEngine.GetReceivedDescriptionCount() == 2 &&
+                           Platform::Utf16ToUtf8(card.GetSlotText(1).GetString()).size() > 2;
+                }))
+                return 8;
+            // The campaign card's start button, as a player picks the game.
+            if (!run.Click("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON") || !run.Click("MAIN_MENU_CAMPAIGN_START_GAME_BUTTON"))
+                return 9;
+        } else {
+            std::string port;
+            if (!run.Until([&] {
+                    std::ifstream in(gamePortFile);
+                    return static_cast<bool>(std::getline(in, port)) && !port.empty();
+                }))
+                return 6;
+            CGUIWndEditfield* field = dynamic_cast<CGUIWndEditfield*>(Find("MAIN_MENU_NETWORK_ADDRESS_EDITFIELD"));
+            if (field == nullptr)
+                return 7;
+            if (!run.Click("MAIN_MENU_NETWORK_ADDRESS_EDITFIELD"))
+                return 7;
+            // The last game's address goes first.
+            QuorTest::PressWindowKey(kKeyEnd);
+            for (int32 i = 0; i < field->GetPlainText().GetLength(); ++i)
+                QuorTest::PressWindowKey(kKeyBackspace);
+            TypeAddress("127.0.0.1:" + port);
             run.Frame();
-        g_MainControl->m_NetEngine.GetEngine().LeaveSession();
-    }
-    result += "outofsync " + std::to_string(s_OutOfSync) + "\n";
+            run.Frame();
+            if (!run.Click("MAIN_MENU_NETWORK_JOIN_BUTTON"))
+                return 8;
+            if (!run.Until([&] { return card.GetStatus() == CNetworkGameListener::STATUS_JOINED; }))
+                return 9;
+            hook.m_Tick = desyncTick;
+        }
+        // Lock-step keeps the client within a few ticks of the host, which
+        // ends the game at its last tick.
+        const int32 goal = host ? gameTicks : gameTicks - 100;
+        if (!run.Until([&] {
+                if (g_MainControl->m_GameEngine != nullptr)
+                    g_MainControl->m_GameEngine->SetTickObserver(&hook);
+                return Tick() >= goal;
+            }))
+            return 10;
+        const std::string prefix = game == 1 ? "" : std::to_string(game);
+        result += "tick" + prefix + " " + std::to_string(Tick()) + "\n";
+        if (host) {
+            // The exit menu's way to the main menu after its question.
+            const int32 end[2] = {0x1000000E, 0};
+            g_MainControl->QueueMessage(end, g_MainControl);
+        }
+        // The host's leaving reaches the client as a lost session.
+        if (!run.Until([&] {
+                return g_MainControl->m_GameEngine == nullptr && Visible("MAIN_MENU") &&
+                       (host || card.GetStatus() == CNetworkGameListener::STATUS_LOST);
+            }))
+            return 11;
+        if (host) {
+            // Some frames more, so the client hears of the end.
+            for (int32 i = 0; i < 20; ++i)
+                run.Frame();
+        }
+        result += "outofsync" + prefix + " " + std::to_string(s_OutOfSync) + "\n";
+        s_OutOfSync = 0;
+        return 0;
+    };
+    if (const int32 status = playOneGame(1, ticks, 0); status != 0)
+        return status;
+    result += "player1 " + recorder.m_Player1 + "\n";
+    result += "peerchecksums " + std::to_string(recorder.m_PeerChecksums) + "\n";
     const bool checking = g_MainControl->m_ChecksumExchange != nullptr && g_MainControl->m_ChecksumExchange->m_Checking;
     result += "checking " + std::to_string(checking ? 1 : 0) + "\n";
+    // A second game of the run, with one desynchronisation at tick 1000.
+    if (const int32 status = playOneGame(2, 1500, 1000); status != 0)
+        return 20 + status;
+    result += "starts " + std::to_string(recorder.m_Starts) + "\n";
+    int32 traces = 0;
+    const std::string logs = Platform::ToNativePath(GetLogsFolder().GetString());
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(logs, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("sync_traces_", 0) == 0 && entry.path().extension() == ".log")
+            ++traces;
+    }
+    result += "traces " + std::to_string(traces) + "\n";
+    g_MainControl->m_NetEngine.GetEngine().LeaveSession();
     result += "menu\n";
     WriteAtomically(resultFile, result);
     g_MainControl->SetCommandReceivers(nullptr);

@@ -485,6 +485,11 @@ constexpr SGUIActionName kActionNames[] = {
     {"EXECUTE_ACTIONBAR_DOUBLECLICK_ACTION", 0x900002, false},
     {"UPDATE_ACTION_BUTTONS", 0x900003, false},
     {"UPDATE_ROW_VISIBILITY", 0x900004, false},
+    // The network-game card, after the blocks above.
+    {"HOST_NETWORK_GAME", 0x4600001, false},
+    {"JOIN_NETWORK_GAME", 0x4600002, false},
+    {"LEAVE_NETWORK_GAME", 0x4600003, false},
+    {"UPDATE_NETWORK_GAME_DIALOG", 0x4600004, false},
 };
 } // namespace
 

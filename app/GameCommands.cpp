@@ -326,6 +326,7 @@ void CMainControl::HandleCommand(const int32* record, int32 senderSlot)
         info.m_SymbolGUID = description.GetSymbolGUID();
         info.m_StartOption = 0;
         g_GameCreateParameters.SetPlayerInfo(info);
+        m_NetEngine.KeepDescription(info);
         break;
     }
     case GAMECMD_TICK_CHECKSUM:

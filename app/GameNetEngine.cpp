@@ -130,6 +130,15 @@ void CGameNetEngine::ResetWithGameCreateParameters()
     m_Engine.Poll();
 }
 
+void CGameNetEngine::LeaveToSingleSession()
+{
+    m_Engine.LeaveSession();
+    m_DescriptionSent = false;
+    m_DescribedSlots = 0;
+    m_Engine.CreateSession(1);
+    m_Engine.Poll();
+}
+
 bool CGameNetEngine::RunGameTick()
 {
     if (!m_Engine.HasSession())
@@ -201,6 +210,20 @@ bool CGameNetEngine::AcceptPlayerDescription(const int32* record, int32 senderSl
     description = read;
     m_DescribedSlots |= 1u << senderSlot;
     return true;
+}
+
+void CGameNetEngine::KeepDescription(const CPlayerInfo& info)
+{
+    if (info.m_PlayerId >= 0 && info.m_PlayerId < ZQ::NetComEngine2::kMaxSessionSlots)
+        m_KeptDescriptions[static_cast<size_t>(info.m_PlayerId)] = info;
+}
+
+bool CGameNetEngine::GetKeptDescription(int32 slot, CPlayerInfo& info) const
+{
+    if (slot < 0 || slot >= ZQ::NetComEngine2::kMaxSessionSlots || (m_DescribedSlots & (1u << slot)) == 0)
+        return false;
+    info = m_KeptDescriptions[static_cast<size_t>(slot)];
+    return info.m_PlayerId == slot;
 }
 
 int32 CGameNetEngine::GetReceivedDescriptionCount() const

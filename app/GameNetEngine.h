@@ -13,6 +13,7 @@
 #include "netcom/NetPayloads.h"
 #include "platform/PlatformTypes.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     // lost, a fresh session of one slot in the lobby, nothing sent and
     // nothing received yet.
     void ResetWithGameCreateParameters();
+    // Leaves any session (telling the peers) for a fresh one of one slot:
+    // a player leaving a network game in the main menu.
+    void LeaveToSingleSession();
 
     // The transmission poll with its session step (once per frame); tells
     // the session-lost handler when the host was lost.
@@ -102,6 +106,12 @@ public:
     // With the game-create parameters.
     void ResetReceivedDescriptions() { m_DescribedSlots = 0; }
     bool IsDescriptionSent() const { return m_DescriptionSent; }
+    // The last accepted description of a slot as its player entry, kept
+    // until the slot's participant leaves: a start on the host resets the
+    // parameters the description was written into.
+    void KeepDescription(const CPlayerInfo& info);
+    // False when the slot has no kept description.
+    bool GetKeptDescription(int32 slot, CPlayerInfo& info) const;
 
     // Slots of human players; 1 in single player.
     int32 CountHumanSlots() const;
@@ -125,6 +135,7 @@ private:
     CZQStringW m_PlayerName;
     // Bit i: slot i described itself.
     uint32 m_DescribedSlots = 0;
+    std::array<CPlayerInfo, ZQ::NetComEngine2::kMaxSessionSlots> m_KeptDescriptions;
     bool m_DescriptionSent = false;
     int32 m_TickCount = 0;
     int32 m_EventCount = 0;

@@ -201,6 +201,7 @@ constexpr SKey kKeys[] = {
     IntKey("EnableSmoothLoading", &C::m_EnableSmoothLoading, 1),
     IntKey("m_waitForPlayerTimeout", &C::m_waitForPlayerTimeout, 5000),
     IntKey("kickPlayerTimeout", &C::m_kickPlayerTimeout, 4000),
+    IntKey("NetHostPort", &C::m_NetHostPort, 28765),
     IntKey("LockTeams", &C::m_LockTeams, 0),
     IntKey("MapExplored", &C::m_MapExplored, 0),
     IntKey("GameType", &C::m_GameType, 0),
@@ -210,7 +211,7 @@ constexpr SKey kKeys[] = {
     TextKey("GUIDefinitionFolder", &C::m_GUIDefinitionFolder, "data/config/gui/menudefinitions/"),
 };
 
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 124 keys");
+static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 125 keys");
 
 // The built-in presets 0 to 3 by quality index.
 constexpr int32 kBuiltInPresets[CInitFile::kCurrentColumn][CInitFile::kQualityValueCount] = {

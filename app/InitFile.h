@@ -71,7 +71,7 @@ public:
     // The column that holds the values in use.
     static constexpr int32 kCurrentColumn = kQualityColumnCount - 1;
     // The keys of the file: 103 plain keys and the 20 quality keys.
-    static constexpr int32 kKeyCount = 124;
+    static constexpr int32 kKeyCount = 125;
 
     // Five columns of zeros; the defaults come with Load (or SetDefaults).
     CInitFile();
@@ -231,6 +231,9 @@ public:
     int32 m_EnableSmoothLoading = 0;
     int32 m_waitForPlayerTimeout = 0;
     int32 m_kickPlayerTimeout = 0;
+    // The port a network game is hosted on from the main menu; 0 lets the
+    // system choose a free one.
+    int32 m_NetHostPort = 0;
     int32 m_LockTeams = 0;
     int32 m_MapExplored = 0;
     int32 m_GameType = 0;

@@ -24,6 +24,7 @@
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
+#include "app/NetworkGameHost.h"
 #include "app/MyCmd.h"
 #include "app/Registry.h"
 #include "app/UserFolders.h"
@@ -637,6 +638,12 @@ void CMainControl::InitUserInterface()
         m_MainMenuListener->SetProfileList(m_PlayerProfiles);
         m_MainMenuListener->SetConfigFolder(GetConfigFolder());
     }
+    m_NetworkGameListener = Create<CNetworkGameListener>("NetworkGameListener");
+    if (m_NetworkGameListener != nullptr) {
+        m_NetworkGameHost = std::make_unique<CMainControlNetworkGameHost>(*this);
+        m_NetworkGameListener->SetHost(m_NetworkGameHost.get());
+        m_NetworkGameListener->SetMainMenu(m_MainMenuListener);
+    }
     m_UploadDialogListener = Create<CUploadDialogListener>("UploadDialogListener");
     m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
     m_OnlineAccountListener = Create<CMainMenuProfileOnlineAccountDlgListener>("OnlineAccountListener");
@@ -785,6 +792,8 @@ void CMainControl::ShutDown()
     Release("ToolTipListener", m_ToolTipListener);
     Release("ExitGameMenuListener", m_ExitGameMenuListener);
     Release("MainListener", m_MainListener);
+    Release("NetworkGameListener", m_NetworkGameListener);
+    m_NetworkGameHost.reset();
     Release("MainMenuListener", m_MainMenuListener);
     Release("DownloadProfilesListener", m_DownloadProfilesListener);
     Release("OnlineAccountListener", m_OnlineAccountListener);
@@ -840,6 +849,8 @@ void CMainControl::OnNetworkSessionLost(const std::string& reason)
     text += ".";
     CLogger::GetInstance()->Log("App", "MainControl", "Network", text.GetString());
     Platform::MessageBoxA(text.GetString(), "Network game ended", Platform::MB_OK | Platform::MB_ICONERROR);
+    if (m_NetworkGameListener != nullptr)
+        m_NetworkGameListener->OnSessionLost(reason);
     // The end of a game's own message: the game ends at the next sync step
     // and the main menu comes back; outside a game only the lobby is reset.
     const int32 record[2] = {kMsgEndGame, 0};

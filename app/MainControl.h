@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <map>
 #include <atomic>
@@ -62,6 +63,8 @@ class CMainListener;
 class CMainMenuChangePasswordDlgListener;
 class CMainMenuDownloadProfilesDlgListener;
 class CMainMenuListener;
+class CNetworkGameHost;
+class CNetworkGameListener;
 class CMainMenuProfileChangeNameListener;
 class CMainMenuProfileOnlineAccountDlgListener;
 class CAccountCredentialStore;
@@ -538,6 +541,9 @@ public:
     void CreateIngameListeners();
     void DestroyIngameListeners();
     CMainMenuListener* m_MainMenuListener = nullptr;
+    // The main menu's network-game card and what it asks of this control.
+    CNetworkGameListener* m_NetworkGameListener = nullptr;
+    std::unique_ptr<CNetworkGameHost> m_NetworkGameHost;
     CUploadDialogListener* m_UploadDialogListener = nullptr;
     CMainMenuDownloadProfilesDlgListener* m_DownloadProfilesListener = nullptr;
     CMainMenuProfileOnlineAccountDlgListener* m_OnlineAccountListener = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/core/GUIPointerArray.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/NetworkGameListener.h"
 #include "menus/mainmenu/SavegameListUpdater.h"
 #include "online/OnlineServices.h"
 #include "platform/WideString.h"
@@ -149,6 +150,7 @@ void CMainMenuListener::StartGame()
         // Reset keeps the level text: a stale one must not start.
         params.m_LevelFilename = CZQStringW();
     }
+    ApplyNetworkSessionToStart(params);
     ApplyRenderSettings();
     if (params.m_RandomMap && params.m_GameType == kGameTypeEndless) {
         m_LastGameParametersPresent = true;
@@ -164,7 +166,7 @@ void CMainMenuListener::StartGame()
 
 void CMainMenuListener::LoadSelectedSavegame()
 {
-    if (m_SelectedSavegame <= -1)
+    if (m_SelectedSavegame <= -1 || NetworkClientRefusesStart())
         return;
     if (IsCurrentProfileReady()) {
         if (m_SavegameList != nullptr)
@@ -176,6 +178,8 @@ void CMainMenuListener::LoadSelectedSavegame()
 
 int32 CMainMenuListener::OnStartGame(const CGUIEventContext& /*context*/)
 {
+    if (NetworkClientRefusesStart())
+        return 1;
     if (m_Profiles != nullptr && IsCurrentProfileReady())
         StartGame();
     else
@@ -185,11 +189,14 @@ int32 CMainMenuListener::OnStartGame(const CGUIEventContext& /*context*/)
 
 int32 CMainMenuListener::OnStartWorld(const CZQString& level, const CGUIEventContext& /*context*/)
 {
+    if (NetworkClientRefusesStart())
+        return 1;
     CGameCreateParameters& params = g_GameCreateParameters;
     params.Reset();
     params.m_LevelFilename = CZQStringW();
     params.ParseRandomMapString(CZQStringW(Platform::Utf8ToUtf16(level.GetString()).c_str()));
     params.SetLocalPlayerFromProfile(m_Profiles);
+    ApplyNetworkSessionToStart(params);
     ApplyRenderSettings();
     return 1;
 }
@@ -213,6 +220,8 @@ int32 CMainMenuListener::OnStartNextCampaignMission(const CGUIEventContext& /*co
 
 int32 CMainMenuListener::OnRestartLevel(const CGUIEventContext& context)
 {
+    if (NetworkClientRefusesStart())
+        return 1;
     if (ShowSafetyCheckDialog(&context, this, 0))
         return 1;
     CGameCreateParameters& params = g_GameCreateParameters;
@@ -231,6 +240,7 @@ int32 CMainMenuListener::OnRestartLevel(const CGUIEventContext& context)
         params.ParseRandomMapString(world);
     else
         params.m_RandomMap = true;
+    ApplyNetworkSessionToStart(params);
     ApplyRenderSettings();
     return 1;
 }

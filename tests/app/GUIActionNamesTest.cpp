@@ -1,6 +1,7 @@
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
 #include "menus/mainmenu/MainMenuNames.h"
+#include "menus/mainmenu/NetworkGameNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace
 TEST(GUIActionNamesTest, RowsFollowTheNumberingRules)
 {
     const auto rows = GetGUIActionNames();
-    EXPECT_EQ(rows.size(), 479u);
+    EXPECT_EQ(rows.size(), 483u);
     std::set<std::string> names;
     std::map<int32, int32> lastNumber;
     std::map<int32, bool> immediateSeen;
@@ -45,7 +46,7 @@ TEST(GUIActionNamesTest, RowsFollowTheNumberingRules)
     const std::vector<int32> expectedOrder = {10, 1,  11, 12, 13, 14, 15, 17, 18, 19, 20, 2,  21, 23,
                                               24, 25, 26, 27, 28, 29, 30, 3,  31, 32, 33, 34, 35, 36,
                                               37, 39, 40, 4,  41, 42, 43, 45, 46, 47, 48, 49, 50, 5,
-                                              53, 55, 56, 58, 59, 60, 61, 62, 68, 7,  8,  9};
+                                              53, 55, 56, 58, 59, 60, 61, 62, 68, 7,  8,  9, 70};
     EXPECT_EQ(blockOrder, expectedOrder);
     EXPECT_STREQ(rows[0].m_Name, "UPDATE_PUBLIC_MENU");
 }
@@ -84,4 +85,20 @@ TEST(GUIActionListNames, TheMainMenuBlockIsTheMenusEventTable)
         }
     }
     EXPECT_EQ(block, table);
+}
+
+// Block 70 is the network-game card's event table.
+TEST(GUIActionListNames, TheNetworkGameBlockIsTheCardsEventTable)
+{
+    std::vector<std::pair<std::string, int32>> table;
+#define QUOR_TEST_EVENT(number, name, kinds, handler) table.emplace_back(name, (QUOR_NETWORK_GAME_MENU << 20) + number);
+    QUOR_NETWORK_GAME_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+    std::vector<std::pair<std::string, int32>> block;
+    for (const SGUIActionName& row : GetGUIActionNames()) {
+        if ((row.m_ID >> 20) == QUOR_NETWORK_GAME_MENU)
+            block.emplace_back(row.m_Name, row.m_ID);
+    }
+    EXPECT_EQ(block, table);
+    EXPECT_EQ(table.size(), 4u);
 }

@@ -141,6 +141,7 @@ const std::vector<std::pair<std::string, std::string>>& ExpectedDefaults()
         {"EnableSmoothLoading", "1"},
         {"m_waitForPlayerTimeout", "5000"},
         {"kickPlayerTimeout", "4000"},
+        {"NetHostPort", "28765"},
         {"LockTeams", "0"},
         {"MapExplored", "0"},
         {"GameType", "0"},
@@ -294,7 +295,7 @@ TEST_F(InitFileTest, FirstStartWritesEveryKeyInOrderWithItsDefault)
 
     const auto elements = Elements(text);
     const auto& expected = ExpectedDefaults();
-    ASSERT_EQ(expected.size(), 124u);
+    ASSERT_EQ(expected.size(), 125u);
     ASSERT_EQ(elements.size(), expected.size()) << text;
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(elements[k].first, expected[k].first) << "position " << k;
@@ -362,6 +363,7 @@ TEST_F(InitFileTest, SavedValuesReadBack)
     written.m_GUIDefinitionFolder = "x/y/";
     written.m_KIBuildLimitation = 1;
     written.m_waitForPlayerTimeout = 1234;
+    written.m_NetHostPort = 0;
     written.m_PickHighlightEnabled = 0;
     written.m_Presets[0][kWater] = 7;
     written.m_Presets[3][kShadows] = -5;
@@ -386,6 +388,7 @@ TEST_F(InitFileTest, SavedValuesReadBack)
     EXPECT_TRUE(read.m_GUIDefinitionFolder == "x/y/");
     EXPECT_EQ(read.m_KIBuildLimitation, 1);
     EXPECT_EQ(read.m_waitForPlayerTimeout, 1234);
+    EXPECT_EQ(read.m_NetHostPort, 0);
     EXPECT_EQ(read.m_PickHighlightEnabled, 0);
     EXPECT_EQ(read.m_QualityLevel, 3u);
     EXPECT_EQ(read.m_Presets, written.m_Presets);
@@ -640,7 +643,7 @@ TEST_F(InitFileTest, NeitherFileReadsWritesTheDefaultsOverTheFirstPath)
     settings.Load(Wide(m_Path), Wide(m_Fallback));
     EXPECT_EQ(settings.m_GameSpeed, 14);
     const std::string text = ReadAll(m_Path);
-    EXPECT_EQ(Elements(text).size(), 124u);
+    EXPECT_EQ(Elements(text).size(), 125u);
     EXPECT_EQ(ElementText(text, "GameSpeed"), "14");
     EXPECT_EQ(ReadAll(m_Fallback), "more garbage");
 }

@@ -255,6 +255,143 @@ int32 ContinueFromTheStartCard(CManualClock& clock)
     return 0;
 }
 
+// The save card as the exit menu opens it, a typed name (letters only) and
+// its save button; true once the file is there.
+bool SaveUnder(SProgram& program, const char16_t* name)
+{
+    program.Show("INGAMESAVEDIALOG");
+    auto* field = dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("SAVEGAME_FILENAME"));
+    if (field == nullptr || !field->IsVisible(true))
+        return false;
+    program.Click(field);
+    QuorTest::PressWindowKey(kKeyEnd);
+    CZQStringW proposed;
+    field->GetText(proposed);
+    for (int32 i = 0; i < proposed.GetLength(); ++i)
+        QuorTest::PressWindowKey(kKeyBackspace);
+    for (const char16_t c : std::u16string(name))
+        QuorTest::PressWindowKey(4u + static_cast<uint32>(c - u'a'), std::u16string(1, c));
+    program.Frame();
+    program.Frame();
+    const std::string path = SavegamePath(Platform::Utf16ToUtf8(name).c_str());
+    program.Click(GetGUIElementMap().FindWnd("SAVEGAME_EMPTY_SLOT_SAVE"));
+    return program.FramesUntil(300, [&] { return std::filesystem::exists(path); });
+}
+
+// The card opened as the exit menu does, once its list has settled (a save
+// that just ended refreshes it).
+void ShowSettled(SProgram& program, const char* word)
+{
+    program.Show(word);
+    for (int32 i = 0; i < 5; ++i)
+        program.Frame();
+    program.m_Clock.Advance(1000);
+}
+
+// The card's slot of the savegame name, null when it lists none.
+CSavegameSlot* SlotNamed(const char16_t* name)
+{
+    for (size_t i = 0; i < Menu().m_SavegameSlots.GetCount(); ++i) {
+        CSavegameSlot& slot = Menu().m_SavegameSlots[i];
+        CZQStringW listed;
+        if (Menu().GetSavegameList()->GetName(slot.m_SavegameID, listed) && listed == CZQStringW(name))
+            return &slot;
+    }
+    return nullptr;
+}
+
+bool AskedAndConfirmed(SProgram& program, int32 question)
+{
+    auto* text = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));
+    if (!Visible("SAFETY_CHECK_DIALOG") || text == nullptr || text->GetTextGUID() != question)
+        return false;
+    program.Click(GetGUIElementMap().FindWnd("SAFETY_CHECK_YES"));
+    return true;
+}
+
+int32 OverwriteAndDelete(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString("Quor4 /novideo"));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    SProgram program{app, clock};
+    if (!IntoTheMainMenu(program))
+        return 4;
+    program.Click(GetGUIElementMap().FindWnd("MAIN_MENU_QUICK_START_BUTTON"));
+    if (!program.FramesUntil(600, [] { return GameTime() >= 3000; }))
+        return 5;
+    if (!SaveUnder(program, u"one") || !SaveUnder(program, u"two"))
+        return 6;
+    const std::string one = SavegamePath("one");
+    const std::string two = SavegamePath("two");
+    // A companion file of the second savegame.
+    if (std::FILE* file = std::fopen((two + ".mpid").c_str(), "w"))
+        std::fclose(file);
+    if (!std::filesystem::exists(two + ".mpid"))
+        return 7;
+    const auto oldTime = std::filesystem::last_write_time(one);
+    const int32 savedAt = GameTime();
+    if (!program.FramesUntil(300, [&] { return GameTime() >= savedAt + 1000; }))
+        return 8;
+    clock.Advance(2000);
+
+    // Save over "one": the question, then the old file stays until the new
+    // one is complete.
+    ShowSettled(program, "INGAMESAVEDIALOG");
+    CSavegameSlot* slot = SlotNamed(u"one");
+    if (slot == nullptr || Menu().m_SavegameSlots.GetCount() != 2)
+        return 9;
+    // The slots stand one below the other, both on the screen.
+    const RECT first = Menu().m_SavegameSlots[0].m_SlotButton->GetPixelRect();
+    const RECT second = Menu().m_SavegameSlots[1].m_SlotButton->GetPixelRect();
+    if (second.top < first.bottom || second.left != first.left)
+        return 20;
+    program.Click(slot->m_SlotButton);
+    slot = SlotNamed(u"one");
+    if (slot == nullptr || Menu().GetSelectedSavegame() != slot->m_SavegameID || !slot->m_ActionButton1->IsVisible(true))
+        return 10;
+    program.Click(slot->m_ActionButton1);
+    if (!AskedAndConfirmed(program, 108008))
+        return 11;
+    bool alwaysThere = true;
+    if (!program.FramesUntil(300, [&] {
+            alwaysThere = alwaysThere && std::filesystem::exists(one);
+            return std::filesystem::exists(one) && std::filesystem::last_write_time(one) != oldTime &&
+                   !std::filesystem::exists(one + ".partial");
+        }))
+        return 12;
+    if (!alwaysThere)
+        return 13;
+    const std::vector<std::string> entries = EntryNames(one);
+    if (std::find(entries.begin(), entries.end(), "game2.xml") == entries.end())
+        return 14;
+
+    // Delete "two": the question, then the file and its companion are gone
+    // and its slot leaves the card.
+    ShowSettled(program, "INGAMELOADDIALOG");
+    slot = SlotNamed(u"two");
+    if (slot == nullptr)
+        return 15;
+    program.Click(slot->m_SlotButton);
+    slot = SlotNamed(u"two");
+    if (slot == nullptr || Menu().GetSelectedSavegame() != slot->m_SavegameID || !slot->m_ActionButton2->IsVisible(true))
+        return 16;
+    program.Click(slot->m_ActionButton2);
+    if (!AskedAndConfirmed(program, 108007))
+        return 17;
+    program.Frame();
+    if (std::filesystem::exists(two) || std::filesystem::exists(two + ".mpid"))
+        return 18;
+    if (!program.FramesUntil(20, [] { return Menu().m_SavegameSlots.GetCount() == 1; }) || SlotNamed(u"one") == nullptr ||
+        SlotNamed(u"two") != nullptr) {
+        std::fprintf(stderr, "slots %zu\n", Menu().m_SavegameSlots.GetCount());
+        return 19;
+    }
+    return 0;
+}
+
 class MenuStartSaveLoadTest : public GUIProgramPathTest
 {
 };
@@ -267,4 +404,9 @@ TEST_F(MenuStartSaveLoadTest, TheQuickStartStartsAMissionThatIsSavedListedLoaded
     RunInChild([](CManualClock& clock) { return StartSaveAndLoad(clock); });
     RunInChild([](CManualClock& clock) { return ContinueFromTheStartCard(clock); });
     ::unsetenv(kSharedHome);
+}
+
+TEST_F(MenuStartSaveLoadTest, SavingOverReplacesTheFileOnlyWhenCompleteAndDeletingRemovesItsCompanion)
+{
+    RunInChild([](CManualClock& clock) { return OverwriteAndDelete(clock); });
 }

@@ -22,6 +22,7 @@
 #include "gui/definitions/tools/GUIDataParts.h"
 #include "gui/definitions/tools/GUIDataOnlineDialogs.h"
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
+#include "gui/definitions/tools/GUIDataNetworkCard.h"
 #include "gui/definitions/tools/GUIDataWizardCard.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
@@ -906,7 +907,7 @@ std::string LoadCardWindows()
                      "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_SAVE</TEMPLATE_REF_ID>\n" +
                      MenuExtent(730, 70, 220, 50) + "<HIDDEN>1</HIDDEN>\n" + action + "</BUTTON>\n") +
            "<BOXLAYOUT>\n<ACCESSID>SAVEGAME_LAYOUT</ACCESSID>\n" + MenuExtent(20, 220, 960, 500) +
-           "<LINE_ORDER>1</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
+           "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n</BOXLAYOUT>\n";
 }
 
 // The character card's profile list: a click on a row makes that profile
@@ -1115,6 +1116,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
                Handler("OnLeftClick", {{"START_GAME", ""}}) + "</BUTTON>\n";
     };
     startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
+    startCard += NetworkGameStartButton();
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
@@ -1158,8 +1160,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += OptionsCardKeys();
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
+        // The load card drops the slot of a deleted savegame at its next drawing.
+        if (window.m_Name == "MAIN_MENU_CARD_LOAD_GAME")
+            cardLayout += Handler("OnRender", {{"UPDATE_LOAD_GAME_DIALOG", ""}});
         cardLayout += cards[window.m_Name] + "</LABEL>\n";
     }
+    cardLayout += NetworkGameCard(kCardWidth, kCardHeight);
     cardLayout += "</CARDLAYOUT>\n";
 
     // The frame's own windows: the back button on its label, the exit

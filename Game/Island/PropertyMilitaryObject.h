@@ -239,6 +239,10 @@ public:
     int32 GetRegenerationState() const;
     void UpdateRegeneration();
     bool IsRegenerating() const;
+    // The effect bar's good state: damaged, not decaying, and the supply left
+    // covers the next regeneration step (unlike IsRegenerating, an exact
+    // cover counts).
+    bool IsEffectActive() const;
     void UpdateCamouflage(bool force);
     void SetCamouflageScheduled(bool flag);
     void SetCamouflageActive(bool flag);

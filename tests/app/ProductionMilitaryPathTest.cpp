@@ -5,7 +5,9 @@
 // instant pickup goes out once inside the island's cooldown while the ring
 // counts down; a click on the shipyard's first production button queues
 // that ship at a tick and a right click cancels it with its costs returned;
-// the build menu button follows trigger action 1452.
+// the tear-down button starts the remove tool, the strategy map
+// and diplomacy buttons open their frames; the build menu button follows
+// trigger action 1452.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -26,14 +28,17 @@
 #include "app/MainControl.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ManufactoryMenu.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 
@@ -208,15 +213,61 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (production->GetProductionStart() != -1 || engine()->GetPlayer(player)->GetResource(0) != money)
         return Fail(26, "the cancelled order kept its costs");
 
+    // The tear-down button starts the remove tool, which its update shows
+    // toggled.
+    CGUIWnd* buttons = GetGUIElementMap().FindWnd("MENUBUTTONS");
+    if (buttons && !buttons->IsVisible())
+        buttons->SetVisible(true);
+    CGUIWndButton* tearDown = Named<CGUIWndButton>("TEAR_DOWN_BUTTON");
+    if (!tearDown)
+        return Fail(31, "the bundled menu buttons lack the tear-down button");
+    if (!framesUntil(60, [&] { return tearDown->IsEnabled() && tearDown->IsVisible(true); }))
+        return Fail(32, "the tear-down button is not enabled with the player's settlement");
+    auto removing = [] {
+        const CSetWindowListener* input = CSetWindowListener::GetCurrent();
+        return input && input->GetMode() == CSetWindowListener::kModeRemove;
+    };
+    ClickOn(tearDown);
+    if (!framesUntil(30, [&] { return removing() && tearDown->IsToggled(); }))
+        return Fail(33, "the tear-down button did not start the remove tool");
+    // A right click in the world ends it, and the update releases the button.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 200, 200);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, 200, 200);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, 200, 200);
+    if (!framesUntil(30, [&] { return !removing() && !tearDown->IsToggled(); }))
+        return Fail(34, "a right click did not end the remove tool or the button stayed toggled");
+    // The strategy map and the diplomacy buttons open their full-screen frames
+    // (the bundled set has none yet: the test puts empty ones in place).
+    for (const char* name : {"STRATEGYMAP", "DIPLOMACYMENU"}) {
+        if (!GetGUIElementMap().FindWnd(name)) {
+            auto* frame = new CGUIWndFrame(name);
+            frame->SetRect(0, 0, 10, 10);
+            CGUICore::GetInstance()->GetDesktop()->AddChild(frame);
+            frame->SetVisible(false, true, false);
+        }
+    }
+    CGUIWndButton* strategyMap = Named<CGUIWndButton>("STRATEGY_MAP_BUTTON");
+    CGUIWndButton* diplomacy = Named<CGUIWndButton>("DIPLOMACYMENU_BUTTON");
+    if (!strategyMap || !diplomacy)
+        return Fail(35, "the bundled menu buttons lack the strategy map or diplomacy button");
+    for (CGUIWndButton* button : {strategyMap, diplomacy}) {
+        CGUIWnd* opened = GetGUIElementMap().FindWnd(button == strategyMap ? "STRATEGYMAP" : "DIPLOMACYMENU");
+        if (!framesUntil(60, [&] { return button->IsEnabled() && button->IsVisible(true); }))
+            return Fail(36, "the strategy map or diplomacy button is not usable");
+        ClickOn(button);
+        if (!framesUntil(30, [&] { return opened->IsVisible(false); }))
+            return Fail(37, "the strategy map or diplomacy button did not open its frame");
+        // A full-screen frame closes by its own means; the test closes it.
+        opened->SetVisible(false, true, false);
+        engine()->GetToolBar()->ResetHUD();
+    }
+
     // The build menu button: enabled with the settlement; trigger action
     // 1452 (0, 0) disables it with its overlay, and the update keeps it so.
     CGUIWndButton* build = Named<CGUIWndButton>("BUILDMENU_BUTTON");
     CGUIWnd* overlay = GetGUIElementMap().FindWnd("MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU");
     if (!build || !overlay)
         return Fail(27, "the bundled menu buttons lack the build menu button or its overlay");
-    CGUIWnd* buttons = GetGUIElementMap().FindWnd("MENUBUTTONS");
-    if (buttons && !buttons->IsVisible())
-        buttons->SetVisible(true);
     if (!framesUntil(60, [&] { return build->IsEnabled(); }))
         return Fail(28, "the build menu button is not enabled with the player's settlement");
     CTriggerEngine* triggers = engine()->GetTriggerEngine();

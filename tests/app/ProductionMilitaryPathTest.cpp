@@ -4,7 +4,8 @@
 // which the button is toggled with the stop icon and the wheel stands; its
 // instant pickup goes out once inside the island's cooldown while the ring
 // counts down; a click on the shipyard's first production button queues
-// that ship at a tick and a right click cancels it with its costs returned;
+// that ship at a tick and a right click cancels it with its costs returned
+// (the yard selected by a click once its shore is explored);
 // the tear-down button starts the remove tool, the strategy map
 // and diplomacy buttons open their frames; the build menu button follows
 // trigger action 1452.
@@ -17,6 +18,7 @@
 #include "WindowInputSupport.h"
 #include "tests/Game/Ablauf/TriggerLines.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -185,11 +187,19 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
     engine()->GetPlayer(player)->AddResource(0, 1000000);
-    // The forester went through the hover; the yard is selected as a click selects.
+    // The yard stands on the western shore, which no ship of the map has
+    // seen: objects under the fog take no part in the hover test. Once the
+    // player has explored the shore (as a passing ship would), a click on it
+    // selects it.
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->ExploreAround(player,
+                               POINT{static_cast<int32>(yard->m_Position.m_x >> 12),
+                                     static_cast<int32>(yard->m_Position.m_z >> 12)},
+                               8, true, true);
     world->ClearSelection();
-    world->Select(yard, false, false);
-    if (CQuorToolBar* toolBar = engine()->GetToolBar())
-        toolBar->RefreshObjectMenus();
+    if (!aimAt(*yard))
+        return Fail(20, "the explored shipyard is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* marine = Named<CGUIWndFrame>("OBJECTMENU_MARINE_BUILDING");
     CGUIWndButton* order = Named<CGUIWndButton>("MARINE_PRODUCTION_BUTTON1");
     if (!marine || !order)

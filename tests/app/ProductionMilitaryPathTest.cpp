@@ -14,6 +14,7 @@
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
+#include "IslandCommandSupport.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 #include "tests/Game/Ablauf/TriggerLines.h"
@@ -25,6 +26,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Player.h"
 #include "app/MainControl.h"
@@ -56,6 +58,7 @@ constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipyard = 109004;
+constexpr int32 kBarracks = 109300;
 constexpr uint32 kShiftScancode = 225;
 
 using QuorTest::Named;
@@ -290,6 +293,68 @@ int32 RunProductionMenus(const std::string& commandLine)
     return 0;
 }
 
+// A barracks built for the player by the island's build command: a click on
+// it opens the military building menu, and its supply button blocks the
+// supplies at a later tick, after which the button shows toggled.
+int32 RunBarracksMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world->GetIsland(1);
+    if (!island)
+        return Fail(5, "no island 1");
+    world->SetClaimChecksOff(true);
+    CFixedVector3 place;
+    if (!QuorTest::FindFreePlace(*world, *island, player, kBarracks, 1, place) &&
+        !QuorTest::FindFreePlace(*world, *island, player, kBarracks, -1, place))
+        return Fail(6, "no free place for a barracks by the player's warehouse");
+    g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{kBarracks, place}}));
+    CHandle* barracks = nullptr;
+    if (!framesUntil(120, [&] { return (barracks = FindObject(world, kBarracks, player)) != nullptr; }))
+        return Fail(7, "the build command made no barracks");
+    auto* military =
+        dynamic_cast<CPropertyMilitaryObject*>(barracks->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    if (!military || military->m_BlockSupplies)
+        return Fail(8, "the barracks has no military object or starts blocked");
+
+    int32 x = 0;
+    int32 y = 0;
+    engine()->SetCameraTargetToObject(barracks->m_ID);
+    bool hovered = false;
+    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
+        hovered = QuorTest::PointAtObject(*engine(), *barracks, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!hovered)
+        return Fail(9, "the barracks is not the hovered object under the pointer");
+    world->ClearSelection();
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MILITARY_BUILDING");
+    CGUIWndButton* supplies = Named<CGUIWndButton>("MILITARY_SUPPLIES_BUTTON");
+    if (!frame || !supplies)
+        return Fail(10, "the bundled military dialog lacks its frame or supply button");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && supplies->IsVisible(true); }))
+        return Fail(11, "the barracks' menu does not show with its supply button");
+    if (supplies->IsToggled())
+        return Fail(12, "the supply button is toggled before the click");
+    ClickOn(supplies);
+    if (!framesUntil(120, [&] { return military->m_BlockSupplies; }))
+        return Fail(13, "the supply button did not block the barracks' supplies");
+    if (!framesUntil(30, [&] { return supplies->IsToggled(); }))
+        return Fail(14, "the blocked supplies do not show on the button");
+    ClickOn(supplies);
+    if (!framesUntil(120, [&] { return !military->m_BlockSupplies; }))
+        return Fail(15, "a second click did not free the supplies");
+    return 0;
+}
+
 class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -298,4 +363,9 @@ class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kS
 TEST_F(ProductionMilitaryPathTest, TheForesterStopsByItsMenuTheShipyardQueuesByCommandAndTheBuildMenuFollowsTheTrigger)
 {
     ExpectBundledMapRunEndsWell(RunProductionMenus, 150);
+}
+
+TEST_F(ProductionMilitaryPathTest, ABarracksBuiltByCommandBlocksItsSuppliesByItsMenu)
+{
+    ExpectBundledMapRunEndsWell(RunBarracksMenu, 150);
 }

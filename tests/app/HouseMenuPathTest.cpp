@@ -8,6 +8,7 @@
 // at a tick, after which the menu shows its progress.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -47,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -128,6 +130,30 @@ int32 RunHouseMenu(const std::string& commandLine)
     }
     if (std::string(food->GetBackgroundName()).find("HousemenuProgressGreen") == std::string::npos)
         return Fail(10, "the fulfilled food bar is not green");
+    // On the screen: the filled part of the bar shows the green background's
+    // flat colour (the second cell sheet's first cell).
+    {
+        const RECT bar = food->GetPixelRect();
+        const int32 px = bar.left + 3;
+        const int32 py = (bar.top + bar.bottom) / 2;
+        bool green = false;
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        const auto near = [](int32 a, int32 b) { return a - b <= 8 && b - a <= 8; };
+        for (int32 count = 0; count < 30 && !green; ++count) {
+            program.FramesUntil(1, [] { return false; });
+            if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || px < 0 || py < 0 ||
+                px >= static_cast<int32>(width) || py >= static_cast<int32>(height))
+                continue;
+            const uint8* pixel = &bytes[(static_cast<size_t>(py) * width + static_cast<size_t>(px)) * 4];
+            green = near(pixel[2], 40) && near(pixel[1], 160) && near(pixel[0], 60);
+            if (!green && count == 29)
+                std::fprintf(stderr, "food bar pixel %d,%d: %d %d %d\n", px, py, pixel[2], pixel[1], pixel[0]);
+        }
+        if (!green)
+            return Fail(26, "the food bar does not show the green background on the screen");
+    }
 
     // The food button opens its wheel and clears the category's first-time flag.
     CGUIWndButton* foodButton = Named<CGUIWndButton>("HOUSE_FOOD_DEMAND_BUTTON");

@@ -140,6 +140,11 @@ public:
     // military bookkeeping (issue "Computer players"); until then none is busy
     // and none is passive.
     bool IsBusy() const { return false; }
+    // The military state the menus read: 0 idle, 2 a building offering its
+    // create panels, 7 the special state with camouflage, others busy.
+    // TODO: kept by the same bookkeeping as IsBusy (issue "Computer
+    // players"); until then every object reads idle, as IsBusy answers.
+    int32 GetMilitaryState() const { return IsBusy() ? -1 : 0; }
     bool IsPassive() const { return false; }
     // A target in either target member.
     bool HasTargets() const { return m_Target != 0 || m_ScheduledTarget != 0; }
@@ -239,6 +244,10 @@ public:
     int32 GetRegenerationState() const;
     void UpdateRegeneration();
     bool IsRegenerating() const;
+    // The effect bar's good state: damaged, not decaying, and the supply left
+    // covers the next regeneration step (unlike IsRegenerating, an exact
+    // cover counts).
+    bool IsEffectActive() const;
     void UpdateCamouflage(bool force);
     void SetCamouflageScheduled(bool flag);
     void SetCamouflageActive(bool flag);

@@ -268,6 +268,14 @@ bool CPropertyMilitaryObject::IsRegenerating() const
            owner->m_PlayerID != kDecayPlayer && m_UsedSupplyLeft > m_RegenerationSupplyConsumption;
 }
 
+bool CPropertyMilitaryObject::IsEffectActive() const
+{
+    CHandle* owner = GetHandle();
+    const auto* hitpoints = PropertyOf<CPropertyHitpoints>(owner, PROPERTYTYPE_HITPOINTS);
+    return hitpoints && hitpoints->GetHitpoints() < hitpoints->GetMaxHitpoints() &&
+           owner->m_PlayerID != kDecayPlayer && m_UsedSupplyLeft >= m_RegenerationSupplyConsumption;
+}
+
 // --- camouflage --------------------------------------------------------------------
 
 void CPropertyMilitaryObject::UpdateCamouflage(bool force)

@@ -150,6 +150,8 @@ public:
     // Leaves its queue for 0, shows or removes "UpgradeReady", stores it.
     void SetUpgradeStatus(int32 status);
     bool HasUpgradeCharge() const;
+    // The menus' name for it: queued to advance with a charge of its level left.
+    bool IsReadyToAdvance() const { return HasUpgradeCharge(); }
     void SetEstateValue(int32 value) { m_EstateValue = value; }
     // Object command 0x50000003: the screw pin off when set, else at the morale.
     void ToggleTaxScrewPin(bool allLevels);

@@ -8,7 +8,9 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndFrame.h"
@@ -26,6 +28,8 @@ constexpr int32 kIconHandleEffect = 1106;
 constexpr int32 kIconInfected = 53016;
 constexpr int32 kIconBurning = 53008;
 constexpr int32 kIconSmoking = 53017;
+constexpr int32 kIconAdvanceBlocked = 53020;
+constexpr int32 kIconMilitaryEffect = 53021;
 } // namespace
 
 std::vector<CObjectMenuListener::SEffect> CObjectMenuListener::CollectEffects(const CHandle& object)
@@ -40,15 +44,18 @@ std::vector<CObjectMenuListener::SEffect> CObjectMenuListener::CollectEffects(co
     if (residence && residence->GetInfectionTime() > 0)
         effects.push_back({false, kIconInfected, 0});
     // Of fire, smoke and the two good states only the first that holds.
-    // TODO: the blocked advancement of a residence ready to advance and the
-    // active effect of a military object come with their properties'
-    // checks (issues "The object-menu listener `CObjectMenuListener` and its
-    // six menus…" and "Orders and target modes, the GUI order, the combat…").
     const CPropertyHitpoints* hitpoints = object.GetHitpointsProperty();
+    const auto* military =
+        dynamic_cast<const CPropertyMilitaryObject*>(object.GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    const CIsland* island = object.GetGameIsland();
     if (hitpoints && hitpoints->IsBurning())
         effects.push_back({false, kIconBurning, 0});
     else if (hitpoints && hitpoints->IsSmoking())
         effects.push_back({false, kIconSmoking, 0});
+    else if (residence && island && residence->IsReadyToAdvance() && island->GetPlayerFlag(object.m_PlayerID))
+        effects.push_back({true, kIconAdvanceBlocked, 0});
+    else if (military && military->IsEffectActive())
+        effects.push_back({true, kIconMilitaryEffect, 0});
     const std::vector<CObjectEffect>& upgrades = object.m_Upgrades.GetUpgrades();
     for (size_t j = 0; j < upgrades.size(); ++j)
         if (upgrades[j].m_ShowItemEffect)

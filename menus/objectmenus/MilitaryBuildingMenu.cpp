@@ -174,11 +174,7 @@ int32 CMilitaryBuildingListener::CooldownPercent(const CPropertyMilitaryObject* 
 
 int32 CMilitaryBuildingListener::MilitaryState(const CPropertyMilitaryObject* military)
 {
-    // TODO: the military object keeps no state value yet (0 idle, 2 the
-    // create panels, 7 camouflage; issue "Production and military buildings
-    // and the in-game menu buttons"); as its IsBusy, every object reads as
-    // idle, so no create panel shows.
-    return military && military->IsBusy() ? 1 : 0;
+    return military ? military->GetMilitaryState() : 0;
 }
 
 void CMilitaryBuildingListener::AttackModes(int32 state, bool specialForces, int32& first, int32& second)
@@ -219,11 +215,9 @@ int32 CMilitaryBuildingListener::OnUpdateArmyButtons(const CGUIEventContext&)
     const bool special = military && state == kSpecialState;
     const bool camouflaged = military && military->m_CamouflagedScheduled;
     const int32 c = CooldownPercent(military);
-    // TODO: the island's answers whether an army may attack or support
-    // (issue "Orders and target modes, the GUI order, the combat information
-    // overlay") are not built; until then the menu offers neither.
-    const bool canAttack = false;
-    const bool canSupport = false;
+    const CIsland* island = object->GetGameIsland();
+    const bool canAttack = island->CanArmyAttack(object->m_ID);
+    const bool canSupport = island->CanArmySupport(object->m_ID);
 
     m_RelocateArmyButton->SetEnabled(!moving && !homed && !attacked && c == 0);
     m_RelocateArmyCooldown->SetValue(c);

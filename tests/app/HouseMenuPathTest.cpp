@@ -3,12 +3,16 @@
 // with its demand categories; a click on the food button opens its wheel; a
 // click on the wheel's segment blocks the ware through the lock-step
 // command path, and a click on the building-material toggle blocks it for
-// the island at a later tick, after which the upgrade button hides.
+// the island at a later tick, after which the upgrade button hides. A
+// tournament arena built for the player starts a tournament from its menu
+// at a tick, after which the menu shows its progress.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
+#include "IslandCommandSupport.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
@@ -21,13 +25,18 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "data/BalancingRecords.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
@@ -39,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -49,6 +59,7 @@ constexpr int32 kScreenHeight = 512;
 
 constexpr int32 kPeasantHouse = 102001;
 constexpr int32 kSaltFish = 8;
+constexpr int32 kArena = 109400;
 
 using QuorTest::Named;
 
@@ -119,6 +130,30 @@ int32 RunHouseMenu(const std::string& commandLine)
     }
     if (std::string(food->GetBackgroundName()).find("HousemenuProgressGreen") == std::string::npos)
         return Fail(10, "the fulfilled food bar is not green");
+    // On the screen: the filled part of the bar shows the green background's
+    // flat colour (the second cell sheet's first cell).
+    {
+        const RECT bar = food->GetPixelRect();
+        const int32 px = bar.left + 3;
+        const int32 py = (bar.top + bar.bottom) / 2;
+        bool green = false;
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        const auto near = [](int32 a, int32 b) { return a - b <= 8 && b - a <= 8; };
+        for (int32 count = 0; count < 30 && !green; ++count) {
+            program.FramesUntil(1, [] { return false; });
+            if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || px < 0 || py < 0 ||
+                px >= static_cast<int32>(width) || py >= static_cast<int32>(height))
+                continue;
+            const uint8* pixel = &bytes[(static_cast<size_t>(py) * width + static_cast<size_t>(px)) * 4];
+            green = near(pixel[2], 40) && near(pixel[1], 160) && near(pixel[0], 60);
+            if (!green && count == 29)
+                std::fprintf(stderr, "food bar pixel %d,%d: %d %d %d\n", px, py, pixel[2], pixel[1], pixel[0]);
+        }
+        if (!green)
+            return Fail(26, "the food bar does not show the green background on the screen");
+    }
 
     // The food button opens its wheel and clears the category's first-time flag.
     CGUIWndButton* foodButton = Named<CGUIWndButton>("HOUSE_FOOD_DEMAND_BUTTON");
@@ -187,6 +222,87 @@ int32 RunHouseMenu(const std::string& commandLine)
     return 0;
 }
 
+CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
+{
+    std::vector<CBaseObject*> objects;
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT{0, 0, world->GetWidth(), world->GetHeight()}, objects);
+    for (CBaseObject* object : objects)
+        if (object->m_GUID == guid && object->m_PlayerID == player)
+            return static_cast<CHandle*>(object);
+    return nullptr;
+}
+
+// An arena built by the island's build command: a click on it opens its
+// menu; the second kind's button and the OK button start that tournament at
+// a tick, and the next update shows the producing card with the duration as
+// the progress ring's maximum.
+int32 RunArenaMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world->GetIsland(1);
+    const SBalancingTournament* tournament = g_pBalancing ? g_pBalancing->GetTournament() : nullptr;
+    if (!island || !tournament || tournament->m_TournamentCostGUIDs.size() < 2)
+        return Fail(5, "no island 1 or no tournament kinds in the balancing");
+    world->SetClaimChecksOff(true);
+    CFixedVector3 place;
+    if (!QuorTest::FindFreePlace(*world, *island, player, kArena, 1, place) &&
+        !QuorTest::FindFreePlace(*world, *island, player, kArena, -1, place))
+        return Fail(6, "no free place for an arena by the player's warehouse");
+    g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{kArena, place}}));
+    CHandle* arena = nullptr;
+    if (!framesUntil(120, [&] { return (arena = FindObject(world, kArena, player)) != nullptr; }))
+        return Fail(7, "the build command made no arena");
+    // The player can pay every kind.
+    engine()->GetPlayer(player)->AddResource(0, 1000000);
+    if (CWarehouse* warehouse = island->GetWarehouse(player))
+        for (int32 ware = 1; ware <= 67; ++ware)
+            warehouse->ChangeStock(ware, 100000);
+
+    int32 x = 0;
+    int32 y = 0;
+    engine()->SetCameraTargetToObject(arena->m_ID);
+    bool hovered = false;
+    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
+        hovered = QuorTest::PointAtObject(*engine(), *arena, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!hovered)
+        return Fail(8, "the arena is not the hovered object under the pointer");
+    world->ClearSelection();
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_TOURNAMENT_ARENA");
+    CGUIWndButton* second = Named<CGUIWndButton>("START_TOURNAMENT_BUTTON2");
+    CGUIWndButton* ok = Named<CGUIWndButton>("TOURNAMENT_ARENA_OK");
+    auto* cards = Named<CGUIWndCardLayout>("TOURNAMENT_ARENA_CARDS");
+    auto* ring = Named<CGUIWndCircularlyProgressBar>("TOURNAMENT_ARENA_COOLDOWN");
+    if (!frame || !second || !ok || !cards || !ring)
+        return Fail(9, "the bundled arena dialog lacks its frame, buttons, cards or ring");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && second->IsVisible(true) && second->IsEnabled(); }))
+        return Fail(10, "the arena's menu does not show its start buttons");
+    ClickOn(second);
+    if (!framesUntil(60, [&] { return second->IsToggled() && ok->IsVisible(true) && ok->IsEnabled(); }))
+        return Fail(11, "the second kind is not chosen or cannot be paid");
+    ClickOn(ok);
+    if (!framesUntil(120, [&] { return island->GetCooldown(2) != -1; }))
+        return Fail(12, "the OK button did not start the second kind's tournament");
+    if (island->GetCooldown(1) != -1 || island->GetCooldown(3) != -1)
+        return Fail(13, "another kind's tournament started");
+    if (!framesUntil(30, [&] {
+            return cards->GetCurrentCard().CompareNoCase("TOURNAMENT_ARENA_PRODUCING_CARD") == 0 &&
+                   ring->GetMaximum() == tournament->m_TournamentDuration;
+        }))
+        return Fail(14, "the running tournament does not show its progress over its duration");
+    return 0;
+}
+
 class HouseMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -196,4 +312,9 @@ class HouseMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeig
 TEST_F(HouseMenuPathTest, ASelectedHouseShowsItsDemandsAndBlocksAWareAndBuildMaterialByCommand)
 {
     ExpectBundledMapRunEndsWell(RunHouseMenu, 120);
+}
+
+TEST_F(HouseMenuPathTest, AnArenaBuiltByCommandStartsATournamentFromItsMenu)
+{
+    ExpectBundledMapRunEndsWell(RunArenaMenu, 120);
 }

@@ -4,36 +4,45 @@
 // which the button is toggled with the stop icon and the wheel stands; its
 // instant pickup goes out once inside the island's cooldown while the ring
 // counts down; a click on the shipyard's first production button queues
-// that ship at a tick and a right click cancels it with its costs returned;
-// the build menu button follows trigger action 1452.
+// that ship at a tick and a right click cancels it with its costs returned
+// (the yard selected by a click once its shore is explored);
+// the tear-down button starts the remove tool, the strategy map
+// and diplomacy buttons open their frames; the build menu button follows
+// trigger action 1452.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
+#include "IslandCommandSupport.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 #include "tests/Game/Ablauf/TriggerLines.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Player.h"
 #include "app/MainControl.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCircularlyProgressBar.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/QuorToolBar.h"
+#include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ManufactoryMenu.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 
@@ -49,6 +58,7 @@ constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipyard = 109004;
+constexpr int32 kBarracks = 109300;
 constexpr uint32 kShiftScancode = 225;
 
 using QuorTest::Named;
@@ -180,11 +190,19 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
     engine()->GetPlayer(player)->AddResource(0, 1000000);
-    // The forester went through the hover; the yard is selected as a click selects.
+    // The yard stands on the western shore, which no ship of the map has
+    // seen: objects under the fog take no part in the hover test. Once the
+    // player has explored the shore (as a passing ship would), a click on it
+    // selects it.
+    if (CGOPManager* manager = CGOPManager::GetInstance())
+        manager->ExploreAround(player,
+                               POINT{static_cast<int32>(yard->m_Position.m_x >> 12),
+                                     static_cast<int32>(yard->m_Position.m_z >> 12)},
+                               8, true, true);
     world->ClearSelection();
-    world->Select(yard, false, false);
-    if (CQuorToolBar* toolBar = engine()->GetToolBar())
-        toolBar->RefreshObjectMenus();
+    if (!aimAt(*yard))
+        return Fail(20, "the explored shipyard is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* marine = Named<CGUIWndFrame>("OBJECTMENU_MARINE_BUILDING");
     CGUIWndButton* order = Named<CGUIWndButton>("MARINE_PRODUCTION_BUTTON1");
     if (!marine || !order)
@@ -208,15 +226,61 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (production->GetProductionStart() != -1 || engine()->GetPlayer(player)->GetResource(0) != money)
         return Fail(26, "the cancelled order kept its costs");
 
+    // The tear-down button starts the remove tool, which its update shows
+    // toggled.
+    CGUIWnd* buttons = GetGUIElementMap().FindWnd("MENUBUTTONS");
+    if (buttons && !buttons->IsVisible())
+        buttons->SetVisible(true);
+    CGUIWndButton* tearDown = Named<CGUIWndButton>("TEAR_DOWN_BUTTON");
+    if (!tearDown)
+        return Fail(31, "the bundled menu buttons lack the tear-down button");
+    if (!framesUntil(60, [&] { return tearDown->IsEnabled() && tearDown->IsVisible(true); }))
+        return Fail(32, "the tear-down button is not enabled with the player's settlement");
+    auto removing = [] {
+        const CSetWindowListener* input = CSetWindowListener::GetCurrent();
+        return input && input->GetMode() == CSetWindowListener::kModeRemove;
+    };
+    ClickOn(tearDown);
+    if (!framesUntil(30, [&] { return removing() && tearDown->IsToggled(); }))
+        return Fail(33, "the tear-down button did not start the remove tool");
+    // A right click in the world ends it, and the update releases the button.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 200, 200);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, 200, 200);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, 200, 200);
+    if (!framesUntil(30, [&] { return !removing() && !tearDown->IsToggled(); }))
+        return Fail(34, "a right click did not end the remove tool or the button stayed toggled");
+    // The strategy map and the diplomacy buttons open their full-screen frames
+    // (the bundled set has none yet: the test puts empty ones in place).
+    for (const char* name : {"STRATEGYMAP", "DIPLOMACYMENU"}) {
+        if (!GetGUIElementMap().FindWnd(name)) {
+            auto* frame = new CGUIWndFrame(name);
+            frame->SetRect(0, 0, 10, 10);
+            CGUICore::GetInstance()->GetDesktop()->AddChild(frame);
+            frame->SetVisible(false, true, false);
+        }
+    }
+    CGUIWndButton* strategyMap = Named<CGUIWndButton>("STRATEGY_MAP_BUTTON");
+    CGUIWndButton* diplomacy = Named<CGUIWndButton>("DIPLOMACYMENU_BUTTON");
+    if (!strategyMap || !diplomacy)
+        return Fail(35, "the bundled menu buttons lack the strategy map or diplomacy button");
+    for (CGUIWndButton* button : {strategyMap, diplomacy}) {
+        CGUIWnd* opened = GetGUIElementMap().FindWnd(button == strategyMap ? "STRATEGYMAP" : "DIPLOMACYMENU");
+        if (!framesUntil(60, [&] { return button->IsEnabled() && button->IsVisible(true); }))
+            return Fail(36, "the strategy map or diplomacy button is not usable");
+        ClickOn(button);
+        if (!framesUntil(30, [&] { return opened->IsVisible(false); }))
+            return Fail(37, "the strategy map or diplomacy button did not open its frame");
+        // A full-screen frame closes by its own means; the test closes it.
+        opened->SetVisible(false, true, false);
+        engine()->GetToolBar()->ResetHUD();
+    }
+
     // The build menu button: enabled with the settlement; trigger action
     // 1452 (0, 0) disables it with its overlay, and the update keeps it so.
     CGUIWndButton* build = Named<CGUIWndButton>("BUILDMENU_BUTTON");
     CGUIWnd* overlay = GetGUIElementMap().FindWnd("MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU");
     if (!build || !overlay)
         return Fail(27, "the bundled menu buttons lack the build menu button or its overlay");
-    CGUIWnd* buttons = GetGUIElementMap().FindWnd("MENUBUTTONS");
-    if (buttons && !buttons->IsVisible())
-        buttons->SetVisible(true);
     if (!framesUntil(60, [&] { return build->IsEnabled(); }))
         return Fail(28, "the build menu button is not enabled with the player's settlement");
     CTriggerEngine* triggers = engine()->GetTriggerEngine();
@@ -229,6 +293,68 @@ int32 RunProductionMenus(const std::string& commandLine)
     return 0;
 }
 
+// A barracks built for the player by the island's build command: a click on
+// it opens the military building menu, and its supply button blocks the
+// supplies at a later tick, after which the button shows toggled.
+int32 RunBarracksMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world->GetIsland(1);
+    if (!island)
+        return Fail(5, "no island 1");
+    world->SetClaimChecksOff(true);
+    CFixedVector3 place;
+    if (!QuorTest::FindFreePlace(*world, *island, player, kBarracks, 1, place) &&
+        !QuorTest::FindFreePlace(*world, *island, player, kBarracks, -1, place))
+        return Fail(6, "no free place for a barracks by the player's warehouse");
+    g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{kBarracks, place}}));
+    CHandle* barracks = nullptr;
+    if (!framesUntil(120, [&] { return (barracks = FindObject(world, kBarracks, player)) != nullptr; }))
+        return Fail(7, "the build command made no barracks");
+    auto* military =
+        dynamic_cast<CPropertyMilitaryObject*>(barracks->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    if (!military || military->m_BlockSupplies)
+        return Fail(8, "the barracks has no military object or starts blocked");
+
+    int32 x = 0;
+    int32 y = 0;
+    engine()->SetCameraTargetToObject(barracks->m_ID);
+    bool hovered = false;
+    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
+        hovered = QuorTest::PointAtObject(*engine(), *barracks, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!hovered)
+        return Fail(9, "the barracks is not the hovered object under the pointer");
+    world->ClearSelection();
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MILITARY_BUILDING");
+    CGUIWndButton* supplies = Named<CGUIWndButton>("MILITARY_SUPPLIES_BUTTON");
+    if (!frame || !supplies)
+        return Fail(10, "the bundled military dialog lacks its frame or supply button");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && supplies->IsVisible(true); }))
+        return Fail(11, "the barracks' menu does not show with its supply button");
+    if (supplies->IsToggled())
+        return Fail(12, "the supply button is toggled before the click");
+    ClickOn(supplies);
+    if (!framesUntil(120, [&] { return military->m_BlockSupplies; }))
+        return Fail(13, "the supply button did not block the barracks' supplies");
+    if (!framesUntil(30, [&] { return supplies->IsToggled(); }))
+        return Fail(14, "the blocked supplies do not show on the button");
+    ClickOn(supplies);
+    if (!framesUntil(120, [&] { return !military->m_BlockSupplies; }))
+        return Fail(15, "a second click did not free the supplies");
+    return 0;
+}
+
 class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -237,4 +363,9 @@ class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kS
 TEST_F(ProductionMilitaryPathTest, TheForesterStopsByItsMenuTheShipyardQueuesByCommandAndTheBuildMenuFollowsTheTrigger)
 {
     ExpectBundledMapRunEndsWell(RunProductionMenus, 150);
+}
+
+TEST_F(ProductionMilitaryPathTest, ABarracksBuiltByCommandBlocksItsSuppliesByItsMenu)
+{
+    ExpectBundledMapRunEndsWell(RunBarracksMenu, 150);
 }

@@ -7,6 +7,7 @@
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -189,6 +190,21 @@ TEST_F(MilitaryBuildingMenuTest, TheSwitchesPostTheirCommands)
     World()->ClearSelection();
     Send("STOP_ARMY_ACTION");
     EXPECT_EQ(CommandsOf(OBJECTCMD_MILITARY_STOP).size(), 1u);
+}
+
+TEST_F(MilitaryBuildingMenuTest, TheIslandLetsNoObjectWithoutMilitaryPartAttackOrSupport)
+{
+    const CIsland* island = m_Troop->GetGameIsland();
+    ASSERT_NE(island, nullptr);
+    for (int32 hid : {0, -1, 0x7fffff, Warehouse(1, 0)}) {
+        EXPECT_FALSE(island->CanArmyAttack(hid)) << hid;
+        EXPECT_FALSE(island->CanArmySupport(hid)) << hid;
+    }
+    // An idle army with no battle group to fight in.
+    EXPECT_EQ(m_Military->GetMilitaryState(), 0);
+    EXPECT_FALSE(island->CanArmyAttack(m_Troop->m_ID));
+    Send("UPDATE_ARMY_BUTTONS");
+    EXPECT_FALSE(QuorTest::MenuWindow<CGUIWndButton>("ARMY_ATTACK_BUTTON")->IsEnabled());
 }
 
 TEST_F(MilitaryBuildingMenuTest, TheCreatePanelsHideOutsideTheCreateState)

@@ -10,6 +10,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "data/PropertyDataContainer.h"
@@ -412,6 +413,77 @@ TEST_F(ObjectMenuListenerTest, TheEffectListTakesShownUpgradesAfterTheFixedEffec
     EXPECT_EQ(effects[1].m_WindowValue, -1);
     EXPECT_EQ(effects[2].m_Icon, 20003);
     EXPECT_EQ(effects[2].m_WindowValue, -3);
+}
+
+namespace
+{
+// Whether the fixed effects hold exactly one entry of the icon and none of the others.
+bool OnlyStateEffect(const std::vector<CObjectMenuListener::SEffect>& effects, int32 icon, bool good)
+{
+    int32 found = 0;
+    for (const CObjectMenuListener::SEffect& effect : effects) {
+        if (effect.m_Icon == icon && effect.m_Good == good && effect.m_WindowValue == 0)
+            ++found;
+        else if (effect.m_Icon == 53008 || effect.m_Icon == 53017 || effect.m_Icon == 53020 || effect.m_Icon == 53021)
+            return false;
+    }
+    return found == 1;
+}
+} // namespace
+
+TEST_F(ObjectMenuListenerTest, AHouseReadyToAdvanceWithItsMaterialBlockedShowsTheGoodStateAfterSmoke)
+{
+    auto* residence =
+        dynamic_cast<CPropertyResidenceBuilding*>(m_House->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    ASSERT_NE(residence, nullptr);
+    CIsland* island = Island(1);
+    // Queued to advance, with a charge of its level left (with the flag set
+    // while a charge comes, the island would advance it at once).
+    island->SetAutomaticUpgrade(0, false);
+    residence->RequestLevelChange(true, true);
+    island->SetLevelValue(CIsland::LEVEL_UPGRADE_CHARGES, 0, residence->GetLevel(), 1);
+    ASSERT_TRUE(residence->IsReadyToAdvance());
+    island->SetAutomaticUpgrade(0, true);
+    EXPECT_TRUE(OnlyStateEffect(CObjectMenuListener::CollectEffects(*m_House), 53020, true));
+    // Without the block flag the advancement is not held back.
+    island->SetAutomaticUpgrade(0, false);
+    for (const auto& effect : CObjectMenuListener::CollectEffects(*m_House))
+        EXPECT_NE(effect.m_Icon, 53020);
+    // Smoke goes before it.
+    island->SetAutomaticUpgrade(0, true);
+    m_House->GetHitpointsProperty()->m_SmokingTime = 500;
+    EXPECT_TRUE(OnlyStateEffect(CObjectMenuListener::CollectEffects(*m_House), 53017, false));
+    // Not queued: nothing to show.
+    m_House->GetHitpointsProperty()->m_SmokingTime = 0;
+    residence->SetUpgradeStatus(0);
+    for (const auto& effect : CObjectMenuListener::CollectEffects(*m_House))
+        EXPECT_NE(effect.m_Icon, 53020);
+}
+
+TEST_F(ObjectMenuListenerTest, ADamagedMilitaryObjectWithSuppliesShowsItsGoodState)
+{
+    CHandle* troop = MakeNear(109301, 0, Warehouse(1, 0), 8, 8);
+    ASSERT_NE(troop, nullptr);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(troop->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    CPropertyHitpoints* hitpoints = troop->GetHitpointsProperty();
+    ASSERT_NE(military, nullptr);
+    ASSERT_NE(hitpoints, nullptr);
+    military->m_RegenerationSupplyConsumption = 4096;
+    military->m_UsedSupplyLeft = 4096;
+    // Whole: nothing to mend.
+    EXPECT_FALSE(military->IsEffectActive());
+    hitpoints->SetHitpoints(hitpoints->GetMaxHitpoints() - 1);
+    // An exact cover of the next step counts.
+    EXPECT_TRUE(military->IsEffectActive());
+    EXPECT_TRUE(OnlyStateEffect(CObjectMenuListener::CollectEffects(*troop), 53021, true));
+    military->m_UsedSupplyLeft = 4095;
+    EXPECT_FALSE(military->IsEffectActive());
+    for (const auto& effect : CObjectMenuListener::CollectEffects(*troop))
+        EXPECT_NE(effect.m_Icon, 53021);
+    // Fire goes before it.
+    military->m_UsedSupplyLeft = 8192;
+    hitpoints->m_Burning = true;
+    EXPECT_TRUE(OnlyStateEffect(CObjectMenuListener::CollectEffects(*troop), 53008, false));
 }
 
 TEST_F(ObjectMenuListenerTest, TheEffectBarStandsTwentySevenBelowTheSendersTop)

@@ -330,6 +330,14 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         entry.m_Icons.push_back(CIconFileVariation{1, cell++, 0});
         entries.push_back(entry);
     }
+    // The military menu's attack automatism (on, off) and the manufactory's
+    // stopped production, on the interface sheet's next cells.
+    for (const int32 guid : {152513, 152514, 7124}) {
+        CIconFileEntry entry;
+        entry.m_GUID = guid;
+        entry.m_Icons.push_back(CIconFileVariation{1, cell++, 0});
+        entries.push_back(entry);
+    }
     // The HUD buttons the action bar's presets show: build menu, tear down
     // and pipette, on cells of the HUD sheet (file 0).
     const std::pair<int32, int32> hudButtons[] = {{7000, 0}, {7005, 1}, {7006, 2}};

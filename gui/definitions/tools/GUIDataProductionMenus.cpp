@@ -227,7 +227,8 @@ std::string MilitaryBuildingMenu()
 }
 
 // The row of menu buttons under the info bar; a click opens its menu's
-// frame (or closes it) in place of the other panels.
+// frame (or closes it) in place of the other panels, the tear-down button
+// starts or ends the remove tool as the build menu's does.
 std::string MenuButtons()
 {
     const auto opens = [](const char* frame) { return Handler("OnLeftClick", {{"TOGGLE_MENU", frame}}); };
@@ -235,10 +236,11 @@ std::string MenuButtons()
         return Element("BUTTON", name, left, 4, 44, 44, std::string(kToggle) + inside);
     };
     const std::string inside =
-        button("BUILDMENU_BUTTON", 4, opens("BUILDMENU")) + button("TEAR_DOWN_BUTTON", 52, "") +
+        button("BUILDMENU_BUTTON", 4, opens("BUILDMENU")) +
+        button("TEAR_DOWN_BUTTON", 52, Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
         button("CULTURE_MENU_BUTTON", 100, opens("CULTURE_MENU")) +
-        button("DIPLOMACYMENU_BUTTON", 148, "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n") +
-        button("STRATEGY_MAP_BUTTON", 196, "") +
+        button("DIPLOMACYMENU_BUTTON", 148, "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + opens("DIPLOMACYMENU")) +
+        button("STRATEGY_MAP_BUTTON", 196, opens("STRATEGYMAP")) +
         button("FULLSCREEN_DIALOGS_BUTTON", 244, opens("FULLSCREEN_DIALOGS_MENU")) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU", 4, 4, 44, 44, std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_TEARDOWN", 52, 4, 44, 44, std::string(kHidden) + kTransparent) +

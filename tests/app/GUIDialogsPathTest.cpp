@@ -182,9 +182,9 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // house, foreign building, noria and tournament arena menus with the
     // effect bar, the minimap, the build menu, the manufactory, military and
     // shipyard menus and the menu buttons, the action bar and the right-click
-    // frame, the third party window with the neutral building's drop box,
-    // the computer player's warehouse menu, the neutral base menu and the
-    // options card's apply popup.
+    // frame, the third party window, the computer player's warehouse menu,
+    // the neutral base and neutral building menus and the options card's
+    // apply popup.
     RunInChild([](CManualClock&) { return StartAndCheck(38, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);

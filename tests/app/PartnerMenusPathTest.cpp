@@ -3,13 +3,21 @@
 // holds every bound name with its class, and the strategy map's popup
 // request for player 1's Kontor (made a third party here) shows the frame,
 // whose OnShow and OnRender bindings fill the peasant wares with the stock in
-// tons. The reset hides it again.
+// tons. The reset hides it again. And the neutral building menu: the level
+// start makes it (entry 5), a bundled neutral trading post of player 1 (made
+// a neutral faction claimed by the player) in place of the player's wheat
+// farm is selected by a click through the window's input, which shows
+// "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the connected, claimed
+// post opens the caravan trade of the active trade panel with it.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -35,6 +43,7 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/objectmenus/NeutralBuildingMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +59,8 @@ constexpr int32 kScreenHeight = 512;
 constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
+constexpr int32 kWheatFarm = 103001;
+constexpr int32 kNeutralTradingPost = 118401;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -130,6 +141,88 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     return 0;
 }
 
+int32 RunNeutralBuildingMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (!GetNeutralBuildingListener(engine()))
+        return Fail(5, "the level start made no neutral building menu");
+    std::vector<QuorTest::SNamedWindow> names;
+    QUOR_NEUTRAL_BUILDING_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    if (!QuorTest::AllNamedWindowsExist(names))
+        return Fail(6, "the bundled dialog lacks a bound name");
+
+    // The fixture: player 1 is a neutral faction that the player has
+    // claimed; its trading post stands where the player's wheat farm stood,
+    // on the farm's street to the Kontor.
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CHandle* farm = nullptr;
+    for (int32 hid = 1; hid < 100000 && !farm; ++hid)
+        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == kWheatFarm &&
+                                                         object->m_PlayerID == player)
+            farm = object;
+    CPlayer* partner = engine()->GetPlayer(kPartner);
+    if (!farm || !partner)
+        return Fail(7, "no wheat farm of the player or no player 1");
+    partner->SetType(PLAYERTYPE_NEUTRAL);
+    partner->m_UsingPlayer = player;
+    const CFixedVector3 place = farm->m_Position;
+    if (!world->RemoveObjectThroughEngine(farm->m_ID))
+        return Fail(8, "the farm can not be removed");
+    const int32 farmHID = farm->m_ID;
+    if (!framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
+        return Fail(9, "the farm stays");
+    CHandle* post = GetHandleByHID(
+        world->CreateObjectHID("", 0, "", kPartner, &place, 0, kNeutralTradingPost, 0, 0), world);
+    if (!post)
+        return Fail(10, "the bundled neutral trading post can not be made");
+    if (world->FindNearestKindObject(player, post->m_ID, true) == 0)
+        return Fail(11, "the post does not reach the player's Kontor");
+
+    // The camera over the post, the pointer on it; a click selects it.
+    int32 x = 0;
+    int32 y = 0;
+    world->ClearSelection();
+    engine()->SetCameraTargetToObject(post->m_ID);
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *post, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(12, "the post is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
+    CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
+    CGUIWndCardLayout* tradeCards = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_TRADE_CARDS");
+    const CGUIWndLabel* icon = QuorTest::Named<CGUIWndLabel>("NEUTRALBUILDING_CONNECTED_ICON");
+    if (!frame || !layout || !tradeCards || !icon)
+        return Fail(13, "the bundled dialog lacks its frame, layout, trade cards or connected icon");
+    const auto shown = [&] {
+        return frame->IsVisible() && std::string(layout->GetCurrentCard().GetString()) == "NEUTRALBUILDING_TRADE_PANEL" &&
+               std::string(tradeCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_TRADE_CARD";
+    };
+    if (!framesUntil(60, shown)) {
+        std::fprintf(stderr, "selected %d, shown %d, card '%s', trade card '%s'\n", world->GetSelectionCount(),
+                     frame->IsVisible() ? 1 : 0, layout->GetCurrentCard().GetString(),
+                     tradeCards->GetCurrentCard().GetString());
+        return Fail(14, "the post's menu does not show its trade card");
+    }
+    if (icon->IsVisible())
+        return Fail(15, "the connected icon shows for the player who claimed the faction");
+    // The trade list's update opens the caravan trade with the post.
+    const CActiveTransaction* record = engine()->GetActiveTransaction();
+    if (!framesUntil(60, [&] { return engine()->m_TradeFlag != 0 && record && record->m_PartnerHID == post->m_ID; }))
+        return Fail(16, "the caravan trade with the post did not open");
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -139,4 +232,9 @@ class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenH
 TEST_F(PartnerMenusPathTest, TheStrategyMapsPopupShowsTheNeutralBasesWares)
 {
     ExpectBundledMapRunEndsWell(RunNeutralBasePopup, 120);
+}
+
+TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpensTheCaravanTrade)
+{
+    ExpectBundledMapRunEndsWell(RunNeutralBuildingMenu, 120);
 }

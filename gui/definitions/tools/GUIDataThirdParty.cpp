@@ -14,8 +14,9 @@ namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
-// Between the quest log and the news column, above the build menu.
-constexpr int32 kLeft = 460;
+// Above the build menu, left of the partner menus (x 880 on) that a trade
+// shows beside it: over them it hid their first offers from the pointer.
+constexpr int32 kLeft = 280;
 constexpr int32 kTop = 90;
 constexpr int32 kWidth = 600;
 constexpr int32 kHeight = 350;

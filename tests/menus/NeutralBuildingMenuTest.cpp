@@ -14,6 +14,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -81,7 +82,7 @@ const char* kNeutralBuildings = R"(<Assets>
 <Object><Variations><Item><Filename>data/graphics/buildings/wheat_farm_01.cfg</Filename></Item></Variations></Object>
 <Selection></Selection><ThirdpartyObject><NeutralBuildingType>UnitProduction</NeutralBuildingType>
 <ProducedUnitGUID>104001</ProducedUnitGUID><ProducedUnitTooltipGUID>170049</ProducedUnitTooltipGUID></ThirdpartyObject>
-<Factory></Factory>
+<Factory></Factory><MilitaryObject></MilitaryObject>
 </Values></Asset>
 <Asset><Template>Factory</Template><Values><Standard><Name>producer</Name><GUID>118205</GUID></Standard>
 <Object><Variations><Item><Filename>data/graphics/buildings/wheat_farm_01.cfg</Filename></Item></Variations></Object>
@@ -346,7 +347,7 @@ TEST_F(NeutralBuildingMenuTest, TheProductionPanelShowsTheCardOfItsRawMaterials)
     }
 }
 
-TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFaction)
+TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFactionAndShowsTheLargestCooldown)
 {
     CHandle* building = Building(kBarracks, 2);
     ASSERT_NE(building, nullptr);
@@ -355,6 +356,19 @@ TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFaction)
     EXPECT_EQ(unit->GetIconGUID(), 104001);
     EXPECT_FALSE(unit->IsEnabled()) << "claimed by another player";
     EXPECT_EQ(MenuWindow<CGUIWndCircularlyProgressBar>("NEUTRALBUILDING_MILITARY_COOLDOWN")->GetValue(), 0);
+    // The largest running cooldown: 250 of 1000 ms left.
+    auto* military =
+        dynamic_cast<CPropertyMilitaryObject*>(building->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(military, nullptr);
+    military->m_CooldownValues[1] = 1000;
+    military->m_CooldownAdditions[1] = 0;
+    military->m_ActiveCooldowns[1] = 250;
+    military->m_ActiveCooldowns[2] = 100;
+    military->m_CooldownValues[2] = 100;
+    Player(kParty)->m_UsingPlayer = kHuman;
+    Send(3);
+    EXPECT_EQ(MenuWindow<CGUIWndCircularlyProgressBar>("NEUTRALBUILDING_MILITARY_COOLDOWN")->GetValue(), 25);
+    EXPECT_FALSE(unit->IsEnabled()) << "cooling down";
 }
 
 TEST_F(NeutralBuildingMenuTest, ADeliveryIsOnlyProducedForARunningQuest)

@@ -24,6 +24,7 @@ public:
     static constexpr int32 kCSPWarehouseListener = 2;
     static constexpr int32 kActiveTradeListener = 3;
     static constexpr int32 kNeutralBaseListener = 4;
+    static constexpr int32 kNeutralBuildingListener = 5;
     static constexpr int32 kShipMenuListener = 6;
     static constexpr int32 kWarehouseMenuListener = 7;
     static constexpr int32 kBuildmenuListener = 8;

@@ -20,6 +20,7 @@
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
 #include "menus/objectmenus/ObjectMenu.h"
@@ -90,6 +91,12 @@ CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
 
 CGUIListener* CreateNeutralBaseListener(CGameEngine* engine) { return new CNeutralBaseListener(engine); }
 
+// The set holds the neutral building menu by its menu's base.
+CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
+{
+    return static_cast<ObjectmenuNeutralBuildingBase*>(new CNeutralBuildingListener(engine));
+}
+
 CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
 
 CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
@@ -127,6 +134,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionBarListener, &CreateActionBar);
@@ -186,6 +194,12 @@ CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine)
 CNeutralBaseListener* GetNeutralBaseListener(const CGameEngine* engine)
 {
     return static_cast<CNeutralBaseListener*>(Entry(engine, CInGameListenerSet::kNeutralBaseListener));
+}
+
+CNeutralBuildingListener* GetNeutralBuildingListener(const CGameEngine* engine)
+{
+    CGUIListener* entry = Entry(engine, CInGameListenerSet::kNeutralBuildingListener);
+    return entry ? static_cast<CNeutralBuildingListener*>(static_cast<ObjectmenuNeutralBuildingBase*>(entry)) : nullptr;
 }
 
 CNewsMenuListener* GetNewsMenuListener(const CGameEngine* engine)

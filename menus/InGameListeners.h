@@ -13,6 +13,7 @@ class CGUIListener;
 class CManufactoryListener;
 class CMilitaryBuildingListener;
 class CNeutralBaseListener;
+class CNeutralBuildingListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
 class CQuestLogListener;
@@ -30,6 +31,7 @@ CManufactoryListener* GetManufactoryListener(const CGameEngine* engine);
 CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine);
 CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine);
 CNeutralBaseListener* GetNeutralBaseListener(const CGameEngine* engine);
+CNeutralBuildingListener* GetNeutralBuildingListener(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

@@ -182,10 +182,10 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // house, foreign building, noria and tournament arena menus with the
     // effect bar, the minimap, the build menu, the manufactory, military and
     // shipyard menus and the menu buttons, the action bar and the right-click
-    // frame, the third party window with the neutral building's drop box,
-    // the computer player's warehouse menu, the neutral base menu, the
-    // options card's apply popup, and the main menu's online status window
-    // with its three online account dialogs.
+    // frame, the third party window, the computer player's warehouse menu,
+    // the neutral base and neutral building menus, the options card's apply
+    // popup, and the main menu's online status window with its three online
+    // account dialogs.
     RunInChild([](CManualClock&) { return StartAndCheck(42, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);

@@ -3,27 +3,45 @@
 // holds every bound name with its class, and the strategy map's popup
 // request for player 1's Kontor (made a third party here) shows the frame,
 // whose OnShow and OnRender bindings fill the peasant wares with the stock in
-// tons. The reset hides it again.
+// tons. The reset hides it again. And the neutral building menu: the level
+// start makes it (entry 5), a bundled neutral trading post of player 1 (made
+// a neutral faction claimed by the player) in place of the player's wheat
+// farm is selected by a click through the window's input, which shows
+// "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the connected, claimed
+// post opens the caravan trade of the active trade panel with it. And the
+// computer player's warehouse menu: a click on player 1's Kontor with a sell
+// slot lists the offer, and dragging the offer's icon onto the player's ship
+// at the Kontor buys it through the direct trade.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "TradeShipSupport.h"
+#include "WindowInputSupport.h"
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyWares.h"
 #include "app/MainControl.h"
 #include "data/ProfileDataRecords.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIWndState.h"
+#include "gui/managers/DragAndDropManager.h"
 #include "gui/widgets/GUITextElement.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -35,9 +53,11 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/objectmenus/NeutralBuildingMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -50,6 +70,10 @@ constexpr int32 kScreenHeight = 512;
 constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
+constexpr int32 kWheatFarm = 103001;
+constexpr int32 kNeutralTradingPost = 118401;
+constexpr int32 kTradeShip = 104001;
+constexpr int32 kWare = 1;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -130,6 +154,227 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     return 0;
 }
 
+int32 RunNeutralBuildingMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (!GetNeutralBuildingListener(engine()))
+        return Fail(5, "the level start made no neutral building menu");
+    std::vector<QuorTest::SNamedWindow> names;
+    QUOR_NEUTRAL_BUILDING_ELEMENTS(QUOR_TEST_COLLECT_NAMED, QUOR_TEST_COLLECT_FAMILY)
+    if (!QuorTest::AllNamedWindowsExist(names))
+        return Fail(6, "the bundled dialog lacks a bound name");
+
+    // The fixture: player 1 is a neutral faction that the player has
+    // claimed; its trading post stands where the player's wheat farm stood,
+    // on the farm's street to the Kontor.
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CHandle* farm = nullptr;
+    for (int32 hid = 1; hid < 100000 && !farm; ++hid)
+        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == kWheatFarm &&
+                                                         object->m_PlayerID == player)
+            farm = object;
+    CPlayer* partner = engine()->GetPlayer(kPartner);
+    if (!farm || !partner)
+        return Fail(7, "no wheat farm of the player or no player 1");
+    partner->SetType(PLAYERTYPE_NEUTRAL);
+    partner->m_UsingPlayer = player;
+    const CFixedVector3 place = farm->m_Position;
+    if (!world->RemoveObjectThroughEngine(farm->m_ID))
+        return Fail(8, "the farm can not be removed");
+    const int32 farmHID = farm->m_ID;
+    if (!framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
+        return Fail(9, "the farm stays");
+    CHandle* post = GetHandleByHID(
+        world->CreateObjectHID("", 0, "", kPartner, &place, 0, kNeutralTradingPost, 0, 0), world);
+    if (!post)
+        return Fail(10, "the bundled neutral trading post can not be made");
+    if (world->FindNearestKindObject(player, post->m_ID, true) == 0)
+        return Fail(11, "the post does not reach the player's Kontor");
+
+    // The camera over the post, the pointer on it; a click selects it.
+    int32 x = 0;
+    int32 y = 0;
+    world->ClearSelection();
+    engine()->SetCameraTargetToObject(post->m_ID);
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *post, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(12, "the post is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
+    CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
+    CGUIWndCardLayout* tradeCards = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_TRADE_CARDS");
+    const CGUIWndLabel* icon = QuorTest::Named<CGUIWndLabel>("NEUTRALBUILDING_CONNECTED_ICON");
+    if (!frame || !layout || !tradeCards || !icon)
+        return Fail(13, "the bundled dialog lacks its frame, layout, trade cards or connected icon");
+    const auto shown = [&] {
+        return frame->IsVisible() && std::string(layout->GetCurrentCard().GetString()) == "NEUTRALBUILDING_TRADE_PANEL" &&
+               std::string(tradeCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_TRADE_CARD";
+    };
+    if (!framesUntil(60, shown)) {
+        std::fprintf(stderr, "selected %d, shown %d, card '%s', trade card '%s'\n", world->GetSelectionCount(),
+                     frame->IsVisible() ? 1 : 0, layout->GetCurrentCard().GetString(),
+                     tradeCards->GetCurrentCard().GetString());
+        return Fail(14, "the post's menu does not show its trade card");
+    }
+    if (icon->IsVisible())
+        return Fail(15, "the connected icon shows for the player who claimed the faction");
+    // The trade list's update opens the caravan trade with the post.
+    const CActiveTransaction* record = engine()->GetActiveTransaction();
+    if (!framesUntil(60, [&] { return engine()->m_TradeFlag != 0 && record && record->m_PartnerHID == post->m_ID; }))
+        return Fail(16, "the caravan trade with the post did not open");
+    return 0;
+}
+
+int32 RunComputerKontorDragPurchase(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
+    if (!kontor || !stock || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
+        return Fail(5, "no Kontor of the computer player on island 2");
+
+    // The fixture: the Kontor sells the ware above 20 t kept, 40 t in stock.
+    stock->ChangeStock(kWare, 40000 - stock->GetStock(kWare, 0, true));
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 20, 1, kPartner});
+    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
+        return Fail(6, "the island command gave the Kontor no sell slot");
+    // The player's ship comes to lie at the Kontor.
+    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!transport || !shipProperty)
+        return Fail(7, "no trade ship of the player by the Kontor");
+    if (!framesUntil(300, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
+        std::fprintf(stderr, "partner %d, Kontor %d\n", shipProperty->GetFirstTradePartner(), kontor->m_ID);
+        return Fail(8, "the ship does not lie at the Kontor");
+    }
+
+    // A click on the Kontor shows its offer; the player can pay for it.
+    engine()->GetPlayer(player)->SetResource(0, 100000);
+    int32 x = 0;
+    int32 y = 0;
+    world->ClearSelection();
+    engine()->SetCameraTargetToObject(kontor->m_ID);
+    CALImplementation* layer = engine()->GetGameInterface();
+    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
+    SCameraPreset preset;
+    if (!camera || !layer->GetCameraPreset(CZQString("normal"), preset))
+        return Fail(9, "no camera to look at island 2");
+    const float target[3] = {engine()->m_CameraTarget.m_X, engine()->m_CameraTarget.m_Height,
+                             engine()->m_CameraTarget.m_Z};
+    camera->SetTarget(target, engine()->m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
+    camera->ResetInterpolation(0);
+    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, *kontor, kScreenWidth, kScreenHeight, 40, x, y); });
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed) {
+        std::fprintf(stderr, "hovered %d, Kontor %d at %d %d\n", engine()->m_HoverHID, kontor->m_ID, x, y);
+        return Fail(16, "the Kontor is not the hovered object under the pointer");
+    }
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_CSP_WAREHOUSE");
+    CGUIWndButton* offer = QuorTest::Named<CGUIWndButton>("CSP_WHSEMENU_WARE_ICONLABEL1");
+    if (!frame || !offer)
+        return Fail(10, "the bundled dialog lacks its frame or the first offer");
+    const int32 tradable = std::max(-stock->GetTradeAmount(0), 0);
+    const auto listed = [&] {
+        return frame->IsVisible() && offer->IsVisible(true) &&
+               LabelText("CSP_WHSEMENU_WARE_AMOUNT1") == std::to_string(tradable);
+    };
+    if (tradable <= 0 || !framesUntil(60, listed)) {
+        std::fprintf(stderr, "shown %d, offer %d, amount '%s' of %d\n", frame->IsVisible() ? 1 : 0,
+                     offer->IsVisible(true) ? 1 : 0, LabelText("CSP_WHSEMENU_WARE_AMOUNT1").c_str(), tradable);
+        return Fail(11, "the menu does not list the Kontor's offer");
+    }
+
+    // The offer dragged onto the ship: the hold pointer over it, then the drop buys.
+    const RECT r = offer->GetPixelRect();
+    const POINT press{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    CDragAndDropManager* drag = CDragAndDropManager::GetInstance();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, press.x, press.y);
+    program.Frame();
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, press.x, press.y);
+    program.Frame();
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, press.x - 40, press.y);
+    if (!framesUntil(10, [&] { return drag->IsDragging(offer); })) {
+        const CGUIWndButton* pressed = drag->GetDraggedButton();
+        CGUIWnd* hover = CGUIWndState::GetHoverWindow();
+        if (hover) {
+            const RECT h = hover->GetPixelRect();
+            std::fprintf(stderr, "hover rect %ld %ld %ld %ld\n", static_cast<long>(h.left), static_cast<long>(h.top),
+                         static_cast<long>(h.right), static_cast<long>(h.bottom));
+        }
+        std::fprintf(stderr, "press %ld %ld, pressed '%s', dragging %d, hover '%s', enabled %d\n",
+                     static_cast<long>(press.x), static_cast<long>(press.y), pressed ? pressed->GetAccessID() : "",
+                     drag->IsDragging() ? 1 : 0, hover ? hover->GetAccessID() : "", offer->IsEnabled() ? 1 : 0);
+        return Fail(12, "the offer does not drag");
+    }
+    int32 sx = 0;
+    int32 sy = 0;
+    if ( !QuorTest::AimAtObject(*layer, *ship, kScreenWidth, kScreenHeight, 20, sx, sy))
+        return Fail(13, "the ship is not in view");
+    // The drag asks for the hovered object at each move: once the ship is
+    // under the pointer, one more move.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx, sy);
+    if (!framesUntil(30, [&] { return engine()->m_HoverHID == ship->m_ID; }))
+        return Fail(17, "the ship is not the hovered object under the dragged offer");
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, sx + 1, sy);
+    const auto holding = [&] {
+        return engine()->m_HoverHID == ship->m_ID &&
+               std::string(offer->GetSettings().m_MousePointer) == "dnd_hold_ani";
+    };
+    if (!framesUntil(30, holding)) {
+        std::fprintf(stderr, "hovered %d, ship %d, pointer '%s', selected %d, partner %d, template %d of %d\n",
+                     engine()->m_HoverHID, ship->m_ID, offer->GetSettings().m_MousePointer,
+                     world->GetSelection().empty() ? -1 : world->GetSelection().front(),
+                     shipProperty->GetFirstTradePartner(), offer->GetTemplateIndex(),
+                     GetGUIElementMap().GetElementId("TRADE_WARE_ICON"));
+        std::fprintf(stderr, "ship at %lld %lld, Kontor at %lld %lld, moving %d, treaty %d\n",
+                     static_cast<long long>(ship->m_Position.m_x), static_cast<long long>(ship->m_Position.m_z),
+                     static_cast<long long>(kontor->m_Position.m_x), static_cast<long long>(kontor->m_Position.m_z),
+                     0, engine()->GetPlayer(player)->GetTreatyStatus(kPartner));
+        return Fail(14, "the dragged offer does not hold over the ship");
+    }
+    const int32 before = stock->GetStock(kWare, 0, true);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, sx, sy);
+    const auto bought = [&] {
+        return transport->GetSlot(0).m_productType == kWare && transport->GetSlot(0).m_amount > 0 &&
+               stock->GetStock(kWare, 0, true) < before;
+    };
+    if (!framesUntil(120, bought)) {
+        std::fprintf(stderr, "hold %d of %d, stock %d of %d\n", transport->GetSlot(0).m_amount,
+                     transport->GetSlot(0).m_productType, stock->GetStock(kWare, 0, true), before);
+        return Fail(15, "the drop bought nothing");
+    }
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -139,4 +384,14 @@ class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenH
 TEST_F(PartnerMenusPathTest, TheStrategyMapsPopupShowsTheNeutralBasesWares)
 {
     ExpectBundledMapRunEndsWell(RunNeutralBasePopup, 120);
+}
+
+TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpensTheCaravanTrade)
+{
+    ExpectBundledMapRunEndsWell(RunNeutralBuildingMenu, 120);
+}
+
+TEST_F(PartnerMenusPathTest, DraggingTheComputerKontorsOfferOntoTheShipThereBuysIt)
+{
+    ExpectBundledMapRunEndsWell(RunComputerKontorDragPurchase, 120);
 }

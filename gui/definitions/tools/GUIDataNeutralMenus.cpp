@@ -2,10 +2,16 @@
 // writers: the neutral base menu with its level tabs, the two achievement
 // buttons, the item shuffle with its cooldown ring, three ware and three item
 // slots, the popup slider, the trade quantity buttons and the object buttons;
-// and its frame and panel templates.
+// and its frame and panel templates. And the neutral building menu with its
+// trade, production, producer and military cards, laid out from its
+// listener's name table.
 
 #include "gui/definitions/tools/GUIDataParts.h"
 
+#include "menus/objectmenus/NeutralBuildingMenuNames.h"
+
+#include <cstdio>
+#include <set>
 #include <string>
 
 namespace
@@ -146,6 +152,195 @@ std::string NeutralBaseMenu()
     return MenuFrame("OBJECTMENU_NEUTRAL_BASE", "ObjectmenuNeutralBase", kBaseLeft, kBaseTop, kBaseWidth,
                      kBaseHeight, handlers, inside);
 }
+
+// --- The neutral building menu ---------------------------------------------------------------
+
+constexpr const char* kNeutralWheel = "data/config/gui/backgrounds/final/objectmenus/neutral_wheel.bg2";
+constexpr const char* kNeutralRotator = "data/config/gui/backgrounds/final/objectmenus/neutral_rotator.bg2";
+
+#define QUOR_GEN_NB_NAMED(member, type, name) names.insert(name);
+#define QUOR_GEN_NB_FAMILY(member, type, stem, first, last) \
+    for (int32 n = first; n <= last; ++n)                    \
+        names.insert(std::string(stem) + std::to_string(n));
+
+bool HoldsAllNames(const std::string& dialog, const std::set<std::string>& names, const char* file)
+{
+    for (const std::string& name : names)
+        if (dialog.find("<ACCESSID>" + name + "</ACCESSID>") == std::string::npos) {
+            std::fprintf(stderr, "quor_guidata: %s lacks %s\n", file, name.c_str());
+            return false;
+        }
+    return true;
+}
+
+std::string Background(const char* file) { return std::string("<BACKGROUND>") + file + "</BACKGROUND>\n"; }
+
+// A turning wheel, its cover and what lies on it.
+std::string BuildingWheel(const std::string& wheel, const std::string& cover, int32 left, int32 top,
+                          const std::string& more)
+{
+    return Element("LABEL", wheel, left, top, 80, 80, std::string(kTransparent) + Background(kNeutralWheel)) +
+           Element("LABEL", cover, left, top, 80, 80, std::string(kTransparent) + Background(kNeutralWheel)) + more;
+}
+
+// Trade row k: a ware and an item place; the buttons are the active
+// trade's drag sources and put the offer into the marketplace.
+std::string BuildingTradeRow(int32 k)
+{
+    const std::string n = Number(k);
+    const std::string stem = "NEUTRALBUILDING_";
+    const std::string put = Handler("OnLeftClick", {{"PUT_INTO_MARKETPLACE", Number(k - 1)}});
+    const int32 top = (k - 1) * 40;
+    return Element("LABEL", stem + "WARE_PANEL" + n, 0, top, 180, 38,
+                   std::string(kHidden) +
+                       Templated("BUTTON", stem + "WARE_ICONBUTTON" + n, "TRADE_WARE_ICON_BUTTON", 0, 0, 36, 36,
+                                 std::string(kHidden) + put) +
+                       Element("LABEL", stem + "WARE_AMOUNT" + n, 40, 0, 60, 16, "") +
+                       Element("LABEL", stem + "WARE_PRICE" + n, 104, 0, 70, 16, "")) +
+           Element("LABEL", stem + "ITEM_PANEL" + n, 180, top, 180, 38,
+                   std::string(kHidden) +
+                       Templated("BUTTON", stem + "ITEM_ICONBUTTON" + n, "TRADE_ITEM_ICON_BUTTON", 0, 0, 36, 36,
+                                 std::string(kHidden) + put) +
+                       Element("LABEL", stem + "ITEMTYPE_ICON" + n, 26, 26, 12, 12, kTransparent) +
+                       Element("LABEL", stem + "ITEM_PRICE" + n, 44, 0, 70, 16, ""));
+}
+
+std::string BuildingTradePanel()
+{
+    std::string rows;
+    for (int32 k = 1; k <= 4; ++k)
+        rows += BuildingTradeRow(k);
+    const std::string cooldown = Element(
+        "LABEL", "NEUTRALBUILDING_COOLDOWN_CARD", 0, 0, 360, 200,
+        BuildingWheel("NEUTRALBUILDING_TRADE_WHEEL", "NEUTRALBUILDING_TRADE_WHEEL_COVER", 140, 20,
+                      Element("LABEL", "NEUTRALBUILDING_WHEEL_ICON", 160, 40, 40, 40, kTransparent) +
+                          Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_TRADE_COOLDOWN", 140, 20, 80, 80, "")));
+    const std::string offers =
+        Element("LABEL", "NEUTRAL_BUILDING_OFFERED_WARES", 0, 0, 360, 160,
+                rows + Element("LABEL", "NEUTRALBUILDING_OFFERED_WARES_HIGHLIGHT_BOX", 0, 0, 360, 160,
+                               std::string(kHidden) + kTransparent)) +
+        Element("LABEL", "NEUTRAL_BUILDING_OFFERED_ITEMS_LAYOUT", 180, 0, 180, 160, kTransparent) +
+        Element("LABEL", "NEUTRALBUILDING_TRADE_WARES_HIGHLIGHT_BOX", 0, 0, 360, 160,
+                std::string(kHidden) + kTransparent) +
+        Element("BUTTON", "NEUTRALBUILDING_END_TRADE_BUTTON", 300, 164, 60, 30,
+                Handler("OnLeftClick", {{"END_NEUTRALBUILDING_TRADE", ""}}));
+    const std::string cards =
+        Element("CARDLAYOUT", "NEUTRALBUILDING_TRADE_CARDS", 0, 0, 360, 200,
+                cooldown + Element("LABEL", "NEUTRALBUILDING_TRADE_CARD", 0, 0, 360, 200, offers));
+    const std::string quantities = Element(
+        "BOXLAYOUT", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS", 0, 204, 200, 40,
+        std::string(kHidden) +
+            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_ONE", 0, 0, 60, 36,
+                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
+            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_TEN", 64, 0, 60, 36,
+                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
+            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_INF", 128, 0, 60, 36,
+                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+    const std::string updates =
+        Handler("OnShow", {{"UPDATE_WARE_BUTTONS", ""}}) +
+        Handler("OnRender", {{"UPDATE_WARE_BUTTONS", ""}, {"UPDATE_WAREHOUSE_BUTTONS", "NEUTRALBUILDING_"}});
+    return Element("LABEL", "NEUTRALBUILDING_TRADE_PANEL", 0, 0, 360, 250, updates + cards + quantities);
+}
+
+std::string NeededWareRow(int32 row, int32 left)
+{
+    const std::string n = Number(row);
+    return Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE" + n, left, 0, 110, 60,
+                   Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_ICON" + n, 0, 0, 36, 36, kTransparent) +
+                       Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_VALUE" + n, 40, 0, 60, 16, "") +
+                       Element("PROGRESSBAR", "NEUTRALBUILDING_NEEDED_WARE_AMOUNT_BAR" + n, 0, 40, 100, 12, ""));
+}
+
+std::string BuildingProductionPanel()
+{
+    const std::string layout = Element(
+        "CARDLAYOUT", "NEUTRALBUILDING_PRODUCTION_LAYOUT", 100, 10, 250, 70,
+        Element("LABEL", "NEUTRALBUILDING_PRODUCTION_1TO1_PANEL", 0, 0, 250, 70, NeededWareRow(0, 0)) +
+            Element("LABEL", "NEUTRALBUILDING_PRODUCTION_2TO1_PANEL", 0, 0, 250, 70,
+                    NeededWareRow(1, 0) + NeededWareRow(2, 120)));
+    const std::string wheel =
+        Element("LABEL", "NEUTRALBUILDING_PRODUCTION_WHEEL", 10, 10, 80, 80,
+                std::string(kTransparent) + Background(kNeutralWheel)) +
+        Element("LABEL", "NEUTRALBUILDING_PRODUCTION_WHEEL_ROTATOR", 10, 10, 80, 80,
+                std::string(kTransparent) + Background(kNeutralRotator));
+    const std::string updates = Handler("OnShow", {{"UPDATE_PRODUCTION_PANEL", ""}}) +
+                                Handler("OnRender", {{"UPDATE_PRODUCTION_PANEL", ""}});
+    return Element("LABEL", "NEUTRALBUILDING_PRODUCTION_PANEL", 0, 0, 360, 250,
+                   updates + wheel + layout +
+                       Element("BUTTON", "NEUTRALBUILDING_START_PRODUCTION_BUTTON", 10, 100, 60, 40, kToggle));
+}
+
+std::string BuildingProducerPanel()
+{
+    // The three sizes: a radio group; a click shows the wares the size needs.
+    std::string sizes;
+    const char* names[] = {"NEUTRALBUILDING_PRODUCE_FEW_BUTTON", "NEUTRALBUILDING_PRODUCE_NORMAL_BUTTON",
+                           "NEUTRALBUILDING_PRODUCE_MANY_BUTTON"};
+    for (int32 i = 0; i < 3; ++i)
+        sizes += Element("BUTTON", names[i], i * 70, 0, 64, 40,
+                         std::string(kToggle) + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
+                             Handler("OnLeftClick", {{"UPDATE_PRODUCER_PANEL", ""}})) +
+                 Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_BUTTON_COOLDOWN" + Number(i + 1), i * 70, 0, 64,
+                         40, "");
+    std::string wares;
+    for (int32 k = 1; k <= 2; ++k)
+        wares += Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_PANEL" + Number(k), 0, (k - 1) * 40, 300, 38,
+                         std::string(kHidden) +
+                             Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_ICON" + Number(k), 0, 0, 36, 36,
+                                     kTransparent) +
+                             Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_TEXT" + Number(k), 40, 0, 250, 16, ""));
+    const std::string texts =
+        Element("CARDLAYOUT", "NEUTRALBUILDING_QUEST_TEXT_CARDS", 0, 50, 360, 90,
+                Element("LABEL", "NEUTRALBUILDING_CHOOSE_WARES_TEXT", 0, 0, 360, 90, "") +
+                    Element("LABEL", "NEUTRALBUILDING_WARES_INFO_TEXT", 0, 0, 360, 90, wares) +
+                    Element("LABEL", "NEUTRALBUILDING_COOLDOWN_TEXT", 0, 0, 360, 90, ""));
+    const std::string select =
+        Element("LABEL", "NEUTRALBUILDING_SELECT_CARD", 0, 0, 360, 200,
+                sizes + texts +
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_OK", 220, 150, 60, 36,
+                            Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, ""));
+    const std::string producing =
+        Element("LABEL", "NEUTRALBUILDING_PRODUCING_CARD", 0, 0, 360, 200,
+                BuildingWheel("NEUTRALBUILDING_PRODUCER_WHEEL", "NEUTRALBUILDING_PRODUCER_WHEEL_COVER", 140, 20,
+                              Element("LABEL", "NEUTRALBUILDING_PRODUCER_WHEEL_ICON", 160, 40, 40, 40, kTransparent) +
+                                  Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_PRODUCER_COOLDOWN", 140, 20, 80,
+                                          80, "")));
+    const std::string updates = Handler("OnShow", {{"UPDATE_PRODUCER_PANEL", ""}}) +
+                                Handler("OnRender", {{"UPDATE_PRODUCER_PANEL", ""}});
+    return Element("LABEL", "NEUTRALBUILDING_PRODUCER_PANEL", 0, 0, 360, 250,
+                   updates + Element("CARDLAYOUT", "NEUTRALBUILDING_PRODUCER_CARDS", 0, 0, 360, 200, select + producing));
+}
+
+std::string BuildingMilitaryPanel()
+{
+    const std::string updates = Handler("OnShow", {{"UPDATE_MILITARY_PANEL", ""}}) +
+                                Handler("OnRender", {{"UPDATE_MILITARY_PANEL", ""}});
+    return Element(
+        "LABEL", "NEUTRALBUILDING_MILITARY_PANEL", 0, 0, 360, 250,
+        updates +
+            BuildingWheel("NEUTRALBUILDING_MILITARY_WHEEL", "NEUTRALBUILDING_MILITARY_WHEEL_COVER", 10, 10,
+                          Element("BUTTON", "NEUTRALBUILDING_PRODUCTION_BUTTON", 20, 20, 60, 60, "") +
+                              Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_MILITARY_COOLDOWN", 10, 10, 80, 80,
+                                      "")) +
+            Element("LABEL", "NEUTRALBUILDING_MILITARY_CLAIM", 100, 10, 250, 40, kHidden));
+}
+
+std::string NeutralBuildingMenu()
+{
+    const std::string layout =
+        Templated("CARDLAYOUT", "NEUTRALBUILDING_LAYOUT", "NEUTRAL_BUILDING_CARDLAYOUT_TEMPLATE", 10, 60, 360, 250,
+                  BuildingTradePanel() + BuildingProductionPanel() + BuildingProducerPanel() +
+                      BuildingMilitaryPanel());
+    const std::string inside =
+        Element("LABEL", "NEUTRALBUILDING_CONNECTED_ICON", 10, 10, 40, 40, kTransparent) +
+        Element("BUTTON", "NEUTRALBUILDING_OBJECT_BUTTON", 310, 10, 60, 40, "") + layout +
+        Element("LABEL", "NEUTRALBUILDING_HIGHLIGHT_BOX", 0, 0, kBaseWidth, 330, std::string(kHidden) + kTransparent);
+    const std::string handlers = Handler("OnShow", {{"UPDATE_NEUTRALBUILDING_MENU", ""}}) +
+                                 Handler("OnRender", {{"UPDATE_NEUTRALBUILDING_MENU", ""}});
+    return MenuFrame("OBJECTMENU_NEUTRAL_BUILDING", "ObjectmenuNeutralBuilding", kBaseLeft, 470, kBaseWidth, 330,
+                     handlers, inside);
+}
 } // namespace
 
 bool WriteNeutralMenus(const std::filesystem::path& root)
@@ -162,6 +357,18 @@ bool WriteNeutralMenus(const std::filesystem::path& root)
         {"NEUTRALBASE_DEFAULT_WARESANDITEMS_PANEL", panel},
         {"NEUTRALBASE_POPUP_WARESANDITEMS_PANEL", button},
     };
+    const TemplateList buildingTemplates = {
+        {"NEUTRAL_BUILDING_CARDLAYOUT_TEMPLATE", MenuExtent(10, 60, 360, 250)},
+        {"NEUTRAL_BUILDING_CARDLAYOUT_MINIMAL_TEMPLATE", MenuExtent(10, 60, 360, 120)},
+    };
+    std::set<std::string> names;
+    QUOR_NEUTRAL_BUILDING_ELEMENTS(QUOR_GEN_NB_NAMED, QUOR_GEN_NB_FAMILY)
+    const std::string building = NeutralBuildingMenu();
     return WriteTemplateFiles(folder, templates) &&
-           WriteText(folder / "objectmenu_neutral_base.dlg", NeutralBaseMenu());
+           WriteText(folder / "objectmenu_neutral_base.dlg", NeutralBaseMenu()) &&
+           WriteTemplateFiles(folder, buildingTemplates) &&
+           HoldsAllNames(building, names, "objectmenu_neutral_building.dlg") &&
+           WriteText(folder / "objectmenu_neutral_building.dlg", building) &&
+           WriteFlatLayout(root, "final/objectmenus/neutral_wheel.bg2", {{"Background", 1, 6}}) &&
+           WriteFlatLayout(root, "final/objectmenus/neutral_rotator.bg2", {{"Background", 1, 7}});
 }

@@ -14,8 +14,9 @@ namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
-// Between the quest log and the news column, above the build menu.
-constexpr int32 kLeft = 460;
+// Above the build menu, left of the partner menus (x 880 on) that a trade
+// shows beside it: over them it hid their first offers from the pointer.
+constexpr int32 kLeft = 280;
 constexpr int32 kTop = 90;
 constexpr int32 kWidth = 600;
 constexpr int32 kHeight = 350;
@@ -202,16 +203,6 @@ std::string CSPWarehouseMenu()
     return MenuFrame("OBJECTMENU_CSP_WAREHOUSE", "ObjectmenuCspWarehouse", 880, 280, 380, 520, handlers, inside);
 }
 
-// The drop boxes of the partner menus whose dialogs come later; hidden
-// frames so that the drag and drop finds them.
-std::string HighlightBoxes()
-{
-    std::string boxes;
-    for (const char* name : {"NEUTRALBUILDING_HIGHLIGHT_BOX"})
-        boxes += std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n" + MenuExtent(0, 0, 10, 10) + kHidden +
-                 kTransparent + "</FRAME>\n";
-    return boxes;
-}
 } // namespace
 
 bool WriteThirdPartyWindow(const std::filesystem::path& root)
@@ -242,6 +233,6 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
                                Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,
                                         Handler("OnRender", {{"UPDATE_THIRDPARTY_MENU", ""}}), inside);
-    return WriteText(folder / "thirdparty.dlg", frame + HighlightBoxes()) &&
+    return WriteText(folder / "thirdparty.dlg", frame) &&
            WriteText(folder / "objectmenu_csp_warehouse.dlg", CSPWarehouseMenu());
 }

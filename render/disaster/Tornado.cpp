@@ -780,7 +780,11 @@ std::string CTornadoEffect::WreckageFile(int32 kind, int32 draw)
 
 void CTornadoEffect::AddWreckage(const WRECKAGE_SPOT* spot)
 {
-    if (!spot || !std::isfinite(spot->x) || !std::isfinite(spot->y) || !std::isfinite(spot->z))
+    if (!spot)
+        return;
+    ++m_SpotsReceived;
+    m_LastSpot = *spot;
+    if (!std::isfinite(spot->x) || !std::isfinite(spot->y) || !std::isfinite(spot->z))
         return;
     for (int32 i = 0; i < kPiecesPerSpot; ++i) {
         // Kinds without models draw nothing for the file.

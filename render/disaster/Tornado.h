@@ -197,6 +197,9 @@ public:
     std::vector<float> m_PuffLives;
     // The manager's updates since the start.
     int32 m_Updates = 0;
+    // The spots handed over since the start, and the last of them.
+    int32 m_SpotsReceived = 0;
+    WRECKAGE_SPOT m_LastSpot;
 
     enum EMeshOrder
     {

@@ -2,6 +2,8 @@
 // wreckage it picks up, on the headless devices.
 
 #include "render/config/ConfigManager.h"
+#include "render/core/ConstantsCache.h"
+#include "render/resources/Constant.h"
 #include "render/environment/TerrainDecalManager.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
@@ -331,6 +333,51 @@ TEST_F(Tornado, TheSkyDimsAndTheDarknessRisesOnlyNearTheCamera)
         EXPECT_NEAR(Sky()->GetFogStrength(), std::min(before, 1.0f - 0.87f * (1.0f - t)), 1e-5f) << c.distance;
         EXPECT_FALSE(std::isnan(darkness));
     }
+}
+
+TEST_F(Tornado, AConstantIsWrittenOnlyWhenItsValueChanged)
+{
+    ASSERT_TRUE(Start());
+    Camera(74, 0.0f, 0.0f, 20.0f);
+    Frame();
+    CTornadoEffect* tornado = MakeTornado();
+    CConstantsCache* constants = Engine()->m_pDevice->GetConstantsCache();
+    ASSERT_NE(constants, nullptr);
+    const char* const names[8] = {"cTornadoPosition",  "cTornadoPositionTop", "cTornadoSettings0",
+                                  "cTornadoSettings1", "cTornadoRotation0",   "cTornadoRotation1",
+                                  "cTornadoColor0",    "cTornadoColor1"};
+    const auto changes = [&] {
+        std::vector<int32> counts;
+        for (const char* name : names) {
+            const CConstant* constant = constants->FindConstant(name);
+            counts.push_back(constant ? constant->m_ChangeCount : -1);
+        }
+        return counts;
+    };
+    EXPECT_EQ(constants->FindConstant("cTornadoRotation0")->m_Type, CT_MATRIX);
+    EXPECT_EQ(constants->FindConstant("cTornadoColor1")->m_Type, CT_VECTOR);
+    FrameTime(0);
+    Place(0.0f, 0.0f);
+    tornado->Render();
+    const std::vector<int32> first = changes();
+    for (int32 count : first)
+        EXPECT_GE(count, 0);
+    // Nothing moved, no time passed: every write is skipped.
+    tornado->Render();
+    EXPECT_EQ(changes(), first);
+    // The foot moves: the position changes, the colours stay.
+    Place(1.0f, 0.0f);
+    tornado->Render();
+    const std::vector<int32> moved = changes();
+    EXPECT_GT(moved[0], first[0]);
+    EXPECT_EQ(moved[6], first[6]);
+    EXPECT_EQ(moved[7], first[7]);
+    // Time passes: the noise rotations turn.
+    Engine()->m_TotalTime += 500;
+    tornado->Render();
+    const std::vector<int32> later = changes();
+    EXPECT_GT(later[4], moved[4]);
+    EXPECT_GT(later[5], moved[5]);
 }
 
 // The funnel in the back buffer, in its technique colours, on both fronts.

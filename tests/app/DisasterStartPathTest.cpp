@@ -1,0 +1,220 @@
+// A tornado through the program's own start on the bundled map: a Twister
+// object made through the object manager beside the player's warehouse is
+// a render object on the tornado configuration, whose disaster node makes
+// the tornado, places it every frame and submits it to the disaster
+// renderer; with the technique colours the funnel is in the program's back
+// buffer around the tornado's foot, and the camera near it sees the storm
+// darkness rise, while 300 units away it stays at 0. The script's wreckage
+// spot at the foot gives the tornado six pieces, which come down, rest and
+// go back to its pools.
+
+#include "AppTestSupport.h"
+#include "BackBufferSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Components2/GOP/PropertyMesh.h"
+#include "al/ALObjectPoolManager.h"
+#include "Game/Island/PropertyDisaster.h"
+#include "Game/KIEngine/KIAPI.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
+#include "app/GameApp.h"
+#include "app/GameJobs.h"
+#include "app/MainControl.h"
+#include "platform/Clock.h"
+#include "render/core/RenderEngine.h"
+#include "render/device/Direct3D.h"
+#include "render/disaster/DisasterManager.h"
+#include "render/disaster/DisasterRenderObjects.h"
+#include "render/disaster/DisasterRenderer.h"
+#include "render/disaster/Tornado.h"
+#include "render/resources/ShaderDefines.h"
+#include "render/resources/ShaderManager.h"
+#include "tests/Game/StoredFormSupport.h"
+#include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class CDisasterStartApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+// The one tornado the disaster renderer was given this frame, else null.
+CTornadoEffect* SubmittedTornado(CRenderEngine& engine)
+{
+    auto* renderer = dynamic_cast<CDisasterRenderer*>(engine.GetRenderer(RENDERER_DISASTER));
+    if (!renderer)
+        return nullptr;
+    CTornadoEffect* found = nullptr;
+    int32 count = 0;
+    for (CRenderObject* object : renderer->GetObjects())
+        if (auto* tornado = dynamic_cast<CDisasterTornadoRenderObject*>(object)) {
+            found = tornado->m_pEffect;
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+int32 RunTwister(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CDisasterStartApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CProgramFrames run(app, clock);
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 4;
+    const auto holdGame = [] {
+        CProcessGameJob* job = g_MainControl->m_GameJob;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
+    CGameEngine* game = g_MainControl->m_GameEngine;
+    CALImplementation* layer = g_MainControl->m_AL;
+    CWorldManager* world = game ? game->GetWorldManager() : nullptr;
+    CRenderEngine* engine = layer ? layer->GetEngine() : nullptr;
+    auto* disasters = engine ? dynamic_cast<CDisasterManager*>(engine->GetManager(MANAGER_DISASTER)) : nullptr;
+    auto* shaders = engine ? dynamic_cast<CShaderManager*>(engine->GetManager(MANAGER_SHADER)) : nullptr;
+    CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
+    if (!world || !engine || !disasters || !shaders || !camera)
+        return 5;
+    // Beside the local player's warehouse.
+    constexpr int32 kWarehouse = 101001;
+    constexpr int32 kTwister = 109802;
+    CHandle* warehouse = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
+            warehouse = dynamic_cast<CHandle*>(object);
+    if (!warehouse)
+        return 6;
+    CFixedVector3 at = warehouse->m_Position;
+    at.m_x += 12 << 12;
+    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kTwister, 0, 0);
+    if (hid <= 0)
+        return 7;
+    float foot[3];
+    at.ToFloat(foot);
+    engine->m_pDevice->GetShaderDefines()->AddDefine("DISASTER_TECHNIQUE_COLOURS", "1");
+    shaders->ReloadAllShaders();
+    // 40 units from the foot, looking at it.
+    const float eye[3] = {foot[0] - 28.0f, 28.0f, foot[2]};
+    const float target[3] = {foot[0], 8.0f, foot[2]};
+    camera->SetEyeAndTarget(eye, target);
+    CTornadoEffect* tornado = nullptr;
+    if (!run.Until(120, [&] {
+            holdGame();
+            tornado = SubmittedTornado(*engine);
+            return tornado && tornado->GetDustBatches() > 2;
+        }))
+        return 8;
+    // The node places the tornado at its object.
+    std::fprintf(stderr, "tornado at %g %g (object %g %g)\n", tornado->m_Position[0], tornado->m_Position[2], foot[0],
+                 foot[2]);
+    if (std::fabs(tornado->m_Position[0] - foot[0]) > 2.0f || std::fabs(tornado->m_Position[2] - foot[2]) > 2.0f)
+        return 9;
+    if (!(disasters->GetEnvironment().m_StormDarkness > 0.0f))
+        return 10;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(*layer, bytes, width, height))
+        return 11;
+    // Cyan (the far funnel) or blue (the ribbons) in B, G, R order, in the
+    // screen's middle half where the funnel stands.
+    int32 funnel = 0;
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = width / 4; x < width - width / 4; ++x) {
+            const uint8* p = &bytes[(size_t(y) * width + x) * 4];
+            funnel += (p[0] == 255 && p[1] == 255 && p[2] == 0) || (p[0] == 255 && p[1] == 0 && p[2] == 0);
+        }
+    std::fprintf(stderr, "funnel pixels %d of %u x %u\n", funnel, width, height);
+    if (funnel < 20)
+        return 12;
+    // The script's wreckage spot of kind 0 at the twister: six pieces, which
+    // come down on the island or the sea, rest and go back to the tornado's
+    // pools. The layer forwards it with the twister's pooled update.
+    holdGame();
+    CScriptStack spot {hid, 0, 0, 0, 0};
+    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_TWISTER_PARAMETER, 4, true, spot))
+        return 14;
+    int32 frames = 0;
+    if (!run.Until(30, [&] {
+            holdGame();
+            ++frames;
+            tornado = SubmittedTornado(*engine);
+            return tornado && tornado->m_SpotsReceived > 0;
+        })) {
+        CHandle* twister = GetHandleByHID(hid, world);
+        const auto* mesh = twister ? static_cast<const CPropertyMesh*>(twister->GetProperty(PROPERTYTYPE_MESH)) : nullptr;
+        CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(layer);
+        std::fprintf(stderr, "no spot: twister %d, mesh %d, interpolated %d, render id %d, key %d\n", twister ? 1 : 0,
+                     mesh ? 1 : 0, mesh && mesh->IsInterpolated() ? 1 : 0, mesh ? mesh->GetRenderObjectID() : -2,
+                     mesh && pools ? pools->FindRenderIDByKey(mesh->GetRenderObjectID()) : -2);
+        return 15;
+    }
+    std::fprintf(stderr, "spots %d after %d frames, pieces %zu\n", tornado->m_SpotsReceived, frames,
+                 tornado->GetWreckage().size());
+    if (tornado->m_SpotsReceived != 1 || tornado->GetWreckage().size() != CTornadoEffect::kPiecesPerSpot)
+        return 19;
+    bool landed = false;
+    bool rested = false;
+    if (!run.Until(1500, [&] {
+            holdGame();
+            tornado = SubmittedTornado(*engine);
+            if (!tornado)
+                return false;
+            for (const CTornadoEffect::SWreckage* piece : tornado->GetWreckage()) {
+                landed = landed || piece->state == CTornadoEffect::WRECKAGE_GROUND;
+                rested = rested || piece->state == CTornadoEffect::WRECKAGE_GROUND ||
+                         piece->state == CTornadoEffect::WRECKAGE_FLOATING;
+            }
+            return tornado->GetWreckage().empty();
+        }))
+        return 16;
+    std::fprintf(stderr, "wreckage landed on the island %d, rested %d\n", landed ? 1 : 0, rested ? 1 : 0);
+    if (!rested)
+        return 17;
+    if (tornado->GetFreeWreckageObjects() != tornado->GetWreckageObjectsMade() ||
+        tornado->GetFreeWreckageStates() != tornado->GetWreckageStatesMade())
+        return 18;
+    // Far from the camera: no darkness.
+    const float farEye[3] = {foot[0] - 328.0f, 28.0f, foot[2]};
+    const float farTarget[3] = {foot[0] - 300.0f, 8.0f, foot[2]};
+    camera->SetEyeAndTarget(farEye, farTarget);
+    run.Run(3);
+    holdGame();
+    if (disasters->GetEnvironment().m_StormDarkness != 0.0f)
+        return 13;
+    app.ShutDownSequence();
+    return 0;
+}
+
+using DisasterStartPathTest = CProgramStartFixture;
+
+} // namespace
+
+TEST_F(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
+{
+    ExpectBundledMapRunEndsWell(RunTwister, 240);
+}

@@ -6,7 +6,9 @@
 // buffer around the tornado's foot, and the camera near it sees the storm
 // darkness rise, while 300 units away it stays at 0. The script's wreckage
 // spot at the foot gives the tornado six pieces, which come down, rest and
-// go back to its pools.
+// go back to its pools. A thunderstorm whose radius and density the script
+// sets rains around the camera's target with drops and the cloud deck until
+// its object is removed.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -32,6 +34,10 @@
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"
+#include "render/config/Camera.h"
+#include "render/disaster/CloudLayer.h"
+#include "render/environment/CameraManager.h"
+#include "render/disaster/RainDrops.h"
 #include "render/disaster/Tornado.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderManager.h"
@@ -210,6 +216,102 @@ int32 RunTwister(const std::string& commandLine)
     return 0;
 }
 
+// A thunderstorm of radius 40 and density 100 around the camera's target:
+// its records set by the script reach the storm, which brings full rain, the
+// falling drops and the cloud deck; once the object is gone the rain stops.
+int32 RunThunderstorm(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CDisasterStartApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CProgramFrames run(app, clock);
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 4;
+    const auto holdGame = [] {
+        CProcessGameJob* job = g_MainControl->m_GameJob;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
+    CGameEngine* game = g_MainControl->m_GameEngine;
+    CALImplementation* layer = g_MainControl->m_AL;
+    CWorldManager* world = game ? game->GetWorldManager() : nullptr;
+    CRenderEngine* engine = layer ? layer->GetEngine() : nullptr;
+    auto* disasters = engine ? dynamic_cast<CDisasterManager*>(engine->GetManager(MANAGER_DISASTER)) : nullptr;
+    auto* renderer = engine ? dynamic_cast<CDisasterRenderer*>(engine->GetRenderer(RENDERER_DISASTER)) : nullptr;
+    CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
+    if (!world || !engine || !disasters || !renderer || !camera)
+        return 5;
+    constexpr int32 kWarehouse = 101001;
+    constexpr int32 kThunderstorm = 109803;
+    CHandle* warehouse = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
+            warehouse = dynamic_cast<CHandle*>(object);
+    if (!warehouse)
+        return 6;
+    CFixedVector3 at = warehouse->m_Position;
+    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kThunderstorm, 0, 0);
+    if (hid <= 0)
+        return 7;
+    float centre[3];
+    at.ToFloat(centre);
+    // Above the clouds, looking down through the deck at the storm's centre.
+    const float eye[3] = {centre[0] - 30.0f, 100.0f, centre[2]};
+    const float target[3] = {centre[0], 2.0f, centre[2]};
+    camera->SetEyeAndTarget(eye, target);
+    run.Run(3);
+    holdGame();
+    CScriptStack radius {hid, 40 << 12};
+    CScriptStack density {hid, 100};
+    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_RADIUS, 1, true, radius) ||
+        !CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_DENSITY, 1, true, density))
+        return 8;
+    if (!run.Until(60, [&] {
+            holdGame();
+            return disasters->GetEnvironment().m_RainAmount == 1.0f;
+        })) {
+        const CCamera* view = nullptr;
+        if (auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)))
+            view = cameras->GetActiveCamera();
+        std::fprintf(stderr, "rain %g, target %g %g %g, centre %g %g\n", disasters->GetEnvironment().m_RainAmount,
+                     view ? view->GetTarget()[0] : 0.0f, view ? view->GetTarget()[1] : 0.0f,
+                     view ? view->GetTarget()[2] : 0.0f, centre[0], centre[2]);
+        return 9;
+    }
+    const int32 drops = renderer->GetRainDrops()->GetBatchesDrawn();
+    const int32 decks = renderer->GetCloudLayer()->GetDeckDraws();
+    run.Run(10);
+    holdGame();
+    std::fprintf(stderr, "drop batches %d, deck draws %d, darkness %g, cloud height %g, deck ready %d, order %s\n",
+                 renderer->GetRainDrops()->GetBatchesDrawn() - drops, renderer->GetCloudLayer()->GetDeckDraws() - decks,
+                 disasters->GetEnvironment().m_StormDarkness, disasters->GetEnvironment().m_CloudHeight,
+                 renderer->GetCloudLayer()->HasResources() ? 1 : 0, renderer->GetLastDrawOrder().c_str());
+    if (renderer->GetRainDrops()->GetBatchesDrawn() <= drops)
+        return 10;
+    if (renderer->GetCloudLayer()->GetDeckDraws() <= decks)
+        return 11;
+    if (!(disasters->GetEnvironment().m_StormDarkness > 0.0f))
+        return 12;
+    world->RemoveObjectByHID(hid);
+    if (!run.Until(10, [&] {
+            holdGame();
+            // A pooled render object stays as a spare: it is no longer drawn.
+            return disasters->GetEnvironment().m_RainAmount == 0.0f && renderer->GetObjects().empty();
+        })) {
+        std::fprintf(stderr, "after the removal: rain %g, submitted %zu\n", disasters->GetEnvironment().m_RainAmount,
+                     renderer->GetObjects().size());
+        return 13;
+    }
+    app.ShutDownSequence();
+    return 0;
+}
+
 using DisasterStartPathTest = CProgramStartFixture;
 
 } // namespace
@@ -217,4 +319,9 @@ using DisasterStartPathTest = CProgramStartFixture;
 TEST_F(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
 {
     ExpectBundledMapRunEndsWell(RunTwister, 240);
+}
+
+TEST_F(DisasterStartPathTest, AThunderstormAroundTheCameraRainsWithDropsAndCloudsUntilItIsRemoved)
+{
+    ExpectBundledMapRunEndsWell(RunThunderstorm, 120);
 }

@@ -8,7 +8,8 @@
 // spot at the foot gives the tornado six pieces, which come down, rest and
 // go back to its pools. A thunderstorm whose radius and density the script
 // sets rains around the camera's target with drops and the cloud deck until
-// its object is removed.
+// its object is removed. A sandstorm keeps its particle count and draws one
+// batch a frame.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -30,6 +31,7 @@
 #include "app/MainControl.h"
 #include "platform/Clock.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/EngineSettings.h"
 #include "render/device/Direct3D.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/DisasterRenderObjects.h"
@@ -38,6 +40,7 @@
 #include "render/disaster/CloudLayer.h"
 #include "render/environment/CameraManager.h"
 #include "render/disaster/RainDrops.h"
+#include "render/disaster/Sandstorm.h"
 #include "render/disaster/Tornado.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderManager.h"
@@ -47,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -312,6 +316,86 @@ int32 RunThunderstorm(const std::string& commandLine)
     return 0;
 }
 
+// A sandstorm of radius 20 beside the warehouse: its records reach the
+// storm, which keeps the Part's particle count for the settings' detail level
+// and draws one sprite batch a drawn frame.
+int32 RunSandstorm(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CDisasterStartApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CProgramFrames run(app, clock);
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 4;
+    const auto holdGame = [] {
+        CProcessGameJob* job = g_MainControl->m_GameJob;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
+    CGameEngine* game = g_MainControl->m_GameEngine;
+    CALImplementation* layer = g_MainControl->m_AL;
+    CWorldManager* world = game ? game->GetWorldManager() : nullptr;
+    CRenderEngine* engine = layer ? layer->GetEngine() : nullptr;
+    auto* renderer = engine ? dynamic_cast<CDisasterRenderer*>(engine->GetRenderer(RENDERER_DISASTER)) : nullptr;
+    CALCameraHandle* camera = layer ? layer->GetCameraHandle() : nullptr;
+    if (!world || !engine || !renderer || !camera || !engine->m_pSettings)
+        return 5;
+    constexpr int32 kWarehouse = 101001;
+    constexpr int32 kSandstorm = 109804;
+    CHandle* warehouse = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
+            warehouse = dynamic_cast<CHandle*>(object);
+    if (!warehouse)
+        return 6;
+    CFixedVector3 at = warehouse->m_Position;
+    const int32 hid = world->CreateObjectHID("", 0, "", game->m_CurPlayerID, &at, 0, kSandstorm, 0, 0);
+    if (hid <= 0)
+        return 7;
+    float centre[3];
+    at.ToFloat(centre);
+    const float eye[3] = {centre[0] - 30.0f, 25.0f, centre[2]};
+    camera->SetEyeAndTarget(eye, centre);
+    run.Run(3);
+    holdGame();
+    CScriptStack radius {hid, 20 << 12};
+    CScriptStack density {hid, 100};
+    if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_RADIUS, 1, true, radius) ||
+        !CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_DENSITY, 1, true, density))
+        return 8;
+    CSandstormEffect* sand = nullptr;
+    if (!run.Until(60, [&] {
+            holdGame();
+            sand = nullptr;
+            for (CRenderObject* object : renderer->GetObjects())
+                if (auto* storm = dynamic_cast<CDisasterSandstormRenderObject*>(object))
+                    sand = storm->m_pEffect;
+            return sand && sand->m_Radius == 20.0f && sand->m_BatchesDrawn > 0;
+        }))
+        return 9;
+    const int32 level = std::clamp(engine->m_pSettings->GetRecord().m_Settings[18], 0, 2);
+    const size_t expected = size_t(CSandstormEffect::ParticleCount(20.0f, sand->m_Settings.density, level));
+    std::fprintf(stderr, "sand particles %zu (expected %zu at level %d)\n", sand->m_Particles.size(), expected, level);
+    if (sand->m_Particles.size() != expected || expected == 0)
+        return 10;
+    const int32 before = sand->m_BatchesDrawn;
+    run.Run(5);
+    holdGame();
+    const int32 drawn = sand->m_BatchesDrawn - before;
+    std::fprintf(stderr, "sand batches %d in 5 frames\n", drawn);
+    // The program draws a frame each step.
+    if (drawn != 5)
+        return 11;
+    app.ShutDownSequence();
+    return 0;
+}
+
 using DisasterStartPathTest = CProgramStartFixture;
 
 } // namespace
@@ -324,4 +408,9 @@ TEST_F(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensThe
 TEST_F(DisasterStartPathTest, AThunderstormAroundTheCameraRainsWithDropsAndCloudsUntilItIsRemoved)
 {
     ExpectBundledMapRunEndsWell(RunThunderstorm, 120);
+}
+
+TEST_F(DisasterStartPathTest, ASandstormBesideTheWarehouseKeepsThePartsParticleCountAndDrawsOneBatchAFrame)
+{
+    ExpectBundledMapRunEndsWell(RunSandstorm, 120);
 }

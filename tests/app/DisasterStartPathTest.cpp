@@ -7,8 +7,9 @@
 // darkness rise, while 300 units away it stays at 0. The script's wreckage
 // spot at the foot gives the tornado six pieces, which come down, rest and
 // go back to its pools. A thunderstorm whose radius and density the script
-// sets rains around the camera's target with drops and the cloud deck until
-// its object is removed. A sandstorm keeps its particle count and draws one
+// sets rains around the camera's target with drops, the cloud deck and the
+// painted ripple map until its object is removed, when the map is cleared
+// once. A sandstorm keeps its particle count and draws one
 // batch a frame.
 
 #include "AppTestSupport.h"
@@ -32,6 +33,7 @@
 #include "platform/Clock.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/EngineSettings.h"
+#include "render/core/RenderSettingsRecord.h"
 #include "render/device/Direct3D.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/DisasterRenderObjects.h"
@@ -40,6 +42,7 @@
 #include "render/disaster/CloudLayer.h"
 #include "render/environment/CameraManager.h"
 #include "render/disaster/RainDrops.h"
+#include "render/disaster/RainRipples.h"
 #include "render/disaster/Sandstorm.h"
 #include "render/disaster/Tornado.h"
 #include "render/resources/ShaderDefines.h"
@@ -271,6 +274,15 @@ int32 RunThunderstorm(const std::string& commandLine)
     camera->SetEyeAndTarget(eye, target);
     run.Run(3);
     holdGame();
+    // The water at level 3: the ripple map exists.
+    if (!engine->m_pSettings)
+        return 14;
+    RenderSettingsRecord settings = engine->m_pSettings->GetRecord();
+    settings.m_Settings[CDisasterRainRipples::kWaterSetting] = 3;
+    engine->ApplySettings(settings, 1);
+    CDisasterRainRipples* ripples = renderer->GetRainRipples();
+    if (!ripples || !renderer->GetRippleMap())
+        return 15;
     CScriptStack radius {hid, 40 << 12};
     CScriptStack density {hid, 100};
     if (!CKIAPI::Dispatch(nullptr, CPropertyDisaster::FN_SET_RADIUS, 1, true, radius) ||
@@ -302,6 +314,9 @@ int32 RunThunderstorm(const std::string& commandLine)
         return 11;
     if (!(disasters->GetEnvironment().m_StormDarkness > 0.0f))
         return 12;
+    // While it rains the ripple map is painted, not the dry grey.
+    if (ripples->m_Cleared || ripples->GetPaintedFrames() <= 0)
+        return 16;
     world->RemoveObjectByHID(hid);
     if (!run.Until(10, [&] {
             holdGame();
@@ -311,6 +326,17 @@ int32 RunThunderstorm(const std::string& commandLine)
         std::fprintf(stderr, "after the removal: rain %g, submitted %zu\n", disasters->GetEnvironment().m_RainAmount,
                      renderer->GetObjects().size());
         return 13;
+    }
+    // Dry: the map is cleared to the neutral grey and then left alone.
+    run.Run(1);
+    holdGame();
+    const int32 clears = ripples->GetClears();
+    run.Run(3);
+    holdGame();
+    if (!ripples->m_Cleared || ripples->GetClears() != clears) {
+        std::fprintf(stderr, "dry: cleared %d, clears %d (before %d)\n", ripples->m_Cleared ? 1 : 0,
+                     ripples->GetClears(), clears);
+        return 17;
     }
     app.ShutDownSequence();
     return 0;

@@ -429,6 +429,9 @@ void CPropertyMesh::CreateRenderObject()
     CALObjectPoolManager* layer = Layer();
     if (layer && IsInterpolated()) {
         m_RenderObjectID = layer->AddPooledObject(variation->GetConfigurationName());
+        // The object's data blocks (a disaster's records) are addressed by
+        // this id: the pool's updates carry it as their owner key.
+        m_RenderParameters.SetOwnerKey(m_RenderObjectID);
     } else if (layer) {
         m_RenderObjectID = layer->AddStaticObject(variation->GetConfigurationName(), Target().m_Position,
                                                   Target().m_Rotation, m_RenderParameters.GetScaleAt(), 0);

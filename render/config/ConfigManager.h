@@ -86,6 +86,8 @@ public:
 
     uint32 GetMemoryUsage();
     uint32 CountChildren(int32 type) const;
+    // The roots handed out and not released yet.
+    size_t GetLiveCount() const { return m_Live.size(); }
     uint32 CountRootsWithChildren(int32 type) const;
     // Every live root whose tree includes the data (its own file included).
     void RecreateRootsOf(const CRootConfigData* data);

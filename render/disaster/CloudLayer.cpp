@@ -55,9 +55,8 @@ int32 CDisasterCloudLayer::Init(CRenderEngine* engine)
     if (CTextureManager* textures = TexturesOf(engine)) {
         if (!m_pCloudTexture)
             m_pCloudTexture = textures->LoadTexture(kCloudTexture);
-        // TODO: the noise volume of the haze is not in the data set yet (no
-        // volume recipe): the haze samples an absent texture.
-        (void)kNoiseTexture;
+        if (!m_pNoiseTexture)
+            m_pNoiseTexture = textures->LoadTexture(kNoiseTexture);
     }
     if (CConstantsCache* constants = engine && engine->m_pDevice ? engine->m_pDevice->GetConstantsCache() : nullptr)
         for (int32 i = 0; i < CONSTANT_COUNT; ++i)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace DisasterCommon
 {
@@ -90,5 +91,55 @@ void MoveFogColours(AmbientModifier& modifier, const CAmbientMap& map, const flo
         modifier.Values[20 + i] = current.FogHorizonColor[i] + (target[i] - current.FogHorizonColor[i]) * a;
         modifier.Values[24 + i] = current.FogZenithColor[i] + (target[4 + i] - current.FogZenithColor[i]) * a;
     }
+}
+
+const StormModifierConstants kTornadoModifiers = {{0.35f, 0.35f, 0.35f},
+                                                  0.99f,
+                                                  0.05f,
+                                                  {0.5f, 0.35f, 0.35f},
+                                                  {0.6f, 0.6f, 0.6f, 1.0f, 0.5f, 0.5f, 0.6f, 1.0f},
+                                                  {0.9f, 0.9f, 0.0055f, -1.0f, 1.0f, 0.005f, -0.26f},
+                                                  7};
+const StormModifierConstants kStormModifiers = {{0.35f, 0.35f, 0.35f},
+                                                0.97f,
+                                                0.05f,
+                                                {0.5f, 0.35f, 0.35f},
+                                                {0.6f, 0.6f, 0.6f, 1.0f, 0.5f, 0.5f, 0.6f, 1.0f},
+                                                {0.9f, 0.9f, 0.006f, -1.0f, 1.2f, 0.005f, -0.26f},
+                                                7};
+const StormModifierConstants kSandstormModifiers = {{0.25f, 0.3f, 0.4f},
+                                                    0.99f,
+                                                    0.85f,
+                                                    {0.1f, 0.2f, 0.6f},
+                                                    {0.8f, 0.65f, 0.32f, 1.0f, 0.6f, 0.5f, 0.22f, 1.0f},
+                                                    {1.9f, 1.8f, 0.0025f, -0.2f, 0.0f, 0.0f, 0.0f},
+                                                    4};
+
+void AddStormModifiers(CAmbientMap& map, float a, const StormModifierConstants& constants)
+{
+    if (!(a > 0.0f))
+        return;
+    AmbientModifier factors;
+    InitAmbientModifier(factors, 1);
+    for (int32 i = 0; i < 3; ++i) {
+        factors.Values[i] = 1.0f - constants.light[i] * a;
+        factors.Values[4 + i] = factors.Values[i];
+        factors.Values[16 + i] = 1.0f - constants.sun[i] * a;
+    }
+    factors.Values[3] = factors.Values[7] = factors.Values[19] = 1.0f;
+    factors.Values[12] = constants.factor12 * a + (1.0f - a);
+    factors.Values[14] = (1.0f - a) + constants.factor14 * a;
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    std::memcpy(&factors.Values[20], black, sizeof(black));
+    std::memcpy(&factors.Values[24], black, sizeof(black));
+    map.AddModifier(factors);
+
+    AmbientModifier offsets;
+    InitAmbientModifier(offsets, 0);
+    MoveFogColours(offsets, map, constants.fog, a);
+    static const int32 kOffsetSlots[7] = {8, 9, 13, 15, 28, 29, 30};
+    for (int32 i = 0; i < constants.offsetCount && i < 7; ++i)
+        offsets.Values[kOffsetSlots[i]] = constants.offsets[i] * a;
+    map.AddModifier(offsets);
 }
 } // namespace DisasterCommon

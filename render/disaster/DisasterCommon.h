@@ -34,4 +34,28 @@ float Clamp01(float value);
 float Uniform(float a, float b);
 // Floats 20 to 27: the ambient map's fog colours moved towards the target by a.
 void MoveFogColours(AmbientModifier& modifier, const CAmbientMap& map, const float target[8], float a);
+
+// The constants of a weather's two lighting modifiers at strength a.
+struct StormModifierConstants
+{
+    // Factors 0 to 3 and 4 to 7: 1 - light x a per colour channel.
+    float light[3];
+    // Factor 12: c12 a + (1 - a); factor 14: (1 - a) + c14 a.
+    float factor12;
+    float factor14;
+    // Factors 16 to 19: 1 - sun x a per colour channel.
+    float sun[3];
+    // The fog colours the offsets move towards.
+    float fog[8];
+    // Offsets 8, 9, 13, 15, 28, 29 and 30 as coefficient x a; only the
+    // first offsetCount are written.
+    float offsets[7];
+    int32 offsetCount;
+};
+extern const StormModifierConstants kTornadoModifiers;
+extern const StormModifierConstants kStormModifiers;
+extern const StormModifierConstants kSandstormModifiers;
+// The factor record (kind 1) and the offset record (kind 0) at strength a;
+// nothing at a strength of 0 or less.
+void AddStormModifiers(CAmbientMap& map, float a, const StormModifierConstants& constants);
 } // namespace DisasterCommon

@@ -4,7 +4,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/CloudLayer.h"
-#include "render/disaster/DisasterParts.h"
+#include "render/disaster/RainLines.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/RainDrops.h"
 #include "render/disaster/RainRipples.h"

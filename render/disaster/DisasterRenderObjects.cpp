@@ -2,7 +2,7 @@
 
 #include "render/core/RenderEngine.h"
 #include "render/disaster/CloudLayer.h"
-#include "render/disaster/DisasterParts.h"
+#include "render/disaster/RainLines.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/DisasterRenderer.h"
 #include "render/disaster/Sandstorm.h"

@@ -5,7 +5,7 @@
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/CloudLayer.h"
-#include "render/disaster/DisasterParts.h"
+#include "render/disaster/RainLines.h"
 #include "render/disaster/Flashes.h"
 #include "render/disaster/RainDrops.h"
 #include "render/disaster/RainRipples.h"
@@ -23,28 +23,26 @@ CDisasterRenderer::~CDisasterRenderer()
     delete m_pFlashes;
 }
 
+namespace
+{
+// A part that is missing is made and initialised.
+template <class TPart>
+void EnsurePart(TPart*& part, CRenderEngine* engine)
+{
+    if (!part) {
+        part = new TPart;
+        part->Init(engine);
+    }
+}
+} // namespace
+
 int32 CDisasterRenderer::Init()
 {
-    if (!m_pCloudLayer) {
-        m_pCloudLayer = new CDisasterCloudLayer;
-        m_pCloudLayer->Init(m_Engine);
-    }
-    if (!m_pFlashes) {
-        m_pFlashes = new CDisasterFlashes;
-        m_pFlashes->Init(m_Engine);
-    }
-    if (!m_pRainDrops) {
-        m_pRainDrops = new CDisasterRainDrops;
-        m_pRainDrops->Init(m_Engine);
-    }
-    if (!m_pRainLines) {
-        m_pRainLines = new CDisasterRainLines;
-        m_pRainLines->Init(m_Engine);
-    }
-    if (!m_pRainRipples) {
-        m_pRainRipples = new CDisasterRainRipples;
-        m_pRainRipples->Init(m_Engine);
-    }
+    EnsurePart(m_pCloudLayer, m_Engine);
+    EnsurePart(m_pFlashes, m_Engine);
+    EnsurePart(m_pRainDrops, m_Engine);
+    EnsurePart(m_pRainLines, m_Engine);
+    EnsurePart(m_pRainRipples, m_Engine);
     return 1;
 }
 
@@ -147,10 +145,7 @@ void CDisasterRenderer::OnLostDevice()
 void CDisasterRenderer::ApplySettings(int32* flags)
 {
     (void)flags;
-    if (!m_pCloudLayer) {
-        m_pCloudLayer = new CDisasterCloudLayer;
-        m_pCloudLayer->Init(m_Engine);
-    }
+    EnsurePart(m_pCloudLayer, m_Engine);
     if (m_pRainRipples)
         m_pRainRipples->Init(m_Engine);
 }

@@ -209,29 +209,5 @@ void CSandstormEffect::AddLightingModifiers(CAmbientMap& map)
     if (!(m_Radius > 0.0f) || !Camera(m_pEngine))
         return;
     const float a = std::min(1.0f - CameraRamp(), m_Intensity);
-    if (!(a > 0.0f))
-        return;
-    AmbientModifier factors;
-    InitAmbientModifier(factors, 1);
-    const float light[4] = {1.0f - 0.25f * a, 1.0f - 0.3f * a, 1.0f - 0.4f * a, 1.0f};
-    std::memcpy(&factors.Values[0], light, sizeof(light));
-    std::memcpy(&factors.Values[4], light, sizeof(light));
-    factors.Values[12] = 0.99f * a + (1.0f - a);
-    factors.Values[14] = (1.0f - a) + 0.85f * a;
-    const float sun[4] = {1.0f - 0.1f * a, 1.0f - 0.2f * a, 1.0f - 0.6f * a, 1.0f};
-    std::memcpy(&factors.Values[16], sun, sizeof(sun));
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    std::memcpy(&factors.Values[20], black, sizeof(black));
-    std::memcpy(&factors.Values[24], black, sizeof(black));
-    map.AddModifier(factors);
-
-    AmbientModifier offsets;
-    InitAmbientModifier(offsets, 0);
-    static const float kFog[8] = {0.8f, 0.65f, 0.32f, 1.0f, 0.6f, 0.5f, 0.22f, 1.0f};
-    MoveFogColours(offsets, map, kFog, a);
-    offsets.Values[8] = 1.9f * a;
-    offsets.Values[9] = 1.8f * a;
-    offsets.Values[13] = 0.0025f * a;
-    offsets.Values[15] = -0.2f * a;
-    map.AddModifier(offsets);
+    AddStormModifiers(map, a, kSandstormModifiers);
 }

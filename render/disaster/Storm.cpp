@@ -4,7 +4,7 @@
 #include "render/disaster/DisasterCommon.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/CloudLayer.h"
-#include "render/disaster/DisasterParts.h"
+#include "render/disaster/RainLines.h"
 #include "render/environment/AmbientMap.h"
 
 #include <algorithm>
@@ -75,33 +75,5 @@ void CStormEffect::AddLightingModifiers(CAmbientMap& map)
     const float R = m_Radius;
     const float d = HorizontalDistance(camera->GetTarget(), m_Position[0], m_Position[2]);
     const float a = std::min(1.0f - Ramp(d, 0.5f * R, 0.5f * R + 10.0f), m_Intensity);
-    if (!(a > 0.0f))
-        return;
-    const float v = 1.0f - 0.35f * a;
-    AmbientModifier factors;
-    InitAmbientModifier(factors, 1);
-    const float grey[4] = {v, v, v, 1.0f};
-    std::memcpy(&factors.Values[0], grey, sizeof(grey));
-    std::memcpy(&factors.Values[4], grey, sizeof(grey));
-    factors.Values[12] = 0.97f * a + (1.0f - a);
-    factors.Values[14] = (1.0f - a) + 0.05f * a;
-    const float sun[4] = {1.0f - 0.5f * a, v, v, 1.0f};
-    std::memcpy(&factors.Values[16], sun, sizeof(sun));
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    std::memcpy(&factors.Values[20], black, sizeof(black));
-    std::memcpy(&factors.Values[24], black, sizeof(black));
-    map.AddModifier(factors);
-
-    AmbientModifier offsets;
-    InitAmbientModifier(offsets, 0);
-    static const float kFog[8] = {0.6f, 0.6f, 0.6f, 1.0f, 0.5f, 0.5f, 0.6f, 1.0f};
-    MoveFogColours(offsets, map, kFog, a);
-    offsets.Values[8] = 0.9f * a;
-    offsets.Values[9] = 0.9f * a;
-    offsets.Values[13] = 0.006f * a;
-    offsets.Values[15] = -a;
-    offsets.Values[28] = 1.2f * a;
-    offsets.Values[29] = 0.005f * a;
-    offsets.Values[30] = -0.26f * a;
-    map.AddModifier(offsets);
+    AddStormModifiers(map, a, kStormModifiers);
 }

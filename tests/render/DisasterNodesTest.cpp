@@ -87,9 +87,9 @@ TEST(DisasterNodes, EachTypeMakesItsObjectAndOnlyThePartsSizesAct)
         EXPECT_EQ(node->PushData(CONFIG_FILE, reinterpret_cast<const uint8*>(bytes), 20), 0);
         if (c.made == DISASTER_TORNADO) {
             // 16 + 20 + 19 + 40 bytes: 1 + 1 + 1 + 2 spots.
-            const auto& spots = static_cast<CDisasterTornadoRenderObject*>(node->m_pObject)->m_pEffect->m_Spots;
-            ASSERT_EQ(spots.size(), 5u);
-            EXPECT_EQ(spots[4].x, 0.5f) << "the second spot of the 40 bytes";
+            const CTornadoEffect* tornado = static_cast<CDisasterTornadoRenderObject*>(node->m_pObject)->m_pEffect;
+            ASSERT_EQ(tornado->m_SpotsReceived, 5);
+            EXPECT_EQ(tornado->m_LastSpot.x, 0.5f) << "the second spot of the 40 bytes";
         }
         if (c.made == DISASTER_STORM) {
             const CStormEffect* storm = static_cast<CDisasterStormRenderObject*>(node->m_pObject)->m_pEffect;

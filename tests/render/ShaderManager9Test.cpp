@@ -44,9 +44,10 @@ TEST_F(ShaderManager9Test, TheStartFillsTheIncludesAndOpensTheDefaultCache)
     EXPECT_NE(Shaders()->GetCache().GetIncludeModificationTime(), 0u);
     // The GUI's two effects, the minimap's, the sky's, the terrain ring's,
     // the debug shapes', the fog's, the streets' two, the terrain decals' and
-    // the disasters' cloud, flash and rain effects, missing in this folder,
-    // have their entries.
-    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 13u);
+    // the disasters' cloud, flash and rain effects and the rain trickles'
+    // trail effect (the rain file with its array size), missing in this
+    // folder, have their entries.
+    EXPECT_EQ(Shaders()->GetCache().GetEntryCount(), 14u);
 }
 
 TEST_F(ShaderManager9Test, TheEndOfTheEngineWritesTheIndexAndTheNextStartKeepsIt)

@@ -97,10 +97,11 @@ TEST_F(ShaderManagerTest, ATouchedIncludeEmptiesTheCacheFolderAtTheNextStart)
     const uint64 before = Compiles();
     ASSERT_TRUE(Start());
     EXPECT_FALSE(std::filesystem::exists(CacheFolder() / "0042.fxo"));
-    EXPECT_EQ(Compiles() - before, 13u) << "both GUI effects, the minimap's, the sky's, the terrain ring's, the debug "
+    EXPECT_EQ(Compiles() - before, 14u) << "both GUI effects, the minimap's, the sky's, the terrain ring's, the debug "
                                            "shapes', the fog's, the streets' two, the terrain decals' and the "
-                                           "disasters' cloud, flash and rain effects again";
-    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 13u);
+                                           "disasters' cloud, flash and rain effects and the rain trickles' trail "
+                                           "effect again";
+    EXPECT_EQ(Shaders()->GetCache().GetNextId(), 14u);
 }
 
 TEST_F(ShaderManagerTest, TheNextNumberFollowsTheGreatestOneReadAndStartsAtZeroForNone)

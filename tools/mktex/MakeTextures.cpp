@@ -13,6 +13,9 @@
 //   (faces +X, -X, +Y, -Y, +Z, -Z) | bar X WIDTH C C (a vertical bar of the
 //   second colour from column X on over the first) | radial C C (the first
 //   colour at the centre to the second at the inscribed circle and beyond)
+//   | volume DEPTH SEED CELL (a volume of WIDTH x HEIGHT x DEPTH grey value
+//   noise, trilinear between lattice values CELL texels apart; FILE must be
+//   A8R8G8B8: an uncompressed DDS volume of one level)
 // "variants" also writes PATH_0.dds, PATH_1.dds and PATH_2.dds at full,
 // half and quarter size. Everything is computed: same description, same bytes.
 
@@ -73,6 +76,76 @@ uint8 Lattice(uint32 seed, int32 x, int32 y)
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
     return uint8(h >> 24);
+}
+
+// A lattice value of the volume noise: the slice mixed into the seed.
+uint8 Lattice3(uint32 seed, int32 x, int32 y, int32 z)
+{
+    return Lattice(seed ^ (uint32(z) * 0x27D4EB2Fu), x, y);
+}
+
+void Append32(std::vector<uint8>& out, uint32 value)
+{
+    for (int32 shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8(value >> shift));
+}
+
+// The noise volume as a DDS file: header with the depth flag and the volume
+// capability, then the slices, each top row first, texels B, G, R, A.
+bool MakeVolume(std::istringstream& args, int32 width, int32 height, std::vector<uint8>& out)
+{
+    int32 depth = 0, cell = 0;
+    uint32 seed = 0;
+    if (!(args >> depth >> seed >> cell) || depth < 1 || depth > 256 || cell < 1)
+        return false;
+    out.clear();
+    Append32(out, 0x20534444u); // "DDS "
+    Append32(out, 124);
+    // CAPS, HEIGHT, WIDTH, PITCH, PIXELFORMAT, DEPTH.
+    Append32(out, 0x1u | 0x2u | 0x4u | 0x8u | 0x1000u | 0x800000u);
+    Append32(out, uint32(height));
+    Append32(out, uint32(width));
+    Append32(out, uint32(width) * 4);
+    Append32(out, uint32(depth));
+    Append32(out, 1);
+    for (int32 i = 0; i < 11; ++i)
+        Append32(out, 0);
+    // Pixel format: 32-bit RGB with alpha.
+    Append32(out, 32);
+    Append32(out, 0x41);
+    Append32(out, 0);
+    Append32(out, 32);
+    Append32(out, 0x00FF0000u);
+    Append32(out, 0x0000FF00u);
+    Append32(out, 0x000000FFu);
+    Append32(out, 0xFF000000u);
+    // A complex texture; the volume capability.
+    Append32(out, 0x1000u | 0x8u);
+    Append32(out, 0x200000u);
+    Append32(out, 0);
+    Append32(out, 0);
+    Append32(out, 0);
+    for (int32 z = 0; z < depth; ++z)
+        for (int32 y = 0; y < height; ++y)
+            for (int32 x = 0; x < width; ++x) {
+                // Trilinear between lattice values, in integers.
+                const int32 g[3] = {x / cell, y / cell, z / cell};
+                const int32 f[3] = {x % cell, y % cell, z % cell};
+                int64 sum = 0;
+                for (int32 corner = 0; corner < 8; ++corner) {
+                    int64 weight = 1;
+                    int32 p[3];
+                    for (int32 k = 0; k < 3; ++k) {
+                        const bool high = (corner >> k) & 1;
+                        p[k] = g[k] + (high ? 1 : 0);
+                        weight *= high ? f[k] : cell - f[k];
+                    }
+                    sum += weight * Lattice3(seed, p[0], p[1], p[2]);
+                }
+                const uint8 v = uint8(sum / (int64(cell) * cell * cell));
+                out.insert(out.end(), {v, v, v, uint8(255)});
+            }
+    return true;
 }
 
 bool Make(const std::string& recipe, std::istringstream& args, int32 width, int32 height, CImage& image,
@@ -247,8 +320,16 @@ int main(int argc, char** argv)
         CImage image;
         bool hasChain = false;
         bool made = bool(args >> path >> file >> width >> height >> recipe) && width > 0 && height > 0 &&
-                    width <= 256 && height <= 256 && Make(recipe, args, width, height, image, hasChain);
+                    width <= 256 && height <= 256;
         std::vector<uint8> bytes;
+        if (made && recipe == "volume") {
+            if (variants || file != "A8R8G8B8" || !MakeVolume(args, width, height, bytes) || !Save(output / path, bytes)) {
+                std::fprintf(stderr, "quor_mktex: line %d cannot be made: %s\n", lineNumber, line.c_str());
+                return 1;
+            }
+            continue;
+        }
+        made = made && Make(recipe, args, width, height, image, hasChain);
         if (made) {
             if (file == "png")
                 made = WriteImage(image, EFileFormat::PNG, bytes) == EResult::Ok;

@@ -273,6 +273,13 @@ TEST_F(D3DXImage, EveryBundledTextureLoads)
                                                              D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
                                                              nullptr, &cube);
             made = cube;
+        } else if (info.ResourceType == D3DRTYPE_VOLUMETEXTURE) {
+            IDirect3DVolumeTexture9* volume = nullptr;
+            result = D3DXCreateVolumeTextureFromFileInMemoryEx(m_Device.get(), bytes.data(), UINT(bytes.size()), 0, 0,
+                                                               0, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                                               D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
+                                                               nullptr, &volume);
+            made = volume;
         } else {
             IDirect3DTexture9* texture = nullptr;
             result = D3DXCreateTextureFromFileInMemoryEx(m_Device.get(), bytes.data(), UINT(bytes.size()), 0, 0,

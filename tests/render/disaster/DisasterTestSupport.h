@@ -7,7 +7,7 @@
 #include "render/config/Camera.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/disaster/CloudLayer.h"
-#include "render/disaster/DisasterParts.h"
+#include "render/disaster/RainLines.h"
 #include "render/disaster/DisasterRenderObjects.h"
 #include "render/disaster/DisasterRenderer.h"
 #include "render/disaster/Flashes.h"

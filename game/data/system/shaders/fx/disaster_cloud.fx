@@ -3,8 +3,8 @@
 // view-projection. Technique 0 (the deck) lays three scrolling layers of the
 // cloud texture on the plane at the cloud height, denser towards the storm
 // position; technique 1 (the haze) darkens the whole screen by the storm
-// darkness. cCloudSettings0 = (3, density, cloud height, storm darkness),
-// cStormSettings = (inner radius, outer radius, ramp, strength). With
+// darkness, drifting by the noise volume (cTexture2). cCloudSettings0 =
+// (3, density, cloud height, storm darkness), cStormSettings = (inner radius, outer radius, ramp, strength). With
 // DISASTER_TECHNIQUE_COLOURS technique 0 writes flat colour 0 where the deck
 // lies and technique 1 flat colour 1 in a band along the screen's top edge.
 #include "shared.fxh"
@@ -18,6 +18,7 @@ float4 cCloudTexCoord1 = {0.018, 0.018, 0.0, 0.0};
 float4 cCloudTexCoord2 = {0.032, 0.032, 0.0, 0.0};
 
 sampler2D sCloud = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+sampler3D sHazeNoise = sampler_state { Texture = <cTexture2>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; AddressW = WRAP; };
 
 vertex_shader VS {
 in float3 inPosition : POSITION;
@@ -71,7 +72,9 @@ void main()
         discard;
     outColor = float4(1.0, 0.0, 0.0, 1.0);
 #else
-    outColor = float4(0.1, 0.1, 0.12, saturate(cCloudSettings0.w) * 0.45);
+    // The haze drifts: the noise volume's slice moves with the timer.
+    float n = tex3D(sHazeNoise, float3(vClip * 0.5 + 0.5, cTimer.x * 0.02)).r;
+    outColor = float4(0.1, 0.1, 0.12, saturate(cCloudSettings0.w) * (0.3 + 0.3 * n));
 #endif
 }
 }

@@ -3,8 +3,11 @@
 // the top (cell-local x and z) and the width, the bottom and the fade.
 // cRainDesc moves the cell to its centre (x, z) and fades the drops out
 // between z and z + w units from the eye.
-// Techniques 1 and 2 are the screen trickles' trails and heads, sprites in
-// screen space of (x, y, size, alpha) each. Technique 3 paints the rain
+// Technique 1 draws a screen trickle's trail as one strip over the coast
+// manager's strip buffer (p2: point index, side): the points (x, y, 1, 0)
+// of the trail come from cRainlineInst (RAINLINE_ARRAY_SIZE of them),
+// cRainlineDesc is (width, alpha, 0, 0). Technique 2 draws the trickles'
+// heads, sprites in screen space of (x, y, size, alpha) each. Technique 3 paints the rain
 // ripple map: each sprite (p, q, radius, f) is a ring at (p, q) of the map's
 // -1..1 square whose strength f fades as it grows, written as a normal
 // offset around the map's neutral grey.
@@ -71,6 +74,7 @@ void main()
 float4 cSpriteData[MAX_SHADER_CONSTANTS];
 float4 cSpriteConfig = {1, 1, 0, 0};
 
+sampler2D sHead = sampler_state { Texture = <cTexture1>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 sampler2D sRipple = sampler_state { Texture = <cTexture3>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 
 // One vector per sprite, placed in screen or map space.
@@ -88,8 +92,33 @@ void main()
 }
 }
 
+#ifndef RAINLINE_ARRAY_SIZE
+#define RAINLINE_ARRAY_SIZE 44
+#endif
+
+float4 cRainlineInst[RAINLINE_ARRAY_SIZE];
+float4 cRainlineDesc = {0.01, 1.0, 0.0, 0.0};
+
+sampler2D sTrail = sampler_state { Texture = <cTexture2>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = WRAP; };
+
+vertex_shader VSTrail {
+in float2 inPosition : POSITION;
+out float2 vUV;
+#include "default.fxm"
+void main()
+{
+    int i = int(inPosition.x);
+    float2 here = cRainlineInst[i].xy;
+    // The strip's direction from the previous point, the first from the next.
+    float2 along = i > 0 ? here - cRainlineInst[i - 1].xy : cRainlineInst[1].xy - here;
+    float2 across = dot(along, along) > 0.0 ? normalize(float2(-along.y, along.x)) : float2(1.0, 0.0);
+    float2 p = here + across * (inPosition.y - 0.5) * cRainlineDesc.x;
+    gl_Position = float4(p, 0.5, 1.0);
+    vUV = float2(inPosition.y, float(i) * 0.1);
+}
+}
+
 pixel_shader PSTrail {
-in float4 vSprite;
 in float2 vUV;
 out float4 outColor : COLOR0;
 void main()
@@ -98,7 +127,7 @@ void main()
     outColor = float4(1.0, 0.0, 0.0, 1.0);
 #else
     float across = 1.0 - abs(vUV.x * 2.0 - 1.0);
-    outColor = float4(0.8, 0.85, 0.9, vSprite.w * across * 0.3);
+    outColor = float4(0.8, 0.85, 0.9, cRainlineDesc.y * across * 0.3) * tex2D(sTrail, vUV);
 #endif
 }
 }
@@ -113,7 +142,7 @@ void main()
     outColor = float4(0.0, 0.0, 1.0, 1.0);
 #else
     float2 d = vUV * 2.0 - 1.0;
-    outColor = float4(0.85, 0.9, 0.95, vSprite.w * saturate(1.0 - dot(d, d)) * 0.5);
+    outColor = float4(0.85, 0.9, 0.95, vSprite.w * saturate(1.0 - dot(d, d)) * 0.5) * tex2D(sHead, vUV);
 #endif
 }
 }
@@ -148,6 +177,6 @@ void main()
 #endif
 
 technique Drops < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSDrops; PixelShader = PSDrops; DROP_STATES } }
-technique Trails < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSTrail; SCREEN_STATES } }
+technique Trails < string VertexDecl = "p2"; > { pass P0 { VertexShader = VSTrail; PixelShader = PSTrail; SCREEN_STATES } }
 technique Heads < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSHead; SCREEN_STATES } }
 technique Ripples < string VertexDecl = "p3"; > { pass P0 { VertexShader = VSSprite; PixelShader = PSRipple; SCREEN_STATES } }

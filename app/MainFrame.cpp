@@ -208,8 +208,8 @@ void CMainFrame::OnSize(uint32 sizeType, int32 width, int32 height)
         if (CConsole* console = g_MainControl->m_Console)
             console->SetScreenSize(width, height / 2);
     }
-    // TODO: the GUI lays its windows out again (issue "GUI core and its
-    // input path").
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->RequestLayout();
     ClipCursor(visible && ScreenFormat() == 0);
 }
 

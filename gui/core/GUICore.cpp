@@ -527,6 +527,9 @@ void CGUICore::RenderStep()
 {
     if (m_RenderTargetsPending.load())
         RefreshRenderTargets();
+    // Texts measured with the old size's fonts are laid out with the new ones.
+    if (m_LayoutRequested.exchange(false) && m_Desktop != nullptr)
+        m_Desktop->RefreshText();
     // The pre-render walk: each shown window's update before its children,
     // "OnRender" after them, then its modes, fits and scroll bars, so nothing
     // draws before its layout is settled.

@@ -173,6 +173,10 @@ public:
     void QueueRenderTargetRelease(uint32 handle);
     void ReleaseQueuedRenderTargets();
     void RefreshRenderTargets();
+    // The windows lay out again at the next render step (a new screen size
+    // comes from the main thread while the GUI job may be drawing).
+    void RequestLayout() { m_LayoutRequested.store(true); }
+    bool IsLayoutRequested() const { return m_LayoutRequested.load(); }
     // Whether render-target windows shift their texture coordinates by half
     // a texel. Off: the render layer already maps texels to pixel centres.
     bool IsHalfTexelOffset() const { return m_HalfTexelOffset; }
@@ -236,6 +240,7 @@ private:
     std::atomic<bool> m_RenderTargetsPending{false};
     std::atomic<bool> m_ForceGUIThread{false};
     std::atomic<bool> m_MouseOverRefresh{false};
+    std::atomic<bool> m_LayoutRequested{false};
     int32 m_FramesRendered = 0;
     int32 m_LastReleasedGraphicsGroup = -1;
     bool m_ShuttingDown = false;

@@ -703,8 +703,8 @@ int32 RunMissingMapPopup(CManualClock& clock)
         return 4;
     uint32 frameColour = 0;
     uint32 buttonColour = 0;
-    // "frame.bg2" draws cell 4 of icon file 2; over the button's "normal"
-    // lies its overlay "Overlay_normal", cell 15 of icon file 1.
+    // "frame.bg2" draws cell 4 of icon file 2; over the right end of the
+    // button's "normal" lies its overlay "Overlay_normal", cell 15 of icon file 1.
     if (!CellCentre("data/graphics/ui/backgrounds/cells_16.png", 16, 4, frameColour) ||
         !CellCentre("data/graphics/ui/icons/gui_icons_32.png", 32, 15, buttonColour))
         return 5;
@@ -731,7 +731,7 @@ int32 RunMissingMapPopup(CManualClock& clock)
     const RECT b = button->GetPixelRect();
     const std::vector<SShownPoint> points = {{f.left + 10, (l.bottom + b.top) / 2, frameColour},
                                              {(f.left + f.right) / 2, (l.top + l.bottom) / 2, frameColour},
-                                             {(b.left + b.right) / 2, (b.top + b.bottom) / 2, buttonColour}};
+                                             {b.right - 6, (b.top + b.bottom) / 2, buttonColour}};
     // "The map could not be loaded." stands on the frame in the label's first line.
     const auto textPixels = [&] {
         int32 text = 0;
@@ -765,6 +765,65 @@ int32 RunMissingMapPopup(CManualClock& clock)
     return 0;
 }
 
+// The main menu's start card after the program's start: each of its
+// buttons shows its label over the button's own colour.
+int32 RunStartCardLabels(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (g_MainControl == nullptr || renderer == nullptr || renderer->GetAL() == nullptr)
+        return 4;
+    constexpr int32 kFlagMainMenu = 0x80;
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    const char* const buttons[] = {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_PRESETS_BUTTON",
+                                   "MAIN_MENU_START_CUSTOM_GAME_BUTTON"};
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    // Pixels of the button's middle band unlike the colour at its left end.
+    const auto labelPixels = [&](CGUIWnd* button) {
+        const RECT r = button->GetPixelRect();
+        const int32 middle = (r.top + r.bottom) / 2;
+        const size_t edge = (static_cast<size_t>(middle) * width + static_cast<size_t>(r.left + 4)) * 4;
+        if (r.left < 0 || middle < 0 || edge + 3 >= bytes.size())
+            return -1;
+        const uint32 plain = 0xFF000000u | (static_cast<uint32>(bytes[edge + 2]) << 16) |
+                             (static_cast<uint32>(bytes[edge + 1]) << 8) | bytes[edge];
+        int32 count = 0;
+        for (int32 y = middle - 8; y <= middle + 8; ++y)
+            for (int32 x = r.left + 8; x < r.right - 8; ++x)
+                count += !PixelIs(bytes, width, x, y, plain);
+        return count;
+    };
+    int32 fewest = -1;
+    for (int32 count = 0; count < 30 && fewest < 30; ++count) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+        if (!QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+            continue;
+        fewest = -1;
+        for (const char* name : buttons) {
+            CGUIWnd* button = GetGUIElementMap().FindWnd(name);
+            if (button == nullptr || !button->IsVisible(true))
+                return 5;
+            const int32 pixels = labelPixels(button);
+            fewest = fewest < 0 ? pixels : std::min(fewest, pixels);
+        }
+    }
+    if (fewest < 30) {
+        std::fprintf(stderr, "the least label has %d pixels\n", fewest);
+        return 6;
+    }
+    return 0;
+}
+
 using GUIDrawPathTest = GUIProgramPathTest;
 
 TEST_F(GUIDrawPathTest, WindowsDrawIntoTheLayerTheDesktopFiresNothingAndAModalFrameHoldsInput)
@@ -778,5 +837,9 @@ TEST_F(GUIDrawPathTest, IconSheetCellsReachTheBackBufferInEveryDrawingTheSameWit
 TEST_F(GUIDrawPathTest, AMissingMapsPopupShowsItsFrameItsButtonAndItsText)
 {
     RunInChild([](CManualClock& clock) { return RunMissingMapPopup(clock); });
+}
+TEST_F(GUIDrawPathTest, TheStartCardsButtonsShowTheirLabels)
+{
+    RunInChild([](CManualClock& clock) { return RunStartCardLabels(clock); });
 }
 } // namespace

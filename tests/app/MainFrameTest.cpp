@@ -10,6 +10,7 @@
 #include "gui/input/DIEngine.h"
 #include "gui/input/KeyDef.h"
 #include "platform/Window.h"
+#include "tests/gui/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -463,4 +464,22 @@ TEST_F(MainFrameTest, ASizeChangeReachesTheLayerAndTheConsole)
     EXPECT_EQ(layer.GetStartSettings().m_Width, 800);
     m_Control->m_AL = nullptr;
     m_Control->m_Console = nullptr;
+}
+
+// A new size asks the GUI to lay its windows out again, at its own step.
+TEST_F(MainFrameTest, ASizeChangeAsksTheGUIToLayItsWindowsOutAgain)
+{
+    MakeWindow();
+    CGUICore* core = CGUICore::GetInstance();
+    ASSERT_NE(core, nullptr);
+    CRecordingRenderer renderer;
+    GUIRenderer* previous = GetGUIRenderer();
+    SetGUIRenderer(&renderer);
+    core->RenderStep();
+    EXPECT_FALSE(core->IsLayoutRequested());
+    m_Frame->OnSize(SIZE_RESTORED, 800, 600);
+    EXPECT_TRUE(core->IsLayoutRequested());
+    core->RenderStep();
+    EXPECT_FALSE(core->IsLayoutRequested());
+    SetGUIRenderer(previous);
 }

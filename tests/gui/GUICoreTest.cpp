@@ -3,6 +3,8 @@
 
 #include "engine/base/ConfigDoc.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUIListener.h"
 #include "gui/widgets/GUITextElement.h"
@@ -431,6 +433,42 @@ TEST_F(GUICoreTest, RenderStepReleasesQueuedTargetsOnceAndClearsThePendingRefres
     EXPECT_EQ(renderer.CallsOf("ReleaseRenderTarget"),
               (std::vector<std::string>{"ReleaseRenderTarget(4)", "ReleaseRenderTarget(9)"}));
     EXPECT_FALSE(m_Core->AreRenderTargetsPending());
+    SetGUIRenderer(previous);
+}
+
+// Counts the requests to lay its text out again.
+class CTextCountingWnd : public CGUIWnd
+{
+public:
+    void RefreshText() override
+    {
+        ++m_Refreshed;
+        CGUIWnd::RefreshText();
+    }
+    int32 m_Refreshed = 0;
+};
+
+TEST_F(GUICoreTest, ALayoutRequestFromAnotherThreadRefreshesEveryTextAtTheNextRenderStepOnce)
+{
+    CRecordingRenderer renderer;
+    GUIRenderer* previous = GetGUIRenderer();
+    SetGUIRenderer(&renderer);
+    auto* parent = new CTextCountingWnd;
+    auto* child = new CTextCountingWnd;
+    m_Core->GetDesktop()->AddChild(parent);
+    parent->AddChild(child);
+    m_Core->RenderStep();
+    EXPECT_EQ(child->m_Refreshed, 0);
+    std::thread mainFrame([&] { m_Core->RequestLayout(); });
+    mainFrame.join();
+    EXPECT_TRUE(m_Core->IsLayoutRequested());
+    EXPECT_EQ(child->m_Refreshed, 0) << "nothing is laid out off the GUI step";
+    m_Core->RenderStep();
+    m_Core->RenderStep();
+    EXPECT_EQ(parent->m_Refreshed, 1);
+    EXPECT_EQ(child->m_Refreshed, 1);
+    EXPECT_FALSE(m_Core->IsLayoutRequested());
+    m_Core->GetDesktop()->RemoveChild(parent, true);
     SetGUIRenderer(previous);
 }
 

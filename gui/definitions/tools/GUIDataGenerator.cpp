@@ -380,7 +380,7 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 
 
 // "button.bg2": the nine button states on the cells of sheet 3 and the
-// normal state's overlay; "frame.bg2": a frame and its title strip;
+// normal state's overlay at the button's right end (it lies over the label); "frame.bg2": a frame and its title strip;
 // "slider.bg2": the track with its arrow ends and the thumb's states.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
@@ -388,7 +388,7 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
         {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
         {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
         {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
-        {"Overlay_normal", 1, 15},
+        {"Overlay_normal", 1, 15, true},
     };
     const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
     const std::vector<SFlatBackground> slider = {
@@ -417,9 +417,12 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                       "<BACKGROUND>data/config/gui/backgrounds/frame.bg2</BACKGROUND>\n"
                                       "<ZORDER>10</ZORDER>\n"
                                       "</TEMPLATE>\n";
+    // A button draws its label only with the text flag, so every button of
+    // this template shows the text its definition names.
     const std::string buttonTemplate = "<TEMPLATE>\n"
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
                                        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
+                                       "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n"
                                        "</TEMPLATE>\n";
     // The rows of list boxes: toggle buttons on the button states' background.
     const std::string listRowTemplate = "<TEMPLATE>\n"

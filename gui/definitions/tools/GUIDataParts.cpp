@@ -65,10 +65,20 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
             layout.RenameBackground(0, background.m_Name);
         else
             layout.AddBackground(background.m_Name);
-        layout.ResizeGrid(1, 1);
-        layout.SetCell(0, 0,
-                       CBackgroundIcon{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
-                                       CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
+        const CBackgroundIcon cell{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
+                                   background.m_RightEnd ? CBackgroundIcon::kStretchDown
+                                                         : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
+        if (background.m_RightEnd) {
+            layout.ResizeGrid(2, 1);
+            layout.SetCell(0, 0,
+                           CBackgroundIcon{0, 0,
+                                           CBackgroundIcon::kSpacer | CBackgroundIcon::kStretchAcross |
+                                               CBackgroundIcon::kStretchDown});
+            layout.SetCell(1, 0, cell);
+        } else {
+            layout.ResizeGrid(1, 1);
+            layout.SetCell(0, 0, cell);
+        }
     }
     const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
     std::filesystem::create_directories(path.parent_path());

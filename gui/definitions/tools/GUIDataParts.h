@@ -25,6 +25,9 @@ struct SFlatBackground
     const char* m_Name;
     int32 m_FileID;
     int32 m_Cell;
+    // The cell only at the right end, its own width, and nothing before it:
+    // an overlay that leaves a label readable.
+    bool m_RightEnd = false;
 };
 
 // A definition element with its access id, template, extent, hidden flag

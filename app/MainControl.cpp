@@ -545,6 +545,11 @@ void CMainControl::Init()
     // TODO: the text engine's font substitutions of the global defaults.
     if (m_UploadList != nullptr)
         m_UploadList->m_OnlineService = m_OnlineService;
+    if (m_OnlineStorage != nullptr) {
+        const CZQStringW documents = GetDocumentsFolderName();
+        m_OnlineStorage->SetWebFolders(GetScreenshotsFolder(documents), GetSavegamesFolder(documents),
+                                       GetScenariosFolder(documents));
+    }
     NotifyInitStep("Accounts");
 
     RunStartStep();
@@ -636,6 +641,17 @@ void CMainControl::InitUserInterface()
     m_DownloadProfilesListener = Create<CMainMenuDownloadProfilesDlgListener>("DownloadProfilesListener");
     m_OnlineAccountListener = Create<CMainMenuProfileOnlineAccountDlgListener>("OnlineAccountListener");
     m_ChangePasswordListener = Create<CMainMenuChangePasswordDlgListener>("ChangePasswordListener");
+    if (m_DownloadProfilesListener != nullptr)
+        m_DownloadProfilesListener->SetProfileList(m_PlayerProfiles);
+    if (m_OnlineAccountListener != nullptr) {
+        m_OnlineAccountListener->SetProfileList(m_PlayerProfiles);
+        m_OnlineAccountListener->SetHost(&m_MainMenuHost);
+        m_OnlineAccountListener->SetMainMenu(m_MainMenuListener);
+    }
+    if (m_ChangePasswordListener != nullptr) {
+        m_ChangePasswordListener->SetServices(m_OnlineService, m_AccountStore);
+        SetMainMenuPasswordDialog(m_ChangePasswordListener, m_OnlineService);
+    }
     m_ChangeNameListener = Create<CMainMenuProfileChangeNameListener>("ChangeNameListener");
     m_ApplyGraphicsPopup = Create<CPopupApplyGraphicsSettings>("ApplyGraphicsPopup");
     if (m_ApplyGraphicsPopup != nullptr) {
@@ -757,6 +773,8 @@ void CMainControl::ShutDown()
     ClearSystemMessages();
     Release("ProfileRecord", m_ProfileRecord);
     Release("PlayerProfiles", m_PlayerProfiles);
+    // A failed log-in asks no dialog once the queue is gone.
+    SetMainMenuPasswordDialog(nullptr, nullptr);
     Release("OnlineService", m_OnlineService);
     Release("OnlineStorage", m_OnlineStorage);
     Release("AccountStore", m_AccountStore);

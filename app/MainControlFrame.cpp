@@ -666,9 +666,10 @@ void CMainControl::UpdateNetworkAndMessages()
         if (m_PlayerProfiles != nullptr)
             m_PlayerProfiles->TakeDownloadedProfiles();
     }
-    // TODO: the connection of the online storage to the web companion on
-    // "127.0.0.1" while no game runs and its probe exists, once the link is
-    // built.
+    // The web companion is looked for only while no game runs; without its
+    // probe no connect is tried.
+    if (m_OnlineStorage != nullptr && !m_OnlineStorage->IsConnected() && m_GameEngine == nullptr)
+        m_OnlineStorage->TryConnect();
     ServeMessageList();
 }
 

@@ -23,24 +23,13 @@
 #include "menus/hud/SaveDialog.h"
 #include "menus/SystemMessages.h"
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/MainMenuOnlineDialogs.h"
 #include "menus/mainmenu/PopupApplyGraphicsSettings.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
 class CUploadDialogListener
-{
-};
-
-class CMainMenuDownloadProfilesDlgListener
-{
-};
-
-class CMainMenuProfileOnlineAccountDlgListener
-{
-};
-
-class CMainMenuChangePasswordDlgListener
 {
 };
 

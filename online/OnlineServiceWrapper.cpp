@@ -136,6 +136,16 @@ void COnlineServiceWrapper::UpdateLoginPassword(const CZQStringW& account, const
     }
 }
 
+SOnlineAccountRecord COnlineServiceWrapper::GetCurrentLoginAccount() const
+{
+    SOnlineAccountRecord record;
+    if (!m_Tasks.empty() && m_Tasks.front()->m_Request.m_Kind == EOnlineTaskKind::Login)
+        record.m_Name = m_Tasks.front()->m_Request.m_Account;
+    else
+        record.m_Name = m_LoginAccount;
+    return record;
+}
+
 std::vector<std::pair<CZQStringW, std::vector<BYTE>>> COnlineServiceWrapper::TakeDownloads()
 {
     std::vector<std::pair<CZQStringW, std::vector<BYTE>>> downloads;

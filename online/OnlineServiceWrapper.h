@@ -87,6 +87,14 @@ public:
 class CAccountCredentialStore;
 class CTesPasswordCollector;
 
+// An account as the queue hands it to the password dialog: the name and two
+// words the client keeps with it (copied along, not read by the game).
+struct SOnlineAccountRecord {
+    CZQStringW m_Name;
+    int32 m_Word0 = 0;
+    int32 m_Word1 = 0;
+};
+
 class COnlineServiceWrapper
 {
 public:
@@ -137,6 +145,9 @@ public:
     // the log-in being reported, only while its events run.
     const CZQStringW& GetLoginAccount() const { return m_LoginAccount; }
     const CZQStringW& GetReportedPassword() const { return m_ReportedPassword; }
+    // The account of the log-in at the head of the queue (the one being
+    // reported, a failed one among them), else the logged-in one.
+    SOnlineAccountRecord GetCurrentLoginAccount() const;
 
     // While set the queue holds.
     BYTE m_Paused = 0;

@@ -57,6 +57,32 @@ bool ReleaseInstanceLock(InstanceLockHandle handle)
     return ::flock(handle->m_Descriptor, LOCK_UN) == 0;
 }
 
+bool IsInstanceLockHeld(const std::string& name, const std::string& folder)
+{
+    if (name.empty() || name.find('/') != std::string::npos) {
+        return false;
+    }
+    std::string where = folder;
+    if (where.empty() && !GetUserRuntimeDir(where)) {
+        return false;
+    }
+    const std::string path = where + "/" + name + ".lock";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    const bool held = locked != 0 && errno == EWOULDBLOCK;
+    if (locked == 0) {
+        ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    return held;
+}
+
 void CloseInstanceLock(InstanceLockHandle handle)
 {
     if (handle == nullptr) {

@@ -26,6 +26,9 @@ EInstanceLockResult AcquireInstanceLock(const std::string& name, InstanceLockHan
                                         const std::string& folder = std::string());
 // Gives the lock up; the handle stays valid (and unlocked) until closed.
 bool ReleaseInstanceLock(InstanceLockHandle handle);
+// Whether another holder has the lock named name in folder (the runtime
+// folder when empty); a missing file is no holder. Nothing is created.
+bool IsInstanceLockHeld(const std::string& name, const std::string& folder = std::string());
 void CloseInstanceLock(InstanceLockHandle handle);
 
 } // namespace Platform

@@ -38,6 +38,11 @@ protected:
 // Shows the status window with its first text and the busy pointer.
 void ShowMainMenuOnlineStatus();
 
+// A failed log-in: closes the adapter's status window, holds the queue and
+// asks the password dialog for the failed log-in's account. False (nothing
+// held) while no password dialog is set.
+bool RequestMainMenuPassword(CMainMenuTransactionAdapter& adapter);
+
 // The listener of a profile deletion with an online copy: the removal's
 // progress, and the profile page refreshed once the profile is gone.
 class CMainMenuDeleteProfileListener : public CMainMenuTransactionAdapter

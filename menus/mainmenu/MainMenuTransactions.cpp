@@ -47,10 +47,7 @@ void CMainMenuTransactionAdapter::OnTransactionEventType(int32 type)
         ShowStatusText(104252);
         break;
     case 6:
-        // TODO: the password dialog (menu 56) is not built: a failed log-in
-        // only closes the status window, and the queue is not paused, since
-        // nothing could resume it.
-        CloseOnlineStatus();
+        RequestMainMenuPassword(*this);
         break;
     case 7:
         ShowStatusText(104254);

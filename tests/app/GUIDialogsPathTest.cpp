@@ -183,13 +183,14 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // effect bar, the minimap, the build menu, the manufactory, military and
     // shipyard menus and the menu buttons, the action bar and the right-click
     // frame, the third party window with the neutral building's drop box,
-    // the computer player's warehouse menu, the neutral base menu and the
-    // options card's apply popup.
-    RunInChild([](CManualClock&) { return StartAndCheck(38, nullptr); });
+    // the computer player's warehouse menu, the neutral base menu, the
+    // options card's apply popup, and the main menu's online status window
+    // with its three online account dialogs.
+    RunInChild([](CManualClock&) { return StartAndCheck(42, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(38, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(42, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {
@@ -197,7 +198,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(39, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(43, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

@@ -20,6 +20,7 @@
 // beside it, made from the picture by the mask's own operations) differ.
 
 #include "gui/definitions/tools/GUIDataParts.h"
+#include "gui/definitions/tools/GUIDataOnlineDialogs.h"
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
 #include "gui/definitions/tools/GUIDataWizardCard.h"
 #include "engine/services/PNG.h"
@@ -839,6 +840,7 @@ std::vector<SMenuWindow> MainMenuWindows()
         }
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
+        window.m_Keys += OnlineDialogKeys(window.m_Name);
     }
     return windows;
 }
@@ -1905,7 +1907,8 @@ int main(int argc, char** argv)
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
                    WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
-                   WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root)
+                   WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
+                   WriteOnlineDialogs(root)
                ? 0
                                                                                                              : 1;
 }

@@ -35,6 +35,16 @@ inline void RemoveGameFolderCopy()
     }
 }
 
+// A run of the game in the source tree leaves its compiled GUI cache there
+// (it is no part of the bundled data); the copy's file times are those of
+// the copying, so a stale cache could look newer than the definitions and be
+// loaded. Copies start without it, as a fresh clone does.
+inline void RemoveRunCaches(const std::filesystem::path& game)
+{
+    std::error_code ec;
+    std::filesystem::remove(game / "data/config/gui/quor.cdf", ec);
+}
+
 // The copy of source ("game" of the source tree), made on the first call.
 inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& source)
 {
@@ -47,6 +57,7 @@ inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& sourc
         copy.m_Owner = ::getpid();
         std::atexit(&RemoveGameFolderCopy);
         std::filesystem::copy(source, copy.m_Folder / "game", std::filesystem::copy_options::recursive);
+        RemoveRunCaches(copy.m_Folder / "game");
     }
     return copy.m_Folder / "game";
 }
@@ -70,6 +81,7 @@ public:
             std::abort();
         m_Folder = pattern;
         std::filesystem::copy(source, m_Folder / "game", std::filesystem::copy_options::recursive);
+        RemoveRunCaches(m_Folder / "game");
         std::filesystem::current_path(m_Folder / "game");
     }
     ~CPristineGameFolder()

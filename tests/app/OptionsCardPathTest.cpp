@@ -226,10 +226,13 @@ int32 FileVolumesReachTheSoundManagerClamped(CManualClock& clock)
 }
 
 // Pixels of the window's rectangle in the back buffer that show the colour
-// (R, G, B, within 2); -1 without a back buffer.
-int32 PixelsOfColour(CGUIWnd* window, int32 r, int32 g, int32 b, int32& total)
+// (R, G, B, within 2), and the leftmost column of them (the rectangle's
+// right edge when there is none); -1 without a back buffer.
+int32 PixelsOfColour(CGUIWnd* window, int32 r, int32 g, int32 b, int32& total, int32* leftmost = nullptr)
 {
     total = 0;
+    if (leftmost != nullptr && window != nullptr)
+        *leftmost = window->GetPixelRect().right;
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     std::vector<uint8> bytes;
     UINT width = 0;
@@ -243,7 +246,10 @@ int32 PixelsOfColour(CGUIWnd* window, int32 r, int32 g, int32 b, int32& total)
         for (int32 x = std::max<int32>(rect.left, 0); x < std::min<int32>(rect.right, static_cast<int32>(width)); ++x) {
             const uint8* p = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
             ++total;
-            count += std::abs(p[2] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[0] - b) <= 2;
+            const bool same = std::abs(p[2] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[0] - b) <= 2;
+            count += same ? 1 : 0;
+            if (same && leftmost != nullptr)
+                *leftmost = std::min(*leftmost, x);
         }
     return count;
 }
@@ -356,9 +362,10 @@ int32 ClicksReachTheControls(CManualClock& clock)
     if (popup->IsVisible(true))
         return 21;
     // The common pane's toggled autosave button draws the button's
-    // "checked" cell (cell 4 of the button sheet), the others their normal
-    // state's overlay over it (cell 15 of the interface sheet), as read back
-    // from the back buffer.
+    // "checked" cell (cell 4 of the button sheet) alone. The others draw
+    // their "normal" cell (cell 0) with the normal state's overlay (cell 15
+    // of the interface sheet) only over their right quarter, and no checked
+    // pixel; the labels stand on top. As read back from the back buffer.
     Inject(Platform::EInputEvent::MouseMove, 0, 2, 2);
     Frames(app, 3);
     int32 toggledButtons = 0;
@@ -368,15 +375,23 @@ int32 ClicksReachTheControls(CManualClock& clock)
         if (button == nullptr)
             return 28;
         int32 total = 0;
+        int32 overlayLeft = 0;
         const int32 checked = PixelsOfColour(button, 142, 234, 212, total);
-        const int32 normal = PixelsOfColour(button, 33, 143, 21, total);
-        const int32 own = button->IsToggled() ? checked : normal;
-        const int32 other = button->IsToggled() ? normal : checked;
-        toggledButtons += button->IsToggled() ? 1 : 0;
-        if (total == 0 || own * 2 < total || other != 0) {
-            std::fprintf(stderr, "%s (toggled %d, state %s): %d checked and %d normal pixels of %d, centre %s\n",
-                         name.c_str(), button->IsToggled() ? 1 : 0, button->GetBackgroundName(), checked, normal,
-                         total, CentreColour(button).c_str());
+        const int32 normal = PixelsOfColour(button, 50, 70, 200, total);
+        const int32 overlay = PixelsOfColour(button, 33, 143, 21, total, &overlayLeft);
+        const RECT rect = button->GetPixelRect();
+        const bool toggled = button->IsToggled();
+        toggledButtons += toggled ? 1 : 0;
+        const bool looks = toggled ? checked * 2 >= total && normal == 0 && overlay == 0
+                                   : checked == 0 && normal * 2 >= total && overlay * 10 >= total &&
+                                         overlayLeft * 4 >= rect.left + 3 * rect.right;
+        if (total == 0 || !looks) {
+            std::fprintf(stderr,
+                         "%s (toggled %d, state %s): %d checked, %d normal and %d overlay pixels (from x %d in %d..%d) "
+                         "of %d, centre %s\n",
+                         name.c_str(), toggled ? 1 : 0, button->GetBackgroundName(), checked, normal, overlay,
+                         overlayLeft, static_cast<int32>(rect.left), static_cast<int32>(rect.right), total,
+                         CentreColour(button).c_str());
             return 29;
         }
     }

@@ -100,9 +100,9 @@ public:
     // Layouts 1 to 4 are filled by the console's bind command and chosen by
     // its SetKeyLayout (trigger actions); the main control's key handling
     // sets layout 0 again after each key.
-    // TODO: layout 1 is to be active around the console's key handling while
-    // the camera control is in its special camera mode; the camera control
-    // has no such mode yet, so that switch is not made.
+    // Layout 1 would be active around the console's key handling while the
+    // camera control is in a "special camera mode"; the camera control knows
+    // no such mode, so that switch is never made.
 
     // The keys of a program key function in layout 0.
     bool GetActionKeyDef(const char* name, CKeyDef& key) const;

@@ -28,6 +28,7 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/objectmenus/CanTradeGoodsTo.h"
+#include "menus/hud/MenuWidgets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,11 +64,7 @@ constexpr int32 kTextStockEmpty = 6;
 constexpr int32 kTextItemSell = 8;
 constexpr int32 kToolTipNumber = 400;
 
-void Show(CGUIWnd* window, bool show)
-{
-    if (window != nullptr)
-        window->SetVisible(show);
-}
+using MenuWidgets::Show;
 
 int32 TemplateId(const char* name) { return GetGUIElementMap().GetElementId(name); }
 

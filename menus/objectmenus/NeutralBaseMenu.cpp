@@ -28,6 +28,7 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
+#include "menus/hud/MenuWidgets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,24 +74,9 @@ constexpr int32 kTextWareLocked = 7;
 constexpr int32 kTextItemSell = 8;
 constexpr int32 kTextItemLocked = 9;
 
-void Show(CGUIWnd* window, bool show)
-{
-    if (window != nullptr)
-        window->SetVisible(show);
-}
-
-void Enable(CGUIWnd* window, bool enabled)
-{
-    if (window != nullptr)
-        window->SetEnabled(enabled);
-}
-
-void SetNumber(CGUIWndLabel* label, int32 value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    label->SetTextA(CZQString(text), true);
-}
+using MenuWidgets::Show;
+using MenuWidgets::Enable;
+using MenuWidgets::SetNumber;
 
 int32 ProductIcon(int32 product)
 {

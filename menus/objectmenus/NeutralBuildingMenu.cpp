@@ -30,6 +30,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ActiveTrade.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
+#include "menus/hud/MenuWidgets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,24 +46,9 @@ constexpr int32 kRows = 4;
 constexpr int32 kToolTipNumber = 400;
 constexpr uint32 kWhite = 0xFFFFFFFF;
 
-void Show(CGUIWnd* window, bool show)
-{
-    if (window != nullptr)
-        window->SetVisible(show);
-}
-
-void Enable(CGUIWnd* window, bool enabled)
-{
-    if (window != nullptr)
-        window->SetEnabled(enabled);
-}
-
-void SetNumber(CGUIWndLabel* label, int32 value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%d", value);
-    label->SetTextA(CZQString(text), true);
-}
+using MenuWidgets::Show;
+using MenuWidgets::Enable;
+using MenuWidgets::SetNumber;
 
 // A label's current tool tip of the state, with the tool-tip number.
 void SelectTip(CGUIWnd* window, int32 text, int32 state)

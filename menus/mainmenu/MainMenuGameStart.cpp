@@ -9,6 +9,7 @@
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUIPointerArray.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "online/PlayerProfile.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "menus/mainmenu/NetworkGameListener.h"
 #include "menus/mainmenu/SavegameListUpdater.h"
@@ -96,10 +97,10 @@ bool CMainMenuListener::IsCurrentProfileReady() const
 {
     if (m_Profiles == nullptr)
         return false;
-    // TODO: a profile with an account is ready once its online copy was
-    // synchronised since the start (issue "Player profiles and their online
-    // copies"); profiles carry no account yet, so none waits.
-    return m_Profiles->GetCurrentOnlineAccountName().IsEmpty();
+    // A profile with an account is ready once its online copy was taken
+    // over since the program started.
+    const CPlayerProfile* profile = m_Profiles->GetCurrentProfile();
+    return profile == nullptr || profile->m_OnlineAccountUsername.IsEmpty() || profile->m_Synchronized;
 }
 
 CZQStringW CMainMenuListener::GetSavegamesFolder() const

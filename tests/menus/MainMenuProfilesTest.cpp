@@ -363,3 +363,18 @@ TEST_F(MainMenuProfilesTest, AWaitingGameStartClearsWhenTheSynchronisationEnds)
     EXPECT_FALSE(m_Menu->IsStartWaitingForProfile());
     EXPECT_FALSE(StatusShown());
 }
+
+TEST_F(MainMenuProfilesTest, AProfileWithAnAccountIsReadyForAStartOnlyOnceItsOnlineCopyIsSynchronised)
+{
+    AddProfile(900, u"Local");
+    AddProfile(901, u"Online", u"acc");
+    ASSERT_TRUE(m_Profiles.SelectProfile(900));
+    EXPECT_TRUE(m_Menu->IsCurrentProfileReady());
+    ASSERT_TRUE(m_Profiles.SelectProfile(901));
+    m_Profiles.GetCurrentProfile()->m_Synchronized = false;
+    EXPECT_FALSE(m_Menu->IsCurrentProfileReady());
+    m_Profiles.GetCurrentProfile()->m_Synchronized = true;
+    EXPECT_TRUE(m_Menu->IsCurrentProfileReady());
+    CMainMenuListener without;
+    EXPECT_FALSE(without.IsCurrentProfileReady()) << "no profile list";
+}

@@ -203,6 +203,19 @@ int32 RunShipMenu(const std::string& commandLine)
     CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("PRESS_TRADE_BUTTON", ""));
     if (!framesUntil(5, [&] { return cards->GetCurrentCard() == CZQString("SHIP_CARGO_HOLD_PANEL"); }))
         return Fail(28, "the trade button did not go back to the holds");
+    // The object buttons' restore sets the ship's four card layouts back,
+    // the two outside the menu's bindings among them.
+    CGUIWndCardLayout* main = Named<CGUIWndCardLayout>("SHIP_MAIN_CARDLAYOUT");
+    CGUIWndCardLayout* holdCards = Named<CGUIWndCardLayout>("SHIP_HOLD_CARDS");
+    if (!main || !holdCards || main->GetParent() != frame || holdCards->GetParent() != frame)
+        return Fail(29, "the ship dialog lacks its main and hold card layouts");
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("RESTORE_SELECTED_HANDLE_MENU", ""));
+    if (!framesUntil(5, [&] {
+            return main->GetCurrentCard() == CZQString("SHIP_GENERAL_VIEW") &&
+                   holdCards->GetCurrentCard() == CZQString("SHIP_HOLD_INFOPANEL") &&
+                   cards->GetCurrentCard() == CZQString("SHIP_CARGO_HOLD_PANEL");
+        }))
+        return Fail(30, "the restore did not set the ship's card layouts back");
 
     // A right click without Shift: the popup moves 999 at once, which the
     // receiver cuts to the 20 t in the hold.

@@ -207,7 +207,8 @@ bool WriteShipMenu(const std::filesystem::path& root)
           "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", "SHIP_SELL_BUTTON",
           "SHIP_WAREHOUSE_TRADE", "SHIP_BUILDWAREHOUSE_BUTTON", "SHIP_CARGO_PANEL", "SHIP_CARDLAYOUT",
           "SHIP_ITEM_CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", "TRADE_QUANTITY_BUTTONS",
-          "SWITCH_SHIP_BUTTONS", "SHIPMENU_LINE_CARD", "SHIPMENU_VERTICAL_LINE", "SHIPMENU_VERTICAL_LINE_SMALL"})
+          "SWITCH_SHIP_BUTTONS", "SHIPMENU_LINE_CARD", "SHIPMENU_VERTICAL_LINE", "SHIPMENU_VERTICAL_LINE_SMALL",
+          "SHIP_GENERAL_VIEW"})
         placed.insert(name);
     std::vector<SMenuWindow> rest;
     for (const SMenuWindow& named : TableWindows(
@@ -232,6 +233,12 @@ bool WriteShipMenu(const std::filesystem::path& root)
                              {"UPDATE_SHIP_TRADE_PANEL", ""},
                              {"UPDATE_SHIP_ITEM_SOCKETS", ""},
                              {"UPDATE_SHIP_BUTTONS", "SHIP_ACTIVETRADE_"}}) +
+        // The two card layouts the object buttons' restore sets back by name
+        // lie behind the status and cargo panels, so they take no click.
+        window("CARDLAYOUT", "SHIP_MAIN_CARDLAYOUT", 0, 0, kShipColumn, 100,
+               window("LABEL", "SHIP_GENERAL_VIEW", 0, 0, kShipColumn, 100, "")) +
+        window("CARDLAYOUT", "SHIP_HOLD_CARDS", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
+               window("LABEL", "SHIP_HOLD_INFOPANEL", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, "")) +
         window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipColumn, 100, nameField + objectButtons + objectActions) +
         window("LABEL", "SHIP_CARGO_PANEL", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
                window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, cargoCards)) +

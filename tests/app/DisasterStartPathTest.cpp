@@ -343,7 +343,7 @@ int32 RunThunderstorm(const std::string& commandLine)
 }
 
 // A sandstorm of radius 20 beside the warehouse: its records reach the
-// storm, which keeps the Part's particle count for the settings' detail level
+// storm, which keeps its particle count for the settings' detail level
 // and draws one sprite batch a drawn frame.
 int32 RunSandstorm(const std::string& commandLine)
 {

@@ -529,7 +529,7 @@ TEST_F(Wreckage, APieceOverTheSeaPlungesFloatsFadesAndGoesBackToThePools)
     tornado->SpawnWreckage(where, "data/graphics/effects/disaster/wreckage/wr_stone01.cfg", true);
     ASSERT_EQ(tornado->GetWreckage().size(), 1u);
     CTornadoEffect::SWreckage* piece = tornado->GetWreckage()[0];
-    // One flying step of 0.1 s against the Part's motion.
+    // One flying step of 0.1 s against the rule of a flying piece's motion.
     FrameTime(100);
     float v[3] = {piece->velocity[0], piece->velocity[1] - 1.0f, piece->velocity[2]};
     const float expected[3] = {piece->position[0] + v[0] * 0.1f, piece->position[1] + v[1] * 0.1f,

@@ -154,3 +154,32 @@ TEST_F(BundledDefinitionsTest, EveryItemFloatsInAFlotsamAssetThatExists)
     }
     EXPECT_GT(items, 0);
 }
+
+// The ship menu's document popup shows a document item's text, and its
+// removal asks first for an item that says so: the data set holds one
+// document with a translated text and one ship item that asks.
+TEST_F(BundledDefinitionsTest, ADocumentItemNamesATranslatedTextAndAShipItemAsksBeforeRemoval)
+{
+    constexpr int32 kDocumentItemType = 26;
+    constexpr int32 kShipCategory = 1;
+    CFeatureDefinitions features;
+    ASSERT_TRUE(features.Load());
+    CTextDefinitions texts;
+    ASSERT_TRUE(texts.Load());
+    int32 documents = 0;
+    int32 asking = 0;
+    for (const auto& [guid, feature] : features.GetFeatures()) {
+        const CFeatureDataItem* item = feature ? feature->GetItem() : nullptr;
+        if (!item)
+            continue;
+        const CFeatureDataDocument* document = feature->GetDocument();
+        if (item->GetItemType() == kDocumentItemType && document && document->GetDocumentText() != 0) {
+            ++documents;
+            ExpectTranslated(texts, {document->GetDocumentText()});
+        }
+        if (item->GetItemCategory() == kShipCategory && item->GetRequireUserConfirmationOnRemove())
+            ++asking;
+    }
+    EXPECT_GE(documents, 1);
+    EXPECT_GE(asking, 1);
+}

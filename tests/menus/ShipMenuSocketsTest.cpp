@@ -11,6 +11,7 @@
 #include "al/ALInfluence.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
+#include "gui/core/DelayedActions.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ constexpr int32 kSpyglass = 109010;   // ship item with a cooldown
 constexpr int32 kRum = 109011;        // ship item, used up
 constexpr int32 kPowderKeg = 20002;   // ship explosion with its radius
 constexpr int32 kWarship = 110000;
+constexpr int32 kSealedOrders = 20022; // bundled document with its text
+constexpr int32 kOrdersText = 152530;
+constexpr int32 kPennant = 20023;      // bundled ship item that asks before removal
 
 class ShipMenuSocketsTest : public ShipMenuTest
 {
@@ -199,3 +203,59 @@ TEST_F(ShipMenuSocketsTest, AShipOfAnotherPlayerUsesNoItem)
 }
 
 } // namespace
+
+// The bundled document fits no ship socket: adding it posts nothing and opens
+// the document popup with the item's own text.
+TEST_F(ShipMenuSocketsTest, TheBundledDocumentOpensThePopupWithItsText)
+{
+    QuorTest::STableName frame{"POPUP_DOCUMENT_ITEM", CGUIWndFrame::kWidgetType};
+    QuorTest::STableName label{"POPUP_DOCUMENT_TEXT", CGUIWndLabel::kWidgetType};
+    for (const QuorTest::STableName& name : {frame, label})
+        if (!GetGUIElementMap().FindWnd(name.m_Name.c_str()))
+            AddWindow(name);
+    Get<CGUIWndFrame>("POPUP_DOCUMENT_ITEM")->SetVisible(false);
+    m_GUI.m_Texts.m_Texts[kOrdersText] = "Sail on";
+    auto* button = Get<CGUIWndButton>("SHIP_CARGO_ICON1");
+    button->SetIconGUID(kSealedOrders, false);
+    Send("ADD_SHIP_ITEM", "", button);
+    EXPECT_TRUE(Commands().empty()) << "a document goes into no socket";
+    EXPECT_TRUE(Shown("POPUP_DOCUMENT_ITEM"));
+    const CGUITextElementState* state = Get<CGUIWndLabel>("POPUP_DOCUMENT_TEXT")->GetTextElement().GetState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->m_Literal == CZQStringW(u"Sail on"));
+    // A ship item that fits opens no popup.
+    Get<CGUIWndFrame>("POPUP_DOCUMENT_ITEM")->SetVisible(false);
+    button->SetIconGUID(kRum, false);
+    Send("ADD_SHIP_ITEM", "", button);
+    EXPECT_EQ(Commands().size(), 1u);
+    EXPECT_FALSE(Shown("POPUP_DOCUMENT_ITEM"));
+}
+
+// The bundled pennant is destroyed when it is taken out, so it asks first:
+// nothing is posted until the question is confirmed, then once.
+TEST_F(ShipMenuSocketsTest, TheBundledPennantIsTakenOutOnlyAfterTheQuestionOnce)
+{
+    ASSERT_TRUE(m_Items->SetSlot(0, kPennant));
+    ASSERT_TRUE(m_Items->GetRequireConfirmationOnRemove(0)) << "a passive item is active once socketed";
+    // Every hold used: an item destroyed on removal needs no empty hold.
+    for (int32 i = 0; i < m_Transport->GetSlotCount(); ++i)
+        m_Transport->SetSlot(i, 1, 5, false, 0);
+    Send("REMOVE_SHIP_ITEM", "152522; 0");
+    EXPECT_TRUE(Commands().empty()) << "the item asks first";
+    EXPECT_TRUE(CDelayedActionKeeper::GetInstance()->IsPending());
+    // A second removal while the question waits is refused.
+    Send("REMOVE_SHIP_ITEM", "152522; 0");
+    EXPECT_TRUE(Commands().empty());
+    ConfirmDelayedAction();
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(), SlotCommand(0, 0));
+    EXPECT_FALSE(CDelayedActionKeeper::GetInstance()->IsPending());
+    ConfirmDelayedAction();
+    EXPECT_EQ(Commands().size(), 1u);
+    // Cancelled, nothing goes.
+    Commands().clear();
+    Send("REMOVE_SHIP_ITEM", "152522; 0");
+    CancelDelayedAction();
+    ConfirmDelayedAction();
+    EXPECT_TRUE(Commands().empty());
+}

@@ -57,9 +57,10 @@ public:
     }
 
     // Starts the peer with its role's argument (the port file or the port).
-    bool Start(const std::string& role, const std::string& port, int32 ticks, int32 desyncTick)
+    bool Start(const std::string& role, const std::string& port, int32 ticks, int32 desyncTick,
+               const std::string& mode = std::string())
     {
-        const std::vector<std::string> args = {QUOR_NET_PEER,
+        std::vector<std::string> args = {QUOR_NET_PEER,
                                                m_Folder.string(),
                                                role,
                                                port,
@@ -67,6 +68,8 @@ public:
                                                std::to_string(desyncTick),
                                                Result().string(),
                                                Progress().string()};
+        if (!mode.empty())
+            args.push_back(mode);
         std::vector<char*> argv;
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -319,10 +322,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteMapWithHumanSecondPlayer(m_Client.GameFolder(), m_Root.Path("client_map")));
     }
     // Starts the host, waits for its port, starts the client.
-    void StartBoth(int32 hostTicks, int32 clientTicks, int32 clientDesyncTick)
+    void StartBoth(int32 hostTicks, int32 clientTicks, int32 clientDesyncTick, const std::string& mode = std::string())
     {
         const fs::path portFile = m_Root.Path("port");
-        ASSERT_TRUE(m_Host.Start("host", portFile.string(), hostTicks, 0));
+        ASSERT_TRUE(m_Host.Start("host", portFile.string(), hostTicks, 0, mode));
         std::string port;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
         while (port.empty()) {
@@ -332,7 +335,7 @@ protected:
             std::ifstream in(portFile);
             std::getline(in, port);
         }
-        ASSERT_TRUE(m_Client.Start("join", port, clientTicks, clientDesyncTick));
+        ASSERT_TRUE(m_Client.Start("join", port, clientTicks, clientDesyncTick, mode));
     }
     static Clock::time_point In(int32 seconds) { return Clock::now() + RunBound(seconds); }
 
@@ -497,6 +500,44 @@ TEST_F(NetPlayTest, ARandomDrawMoreOnTheClientIsReportedOnceAtItsTick)
     // The tick's checksum counts the one draw more.
     ASSERT_TRUE(host.count(kDesyncTick) && client.count(kDesyncTick));
     EXPECT_EQ(client.at(kDesyncTick), host.at(kDesyncTick) + 1);
+}
+
+// The host's ship menu acts on its own machine only: selecting the ship
+// blinks its new cargo there (a mark of the presentation), and its sale
+// offer goes out as the player-action command that both carry out at the
+// same tick. The checksums and the shared world state stay alike.
+TEST_F(NetPlayTest, ShipMenuSaleOfferAndCargoBlinkOfTheHostKeepBothChecksumsAlike)
+{
+    constexpr int32 kTicks = 1000;
+    StartBoth(kTicks, kTicks, 0, "shipmenu");
+    const Clock::time_point deadline = In(200);
+    ASSERT_EQ(m_Client.Wait(deadline), 0) << m_Client.Diagnostics();
+    ASSERT_EQ(m_Host.Wait(deadline), 0) << m_Host.Diagnostics();
+
+    const std::map<int32, int32> host = m_Host.Checksums();
+    const std::map<int32, int32> client = m_Client.Checksums();
+    for (int32 tick = 1; tick <= kTicks - 10; ++tick) {
+        ASSERT_TRUE(host.count(tick) && client.count(tick)) << tick;
+        ASSERT_EQ(host.at(tick), client.at(tick)) << tick;
+    }
+    EXPECT_EQ(m_Host.CountInErrors("Error - Out of Sync"), 0) << m_Host.Diagnostics();
+    EXPECT_EQ(m_Client.CountInErrors("Error - Out of Sync"), 0) << m_Client.Diagnostics();
+    const std::map<int32, std::string> hostDigests = m_Host.ByTick("digest ");
+    const std::map<int32, std::string> clientDigests = m_Client.ByTick("digest ");
+    for (const int32 tick : {100, kTicks}) {
+        ASSERT_TRUE(hostDigests.count(tick) && clientDigests.count(tick)) << tick;
+        EXPECT_EQ(hostDigests.at(tick), clientDigests.at(tick)) << "world state at tick " << tick;
+    }
+    // The host's menu sent the offer once, and both carried it out at the same tick.
+    ASSERT_EQ(m_Host.ResultLines("shipmenu ").size(), 1u) << m_Host.Diagnostics();
+    const std::vector<std::string> offers = m_Host.ResultLines("saleoffer ");
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(m_Client.ResultLines("saleoffer "), offers);
+    // The click on the action button blinked the shown hold and cleared its
+    // new-cargo mark, on the host alone.
+    EXPECT_EQ(m_Host.ResultLines("holdpanel "), std::vector<std::string>{"1"});
+    EXPECT_EQ(m_Host.ByTick("blink ").at(kTicks), " 0");
+    EXPECT_EQ(m_Client.ByTick("blink ").at(kTicks), " 1");
 }
 
 TEST_F(NetPlayTest, AClientKilledDuringTheGameLeavesTheHostRunning)

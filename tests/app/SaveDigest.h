@@ -47,8 +47,9 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
 // which the main thread steps at its own frames' sync points (one step per
 // counted tick, but not between the ticks of a frame), and each script
 // module's file time, the time its file got on this machine, which only the
-// check for edited scripts reads, and the id of the machine's own player
-// profile that started the game.
+// check for edited scripts reads, the id of the machine's own player
+// profile that started the game, and the new-cargo and new-item marks,
+// which the owner's menus clear when they show them on that machine alone.
 inline std::string SharedState(const std::string& text)
 {
     std::string kept;
@@ -58,7 +59,8 @@ inline std::string SharedState(const std::string& text)
         const char* name = nullptr;
         for (const char* candidate :
              {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency", "m_TendencyTick",
-              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime", "InitialProfileID"}) {
+              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime", "InitialProfileID", "m_highlightSlotOnShow",
+              "m_BlinkOnNextShow"}) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;

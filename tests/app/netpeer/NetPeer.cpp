@@ -7,9 +7,18 @@
 // frame so the game runs as fast as the bundles come. It posts commands of
 // its own during the run and writes what the driver compares.
 //
-// usage: NetPeer FOLDER host|join PORT_FILE|PORT TICKS DESYNC_TICK RESULT_FILE PROGRESS_FILE
+// usage: NetPeer FOLDER host|join PORT_FILE|PORT TICKS DESYNC_TICK RESULT_FILE PROGRESS_FILE [shipmenu]
 //   DESYNC_TICK: at the end of that tick the participant draws one random
 //   number more than the others (0: never).
+//   shipmenu: every participant gives player 0 a trade ship at player 1's
+//   Kontor with new cargo in its first hold (at tick 250); the host selects
+//   it, which shows its ship menu, presses the menu's second action button
+//   (ACTIVATE_MOVEMODE 2), which blinks the new cargo on the host only, and
+//   offers the ship for sale through the menu's SELLSHIP event. The result
+//   then also holds "saleoffer TICK HID" for the offer carried out, "blink
+//   TICK MARK" (the first hold's new-cargo mark, 1 while set) at the digest
+//   ticks, "holdpanel V" (1 when the first hold's panel showed as the host
+//   clicked the action button) and "shipmenu TICK" when the host sent the offer.
 // The result file holds "checksum TICK VALUE" for each own tick checksum,
 // "digest TICK HEX" for the world state (the savegame's "save" section)
 // after tick 100, every 1000th tick and tick TICKS, each followed by
@@ -44,6 +53,13 @@
 #include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "app/MyCmd.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIWnd.h"
+#include "menus/hud/QuorToolBar.h"
 #include "app/SyncCheckState.h"
 #include "engine/base/EnumNames.h"
 #include "netcom/NetPayloads.h"
@@ -53,6 +69,8 @@
 #include "tests/app/ForwardingReceivers.h"
 #include "tests/app/IslandCommandSupport.h"
 #include "tests/app/SaveDigest.h"
+#include "tests/app/TradeShipSupport.h"
+#include "tests/app/WindowInputSupport.h"
 #include "tests/platform/ManualClock.h"
 
 #include <cinttypes>
@@ -85,6 +103,14 @@ constexpr int32 kHouseTick = 450;
 constexpr int32 kRotateTick = 500;
 constexpr int32 kForeignRotateTick = 520;
 constexpr int32 kClientRotateTick = 540;
+// The ship menu run: the tick at which every participant places player 0's
+// trade ship at player 1's Kontor, and the first tick the host's menu acts.
+constexpr int32 kSaleShipTick = 250;
+constexpr int32 kShipMenuTick = 320;
+constexpr int32 kTradeShip = 104001;
+constexpr int32 kSaleShipWare = 1;
+constexpr int32 kPlayerActionCommand = 0x7000001c;
+constexpr int32 kShipSaleAction = 136;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 250000;
 
@@ -115,6 +141,13 @@ public:
             }
         }
         CForwardingReceivers::ToMainControl(mainControl, record, senderSlot);
+    }
+    void ToWorldManager(CWorldManager* worldManager, const int32* record, int32 senderSlot) override
+    {
+        if (record[0] == kPlayerActionCommand && record[1] >= 4 && record[2] == kShipSaleAction)
+            m_Lines.push_back("saleoffer " + std::to_string(worldManager->GetTickCounter()) + " " +
+                              std::to_string(record[5]));
+        CForwardingReceivers::ToWorldManager(worldManager, record, senderSlot);
     }
 
     std::vector<std::string> m_Lines;
@@ -215,6 +248,10 @@ public:
                     record->SetResource(0, 1000);
             m_Funded = true;
         }
+        // The same ship with the same new cargo on every participant, in the
+        // same tick step.
+        if (step == CGameEngine::TICKSTEP_WORLD && m_ShipMenu && tick == kSaleShipTick && m_SaleShip == 0)
+            PlaceSaleShip(*world);
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
             (tick == kFirstDigestTick || tick % 1000 == 0 || tick == m_LastTick)) {
             m_LastDigestTick = tick;
@@ -237,6 +274,10 @@ public:
             if (const CBaseObject* ship = FirstObjectOf(*world, kWarship, 0))
                 m_Lines.push_back("warship " + std::to_string(tick) + " " + std::to_string(ship->m_Position.m_x) + " " +
                                   std::to_string(ship->m_Position.m_z));
+            if (CHandle* ship = m_SaleShip != 0 ? GetHandleByHID(m_SaleShip, world) : nullptr)
+                if (auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)))
+                    m_Lines.push_back("blink " + std::to_string(tick) + " " +
+                                      std::to_string(transport->GetSlot(0).m_highlightSlotOnShow ? 1 : 0));
         }
         if (step == CGameEngine::TICKSTEP_COUNT - 1)
             WatchHouses(*world, tick);
@@ -260,6 +301,23 @@ public:
                               std::to_string(house->m_Direction));
         }
     }
+    void PlaceSaleShip(CWorldManager& world)
+    {
+        CIsland* island = world.GetIsland(2);
+        const CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(1), &world) : nullptr;
+        CHandle* ship = kontor ? QuorTest::PlaceTradeShipBy(world, *kontor, 0, kTradeShip) : nullptr;
+        auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        if (!transport)
+            return;
+        transport->SetSlot(0, kSaleShipWare, 30, true, 0);
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        m_SaleShip = ship->m_ID;
+    }
+    int32 SaleShip()
+    {
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        return m_SaleShip;
+    }
     int32 House(int32 player)
     {
         std::lock_guard<std::mutex> lock(m_LinesLock);
@@ -277,7 +335,46 @@ public:
     std::vector<std::string> m_Lines;
     int32 m_Houses[2] = {};
     int64 m_Directions[2] = {};
+    bool m_ShipMenu = false;
+    int32 m_SaleShip = 0;
 };
+
+// The host's ship menu steps, one a frame once its tick came and the ship
+// lies at the partner's Kontor: select the ship (the tool bar shows its
+// menu), then, once the menu shows, the action button that blinks the new
+// cargo and the sale offer through the menu's events. The step reached.
+int32 ShipMenuStep(int32 step, CGameEngine& engine, int32 shipHID, std::vector<std::string>& lines)
+{
+    CWorldManager* world = engine.GetWorldManager();
+    CHandle* ship = world && shipHID != 0 ? GetHandleByHID(shipHID, world) : nullptr;
+    auto* property = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    CQuorToolBar* toolBar = engine.GetToolBar();
+    CGUICore* gui = CGUICore::GetInstance();
+    if (!property || !toolBar || !gui || world->GetTickCounter() < kShipMenuTick)
+        return step;
+    if (step == 0 && property->GetFirstTradePartner() != 0) {
+        toolBar->SelectByScript(shipHID);
+        return 1;
+    }
+    const CGUIWnd* menu = GetGUIElementMap().FindWnd("OBJECTMENU_SHIP");
+    CGUIWnd* action = GetGUIElementMap().FindWnd("SHIP_ACTION2");
+    const CGUIWnd* hold = GetGUIElementMap().FindWnd("SHIP_CARGO_HOLD_PANEL1");
+    if (step == 1 && menu && menu->IsVisible() && action && action->IsVisible(true) && action->IsEnabled()) {
+        // A click on the second action button: it toggles the left-click
+        // orders, a view of this machine, and first blinks the holds newly
+        // filled that the menu shows.
+        lines.push_back("holdpanel " + std::to_string(hold && hold->IsVisible(true) ? 1 : 0));
+        const RECT r = action->GetPixelRect();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 2;
+    }
+    if (step == 2) {
+        gui->PostListenerMessage(CGUIListenerMessage("SELLSHIP", ""));
+        lines.push_back("shipmenu " + std::to_string(world->GetTickCounter()));
+        return 3;
+    }
+    return step;
+}
 
 // The console line with the house of the HID alone selected; the line runs
 // in the next frame's sync step.
@@ -351,8 +448,9 @@ void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player
 
 int main(int argc, char** argv)
 {
-    if (argc != 8)
+    if (argc != 8 && argc != 9)
         return 2;
+    const bool shipMenu = argc == 9 && std::string(argv[8]) == "shipmenu";
     const fs::path folder = argv[1];
     const bool host = std::string(argv[2]) == "host";
     const std::string portArgument = argv[3];
@@ -404,6 +502,8 @@ int main(int argc, char** argv)
     CDesyncHook hook;
     hook.m_Tick = desyncTick;
     hook.m_LastTick = ticks;
+    hook.m_ShipMenu = shipMenu;
+    int32 shipMenuStep = 0;
     hook.m_Scratch = (folder / "digest.sww").string();
     bool worldCommandsPosted = false;
     app.BeginFrameLoop();
@@ -478,6 +578,8 @@ int main(int argc, char** argv)
                 rotateStep = 3;
             }
         }
+        if (host && shipMenu && shipMenuStep < 3)
+            shipMenuStep = ShipMenuStep(shipMenuStep, *engine, hook.SaleShip(), recorder.m_Lines);
         if (host && !speedPosted && tick >= kSpeedTick) {
             Post(control, {CGameEngine::CMD_GAME_SPEED, 1, 3});
             speedPosted = true;

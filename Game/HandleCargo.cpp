@@ -10,6 +10,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/TradeLogEntry.h"
@@ -20,6 +21,9 @@
 #include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "engine/services/Logger.h"
+
+#include <algorithm>
+#include <vector>
 
 
 namespace
@@ -37,6 +41,34 @@ T* PropertyOf(const CHandle* object, int32 type)
 void LogRefused(const char* what, int32 hid)
 {
     CLogger::GetInstance()->Printf("Game", "Handle", "Commands", "%s: command of object %d refused", what, hid);
+}
+
+// A peer names the partner of a cargo command: it must lie in the ship's
+// first reach list (the trade partners in range), or with ownShips in its
+// third (the owner's ships in range). Reading the lists empties them while
+// the ship is action-locked, so a held ship reaches nobody. An object
+// without the lists reaches nobody either.
+bool IsInReach(CHandle* object, int32 hid, bool ownShips)
+{
+    auto* ship = PropertyOf<CPropertyShip>(object, PROPERTYTYPE_SHIP);
+    if (!ship || hid <= 0)
+        return false;
+    const std::vector<int32>& partners = ship->GetTradePartners();
+    if (std::find(partners.begin(), partners.end(), hid) != partners.end())
+        return true;
+    if (!ownShips)
+        return false;
+    const std::vector<int32>& own = ship->GetOwnShipsInRange();
+    return std::find(own.begin(), own.end(), hid) != own.end();
+}
+
+// The object a load or item transfer names lies in reach and on the island it names.
+bool IsReachedOnIsland(CHandle* object, int32 islandId, int32 hid)
+{
+    if (!IsInReach(object, hid, false))
+        return false;
+    const CHandle* target = GetHandleByHID(hid);
+    return target && target->GetIslandID() == islandId;
 }
 
 bool IsSingleItem(int32 guid)
@@ -131,10 +163,10 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
         LogRefused("trade with a malformed entry list", m_ID);
         return;
     }
-    // TODO: the partner must be in the ship's first reach list, and the
-    // loads and transfers below need the like checks (issue "Ship menu with
-    // its cargo holds, item sockets, actions and name", the menus that send
-    // these commands).
+    if (!IsInReach(this, partner->m_ID, false)) {
+        LogRefused("trade with a partner out of reach", m_ID);
+        return;
+    }
     CTradeLogEntry own(partner->m_PlayerID);
     CTradeLogEntry theirs(m_PlayerID);
     int32 firstAmount = 0;
@@ -182,6 +214,10 @@ void CHandle::HandleWarehouseLoadCommand(const int32* args, int32 count)
     CWarehouse* city = island ? island->GetWarehouse(m_PlayerID) : nullptr;
     if (!transport || !city || count < 6)
         return;
+    if (!IsReachedOnIsland(this, args[1], args[2])) {
+        LogRefused("load at a warehouse out of reach", m_ID);
+        return;
+    }
     const int32 ware = args[3];
     const int32 amount = args[4];
     const int32 slot = args[5];
@@ -202,6 +238,10 @@ void CHandle::HandleItemTransferCommand(const int32* args, int32 count)
     CWarehouse* city = island ? island->GetWarehouse(m_PlayerID) : nullptr;
     if (!city || count < 6)
         return;
+    if (!IsReachedOnIsland(this, args[1], args[2])) {
+        LogRefused("item transfer at a warehouse out of reach", m_ID);
+        return;
+    }
     const int32 item = args[3];
     const int32 slot = args[5] - 1;
     if (args[4] < 1) {
@@ -232,6 +272,10 @@ void CHandle::HandleTransportTransferCommand(const int32* args, int32 count)
     auto* receiver = PropertyOf<CPropertyTransport>(partner, PROPERTYTYPE_TRANSPORT);
     if (!transport || !receiver || partner == this || count < 5)
         return;
+    if (!IsInReach(this, partner->m_ID, true)) {
+        LogRefused("transfer to a transport out of reach", m_ID);
+        return;
+    }
     // Cargo goes only to the owner's own objects; another player's object
     // only takes a single item into its item container, decided by the
     // receiver's player type as the transfer itself decides it.

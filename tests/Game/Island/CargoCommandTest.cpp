@@ -8,6 +8,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyShip.h"
 
 #include <array>
 #include <vector>
@@ -34,6 +35,12 @@ protected:
         Player(0)->SetTreatyStatus(1, TREATY_TRADETREATY);
         Player(0)->SetResource(0, 100000);
         Player(1)->SetResource(0, 100000);
+        // Both Kontors in the ship's first reach list, as at a harbour.
+        Reach(m_Ship)->m_TradePartners = {m_Own->m_ID, m_Partner->m_ID};
+    }
+    static CPropertyShip* Reach(CHandle* ship)
+    {
+        return ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     }
     void Command(CHandle* object, int32 id, std::vector<int32> args)
     {
@@ -149,6 +156,8 @@ TEST_F(TransportTradeCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHuma
 {
     CHandle* mine = MakeShip(0, 3, 3);
     CHandle* theirs = MakeShip(1, 4, 4);
+    Reach(m_Ship)->m_OwnShipsInRange = {mine->m_ID};
+    Reach(m_Ship)->m_TradePartners.push_back(theirs->m_ID);
     Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
     Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {mine->m_ID, 0, 4, 0});
     EXPECT_EQ(Cargo(mine)->GetAmountOf(kWood, 0), 4);
@@ -226,4 +235,75 @@ TEST_F(TransportTradeCommandTest, TheScriptSellsTheWholeCargoWithItsLog)
     EXPECT_EQ(entry.GetLines().front().ware, kFlour);
     EXPECT_EQ(entry.GetLines().front().amount, 3);
     EXPECT_GT(entry.GetGold(), 0);
+}
+
+// A peer names the partner of every cargo command: one out of the ship's
+// reach lists, on another island than the command names, or any partner of
+// an action-locked ship is refused and changes nothing.
+TEST_F(TransportTradeCommandTest, CommandsNamingAPartnerOutOfReachChangeNothing)
+{
+    m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
+    CWarehouse& city = *m_Own->GetCity();
+    SetStock(city, kWood, 20000);
+    const int32 island = m_Own->GetIslandID();
+    const int32 otherIsland = m_Partner->GetIslandID();
+    ASSERT_NE(island, otherIsland);
+    CHandle* mine = MakeShip(0, 3, 3);
+    Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
+    ASSERT_EQ(Items(m_Ship)->AddItem(kSpyglass), 0);
+    const int32 money = Player(0)->GetResource(0);
+    const int32 stock = city.GetStock(kWood);
+    const int32 items = city.GetStock(kSpyglass);
+    auto unchanged = [&](const char* what) {
+        EXPECT_EQ(Cargo(m_Ship)->GetAmountOf(kWood, 0), 10) << what;
+        EXPECT_EQ(Items(m_Ship)->GetSlotItem(0), kSpyglass) << what;
+        EXPECT_EQ(Player(0)->GetResource(0), money) << what;
+        EXPECT_EQ(city.GetStock(kWood), stock) << what;
+        EXPECT_EQ(city.GetStock(kSpyglass), items) << what;
+        EXPECT_TRUE(Cargo(mine)->IsEmpty()) << what;
+    };
+    const std::vector<int32> trade = {m_Partner->m_ID, 0, 1, kWood, -6, -1, 0, -1};
+    const std::vector<int32> load = {island, m_Own->m_ID, kWood, 8, -1, 0};
+    const std::vector<int32> unload = {island, m_Own->m_ID, kWood, -3, 0, 0};
+    const std::vector<int32> item = {island, m_Own->m_ID, kSpyglass, 0, 1};
+    const std::vector<int32> transfer = {mine->m_ID, 0, 4, 0};
+
+    // Nobody in reach.
+    Reach(m_Ship)->m_TradePartners.clear();
+    Command(m_Ship, OBJECTCMD_TRADE, trade);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, load);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, unload);
+    Command(m_Ship, OBJECTCMD_ITEM_TRANSFER, item);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, transfer);
+    unchanged("out of reach");
+    // The Kontor in reach, but the command names another island.
+    Reach(m_Ship)->m_TradePartners = {m_Own->m_ID};
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {otherIsland, m_Own->m_ID, kWood, 8, -1, 0});
+    Command(m_Ship, OBJECTCMD_ITEM_TRANSFER, {otherIsland, m_Own->m_ID, kSpyglass, 0, 1});
+    // The partner Kontor is not the one in reach; an own ship only counts in the third list.
+    Command(m_Ship, OBJECTCMD_TRADE, trade);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, transfer);
+    unchanged("another island or partner");
+    // An action-locked ship reaches nobody, whatever its lists hold.
+    Reach(m_Ship)->m_TradePartners = {m_Own->m_ID, m_Partner->m_ID, mine->m_ID};
+    Reach(m_Ship)->m_OwnShipsInRange = {mine->m_ID};
+    m_Ship->m_HandleFlags |= CHandle::HANDLEFLAG_HELD;
+    Command(m_Ship, OBJECTCMD_TRADE, trade);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, load);
+    Command(m_Ship, OBJECTCMD_ITEM_TRANSFER, item);
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, transfer);
+    unchanged("held");
+    EXPECT_TRUE(Reach(m_Ship)->m_TradePartners.empty()) << "read while held, the list is emptied";
+    // Released and in reach, each goes through.
+    m_Ship->m_HandleFlags &= ~CHandle::HANDLEFLAG_HELD;
+    Reach(m_Ship)->m_TradePartners = {m_Own->m_ID, m_Partner->m_ID};
+    Reach(m_Ship)->m_OwnShipsInRange = {mine->m_ID};
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, transfer);
+    EXPECT_EQ(Cargo(mine)->GetAmountOf(kWood, 0), 4);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, load);
+    EXPECT_EQ(city.GetStock(kWood), stock - 8000);
+    Command(m_Ship, OBJECTCMD_ITEM_TRANSFER, item);
+    EXPECT_EQ(city.GetStock(kSpyglass), items + 1000);
+    Command(m_Ship, OBJECTCMD_TRADE, trade);
+    EXPECT_GT(Player(0)->GetResource(0), money);
 }

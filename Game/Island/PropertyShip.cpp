@@ -598,6 +598,14 @@ bool CPropertyShip::IsPlaguePartner(int32 hid) const
     return std::find(m_PlaguePartners.begin(), m_PlaguePartners.end(), hid) != m_PlaguePartners.end();
 }
 
+bool CPropertyShip::HasTradableReach()
+{
+    for (const int32 hid : GetReachList())
+        if (!IsInSecondReachList(hid))
+            return true;
+    return !GetThirdReachList().empty();
+}
+
 bool CPropertyShip::HasTradeContact() const
 {
     for (const int32 hid : m_TradePartners)

@@ -123,6 +123,15 @@ public:
     const std::vector<int32>& GetIslandsInRange() const { return m_IslandsInRange; }
     // For the GUI only (the plague partners concern the local player).
     bool IsPlaguePartner(int32 hid) const;
+    // The menus' names of the three reach lists: the trade partners (first),
+    // the plague partners (second) and the owner's ships in range (third).
+    int32 GetFirstObjectInReach() const { return GetFirstTradePartner(); }
+    const std::vector<int32>& GetReachList() { return GetTradePartners(); }
+    const std::vector<int32>& GetThirdReachList() { return GetOwnShipsInRange(); }
+    bool IsInSecondReachList(int32 hid) const { return IsPlaguePartner(hid); }
+    // Whether the ship may deal with something in reach: a partner of the first
+    // list that is not in the second, or an own ship in range (GUI only).
+    bool HasTradableReach();
     bool HasTradeContact() const;
     bool CanFoundWarehouse() const;
     int32 GetSlowZone() const { return m_SlowZone; }

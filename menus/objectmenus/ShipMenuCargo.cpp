@@ -123,7 +123,8 @@ void CShipmenuListener::UpdateCargoHolds(const GUIPointerArray<CGUIWndLabel>& pa
     }
     const CHandle* handle = static_cast<const CHandle*>(object);
     CPropertyShip* ship = PropertyOfShip(object);
-    const bool cursor = ship && ship->GetFirstTradePartner() != 0;
+    // The trade cursor while the ship has someone in reach to deal with.
+    const bool cursor = ship && ship->HasTradableReach();
     const char* itemTemplate = cursor ? "ITEM_BUTTON_TRADECURSOR_TEMPLATE" : "ITEM_BUTTON_DROP_TEMPLATE";
     const char* wareTemplate =
         cursor ? "SHIP_CARGO_HOLD_ICON_TRADECURSOR_TEMPLATE" : "SHIP_CARGO_HOLD_ICON_DROP_TEMPLATE";

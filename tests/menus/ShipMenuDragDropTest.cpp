@@ -358,3 +358,42 @@ TEST_F(ShipMenuDragDropTest, TheDropTargetsLightUpDuringTheDragAndGoDarkAfterIt)
 }
 
 } // namespace
+
+// The holds take the trade-cursor templates while the ship has someone in
+// reach to deal with (a first-list partner not in the second list, or an
+// own ship in the third), the drop templates otherwise; an action-locked
+// ship reaches nobody.
+TEST_F(ShipMenuDragDropTest, TheHoldsTakeTheTradeCursorWhileTheShipHasSomeoneToDealWith)
+{
+    CHandle* other = MakeNear(kShip, 0, m_Ship->m_ID, 2, 0);
+    ASSERT_NE(other, nullptr);
+    const int32 kontor = m_Kontor->m_ID;
+    struct SCase {
+        std::vector<int32> first;
+        std::vector<int32> second;
+        std::vector<int32> third;
+        bool held;
+        bool cursor;
+    };
+    const SCase cases[] = {
+        {{kontor}, {}, {}, false, true},
+        {{kontor}, {kontor}, {}, false, false},
+        {{}, {}, {other->m_ID}, false, true},
+        {{}, {}, {}, false, false},
+        {{kontor}, {}, {other->m_ID}, true, false},
+    };
+    const int32 cursor = GetGUIElementMap().GetElementId("SHIP_CARGO_HOLD_ICON_TRADECURSOR_TEMPLATE");
+    const int32 drop = GetGUIElementMap().GetElementId("SHIP_CARGO_HOLD_ICON_DROP_TEMPLATE");
+    ASSERT_NE(cursor, drop);
+    for (const SCase& c : cases) {
+        Ship()->m_TradePartners = c.first;
+        Ship()->m_PlaguePartners = c.second;
+        Ship()->m_OwnShipsInRange = c.third;
+        m_Ship->SetHeld(c.held);
+        EXPECT_EQ(Ship()->HasTradableReach(), c.cursor) << c.first.size() << c.second.size() << c.third.size() << c.held;
+        Send("UPDATE_SHIP_CARGO_HOLD_PANEL", "");
+        EXPECT_EQ(Get<CGUIWndButton>("SHIP_CARGO_ICON1")->GetTemplateIndex(), c.cursor ? cursor : drop)
+            << c.first.size() << c.second.size() << c.third.size() << c.held;
+        m_Ship->SetHeld(false);
+    }
+}

@@ -248,6 +248,13 @@ void CMainControl::DispatchGameCommand(const int32* record, CMainControl* mainCo
             LogDropped("world command for another player", record, senderSlot);
             break;
         }
+        // A player action (action, from, to[, extra]) is one between two
+        // players: a peer sends it only as one of them.
+        if (checked && record[0] == CWorldManager::kCmdPlayerAction &&
+            (record[1] < 3 || (record[3] != senderSlot && record[4] != senderSlot))) {
+            LogDropped("player action between other players", record, senderSlot);
+            break;
+        }
         receivers->ToWorldManager(world, record, checked ? senderSlot : GAMECMD_SENDER_DIRECT);
         break;
     }

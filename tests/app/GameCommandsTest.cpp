@@ -657,6 +657,37 @@ TEST(GameSetupBuildStamp, TheStampIsTheMainControlsBuild)
     EXPECT_TRUE(params.IsBuildCounterSupported());
 }
 
+// A player action names two players (from, to): a peer sends it only as one
+// of them, so that no slot offers another player's ship or trades in others' names.
+TEST_F(GameCommandsTest, APeersPlayerActionCountsOnlyWhenItIsOneOfItsTwoPlayers)
+{
+    StartEngine();
+    TwoHumanSession();
+    constexpr int32 kAction = CWorldManager::kCmdPlayerAction;
+    struct SCase {
+        std::vector<int32> m_Record;
+        int32 m_Slot;
+        bool m_Delivered;
+    };
+    const SCase cases[] = {
+        // The ship sale {136, partner owner, ship owner, ship}: the ship's owner offers.
+        {{kAction, 4, 136, 2, 0, 500}, 0, true},
+        {{kAction, 4, 136, 2, 0, 500}, 1, false},
+        // Its decline comes back from the partner, named first.
+        {{kAction, 3, 138, 0, 1}, 1, true},
+        {{kAction, 3, 60, 1, 2}, 0, false},
+        // Too short to name both players.
+        {{kAction, 2, 60, 0}, 0, false},
+        {{kAction, 4, 136, 2, 0, 500}, GAMECMD_SENDER_DIRECT, true},
+    };
+    for (const SCase& c : cases) {
+        m_Receivers.m_Deliveries.clear();
+        Dispatch(c.m_Record, c.m_Slot);
+        EXPECT_EQ(m_Receivers.m_Deliveries.size(), c.m_Delivered ? 1u : 0u)
+            << ::testing::PrintToString(c.m_Record) << " from slot " << c.m_Slot;
+    }
+}
+
 TEST_F(GameCommandsTest, PeerQuestAnswersCountOnlyForTheSendersPlayer)
 {
     StartEngine();

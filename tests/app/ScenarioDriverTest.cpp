@@ -104,12 +104,10 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // warship.
     EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 11 ships 2 "), std::string::npos)
         << players[0];
-    // Each third party holds its warehouse and nobody to house; the
-    // alchemists their trading post and their producer.
+    // Each third party holds its warehouse (the alchemists their producer)
+    // and nobody to house.
     for (size_t i = 2; i < 6; ++i)
-        EXPECT_NE(players[i].find(std::string(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings ") + (i == 5 ? "2 " : "1 ")),
-                  std::string::npos)
-            << players[i];
+        EXPECT_NE(players[i].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 1 "), std::string::npos) << players[i];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);
     EXPECT_NE(first.Lines("digest")[0], "unknown");

@@ -14,9 +14,9 @@
 // at the Kontor buys it through the direct trade. And the map's own
 // partners: a click on the free harbour's trading post (a neutral base) and
 // on its licence button buys the licence as a game command, which unlocks
-// the harbour's wares; a click on the alchemists' producer beside the
-// player's Kontor street, whose delivery quest runs, shows the needed wares
-// at the "many" size, and its OK completes the quest with that size.
+// the harbour's wares; a click on an alchemists' producer (made by the
+// fixture in place of the wheat farm) whose delivery quest runs shows the
+// needed wares at the "many" size, and its OK completes the quest with it.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -389,10 +389,11 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 constexpr int32 kHarbour = 11;
 constexpr int32 kMarketIsland = 6;
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
-// The map's alchemists: a neutral faction (type 4, nation 7) whose producer
-// stands beside the player's Kontor street and hands out delivery quest 200020
-// (10 t Wood, 4 t Tools at the normal size).
+// The bundled alchemists' profile: a neutral faction (type 4, nation 7) whose
+// producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
+// normal size); the fixture gives it a free player slot.
 constexpr int32 kAlchemists = 13;
+constexpr int32 kAlchemistsProfile = 30106;
 constexpr int32 kNeutralProducer = 118402;
 constexpr int32 kDeliveryQuest = 200020;
 
@@ -537,39 +538,57 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
         return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
+    // The fixture: a free player slot becomes the alchemists (their profile:
+    // a neutral faction of nation 7 with the delivery quest in its pool), and
+    // their producer stands where the player's wheat farm stood, on the
+    // farm's street to the Kontor.
     CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
-    CHandle* producer = FindObjectOf(world, kNeutralProducer, kAlchemists);
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    CHandle* farm = FindObjectOf(world, kWheatFarm, player);
+    if (!alchemists || alchemists->IsActive() || !quests || !farm)
+        return Fail(5, "no free player slot, quest manager or wheat farm of the player");
+    alchemists->SetProfile(kAlchemistsProfile);
+    alchemists->SetActive(true);
+    if (alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
+        !quests->GetQuestPoolList().CreatePoolForPlayer(kAlchemists))
+        return Fail(6, "the alchemists' profile makes no neutral faction of nation 7 with a quest pool");
+    const CFixedVector3 place = farm->m_Position;
+    const int32 farmHID = farm->m_ID;
+    if (!world->RemoveObjectThroughEngine(farmHID) ||
+        !framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
+        return Fail(7, "the farm stays");
+    CHandle* producer = GetHandleByHID(
+        world->CreateObjectHID("", 0, "", kAlchemists, &place, 0, kNeutralProducer, 0, 0), world);
     auto* neutral = producer ? dynamic_cast<CPropertyThirdPartyObject*>(
                                    producer->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
                              : nullptr;
-    if (!alchemists || alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 || !neutral)
-        return Fail(5, "no producer of the map's alchemists");
+    if (!neutral)
+        return Fail(8, "the bundled neutral producer can not be made");
     if (world->FindNearestKindObject(player, producer->m_ID, true) == 0)
-        return Fail(6, "the producer does not reach the player's Kontor");
+        return Fail(9, "the producer does not reach the player's Kontor");
 
     // The fixture: the player uses the faction, its delivery quest runs, and
     // the player's Kontor on the island holds the wares of the "many" size.
     alchemists->m_UsingPlayer = player;
-    CQuestManager* quests = world->GetQuestManager();
     CQuestInstance* quest = quests ? quests->FindQuestByGUID(kDeliveryQuest) : nullptr;
     if (!quest || quest->m_PlayerID != kAlchemists)
-        return Fail(7, "the alchemists' pool holds no delivery quest");
+        return Fail(10, "the alchemists' pool holds no delivery quest");
     for (int32 step = 0; step < 3 && quest->m_QuestState != QuestState::Running; ++step)
         quests->StartQuest(kAlchemists, kDeliveryQuest, player);
     if (quest->m_QuestState != QuestState::Running || neutral->GetGetWaresQuest() != quest) {
         std::fprintf(stderr, "state %d\n", quest->m_QuestState);
-        return Fail(8, "the delivery quest does not run as the producer's");
+        return Fail(11, "the delivery quest does not run as the producer's");
     }
     const int32 questTime = engine()->GetGameTime();
     CIsland* island = producer->GetGameIsland();
     CWarehouse* stock = island && island->GetWarehouseHID(player) >= 0 ? island->GetWarehouse(player) : nullptr;
     if (!stock)
-        return Fail(9, "no Kontor of the player on the producer's island");
+        return Fail(12, "no Kontor of the player on the producer's island");
     for (const int32 ware : {1, 2}) // Wood, Tools
         stock->ChangeStock(ware, 40000 - stock->GetStock(ware, 0, true));
 
     if (!ClickObject(*engine(), *producer, framesUntil))
-        return Fail(10, "the producer is not the hovered object under the pointer");
+        return Fail(13, "the producer is not the hovered object under the pointer");
     CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
     CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
     CGUIWndCardLayout* producerCards = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_PRODUCER_CARDS");
@@ -577,7 +596,7 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     CGUIWndButton* many = QuorTest::Named<CGUIWndButton>("NEUTRALBUILDING_PRODUCE_MANY_BUTTON");
     CGUIWndButton* ok = QuorTest::Named<CGUIWndButton>("NEUTRALBUILDING_PRODUCER_OK");
     if (!frame || !layout || !producerCards || !textCards || !many || !ok)
-        return Fail(11, "the bundled dialog lacks the producer's windows");
+        return Fail(14, "the bundled dialog lacks the producer's windows");
     const auto choosing = [&] {
         return frame->IsVisible() &&
                std::string(layout->GetCurrentCard().GetString()) == "NEUTRALBUILDING_PRODUCER_PANEL" &&
@@ -592,12 +611,12 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
                      world->GetSelectionCount(), frame->IsVisible() ? 1 : 0, layout->GetCurrentCard().GetString(),
                      producerCards->GetCurrentCard().GetString(), textCards->GetCurrentCard().GetString(),
                      many->IsEnabled() ? 1 : 0);
-        return Fail(12, "the producer's menu does not ask for a size");
+        return Fail(15, "the producer's menu does not ask for a size");
     }
 
     // "Many": 150 % of each ware the quest asks.
     if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCE_MANY_BUTTON"))
-        return Fail(13, "the size button can not be clicked");
+        return Fail(16, "the size button can not be clicked");
     const auto needed = [&] {
         return std::string(textCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_WARES_INFO_TEXT" &&
                LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT1").rfind("15t ", 0) == 0 &&
@@ -607,18 +626,18 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
         std::fprintf(stderr, "text card '%s', rows '%s' '%s', ok %d\n", textCards->GetCurrentCard().GetString(),
                      LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT1").c_str(),
                      LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT2").c_str(), ok->IsEnabled() ? 1 : 0);
-        return Fail(14, "the size does not show the needed wares at the many percentage");
+        return Fail(17, "the size does not show the needed wares at the many percentage");
     }
 
     // OK: the quest manager completes the quest with the size as reward choice.
     const int32 finished = quest->m_FinishCount;
     if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCER_OK"))
-        return Fail(15, "the OK button can not be clicked");
+        return Fail(18, "the OK button can not be clicked");
     if (!framesUntil(60, [&] { return quest->m_FinishCount > finished; }))
-        return Fail(16, "OK did not complete the delivery quest");
+        return Fail(19, "OK did not complete the delivery quest");
     if (quest->m_LastRewardChoice != 2) {
         std::fprintf(stderr, "reward choice %d\n", quest->m_LastRewardChoice);
-        return Fail(17, "the quest was not completed with the many size");
+        return Fail(20, "the quest was not completed with the many size");
     }
     return 0;
 }

@@ -595,6 +595,10 @@ SObjectMenuChoice CQuorToolBar::ChooseObjectMenus(int32 guiType, bool own, int32
         switch (guiType) {
         case GUITYPE_NEUTRAL_BASE:
             menus.push_back("OBJECTMENU_NEUTRAL_BASE");
+            // Its level panel is the only card of its main card layout, which
+            // shows no card until one is named: shown at once, as the object
+            // buttons' restore shows it.
+            card("NBASE_MAIN_PANEL", "NEUTRALBASE_WARES_CARD");
             break;
         case GUITYPE_NEUTRAL_BUILDING:
             menus.push_back("OBJECTMENU_NEUTRAL_BUILDING");

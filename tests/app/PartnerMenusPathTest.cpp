@@ -11,7 +11,12 @@
 // post opens the caravan trade of the active trade panel with it. And the
 // computer player's warehouse menu: a click on player 1's Kontor with a sell
 // slot lists the offer, and dragging the offer's icon onto the player's ship
-// at the Kontor buys it through the direct trade.
+// at the Kontor buys it through the direct trade. And the map's own
+// partners: a click on the free harbour's trading post (a neutral base) and
+// on its licence button buys the licence as a game command, which unlocks
+// the harbour's wares; a click on an alchemists' producer (made by the
+// fixture in place of the wheat farm) whose delivery quest runs shows the
+// needed wares at the "many" size, and its OK completes the quest with it.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -51,6 +56,9 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
@@ -375,6 +383,265 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
     return 0;
 }
 
+// The map's free harbour: a third party of type 3 whose trading post on the
+// Market island shows the neutral base menu; its peasant goods need the
+// harbour's trade licence.
+constexpr int32 kHarbour = 11;
+constexpr int32 kMarketIsland = 6;
+constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
+// The bundled alchemists' profile: a neutral faction (type 4, nation 7) whose
+// producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
+// normal size); the fixture gives it a free player slot.
+constexpr int32 kAlchemists = 13;
+constexpr int32 kAlchemistsProfile = 30106;
+constexpr int32 kNeutralProducer = 118402;
+constexpr int32 kDeliveryQuest = 200020;
+
+// Left click in the middle of a shown window.
+bool ClickWindowNamed(const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    if (!window || !window->IsVisible(true))
+        return false;
+    const RECT r = window->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+}
+
+CHandle* FindObjectOf(CWorldManager* world, int32 guid, int32 owner)
+{
+    for (int32 hid = 1; hid < 100000; ++hid)
+        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == guid && object->m_PlayerID == owner)
+            return object;
+    return nullptr;
+}
+
+// The camera over the object, the pointer on it, a click selects it.
+template <class FramesUntil>
+bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& framesUntil)
+{
+    int32 x = 0;
+    int32 y = 0;
+    engine.GetWorldManager()->ClearSelection();
+    engine.SetCameraTargetToObject(object.m_ID);
+    // The camera jumps there at once: the island may lie across the sea.
+    CALImplementation* layer = engine.GetGameInterface();
+    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
+    SCameraPreset preset;
+    if (!camera || !layer->GetCameraPreset(CZQString("normal"), preset))
+        return false;
+    const float target[3] = {engine.m_CameraTarget.m_X, engine.m_CameraTarget.m_Height, engine.m_CameraTarget.m_Z};
+    camera->SetTarget(target, engine.m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
+    camera->ResetInterpolation(0);
+    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, object, kScreenWidth, kScreenHeight, 40, x, y); });
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return false;
+    QuorTest::ClickWindowAt(x, y);
+    return true;
+}
+
+int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
+    CHandle* post = island ? GetHandleByHID(island->GetWarehouseHID(kHarbour), world) : nullptr;
+    CPlayer* harbour = engine()->GetPlayer(kHarbour);
+    CPlayer* buyer = engine()->GetPlayer(player);
+    if (!post || !harbour || harbour->m_Type != PLAYERTYPE_HARBOUR || !buyer)
+        return Fail(5, "no trading post of the free harbour on the Market island");
+    if (world->GetGuidCount(player, kTradeLicence) != 0)
+        return Fail(6, "the player owns the licence before buying it");
+    buyer->SetResource(0, 20000);
+    buyer->SetResource(1, 100);
+    // The player has not sailed there yet: the map shown whole, so the post
+    // is drawn and can be pointed at.
+    world->SetRevealWorld(true);
+
+    if (!ClickObject(*engine(), *post, framesUntil)) {
+        int32 x = 0;
+        int32 y = 0;
+        const bool inView = QuorTest::AimAtObject(*engine()->GetGameInterface(), *post, kScreenWidth, kScreenHeight, 20, x, y);
+        std::fprintf(stderr, "hovered %d, post %d, in view %d at %d %d\n", engine()->m_HoverHID, post->m_ID,
+                     inView ? 1 : 0, x, y);
+        return Fail(7, "the post is not the hovered object under the pointer");
+    }
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BASE");
+    CGUIWndButton* licence = QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARESET_BTN");
+    CGUIWndButton* wood = QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_ICONLABEL1");
+    const CGUIWndLabel* lock = QuorTest::Named<CGUIWndLabel>("NEUTRALBASE_WARE_LOCK1");
+    if (!frame || !licence || !wood || !lock)
+        return Fail(8, "the bundled dialog lacks the frame, the licence button, the first ware or its lock");
+    const auto offered = [&] {
+        return frame->IsVisible() && licence->IsVisible(true) && licence->IsEnabled() && wood->IsVisible(true) &&
+               !wood->IsEnabled() && lock->IsVisible(true);
+    };
+    if (!framesUntil(60, offered)) {
+        const CThirdPartyData* data = harbour->GetThirdPartyData();
+        const CThirdPartyProductActivation* peasants =
+            data && data->GetWares() ? data->GetWares()->Find(kPeasant) : nullptr;
+        const ProfileLevelTradeData* level = peasants ? peasants->GetLevelTradeData() : nullptr;
+        std::fprintf(stderr, "data %d, peasants %d, products %d, achievement %d, own shown %d, panel %d\n",
+                     data ? 1 : 0, peasants ? 1 : 0, level ? static_cast<int>(level->m_Products.size()) : -1,
+                     level ? level->m_ProductAchievement : -1, licence->IsVisible() ? 1 : 0,
+                     QuorTest::Named<CGUIWndLabel>("NEUTRALBASE_WARE_PANEL1")->IsVisible() ? 1 : 0);
+        std::fprintf(stderr, "selected %d, shown %d, licence %d/%d, ware %d/%d, lock %d\n", world->GetSelectionCount(),
+                     frame->IsVisible() ? 1 : 0, licence->IsVisible(true) ? 1 : 0, licence->IsEnabled() ? 1 : 0,
+                     wood->IsVisible(true) ? 1 : 0, wood->IsEnabled() ? 1 : 0, lock->IsVisible(true) ? 1 : 0);
+        return Fail(9, "the post's menu does not offer the licence over its locked wares");
+    }
+
+    // The click on the licence: the purchase goes as a game command.
+    const int64 money = buyer->GetResource(0);
+    const int64 honour = buyer->GetResource(1);
+    if (!ClickWindowNamed("NEUTRALBASE_WARESET_BTN"))
+        return Fail(10, "the licence button can not be clicked");
+    if (!framesUntil(60, [&] { return world->GetGuidCount(player, kTradeLicence) == 1; }))
+        return Fail(11, "the click bought no licence");
+    // Honour has no other income or cost here; the money's upkeep and
+    // taxes of these few frames stay far below the licence's price.
+    const int64 paid = money - buyer->GetResource(0);
+    if (honour - buyer->GetResource(1) != 5 || paid < 450 || paid > 550) {
+        std::fprintf(stderr, "honour %lld -> %lld, money %lld -> %lld\n", static_cast<long long>(honour),
+                     static_cast<long long>(buyer->GetResource(1)), static_cast<long long>(money),
+                     static_cast<long long>(buyer->GetResource(0)));
+        return Fail(12, "the licence was not paid with its honour and money");
+    }
+    const auto unlocked = [&] { return !licence->IsVisible(true) && wood->IsEnabled() && !lock->IsVisible(true); };
+    if (!framesUntil(60, unlocked))
+        return Fail(13, "the next update does not unlock the wares and hide the licence");
+    return 0;
+}
+
+int32 RunNeutralProducerDelivery(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    // The fixture: a free player slot becomes the alchemists (their profile:
+    // a neutral faction of nation 7 with the delivery quest in its pool), and
+    // their producer stands where the player's wheat farm stood, on the
+    // farm's street to the Kontor.
+    CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
+    CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
+    CHandle* farm = FindObjectOf(world, kWheatFarm, player);
+    if (!alchemists || alchemists->IsActive() || !quests || !farm)
+        return Fail(5, "no free player slot, quest manager or wheat farm of the player");
+    alchemists->SetProfile(kAlchemistsProfile);
+    alchemists->SetActive(true);
+    if (alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
+        !quests->GetQuestPoolList().CreatePoolForPlayer(kAlchemists))
+        return Fail(6, "the alchemists' profile makes no neutral faction of nation 7 with a quest pool");
+    const CFixedVector3 place = farm->m_Position;
+    const int32 farmHID = farm->m_ID;
+    if (!world->RemoveObjectThroughEngine(farmHID) ||
+        !framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
+        return Fail(7, "the farm stays");
+    CHandle* producer = GetHandleByHID(
+        world->CreateObjectHID("", 0, "", kAlchemists, &place, 0, kNeutralProducer, 0, 0), world);
+    auto* neutral = producer ? dynamic_cast<CPropertyThirdPartyObject*>(
+                                   producer->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+                             : nullptr;
+    if (!neutral)
+        return Fail(8, "the bundled neutral producer can not be made");
+    if (world->FindNearestKindObject(player, producer->m_ID, true) == 0)
+        return Fail(9, "the producer does not reach the player's Kontor");
+
+    // The fixture: the player uses the faction, its delivery quest runs, and
+    // the player's Kontor on the island holds the wares of the "many" size.
+    alchemists->m_UsingPlayer = player;
+    CQuestInstance* quest = quests ? quests->FindQuestByGUID(kDeliveryQuest) : nullptr;
+    if (!quest || quest->m_PlayerID != kAlchemists)
+        return Fail(10, "the alchemists' pool holds no delivery quest");
+    for (int32 step = 0; step < 3 && quest->m_QuestState != QuestState::Running; ++step)
+        quests->StartQuest(kAlchemists, kDeliveryQuest, player);
+    if (quest->m_QuestState != QuestState::Running || neutral->GetGetWaresQuest() != quest) {
+        std::fprintf(stderr, "state %d\n", quest->m_QuestState);
+        return Fail(11, "the delivery quest does not run as the producer's");
+    }
+    const int32 questTime = engine()->GetGameTime();
+    CIsland* island = producer->GetGameIsland();
+    CWarehouse* stock = island && island->GetWarehouseHID(player) >= 0 ? island->GetWarehouse(player) : nullptr;
+    if (!stock)
+        return Fail(12, "no Kontor of the player on the producer's island");
+    for (const int32 ware : {1, 2}) // Wood, Tools
+        stock->ChangeStock(ware, 40000 - stock->GetStock(ware, 0, true));
+
+    if (!ClickObject(*engine(), *producer, framesUntil))
+        return Fail(13, "the producer is not the hovered object under the pointer");
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
+    CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
+    CGUIWndCardLayout* producerCards = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_PRODUCER_CARDS");
+    CGUIWndCardLayout* textCards = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_QUEST_TEXT_CARDS");
+    CGUIWndButton* many = QuorTest::Named<CGUIWndButton>("NEUTRALBUILDING_PRODUCE_MANY_BUTTON");
+    CGUIWndButton* ok = QuorTest::Named<CGUIWndButton>("NEUTRALBUILDING_PRODUCER_OK");
+    if (!frame || !layout || !producerCards || !textCards || !many || !ok)
+        return Fail(14, "the bundled dialog lacks the producer's windows");
+    const auto choosing = [&] {
+        return frame->IsVisible() &&
+               std::string(layout->GetCurrentCard().GetString()) == "NEUTRALBUILDING_PRODUCER_PANEL" &&
+               std::string(producerCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_SELECT_CARD" &&
+               std::string(textCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_CHOOSE_WARES_TEXT" &&
+               many->IsVisible(true) && many->IsEnabled();
+    };
+    if (!framesUntil(60, choosing)) {
+        std::fprintf(stderr, "quest state %d since %d (now %d), the producer's %d\n", quest->m_QuestState, questTime,
+                     engine()->GetGameTime(), neutral->GetGetWaresQuest() == quest ? 1 : 0);
+        std::fprintf(stderr, "selected %d, shown %d, card '%s', producer card '%s', text card '%s', many %d\n",
+                     world->GetSelectionCount(), frame->IsVisible() ? 1 : 0, layout->GetCurrentCard().GetString(),
+                     producerCards->GetCurrentCard().GetString(), textCards->GetCurrentCard().GetString(),
+                     many->IsEnabled() ? 1 : 0);
+        return Fail(15, "the producer's menu does not ask for a size");
+    }
+
+    // "Many": 150 % of each ware the quest asks.
+    if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCE_MANY_BUTTON"))
+        return Fail(16, "the size button can not be clicked");
+    const auto needed = [&] {
+        return std::string(textCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_WARES_INFO_TEXT" &&
+               LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT1").rfind("15t ", 0) == 0 &&
+               LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT2").rfind("6t ", 0) == 0 && ok->IsEnabled();
+    };
+    if (!framesUntil(60, needed)) {
+        std::fprintf(stderr, "text card '%s', rows '%s' '%s', ok %d\n", textCards->GetCurrentCard().GetString(),
+                     LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT1").c_str(),
+                     LabelText("NEUTRALBUILDING_PRODUCER_WARE_TEXT2").c_str(), ok->IsEnabled() ? 1 : 0);
+        return Fail(17, "the size does not show the needed wares at the many percentage");
+    }
+
+    // OK: the quest manager completes the quest with the size as reward choice.
+    const int32 finished = quest->m_FinishCount;
+    if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCER_OK"))
+        return Fail(18, "the OK button can not be clicked");
+    if (!framesUntil(60, [&] { return quest->m_FinishCount > finished; }))
+        return Fail(19, "OK did not complete the delivery quest");
+    if (quest->m_LastRewardChoice != 2) {
+        std::fprintf(stderr, "reward choice %d\n", quest->m_LastRewardChoice);
+        return Fail(20, "the quest was not completed with the many size");
+    }
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -394,4 +661,14 @@ TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpens
 TEST_F(PartnerMenusPathTest, DraggingTheComputerKontorsOfferOntoTheShipThereBuysIt)
 {
     ExpectBundledMapRunEndsWell(RunComputerKontorDragPurchase, 120);
+}
+
+TEST_F(PartnerMenusPathTest, TheFreeHarboursLicenceBoughtFromItsTradingPostUnlocksItsWares)
+{
+    ExpectBundledMapRunEndsWell(RunNeutralBaseLicencePurchase, 120);
+}
+
+TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeOfItsDeliveryQuest)
+{
+    ExpectBundledMapRunEndsWell(RunNeutralProducerDelivery, 120);
 }

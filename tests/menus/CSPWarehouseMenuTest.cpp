@@ -161,6 +161,22 @@ TEST_F(CSPWarehouseMenuTest, OnlySellSlotsMakeRowsAndTheBackgroundsFollowTheirCo
     EXPECT_TRUE(MenuWindowShown(Row("WARE_BG", 2).c_str()));
 }
 
+TEST_F(CSPWarehouseMenuTest, AnItemRowShowsItsPriceButNoAmountAndNoArrow)
+{
+    constexpr int32 kLetter = 20003; // "Letter of the envoy", an item
+    ASSERT_TRUE(CWarehouse::IsItem(kLetter));
+    m_City->SetTradeSlot(0, STradeSlot{kLetter, -1, 250, 1});
+    m_City->ChangeStock(kLetter, 1 - m_City->GetStock(kLetter));
+    Select(m_Kontor);
+    Send("UPDATE_CSP_WARES_PANEL", "");
+    ASSERT_TRUE(MenuWindowShown(Row("WARE_PANEL", 1).c_str()));
+    EXPECT_TRUE(MenuWindowShown(Row("ITEM_PRICE", 1).c_str()));
+    EXPECT_TRUE(MenuWindowShown(Row("ITEM_ICONLABEL", 1).c_str()));
+    EXPECT_EQ(MenuWindow<CGUIWndButton>(Row("ITEM_ICONLABEL", 1).c_str())->GetIconGUID(), kLetter);
+    for (const char* ware : {"WARE_AMOUNT", "WARE_ARROW", "WARE_PRICE", "WARE_ICONLABEL"})
+        EXPECT_FALSE(MenuWindowShown(Row(ware, 1).c_str())) << ware;
+}
+
 TEST_F(CSPWarehouseMenuTest, ThePopupShowsItsWarehouseWhileAnotherObjectIsSelected)
 {
     ASSERT_GE(m_City->GetUsableTradeSlotCount(), 1);

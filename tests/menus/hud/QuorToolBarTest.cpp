@@ -195,7 +195,7 @@ TEST_F(QuorToolBarTest, TheObjectMenuFollowsTheGUITypeOwnerAndCount)
         {20, true, 0, 1, -1, own({"OBJECTMENU_WAREHOUSE"}), nullptr, true},
         {21, true, 0, 1, -1, own({"OBJECTMENU_WAREHOUSE"}), nullptr, true},
         {22, true, 0, 1, -1, own({"OBJECTMENU_PUBLIC"}), nullptr, false},
-        {11, false, 3, 1, -1, foreign("OBJECTMENU_NEUTRAL_BASE"), nullptr, false},
+        {11, false, 3, 1, -1, foreign("OBJECTMENU_NEUTRAL_BASE"), "NEUTRALBASE_WARES_CARD", false},
         {12, false, 3, 1, -1, foreign("OBJECTMENU_NEUTRAL_BUILDING"), nullptr, false},
         {12, false, 3, 1, 0, foreign("OBJECTMENU_NEUTRAL_BUILDING"), "", false},
         {12, false, 3, 1, 1, foreign("OBJECTMENU_NEUTRAL_BUILDING"), "", false},

@@ -9,9 +9,11 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Player.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "gui/text/Editfield.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 
@@ -321,6 +323,47 @@ TEST_F(MilitaryBuildingMenuTest, TheBattleGroupsDecideWhetherAnIdleArmyMayAttack
     EXPECT_FALSE(island->CanArmyAttack(self));
     friendlyMilitary->m_Attackers.clear();
     groups = kept;
+}
+
+TEST_F(MilitaryBuildingMenuTest, AShipAtAFortSiteOffersTheFortUntilItIsAttacked)
+{
+    // The bundled balancing names no fort; the test names the fortress.
+    auto& special = const_cast<SBalancingSpecialGUIDs&>(*g_pBalancing->GetSpecialGUIDs());
+    const int32 keptFort = special.m_FortGUID;
+    special.m_FortGUID = kFortOfTypeFort;
+    m_Engine->m_CurrentIslandID = 1;
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 0, 12);
+    CPropertyShip* property = ShipOf(ship);
+    ASSERT_NE(property, nullptr);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(ship->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    World()->ClearSelection();
+    World()->Select(ship, false, false);
+    CGUIWndButton* button = QuorTest::MenuWindow<CGUIWndButton>("MILITARY_BUILDFORT_BUTTON");
+    const auto shown = [&] {
+        Send("UPDATE_MILITARY_BUILDING_STATUS");
+        return QuorTest::MenuWindowShown("MILITARY_BUILDFORT_BUTTON");
+    };
+    EXPECT_FALSE(shown()) << "no site";
+    property->m_FortSite = true;
+    ASSERT_TRUE(World()->CanPlayerBuild(kFortOfTypeFort, 0, 1));
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(button->IsEnabled());
+    // Attacked: shown, but not usable.
+    if (military) {
+        military->m_MarchingAttackers.push_back(12345);
+        EXPECT_TRUE(shown());
+        EXPECT_FALSE(button->IsEnabled());
+        military->m_MarchingAttackers.clear();
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(button->IsEnabled());
+    }
+    // A held ship, or no fort in the balancing: nothing.
+    ship->m_HandleFlags |= CHandle::HANDLEFLAG_HELD;
+    EXPECT_FALSE(shown()) << "held";
+    ship->m_HandleFlags &= ~CHandle::HANDLEFLAG_HELD;
+    special.m_FortGUID = 0;
+    EXPECT_FALSE(shown()) << "no fort";
+    special.m_FortGUID = keptFort;
 }
 
 TEST_F(MilitaryBuildingMenuTest, TheIslandLetsNoObjectWithoutMilitaryPartAttackOrSupport)

@@ -16,7 +16,8 @@
 // "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
 // (their houses beside their warehouses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
 // (1 when each player's warehouse sells flour as the command set it) and
-// "warship TICK X Z" (player 0's warship), "turn TICK PLAYER DIRECTION"
+// "warship TICK X Z" (player 0's warship), "yard TICK N" at each change of
+// the orders at player 0's shipyard, "turn TICK PLAYER DIRECTION"
 // for the first house of players 0 and 1 when it is chosen and at the end of
 // every tick that turned it, "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
@@ -25,7 +26,9 @@
 // run ended as planned.
 // Both participants change the world through their own main control: each
 // builds a house by its warehouse and sets a trade slot there, the host
-// lays a street and sends its warship on a patrol. Console lines turn
+// lays a street and sends its warship on a patrol, orders a ship at its
+// yard and takes the order back, and calls its forester's instant pickup.
+// Console lines turn
 // houses: the host's "/game/rotate(1)" its own house, then the same line with
 // the client's house selected and that turn's record posted for it anyway
 // (which the router drops), the client's "/game/rotate(-3)" its own house.
@@ -35,7 +38,9 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/Warehouse.h"
 #include "app/Console.h"
 #include "al/ALImplementation.h"
@@ -45,6 +50,8 @@
 #include "app/MainControl.h"
 #include "app/MyCmd.h"
 #include "app/SyncCheckState.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
 #include "netcom/NetPayloads.h"
 #include "platform/Clock.h"
@@ -85,6 +92,12 @@ constexpr int32 kHouseTick = 450;
 constexpr int32 kRotateTick = 500;
 constexpr int32 kForeignRotateTick = 520;
 constexpr int32 kClientRotateTick = 540;
+// Player 0's shipyard and forester: the host orders the yard's first ship
+// with the world commands and takes the order back at the removal tick, and
+// calls the forester's instant pickup.
+constexpr int32 kShipyard = 109004;
+constexpr int32 kForester = 109701;
+constexpr int32 kShipOrderRemoveTick = 600;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 250000;
 
@@ -136,6 +149,16 @@ CBaseObject* FirstObjectOf(CWorldManager& world, int32 guid, int32 player)
         if (object->m_GUID == guid && object->m_PlayerID == player)
             return object;
     return nullptr;
+}
+
+// Player 0's yard and the first ship of its assortment; 0 without them.
+int32 FirstYardShip(CWorldManager& world, CBaseObject*& yard)
+{
+    yard = FirstObjectOf(world, kShipyard, 0);
+    const CPropertyDataContainer* data = yard != nullptr ? yard->GetPropertyData() : nullptr;
+    const CPropertyDataShipProduction* production = data != nullptr ? data->GetShipProduction() : nullptr;
+    return production != nullptr && !production->GetAssortment().empty() ? production->GetAssortment().front().m_ShipGUID
+                                                                         : 0;
 }
 
 int32 CountObjects(CWorldManager& world, int32 player, int32 guid = 0)
@@ -213,6 +236,9 @@ public:
             for (const int32 player : {0, 1})
                 if (CPlayer* record = g_GameEngine->GetPlayer(player))
                     record->SetResource(0, 1000);
+            // The yard takes the host's order without the military claims
+            // that its ships would need.
+            world->SetClaimChecksOff(true);
             m_Funded = true;
         }
         if (step == CGameEngine::TICKSTEP_COUNT - 1 && tick > m_LastDigestTick &&
@@ -238,8 +264,25 @@ public:
                 m_Lines.push_back("warship " + std::to_string(tick) + " " + std::to_string(ship->m_Position.m_x) + " " +
                                   std::to_string(ship->m_Position.m_z));
         }
-        if (step == CGameEngine::TICKSTEP_COUNT - 1)
+        if (step == CGameEngine::TICKSTEP_COUNT - 1) {
             WatchHouses(*world, tick);
+            WatchYard(*world, tick);
+        }
+    }
+    // Notes each change of the number of orders at player 0's yard.
+    void WatchYard(CWorldManager& world, int32 tick)
+    {
+        CBaseObject* yard = nullptr;
+        FirstYardShip(world, yard);
+        const auto* production =
+            yard != nullptr ? dynamic_cast<const CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
+                            : nullptr;
+        const int32 orders = production != nullptr ? static_cast<int32>(production->GetTasks().size()) : -1;
+        if (orders == m_YardOrders)
+            return;
+        m_YardOrders = orders;
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        m_Lines.push_back("yard " + std::to_string(tick) + " " + std::to_string(orders));
     }
     // Picks the first house of players 0 and 1 once, then notes each change
     // of their directions with its tick.
@@ -277,6 +320,7 @@ public:
     std::vector<std::string> m_Lines;
     int32 m_Houses[2] = {};
     int64 m_Directions[2] = {};
+    int32 m_YardOrders = -2;
 };
 
 // The console line with the house of the HID alone selected; the line runs
@@ -308,6 +352,14 @@ void Post(CMainControl* control, std::vector<int32> record)
 
 constexpr int32 kTradeSlotCommand = 0x6000000b;
 constexpr int32 kRoad = 10;
+
+// The host's yard order: 1 adds the ship, 0 takes it back.
+void PostShipOrder(CMainControl* control, CWorldManager& world, int32 add)
+{
+    CBaseObject* yard = nullptr;
+    if (const int32 ship = FirstYardShip(world, yard))
+        Post(control, {OBJECTCMD_SHIP_ORDER, 3, yard->m_ID, ship, add});
+}
 
 // The participant's commands that change the world, posted once: a house
 // and a trade slot by the warehouse of its player (0 on island 1, 1 on
@@ -345,6 +397,9 @@ void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player
             Post(control, {OBJECTCMD_PATROL_POINT, 4, ship->m_ID, ship->m_ID, static_cast<int32>(at.m_x + dx),
                            static_cast<int32>(at.m_z + 6 * 4096)});
     }
+    PostShipOrder(control, world, 1);
+    if (CBaseObject* forester = FirstObjectOf(world, kForester, player))
+        Post(control, {OBJECTCMD_CALL_TRANSPORTER, 1, forester->m_ID});
 }
 
 } // namespace
@@ -411,6 +466,7 @@ int main(int argc, char** argv)
     bool ended = false;
     int32 pausedFrames = 0;
     bool speedPosted = false;
+    bool shipOrderRemoved = false;
     bool pausePosted = false;
     int32 rotateStep = 0;
     int32 maxClients = 0;
@@ -477,6 +533,11 @@ int main(int argc, char** argv)
                     Post(control, {0x50000009, 2, foreign, 1});
                 rotateStep = 3;
             }
+        }
+        if (host && worldCommandsPosted && !shipOrderRemoved && tick >= kShipOrderRemoveTick &&
+            engine->GetWorldManager() != nullptr) {
+            PostShipOrder(control, *engine->GetWorldManager(), 0);
+            shipOrderRemoved = true;
         }
         if (host && !speedPosted && tick >= kSpeedTick) {
             Post(control, {CGameEngine::CMD_GAME_SPEED, 1, 3});

@@ -30,6 +30,7 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Player.h"
+#include "app/Console.h"
 #include "app/MainControl.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
@@ -63,6 +64,7 @@ constexpr int32 kShipyard = 109004;
 constexpr int32 kBarracks = 109300;
 constexpr int32 kGarrisonFort = 109203;
 constexpr int32 kFieldCamp = 109302;
+constexpr int32 kTroop = 109301;
 constexpr uint32 kShiftScancode = 225;
 
 using QuorTest::Named;
@@ -342,7 +344,8 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
 
 // A barracks built for the player by the island's build command: a click on
 // it opens the military building menu, and its supply button blocks the
-// supplies at a later tick, after which the button shows toggled.
+// supplies at a later tick, after which the button shows toggled; the
+// console's relocation line starts the picking for a free troop.
 int32 RunBarracksMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -378,6 +381,25 @@ int32 RunBarracksMenu(const std::string& commandLine)
     CGUIWnd* panel = GetGUIElementMap().FindWnd("MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL");
     if (!panel || panel->IsVisible(true))
         return Fail(16, "the barracks shows a create panel");
+    // The developer console's relocation line starts the picking for a
+    // selected own free army, without a button: mode 8 with its camp.
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CWorldManager* world = engine->GetWorldManager();
+    CFixedVector3 at = barracks->m_Position;
+    at.m_x += 6 * 4096;
+    const int32 troop = world->CreateObjectHID("", 0, "", engine->m_CurPlayerID, &at, 0, kTroop, 0, 0);
+    if (troop <= 0 || !g_MainControl->m_Console)
+        return Fail(17, "no troop for the relocation or no console");
+    world->ClearSelection();
+    world->SelectByHID(troop);
+    g_MainControl->m_Console->ExecuteLine("/game/StartRelocationMode");
+    CQuorToolBar* toolBar = engine->GetToolBar();
+    if (!framesUntil(30, [&] {
+            const CGUIWndSetTarget* target = toolBar->GetSetTargetWnd();
+            return target && target->IsShown() && target->GetFirstOrderType() == 8 &&
+                   target->GetHighlightGUID() == kFieldCamp && target->GetButton() == nullptr;
+        }))
+        return Fail(18, "the console's relocation line did not start the troop's picking");
     return 0;
 }
 

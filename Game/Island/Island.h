@@ -471,14 +471,16 @@ public:
     void RemoveGUIDEffect(const CObjectEffect& effect, int32 player, const std::vector<int32>& guids, int32 value);
     bool AddIslandEffect(int32 player, const CObjectEffect& effect);
     bool RemoveIslandEffect(int32 player, const CObjectEffect& effect);
-    // Whether the army of the HID may attack now: a busy one when an enemy
-    // building, ship or walking army lies within its range; false for 0, -1,
-    // a HID without object or without military object.
-    // TODO: the special state's target kinds and the island's battle groups
-    // (issue "Orders and target modes, the GUI order, the combat information
-    // overlay") are not kept; an army in those cases may not attack.
+    // Whether the army of the HID may attack now: a busy one (it attacks
+    // directly) when an enemy building, ship or walking army lies within its
+    // range; special forces when an enemy wall lies there, or with the
+    // world's special-forces mode any enemy building; any other when one of
+    // the island's military areas (a battle group of two or more) holds it
+    // and a hostile player's object. False for 0, -1, a HID without object or
+    // without military object.
     bool CanArmyAttack(int32 hid) const;
-    // TODO: needs the island's battle groups as above; false until then.
+    // Whether a military area of two or more holds the army and another
+    // military object of its owner that has attackers.
     bool CanArmySupport(int32 hid) const;
 
 private:

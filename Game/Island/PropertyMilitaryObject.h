@@ -135,16 +135,17 @@ public:
     // A target, an attacker, or damage by an attacker within the repair delay.
     bool HasCombatActivity() const;
 
-    // The island layer's questions (passive objects never block building).
-    // TODO: the military state and the passive flag belong to the player's
-    // military bookkeeping (issue "Computer players"); until then none is busy
-    // and none is passive.
-    bool IsBusy() const { return false; }
-    // The military state the menus read: 0 idle, 2 a building offering its
-    // create panels, 7 the special state with camouflage, others busy.
-    // TODO: kept by the same bookkeeping as IsBusy (issue "Computer
-    // players"); until then every object reads idle, as IsBusy answers.
-    int32 GetMilitaryState() const { return IsBusy() ? -1 : 0; }
+    // The military state that the menus, the island counters and the
+    // triggers read is the object's combat type, fixed by its asset: 0 a
+    // close-combat army home, 2 a fortress that creates armies, 7 special
+    // forces (camouflage); every other kind attacks directly and counts as
+    // busy. Being constant, an object is counted the same way when it is
+    // added to and removed from its island's troop counters.
+    int32 GetMilitaryState() const { return m_CombatType; }
+    bool IsBusy() const { return AttacksDirectly(); }
+    // The island layer's question (passive objects never block building).
+    // TODO: no property keeps a passive flag yet (the military object's own
+    // data has none); until one does, no object is passive.
     bool IsPassive() const { return false; }
     // A target in either target member.
     bool HasTargets() const { return m_Target != 0 || m_ScheduledTarget != 0; }

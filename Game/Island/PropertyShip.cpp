@@ -145,6 +145,7 @@ void CPropertyShip::Reset(bool drawDelay)
     m_PlaguePartners.clear();
     m_OwnShipsInRange.clear();
     m_CanFoundWarehouse = false;
+    m_FortSite = false;
     m_IslandsInRange.clear();
     m_LastTileX = 0;
     m_LastTileZ = 0;
@@ -258,6 +259,7 @@ void CPropertyShip::Update()
     if ((GetOwnerHID() + now / 100) % 10 == 0) {
         CollectTradePartners();
         CheckWarehouseSite();
+        CheckFortSite();
     }
     UpdateMovementStatus();
     if ((now / 100) % 20 == GetOwnerHID() % 20)
@@ -340,18 +342,29 @@ void CPropertyShip::CollectTradePartners()
 
 void CPropertyShip::CheckWarehouseSite()
 {
-    m_CanFoundWarehouse = false;
     const CPropertyDataContainer* asset = GetOwnerPropertyData();
     const CPropertyDataShip* data = asset ? asset->GetShip() : nullptr;
+    const int32 guid = data ? data->GetBuildGUID() : 0;
+    // A ship of an army may found on foreign land.
+    m_CanFoundWarehouse =
+        guid != 0 && m_Owner && HasBuildSite(guid, !m_Owner->HasProperty(PROPERTYTYPE_ARMY));
+}
+
+void CPropertyShip::CheckFortSite()
+{
+    const SBalancingSpecialGUIDs* special = g_pBalancing ? g_pBalancing->GetSpecialGUIDs() : nullptr;
+    // The fort may stand on anybody's land.
+    m_FortSite = special && special->m_FortGUID != 0 && HasBuildSite(special->m_FortGUID, false);
+}
+
+bool CPropertyShip::HasBuildSite(int32 guid, bool freeOrOwnLandOnly) const
+{
     const SBalancingShipValues* values = ShipValues();
     CWorldManager* world = World();
-    if (!m_Owner || m_Owner->m_PlayerID < 0 || m_Owner->m_PlayerID > 7 || !data || data->GetBuildGUID() == 0 ||
-        !values || !world)
-        return;
+    if (!m_Owner || m_Owner->m_PlayerID < 0 || m_Owner->m_PlayerID > 7 || !values || !world)
+        return false;
     const int32 player = m_Owner->m_PlayerID;
-    const int32 guid = data->GetBuildGUID();
     const int64 range = static_cast<int64>(values->m_ShipBuildWarehouseRadius) * kTile;
-    const bool foreign = m_Owner->HasProperty(PROPERTYTYPE_ARMY);
     const CFixedVector2 here = Ground(m_Owner->m_Position);
     for (const int32 islandId : m_IslandsInRange) {
         CIslandRecord* record = world->GetIslandManager().FindIsland(islandId);
@@ -367,15 +380,14 @@ void CPropertyShip::CheckWarehouseSite()
             if (CFixedVector2::Distance(Ground(position), here) >= range)
                 continue;
             const int32 area = world->GetTerritoryOwner(position, 0, islandId, 0);
-            if (area != -1 && area != player && !foreign)
+            if (freeOrOwnLandOnly && area != -1 && area != player)
                 continue;
             CObjectPlacement request(player, position, direction, guid, 0, false, false);
-            if (world->CanPlaceObject(request)) {
-                m_CanFoundWarehouse = true;
-                return;
-            }
+            if (world->CanPlaceObject(request))
+                return true;
         }
     }
+    return false;
 }
 
 void CPropertyShip::UpdateMovementStatus()
@@ -615,6 +627,8 @@ bool CPropertyShip::HasTradeContact() const
 }
 
 bool CPropertyShip::CanFoundWarehouse() const { return m_CanFoundWarehouse && !IsOwnerHeld(); }
+
+bool CPropertyShip::HasFortSite() const { return m_FortSite; }
 
 // --- Trade route --------------------------------------------------------------------------------
 

@@ -134,6 +134,9 @@ public:
     bool HasTradableReach();
     bool HasTradeContact() const;
     bool CanFoundWarehouse() const;
+    // A place for the owner's fort lies in the ship's build reach (checked
+    // every tenth tick, as the warehouse site).
+    bool HasFortSite() const;
     int32 GetSlowZone() const { return m_SlowZone; }
     void SetSlowZone(int32 hid) { m_SlowZone = hid; }
 
@@ -215,6 +218,7 @@ public:
     std::vector<int32> m_PlaguePartners;
     std::vector<int32> m_OwnShipsInRange;
     bool m_CanFoundWarehouse = false;
+    bool m_FortSite = false;
     std::vector<int32> m_IslandsInRange;
     int32 m_LastTileX = 0;
     int32 m_LastTileZ = 0;
@@ -266,6 +270,10 @@ private:
     void CollectNearIslands();
     void CollectTradePartners();
     void CheckWarehouseSite();
+    void CheckFortSite();
+    // A coast site of an island in reach where the player may build and place
+    // the GUID; on free or own land only when asked.
+    bool HasBuildSite(int32 guid, bool freeOrOwnLandOnly) const;
     void UpdateMovementStatus();
     void SetSails(bool set);
     // The stop warehouse HID of a waypoint (the key of m_tradedWaresInSlot).

@@ -11,10 +11,13 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyArmy.h"
+#include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsBuilding.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -291,10 +294,22 @@ int32 CMilitaryBuildingListener::OnUpdateMilitaryBuildingStatus(const CGUIEventC
             if (state == 0 || state == kSpecialState)
                 m_ArmyAutomatismSupport->SetToggled(military->m_AutoSupport, false);
         }
-        // TODO: a ship's fort site (issue "Orders and target modes, the GUI
-        // order, the combat information overlay") is not kept; the fort
-        // button stays hidden.
-        m_MilitaryBuildfortButton->SetVisible(false);
+        // A ship at a fort site offers the fort while it does not fight.
+        const SBalancingSpecialGUIDs* special = g_pBalancing ? g_pBalancing->GetSpecialGUIDs() : nullptr;
+        const auto* ship = dynamic_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP));
+        CWorldManager* world = m_Engine->GetWorldManager();
+        const bool fort = ship && special && special->m_FortGUID != 0 && !object->IsHeld() && ship->HasFortSite() &&
+                          world && world->CanPlayerBuild(special->m_FortGUID, LocalPlayer(), m_Engine->m_CurrentIslandID);
+        const CPropertyMilitaryObject* military = MilitaryOf(object);
+        const auto* hitpoints = dynamic_cast<const CPropertyHitpoints*>(object->GetProperty(PROPERTYTYPE_HITPOINTS));
+        const bool blocked = (military && (military->HasAttackers() || !military->m_DirectAttackers.empty())) ||
+                             (hitpoints && hitpoints->WasRecentlyAttacked());
+        CGUIWndButton* buildFort = m_MilitaryBuildfortButton.Get();
+        buildFort->SetVisible(fort);
+        if (fort)
+            buildFort->SetEnabled(!blocked);
+        if (fort && !blocked)
+            CGUIListenerHelper::StartFirstBlink(buildFort, true);
         const bool army = object->GetProperty(PROPERTYTYPE_ARMY) != nullptr;
         m_MilitaryBuildingArmynameEditfield->SetVisible(army);
         m_MilitaryBuildingBuildingName->SetVisible(!army);

@@ -420,6 +420,21 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
             EXPECT_EQ(hostLines.at(tick), clientLines.at(tick)) << effect.m_What << " at tick " << tick;
         }
     }
+    // The host's yard order went out as a command and was taken back before
+    // the ship was built: both saw the yard's orders change alike, from none
+    // to one and back to none.
+    {
+        const std::map<int32, std::string> hostYard = m_Host.ByTick("yard ");
+        const std::map<int32, std::string> clientYard = m_Client.ByTick("yard ");
+        EXPECT_EQ(hostYard, clientYard);
+        std::vector<std::string> changes;
+        for (const auto& [tick, orders] : clientYard)
+            changes.push_back(orders);
+        EXPECT_EQ(changes, (std::vector<std::string>{" 0", " 1", " 0"}));
+        if (clientYard.size() == 3u) {
+            EXPECT_LT(clientYard.rbegin()->first, 900) << "the order was built, not taken back";
+        }
+    }
     EXPECT_NE(clientDigests.at(kRunTicks - 1000), clientDigests.at(kRunTicks));
 
     // The console's turns: each participant's line turned its own house once,

@@ -6,7 +6,8 @@
 // counts down; a click on the shipyard's first production button queues
 // that ship at a tick and a right click cancels it with its costs returned
 // (the yard selected by a click once its shore is explored);
-// the tear-down button starts the remove tool, the strategy map
+// the tear-down button starts the remove tool and a second click on it ends
+// it, the strategy map
 // and diplomacy buttons open their frames; the build menu button follows
 // trigger action 1452.
 
@@ -29,6 +30,7 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyShipProduction.h"
 #include "Game/Player.h"
+#include "app/Console.h"
 #include "app/MainControl.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
@@ -41,6 +43,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ManufactoryMenu.h"
@@ -59,6 +62,9 @@ constexpr int32 kScreenHeight = 512;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipyard = 109004;
 constexpr int32 kBarracks = 109300;
+constexpr int32 kGarrisonFort = 109203;
+constexpr int32 kFieldCamp = 109302;
+constexpr int32 kTroop = 109301;
 constexpr uint32 kShiftScancode = 225;
 
 using QuorTest::Named;
@@ -243,7 +249,14 @@ int32 RunProductionMenus(const std::string& commandLine)
     ClickOn(tearDown);
     if (!framesUntil(30, [&] { return removing() && tearDown->IsToggled(); }))
         return Fail(33, "the tear-down button did not start the remove tool");
-    // A right click in the world ends it, and the update releases the button.
+    // A second click on the button ends it, and the update releases the button.
+    ClickOn(tearDown);
+    if (!framesUntil(30, [&] { return !removing() && !tearDown->IsToggled(); }))
+        return Fail(38, "a second click on the tear-down button did not end the remove tool");
+    ClickOn(tearDown);
+    if (!framesUntil(30, [&] { return removing() && tearDown->IsToggled(); }))
+        return Fail(39, "a third click on the tear-down button did not start the remove tool again");
+    // A right click in the world ends it too, and the update releases the button.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 200, 200);
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, 200, 200);
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, 200, 200);
@@ -293,14 +306,10 @@ int32 RunProductionMenus(const std::string& commandLine)
     return 0;
 }
 
-// A barracks built for the player by the island's build command: a click on
-// it opens the military building menu, and its supply button blocks the
-// supplies at a later tick, after which the button shows toggled.
-int32 RunBarracksMenu(const std::string& commandLine)
+// A building of the GUID built for the player on island 1 by the island's
+// build command, then selected by a click on it: 0, or the failing step.
+int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
 {
-    QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
     auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
         return program.FramesUntil(count, done);
     };
@@ -314,28 +323,44 @@ int32 RunBarracksMenu(const std::string& commandLine)
         return Fail(5, "no island 1");
     world->SetClaimChecksOff(true);
     CFixedVector3 place;
-    if (!QuorTest::FindFreePlace(*world, *island, player, kBarracks, 1, place) &&
-        !QuorTest::FindFreePlace(*world, *island, player, kBarracks, -1, place))
-        return Fail(6, "no free place for a barracks by the player's warehouse");
-    g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{kBarracks, place}}));
+    if (!QuorTest::FindFreePlace(*world, *island, player, guid, 1, place) &&
+        !QuorTest::FindFreePlace(*world, *island, player, guid, -1, place))
+        return Fail(6, "no free place for the building by the player's warehouse");
+    g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{guid, place}}));
+    if (!framesUntil(120, [&] { return (built = FindObject(world, guid, player)) != nullptr; }))
+        return Fail(7, "the build command made no building");
+    int32 x = 0;
+    int32 y = 0;
+    engine()->SetCameraTargetToObject(built->m_ID);
+    bool hovered = false;
+    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
+        hovered = QuorTest::PointAtObject(*engine(), *built, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!hovered)
+        return Fail(9, "the building is not the hovered object under the pointer");
+    world->ClearSelection();
+    QuorTest::ClickWindowAt(x, y);
+    return 0;
+}
+
+// A barracks built for the player by the island's build command: a click on
+// it opens the military building menu, and its supply button blocks the
+// supplies at a later tick, after which the button shows toggled; the
+// console's relocation line starts the picking for a free troop.
+int32 RunBarracksMenu(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
     CHandle* barracks = nullptr;
-    if (!framesUntil(120, [&] { return (barracks = FindObject(world, kBarracks, player)) != nullptr; }))
-        return Fail(7, "the build command made no barracks");
+    if (const int32 failed = BuildAndClick(program, kBarracks, barracks))
+        return failed;
     auto* military =
         dynamic_cast<CPropertyMilitaryObject*>(barracks->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
     if (!military || military->m_BlockSupplies)
         return Fail(8, "the barracks has no military object or starts blocked");
-
-    int32 x = 0;
-    int32 y = 0;
-    engine()->SetCameraTargetToObject(barracks->m_ID);
-    bool hovered = false;
-    for (int32 attempt = 0; attempt < 12 && !hovered; ++attempt)
-        hovered = QuorTest::PointAtObject(*engine(), *barracks, kScreenWidth, kScreenHeight, framesUntil, x, y);
-    if (!hovered)
-        return Fail(9, "the barracks is not the hovered object under the pointer");
-    world->ClearSelection();
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MILITARY_BUILDING");
     CGUIWndButton* supplies = Named<CGUIWndButton>("MILITARY_SUPPLIES_BUTTON");
     if (!frame || !supplies)
@@ -352,6 +377,68 @@ int32 RunBarracksMenu(const std::string& commandLine)
     ClickOn(supplies);
     if (!framesUntil(120, [&] { return !military->m_BlockSupplies; }))
         return Fail(15, "a second click did not free the supplies");
+    // A close-combat army's home creates nothing: no create panel.
+    CGUIWnd* panel = GetGUIElementMap().FindWnd("MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL");
+    if (!panel || panel->IsVisible(true))
+        return Fail(16, "the barracks shows a create panel");
+    // The developer console's relocation line starts the picking for a
+    // selected own free army, without a button: mode 8 with its camp.
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CWorldManager* world = engine->GetWorldManager();
+    CFixedVector3 at = barracks->m_Position;
+    at.m_x += 6 * 4096;
+    const int32 troop = world->CreateObjectHID("", 0, "", engine->m_CurPlayerID, &at, 0, kTroop, 0, 0);
+    if (troop <= 0 || !g_MainControl->m_Console)
+        return Fail(17, "no troop for the relocation or no console");
+    world->ClearSelection();
+    world->SelectByHID(troop);
+    g_MainControl->m_Console->ExecuteLine("/game/StartRelocationMode");
+    CQuorToolBar* toolBar = engine->GetToolBar();
+    if (!framesUntil(30, [&] {
+            const CGUIWndSetTarget* target = toolBar->GetSetTargetWnd();
+            return target && target->IsShown() && target->GetFirstOrderType() == 8 &&
+                   target->GetHighlightGUID() == kFieldCamp && target->GetButton() == nullptr;
+        }))
+        return Fail(18, "the console's relocation line did not start the troop's picking");
+    return 0;
+}
+
+// A garrison fort (a fortress that creates armies) built for the player: its
+// menu shows the create panels, and a click on the small encampment's button
+// starts target picking for the camp with the button's unit as highlight.
+int32 RunGarrisonFortCreate(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    CHandle* fort = nullptr;
+    if (const int32 failed = BuildAndClick(program, kGarrisonFort, fort))
+        return failed;
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MILITARY_BUILDING");
+    CGUIWnd* panel = GetGUIElementMap().FindWnd("MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL");
+    CGUIWndButton* create = Named<CGUIWndButton>("CREATE_SMALL_ENCAMPMENT_BUTTON");
+    if (!frame || !panel || !create)
+        return Fail(10, "the bundled military dialog lacks its frame, create panel or create button");
+    if (!framesUntil(60, [&] { return frame->IsVisible() && panel->IsVisible(true) && create->IsEnabled(); }))
+        return Fail(11, "the garrison fort's menu does not show its create panel with an enabled button");
+    if (create->GetIconGUID() != kFieldCamp)
+        return Fail(12, "the small encampment's button does not name the field camp");
+    CQuorToolBar* toolBar = g_MainControl->m_GameEngine->GetToolBar();
+    ClickOn(create);
+    if (!framesUntil(30, [&] {
+            const CGUIWndSetTarget* target = toolBar->GetSetTargetWnd();
+            return target && target->IsShown() && target->GetFirstOrderType() == 11 &&
+                   target->GetHighlightGUID() == kFieldCamp && target->GetButton() == create;
+        }))
+        return Fail(13, "the create button did not start the camp's target picking");
+    // A second click releases the button and starts no picking; the open
+    // picking is closed.
+    ClickOn(create);
+    if (!framesUntil(30, [&] { return !toolBar->GetSetTargetWnd()->IsShown(); }))
+        return Fail(14, "the released create button left the target picking open");
     return 0;
 }
 
@@ -368,4 +455,9 @@ TEST_F(ProductionMilitaryPathTest, TheForesterStopsByItsMenuTheShipyardQueuesByC
 TEST_F(ProductionMilitaryPathTest, ABarracksBuiltByCommandBlocksItsSuppliesByItsMenu)
 {
     ExpectBundledMapRunEndsWell(RunBarracksMenu, 150);
+}
+
+TEST_F(ProductionMilitaryPathTest, AGarrisonFortBuiltByCommandStartsTargetPickingFromItsCreateButton)
+{
+    ExpectBundledMapRunEndsWell(RunGarrisonFortCreate, 150);
 }

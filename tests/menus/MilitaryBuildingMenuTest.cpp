@@ -9,8 +9,11 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Player.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "gui/text/Editfield.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 
@@ -23,6 +26,14 @@
 namespace
 {
 constexpr int32 kTroop = 109301;
+constexpr int32 kBarracks = 109300;
+constexpr int32 kGarrisonFort = 109203;
+constexpr int32 kTower = 109200;
+constexpr int32 kFortOfTypeFort = 109202;
+const char* const kCreatePanels[] = {"MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL", "MILITARY_CREATE_LARGE_ENCAMPMENT_PANEL",
+                                     "MILITARY_CREATE_TREBUCHET_PANEL",        "MILITARY_CREATE_CANNON_PANEL",
+                                     "MILITARY_CREATE_MINER_PANEL",            "MILITARY_CREATE_ORIENT_ENCAMPMENT_PANEL",
+                                     "CREATE_TREBUCHET_COOLDOWN"};
 
 std::vector<QuorTest::SMenuName> AllNames()
 {
@@ -192,6 +203,169 @@ TEST_F(MilitaryBuildingMenuTest, TheSwitchesPostTheirCommands)
     EXPECT_EQ(CommandsOf(OBJECTCMD_MILITARY_STOP).size(), 1u);
 }
 
+TEST_F(MilitaryBuildingMenuTest, TheMilitaryStateIsTheCombatTypeOfTheAsset)
+{
+    struct SCase
+    {
+        int32 guid;
+        int32 state;
+        bool busy;
+    };
+    for (const SCase& c : {SCase{kTroop, 0, false}, SCase{kBarracks, 0, false}, SCase{kGarrisonFort, 2, true},
+                           SCase{kTower, 3, true}}) {
+        CHandle* object = MakeNear(c.guid, 0, Warehouse(1, 0), 14, -14);
+        ASSERT_NE(object, nullptr) << c.guid;
+        auto* military = dynamic_cast<CPropertyMilitaryObject*>(object->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+        ASSERT_NE(military, nullptr) << c.guid;
+        EXPECT_EQ(military->GetMilitaryState(), c.state) << c.guid;
+        EXPECT_EQ(military->IsBusy(), c.busy) << c.guid;
+    }
+    // Special forces are neither idle nor busy.
+    m_Military->m_CombatType = CPropertyMilitaryObject::COMBAT_SPECIALFORCES;
+    EXPECT_EQ(m_Military->GetMilitaryState(), 7);
+    EXPECT_FALSE(m_Military->IsBusy());
+}
+
+TEST_F(MilitaryBuildingMenuTest, AGarrisonFortOffersItsCreatePanelsAndAFortNone)
+{
+    CHandle* garrison = MakeNear(kGarrisonFort, 0, Warehouse(1, 0), 14, -14);
+    ASSERT_NE(garrison, nullptr);
+    World()->ClearSelection();
+    World()->Select(garrison, false, false);
+    Send("UPDATE_CREATE_ARMY_BUTTONS");
+    for (const char* panel : kCreatePanels)
+        EXPECT_TRUE(QuorTest::MenuWindowShown(panel)) << panel;
+    // No cooldown runs: the encampment button may be clicked.
+    EXPECT_TRUE(QuorTest::MenuWindow<CGUIWndButton>("CREATE_SMALL_ENCAMPMENT_BUTTON")->IsEnabled());
+    // A building that creates armies keeps no supplies switch.
+    Send("UPDATE_MILITARY_BUILDING_STATUS");
+    EXPECT_FALSE(QuorTest::MenuWindowShown("MILITARY_SUPPLIES_BUTTON"));
+    // The fortress of building type 13 creates nothing.
+    CHandle* fort = MakeNear(kFortOfTypeFort, 0, Warehouse(1, 0), -14, 14);
+    ASSERT_NE(fort, nullptr);
+    World()->ClearSelection();
+    World()->Select(fort, false, false);
+    Send("UPDATE_CREATE_ARMY_BUTTONS");
+    for (const char* panel : kCreatePanels)
+        EXPECT_FALSE(QuorTest::MenuWindowShown(panel)) << panel;
+}
+
+TEST_F(MilitaryBuildingMenuTest, SpecialForcesOfferCamouflageInPlaceOfSupportAndAggression)
+{
+    m_Military->m_CombatType = CPropertyMilitaryObject::COMBAT_SPECIALFORCES;
+    Send("UPDATE_ARMY_BUTTONS");
+    Send("UPDATE_MILITARY_BUILDING_STATUS");
+    EXPECT_FALSE(QuorTest::MenuWindowShown("ARMY_SUPPORT_BUTTON"));
+    EXPECT_TRUE(QuorTest::MenuWindowShown("ARMY_CAMOUFLAGE_BUTTON"));
+    EXPECT_FALSE(QuorTest::MenuWindowShown("ARMY_AUTOMATISM_AGGRESSIVE"));
+    EXPECT_FALSE(QuorTest::MenuWindowShown("ARMY_AUTOMATISM_SUPPORT"));
+    // An idle close-combat army shows them the other way round.
+    m_Military->m_CombatType = CPropertyMilitaryObject::COMBAT_CLOSECOMBATARMY;
+    Send("UPDATE_ARMY_BUTTONS");
+    Send("UPDATE_MILITARY_BUILDING_STATUS");
+    EXPECT_TRUE(QuorTest::MenuWindowShown("ARMY_SUPPORT_BUTTON"));
+    EXPECT_FALSE(QuorTest::MenuWindowShown("ARMY_CAMOUFLAGE_BUTTON"));
+    EXPECT_TRUE(QuorTest::MenuWindowShown("ARMY_AUTOMATISM_AGGRESSIVE"));
+    EXPECT_TRUE(QuorTest::MenuWindowShown("ARMY_AUTOMATISM_SUPPORT"));
+}
+
+TEST_F(MilitaryBuildingMenuTest, TheBattleGroupsDecideWhetherAnIdleArmyMayAttackOrSupport)
+{
+    CIsland* island = m_Troop->GetGameIsland();
+    ASSERT_NE(island, nullptr);
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 0}})
+        if (CPlayer* player = m_Engine->GetPlayer(a))
+            player->SetTreatyStatus(b, TREATY_WAR);
+    CHandle* friendly = MakeNear(kTroop, 0, Warehouse(1, 0), 10, 10);
+    CHandle* enemy = MakeNear(kTroop, 1, Warehouse(1, 0), 12, 10);
+    ASSERT_NE(friendly, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    auto* friendlyMilitary = dynamic_cast<CPropertyMilitaryObject*>(friendly->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(friendlyMilitary, nullptr);
+    auto& groups = island->GetMilitaryTopologyLookup();
+    const auto kept = groups;
+    struct SCase
+    {
+        std::vector<std::vector<int32>> groups;
+        bool friendAttacked;
+        bool attack, support;
+    };
+    const int32 self = m_Troop->m_ID;
+    const std::vector<SCase> cases = {
+        {{}, true, false, false},
+        // A group of one is no battle group.
+        {{{self}, {enemy->m_ID, friendly->m_ID}}, true, false, false},
+        {{{self, enemy->m_ID}}, false, true, false},
+        {{{self, friendly->m_ID}}, false, false, false},
+        {{{self, friendly->m_ID}}, true, false, true},
+        {{{friendly->m_ID, enemy->m_ID}, {self, friendly->m_ID, enemy->m_ID}}, true, true, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        groups = cases[i].groups;
+        friendlyMilitary->m_Attackers.clear();
+        if (cases[i].friendAttacked)
+            friendlyMilitary->m_Attackers.push_back(enemy->m_ID);
+        EXPECT_EQ(island->CanArmyAttack(self), cases[i].attack) << i;
+        EXPECT_EQ(island->CanArmySupport(self), cases[i].support) << i;
+    }
+    // At peace the enemy is none.
+    groups = {{self, enemy->m_ID}};
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 0}})
+        if (CPlayer* player = m_Engine->GetPlayer(a))
+            player->SetTreatyStatus(b, TREATY_PEACETREATY);
+    EXPECT_FALSE(island->CanArmyAttack(self));
+    // Special forces ask for a wall (or, in the special-forces mode, a
+    // building) in reach, not for the group.
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{1, 0}})
+        if (CPlayer* player = m_Engine->GetPlayer(a))
+            player->SetTreatyStatus(b, TREATY_WAR);
+    m_Military->m_CombatType = CPropertyMilitaryObject::COMBAT_SPECIALFORCES;
+    EXPECT_FALSE(island->CanArmyAttack(self));
+    friendlyMilitary->m_Attackers.clear();
+    groups = kept;
+}
+
+TEST_F(MilitaryBuildingMenuTest, AShipAtAFortSiteOffersTheFortUntilItIsAttacked)
+{
+    // The bundled balancing names no fort; the test names the fortress.
+    auto& special = const_cast<SBalancingSpecialGUIDs&>(*g_pBalancing->GetSpecialGUIDs());
+    const int32 keptFort = special.m_FortGUID;
+    special.m_FortGUID = kFortOfTypeFort;
+    m_Engine->m_CurrentIslandID = 1;
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 0, 12);
+    CPropertyShip* property = ShipOf(ship);
+    ASSERT_NE(property, nullptr);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(ship->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    World()->ClearSelection();
+    World()->Select(ship, false, false);
+    CGUIWndButton* button = QuorTest::MenuWindow<CGUIWndButton>("MILITARY_BUILDFORT_BUTTON");
+    const auto shown = [&] {
+        Send("UPDATE_MILITARY_BUILDING_STATUS");
+        return QuorTest::MenuWindowShown("MILITARY_BUILDFORT_BUTTON");
+    };
+    EXPECT_FALSE(shown()) << "no site";
+    property->m_FortSite = true;
+    ASSERT_TRUE(World()->CanPlayerBuild(kFortOfTypeFort, 0, 1));
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(button->IsEnabled());
+    // Attacked: shown, but not usable.
+    if (military) {
+        military->m_MarchingAttackers.push_back(12345);
+        EXPECT_TRUE(shown());
+        EXPECT_FALSE(button->IsEnabled());
+        military->m_MarchingAttackers.clear();
+        EXPECT_TRUE(shown());
+        EXPECT_TRUE(button->IsEnabled());
+    }
+    // A held ship, or no fort in the balancing: nothing.
+    ship->m_HandleFlags |= CHandle::HANDLEFLAG_HELD;
+    EXPECT_FALSE(shown()) << "held";
+    ship->m_HandleFlags &= ~CHandle::HANDLEFLAG_HELD;
+    special.m_FortGUID = 0;
+    EXPECT_FALSE(shown()) << "no fort";
+    special.m_FortGUID = keptFort;
+}
+
 TEST_F(MilitaryBuildingMenuTest, TheIslandLetsNoObjectWithoutMilitaryPartAttackOrSupport)
 {
     const CIsland* island = m_Troop->GetGameIsland();
@@ -210,10 +384,7 @@ TEST_F(MilitaryBuildingMenuTest, TheIslandLetsNoObjectWithoutMilitaryPartAttackO
 TEST_F(MilitaryBuildingMenuTest, TheCreatePanelsHideOutsideTheCreateState)
 {
     Send("UPDATE_CREATE_ARMY_BUTTONS");
-    for (const char* panel : {"MILITARY_CREATE_SMALL_ENCAMPMENT_PANEL", "MILITARY_CREATE_LARGE_ENCAMPMENT_PANEL",
-                              "MILITARY_CREATE_TREBUCHET_PANEL", "MILITARY_CREATE_CANNON_PANEL",
-                              "MILITARY_CREATE_MINER_PANEL", "MILITARY_CREATE_ORIENT_ENCAMPMENT_PANEL",
-                              "CREATE_TREBUCHET_COOLDOWN"})
+    for (const char* panel : kCreatePanels)
         EXPECT_FALSE(QuorTest::MenuWindowShown(panel)) << panel;
 }
 

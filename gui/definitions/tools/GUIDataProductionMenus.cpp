@@ -160,6 +160,16 @@ std::string MarineBuildingMenu()
                      Updates("UPDATEMARINEMENU"), inside);
 }
 
+// The unit a create button makes is its icon GUID: the bundled set has a
+// field camp and a cannon battery; the other units have no asset yet.
+std::string IconOfUnit(const std::string& button)
+{
+    static const std::map<std::string, int32> kUnits = {{"CREATE_SMALL_ENCAMPMENT_BUTTON", 109302},
+                                                        {"CREATE_CANNON_BUTTON", 110300}};
+    const auto it = kUnits.find(button);
+    return it != kUnits.end() ? "<ICONGUID>" + std::to_string(it->second) + "</ICONGUID>\n" : std::string();
+}
+
 // The military menu: the army buttons with their rings, the switches, the
 // six create panels with their wheels, the name field and the object
 // buttons; every name of the table in a grid.
@@ -200,10 +210,12 @@ std::string MilitaryBuildingMenu()
         std::string keys;
         if (window.m_Class == "CGUIWndButton") {
             keys = kToggle;
+            // As on the menu buttons, a double click after its two clicks
+            // is no third click.
             if (const auto it = kClicks.find(name); it != kClicks.end())
-                keys += Click(it->second);
+                keys += Click(it->second) + Handler("OnLeftDoubleClick", {});
             else if (name.rfind("CREATE_", 0) == 0)
-                keys += Click("CREATE_ARMY");
+                keys += IconOfUnit(name) + Click("CREATE_ARMY") + Handler("OnLeftDoubleClick", {});
         } else if (window.m_Class == "CGUIWndEditfield") {
             keys = Handler("OnLeftClick", {{"ENABLED_ARMY_NAME_EDIT_MODE", ""}}) +
                    Handler("OnAccept", {{"CHANGE_ARMY_NAME", ""}}) +
@@ -232,8 +244,12 @@ std::string MilitaryBuildingMenu()
 std::string MenuButtons()
 {
     const auto opens = [](const char* frame) { return Handler("OnLeftClick", {{"TOGGLE_MENU", frame}}); };
+    // A double click arrives after its two clicks; taken here as nothing,
+    // it would otherwise count as a third click and open again what the
+    // second click closed.
     const auto button = [&](const char* name, int32 left, const std::string& inside) {
-        return Element("BUTTON", name, left, 4, 44, 44, std::string(kToggle) + inside);
+        return Element("BUTTON", name, left, 4, 44, 44,
+                       std::string(kToggle) + inside + Handler("OnLeftDoubleClick", {}));
     };
     const std::string inside =
         button("BUILDMENU_BUTTON", 4, opens("BUILDMENU")) +

@@ -25,7 +25,8 @@
 // "objects TICK N0 N1" (the objects of players 0 and 1), "houses TICK N0 N1"
 // (their houses beside their warehouses), "streets TICK N" (the live street nodes), "slots TICK S0 S1"
 // (1 when each player's warehouse sells flour as the command set it) and
-// "warship TICK X Z" (player 0's warship), "turn TICK PLAYER DIRECTION"
+// "warship TICK X Z" (player 0's warship), "yard TICK N" at each change of
+// the orders at player 0's shipyard, "turn TICK PLAYER DIRECTION"
 // for the first house of players 0 and 1 when it is chosen and at the end of
 // every tick that turned it, "desync VALUE" for the
 // checksum count of the extra draw, "report SLOT TICK" for each
@@ -34,7 +35,9 @@
 // run ended as planned.
 // Both participants change the world through their own main control: each
 // builds a house by its warehouse and sets a trade slot there, the host
-// lays a street and sends its warship on a patrol. Console lines turn
+// lays a street and sends its warship on a patrol, orders a ship at its
+// yard and takes the order back, and calls its forester's instant pickup.
+// Console lines turn
 // houses: the host's "/game/rotate(1)" its own house, then the same line with
 // the client's house selected and that turn's record posted for it anyway
 // (which the router drops), the client's "/game/rotate(-3)" its own house.
@@ -44,7 +47,9 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShipProduction.h"
 #include "Game/Island/Warehouse.h"
 #include "app/Console.h"
 #include "al/ALImplementation.h"
@@ -61,6 +66,8 @@
 #include "gui/core/GUIWnd.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/SyncCheckState.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
 #include "netcom/NetPayloads.h"
 #include "platform/Clock.h"
@@ -111,6 +118,12 @@ constexpr int32 kTradeShip = 104001;
 constexpr int32 kSaleShipWare = 1;
 constexpr int32 kPlayerActionCommand = 0x7000001c;
 constexpr int32 kShipSaleAction = 136;
+// Player 0's shipyard and forester: the host orders the yard's first ship
+// with the world commands and takes the order back at the removal tick, and
+// calls the forester's instant pickup.
+constexpr int32 kShipyard = 109004;
+constexpr int32 kForester = 109701;
+constexpr int32 kShipOrderRemoveTick = 600;
 // Real time the whole run may take.
 constexpr uint32 kRunBoundMs = 250000;
 
@@ -169,6 +182,16 @@ CBaseObject* FirstObjectOf(CWorldManager& world, int32 guid, int32 player)
         if (object->m_GUID == guid && object->m_PlayerID == player)
             return object;
     return nullptr;
+}
+
+// Player 0's yard and the first ship of its assortment; 0 without them.
+int32 FirstYardShip(CWorldManager& world, CBaseObject*& yard)
+{
+    yard = FirstObjectOf(world, kShipyard, 0);
+    const CPropertyDataContainer* data = yard != nullptr ? yard->GetPropertyData() : nullptr;
+    const CPropertyDataShipProduction* production = data != nullptr ? data->GetShipProduction() : nullptr;
+    return production != nullptr && !production->GetAssortment().empty() ? production->GetAssortment().front().m_ShipGUID
+                                                                         : 0;
 }
 
 int32 CountObjects(CWorldManager& world, int32 player, int32 guid = 0)
@@ -246,6 +269,9 @@ public:
             for (const int32 player : {0, 1})
                 if (CPlayer* record = g_GameEngine->GetPlayer(player))
                     record->SetResource(0, 1000);
+            // The yard takes the host's order without the military claims
+            // that its ships would need.
+            world->SetClaimChecksOff(true);
             m_Funded = true;
         }
         // The same ship with the same new cargo on every participant, in the
@@ -279,8 +305,25 @@ public:
                     m_Lines.push_back("blink " + std::to_string(tick) + " " +
                                       std::to_string(transport->GetSlot(0).m_highlightSlotOnShow ? 1 : 0));
         }
-        if (step == CGameEngine::TICKSTEP_COUNT - 1)
+        if (step == CGameEngine::TICKSTEP_COUNT - 1) {
             WatchHouses(*world, tick);
+            WatchYard(*world, tick);
+        }
+    }
+    // Notes each change of the number of orders at player 0's yard.
+    void WatchYard(CWorldManager& world, int32 tick)
+    {
+        CBaseObject* yard = nullptr;
+        FirstYardShip(world, yard);
+        const auto* production =
+            yard != nullptr ? dynamic_cast<const CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
+                            : nullptr;
+        const int32 orders = production != nullptr ? static_cast<int32>(production->GetTasks().size()) : -1;
+        if (orders == m_YardOrders)
+            return;
+        m_YardOrders = orders;
+        std::lock_guard<std::mutex> lock(m_LinesLock);
+        m_Lines.push_back("yard " + std::to_string(tick) + " " + std::to_string(orders));
     }
     // Picks the first house of players 0 and 1 once, then notes each change
     // of their directions with its tick.
@@ -337,6 +380,7 @@ public:
     int64 m_Directions[2] = {};
     bool m_ShipMenu = false;
     int32 m_SaleShip = 0;
+    int32 m_YardOrders = -2;
 };
 
 // The host's ship menu steps, one a frame once its tick came and the ship
@@ -406,6 +450,14 @@ void Post(CMainControl* control, std::vector<int32> record)
 constexpr int32 kTradeSlotCommand = 0x6000000b;
 constexpr int32 kRoad = 10;
 
+// The host's yard order: 1 adds the ship, 0 takes it back.
+void PostShipOrder(CMainControl* control, CWorldManager& world, int32 add)
+{
+    CBaseObject* yard = nullptr;
+    if (const int32 ship = FirstYardShip(world, yard))
+        Post(control, {OBJECTCMD_SHIP_ORDER, 3, yard->m_ID, ship, add});
+}
+
 // The participant's commands that change the world, posted once: a house
 // and a trade slot by the warehouse of its player (0 on island 1, 1 on
 // island 2); the host also lays a road beside its house and sends its
@@ -442,6 +494,9 @@ void PostWorldCommands(CMainControl* control, CWorldManager& world, int32 player
             Post(control, {OBJECTCMD_PATROL_POINT, 4, ship->m_ID, ship->m_ID, static_cast<int32>(at.m_x + dx),
                            static_cast<int32>(at.m_z + 6 * 4096)});
     }
+    PostShipOrder(control, world, 1);
+    if (CBaseObject* forester = FirstObjectOf(world, kForester, player))
+        Post(control, {OBJECTCMD_CALL_TRANSPORTER, 1, forester->m_ID});
 }
 
 } // namespace
@@ -511,6 +566,7 @@ int main(int argc, char** argv)
     bool ended = false;
     int32 pausedFrames = 0;
     bool speedPosted = false;
+    bool shipOrderRemoved = false;
     bool pausePosted = false;
     int32 rotateStep = 0;
     int32 maxClients = 0;
@@ -580,6 +636,11 @@ int main(int argc, char** argv)
         }
         if (host && shipMenu && shipMenuStep < 3)
             shipMenuStep = ShipMenuStep(shipMenuStep, *engine, hook.SaleShip(), recorder.m_Lines);
+        if (host && worldCommandsPosted && !shipOrderRemoved && tick >= kShipOrderRemoveTick &&
+            engine->GetWorldManager() != nullptr) {
+            PostShipOrder(control, *engine->GetWorldManager(), 0);
+            shipOrderRemoved = true;
+        }
         if (host && !speedPosted && tick >= kSpeedTick) {
             Post(control, {CGameEngine::CMD_GAME_SPEED, 1, 3});
             speedPosted = true;

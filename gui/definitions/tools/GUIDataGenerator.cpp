@@ -1166,6 +1166,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += Handler("OnShow", {{"UPDATE_PROFILE_CHARACTER_DATA", ""}, {"UPDATE_PROFILES_LIST", ""}});
         else if (window.m_Name == "MAIN_MENU_CARD_OPTIONS")
             cardLayout += OptionsCardKeys();
+        // The user-content card lists the scenario folder anew on each opening.
+        else if (window.m_Name == "MAIN_MENU_CARD_USERCONTENT_GAME")
+            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}});
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         // The load card drops the slot of a deleted savegame at its next drawing.

@@ -12,7 +12,11 @@
 #include "app/MainFrame.h"
 #include "app/Registry.h"
 #include "app/UserFolders.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/managers/MenuManager.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
@@ -27,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +43,8 @@ constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagStartUpScreen = 0x40;
 // The returning player's stored profile.
 constexpr int32 kStoredProfile = 1;
+// The bundled portraits' preview file.
+constexpr const char* kPreviewFile = "data/config/game/default.preview";
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
 {
@@ -162,6 +169,21 @@ int32 ManageProfiles(CManualClock& clock)
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
+    // The portrait preview: the portrait's preview file, the portrait
+    // sequence and the scene preview's hint, handed to the layer each frame.
+    auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_PORTRAIT"));
+    if (portrait == nullptr || !portrait->IsVisible(true) || portrait->GetTargetSetting().m_RenderHint != 8 ||
+        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPreviewFile ||
+        portrait->GetContentID() != g_Balancing->GetSequenceID(73))
+        return 17;
+    {
+        std::map<int32, CGUIRenderTargetContent>& records = CGUICore::GetInstance()->GetMenuManager()->GetRenderTargetContents();
+        const auto found = records.find(portrait->GetTarget());
+        if (found == records.end() || found->second.m_RenderHint != 8 ||
+            std::string(found->second.m_ObjectFileName.GetString()) != kPreviewFile ||
+            found->second.m_ContentNumber != g_Balancing->GetSequenceID(73))
+            return 18;
+    }
     // The swatch shows the stored profile's colour first.
     const int32 before = profiles->GetCurrentProfile()->m_ColorIndex;
     if (before == 1 || !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(before))))

@@ -1053,6 +1053,18 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!flat(std::string("final/mainmenu_frames/mainmenu_campaign_medal_") + medal + ".bg2"))
             return false;
     }
+    // The pictures the balancing data names: each medal's three levels and
+    // each title, every one its own cell.
+    for (const char* medal : {"economy", "diplomacy"}) {
+        for (const char* level : {"bronze", "silver", "gold"}) {
+            if (!flat(std::string("final/mainmenu_frames/mainmenu_medal_") + medal + "_" + level + ".bg2"))
+                return false;
+        }
+    }
+    for (int32 title = 1; title <= 6; ++title) {
+        if (!flat("final/mainmenu_frames/mainmenu_title_" + std::to_string(title) + ".bg2"))
+            return false;
+    }
 
     // The cards' windows in rows of small cells inside the card.
     constexpr int32 kCardLeft = 140;

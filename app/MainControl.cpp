@@ -918,9 +918,15 @@ SLobbyProfile CMainControl::GetLobbyProfile() const
 {
     SLobbyProfile profile;
     profile.m_Name = GetProfileName();
-    // TODO: the colour index, the profile value and the symbol GUID of the
-    // current profile, once the player profiles hold them; until then the
-    // description names the first colour and no profile or symbol (0).
+    // The profile value is the portrait's AI profile, as player 0 of a
+    // single-player start carries it.
+    if (m_PlayerProfiles != nullptr) {
+        if (const CPlayerProfile* current = m_PlayerProfiles->GetCurrentProfile()) {
+            profile.m_ColorIndex = current->m_ColorIndex;
+            profile.m_SymbolGUID = current->m_SymbolGUID;
+        }
+        profile.m_ProfileGUID = m_PlayerProfiles->GetCurrentPortraitGUID();
+    }
     return profile;
 }
 

@@ -311,6 +311,30 @@ TEST_F(MainControlTest, InitSelectsTheStoredProfileWithoutTheFirstStartCard)
     control.ShutDown();
 }
 
+TEST_F(MainControlTest, TheLobbyDescribesThisParticipantWithTheCurrentProfile)
+{
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    std::filesystem::create_directories(folder);
+    CPlayerProfile stored;
+    stored.m_ProfileID = 5;
+    stored.m_Name = CZQStringW(u"Livia");
+    stored.m_ColorIndex = 3;
+    stored.m_SymbolGUID = 30011;
+    stored.m_PlayerProfileGUID = 30002;
+    UpdateProfileAuthenticationCode(&stored);
+    ASSERT_TRUE(WriteProfileFile(folder + "/5.profile", stored));
+    CMainControl control;
+    control.Init();
+    ASSERT_EQ(control.m_PlayerProfiles->GetCurrentProfileID(), 5);
+    const SLobbyProfile lobby = control.GetLobbyProfile();
+    EXPECT_TRUE(lobby.m_Name == CZQStringW(u"Livia"));
+    EXPECT_EQ(lobby.m_ColorIndex, 3);
+    EXPECT_EQ(lobby.m_SymbolGUID, 30011);
+    // The portrait as the profile list answers it (its table decides).
+    EXPECT_EQ(lobby.m_ProfileGUID, control.m_PlayerProfiles->GetCurrentPortraitGUID());
+    control.ShutDown();
+}
+
 TEST_F(MainControlTest, StartStepRunsTheStartUpScreenWheneverNoLevelIsNamed)
 {
     CInitFile settings;

@@ -198,6 +198,10 @@ int32 ManageProfiles(CManualClock& clock)
     if (GetPlayerColorByIndex(0) == GetPlayerColorByIndex(1) ||
         !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(1))))
         return 15;
+    // The lobby describes this participant with the new colour and the portrait.
+    const SLobbyProfile lobby = g_MainControl->GetLobbyProfile();
+    if (lobby.m_ColorIndex != 1 || lobby.m_ProfileGUID == 0 || lobby.m_ProfileGUID != profiles->GetCurrentPortraitGUID())
+        return 19;
 
     // A new profile: current, written at once, listed and selected; the
     // profile left is written with its colour.

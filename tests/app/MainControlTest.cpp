@@ -335,6 +335,38 @@ TEST_F(MainControlTest, TheLobbyDescribesThisParticipantWithTheCurrentProfile)
     control.ShutDown();
 }
 
+TEST_F(MainControlTest, AStartWithALevelMakesPlayerZeroTheCurrentProfile)
+{
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    std::filesystem::create_directories(folder);
+    CPlayerProfile stored;
+    stored.m_ProfileID = 9;
+    stored.m_Name = CZQStringW(u"Marcus");
+    stored.m_SymbolGUID = 30012;
+    UpdateProfileAuthenticationCode(&stored);
+    ASSERT_TRUE(WriteProfileFile(folder + "/9.profile", stored));
+    // The host's level named before the start, and one named with no player yet.
+    for (const bool withPlayer : {true, false}) {
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"levels/one.www"));
+        if (withPlayer)
+            g_GameCreateParameters.SetPlayerInfo(0, 1, 0, CZQStringW(u"Someone"), 0, 0, 0, 0);
+        CMainControl control;
+        control.Init();
+        const CPlayerInfo* player = g_GameCreateParameters.GetPlayerInfo(0);
+        if (withPlayer) {
+            ASSERT_NE(player, nullptr);
+            EXPECT_TRUE(player->m_Name == CZQStringW(u"Marcus"));
+            EXPECT_EQ(player->m_Type, 1);
+            EXPECT_EQ(player->m_SymbolGUID, 30012);
+        } else {
+            EXPECT_EQ(player, nullptr);
+        }
+        control.ShutDown();
+    }
+    g_GameCreateParameters = CGameCreateParameters();
+}
+
 TEST_F(MainControlTest, StartStepRunsTheStartUpScreenWheneverNoLevelIsNamed)
 {
     CInitFile settings;

@@ -686,7 +686,9 @@ void CMainControl::InitUserInterface()
 
 void CMainControl::RunStartStep()
 {
-    if (m_NetEngine.GetEngine().IsHost() && g_GameCreateParameters.GetRandomMapString().IsEmpty()) {
+    const bool host = m_NetEngine.GetEngine().IsHost();
+    const bool levelNamed = !g_GameCreateParameters.GetRandomMapString().IsEmpty();
+    if (host && !levelNamed) {
         if (m_Console != nullptr) {
             if (g_InitFile != nullptr)
                 m_Console->ExecuteFile(g_InitFile->m_ScriptFilename.GetString());
@@ -699,8 +701,8 @@ void CMainControl::RunStartStep()
             m_Console->ProcessQueue();
         }
         if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
-            // TODO: the player info of slot 0 from the current profile's
-            // player and the difficulty update, once profiles have players.
+            // Player 0 is the current profile's; the difficulty follows.
+            g_GameCreateParameters.SetLocalPlayerFromProfile(m_PlayerProfiles);
         } else {
             // The start-up screen runs whenever no level is named: it is the
             // only way into the main menu. Only the intro video needs videos.
@@ -709,8 +711,10 @@ void CMainControl::RunStartStep()
             m_Flags |= kFlagIntro;
         }
     }
-    // TODO: a client, or a host whose parameters name a level, builds the
-    // player info of slot 0 from the current profile.
+    // A client, or a host whose parameters named a level already, takes
+    // the current profile for player 0 when the list holds one.
+    if ((!host || levelNamed) && g_GameCreateParameters.GetPlayerInfo(0) != nullptr)
+        g_GameCreateParameters.SetLocalPlayerFromProfile(m_PlayerProfiles);
     // A level named here (command line, start-up script) is started by the
     // host's lobby step, as every game is, once the descriptions are in.
 }
@@ -918,9 +922,15 @@ SLobbyProfile CMainControl::GetLobbyProfile() const
 {
     SLobbyProfile profile;
     profile.m_Name = GetProfileName();
-    // TODO: the colour index, the profile value and the symbol GUID of the
-    // current profile, once the player profiles hold them; until then the
-    // description names the first colour and no profile or symbol (0).
+    // The profile value is the portrait's AI profile, as player 0 of a
+    // single-player start carries it.
+    if (m_PlayerProfiles != nullptr) {
+        if (const CPlayerProfile* current = m_PlayerProfiles->GetCurrentProfile()) {
+            profile.m_ColorIndex = current->m_ColorIndex;
+            profile.m_SymbolGUID = current->m_SymbolGUID;
+        }
+        profile.m_ProfileGUID = m_PlayerProfiles->GetCurrentPortraitGUID();
+    }
     return profile;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/MainControl.h"
 
+#include "app/UserFolders.h"
 #include "online/AccountCredentialStore.h"
 
 CZQStringW CMainControl::SMainMenuHost::GetStoredPassword(const CZQStringW& account) const
@@ -11,4 +12,10 @@ CZQStringW CMainControl::SMainMenuHost::GetStoredPassword(const CZQStringW& acco
         return CZQStringW();
     const auto found = store->Find(account);
     return found != store->End() ? found->second : CZQStringW();
+}
+
+CZQStringW CMainControl::SMainMenuHost::GetUserContentFolder() const
+{
+    const CZQStringW name = m_Control.GetDocumentsFolderName();
+    return name.IsEmpty() ? CZQStringW() : GetUserScenarioFolder(name);
 }

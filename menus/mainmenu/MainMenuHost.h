@@ -29,6 +29,8 @@ public:
 
     // The per-user savegames folder; empty when unknown.
     virtual CZQStringW GetSavegamesFolder() const { return CZQStringW(); }
+    // The per-user folder of user-made scenarios; empty when unknown.
+    virtual CZQStringW GetUserContentFolder() const { return CZQStringW(); }
     // Checks the savegame and queues its load; false (with the main
     // control's own popup) when a check refuses it.
     virtual bool LoadSavegame(const CZQStringW& /*path*/) { return false; }

@@ -476,6 +476,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_OPTIONS(handler, kinds)
 #define QUOR_MM_LEAST_SETUP(handler, kinds)
 #define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
+#define QUOR_MM_LEAST_USERCONTENT(handler, kinds)
 #define QUOR_MM_LEAST(number, name, kinds, handler, owner) QUOR_MM_LEAST_##owner(handler, kinds)
 QUOR_MAIN_MENU_EVENTS(QUOR_MM_LEAST)
 #undef QUOR_MM_LEAST

@@ -16,6 +16,7 @@
 #include "menus/mainmenu/MainMenuTransactionAdapter.h"
 #include "menus/mainmenu/SavegameListUpdater.h"
 #include "menus/mainmenu/SavegameSlot.h"
+#include "online/UsercontentList.h"
 #include "platform/PlatformTypes.h"
 
 #include <deque>
@@ -156,6 +157,10 @@ public:
     int32 LoadSavegameAction();
     int32 GetSelectedSavegame() const { return m_SelectedSavegame; }
     CSavegameListUpdater* GetSavegameList() const { return m_SavegameList.get(); }
+    CUsercontentListUpdater* GetUsercontentList() const { return m_UsercontentList.get(); }
+    bool IsUsercontentDisclaimerAccepted() const { return m_UsercontentDisclaimerAccepted; }
+    int32 GetSelectedUsercontent() const { return m_SelectedUsercontent; }
+    void SelectUsercontent(int32 id);
     // The popup of a typed savegame name that is refused.
     static constexpr int32 kTextRefusedSaveName = 124316;
     // The longest name a savegame may be given.
@@ -284,6 +289,11 @@ private:
     std::unique_ptr<CSavegameListUpdater> m_SavegameList;
     // -1 none, -2 the new-savegame slot, else a savegame id.
     int32 m_SelectedSavegame = -1;
+    // The user-content card: its list (made anew on each opening), the
+    // disclaimer accepted this run, the selected entry (-1 none).
+    std::unique_ptr<CUsercontentListUpdater> m_UsercontentList;
+    bool m_UsercontentDisclaimerAccepted = false;
+    int32 m_SelectedUsercontent = -1;
     // Driver name to text GUID, filled by the sound options.
     std::map<std::string, int32> m_SoundDriverTexts;
     std::vector<SDisplayMode> m_DisplayModes;

@@ -363,7 +363,7 @@
 
 // X(number, "EVENT", parameter kinds, handler, owner)
 #define QUOR_MAIN_MENU_EVENTS(X) \
-    X(1, "ACCEPT_USERCONTENT_DISCLAIMER", NONE, OnAcceptUsercontentDisclaimer, CARDS) \
+    X(1, "ACCEPT_USERCONTENT_DISCLAIMER", NONE, OnAcceptUsercontentDisclaimer, USERCONTENT) \
     X(2, "BACK", NONE, OnBack, FRAME) \
     X(3, "BACK_TO_START", NONE, OnBackToStart, FRAME) \
     X(4, "BUY_COLOR", I, OnBuyColor, CARDS) \
@@ -392,14 +392,14 @@
     X(29, "INIT", NONE, OnInit, FRAME) \
     X(30, "INIT_CAMPAIGN_DIALOG", NONE, OnInitCampaignDialog, SETUP) \
     X(31, "INIT_LOAD_SAVE_DIALOG", NONE, OnInitLoadSaveDialog, FRAME) \
-    X(32, "INIT_USERCONTENT_DIALOG", NONE, OnInitUsercontentDialog, CARDS) \
+    X(32, "INIT_USERCONTENT_DIALOG", NONE, OnInitUsercontentDialog, USERCONTENT) \
     X(33, "LEAVE_CHARACTER", I, OnLeaveCharacter, SETUP) \
     X(34, "NEXT", T, OnNext, FRAME) \
     X(35, "OPEN_OPTIONS_GRAPHICS_DIALOG", NONE, OnOpenOptionsGraphicsDialog, OPTIONS) \
     X(36, "OPEN_WEB_DIALOG", NONE, OnOpenWebDialog, CARDS) \
     X(37, "OPENWEBSITE", T, OnOpenwebsite, CARDS) \
     X(38, "PAUSE_CREDITS", NONE, OnPauseCredits, CARDS) \
-    X(39, "REJECT_USERCONTENT_DISCLAIMER", NONE, OnRejectUsercontentDisclaimer, CARDS) \
+    X(39, "REJECT_USERCONTENT_DISCLAIMER", NONE, OnRejectUsercontentDisclaimer, USERCONTENT) \
     X(40, "RENDER_SCREENSHOT", NONE, OnRenderScreenshot, CARDS) \
     X(41, "RESET_HELPER_QUESTS", NONE, OnResetHelperQuests, OPTIONS) \
     X(42, "RESET_ONLINE_TRANSACTION_ERROR", TT, OnResetOnlineTransactionError, CARDS) \
@@ -497,7 +497,7 @@
     X(134, "UPDATE_WEB_SCREENSHOTS_DIALOG", NONE, OnUpdateWebScreenshotsDialog, CARDS) \
     X(135, "UPDATE_WEB_USERCONTENT_DIALOG", NONE, OnUpdateWebUsercontentDialog, CARDS) \
     X(136, "UPLOAD_FILE", TTT, OnUploadFile, CARDS) \
-    X(137, "USERCONTENT_ACTION", II, OnUsercontentAction, CARDS) \
+    X(137, "USERCONTENT_ACTION", II, OnUsercontentAction, USERCONTENT) \
     X(138, "WEB_DIALOG_CLOSED", NONE, OnWebDialogClosed, CARDS) \
     X(139, "WEB_DIALOG_OPENED", NONE, OnWebDialogOpened, CARDS) \
 

@@ -311,6 +311,62 @@ TEST_F(MainControlTest, InitSelectsTheStoredProfileWithoutTheFirstStartCard)
     control.ShutDown();
 }
 
+TEST_F(MainControlTest, TheLobbyDescribesThisParticipantWithTheCurrentProfile)
+{
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    std::filesystem::create_directories(folder);
+    CPlayerProfile stored;
+    stored.m_ProfileID = 5;
+    stored.m_Name = CZQStringW(u"Livia");
+    stored.m_ColorIndex = 3;
+    stored.m_SymbolGUID = 30011;
+    stored.m_PlayerProfileGUID = 30002;
+    UpdateProfileAuthenticationCode(&stored);
+    ASSERT_TRUE(WriteProfileFile(folder + "/5.profile", stored));
+    CMainControl control;
+    control.Init();
+    ASSERT_EQ(control.m_PlayerProfiles->GetCurrentProfileID(), 5);
+    const SLobbyProfile lobby = control.GetLobbyProfile();
+    EXPECT_TRUE(lobby.m_Name == CZQStringW(u"Livia"));
+    EXPECT_EQ(lobby.m_ColorIndex, 3);
+    EXPECT_EQ(lobby.m_SymbolGUID, 30011);
+    // The portrait as the profile list answers it (its table decides).
+    EXPECT_EQ(lobby.m_ProfileGUID, control.m_PlayerProfiles->GetCurrentPortraitGUID());
+    control.ShutDown();
+}
+
+TEST_F(MainControlTest, AStartWithALevelMakesPlayerZeroTheCurrentProfile)
+{
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    std::filesystem::create_directories(folder);
+    CPlayerProfile stored;
+    stored.m_ProfileID = 9;
+    stored.m_Name = CZQStringW(u"Marcus");
+    stored.m_SymbolGUID = 30012;
+    UpdateProfileAuthenticationCode(&stored);
+    ASSERT_TRUE(WriteProfileFile(folder + "/9.profile", stored));
+    // The host's level named before the start, and one named with no player yet.
+    for (const bool withPlayer : {true, false}) {
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"levels/one.www"));
+        if (withPlayer)
+            g_GameCreateParameters.SetPlayerInfo(0, 1, 0, CZQStringW(u"Someone"), 0, 0, 0, 0);
+        CMainControl control;
+        control.Init();
+        const CPlayerInfo* player = g_GameCreateParameters.GetPlayerInfo(0);
+        if (withPlayer) {
+            ASSERT_NE(player, nullptr);
+            EXPECT_TRUE(player->m_Name == CZQStringW(u"Marcus"));
+            EXPECT_EQ(player->m_Type, 1);
+            EXPECT_EQ(player->m_SymbolGUID, 30012);
+        } else {
+            EXPECT_EQ(player, nullptr);
+        }
+        control.ShutDown();
+    }
+    g_GameCreateParameters = CGameCreateParameters();
+}
+
 TEST_F(MainControlTest, StartStepRunsTheStartUpScreenWheneverNoLevelIsNamed)
 {
     CInitFile settings;

@@ -37,6 +37,14 @@ constexpr int32 kFirstQuestTitleWorn = 106132;
 constexpr int32 kSecondQuestTitle = 106134;
 constexpr int32 kHiddenTitle = 106140;
 constexpr int32 kMaskedTitleText = 110400;
+constexpr const char* kPictures = "data/config/gui/backgrounds/final/mainmenu_frames/";
+
+// The window shows the named bundled picture.
+bool ShowsPicture(const CGUIWnd* window, const std::string& file)
+{
+    return window != nullptr && !window->IsBackgroundMissing() && window->IsBackgroundValid() &&
+           window->GetBackgroundName() != nullptr && window->GetBackgroundName() == std::string(kPictures) + file;
+}
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
 {
@@ -129,6 +137,9 @@ int32 VisitAwardPages(CManualClock& clock)
     if (Label("MAIN_MENU_MEDALS_NAME1")->GetTextGUID() != kEconomyMedalBronze ||
         !Label("MAIN_MENU_MEDALS_LABEL1")->IsVisible() || Label("MAIN_MENU_MEDALS_LABEL2")->IsVisible())
         return 22;
+    // With the picture of the level reached.
+    if (!ShowsPicture(Label("MAIN_MENU_MEDALS_IMAGE1"), "mainmenu_medal_economy_bronze.bg2"))
+        return 23;
 
     // Back to the character card, then the titles card.
     if (!Click("MAIN_MENU_BACK_BUTTON", clock))
@@ -147,6 +158,10 @@ int32 VisitAwardPages(CManualClock& clock)
         menu->m_TitleSlots[1].GetTextLabel()->GetTextGUID() != kSecondQuestTitle ||
         menu->m_TitleSlots[1].GetTextLabel()->GetTextColor() != 0xFFEACA94u)
         return 34;
+    // Each title row shows its own picture.
+    if (!ShowsPicture(menu->m_TitleSlots[0].GetImageLabel(), "mainmenu_title_1.bg2") ||
+        !ShowsPicture(menu->m_TitleSlots[1].GetImageLabel(), "mainmenu_title_2.bg2"))
+        return 38;
     // The diplomacy tab masks its hidden title.
     if (!Click("MAIN_MENU_TITLES_TABS_BUTTON2", clock))
         return 35;

@@ -4,6 +4,7 @@
 // that one current, and the delete button removes the selected profile after
 // the safety question. The list, the current profile and the files follow.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "app/GameApp.h"
@@ -11,11 +12,17 @@
 #include "app/MainFrame.h"
 #include "app/Registry.h"
 #include "app/UserFolders.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/managers/MenuManager.h"
+#include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/MainControlListeners.h"
 #include "online/OnlineServices.h"
+#include "online/PlayerProfile.h"
 #include "online/ProfileFile.h"
 #include "platform/Window.h"
 
@@ -24,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +43,8 @@ constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagStartUpScreen = 0x40;
 // The returning player's stored profile.
 constexpr int32 kStoredProfile = 1;
+// The bundled portraits' preview file.
+constexpr const char* kPreviewFile = "data/config/game/default.preview";
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
 {
@@ -98,6 +108,39 @@ std::set<std::string> ProfileFiles()
 
 std::string FileOf(int32 id) { return std::to_string(id) + ".profile"; }
 
+// The colour the back buffer shows at the middle of the character page's
+// swatch, as 0xRRGGBB; -1 without a back buffer or a swatch.
+int64 SwatchColour()
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    CGUIWnd* swatch = GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_COLOR_LABEL");
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (renderer == nullptr || renderer->GetAL() == nullptr || swatch == nullptr || !swatch->IsVisible(true) ||
+        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return -1;
+    const RECT r = swatch->GetPixelRect();
+    const int32 x = (r.left + r.right) / 2;
+    const int32 y = (r.top + r.bottom) / 2;
+    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    if (x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
+        return -1;
+    return (static_cast<int64>(bytes[at + 2]) << 16) | (static_cast<int64>(bytes[at + 1]) << 8) | bytes[at];
+}
+
+// Frames until the swatch shows the colour (a few at most).
+bool SwatchShows(CGameApp& app, CManualClock& clock, uint32 colour)
+{
+    for (int32 i = 0; i < 30; ++i) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+        if (SwatchColour() == static_cast<int64>(colour & 0xFFFFFFu))
+            return true;
+    }
+    return false;
+}
+
 int32 ManageProfiles(CManualClock& clock)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
@@ -126,12 +169,39 @@ int32 ManageProfiles(CManualClock& clock)
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
+    // The portrait preview: the portrait's preview file, the portrait
+    // sequence and the scene preview's hint, handed to the layer each frame.
+    auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_PORTRAIT"));
+    if (portrait == nullptr || !portrait->IsVisible(true) || portrait->GetTargetSetting().m_RenderHint != 8 ||
+        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPreviewFile ||
+        portrait->GetContentID() != g_Balancing->GetSequenceID(73))
+        return 17;
+    {
+        std::map<int32, CGUIRenderTargetContent>& records = CGUICore::GetInstance()->GetMenuManager()->GetRenderTargetContents();
+        const auto found = records.find(portrait->GetTarget());
+        if (found == records.end() || found->second.m_RenderHint != 8 ||
+            std::string(found->second.m_ObjectFileName.GetString()) != kPreviewFile ||
+            found->second.m_ContentNumber != g_Balancing->GetSequenceID(73))
+            return 18;
+    }
+    // The swatch shows the stored profile's colour first.
+    const int32 before = profiles->GetCurrentProfile()->m_ColorIndex;
+    if (before == 1 || !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(before))))
+        return 16;
     // A colour slot's click chooses that colour (the second of the free ones).
     if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON2", clock))
         return 13;
     Frames(app, 3);
     if (profiles->GetCurrentProfile()->m_ColorIndex != 1 || !profiles->GetCurrentProfile()->m_Unsaved)
         return 14;
+    // The swatch shows that colour of the table, and another than colour 0's.
+    if (GetPlayerColorByIndex(0) == GetPlayerColorByIndex(1) ||
+        !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(1))))
+        return 15;
+    // The lobby describes this participant with the new colour and the portrait.
+    const SLobbyProfile lobby = g_MainControl->GetLobbyProfile();
+    if (lobby.m_ColorIndex != 1 || lobby.m_ProfileGUID == 0 || lobby.m_ProfileGUID != profiles->GetCurrentPortraitGUID())
+        return 19;
 
     // A new profile: current, written at once, listed and selected; the
     // profile left is written with its colour.

@@ -4,6 +4,7 @@
 // the back button and Escape move through the card history; BACK on the start
 // card asks the quit question.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "app/GameApp.h"
@@ -12,6 +13,9 @@
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/services/MemoryLog.h"
+#include "engine/services/PNG.h"
+#include "gui/definitions/BackgroundLayout.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndLabel.h"
@@ -28,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -188,6 +194,135 @@ int32 NavigateTheCards(CManualClock& clock)
     return 0;
 }
 
+// The colour (0xRRGGBB) of the cell a window's one-cell background names,
+// read from the bundled sheet of that cell's file id; -1 when unknown.
+int64 OwnCellColour(CGUIWnd* window)
+{
+    struct SSheet
+    {
+        const char* m_File;
+        int32 m_Size;
+    };
+    static const SSheet kSheets[] = {{"", 0},
+                                     {"data/graphics/ui/icons/gui_icons_32.png", 32},
+                                     {"data/graphics/ui/backgrounds/cells_16.png", 16},
+                                     {"data/graphics/ui/backgrounds/cells2_16.png", 16},
+                                     {"data/graphics/ui/backgrounds/white_16.png", 16}};
+    CBackgroundLayout* layout = window != nullptr ? window->GetBackgroundLayout() : nullptr;
+    if (layout == nullptr || !window->IsBackgroundValid())
+        return -1;
+    const CBackgroundIcon& cell = layout->GetCell(layout->GetCurrentBackground(), 0, 0);
+    if (cell.m_FileID == 0 || cell.m_FileID >= std::size(kSheets))
+        return -1;
+    const SSheet& sheet = kSheets[cell.m_FileID];
+    CPNGPicture picture;
+    if (!ReadPNGPicture(sheet.m_File, picture) || picture.m_BytesPerPixel != 4 || picture.m_Width < sheet.m_Size)
+        return -1;
+    const int32 columns = picture.m_Width / sheet.m_Size;
+    const int32 x = static_cast<int32>(cell.m_IconIndex) % columns * sheet.m_Size + sheet.m_Size / 2;
+    const int32 y = static_cast<int32>(cell.m_IconIndex) / columns * sheet.m_Size + sheet.m_Size / 2;
+    if (y >= picture.m_Height)
+        return -1;
+    const BYTE* pixel = &picture.m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.m_Width) +
+                                           static_cast<size_t>(x)) * 4];
+    return (static_cast<int64>(pixel[0]) << 16) | (static_cast<int64>(pixel[1]) << 8) | pixel[2];
+}
+
+// Whether the back buffer shows the colour at the point, within 2 a channel
+// for the texture filter's rounding.
+bool BufferShows(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y, int64 colour)
+{
+    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    if (colour < 0 || x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
+        return false;
+    for (int32 channel = 0; channel < 3; ++channel)
+        if (std::abs(static_cast<int32>(bytes[at + static_cast<size_t>(channel)]) -
+                     static_cast<int32>((colour >> (8 * channel)) & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
+// The start card's ground and the options card's tab strip as drawn: each
+// shows the cell its background names; the tab labels' backgrounds are the
+// suffixes that the strip's update chose for the toggled first tab.
+int32 DrawTheCards(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (const int32 failed = RunIntoTheMainMenu(app, clock))
+        return failed;
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    if (renderer == nullptr || renderer->GetAL() == nullptr)
+        return 4;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    // Frames until every point shows its colour (the slides settle first).
+    const auto shown = [&](const std::vector<std::pair<CGUIWnd*, POINT>>& points) {
+        for (int32 frame = 0; frame < 40; ++frame) {
+            clock.Advance(CMainControl::kTickLength);
+            app.RunFrame();
+            if (!QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+                continue;
+            bool all = true;
+            for (const auto& [window, at] : points)
+                all = all && BufferShows(bytes, width, at.x, at.y, OwnCellColour(window));
+            if (all)
+                return true;
+        }
+        return false;
+    };
+
+    CGUIWnd* card = GetGUIElementMap().FindWnd("MAIN_MENU_CARD_START");
+    if (card == nullptr || OwnCellColour(card) < 0)
+        return 50;
+    const RECT r = card->GetPixelRect();
+    // Its top left corner holds none of its windows.
+    if (!shown({{card, POINT{r.left + 12, r.top + 12}}}))
+        return 51;
+
+    Click("MAIN_MENU_START_OPTIONS_BUTTON", clock);
+    Frames(app, 3);
+    if (CurrentCard() != "MAIN_MENU_CARD_OPTIONS")
+        return 52;
+    std::vector<std::pair<CGUIWnd*, POINT>> labels;
+    std::vector<std::string> files;
+    for (int32 n = 1; n <= 11; ++n) {
+        CGUIWnd* label = GetGUIElementMap().FindWnd(("MAIN_MENU_OPTIONS_TABS_LABEL" + std::to_string(n)).c_str());
+        if (label == nullptr || !label->IsVisible(true) || label->GetBackgroundName() == nullptr)
+            return 53;
+        files.emplace_back(label->GetBackgroundName());
+        const RECT l = label->GetPixelRect();
+        labels.push_back({label, POINT{(l.left + l.right) / 2, (l.top + l.bottom) / 2}});
+    }
+    // Five tabs, the first toggled: its label pair is the selected one's.
+    const std::string stem = "data/config/gui/Backgrounds/Final/mainmenu_frames/mainmenu_tabs_";
+    const char* const suffixes[] = {"selected_outside_left",    "selected_stretch",        "selected_inside_right",
+                                    "nonselected_stretch",      "nonselected_inside_right", "nonselected_stretch",
+                                    "nonselected_inside_right", "nonselected_stretch",      "nonselected_inside_right",
+                                    "nonselected_stretch",      "nonselected_outside_right"};
+    for (size_t n = 0; n < files.size(); ++n) {
+        if (files[n] != stem + suffixes[n] + ".bg2") {
+            std::fprintf(stderr, "tab label %zu shows %s\n", n + 1, files[n].c_str());
+            return 54;
+        }
+    }
+    if (!shown(labels)) {
+        for (const auto& [window, at] : labels) {
+            const size_t i = (static_cast<size_t>(at.y) * width + static_cast<size_t>(at.x)) * 4;
+            const RECT l = window->GetPixelRect();
+            std::fprintf(stderr, "%s at %d,%d (%d,%d,%d,%d): wants %06llx, shows %02x%02x%02x\n", window->GetAccessID(), at.x,
+                         at.y, l.left, l.top, l.right, l.bottom, static_cast<long long>(OwnCellColour(window)),
+                         i + 2 < bytes.size() ? bytes[i + 2] : 0, i + 1 < bytes.size() ? bytes[i + 1] : 0,
+                         i < bytes.size() ? bytes[i] : 0);
+        }
+        return 55;
+    }
+    return 0;
+}
+
 class MainMenuStartPathTest : public GUIProgramPathTest
 {
 };
@@ -207,4 +342,9 @@ TEST_F(MainMenuStartPathTest, WithoutVideosTheStartUpScreenStillEndsOnTheStartCa
 TEST_F(MainMenuStartPathTest, ClicksBackAndEscapeMoveThroughTheCardHistory)
 {
     RunInChild([](CManualClock& clock) { return NavigateTheCards(clock); });
+}
+
+TEST_F(MainMenuStartPathTest, TheBackBufferShowsTheStartCardsGroundAndTheOptionsTabStrip)
+{
+    RunInChild([](CManualClock& clock) { return DrawTheCards(clock); });
 }

@@ -214,6 +214,8 @@ constexpr SIconSheet kIconSheets[] = {
     {1, "data/graphics/ui/icons/gui_icons_32.png", 32, 4, 4, {200, 40, 40, 255}},
     {2, "data/graphics/ui/backgrounds/cells_16.png", 16, 3, 3, {40, 160, 60, 255}},
     {3, "data/graphics/ui/backgrounds/cells2_16.png", 16, 3, 3, {50, 70, 200, 255}},
+    // One white cell: a window tinted on it shows its tint itself.
+    {4, "data/graphics/ui/backgrounds/white_16.png", 16, 1, 1, {255, 255, 255, 255}},
 };
 
 // Cell n of a sheet in its own flat colour.
@@ -828,6 +830,9 @@ std::vector<SMenuWindow> MainMenuWindows()
         if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
         const std::string toggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n";
+        if (window.m_Name == "MAIN_MENU_PROFILE_COLOR_LABEL")
+            window.m_Keys =
+                "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_NO_EMBLEM_BUTTON")
             window.m_Keys = toggle + Handler("OnLeftClick", {{"SELECT_EMBLEM", "-1"}});
         // The character card opens the medals and titles cards; their tabs
@@ -1030,6 +1035,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
     }
     if (!flat("final/mainmenu_frames/mainmenu_card.bg2") || !flat("final/mainmenu_frames/mainmenu_frame.bg2"))
         return false;
+    // The character page's colour swatch: the profile's colour is its tint.
+    if (!WriteFlatLayout(root, "final/mainmenu_frames/mainmenu_color_swatch.bg2", {{"Background", 4, 0}}))
+        return false;
     for (const char* piece : kStartUpPieces) {
         if (!flat(std::string("final/loadingscreen/loadingscreen_") + piece + ".bg2"))
             return false;
@@ -1043,6 +1051,18 @@ bool WriteMainMenu(const std::filesystem::path& root)
     // The campaign's mission buttons by medal: none, bronze, silver, gold.
     for (const char* medal : {"none", "bronze", "silver", "gold"}) {
         if (!flat(std::string("final/mainmenu_frames/mainmenu_campaign_medal_") + medal + ".bg2"))
+            return false;
+    }
+    // The pictures the balancing data names: each medal's three levels and
+    // each title, every one its own cell.
+    for (const char* medal : {"economy", "diplomacy"}) {
+        for (const char* level : {"bronze", "silver", "gold"}) {
+            if (!flat(std::string("final/mainmenu_frames/mainmenu_medal_") + medal + "_" + level + ".bg2"))
+                return false;
+        }
+    }
+    for (int32 title = 1; title <= 6; ++title) {
+        if (!flat("final/mainmenu_frames/mainmenu_title_" + std::to_string(title) + ".bg2"))
             return false;
     }
 
@@ -1166,6 +1186,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += Handler("OnShow", {{"UPDATE_PROFILE_CHARACTER_DATA", ""}, {"UPDATE_PROFILES_LIST", ""}});
         else if (window.m_Name == "MAIN_MENU_CARD_OPTIONS")
             cardLayout += OptionsCardKeys();
+        // The user-content card lists the scenario folder anew on each opening.
+        else if (window.m_Name == "MAIN_MENU_CARD_USERCONTENT_GAME")
+            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}});
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         // The load card drops the slot of a deleted savegame at its next drawing.

@@ -197,6 +197,16 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
     constexpr int32 kPaneHeight = 600;
     std::string panes;
     std::string tabs;
+    // The tab strip right under the buttons, 2B + 1 pieces for B tabs: an
+    // edge before each tab, the tab's own stretch under it, an edge after
+    // the last; its pieces' backgrounds follow the toggled tab.
+    const int32 tabCount = static_cast<int32>(OptionsPanes().size());
+    for (int32 piece = 0; piece <= 2 * tabCount; ++piece) {
+        const int32 k = piece / 2;
+        const bool stretch = piece % 2 == 1;
+        tabs += write("MAIN_MENU_OPTIONS_TABS_LABEL" + std::to_string(piece + 1), stretch ? 20 + 190 * k : 10 + 190 * k,
+                      50, stretch ? 180 : 10, 8, "");
+    }
     int32 tab = 0;
     for (const SOptionsPane& pane : OptionsPanes()) {
         // The key rows are many: their pane packs them in small cells.

@@ -437,7 +437,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_PLAYERDESCRIPTION:
     case TAG_MULTIPLAYER_LEVELNAME:
     case TAG_SCENARIONAME:
-    case TAG_CURRENT_DIFFICULTY_TEXT:
     case TAG_MONEY_INCOME:
     case TAG_GOLD_COINS_BY_PEASANTS:
     case TAG_GOLD_COINS_BY_CITIZENS:
@@ -448,38 +447,21 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_REMAINING_ACHIEVEMENT_POINTS:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_TRADEROUTE_NAME:
-    case TAG_PLAYER_PROFILE_TYPE:
-    case TAG_EARNED_MEDAL_COUNT:
-    case TAG_EARNED_MEDAL_GROUP_COUNT:
-    case TAG_EARNED_TITEL_COUNT:
-    case TAG_EARNED_TITLE_GROUP_COUNT:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
     case TAG_PLAYERCOUNTER:
     case TAG_ORIENT_HONOUR_TITLE:
     case TAG_ORIENT_PRESTIGE_COST:
     case TAG_BINDING:
     case TAG_SELECTED_PRESET:
-    case TAG_PA_CONDITIONS:
-    case TAG_PA_CONDITION_CURVALUE:
-    case TAG_PA_CONDITION_CURVALUE_CAPPED:
-    case TAG_PA_CONDITION_VALUE:
-    case TAG_PA_POINTS:
-    case TAG_PA_DATE:
-    case TAG_PLAYERTITLE:
     case TAG_CITY_NAME:
-    case TAG_DIFFICULTY_MIN_VALUE:
-    case TAG_DIFFICULTY_MAX_VALUE:
     case TAG_NEW_DIFFICULTY_LEVEL:
     case TAG_OVERALL_PLAY_TIME:
     case TAG_CURRENT_GAME_PLAY_TIME:
-    case TAG_CURRENT_DIFFICULTY_POINTS:
-    case TAG_DIFFICULTY_POINTS_BY_NAME:
     case TAG_SCREENSHOT_PATH:
-    case TAG_ONLINE_ACCOUNT_USERNAME:
         // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): player profiles and awards, the start parameters
-        // and difficulty points, the maintenance kinds, key bindings, the
-        // resource deposits and the trade-route names.
+        // text-tag issue): the profile statistics' key syntax, the start
+        // parameters and difficulty points, the maintenance kinds, key
+        // bindings, the resource deposits and the trade-route names.
         return kTagTrue;
     default:
         return kTagNotMine;

@@ -10,6 +10,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -84,6 +85,16 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         }
         AppendQuestRewardText(quest, text, 0);
         call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_INFOTEXT: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        // Form 4 lists every sub-quest; the plain and the tool-tip forms
+        // (1, 3) the running ones.
+        const bool all = TagContext::Integer(format) == 4;
+        InsertQuestInfoText(call, quest->m_QuestID, !all, all);
         return kTagTrue;
     }
     case TAG_QUEST_CITY:

@@ -8,6 +8,12 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
+
+#include <algorithm>
+#include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -51,6 +57,38 @@ ETagResult InsertBuildingCosts(STagCall& call)
     AppendResourceCostLine(call, 0, player, costs.money, 100);
     return kTagTrue;
 }
+// The values of the passive-trade slot the warehouse menu edits.
+void InsertPassiveTradeValue(STagCall& call)
+{
+    int32 ware = 0;
+    int32 stock = 0;
+    int32 quantity = 0;
+    int32 price = 0;
+    bool buy = false;
+    if (call.m_Engine == nullptr || !GetPassiveTradeSlotInfo(ware, stock, quantity, price, buy))
+        return;
+    switch (call.m_Id) {
+    case TAG_PASSIVE_TRADE_WARE:
+        if (ware >= 0 && ware < kProductCount && g_pGUIBalancing != nullptr)
+            call.Insert(Text(g_pGUIBalancing->GetProductIconGUID(ware)));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_STORAGE:
+        call.Insert(Number(stock));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_AMOUNT:
+        call.Insert(Number(quantity));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_DIFFERENCE: {
+        // What a buying slot still lacks, or what a selling slot has above its target.
+        const int64 difference = buy ? int64{quantity} - stock : int64{stock} - quantity;
+        call.Insert(Number(std::max<int64>(difference, 0)));
+        return;
+    }
+    default:
+        call.Insert(Number(price));
+        return;
+    }
+}
 } // namespace
 
 ETagResult TextTags::ExpandSelectionTag(STagCall& call)
@@ -64,6 +102,42 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     case TAG_SEL_HANDLE_HITPOINTS_MAX:
         if (object != nullptr)
             call.Insert(Number(object->GetMaxHitpoints()));
+        return kTagTrue;
+    case TAG_SEL_HANDLE_HITPOINTS:
+        if (object != nullptr) {
+            CZQStringW text;
+            AppendHitpointsText(text, object->m_ID);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_INHABITANT_PRECONDITION:
+    case TAG_UNLOCK_REQUIREMENTS: {
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        BuildRequirementsText(TagContext::GUID(call.m_Format), text, false);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_ACHIEVEMENT_REQUIREMENTS: {
+        // Only what is still missing; an unknown asset is not handled.
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        const int32 guid = TagContext::GUID(call.m_Format);
+        CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+        if (assets == nullptr || guid <= 0 || assets->FindByGUID(guid) == nullptr)
+            return kTagFalse;
+        CZQStringW text;
+        BuildRequirementsText(guid, text, true);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_PASSIVE_TRADE_WARE:
+    case TAG_PASSIVE_TRADE_WARE_STORAGE:
+    case TAG_PASSIVE_TRADE_WARE_AMOUNT:
+    case TAG_PASSIVE_TRADE_WARE_DIFFERENCE:
+    case TAG_PASSIVE_TRADE_WARE_PRICE:
+        InsertPassiveTradeValue(call);
         return kTagTrue;
     case TAG_BUILDING_COSTS_FROM_SHIP:
     case TAG_BUILDING_COSTS:

@@ -29,6 +29,7 @@ ETagResult Dispatch(STagCall& call);
 
 // The families: kTagNotMine for an id of another family.
 ETagResult ExpandPlayerTag(STagCall& call);
+ETagResult ExpandProfileTag(STagCall& call);
 ETagResult ExpandItemTag(STagCall& call);
 ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);

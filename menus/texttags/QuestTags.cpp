@@ -3,8 +3,11 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "data/PropertyDataContainer.h"
@@ -14,6 +17,9 @@
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace TextTags;
 
@@ -37,11 +43,147 @@ void InsertCityName(STagCall& call, int32 islandId, int32 player)
     if (const CIsland* island = call.m_World->GetIsland(islandId))
         call.Insert(island->GetCityName(player));
 }
+// The third party message the window shows; null without one.
+const CThirdMessage* ThirdParty(const STagCall& call)
+{
+    const CThirdMessageList* list = call.m_Engine != nullptr ? call.m_Engine->GetThirdMessageList() : nullptr;
+    return list != nullptr ? list->GetCurrentMessage() : nullptr;
+}
+
+void InsertName(STagCall& call, int32 player)
+{
+    if (const CPlayer* named = call.Player(player))
+        call.Insert(named->m_Name);
+}
+
+// The player the window shows: the message's, else the strategy map's
+// selection, else the selected third party.
+int32 VisiblePlayer(const STagCall& call, const CThirdMessage* tp)
+{
+    if (tp != nullptr && tp->m_PlayerID >= 0)
+        return tp->m_PlayerID;
+    const CThirdMessageList* list = call.m_Engine != nullptr ? call.m_Engine->GetThirdMessageList() : nullptr;
+    if (list == nullptr)
+        return -1;
+    const int32 map = list->GetStrategyMapSelectedPlayer();
+    return map >= 0 ? map : list->m_SelectedPlayerID;
+}
+
+ETagResult ExpandThirdPartyTag(STagCall& call)
+{
+    const CThirdMessage* tp = ThirdParty(call);
+    switch (call.m_Id) {
+    case TAG_THIRDPARTY_VISIBLE_PLAYER:
+        InsertName(call, VisiblePlayer(call, tp));
+        return kTagTrue;
+    case TAG_THIRDPARTY_ACTIVE_PLAYER:
+    case TAG_THIRDPARTY_PASSIVE_PLAYER:
+    case TAG_THIRDPARTY_THIRD_PLAYER:
+    case TAG_THIRDPARTY_SELECTED_PLAYER:
+        if (tp != nullptr)
+            InsertName(call, call.m_Id == TAG_THIRDPARTY_ACTIVE_PLAYER    ? tp->m_ActivePlayerID
+                             : call.m_Id == TAG_THIRDPARTY_PASSIVE_PLAYER ? tp->m_PassivePlayerID
+                             : call.m_Id == TAG_THIRDPARTY_THIRD_PLAYER   ? tp->m_ThirdPlayerID
+                                                                          : tp->m_PlayerID);
+        return kTagTrue;
+    case TAG_THIRDPARTY_SENDER_PLAYER:
+        // The sender's profile names it; without one the sending player.
+        if (tp != nullptr) {
+            if (tp->m_ProfileGUID != 0)
+                call.Insert(Text(tp->m_ProfileGUID));
+            else
+                InsertName(call, tp->m_PlayerID);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_RESIDENT_LEVEL:
+        if (tp != nullptr && g_pGUIBalancing != nullptr && tp->m_LastResidentLevel >= 0 &&
+            tp->m_LastResidentLevel < kGUIPopulationLevelCount &&
+            g_pGUIBalancing->GetResidentName(tp->m_LastResidentLevel).m_Singular > 0)
+            call.Insert(Text(g_pGUIBalancing->GetResidentName(tp->m_LastResidentLevel).m_Singular));
+        return kTagTrue;
+    case TAG_THIRDPARTY_TRIBUTE:
+        if (tp != nullptr && g_pGUIBalancing != nullptr) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon,
+                        static_cast<int32>(std::min<int64>(std::llabs(int64{tp->m_LastTribute}), 0x7FFFFFFF)));
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_CITY:
+        if (tp != nullptr && call.m_World != nullptr) {
+            const int32 island =
+                tp->m_IslandID != -1 ? tp->m_IslandID : call.m_World->GetPlayerMainIsland(call.m_LocalPlayerId);
+            InsertCityName(call, island, call.m_LocalPlayerId);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_OBJECT:
+    case TAG_THIRDPARTY_GUID:
+        if (tp != nullptr)
+            if (const CHandle* object = GetHandleByHID(tp->m_HID, call.m_World))
+                call.Insert(call.m_Id == TAG_THIRDPARTY_OBJECT ? object->GetHandleName() : Text(object->m_GUID));
+        return kTagTrue;
+    case TAG_THIRDPARTY_UPGRADEREQUIREMENTS:
+        // The requirements of what the third party's object upgrades to.
+        if (tp != nullptr)
+            if (const CHandle* object = GetHandleByHID(tp->m_HID, call.m_World)) {
+                CZQStringW text;
+                BuildRequirementsText(CWorldManager::GetAssetUpgradeGUID(object->m_GUID), text, false);
+                call.Insert(text);
+            }
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_NAME:
+        if (tp != nullptr && tp->m_QuestID > 0) {
+            CZQStringW text;
+            text.Format(u"[QUEST_NAME %d]", tp->m_QuestID);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_INFOTEXT:
+        if (tp != nullptr && tp->m_QuestID > 0)
+            InsertQuestInfoText(call, tp->m_QuestID, true, false);
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_REWARD:
+    case TAG_THIRDPARTY_REWARD:
+    case TAG_THIRDPARTY_REWARD_TOOLTIP: {
+        // TODO: THIRDPARTY_REWARD without a quest shows the third party
+        // object's own reward, which no object property keeps yet (issue
+        // "Quest instances and third-party reactions"); no text.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
+        if (quest == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        AppendQuestRewardText(quest, text,
+                              call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())
+                                                                         : quest->m_LastRewardChoice);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_REPUTATION:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_ReputationBonus));
+        return kTagTrue;
+    case TAG_THIRDPARTY_HONOUR:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_HonourBonus));
+        return kTagTrue;
+    case TAG_THIRDPARTY_DATA:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_Data));
+        return kTagTrue;
+    default:
+        return kTagNotMine;
+    }
+}
 } // namespace
 
 ETagResult TextTags::ExpandQuestTag(STagCall& call)
 {
     const CTextFormat& format = call.m_Format;
+    const ETagResult thirdParty = ExpandThirdPartyTag(call);
+    if (thirdParty != kTagNotMine)
+        return thirdParty;
     switch (call.m_Id) {
     case TAG_MSGQUEUE_CITYNAME:
         InsertCityName(call, TagContext::Island(format), TagContext::Player(format));

@@ -16,6 +16,7 @@
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
@@ -301,6 +302,66 @@ TEST_F(TextTagInfoTextsTest, InfoTextsIslandDifficultyPointsByName)
     g_GameCreateParameters.m_DifficultyPoints = 37;
     EXPECT_EQ(Expand(u"[PLAYERTAGS_UNUSED][CURRENT_DIFFICULTY_POINTS]"), "[PLAYERTAGS_UNUSED]37");
     g_GameCreateParameters = saved;
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
+{
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    // Without a shown message the third party rows name nothing.
+    EXPECT_EQ(Expand(u"[THIRDPARTY_ACTIVE_PLAYER][THIRDPARTY_TRIBUTE][THIRDPARTY_REPUTATION][THIRDPARTY_CITY]"), "");
+
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(warehouse->m_GUID)] = "Warehouse";
+    const int32 singular = g_pGUIBalancing->GetResidentName(2).m_Singular;
+    if (singular > 0)
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(singular)] = "Citizen";
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = 1;
+    message.m_ActivePlayerID = 0;
+    message.m_PassivePlayerID = 1;
+    message.m_ThirdPlayerID = 0;
+    message.m_LastResidentLevel = 2;
+    message.m_LastTribute = -250;
+    message.m_IslandID = 1;
+    message.m_HID = warehouse->m_ID;
+    message.m_ReputationBonus = -5;
+    message.m_HonourBonus = 12;
+    message.m_Data = 3;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    ASSERT_NE(list->GetCurrentMessage(), nullptr);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[THIRDPARTY_ACTIVE_PLAYER]", "Alice"},
+        {u"[THIRDPARTY_PASSIVE_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_THIRD_PLAYER]", "Alice"},
+        {u"[THIRDPARTY_SELECTED_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_VISIBLE_PLAYER]", "Bob"},
+        // Without a sender profile the sending player names it.
+        {u"[THIRDPARTY_SENDER_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_RESIDENT_LEVEL]", singular != 0 ? "Citizen" : ""},
+        {u"[THIRDPARTY_TRIBUTE]",
+         "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0]250"},
+        {u"[THIRDPARTY_CITY]", Narrow(Island(1)->GetCityName(0))},
+        {u"[THIRDPARTY_OBJECT]", Narrow(warehouse->GetHandleName())},
+        {u"[THIRDPARTY_GUID]", "Warehouse"},
+        {u"[THIRDPARTY_REPUTATION]/[THIRDPARTY_HONOUR]/[THIRDPARTY_DATA]", "-5/12/3"},
+        // No quest on the message: no quest texts.
+        {u"[THIRDPARTY_QUEST_NAME][THIRDPARTY_QUEST_INFOTEXT][THIRDPARTY_QUEST_REWARD]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // A resident level outside the table names nothing.
+    list->ClearMessages();
+    message.m_LastResidentLevel = 11;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
 }
 
 // --- Award conditions of the current profile ------------------------------------------

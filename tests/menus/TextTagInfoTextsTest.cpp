@@ -19,12 +19,14 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
 #include "menus/texttags/InfoTexts.h"
+#include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "online/PlayerProfile.h"
@@ -362,6 +364,97 @@ TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
     message.m_LastResidentLevel = 11;
     ASSERT_GE(list->AddMessage(message, true), 0);
     EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, ItemTagsOfAnItemDefinition)
+{
+    constexpr int32 kItem = 29950;
+    constexpr int32 kPlain = 29951;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Items.xml")
+        << "<Assets><Asset><Template>WarehouseItem</Template><Values><Standard><Name>ledger</Name><GUID>" << kItem
+        << "</GUID></Standard><Item><ItemTooltip>901</ItemTooltip><ItemType>Toll</ItemType><ItemQuality>B</ItemQuality>"
+           "<EffectDuration>90000</EffectDuration><Cooldown>30000</Cooldown><ShowCooldownInTooltip>1</ShowCooldownInTooltip>"
+           "</Item><CostUpgrade><MoneyCost><Percental>1</Percental><Value>-20</Value></MoneyCost></CostUpgrade>"
+           "<WarehouseUpgrade><Capacity><Value>10</Value></Capacity></WarehouseUpgrade>"
+           "<Upgrade><TargetGUIDs><Item><UpgradeGUID>"
+        << kHouse
+        << "</UpgradeGUID></Item></TargetGUIDs><TargetCategories>Ships;TradeBuildings</TargetCategories>"
+           "</Upgrade></Values></Asset>"
+           "<Asset><Template>Talent</Template><Values><Standard><Name>plain</Name><GUID>"
+        << kPlain << "</GUID></Standard></Values></Asset></Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Items.xml").c_str()));
+    ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(kItem), nullptr);
+
+    // The tool-tip words and colours the tags read.
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    config.m_TextParts[0] = 811;
+    config.m_TextParts[4] = 812;
+    config.m_ItemQuality[1] = static_cast<int32>(0xFF00AA00u);
+    config.m_ItemTypes[10] = {813, 814};
+    config.m_TargetCategoryStartText = 815;
+    config.m_TargetCategories[1] = 816;
+    config.m_TargetCategories[4] = 817;
+    config.m_CommentTextColor = static_cast<int32>(0xFFC0C0C0u);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[811] = "Gold cost";
+    texts[812] = "Capacity";
+    texts[813] = "Toll";
+    texts[814] = "Pays at sea";
+    texts[815] = "For:";
+    texts[816] = "Ships";
+    texts[817] = "Traders";
+    texts[901] = "A ledger";
+    texts[140023] = "Lasts";
+    texts[140024] = "Rests";
+    texts[static_cast<uint32>(kItem)] = "Ledger";
+    texts[static_cast<uint32>(kPlain)] = "Plain";
+    texts[static_cast<uint32>(kItem + 10000000)] = "Rare";
+
+    CTextFormat format;
+    TagContext::SetGUID(format, kItem);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[ITEM_TOOLTIP]", "A ledger"},
+        {u"[PRODUCT_OR_ITEM_TOOLTIP]", "A ledger"},
+        {u"[ITEM_TYPE]", "Toll"},
+        {u"[ITEM_TYPE_DESCRIPTION]", "[CR]Pays at sea[CR]"},
+        {u"[ITEM_QUALITY_COLOR]", "[COLOR ff00aa00]"},
+        // Nested: the quality colour and the item's name.
+        {u"[PRODUCT_OR_ITEM_NAME]", "[COLOR ff00aa00]Ledger[DEFAULTCOLOR]"},
+        {u"[OBJECTEFFECT_TITLE]", "[COLOR ff00aa00]Ledger[DEFAULTCOLOR]"},
+        {u"[ITEM_EFFECT]", "[CR]Gold cost -20%[CR]Capacity +10"},
+        // Every target only when the item shows its targets; "1" lists them anyway.
+        {u"[ITEM_RANGE]", ""},
+        {u"[ITEM_RANGE 0]", ""},
+        {u"[ITEM_RANGE 1]", "[CR]For: Ships, Traders, House"},
+        {u"[ITEM_DURATION]", "[CR]Lasts 01:30"},
+        {u"[ITEM_COOLDOWN]", "[CR]Rests 00:30"},
+        {u"[ITEM_SPECIAL_DESCRIPTION]", "[CR][COLOR ffc0c0c0]Rare[DEFAULTCOLOR][CR]"},
+        {u"[OBJECTEFFECT_TOOLTIP]", "Rare"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+
+    // A feature without an item group, and a GUID without a feature, are names only.
+    TagContext::SetGUID(format, kPlain);
+    EXPECT_EQ(Expand(u"[PRODUCT_OR_ITEM_NAME]|[ITEM_TOOLTIP]|[ITEM_TYPE]|[ITEM_EFFECT]", format), "Plain|||");
+    TagContext::SetGUID(format, kHouse);
+    EXPECT_EQ(Expand(u"[PRODUCT_OR_ITEM_NAME]|[ITEM_QUALITY_COLOR]", format), "House|");
+    config = saved;
+}
+
+TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
+{
+    EXPECT_EQ(Narrow(FormatUpgradeValue(5, false)), "+5");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(5, true)), "+5%");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(0, true)), "0%");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(-3, false)), "-3");
 }
 
 // --- Award conditions of the current profile ------------------------------------------

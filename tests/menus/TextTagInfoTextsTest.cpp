@@ -457,6 +457,73 @@ TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
     EXPECT_EQ(Narrow(FormatUpgradeValue(-3, false)), "-3");
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
+{
+    const int64 shipTotal = World()->GetShipClaimTotal(0);
+    ASSERT_GE(shipTotal, 0);
+    const int32 total = static_cast<int32>(shipTotal >> 12);
+    World()->AddShipClaimUsed(0, -World()->GetShipClaimUsed(0));
+    EXPECT_EQ(Expand(u"[SUPPORTEDSHIPLIMIT]/[CURRENTSHIPCOUNT]"), std::to_string(total) + "/0");
+    EXPECT_EQ(Expand(u"[SHIP_CLAIM]"), "0 / " + std::to_string(total));
+    // More used than there is: the missing colour before the pair.
+    World()->AddShipClaimUsed(0, int64{total + 2} << 12);
+    EXPECT_EQ(Expand(u"[SHIP_CLAIM]"), "<red> " + std::to_string(total + 2) + " / " + std::to_string(total));
+    EXPECT_EQ(Expand(u"[CURRENTSHIPCOUNT]"), std::to_string(total + 2));
+    World()->AddShipClaimUsed(0, -(int64{total + 2} << 12));
+    // Players above 7 use no claim.
+    m_Engine->m_CurPlayerID = 9;
+    EXPECT_EQ(Expand(u"[MILITARY_CLAIM_USED]"), "0");
+    m_Engine->m_CurPlayerID = 0;
+
+    // Without a selection the object rows name nothing.
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT][SEL_CENTER_BEGGAR_IN_HOSPICES_COUNT][SEL_SHIP_LIST]"
+                     u"[OBJECT_HITPOINTS][UPGRADE_INFO]"),
+              "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const CIsland* island = Island(1);
+    int32 sum = 0;
+    for (int32 level : {5, 4, 10, 9, 8, 7})
+        sum += island->CountPerLevelList(level, 0);
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT]"), std::to_string(island->CountPerLevelList(7, 0)));
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT 11]"), std::to_string(sum));
+    EXPECT_EQ(Expand(u"[SEL_CENTER_BEGGAR_IN_HOSPICES_COUNT]"),
+              std::to_string(island->GetHospiceBeggars(0)) + " / " +
+                  std::to_string(island->GetHospiceBeggars(0) + island->GetResidents(0, 1)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT]"), std::to_string(island->GetResidents(0, -1)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
+    EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(warehouse->m_GUID)] = "Warehouse";
+    EXPECT_EQ(Expand(u"[SEL_SHIP_LIST]"), "[AUTOSIZE_ICONGUID " + std::to_string(warehouse->m_GUID) + "] " +
+                                              Narrow(warehouse->GetHandleName()) + "[CR]");
+
+    // A peasant house: its level's name, singular or plural.
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    // One line per selected object, in the selection's order.
+    EXPECT_EQ(Expand(u"[SEL_SHIP_LIST]"), "[AUTOSIZE_ICONGUID " + std::to_string(warehouse->m_GUID) + "] " +
+                                              Narrow(warehouse->GetHandleName()) + "[CR][AUTOSIZE_ICONGUID " +
+                                              std::to_string(kHouse) + "] " + Narrow(house->GetHandleName()) + "[CR]");
+    World()->ClearSelection();
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 1);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kHouse)] = "House";
+    ASSERT_EQ(Expand(u"[SEL_HANDLE_GUIDNAME]"), "House");
+    m_GUI.m_Texts.m_Texts[137579] = "Peasant";
+    m_GUI.m_Texts.m_Texts[51901] = "Peasants";
+    if (house->GetBuildingLevel() == 7) {
+        EXPECT_EQ(Expand(u"[SEL_HANDLE_CIVLEVEL]"), "Peasant");
+        EXPECT_EQ(Expand(u"[SEL_HANDLE_CIVLEVEL PLURAL]"), "Peasants");
+    }
+    const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(kHouse);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(upgrade)] = "Citizen house";
+    EXPECT_EQ(Expand(u"[UPGRADE_INFO]"), upgrade > 0 ? "Citizen house" : "");
+}
+
 // --- Award conditions of the current profile ------------------------------------------
 
 namespace

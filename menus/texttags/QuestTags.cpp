@@ -19,6 +19,7 @@
 #include "menus/texttags/TagNames.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace TextTags;
@@ -237,6 +238,52 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // (1, 3) the running ones.
         const bool all = TagContext::Integer(format) == 4;
         InsertQuestInfoText(call, quest->m_QuestID, !all, all);
+        return kTagTrue;
+    }
+    case TAG_QUEST_TOOLTIP: {
+        if (call.m_World == nullptr || call.m_World->GetQuestManager() == nullptr)
+            return kTagTrue;
+        int32 player = -1;
+        int32 questId = -1;
+        std::sscanf(call.m_Args.c_str(), "%d %d", &player, &questId);
+        const CQuestInstance* quest = call.m_World->GetQuestManager()->FindQuestInstance(questId);
+        if (quest == nullptr) {
+            // The context quest and its player stand in.
+            quest = call.m_World->GetQuestManager()->FindQuestInstance(TagContext::HIDOrQuest(format));
+            player = quest != nullptr ? quest->m_PlayerID : -1;
+        }
+        if (quest == nullptr || quest->GetDefinition() == nullptr)
+            return kTagTrue;
+        // TODO: text 500797 while the quest's escort time runs: the quest
+        // instance keeps no escort timer yet (issue "Quests from start to
+        // reward"); the line is left out.
+        // The parts stand in reverse order of insertion: name, info text, time left.
+        CZQStringW part;
+        if (quest->GetTimeLimit() > 0 && player == call.m_LocalPlayerId) {
+            part.Format(u"[CR][QUEST_TIMELEFT %d]", quest->m_QuestID);
+            call.Insert(part);
+        }
+        // The info text in its tool-tip form, which lists the running sub-quests.
+        part.Format(u"[CR][QUEST_INFOTEXT %d]", quest->m_QuestID);
+        call.Insert(part);
+        part.Format(u"[COLOR 0xFFFFA928][QUEST_NAME %d][DEFAULTCOLOR]", quest->m_QuestID);
+        call.Insert(part);
+        return kTagTrue;
+    }
+    case TAG_QUEST_TIMELEFT: {
+        const CQuestInstance* quest = FindQuest(call);
+        const int32 remaining = quest != nullptr ? quest->GetRemainingTime() : -1;
+        if (remaining == -1)
+            return kTagTrue;
+        const int32 minutes = remaining / 60000;
+        const int32 seconds = remaining / 1000 - minutes * 60;
+        const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
+        CZQStringW text;
+        if (remaining > warning)
+            text.Format(u"%s %d:%02d", Text(179004).GetString(), minutes, seconds);
+        else
+            text.Format(u"%s [COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", Text(179004).GetString(), minutes, seconds);
+        call.Insert(text);
         return kTagTrue;
     }
     case TAG_QUEST_CITY:

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -668,12 +669,13 @@ constexpr int32 kParent = 320001;
 constexpr int32 kSubA = 320002;
 constexpr int32 kSubB = 320003;
 constexpr int32 kSubOfA = 320004;
+constexpr int32 kTimed = 320005;
 
-std::string QuestAsset(int32 guid, int32 infoText)
+std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
 {
     return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
            "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestInfoText>" + std::to_string(infoText) +
-           "</QuestInfoText></Quest></Values></Asset>";
+           "</QuestInfoText></Quest>" + groups + "</Values></Asset>";
 }
 
 class TextTagQuestInfoTest : public CBundledGameTest
@@ -684,16 +686,17 @@ protected:
         CBundledGameTest::SetUp();
         ASSERT_TRUE(QuestTest::StartAdmiralQuestWorld(*m_Engine, "InfoTextWorld",
                                                       QuestAsset(kParent, 901) + QuestAsset(kSubA, 902) +
-                                                          QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904)));
+                                                          QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904) +
+                                                          QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
-        for (uint32 id : {901u, 902u, 903u, 904u})
+        for (uint32 id : {901u, 902u, 903u, 904u, 905u})
             m_GUI.m_Texts.m_Texts[id] = "q" + std::to_string(id);
-        for (int32 guid : {kParent, kSubA, kSubB, kSubOfA})
+        for (int32 guid : {kParent, kSubA, kSubB, kSubOfA, kTimed})
             ASSERT_NE(Quest(guid), nullptr) << guid;
         Quest(kParent)->m_SubQuests = {Quest(kSubA)->m_QuestID, 987654, Quest(kSubB)->m_QuestID};
         Quest(kSubA)->m_SubQuests = {Quest(kSubOfA)->m_QuestID};
-        for (int32 guid : {kParent, kSubA, kSubOfA})
+        for (int32 guid : {kParent, kSubA, kSubOfA, kTimed})
             Quest(guid)->m_QuestState = QuestState::Running;
         Quest(kSubB)->m_QuestState = QuestState::Idle;
     }
@@ -746,4 +749,48 @@ TEST_F(TextTagQuestInfoTest, InfoTextsQuestInfoTextWithTwoSubQuests)
     const std::string nested = Expand(u"[QUEST_INFOTEXT]", format);
     EXPECT_EQ(nested.rfind("q901[CR]q902[CR]q904", 0), 0u) << nested;
     EXPECT_LT(nested.size(), 2000u);
+}
+
+namespace
+{
+std::u16string U16(int32 value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+} // namespace
+
+TEST_F(TextTagQuestInfoTest, QuestTagsToolTipReadsNameInfoTextAndTimeLeft)
+{
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kSubA)] = "Sub A";
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kTimed)] = "Timed";
+    m_GUI.m_Texts.m_Texts[179004] = "Left";
+    const int32 sub = Quest(kSubA)->m_QuestID;
+    CTextFormat none;
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 " + U16(sub) +
+                         u"]",
+                     none),
+              "[COLOR 0xFFFFA928]Sub A[DEFAULTCOLOR][CR]q902[CR]q904");
+    // An unknown quest: the context quest stands in.
+    CTextFormat context;
+    TagContext::SetHIDOrQuest(context, sub);
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 987654]", context), "[COLOR 0xFFFFA928]Sub A[DEFAULTCOLOR][CR]q902[CR]q904");
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 987654]", none), "");
+
+    // A timed quest of the local player adds the time left; in red once below the warning.
+    CQuestInstance* timed = Quest(kTimed);
+    timed->m_PlayerID = 0;
+    const int32 remaining = timed->GetRemainingTime();
+    ASSERT_GT(remaining, g_pGUIBalancing->GetQuestTimeLeftWarning());
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%d:%02d", remaining / 60000, remaining / 1000 % 60);
+    const std::string id = std::to_string(timed->m_QuestID);
+    const std::u16string tag = u"[QUEST_TOOLTIP 0 " + std::u16string(id.begin(), id.end()) + u"]";
+    EXPECT_EQ(Expand(tag, none), "[COLOR 0xFFFFA928]Timed[DEFAULTCOLOR][CR]q905[CR]Left " + std::string(clock));
+    const std::u16string left = u"[QUEST_TIMELEFT " + std::u16string(id.begin(), id.end()) + u"]";
+    EXPECT_EQ(Expand(left, none), "Left " + std::string(clock));
+    // An untimed quest has no time left.
+    EXPECT_EQ(Expand(u"[QUEST_TIMELEFT " + U16(sub) + u"]",
+                     none),
+              "");
 }

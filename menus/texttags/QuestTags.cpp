@@ -1,6 +1,7 @@
 // Quest, third party and message tags: quests found by id in the world
 // manager's quest lists, and the context fields of a queued message.
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -240,6 +241,36 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         InsertQuestInfoText(call, quest->m_QuestID, !all, all);
         return kTagTrue;
     }
+    case TAG_FLOWCONTROL_VARIABLE_VALUE_NUMBER:
+    case TAG_ABLVARIABLE:
+        if (const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr)
+            call.Insert(Number(triggers->GetVariable(CZQString(call.TrimmedArgs().c_str()))));
+        return kTagTrue;
+    case TAG_FLOWCONTROL_VARIABLE_VALUE_TEXTID:
+        if (const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr) {
+            std::string name = call.TrimmedArgs();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            const int32 text = triggers->GetVariable(CZQString(name.c_str()));
+            if (text > 0)
+                call.Insert(Text(text));
+        }
+        return kTagTrue;
+    case TAG_ABLTIMER: {
+        const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr;
+        const int32 ms = triggers != nullptr ? triggers->GetTimer(CZQString(call.TrimmedArgs().c_str())) : -1;
+        if (ms < 0)
+            return kTagTrue;
+        const int32 minutes = ms / 60000;
+        const int32 seconds = ms / 1000 - 60 * minutes;
+        CZQStringW text;
+        if (minutes != 0)
+            text.Format(u"%i:%02i", minutes, seconds);
+        else
+            text.Format(u"[COLOR 0xFF800000]%i:%02i[DEFAULTCOLOR]", minutes, seconds);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_QUEST_TOOLTIP: {
         if (call.m_World == nullptr || call.m_World->GetQuestManager() == nullptr)
             return kTagTrue;
@@ -297,11 +328,11 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: the family's other rows (third-party messages and their
-        // context, trigger variables and timers, victory conditions, support
-        // fleets, diplomacy chances) wait for the issues "Speech, game
-        // messages and third-party messages", "Quest instances and
-        // third-party reactions" and "Trigger engine and trigger file"; they
+        // TODO: the family's other rows (the third parties' trade quests,
+        // preferred goods and city status rows, quest wares and counters,
+        // victory conditions, support fleets, diplomacy chances and the
+        // shuffle offer) wait for the issues "Quest instances and
+        // third-party reactions" and "Quests from start to reward"; they
         // insert nothing.
         return kTagNotMine;
     }

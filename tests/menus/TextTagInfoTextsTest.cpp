@@ -6,6 +6,7 @@
 #include "tests/Game/TradeRouteSupport.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameStats.h"
@@ -523,6 +524,42 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(kHouse);
     m_GUI.m_Texts.m_Texts[static_cast<uint32>(upgrade)] = "Citizen house";
     EXPECT_EQ(Expand(u"[UPGRADE_INFO]"), upgrade > 0 ? "Citizen house" : "");
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
+{
+    // Without a trigger engine the rows name nothing.
+    ASSERT_EQ(m_Engine->GetTriggerEngine(), nullptr);
+    EXPECT_EQ(Expand(u"[ABLVARIABLE Ships][ABLTIMER Storm][FLOWCONTROL_VARIABLE_VALUE_NUMBER Ships]"), "");
+    CTriggerEngine engine;
+    CTriggerEngine* triggers = &engine;
+    m_Engine->SetTriggerEngine(triggers);
+    triggers->SetVariable(CZQString("Ships"), 7);
+    triggers->SetVariable(CZQString("goal"), 818);
+    triggers->SetTimer(CZQString("Storm"), 125000);
+    triggers->SetTimer(CZQString("Last"), 45000);
+    m_GUI.m_Texts.m_Texts[818] = "Goal text";
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[FLOWCONTROL_VARIABLE_VALUE_NUMBER Ships]", "7"},
+        {u"[ABLVARIABLE Ships]", "7"},
+        {u"[ABLVARIABLE Unknown]", "0"},
+        // A timer is not a variable.
+        {u"[ABLVARIABLE Storm]", "0"},
+        {u"[FLOWCONTROL_VARIABLE_VALUE_TEXTID GOAL]", "Goal text"},
+        {u"[FLOWCONTROL_VARIABLE_VALUE_TEXTID Ships]", ""},
+        {u"[ABLTIMER Storm]", "2:05"},
+        // The last minute in red.
+        {u"[ABLTIMER Last]", "[COLOR 0xFF800000]0:45[DEFAULTCOLOR]"},
+        {u"[ABLTIMER Unknown]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    m_Engine->SetTriggerEngine(nullptr);
 }
 
 // --- Award conditions of the current profile ------------------------------------------

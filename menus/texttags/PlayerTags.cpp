@@ -2,6 +2,7 @@
 // current island's stocks, and values of the running game, the profile and
 // the settings.
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -385,6 +386,31 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         if (call.m_World != nullptr)
             call.Insert("0");
         return kTagTrue;
+    case TAG_TRADEROUTE_NAME: {
+        // "1" names a route of the second player, anything else one of the context player.
+        const int32 owner = call.TrimmedArgs() == "1" ? TagContext::SecondPlayer(format) : TagContext::Player(format);
+        if (const CPlayer* player = call.Player(owner))
+            if (const CTradeRoute* route = player->m_tradeRouteManager.FindRoute(TagContext::RouteId(format)))
+                call.Insert(route->m_Name);
+        return kTagTrue;
+    }
+    case TAG_GOLD_COINS_BY_PEASANTS:
+    case TAG_GOLD_COINS_BY_CITIZENS:
+    case TAG_GOLD_COINS_BY_PATRICIANS: {
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        const int32 level = call.m_Id == TAG_GOLD_COINS_BY_PEASANTS   ? 7
+                            : call.m_Id == TAG_GOLD_COINS_BY_CITIZENS ? 8
+                                                                      : 9;
+        int64 sum = 0;
+        for (const auto& entry : call.m_World->GetIslands())
+            sum += entry.second->GetIncome(level, call.m_LocalPlayerId);
+        call.Insert(Number(ClampToInt32(sum)));
+        return kTagTrue;
+    }
+    case TAG_MULTIPLAYER_LEVELNAME:
+        call.Insert(g_GameCreateParameters.GetRandomMapString());
+        return kTagTrue;
     case TAG_CONTEXT_INTEGER:
         call.Insert(Number(TagContext::Integer(format)));
         return kTagTrue;
@@ -435,18 +461,13 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_RESOURCENAME:
     case TAG_RESOURCETYPE:
     case TAG_PLAYERDESCRIPTION:
-    case TAG_MULTIPLAYER_LEVELNAME:
     case TAG_SCENARIONAME:
     case TAG_MONEY_INCOME:
-    case TAG_GOLD_COINS_BY_PEASANTS:
-    case TAG_GOLD_COINS_BY_CITIZENS:
-    case TAG_GOLD_COINS_BY_PATRICIANS:
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_REMAINING_ACHIEVEMENT_POINTS:
     case TAG_BEGGAR_MAINTENANCE:
-    case TAG_TRADEROUTE_NAME:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
     case TAG_PLAYERCOUNTER:
     case TAG_ORIENT_HONOUR_TITLE:

@@ -194,6 +194,22 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         if (call.m_Engine != nullptr && TagContext::GUID(format) > 0)
             call.Insert(Text(TagContext::GUID(format)));
         return kTagTrue;
+    case TAG_MSGQUEUE_IMPROVEDMINE:
+        if (call.m_Engine != nullptr && TagContext::GUID(format) > 0)
+            call.Insert(Text(TagContext::GUID(format) + 5));
+        return kTagTrue;
+    case TAG_MSGQUEUE_TRADEROUTE_NAME:
+        if (const CPlayer* player = call.LocalPlayer())
+            if (const CTradeRoute* route = player->m_tradeRouteManager.FindRoute(TagContext::RouteId(format)))
+                call.Insert(route->m_Name);
+        return kTagTrue;
+    case TAG_MSGQUEUE_SHIPNAME:
+        // The object's name while it exists, else the name the message kept.
+        if (const CHandle* object = GetHandleByHID(TagContext::HIDOrQuest(format), call.m_World))
+            call.Insert(object->GetHandleName());
+        else
+            call.Insert(TagContext::String(format));
+        return kTagTrue;
     case TAG_MSGQUEUE_WARESAMOUNT:
         call.Insert(Number(TagContext::WaresAmount(format)));
         return kTagTrue;

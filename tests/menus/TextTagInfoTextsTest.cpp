@@ -562,6 +562,48 @@ TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
     m_Engine->SetTriggerEngine(nullptr);
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsMessageRoutesShipsAndMines)
+{
+    const int32 own = Routes(0).CreateRoute();
+    Routes(0).FindRoute(own)->m_Name = CZQStringW(u"Spice run");
+    // Route ids count per player: the foreign route takes an id the local player has not.
+    int32 foreign = Routes(1).CreateRoute();
+    while (foreign == own)
+        foreign = Routes(1).CreateRoute();
+    Routes(1).FindRoute(foreign)->m_Name = CZQStringW(u"Bob's loop");
+    CTextFormat format;
+    TagContext::SetRouteId(format, own);
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TRADEROUTE_NAME]", format), "Spice run");
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME]", format), "Spice run");
+    TagContext::SetRouteId(format, foreign);
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME 1]", format), "Bob's loop");
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TRADEROUTE_NAME]", format), "") << "not a route of the local player";
+    TagContext::SetRouteId(format, 987654);
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME][MSGQUEUE_TRADEROUTE_NAME]", format), "");
+
+    // A ship of the message by its HID, else the name the message kept.
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    CTextFormat message;
+    message.m_Text = CZQStringW(u"Sunk Sally");
+    TagContext::SetHIDOrQuest(message, ship->m_ID);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_SHIPNAME]", message), Narrow(ship->GetHandleName()));
+    TagContext::SetHIDOrQuest(message, 987654);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_SHIPNAME]", message), "Sunk Sally");
+    // The improved mine's text stands five GUIDs after the mine's.
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kHouse + 5)] = "Deep mine";
+    TagContext::SetGUID(message, kHouse);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_IMPROVEDMINE]", message), "Deep mine");
+
+    // The gold coins of a level: the local player's income of it over every island.
+    int64 peasants = 0;
+    for (const auto& entry : World()->GetIslands())
+        peasants += entry.second->GetIncome(7, 0);
+    EXPECT_EQ(Expand(u"[GOLD_COINS_BY_PEASANTS]"), std::to_string(peasants));
+}
+
 // --- Award conditions of the current profile ------------------------------------------
 
 namespace

@@ -207,6 +207,17 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island != nullptr)
             call.Insert(Number(island->GetBeggarUpgradeRightBonus(call.m_LocalPlayerId)));
         return kTagTrue;
+    case TAG_AMBASSADORBONUSRIGHTS:
+        // The world's ambassador rights of the owner (its name there: the ambassador upgrade-right bonus).
+        if (object != nullptr && call.m_World != nullptr) {
+            const int32 rights = call.m_World->GetAmbassadorUpgradeRightBonus(owner);
+            if (rights != 0) {
+                CZQStringW text;
+                text.Format(u"+%d", rights);
+                call.Insert(text);
+            }
+        }
+        return kTagTrue;
     case TAG_BEGGARBONUSRIGHTS:
         if (island != nullptr && call.m_World != nullptr) {
             const int32 rights = island->GetBeggarUpgradeRightBonus(owner);

@@ -497,6 +497,11 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
     EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    const int32 ambassadorRights = World()->GetAmbassadorUpgradeRightBonus(0);
+    EXPECT_EQ(Expand(u"[AMBASSADORBONUSRIGHTS]"), ambassadorRights != 0 ? "+" + std::to_string(ambassadorRights) : "");
+    const int32 beggarRights = island->GetBeggarUpgradeRightBonus(0);
+    EXPECT_EQ(Expand(u"[BEGGARBONUSRIGHTS]"), beggarRights != 0 ? "+" + std::to_string(beggarRights) : "");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_BONUSUPGRADERIGHTS_COUNT]"), std::to_string(beggarRights));
     m_GUI.m_Texts.m_Texts[static_cast<uint32>(warehouse->m_GUID)] = "Warehouse";
     EXPECT_EQ(Expand(u"[SEL_SHIP_LIST]"), "[AUTOSIZE_ICONGUID " + std::to_string(warehouse->m_GUID) + "] " +
                                               Narrow(warehouse->GetHandleName()) + "[CR]");

@@ -314,6 +314,20 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_NUM_BEGGARS:
         InsertResidentCounter(call, POPULATION_BEGGAR_ON_STREET, POPULATION_BEGGAR_IN_HOSPICE);
         return kTagTrue;
+    case TAG_NUM_BEGGARS_IN_HOSPICES: {
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        int64 hospice = 0;
+        int64 street = 0;
+        if (call.m_LocalPlayerId >= 0 && call.m_LocalPlayerId <= 7) {
+            hospice = call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, POPULATION_BEGGAR_IN_HOSPICE);
+            street = call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, POPULATION_BEGGAR_ON_STREET);
+        }
+        CZQStringW text;
+        text.Format(u"%d/%d", ClampToInt32(hospice), ClampToInt32(hospice + street));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_NUM_AMBASSADORS:
         InsertResidentCounter(call, POPULATION_AMBASSADOR);
         return kTagTrue;

@@ -13,6 +13,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
@@ -472,9 +473,13 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[SHIP_CLAIM]"), "<red> " + std::to_string(total + 2) + " / " + std::to_string(total));
     EXPECT_EQ(Expand(u"[CURRENTSHIPCOUNT]"), std::to_string(total + 2));
     World()->AddShipClaimUsed(0, -(int64{total + 2} << 12));
-    // Players above 7 use no claim.
+    const int32 hospice = World()->GetResidentCountOfLevel(0, POPULATION_BEGGAR_IN_HOSPICE);
+    const int32 street = World()->GetResidentCountOfLevel(0, POPULATION_BEGGAR_ON_STREET);
+    EXPECT_EQ(Expand(u"[NUM_BEGGARS_IN_HOSPICES]"), std::to_string(hospice) + "/" + std::to_string(hospice + street));
+    // Players above 7 use no claim and keep no beggars.
     m_Engine->m_CurPlayerID = 9;
     EXPECT_EQ(Expand(u"[MILITARY_CLAIM_USED]"), "0");
+    EXPECT_EQ(Expand(u"[NUM_BEGGARS_IN_HOSPICES]"), "0/0");
     m_Engine->m_CurPlayerID = 0;
 
     // Without a selection the object rows name nothing.

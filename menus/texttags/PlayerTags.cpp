@@ -9,9 +9,14 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "app/IntelGamingSingleton.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
 #include "gui/text/TextProcessor.h"
 #include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -133,6 +138,15 @@ int32 GUIDOfArgument(const STagCall& call)
         return call.m_Selected != nullptr ? call.m_Selected->m_GUID : 0;
     }
     return ReadInt(args);
+}
+// The deposit of the object under the tooltip ("infolayertooltip") or of the selected object.
+const CPropertyResource* DepositOf(const STagCall& call)
+{
+    const CHandle* object = call.m_Selected;
+    if (EqualsNoCase(call.TrimmedArgs(), "infolayertooltip"))
+        object = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+    return object != nullptr ? dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE))
+                             : nullptr;
 }
 } // namespace
 
@@ -425,6 +439,30 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_MULTIPLAYER_LEVELNAME:
         call.Insert(g_GameCreateParameters.GetRandomMapString());
         return kTagTrue;
+    case TAG_RESOURCES:
+        if (const CPropertyResource* deposit = DepositOf(call))
+            call.Insert(Number(deposit->GetAmount() / 1000));
+        return kTagTrue;
+    case TAG_RESOURCENAME: {
+        const CPropertyResource* deposit = DepositOf(call);
+        const int32 kind = deposit != nullptr ? deposit->GetResourceKind() : -1;
+        if (kind < 0 || kind >= kResourceTypeCount || g_Balancing == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const int32 product = *g_Balancing->GetResourceProduct(kind);
+        if (product >= 0 && product < kProductCount)
+            call.Insert(Text(g_pGUIBalancing->GetProductIconGUID(product)));
+        return kTagTrue;
+    }
+    case TAG_RESOURCETYPE: {
+        const CPropertyResource* deposit = DepositOf(call);
+        const int32 kind = deposit != nullptr ? deposit->GetResourceKind() : -1;
+        if (kind < 0 || kind >= kResourceTypeCount || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0]", g_pGUIBalancing->GetResourceIconGUID(kind));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_CONTEXT_INTEGER:
         call.Insert(Number(TagContext::Integer(format)));
         return kTagTrue;
@@ -471,9 +509,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_COUNTDOWN:
     case TAG_KEYID:
     case TAG_RESOURCES_FERTILE:
-    case TAG_RESOURCES:
-    case TAG_RESOURCENAME:
-    case TAG_RESOURCETYPE:
     case TAG_PLAYERDESCRIPTION:
     case TAG_SCENARIONAME:
     case TAG_MONEY_INCOME:

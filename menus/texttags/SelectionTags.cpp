@@ -5,6 +5,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
@@ -244,6 +245,12 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (object != nullptr)
             if (const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(object->m_GUID); upgrade > 0)
                 call.Insert(Text(upgrade));
+        return kTagTrue;
+    case TAG_SEL_RESOURCE_AMOUNT:
+        if (object != nullptr) {
+            const auto* deposit = dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE));
+            call.Insert(Number(deposit != nullptr ? deposit->GetAmount() / 1000 : 0));
+        }
         return kTagTrue;
     case TAG_OBJECT_HITPOINTS:
         if (object != nullptr)

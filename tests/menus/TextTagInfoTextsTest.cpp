@@ -502,6 +502,8 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
     EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    // A warehouse holds no deposit.
+    EXPECT_EQ(Expand(u"[SEL_RESOURCE_AMOUNT]|[RESOURCES]|[RESOURCENAME]|[RESOURCETYPE]"), "0|||");
     const int32 ambassadorRights = World()->GetAmbassadorUpgradeRightBonus(0);
     EXPECT_EQ(Expand(u"[AMBASSADORBONUSRIGHTS]"), ambassadorRights != 0 ? "+" + std::to_string(ambassadorRights) : "");
     const int32 beggarRights = island->GetBeggarUpgradeRightBonus(0);

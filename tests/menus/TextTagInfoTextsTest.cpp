@@ -265,6 +265,7 @@ TEST_F(TextTagInfoTextsTest, InfoTextsRequirementsWithAndWithoutTheOnlyMissingFl
     const int32 market = IntermediateLevelFromName("IntermediateMarketplace", -1);
     const SBalancingIntermediatelevel* record = g_Balancing->GetIntermediatelevel(market);
     const int32 plural = g_pGUIBalancing->GetResidentName(record->m_Level).m_Plural;
+    EXPECT_EQ(plural, 7309 + record->m_Level) << "the bundled resident names";
     m_GUI.m_Texts.m_Texts[static_cast<uint32>(plural)] = "Settlers";
     const auto residentLine = [&](const char* status) {
         if (plural <= 0)

@@ -14,6 +14,10 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDataQuest.h"
+#include "data/QuestDataRecords.h"
+#include "data/QuestDataTasks.h"
+#include "engine/base/EnumNames.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -45,6 +49,26 @@ void InsertCityName(STagCall& call, int32 islandId, int32 player)
     if (const CIsland* island = call.m_World->GetIsland(islandId))
         call.Insert(island->GetCityName(player));
 }
+// The wares and items a quest asks for, as reward lines with their amounts.
+CZQStringW QuestWaresText(const CQuestInstance* quest, int32 form)
+{
+    CZQStringW text;
+    const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
+    const CQuestDataGetWares* wares = definition != nullptr ? definition->GetGetWares() : nullptr;
+    // TODO: the needed-wares list of a "NeededWaresQuest" (form 2 and up, or
+    // without wares to get) waits for its quest data (issue "Quests from
+    // start to reward"); no lines.
+    if (wares == nullptr || form >= 2)
+        return text;
+    for (int32 ware = 0; ware < kProductCount; ++ware)
+        if (wares->GetWaresToGet(ware) > 0)
+            AppendRewardLine(ware, text, wares->GetWaresToGet(ware), true, false, true);
+    for (const SQuestItemCount& item : wares->GetItemsToGet())
+        if (item.m_Item != 0)
+            AppendRewardLine(item.m_Item, text, item.m_ItemCount, true, false, true);
+    return text;
+}
+
 // The third party message the window shows; null without one.
 const CThirdMessage* ThirdParty(const STagCall& call)
 {
@@ -160,6 +184,12 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
                               call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())
                                                                          : quest->m_LastRewardChoice);
         call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_QUEST_WARES: {
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        if (tp != nullptr && quests != nullptr)
+            call.Insert(QuestWaresText(quests->FindQuestInstance(tp->m_QuestID), TagContext::Integer(call.m_Format)));
         return kTagTrue;
     }
     case TAG_THIRDPARTY_REPUTATION:
@@ -287,6 +317,61 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_QUEST_GETWARES:
+        call.Insert(QuestWaresText(FindQuest(call), TagContext::Integer(format)));
+        return kTagTrue;
+    case TAG_QUEST_STORYTEXT: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group != nullptr && group->GetQuestStoryText() != 0)
+            call.Insert(Text(group->GetQuestStoryText()));
+        return kTagTrue;
+    }
+    case TAG_QUEST_SENDER: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group == nullptr)
+            return kTagTrue;
+        // The sender's own name, else the talking profile's; the quest
+        // owner's profile names it last.
+        int32 name = group->GetQuestSender() != 0 ? group->GetQuestSender() : group->GetTalkingProfile();
+        if (name == 0)
+            if (const CPlayer* owner = call.Player(quest->m_PlayerID))
+                name = owner->m_ProfileGUID;
+        if (name > 0)
+            call.Insert(Text(name));
+        return kTagTrue;
+    }
+    case TAG_QUEST_MONEYTOPAY: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon,
+                    group->GetMoneyToPay());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_DIFFICULTY: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        const int32 difficulty = group != nullptr ? group->GetDifficulty() : 0;
+        if (difficulty >= 1 && difficulty <= 3) {
+            CZQStringW text;
+            text.Format(u"[GUIDNAME %d]", 179018 + difficulty);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_QUEST_CALLCOUNT:
+        if (const CQuestInstance* quest = FindQuest(call))
+            call.Insert(Number(quest->GetCallCount(call.m_LocalPlayerId)));
+        return kTagTrue;
     case TAG_QUEST_TOOLTIP: {
         if (call.m_World == nullptr || call.m_World->GetQuestManager() == nullptr)
             return kTagTrue;

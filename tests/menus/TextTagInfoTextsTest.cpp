@@ -762,12 +762,24 @@ constexpr int32 kSubA = 320002;
 constexpr int32 kSubB = 320003;
 constexpr int32 kSubOfA = 320004;
 constexpr int32 kTimed = 320005;
+constexpr int32 kWares = 320006;
 
 std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
 {
     return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
            "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestInfoText>" + std::to_string(infoText) +
            "</QuestInfoText></Quest>" + groups + "</Values></Asset>";
+}
+
+// A quest asking for wood, tools and two items, with a story, a sender, a
+// price and a difficulty.
+std::string WaresQuestAsset()
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(kWares) +
+           "</GUID></Standard><Quest><QuestSender>906</QuestSender><QuestStoryText>907</QuestStoryText>"
+           "<MoneyToPay>250</MoneyToPay><Difficulty>Normal</Difficulty></Quest>"
+           "<GetWares><WaresToGet><Wood>30</Wood><Tools>5</Tools></WaresToGet><ItemsToGet><Item><Item>20002</Item>"
+           "<ItemCount>2</ItemCount></Item></ItemsToGet></GetWares></Values></Asset>";
 }
 
 class TextTagQuestInfoTest : public CBundledGameTest
@@ -779,7 +791,8 @@ protected:
         ASSERT_TRUE(QuestTest::StartAdmiralQuestWorld(*m_Engine, "InfoTextWorld",
                                                       QuestAsset(kParent, 901) + QuestAsset(kSubA, 902) +
                                                           QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904) +
-                                                          QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>")));
+                                                          QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>") +
+                                                          WaresQuestAsset()));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -885,4 +898,46 @@ TEST_F(TextTagQuestInfoTest, QuestTagsToolTipReadsNameInfoTextAndTimeLeft)
     EXPECT_EQ(Expand(u"[QUEST_TIMELEFT " + U16(sub) + u"]",
                      none),
               "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsWaresStorySenderPriceDifficultyAndCalls)
+{
+    CQuestInstance* quest = Quest(kWares);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[906] = "The admiral";
+    texts[907] = "Once upon a time";
+    texts[179020] = "Normal";
+    texts[20002] = "Powder keg";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    quest->m_CallCountByPlayer[0] = 3;
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[QUEST_GETWARES]", "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0] 30t Wood[CR][AUTOSIZE_ICONGUID " +
+                                  std::to_string(tools) + " 0] 5t Tools[CR][AUTOSIZE_ICONGUID 20002 0] 2 Powder keg"},
+        {u"[QUEST_STORYTEXT]", "Once upon a time"},
+        {u"[QUEST_SENDER]", "The admiral"},
+        {u"[QUEST_MONEYTOPAY]",
+         "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0]250"},
+        // The difficulty's name through the nested name tag.
+        {u"[QUEST_DIFFICULTY]", "Normal"},
+        {u"[QUEST_CALLCOUNT]", "3"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // Form 2 and up lists no wares to get; a quest without them none either.
+    TagContext::SetInteger(format, 2);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), "");
+    TagContext::SetInteger(format, 0);
+    TagContext::SetHIDOrQuest(format, Quest(kSubA)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES][QUEST_STORYTEXT]", format), "");
 }

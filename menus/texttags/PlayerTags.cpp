@@ -515,7 +515,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
-    case TAG_REMAINING_ACHIEVEMENT_POINTS:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
     case TAG_PLAYERCOUNTER:
@@ -525,8 +524,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_SELECTED_PRESET:
     case TAG_CITY_NAME:
     case TAG_NEW_DIFFICULTY_LEVEL:
-    case TAG_OVERALL_PLAY_TIME:
-    case TAG_CURRENT_GAME_PLAY_TIME:
     case TAG_SCREENSHOT_PATH:
         // TODO: these rows wait for their owners (see the report of the
         // text-tag issue): the profile statistics' key syntax, the start

@@ -3,6 +3,8 @@
 // difficulty points of the island options.
 
 #include "Game/GameCreateParameters.h"
+#include "Game/GameStats.h"
+#include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "data/BalancingRecords.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -16,6 +18,7 @@
 #include "online/PlayerProfile.h"
 #include "online/PlayerProfiles.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace TextTags;
@@ -188,6 +191,28 @@ ETagResult TextTags::ExpandProfileTag(STagCall& call)
     case TAG_ONLINE_ACCOUNT_USERNAME:
         if (const CPlayerProfile* profile = CurrentProfile())
             call.Insert(profile->m_OnlineAccountUsername);
+        return kTagTrue;
+    case TAG_OVERALL_PLAY_TIME:
+    case TAG_CURRENT_GAME_PLAY_TIME: {
+        // The play time in milliseconds over every difficulty: the profile's
+        // for all games, the local player's for this one.
+        const CGameStats* stats = nullptr;
+        if (call.m_Id == TAG_OVERALL_PLAY_TIME) {
+            if (const CPlayerProfile* profile = CurrentProfile())
+                stats = &profile->m_GameStats;
+        } else if (const CPlayer* player = call.LocalPlayer()) {
+            stats = &player->GameStats;
+        }
+        int64 ms = 0;
+        if (stats == nullptr)
+            return kTagTrue;
+        stats->GetSumOfTypeAll(CGameStats::VALUE_PLAYTIME, ms);
+        call.Insert(CGUIListenerHelper::FormatDuration(static_cast<int32>(std::clamp<int64>(ms / 1000, 0, 0x7FFFFFFF))));
+        return kTagTrue;
+    }
+    case TAG_REMAINING_ACHIEVEMENT_POINTS:
+        if (const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance(); profiles != nullptr && CurrentProfile() != nullptr)
+            call.Insert(Number(int64{GetEarnedActivationPoints()} - profiles->GetSpentActivationPoints()));
         return kTagTrue;
     case TAG_DIFFICULTY_MIN_VALUE:
     case TAG_DIFFICULTY_MAX_VALUE: {

@@ -751,6 +751,17 @@ TEST_F(TextTagAwardTest, PlayerTagsOfTheCurrentProfile)
     EXPECT_EQ(Expand(u"[PLAYERTITLE]"), "Count");
     EXPECT_EQ(Expand(u"[EARNED_MEDAL_COUNT]"), "2/3");
     EXPECT_EQ(Expand(u"[EARNED_TITEL_COUNT]"), "1/1");
+
+    // Play times: the profile's over all games, the local player's in this one.
+    Stats().AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 3725000);
+    Stats().AddSum(1, CGameStats::VALUE_PLAYTIME, 0, 1000);
+    Player(0)->GameStats.AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 59000);
+    EXPECT_EQ(Expand(u"[OVERALL_PLAY_TIME]"), "01:02:06");
+    EXPECT_EQ(Expand(u"[CURRENT_GAME_PLAY_TIME]"), "00:59");
+    // The points earned with the gained awards less those spent.
+    EXPECT_EQ(Expand(u"[REMAINING_ACHIEVEMENT_POINTS]"),
+              std::to_string(GetEarnedActivationPoints() - m_Profiles.GetSpentActivationPoints()));
+    EXPECT_GT(GetEarnedActivationPoints(), 0) << "the gained title carries points";
 }
 
 // --- Quest info texts with sub-quests --------------------------------------------------

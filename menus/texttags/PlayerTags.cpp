@@ -495,6 +495,15 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_SCREENSHOT_PATH:
+        if (call.m_Owner != nullptr) {
+            CZQStringW folder = call.m_Owner->GetScreenshotFolder();
+            for (int32 i = 0; i < folder.GetLength(); ++i)
+                if (folder.GetAt(i) == u'\\')
+                    folder.SetAt(i, u'/');
+            call.Insert(folder);
+        }
+        return kTagTrue;
     case TAG_GAMEVERSION:
         if (call.m_Owner != nullptr)
             call.Insert(call.m_Owner->GetVersionText());
@@ -524,7 +533,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_SELECTED_PRESET:
     case TAG_CITY_NAME:
     case TAG_NEW_DIFFICULTY_LEVEL:
-    case TAG_SCREENSHOT_PATH:
         // TODO: these rows wait for their owners (see the report of the
         // text-tag issue): the profile statistics' key syntax, the start
         // parameters and difficulty points, the maintenance kinds, key

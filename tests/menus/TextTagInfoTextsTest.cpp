@@ -617,6 +617,13 @@ TEST_F(TextTagInfoTextsTest, QuestTagsMessageRoutesShipsAndMines)
     EXPECT_EQ(Expand(u"[GOLD_COINS_BY_PEASANTS]"), std::to_string(peasants));
 }
 
+TEST_F(TextTagInfoTextsTest, PlayerTagsScreenshotPathWithForwardSlashes)
+{
+    EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "");
+    m_Processor.SetScreenshotFolder(CZQStringW(u"C:\\Users\\ann\\Shots/2027"));
+    EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "C:/Users/ann/Shots/2027");
+}
+
 // --- Award conditions of the current profile ------------------------------------------
 
 namespace

@@ -428,6 +428,7 @@ void CMainControl::InitTextEngine()
     // Game tags read the game state only where the game job stands still.
     m_TextTagProcessor->SetGameStateTest([this] { return IsGameStateReadable(); });
     m_TextTagProcessor->SetVersionText(FormatVersionString(kVersionWord));
+    m_TextTagProcessor->SetScreenshotFolder(GetScreenshotsFolder(GetDocumentsFolderName()));
     CTextEngine* texts = core->GetTextEngine();
     // Set before the read: the engine's notification after it registers the tags.
     texts->SetTagProcessor(m_TextTagProcessor);

@@ -268,6 +268,12 @@ int32 CTriggerEngine::GetValue(const CZQString& name) const
     return timer == -1 ? 0 : timer;
 }
 
+int32 CTriggerEngine::GetVariable(const CZQString& name) const
+{
+    const auto variable = m_Variables.find(name);
+    return variable != m_Variables.end() ? variable->second : 0;
+}
+
 int32 CTriggerEngine::GetTimer(const CZQString& name) const
 {
     const auto timer = m_Actiontimer.find(name);

@@ -153,6 +153,8 @@ public:
     int32 GetValue(const CZQString& name) const;
     // The action timer, -1 when there is none.
     int32 GetTimer(const CZQString& name) const;
+    // The variable alone, 0 when there is none.
+    int32 GetVariable(const CZQString& name) const;
     void SetVariable(const CZQString& name, int32 value) override;
     void SetSwitch(const CZQString& name, int32 value);
     void SetTimer(const CZQString& name, int32 milliseconds);

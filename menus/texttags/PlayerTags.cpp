@@ -2,15 +2,21 @@
 // current island's stocks, and values of the running game, the profile and
 // the settings.
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "app/IntelGamingSingleton.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
 #include "gui/text/TextProcessor.h"
 #include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -132,6 +138,15 @@ int32 GUIDOfArgument(const STagCall& call)
         return call.m_Selected != nullptr ? call.m_Selected->m_GUID : 0;
     }
     return ReadInt(args);
+}
+// The deposit of the object under the tooltip ("infolayertooltip") or of the selected object.
+const CPropertyResource* DepositOf(const STagCall& call)
+{
+    const CHandle* object = call.m_Selected;
+    if (EqualsNoCase(call.TrimmedArgs(), "infolayertooltip"))
+        object = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+    return object != nullptr ? dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE))
+                             : nullptr;
 }
 } // namespace
 
@@ -313,6 +328,20 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_NUM_BEGGARS:
         InsertResidentCounter(call, POPULATION_BEGGAR_ON_STREET, POPULATION_BEGGAR_IN_HOSPICE);
         return kTagTrue;
+    case TAG_NUM_BEGGARS_IN_HOSPICES: {
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        int64 hospice = 0;
+        int64 street = 0;
+        if (call.m_LocalPlayerId >= 0 && call.m_LocalPlayerId <= 7) {
+            hospice = call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, POPULATION_BEGGAR_IN_HOSPICE);
+            street = call.m_World->GetResidentCountOfLevel(call.m_LocalPlayerId, POPULATION_BEGGAR_ON_STREET);
+        }
+        CZQStringW text;
+        text.Format(u"%d/%d", ClampToInt32(hospice), ClampToInt32(hospice + street));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_NUM_AMBASSADORS:
         InsertResidentCounter(call, POPULATION_AMBASSADOR);
         return kTagTrue;
@@ -385,6 +414,55 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         if (call.m_World != nullptr)
             call.Insert("0");
         return kTagTrue;
+    case TAG_TRADEROUTE_NAME: {
+        // "1" names a route of the second player, anything else one of the context player.
+        const int32 owner = call.TrimmedArgs() == "1" ? TagContext::SecondPlayer(format) : TagContext::Player(format);
+        if (const CPlayer* player = call.Player(owner))
+            if (const CTradeRoute* route = player->m_tradeRouteManager.FindRoute(TagContext::RouteId(format)))
+                call.Insert(route->m_Name);
+        return kTagTrue;
+    }
+    case TAG_GOLD_COINS_BY_PEASANTS:
+    case TAG_GOLD_COINS_BY_CITIZENS:
+    case TAG_GOLD_COINS_BY_PATRICIANS: {
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        const int32 level = call.m_Id == TAG_GOLD_COINS_BY_PEASANTS   ? 7
+                            : call.m_Id == TAG_GOLD_COINS_BY_CITIZENS ? 8
+                                                                      : 9;
+        int64 sum = 0;
+        for (const auto& entry : call.m_World->GetIslands())
+            sum += entry.second->GetIncome(level, call.m_LocalPlayerId);
+        call.Insert(Number(ClampToInt32(sum)));
+        return kTagTrue;
+    }
+    case TAG_MULTIPLAYER_LEVELNAME:
+        call.Insert(g_GameCreateParameters.GetRandomMapString());
+        return kTagTrue;
+    case TAG_RESOURCES:
+        if (const CPropertyResource* deposit = DepositOf(call))
+            call.Insert(Number(deposit->GetAmount() / 1000));
+        return kTagTrue;
+    case TAG_RESOURCENAME: {
+        const CPropertyResource* deposit = DepositOf(call);
+        const int32 kind = deposit != nullptr ? deposit->GetResourceKind() : -1;
+        if (kind < 0 || kind >= kResourceTypeCount || g_Balancing == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const int32 product = *g_Balancing->GetResourceProduct(kind);
+        if (product >= 0 && product < kProductCount)
+            call.Insert(Text(g_pGUIBalancing->GetProductIconGUID(product)));
+        return kTagTrue;
+    }
+    case TAG_RESOURCETYPE: {
+        const CPropertyResource* deposit = DepositOf(call);
+        const int32 kind = deposit != nullptr ? deposit->GetResourceKind() : -1;
+        if (kind < 0 || kind >= kResourceTypeCount || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0]", g_pGUIBalancing->GetResourceIconGUID(kind));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_CONTEXT_INTEGER:
         call.Insert(Number(TagContext::Integer(format)));
         return kTagTrue;
@@ -417,6 +495,15 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_SCREENSHOT_PATH:
+        if (call.m_Owner != nullptr) {
+            CZQStringW folder = call.m_Owner->GetScreenshotFolder();
+            for (int32 i = 0; i < folder.GetLength(); ++i)
+                if (folder.GetAt(i) == u'\\')
+                    folder.SetAt(i, u'/');
+            call.Insert(folder);
+        }
+        return kTagTrue;
     case TAG_GAMEVERSION:
         if (call.m_Owner != nullptr)
             call.Insert(call.m_Owner->GetVersionText());
@@ -431,55 +518,25 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_COUNTDOWN:
     case TAG_KEYID:
     case TAG_RESOURCES_FERTILE:
-    case TAG_RESOURCES:
-    case TAG_RESOURCENAME:
-    case TAG_RESOURCETYPE:
     case TAG_PLAYERDESCRIPTION:
-    case TAG_MULTIPLAYER_LEVELNAME:
     case TAG_SCENARIONAME:
-    case TAG_CURRENT_DIFFICULTY_TEXT:
     case TAG_MONEY_INCOME:
-    case TAG_GOLD_COINS_BY_PEASANTS:
-    case TAG_GOLD_COINS_BY_CITIZENS:
-    case TAG_GOLD_COINS_BY_PATRICIANS:
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
-    case TAG_REMAINING_ACHIEVEMENT_POINTS:
     case TAG_BEGGAR_MAINTENANCE:
-    case TAG_TRADEROUTE_NAME:
-    case TAG_PLAYER_PROFILE_TYPE:
-    case TAG_EARNED_MEDAL_COUNT:
-    case TAG_EARNED_MEDAL_GROUP_COUNT:
-    case TAG_EARNED_TITEL_COUNT:
-    case TAG_EARNED_TITLE_GROUP_COUNT:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
     case TAG_PLAYERCOUNTER:
     case TAG_ORIENT_HONOUR_TITLE:
     case TAG_ORIENT_PRESTIGE_COST:
     case TAG_BINDING:
     case TAG_SELECTED_PRESET:
-    case TAG_PA_CONDITIONS:
-    case TAG_PA_CONDITION_CURVALUE:
-    case TAG_PA_CONDITION_CURVALUE_CAPPED:
-    case TAG_PA_CONDITION_VALUE:
-    case TAG_PA_POINTS:
-    case TAG_PA_DATE:
-    case TAG_PLAYERTITLE:
     case TAG_CITY_NAME:
-    case TAG_DIFFICULTY_MIN_VALUE:
-    case TAG_DIFFICULTY_MAX_VALUE:
     case TAG_NEW_DIFFICULTY_LEVEL:
-    case TAG_OVERALL_PLAY_TIME:
-    case TAG_CURRENT_GAME_PLAY_TIME:
-    case TAG_CURRENT_DIFFICULTY_POINTS:
-    case TAG_DIFFICULTY_POINTS_BY_NAME:
-    case TAG_SCREENSHOT_PATH:
-    case TAG_ONLINE_ACCOUNT_USERNAME:
         // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): player profiles and awards, the start parameters
-        // and difficulty points, the maintenance kinds, key bindings, the
-        // resource deposits and the trade-route names.
+        // text-tag issue): the profile statistics' key syntax, the start
+        // parameters and difficulty points, the maintenance kinds, key
+        // bindings, the resource deposits and the trade-route names.
         return kTagTrue;
     default:
         return kTagNotMine;

@@ -1,18 +1,31 @@
 // Quest, third party and message tags: quests found by id in the world
 // manager's quest lists, and the context fields of a queued message.
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDataQuest.h"
+#include "data/QuestDataRecords.h"
+#include "data/QuestDataTasks.h"
+#include "engine/base/EnumNames.h"
+#include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace TextTags;
 
@@ -36,11 +49,173 @@ void InsertCityName(STagCall& call, int32 islandId, int32 player)
     if (const CIsland* island = call.m_World->GetIsland(islandId))
         call.Insert(island->GetCityName(player));
 }
+// The wares and items a quest asks for, as reward lines with their amounts.
+CZQStringW QuestWaresText(const CQuestInstance* quest, int32 form)
+{
+    CZQStringW text;
+    const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
+    const CQuestDataGetWares* wares = definition != nullptr ? definition->GetGetWares() : nullptr;
+    // TODO: the needed-wares list of a "NeededWaresQuest" (form 2 and up, or
+    // without wares to get) waits for its quest data (issue "Quests from
+    // start to reward"); no lines.
+    if (wares == nullptr || form >= 2)
+        return text;
+    for (int32 ware = 0; ware < kProductCount; ++ware)
+        if (wares->GetWaresToGet(ware) > 0)
+            AppendRewardLine(ware, text, wares->GetWaresToGet(ware), true, false, true);
+    for (const SQuestItemCount& item : wares->GetItemsToGet())
+        if (item.m_Item != 0)
+            AppendRewardLine(item.m_Item, text, item.m_ItemCount, true, false, true);
+    return text;
+}
+
+// The third party message the window shows; null without one.
+const CThirdMessage* ThirdParty(const STagCall& call)
+{
+    const CThirdMessageList* list = call.m_Engine != nullptr ? call.m_Engine->GetThirdMessageList() : nullptr;
+    return list != nullptr ? list->GetCurrentMessage() : nullptr;
+}
+
+void InsertName(STagCall& call, int32 player)
+{
+    if (const CPlayer* named = call.Player(player))
+        call.Insert(named->m_Name);
+}
+
+// The player the window shows: the message's, else the strategy map's
+// selection, else the selected third party.
+int32 VisiblePlayer(const STagCall& call, const CThirdMessage* tp)
+{
+    if (tp != nullptr && tp->m_PlayerID >= 0)
+        return tp->m_PlayerID;
+    const CThirdMessageList* list = call.m_Engine != nullptr ? call.m_Engine->GetThirdMessageList() : nullptr;
+    if (list == nullptr)
+        return -1;
+    const int32 map = list->GetStrategyMapSelectedPlayer();
+    return map >= 0 ? map : list->m_SelectedPlayerID;
+}
+
+ETagResult ExpandThirdPartyTag(STagCall& call)
+{
+    const CThirdMessage* tp = ThirdParty(call);
+    switch (call.m_Id) {
+    case TAG_THIRDPARTY_VISIBLE_PLAYER:
+        InsertName(call, VisiblePlayer(call, tp));
+        return kTagTrue;
+    case TAG_THIRDPARTY_ACTIVE_PLAYER:
+    case TAG_THIRDPARTY_PASSIVE_PLAYER:
+    case TAG_THIRDPARTY_THIRD_PLAYER:
+    case TAG_THIRDPARTY_SELECTED_PLAYER:
+        if (tp != nullptr)
+            InsertName(call, call.m_Id == TAG_THIRDPARTY_ACTIVE_PLAYER    ? tp->m_ActivePlayerID
+                             : call.m_Id == TAG_THIRDPARTY_PASSIVE_PLAYER ? tp->m_PassivePlayerID
+                             : call.m_Id == TAG_THIRDPARTY_THIRD_PLAYER   ? tp->m_ThirdPlayerID
+                                                                          : tp->m_PlayerID);
+        return kTagTrue;
+    case TAG_THIRDPARTY_SENDER_PLAYER:
+        // The sender's profile names it; without one the sending player.
+        if (tp != nullptr) {
+            if (tp->m_ProfileGUID != 0)
+                call.Insert(Text(tp->m_ProfileGUID));
+            else
+                InsertName(call, tp->m_PlayerID);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_RESIDENT_LEVEL:
+        if (tp != nullptr && g_pGUIBalancing != nullptr && tp->m_LastResidentLevel >= 0 &&
+            tp->m_LastResidentLevel < kGUIPopulationLevelCount &&
+            g_pGUIBalancing->GetResidentName(tp->m_LastResidentLevel).m_Singular > 0)
+            call.Insert(Text(g_pGUIBalancing->GetResidentName(tp->m_LastResidentLevel).m_Singular));
+        return kTagTrue;
+    case TAG_THIRDPARTY_TRIBUTE:
+        if (tp != nullptr && g_pGUIBalancing != nullptr) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon,
+                        static_cast<int32>(std::min<int64>(std::llabs(int64{tp->m_LastTribute}), 0x7FFFFFFF)));
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_CITY:
+        if (tp != nullptr && call.m_World != nullptr) {
+            const int32 island =
+                tp->m_IslandID != -1 ? tp->m_IslandID : call.m_World->GetPlayerMainIsland(call.m_LocalPlayerId);
+            InsertCityName(call, island, call.m_LocalPlayerId);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_OBJECT:
+    case TAG_THIRDPARTY_GUID:
+        if (tp != nullptr)
+            if (const CHandle* object = GetHandleByHID(tp->m_HID, call.m_World))
+                call.Insert(call.m_Id == TAG_THIRDPARTY_OBJECT ? object->GetHandleName() : Text(object->m_GUID));
+        return kTagTrue;
+    case TAG_THIRDPARTY_UPGRADEREQUIREMENTS:
+        // The requirements of what the third party's object upgrades to.
+        if (tp != nullptr)
+            if (const CHandle* object = GetHandleByHID(tp->m_HID, call.m_World)) {
+                CZQStringW text;
+                BuildRequirementsText(CWorldManager::GetAssetUpgradeGUID(object->m_GUID), text, false);
+                call.Insert(text);
+            }
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_NAME:
+        if (tp != nullptr && tp->m_QuestID > 0) {
+            CZQStringW text;
+            text.Format(u"[QUEST_NAME %d]", tp->m_QuestID);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_INFOTEXT:
+        if (tp != nullptr && tp->m_QuestID > 0)
+            InsertQuestInfoText(call, tp->m_QuestID, true, false);
+        return kTagTrue;
+    case TAG_THIRDPARTY_QUEST_REWARD:
+    case TAG_THIRDPARTY_REWARD:
+    case TAG_THIRDPARTY_REWARD_TOOLTIP: {
+        // TODO: THIRDPARTY_REWARD without a quest shows the third party
+        // object's own reward, which no object property keeps yet (issue
+        // "Quest instances and third-party reactions"); no text.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
+        if (quest == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        AppendQuestRewardText(quest, text,
+                              call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())
+                                                                         : quest->m_LastRewardChoice);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_QUEST_WARES: {
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        if (tp != nullptr && quests != nullptr)
+            call.Insert(QuestWaresText(quests->FindQuestInstance(tp->m_QuestID), TagContext::Integer(call.m_Format)));
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_REPUTATION:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_ReputationBonus));
+        return kTagTrue;
+    case TAG_THIRDPARTY_HONOUR:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_HonourBonus));
+        return kTagTrue;
+    case TAG_THIRDPARTY_DATA:
+        if (tp != nullptr)
+            call.Insert(Number(tp->m_Data));
+        return kTagTrue;
+    default:
+        return kTagNotMine;
+    }
+}
 } // namespace
 
 ETagResult TextTags::ExpandQuestTag(STagCall& call)
 {
     const CTextFormat& format = call.m_Format;
+    const ETagResult thirdParty = ExpandThirdPartyTag(call);
+    if (thirdParty != kTagNotMine)
+        return thirdParty;
     switch (call.m_Id) {
     case TAG_MSGQUEUE_CITYNAME:
         InsertCityName(call, TagContext::Island(format), TagContext::Player(format));
@@ -48,6 +223,22 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     case TAG_MSGQUEUE_GUIDNAME:
         if (call.m_Engine != nullptr && TagContext::GUID(format) > 0)
             call.Insert(Text(TagContext::GUID(format)));
+        return kTagTrue;
+    case TAG_MSGQUEUE_IMPROVEDMINE:
+        if (call.m_Engine != nullptr && TagContext::GUID(format) > 0)
+            call.Insert(Text(TagContext::GUID(format) + 5));
+        return kTagTrue;
+    case TAG_MSGQUEUE_TRADEROUTE_NAME:
+        if (const CPlayer* player = call.LocalPlayer())
+            if (const CTradeRoute* route = player->m_tradeRouteManager.FindRoute(TagContext::RouteId(format)))
+                call.Insert(route->m_Name);
+        return kTagTrue;
+    case TAG_MSGQUEUE_SHIPNAME:
+        // The object's name while it exists, else the name the message kept.
+        if (const CHandle* object = GetHandleByHID(TagContext::HIDOrQuest(format), call.m_World))
+            call.Insert(object->GetHandleName());
+        else
+            call.Insert(TagContext::String(format));
         return kTagTrue;
     case TAG_MSGQUEUE_WARESAMOUNT:
         call.Insert(Number(TagContext::WaresAmount(format)));
@@ -86,6 +277,147 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_QUEST_INFOTEXT: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        // Form 4 lists every sub-quest; the plain and the tool-tip forms
+        // (1, 3) the running ones.
+        const bool all = TagContext::Integer(format) == 4;
+        InsertQuestInfoText(call, quest->m_QuestID, !all, all);
+        return kTagTrue;
+    }
+    case TAG_FLOWCONTROL_VARIABLE_VALUE_NUMBER:
+    case TAG_ABLVARIABLE:
+        if (const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr)
+            call.Insert(Number(triggers->GetVariable(CZQString(call.TrimmedArgs().c_str()))));
+        return kTagTrue;
+    case TAG_FLOWCONTROL_VARIABLE_VALUE_TEXTID:
+        if (const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr) {
+            std::string name = call.TrimmedArgs();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+            const int32 text = triggers->GetVariable(CZQString(name.c_str()));
+            if (text > 0)
+                call.Insert(Text(text));
+        }
+        return kTagTrue;
+    case TAG_ABLTIMER: {
+        const CTriggerEngine* triggers = call.m_Engine != nullptr ? call.m_Engine->GetTriggerEngine() : nullptr;
+        const int32 ms = triggers != nullptr ? triggers->GetTimer(CZQString(call.TrimmedArgs().c_str())) : -1;
+        if (ms < 0)
+            return kTagTrue;
+        const int32 minutes = ms / 60000;
+        const int32 seconds = ms / 1000 - 60 * minutes;
+        CZQStringW text;
+        if (minutes != 0)
+            text.Format(u"%i:%02i", minutes, seconds);
+        else
+            text.Format(u"[COLOR 0xFF800000]%i:%02i[DEFAULTCOLOR]", minutes, seconds);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_GETWARES:
+        call.Insert(QuestWaresText(FindQuest(call), TagContext::Integer(format)));
+        return kTagTrue;
+    case TAG_QUEST_STORYTEXT: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group != nullptr && group->GetQuestStoryText() != 0)
+            call.Insert(Text(group->GetQuestStoryText()));
+        return kTagTrue;
+    }
+    case TAG_QUEST_SENDER: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group == nullptr)
+            return kTagTrue;
+        // The sender's own name, else the talking profile's; the quest
+        // owner's profile names it last.
+        int32 name = group->GetQuestSender() != 0 ? group->GetQuestSender() : group->GetTalkingProfile();
+        if (name == 0)
+            if (const CPlayer* owner = call.Player(quest->m_PlayerID))
+                name = owner->m_ProfileGUID;
+        if (name > 0)
+            call.Insert(Text(name));
+        return kTagTrue;
+    }
+    case TAG_QUEST_MONEYTOPAY: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        if (group == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon,
+                    group->GetMoneyToPay());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_DIFFICULTY: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataQuest* group =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+        const int32 difficulty = group != nullptr ? group->GetDifficulty() : 0;
+        if (difficulty >= 1 && difficulty <= 3) {
+            CZQStringW text;
+            text.Format(u"[GUIDNAME %d]", 179018 + difficulty);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_QUEST_CALLCOUNT:
+        if (const CQuestInstance* quest = FindQuest(call))
+            call.Insert(Number(quest->GetCallCount(call.m_LocalPlayerId)));
+        return kTagTrue;
+    case TAG_QUEST_TOOLTIP: {
+        if (call.m_World == nullptr || call.m_World->GetQuestManager() == nullptr)
+            return kTagTrue;
+        int32 player = -1;
+        int32 questId = -1;
+        std::sscanf(call.m_Args.c_str(), "%d %d", &player, &questId);
+        const CQuestInstance* quest = call.m_World->GetQuestManager()->FindQuestInstance(questId);
+        if (quest == nullptr) {
+            // The context quest and its player stand in.
+            quest = call.m_World->GetQuestManager()->FindQuestInstance(TagContext::HIDOrQuest(format));
+            player = quest != nullptr ? quest->m_PlayerID : -1;
+        }
+        if (quest == nullptr || quest->GetDefinition() == nullptr)
+            return kTagTrue;
+        // TODO: text 500797 while the quest's escort time runs: the quest
+        // instance keeps no escort timer yet (issue "Quests from start to
+        // reward"); the line is left out.
+        // The parts stand in reverse order of insertion: name, info text, time left.
+        CZQStringW part;
+        if (quest->GetTimeLimit() > 0 && player == call.m_LocalPlayerId) {
+            part.Format(u"[CR][QUEST_TIMELEFT %d]", quest->m_QuestID);
+            call.Insert(part);
+        }
+        // The info text in its tool-tip form, which lists the running sub-quests.
+        part.Format(u"[CR][QUEST_INFOTEXT %d]", quest->m_QuestID);
+        call.Insert(part);
+        part.Format(u"[COLOR 0xFFFFA928][QUEST_NAME %d][DEFAULTCOLOR]", quest->m_QuestID);
+        call.Insert(part);
+        return kTagTrue;
+    }
+    case TAG_QUEST_TIMELEFT: {
+        const CQuestInstance* quest = FindQuest(call);
+        const int32 remaining = quest != nullptr ? quest->GetRemainingTime() : -1;
+        if (remaining == -1)
+            return kTagTrue;
+        const int32 minutes = remaining / 60000;
+        const int32 seconds = remaining / 1000 - minutes * 60;
+        const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
+        CZQStringW text;
+        if (remaining > warning)
+            text.Format(u"%s %d:%02d", Text(179004).GetString(), minutes, seconds);
+        else
+            text.Format(u"%s [COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", Text(179004).GetString(), minutes, seconds);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_QUEST_CITY:
     case TAG_QUEST_EXECUTIONCITY: {
         const CQuestInstance* quest = FindQuest(call);
@@ -97,11 +429,11 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: the family's other rows (third-party messages and their
-        // context, trigger variables and timers, victory conditions, support
-        // fleets, diplomacy chances) wait for the issues "Speech, game
-        // messages and third-party messages", "Quest instances and
-        // third-party reactions" and "Trigger engine and trigger file"; they
+        // TODO: the family's other rows (the third parties' trade quests,
+        // preferred goods and city status rows, quest wares and counters,
+        // victory conditions, support fleets, diplomacy chances and the
+        // shuffle offer) wait for the issues "Quest instances and
+        // third-party reactions" and "Quests from start to reward"; they
         // insert nothing.
         return kTagNotMine;
     }

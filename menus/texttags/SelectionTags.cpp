@@ -3,11 +3,22 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyResource.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
+
+#include <algorithm>
+#include <cstdio>
+#include "menus/UnitSuffixText.h"
+#include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -51,11 +62,240 @@ ETagResult InsertBuildingCosts(STagCall& call)
     AppendResourceCostLine(call, 0, player, costs.money, 100);
     return kTagTrue;
 }
+// The values of the passive-trade slot the warehouse menu edits.
+void InsertPassiveTradeValue(STagCall& call)
+{
+    int32 ware = 0;
+    int32 stock = 0;
+    int32 quantity = 0;
+    int32 price = 0;
+    bool buy = false;
+    if (call.m_Engine == nullptr || !GetPassiveTradeSlotInfo(ware, stock, quantity, price, buy))
+        return;
+    switch (call.m_Id) {
+    case TAG_PASSIVE_TRADE_WARE:
+        if (ware >= 0 && ware < kProductCount && g_pGUIBalancing != nullptr)
+            call.Insert(Text(g_pGUIBalancing->GetProductIconGUID(ware)));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_STORAGE:
+        call.Insert(Number(stock));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_AMOUNT:
+        call.Insert(Number(quantity));
+        return;
+    case TAG_PASSIVE_TRADE_WARE_DIFFERENCE: {
+        // What a buying slot still lacks, or what a selling slot has above its target.
+        const int64 difference = buy ? int64{quantity} - stock : int64{stock} - quantity;
+        call.Insert(Number(std::max<int64>(difference, 0)));
+        return;
+    }
+    default:
+        call.Insert(Number(price));
+        return;
+    }
+}
+// Used u and total t (20.12) as whole claims: "u / t", or behind the
+// missing colour when more is used than there is. Unknown totals give nothing.
+void InsertClaim(STagCall& call, int64 used, int64 total)
+{
+    if (total < 0)
+        return;
+    const int64 u = used >> 12;
+    const int64 t = total >> 12;
+    CZQStringW text;
+    if (t >= u || u < 1) {
+        text.Format(u"%d / %d", static_cast<int32>(u), static_cast<int32>(t));
+    } else {
+        CZQStringW prefix;
+        GetUnitSuffixText(prefix, 0);
+        text.Format(u"%s %d / %d", prefix.GetString(), static_cast<int32>(u), static_cast<int32>(t));
+    }
+    call.Insert(text);
+}
+
+// The level argument read with "%d"; the default without one or when it does not convert.
+int32 LevelArgument(const STagCall& call, int32 fallback)
+{
+    const std::string args = call.TrimmedArgs();
+    int32 level = 0;
+    return !args.empty() && std::sscanf(args.c_str(), "%d", &level) == 1 ? level : fallback;
+}
+
+// The resident-level name of the object's level, singular or plural.
+void InsertCivLevel(STagCall& call, int32 level)
+{
+    struct SLevelText
+    {
+        int32 m_Level;
+        int32 m_Singular;
+        int32 m_Plural;
+    };
+    static constexpr SLevelText kTexts[] = {{1, 137707, 51911}, {2, 137707, 51911}, {4, 137583, 1650000},
+                                            {5, 137584, 162534}, {7, 137579, 51901},  {8, 137580, 51902},
+                                            {9, 137581, 51903},  {10, 137582, 51904}};
+    const bool plural = EqualsNoCase(call.TrimmedArgs(), "plural");
+    for (const SLevelText& entry : kTexts)
+        if (entry.m_Level == level)
+            call.Insert(Text(plural ? entry.m_Plural : entry.m_Singular));
+}
+
+ETagResult ExpandSettlementTag(STagCall& call)
+{
+    CHandle* object = call.m_Selected;
+    const CIsland* island = object != nullptr ? object->GetGameIsland() : nullptr;
+    const int32 owner = object != nullptr ? object->m_PlayerID : -1;
+    const bool resident = owner >= 0 && owner <= 7;
+    switch (call.m_Id) {
+    case TAG_SUPPORTEDSHIPLIMIT:
+    case TAG_CURRENTSHIPCOUNT:
+    case TAG_MILITARY_CLAIM_USED:
+    case TAG_MILITARY_CLAIM_COMPLETE: {
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        const int32 lp = call.m_LocalPlayerId;
+        const int64 value = call.m_Id == TAG_SUPPORTEDSHIPLIMIT   ? call.m_World->GetShipClaimTotal(lp)
+                            : call.m_Id == TAG_CURRENTSHIPCOUNT   ? call.m_World->GetShipClaimUsed(lp)
+                            : call.m_Id == TAG_MILITARY_CLAIM_USED ? call.m_World->GetMilitaryClaimUsed(lp)
+                                                                   : call.m_World->GetMilitaryClaimTotal(lp);
+        // A total the world cannot tell (no balancing) is not shown as a number.
+        if (value >= 0)
+            call.Insert(Number(value >> 12));
+        return kTagTrue;
+    }
+    case TAG_MILITARY_CLAIM:
+        if (call.m_World != nullptr && call.m_LocalPlayerId >= 0)
+            InsertClaim(call, call.m_World->GetMilitaryClaimUsed(call.m_LocalPlayerId),
+                        call.m_World->GetMilitaryClaimTotal(call.m_LocalPlayerId));
+        return kTagTrue;
+    case TAG_SHIP_CLAIM:
+        if (call.m_World != nullptr && call.m_LocalPlayerId >= 0)
+            InsertClaim(call, call.m_World->GetShipClaimUsed(call.m_LocalPlayerId),
+                        call.m_World->GetShipClaimTotal(call.m_LocalPlayerId));
+        return kTagTrue;
+    case TAG_SEL_CENTER_RESIDENTBUILDINGSCOUNT: {
+        if (island == nullptr || call.m_Engine == nullptr)
+            return kTagTrue;
+        const int32 level = LevelArgument(call, 7);
+        int32 count = 0;
+        if (level == 11) {
+            for (int32 each : {5, 4, 10, 9, 8, 7})
+                count += island->CountPerLevelList(each, owner);
+        } else {
+            count = island->CountPerLevelList(level, owner);
+        }
+        call.Insert(Number(count));
+        return kTagTrue;
+    }
+    case TAG_SEL_CENTER_UPGRADE_CHARGES:
+        if (island != nullptr)
+            call.Insert(Number(island->GetUpgradeCharges(call.m_LocalPlayerId,
+                                                         LevelArgument(call, object->GetBuildingLevel()))));
+        return kTagTrue;
+    case TAG_SEL_CENTER_BEGGARCOUNT:
+        if (island != nullptr && call.m_Engine != nullptr)
+            call.Insert(Number(resident ? int64{island->GetResidents(owner, 1)} + island->GetHospiceBeggars(owner) : 0));
+        return kTagTrue;
+    case TAG_SEL_CENTER_BEGGAR_IN_HOSPICES_COUNT:
+        if (island != nullptr && call.m_Engine != nullptr) {
+            const int32 hospice = resident ? island->GetHospiceBeggars(owner) : 0;
+            const int32 street = resident ? island->GetResidents(owner, 1) : 0;
+            CZQStringW text;
+            text.Format(u"%d / %d", hospice, static_cast<int32>(std::min<int64>(int64{hospice} + street, 0x7FFFFFFF)));
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_SEL_HANDLE_BONUSUPGRADERIGHTS_COUNT:
+        if (island != nullptr)
+            call.Insert(Number(island->GetBeggarUpgradeRightBonus(call.m_LocalPlayerId)));
+        return kTagTrue;
+    case TAG_AMBASSADORBONUSRIGHTS:
+        // The world's ambassador rights of the owner (its name there: the ambassador upgrade-right bonus).
+        if (object != nullptr && call.m_World != nullptr) {
+            const int32 rights = call.m_World->GetAmbassadorUpgradeRightBonus(owner);
+            if (rights != 0) {
+                CZQStringW text;
+                text.Format(u"+%d", rights);
+                call.Insert(text);
+            }
+        }
+        return kTagTrue;
+    case TAG_BEGGARBONUSRIGHTS:
+        if (island != nullptr && call.m_World != nullptr) {
+            const int32 rights = island->GetBeggarUpgradeRightBonus(owner);
+            if (rights != 0) {
+                CZQStringW text;
+                text.Format(u"+%d", rights);
+                call.Insert(text);
+            }
+        }
+        return kTagTrue;
+    case TAG_SEL_WAREHOUSE_CITIZEN_COUNT:
+        if (island != nullptr)
+            call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));
+        return kTagTrue;
+    case TAG_SEL_HOUSE_CITIZEN_COUNT:
+        if (island != nullptr)
+            call.Insert(Number(island->GetResidents(owner, object->GetBuildingLevel())));
+        return kTagTrue;
+    case TAG_SEL_HANDLE_CIVLEVEL:
+        if (object != nullptr)
+            InsertCivLevel(call, object->GetBuildingLevel());
+        return kTagTrue;
+    case TAG_UPGRADE_INFO:
+        if (object != nullptr)
+            if (const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(object->m_GUID); upgrade > 0)
+                call.Insert(Text(upgrade));
+        return kTagTrue;
+    case TAG_SEL_RESOURCE_AMOUNT:
+        if (object != nullptr) {
+            const auto* deposit = dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE));
+            call.Insert(Number(deposit != nullptr ? deposit->GetAmount() / 1000 : 0));
+        }
+        return kTagTrue;
+    case TAG_OBJECT_HITPOINTS:
+        if (object != nullptr)
+            call.Insert(Number(object->GetMaxHitpoints()));
+        return kTagTrue;
+    case TAG_SEL_SHIP_LIST: {
+        if (call.m_World == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (int32 hid : call.m_World->GetSelection()) {
+            const CHandle* selected = GetHandleByHID(hid, call.m_World);
+            if (selected == nullptr)
+                continue;
+            CZQStringW line;
+            line.Format(u"[AUTOSIZE_ICONGUID %d] %s[CR]", selected->m_GUID, selected->GetHandleName().GetString());
+            text += line;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SEL_SHIP_ESCORT_TARGET:
+    case TAG_SEL_SHIP_ROUTENAME: {
+        const auto* ship =
+            object != nullptr ? dynamic_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        if (ship == nullptr)
+            return kTagTrue;
+        // The escort target's row inserts the route name after its own
+        // text, so the route's name stands before the escort target.
+        if (call.m_Id == TAG_SEL_SHIP_ESCORT_TARGET)
+            call.Insert(ship->GetEscortLeadName());
+        call.Insert(ship->GetTradeRouteName());
+        return kTagTrue;
+    }
+    default:
+        return kTagNotMine;
+    }
+}
 } // namespace
 
 ETagResult TextTags::ExpandSelectionTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
+    const ETagResult settlement = ExpandSettlementTag(call);
+    if (settlement != kTagNotMine)
+        return settlement;
     switch (call.m_Id) {
     case TAG_SEL_HANDLE_HITPOINTS_CUR:
         if (object != nullptr)
@@ -64,6 +304,42 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     case TAG_SEL_HANDLE_HITPOINTS_MAX:
         if (object != nullptr)
             call.Insert(Number(object->GetMaxHitpoints()));
+        return kTagTrue;
+    case TAG_SEL_HANDLE_HITPOINTS:
+        if (object != nullptr) {
+            CZQStringW text;
+            AppendHitpointsText(text, object->m_ID);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_INHABITANT_PRECONDITION:
+    case TAG_UNLOCK_REQUIREMENTS: {
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        BuildRequirementsText(TagContext::GUID(call.m_Format), text, false);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_ACHIEVEMENT_REQUIREMENTS: {
+        // Only what is still missing; an unknown asset is not handled.
+        if (call.m_Engine == nullptr)
+            return kTagTrue;
+        const int32 guid = TagContext::GUID(call.m_Format);
+        CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+        if (assets == nullptr || guid <= 0 || assets->FindByGUID(guid) == nullptr)
+            return kTagFalse;
+        CZQStringW text;
+        BuildRequirementsText(guid, text, true);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_PASSIVE_TRADE_WARE:
+    case TAG_PASSIVE_TRADE_WARE_STORAGE:
+    case TAG_PASSIVE_TRADE_WARE_AMOUNT:
+    case TAG_PASSIVE_TRADE_WARE_DIFFERENCE:
+    case TAG_PASSIVE_TRADE_WARE_PRICE:
+        InsertPassiveTradeValue(call);
         return kTagTrue;
     case TAG_BUILDING_COSTS_FROM_SHIP:
     case TAG_BUILDING_COSTS:
@@ -88,9 +364,10 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows (trade panels, passive trade, claims,
-        // residents' needs, ship lists, military values) wait for their
-        // owners; they insert nothing.
+        // TODO: the family's other rows (the active trade panel's
+        // snapshot, residents' needs and demand lists, production values,
+        // military and object summaries, cooldowns) wait for their owners;
+        // they insert nothing.
         return kTagNotMine;
     }
 }

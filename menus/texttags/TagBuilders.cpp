@@ -67,7 +67,7 @@ int32 ReadInt(const std::string& text)
 
 ETagResult Dispatch(STagCall& call)
 {
-    for (auto* family : {&ExpandPlayerTag, &ExpandSelectionTag, &ExpandItemTag, &ExpandQuestTag}) {
+    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandItemTag, &ExpandQuestTag}) {
         const ETagResult result = family(call);
         if (result != kTagNotMine)
             return result;

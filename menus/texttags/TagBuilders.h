@@ -29,6 +29,7 @@ ETagResult Dispatch(STagCall& call);
 
 // The families: kTagNotMine for an id of another family.
 ETagResult ExpandPlayerTag(STagCall& call);
+ETagResult ExpandProfileTag(STagCall& call);
 ETagResult ExpandItemTag(STagCall& call);
 ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);
@@ -64,6 +65,8 @@ void AppendWareCostLine(STagCall& call, const CPropertyTransport* shipStorage, c
 void AppendRewardLine(int32 wareOrGUID, CZQStringW& text, int32 amount, bool newLine, bool red, bool withAmount);
 // The quest's money of the reward choice, then one reward line per good.
 void AppendQuestRewardText(const CQuestInstance* quest, CZQStringW& text, int32 rewardIndex);
+// An item's upgrade value: "+" before a value above 0, "%" after a percentage.
+CZQStringW FormatUpgradeValue(int32 value, bool percent);
 // The part before the first blank and the number after it; without a blank
 // the whole text and -1.
 std::pair<std::string, int32> SplitNameAndNumber(const std::string& text);

@@ -71,6 +71,9 @@ public:
     void SetVersionText(const CZQStringW& text) { m_VersionText = text; }
     const CZQStringW& GetVersionText() const { return m_VersionText; }
     void SetFileCheckText(const CZQStringW& text) { m_FileCheckText = text; }
+    // The folder screenshots are written to, given by the main control.
+    void SetScreenshotFolder(const CZQStringW& folder) { m_ScreenshotFolder = folder; }
+    const CZQStringW& GetScreenshotFolder() const { return m_ScreenshotFolder; }
     const CZQStringW& GetFileCheckText() const { return m_FileCheckText; }
 
     // Expansions kept from where the state could be read, shown meanwhile
@@ -91,4 +94,5 @@ private:
     std::map<std::string, CZQStringW> m_KeptExpansions;
     CZQStringW m_VersionText;
     CZQStringW m_FileCheckText;
+    CZQStringW m_ScreenshotFolder;
 };

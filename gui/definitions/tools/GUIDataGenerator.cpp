@@ -713,6 +713,8 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 // is a flat cell of its own colour, so a picture tells which one was drawn.
 // The start card buttons' labels, in the buttons' order.
 constexpr int32 kStartCardText = 122061;
+constexpr int32 kStartCardProfileText = 122080;
+constexpr int32 kStartCardVersionText = 122081;
 const char* const kMainMenuTabSuffixes[] = {
     "selected_outside_left",  "nonselected_outside_left",  "selected_stretch",      "nonselected_stretch",
     "selected_inside_left",   "nonselected_inside_left",   "selected_inside_right", "nonselected_inside_right",
@@ -1136,6 +1138,15 @@ bool WriteMainMenu(const std::filesystem::path& root)
                      Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
         ++row;
     }
+    // The current profile's name and the program's version: texts of game
+    // tags, laid out again at each GUI step so a change of profile shows.
+    const auto tagLabel = [](const char* id, int32 top, int32 text) {
+        return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(20, top, 340, 30) +
+               "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+               "</TEXTGUID>\n<FONT>Header</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n</LABEL>\n";
+    };
+    startCard += tagLabel("MAIN_MENU_START_PROFILE_NAME_LABEL", 30, kStartCardProfileText);
+    startCard += tagLabel("MAIN_MENU_VERSION_LABEL", 520, kStartCardVersionText);
     // The quick start continues the last game or starts the first mission;
     // the set-up cards start what they show.
     const auto startGame = [](const char* id, int32 left, int32 top) {

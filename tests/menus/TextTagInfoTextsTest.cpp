@@ -1,0 +1,961 @@
+// The heavier texts game tags expand to: requirement lines, hit points and
+// damage, a ship's cargo icons and owner line, the current values of award
+// conditions, and the profile and difficulty tags built on them.
+
+#include "tests/Game/QuestManager/QuestWorldSupport.h"
+#include "tests/Game/TradeRouteSupport.h"
+#include "tests/data/PropertyDataTestSupport.h"
+
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameStats.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/QuestManager/QuestPool.h"
+#include "data/AssetDefinitions.h"
+#include "data/FeatureDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
+#include "gui/text/TextEngine.h"
+#include "menus/texttags/InfoTexts.h"
+#include "menus/texttags/TagBuilders.h"
+#include "menus/texttags/TagCall.h"
+#include "menus/texttags/TextTagProcessor.h"
+#include "online/PlayerProfile.h"
+#include "online/PlayerProfiles.h"
+#include "platform/WideString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Narrow(const CZQStringW& text)
+{
+    std::string out;
+    for (int32 i = 0; i < text.GetLength(); ++i)
+        out.push_back(static_cast<char>(text.GetAt(i)));
+    return out;
+}
+
+std::string El(const std::string& name, const std::string& body)
+{
+    return "<" + name + ">" + body + "</" + name + ">";
+}
+
+constexpr int32 kNeedsHouse = 111100;  // "NeedsGUID" the house
+constexpr int32 kNeedsMarket = 111101; // "NeedsIntermediatelevel" the market place
+
+std::string RightsAsset(int32 guid, const std::string& requirement)
+{
+    return "<Asset><Template>Residence</Template><Values><Standard><Name>rights</Name><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><BuildCost><ProductCost><Wood>1</Wood></ProductCost>" + requirement +
+           "</BuildCost></Values></Asset>";
+}
+
+class TextTagInfoTextsTest : public CTradeRouteGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CTradeRouteGameTest::SetUp();
+        auto& texts = m_GUI.m_Texts.m_Texts;
+        texts[198212] = "<red>";
+        texts[198213] = "<green>";
+        texts[198259] = "<k5>";
+        texts[1500000] = ",";
+        texts[static_cast<uint32>(kHouse)] = "House";
+        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
+        m_Processor.RegisterTags();
+        m_Engine->m_CurPlayerID = 0;
+        m_Engine->m_CurrentIslandID = 1;
+        Player(0)->m_Name = CZQStringW(u"Alice");
+        Player(1)->m_Name = CZQStringW(u"Bob");
+    }
+    void TearDown() override
+    {
+        m_GUI.m_Texts.SetTagProcessor(nullptr);
+        CTradeRouteGameTest::TearDown();
+    }
+    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
+    {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
+        return Narrow(out);
+    }
+    void LoadRightsAssets()
+    {
+        std::filesystem::create_directories("mod");
+        std::ofstream("mod/Rights.xml") << "<Assets>"
+                                        << RightsAsset(kNeedsHouse, "<NeedsGUID>" + std::to_string(kHouse) + "</NeedsGUID>")
+                                        << RightsAsset(kNeedsMarket,
+                                                       "<NeedsIntermediatelevel>IntermediateMarketplace</NeedsIntermediatelevel>")
+                                        << "</Assets>";
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Rights.xml").c_str()));
+        ASSERT_NE(CAssetDefinitions::GetInstance()->FindByGUID(kNeedsMarket), nullptr);
+    }
+
+    CTextTagProcessor m_Processor;
+};
+
+std::string HitpointsText(int32 current, int32 maximum, const char* colour)
+{
+    return std::string("[COLOR ") + colour + "]" + std::to_string(current) + " [DEFAULTCOLOR]/ [COLOR FF64FF00]" +
+           std::to_string(maximum);
+}
+} // namespace
+
+TEST_F(TextTagInfoTextsTest, InfoTextsHitpointsAreColouredByTheirShareAndDamageOnlyWhenHurt)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CPropertyHitpoints* hitpoints = warehouse->GetHitpointsProperty();
+    ASSERT_NE(hitpoints, nullptr);
+    const int32 maximum = warehouse->GetMaxHitpoints();
+    ASSERT_GT(maximum, 0);
+
+    // At full hit points there is no damage line at all.
+    CZQStringW damage;
+    AppendDamageLine(warehouse->m_ID, damage);
+    EXPECT_EQ(Narrow(damage), "");
+
+    struct SCase
+    {
+        int32 m_Percent;
+        const char* m_Colour;
+    };
+    for (const SCase& c : {SCase{100, "FF64FF00"}, SCase{75, "FF64FF00"}, SCase{40, "FFFFDC00"}, SCase{5, "FFFF0000"}}) {
+        hitpoints->SetHitpoints(maximum * c.m_Percent / 100);
+        const int32 current = warehouse->GetHitpoints();
+        CZQStringW text;
+        AppendHitpointsText(text, warehouse->m_ID);
+        EXPECT_EQ(Narrow(text), HitpointsText(current, maximum, c.m_Colour)) << c.m_Percent;
+    }
+    // Exactly half is still green.
+    hitpoints->SetHitpoints(maximum / 2);
+    if (warehouse->GetHitpoints() * 2 == maximum) {
+        CZQStringW half;
+        AppendHitpointsText(half, warehouse->m_ID);
+        EXPECT_EQ(Narrow(half), HitpointsText(maximum / 2, maximum, "FF64FF00"));
+    }
+    hitpoints->SetHitpoints(maximum * 40 / 100);
+    damage = CZQStringW(u"x");
+    AppendDamageLine(warehouse->m_ID, damage);
+    EXPECT_EQ(Narrow(damage), "x[AUTOSIZE_ICONGUID 1226] " + HitpointsText(warehouse->GetHitpoints(), maximum, "FFFFDC00"));
+
+    // The tag of the selected object gives the same text; no object, no text.
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_HITPOINTS]"), HitpointsText(warehouse->GetHitpoints(), maximum, "FFFFDC00"));
+    for (const int32 hid : {0, -1, 987654}) {
+        CZQStringW none;
+        AppendHitpointsText(none, hid);
+        AppendDamageLine(hid, none);
+        EXPECT_EQ(Narrow(none), "") << hid;
+    }
+}
+
+TEST_F(TextTagInfoTextsTest, InfoTextsCargoIconsOfAFullAndAnEmptyHold)
+{
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(transport, nullptr);
+    const int32 slots = transport->GetSlotCount();
+    ASSERT_GE(slots, 1);
+    const int32 loaded = slots - 1;
+    const std::string empty =
+        "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_LoadingChamberIcon) + "] ";
+
+    std::string expected;
+    for (int32 i = 0; i < slots; ++i)
+        expected += empty;
+    CZQStringW text;
+    AppendCargoSlotIcons(text, ship->m_ID);
+    EXPECT_EQ(Narrow(text), expected + "[CR]");
+
+    // The last slot holds product 3: its icon stands in its place.
+    transport->SetSlot(loaded, 3, 10, false, 0);
+    expected.clear();
+    for (int32 i = 0; i < slots; ++i)
+        expected += i == loaded ? "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(3)) + "] " : empty;
+    text = CZQStringW();
+    AppendCargoSlotIcons(text, ship->m_ID);
+    EXPECT_EQ(Narrow(text), expected + "[CR]");
+
+    // An object without a hold adds nothing.
+    text = CZQStringW();
+    AppendCargoSlotIcons(text, Warehouse(1, 0));
+    EXPECT_EQ(Narrow(text), "");
+}
+
+TEST_F(TextTagInfoTextsTest, InfoTextsShipOwnerLinesOfOwnAndForeignShips)
+{
+    CHandle* own = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    CHandle* foreign = MakeNear(kShip, 1, Warehouse(2, 1), 6, 6);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(foreign, nullptr);
+    ASSERT_NE(ShipOf(own), nullptr);
+    ASSERT_EQ(ShipOf(own)->GetShipState(), CPropertyShip::SHIPSTATE_IDLE);
+    const ShipStateIconEntry& idle = g_pGUIBalancing->GetShipStateIcon(0);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(idle.m_TextGUID)] = "Idle";
+    CZQStringW text;
+    AppendShipOwnerLine(text, own->m_ID);
+    EXPECT_EQ(Narrow(text), "[AUTOSIZE_ICONGUID " + std::to_string(idle.m_IconGUID) + " 0 -1] " +
+                                (idle.m_TextGUID != 0 ? "Idle" : "") + "[CR]");
+
+    Player(1)->m_symbolGUID = 4711;
+    Player(1)->m_Color = 0xFF112233u;
+    text = CZQStringW();
+    AppendShipOwnerLine(text, foreign->m_ID);
+    EXPECT_EQ(Narrow(text), "[AUTOSIZE_ICONGUID 4711 0 " + std::to_string(static_cast<int32>(0xFF112233u)) + "] Bob[CR]");
+
+    text = CZQStringW();
+    AppendShipOwnerLine(text, -1);
+    EXPECT_EQ(Narrow(text), "");
+}
+
+TEST_F(TextTagInfoTextsTest, InfoTextsRequirementsWithAndWithoutTheOnlyMissingFlag)
+{
+    LoadRightsAssets();
+    CZQStringW text(u"kept");
+    // No requirement at all, or no asset: the text stays as it was.
+    BuildRequirementsText(kHouse, text, false);
+    EXPECT_EQ(Narrow(text), "kept");
+    BuildRequirementsText(987654, text, false);
+    EXPECT_EQ(Narrow(text), "kept");
+
+    BuildRequirementsText(kNeedsHouse, text, false);
+    EXPECT_EQ(Narrow(text), "[CR]<red>House[DEFAULTCOLOR][CR]");
+    World()->ChangeGuidCount(0, kHouse, 1, false);
+    text = CZQStringW();
+    BuildRequirementsText(kNeedsHouse, text, false);
+    EXPECT_EQ(Narrow(text), "[CR]<green>House[DEFAULTCOLOR][CR]");
+    // Met and only what is missing asked for: nothing, not even "[CR]".
+    text = CZQStringW();
+    BuildRequirementsText(kNeedsHouse, text, true);
+    EXPECT_EQ(Narrow(text), "");
+
+    // The tags: the context GUID's lines; an unknown asset keeps the achievement tag.
+    CTextFormat format;
+    TagContext::SetGUID(format, kNeedsHouse);
+    EXPECT_EQ(Expand(u"[UNLOCK_REQUIREMENTS]", format), "[CR]<green>House[DEFAULTCOLOR][CR]");
+    EXPECT_EQ(Expand(u"[INHABITANT_PRECONDITION]", format), "[CR]<green>House[DEFAULTCOLOR][CR]");
+    EXPECT_EQ(Expand(u"a[ACHIEVEMENT_REQUIREMENTS]b", format), "ab");
+    TagContext::SetGUID(format, 987654);
+    EXPECT_EQ(Expand(u"[ACHIEVEMENT_REQUIREMENTS]", format), "[ACHIEVEMENT_REQUIREMENTS]");
+
+    // The resident level: the plural text of the level's residents, with
+    // the count before it when more than one is asked for.
+    const int32 market = IntermediateLevelFromName("IntermediateMarketplace", -1);
+    const SBalancingIntermediatelevel* record = g_Balancing->GetIntermediatelevel(market);
+    const int32 plural = g_pGUIBalancing->GetResidentName(record->m_Level).m_Plural;
+    EXPECT_EQ(plural, 7309 + record->m_Level) << "the bundled resident names";
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(plural)] = "Settlers";
+    const auto residentLine = [&](const char* status) {
+        if (plural <= 0)
+            return std::string();
+        const std::string count = record->m_ResidentCount > 1 ? std::to_string(record->m_ResidentCount) + " " : "";
+        return "[CR][AUTOSIZE_ICONGUID " + std::to_string(plural) + "] " + status + count + "Settlers[DEFAULTCOLOR][CR]";
+    };
+    text = CZQStringW();
+    BuildRequirementsText(kNeedsMarket, text, false);
+    EXPECT_EQ(Narrow(text), residentLine("<red>"));
+    Player(0)->SetIntermediateLevel(true, market);
+    text = CZQStringW();
+    BuildRequirementsText(kNeedsMarket, text, false);
+    EXPECT_EQ(Narrow(text), residentLine("<green>"));
+    Player(0)->SetIntermediateLevel(false, market);
+    World()->SetAllIntermediateLevelsReached(true);
+    text = CZQStringW();
+    BuildRequirementsText(kNeedsMarket, text, true);
+    EXPECT_EQ(Narrow(text), "") << "the developer switch counts every level as reached";
+    World()->SetAllIntermediateLevelsReached(false);
+}
+
+TEST_F(TextTagInfoTextsTest, InfoTextsIslandDifficultyPointsByName)
+{
+    const SBalancingDifficultyPoints* points = g_Balancing->GetDifficultyPoints();
+    EXPECT_EQ(GetIslandDifficultyPoints("islandDifficulty_medium"), points->m_IslandDifficulty[1]);
+    EXPECT_EQ(GetIslandDifficultyPoints("ISLANDDIFFICULTY_HARD"), points->m_IslandDifficulty[2]);
+    EXPECT_EQ(GetIslandDifficultyPoints("islandDifficulty_easy"), 0);
+    EXPECT_EQ(GetIslandDifficultyPoints("other"), 0);
+    EXPECT_EQ(Expand(u"[DIFFICULTY_POINTS_BY_NAME islandDifficulty_easy]"), std::to_string(points->m_IslandDifficulty[0]));
+    EXPECT_EQ(Expand(u"[DIFFICULTY_POINTS_BY_NAME islanddifficulty_HARD]"), std::to_string(points->m_IslandDifficulty[2]));
+
+    // The range of the difficulty points and the points of the start parameters.
+    int32 table[CGameCreateParameters::kDifficultyPointCount] = {};
+    ASSERT_TRUE(CGameCreateParameters::GetBalancingDifficultyPoints(table));
+    const std::pair<int32, int32> bounds = CGameCreateParameters::GetDifficultyPointsBounds(table);
+    EXPECT_EQ(Expand(u"[DIFFICULTY_MIN_VALUE]/[DIFFICULTY_MAX_VALUE]"),
+              std::to_string(bounds.first) + "/" + std::to_string(bounds.second));
+    const CGameCreateParameters saved = g_GameCreateParameters;
+    g_GameCreateParameters.m_DifficultyPoints = 37;
+    EXPECT_EQ(Expand(u"[PLAYERTAGS_UNUSED][CURRENT_DIFFICULTY_POINTS]"), "[PLAYERTAGS_UNUSED]37");
+    g_GameCreateParameters = saved;
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
+{
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    // Without a shown message the third party rows name nothing.
+    EXPECT_EQ(Expand(u"[THIRDPARTY_ACTIVE_PLAYER][THIRDPARTY_TRIBUTE][THIRDPARTY_REPUTATION][THIRDPARTY_CITY]"), "");
+
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(warehouse->m_GUID)] = "Warehouse";
+    const int32 singular = g_pGUIBalancing->GetResidentName(2).m_Singular;
+    if (singular > 0)
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(singular)] = "Citizen";
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = 1;
+    message.m_ActivePlayerID = 0;
+    message.m_PassivePlayerID = 1;
+    message.m_ThirdPlayerID = 0;
+    message.m_LastResidentLevel = 2;
+    message.m_LastTribute = -250;
+    message.m_IslandID = 1;
+    message.m_HID = warehouse->m_ID;
+    message.m_ReputationBonus = -5;
+    message.m_HonourBonus = 12;
+    message.m_Data = 3;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    ASSERT_NE(list->GetCurrentMessage(), nullptr);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[THIRDPARTY_ACTIVE_PLAYER]", "Alice"},
+        {u"[THIRDPARTY_PASSIVE_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_THIRD_PLAYER]", "Alice"},
+        {u"[THIRDPARTY_SELECTED_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_VISIBLE_PLAYER]", "Bob"},
+        // Without a sender profile the sending player names it.
+        {u"[THIRDPARTY_SENDER_PLAYER]", "Bob"},
+        {u"[THIRDPARTY_RESIDENT_LEVEL]", singular != 0 ? "Citizen" : ""},
+        {u"[THIRDPARTY_TRIBUTE]",
+         "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0]250"},
+        {u"[THIRDPARTY_CITY]", Narrow(Island(1)->GetCityName(0))},
+        {u"[THIRDPARTY_OBJECT]", Narrow(warehouse->GetHandleName())},
+        {u"[THIRDPARTY_GUID]", "Warehouse"},
+        {u"[THIRDPARTY_REPUTATION]/[THIRDPARTY_HONOUR]/[THIRDPARTY_DATA]", "-5/12/3"},
+        // No quest on the message: no quest texts.
+        {u"[THIRDPARTY_QUEST_NAME][THIRDPARTY_QUEST_INFOTEXT][THIRDPARTY_QUEST_REWARD]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // A resident level outside the table names nothing.
+    list->ClearMessages();
+    message.m_LastResidentLevel = 11;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, ItemTagsOfAnItemDefinition)
+{
+    constexpr int32 kItem = 29950;
+    constexpr int32 kPlain = 29951;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Items.xml")
+        << "<Assets><Asset><Template>WarehouseItem</Template><Values><Standard><Name>ledger</Name><GUID>" << kItem
+        << "</GUID></Standard><Item><ItemTooltip>901</ItemTooltip><ItemType>Toll</ItemType><ItemQuality>B</ItemQuality>"
+           "<EffectDuration>90000</EffectDuration><Cooldown>30000</Cooldown><ShowCooldownInTooltip>1</ShowCooldownInTooltip>"
+           "</Item><CostUpgrade><MoneyCost><Percental>1</Percental><Value>-20</Value></MoneyCost></CostUpgrade>"
+           "<WarehouseUpgrade><Capacity><Value>10</Value></Capacity></WarehouseUpgrade>"
+           "<Upgrade><TargetGUIDs><Item><UpgradeGUID>"
+        << kHouse
+        << "</UpgradeGUID></Item></TargetGUIDs><TargetCategories>Ships;TradeBuildings</TargetCategories>"
+           "</Upgrade></Values></Asset>"
+           "<Asset><Template>Talent</Template><Values><Standard><Name>plain</Name><GUID>"
+        << kPlain << "</GUID></Standard></Values></Asset></Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Items.xml").c_str()));
+    ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(kItem), nullptr);
+
+    // The tool-tip words and colours the tags read.
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    config.m_TextParts[0] = 811;
+    config.m_TextParts[4] = 812;
+    config.m_ItemQuality[1] = static_cast<int32>(0xFF00AA00u);
+    config.m_ItemTypes[10] = {813, 814};
+    config.m_TargetCategoryStartText = 815;
+    config.m_TargetCategories[1] = 816;
+    config.m_TargetCategories[4] = 817;
+    config.m_CommentTextColor = static_cast<int32>(0xFFC0C0C0u);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[811] = "Gold cost";
+    texts[812] = "Capacity";
+    texts[813] = "Toll";
+    texts[814] = "Pays at sea";
+    texts[815] = "For:";
+    texts[816] = "Ships";
+    texts[817] = "Traders";
+    texts[901] = "A ledger";
+    texts[140023] = "Lasts";
+    texts[140024] = "Rests";
+    texts[static_cast<uint32>(kItem)] = "Ledger";
+    texts[static_cast<uint32>(kPlain)] = "Plain";
+    texts[static_cast<uint32>(kItem + 10000000)] = "Rare";
+
+    CTextFormat format;
+    TagContext::SetGUID(format, kItem);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[ITEM_TOOLTIP]", "A ledger"},
+        {u"[PRODUCT_OR_ITEM_TOOLTIP]", "A ledger"},
+        {u"[ITEM_TYPE]", "Toll"},
+        {u"[ITEM_TYPE_DESCRIPTION]", "[CR]Pays at sea[CR]"},
+        {u"[ITEM_QUALITY_COLOR]", "[COLOR ff00aa00]"},
+        // Nested: the quality colour and the item's name.
+        {u"[PRODUCT_OR_ITEM_NAME]", "[COLOR ff00aa00]Ledger[DEFAULTCOLOR]"},
+        {u"[OBJECTEFFECT_TITLE]", "[COLOR ff00aa00]Ledger[DEFAULTCOLOR]"},
+        {u"[ITEM_EFFECT]", "[CR]Gold cost -20%[CR]Capacity +10"},
+        // Every target only when the item shows its targets; "1" lists them anyway.
+        {u"[ITEM_RANGE]", ""},
+        {u"[ITEM_RANGE 0]", ""},
+        {u"[ITEM_RANGE 1]", "[CR]For: Ships, Traders, House"},
+        {u"[ITEM_DURATION]", "[CR]Lasts 01:30"},
+        {u"[ITEM_COOLDOWN]", "[CR]Rests 00:30"},
+        {u"[ITEM_SPECIAL_DESCRIPTION]", "[CR][COLOR ffc0c0c0]Rare[DEFAULTCOLOR][CR]"},
+        {u"[OBJECTEFFECT_TOOLTIP]", "Rare"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+
+    // A feature without an item group, and a GUID without a feature, are names only.
+    TagContext::SetGUID(format, kPlain);
+    EXPECT_EQ(Expand(u"[PRODUCT_OR_ITEM_NAME]|[ITEM_TOOLTIP]|[ITEM_TYPE]|[ITEM_EFFECT]", format), "Plain|||");
+    TagContext::SetGUID(format, kHouse);
+    EXPECT_EQ(Expand(u"[PRODUCT_OR_ITEM_NAME]|[ITEM_QUALITY_COLOR]", format), "House|");
+    config = saved;
+}
+
+TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
+{
+    EXPECT_EQ(Narrow(FormatUpgradeValue(5, false)), "+5");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(5, true)), "+5%");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(0, true)), "0%");
+    EXPECT_EQ(Narrow(FormatUpgradeValue(-3, false)), "-3");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
+{
+    const int64 shipTotal = World()->GetShipClaimTotal(0);
+    ASSERT_GE(shipTotal, 0);
+    const int32 total = static_cast<int32>(shipTotal >> 12);
+    World()->AddShipClaimUsed(0, -World()->GetShipClaimUsed(0));
+    EXPECT_EQ(Expand(u"[SUPPORTEDSHIPLIMIT]/[CURRENTSHIPCOUNT]"), std::to_string(total) + "/0");
+    EXPECT_EQ(Expand(u"[SHIP_CLAIM]"), "0 / " + std::to_string(total));
+    // More used than there is: the missing colour before the pair.
+    World()->AddShipClaimUsed(0, int64{total + 2} << 12);
+    EXPECT_EQ(Expand(u"[SHIP_CLAIM]"), "<red> " + std::to_string(total + 2) + " / " + std::to_string(total));
+    EXPECT_EQ(Expand(u"[CURRENTSHIPCOUNT]"), std::to_string(total + 2));
+    World()->AddShipClaimUsed(0, -(int64{total + 2} << 12));
+    const int32 hospice = World()->GetResidentCountOfLevel(0, POPULATION_BEGGAR_IN_HOSPICE);
+    const int32 street = World()->GetResidentCountOfLevel(0, POPULATION_BEGGAR_ON_STREET);
+    EXPECT_EQ(Expand(u"[NUM_BEGGARS_IN_HOSPICES]"), std::to_string(hospice) + "/" + std::to_string(hospice + street));
+    // Players above 7 use no claim and keep no beggars.
+    m_Engine->m_CurPlayerID = 9;
+    EXPECT_EQ(Expand(u"[MILITARY_CLAIM_USED]"), "0");
+    EXPECT_EQ(Expand(u"[NUM_BEGGARS_IN_HOSPICES]"), "0/0");
+    m_Engine->m_CurPlayerID = 0;
+
+    // Without a selection the object rows name nothing.
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT][SEL_CENTER_BEGGAR_IN_HOSPICES_COUNT][SEL_SHIP_LIST]"
+                     u"[OBJECT_HITPOINTS][UPGRADE_INFO]"),
+              "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const CIsland* island = Island(1);
+    int32 sum = 0;
+    for (int32 level : {5, 4, 10, 9, 8, 7})
+        sum += island->CountPerLevelList(level, 0);
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT]"), std::to_string(island->CountPerLevelList(7, 0)));
+    EXPECT_EQ(Expand(u"[SEL_CENTER_RESIDENTBUILDINGSCOUNT 11]"), std::to_string(sum));
+    EXPECT_EQ(Expand(u"[SEL_CENTER_BEGGAR_IN_HOSPICES_COUNT]"),
+              std::to_string(island->GetHospiceBeggars(0)) + " / " +
+                  std::to_string(island->GetHospiceBeggars(0) + island->GetResidents(0, 1)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT]"), std::to_string(island->GetResidents(0, -1)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
+    EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    // A warehouse holds no deposit.
+    EXPECT_EQ(Expand(u"[SEL_RESOURCE_AMOUNT]|[RESOURCES]|[RESOURCENAME]|[RESOURCETYPE]"), "0|||");
+    const int32 ambassadorRights = World()->GetAmbassadorUpgradeRightBonus(0);
+    EXPECT_EQ(Expand(u"[AMBASSADORBONUSRIGHTS]"), ambassadorRights != 0 ? "+" + std::to_string(ambassadorRights) : "");
+    const int32 beggarRights = island->GetBeggarUpgradeRightBonus(0);
+    EXPECT_EQ(Expand(u"[BEGGARBONUSRIGHTS]"), beggarRights != 0 ? "+" + std::to_string(beggarRights) : "");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_BONUSUPGRADERIGHTS_COUNT]"), std::to_string(beggarRights));
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(warehouse->m_GUID)] = "Warehouse";
+    EXPECT_EQ(Expand(u"[SEL_SHIP_LIST]"), "[AUTOSIZE_ICONGUID " + std::to_string(warehouse->m_GUID) + "] " +
+                                              Narrow(warehouse->GetHandleName()) + "[CR]");
+
+    // A peasant house: its level's name, singular or plural.
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    // One line per selected object, in the selection's order.
+    EXPECT_EQ(Expand(u"[SEL_SHIP_LIST]"), "[AUTOSIZE_ICONGUID " + std::to_string(warehouse->m_GUID) + "] " +
+                                              Narrow(warehouse->GetHandleName()) + "[CR][AUTOSIZE_ICONGUID " +
+                                              std::to_string(kHouse) + "] " + Narrow(house->GetHandleName()) + "[CR]");
+    World()->ClearSelection();
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 1);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kHouse)] = "House";
+    ASSERT_EQ(Expand(u"[SEL_HANDLE_GUIDNAME]"), "House");
+    m_GUI.m_Texts.m_Texts[137579] = "Peasant";
+    m_GUI.m_Texts.m_Texts[51901] = "Peasants";
+    if (house->GetBuildingLevel() == 7) {
+        EXPECT_EQ(Expand(u"[SEL_HANDLE_CIVLEVEL]"), "Peasant");
+        EXPECT_EQ(Expand(u"[SEL_HANDLE_CIVLEVEL PLURAL]"), "Peasants");
+    }
+    const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(kHouse);
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(upgrade)] = "Citizen house";
+    EXPECT_EQ(Expand(u"[UPGRADE_INFO]"), upgrade > 0 ? "Citizen house" : "");
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
+{
+    // Without a trigger engine the rows name nothing.
+    ASSERT_EQ(m_Engine->GetTriggerEngine(), nullptr);
+    EXPECT_EQ(Expand(u"[ABLVARIABLE Ships][ABLTIMER Storm][FLOWCONTROL_VARIABLE_VALUE_NUMBER Ships]"), "");
+    CTriggerEngine engine;
+    CTriggerEngine* triggers = &engine;
+    m_Engine->SetTriggerEngine(triggers);
+    triggers->SetVariable(CZQString("Ships"), 7);
+    triggers->SetVariable(CZQString("goal"), 818);
+    triggers->SetTimer(CZQString("Storm"), 125000);
+    triggers->SetTimer(CZQString("Last"), 45000);
+    m_GUI.m_Texts.m_Texts[818] = "Goal text";
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[FLOWCONTROL_VARIABLE_VALUE_NUMBER Ships]", "7"},
+        {u"[ABLVARIABLE Ships]", "7"},
+        {u"[ABLVARIABLE Unknown]", "0"},
+        // A timer is not a variable.
+        {u"[ABLVARIABLE Storm]", "0"},
+        {u"[FLOWCONTROL_VARIABLE_VALUE_TEXTID GOAL]", "Goal text"},
+        {u"[FLOWCONTROL_VARIABLE_VALUE_TEXTID Ships]", ""},
+        {u"[ABLTIMER Storm]", "2:05"},
+        // The last minute in red.
+        {u"[ABLTIMER Last]", "[COLOR 0xFF800000]0:45[DEFAULTCOLOR]"},
+        {u"[ABLTIMER Unknown]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    m_Engine->SetTriggerEngine(nullptr);
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsMessageRoutesShipsAndMines)
+{
+    const int32 own = Routes(0).CreateRoute();
+    Routes(0).FindRoute(own)->m_Name = CZQStringW(u"Spice run");
+    // Route ids count per player: the foreign route takes an id the local player has not.
+    int32 foreign = Routes(1).CreateRoute();
+    while (foreign == own)
+        foreign = Routes(1).CreateRoute();
+    Routes(1).FindRoute(foreign)->m_Name = CZQStringW(u"Bob's loop");
+    CTextFormat format;
+    TagContext::SetRouteId(format, own);
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TRADEROUTE_NAME]", format), "Spice run");
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME]", format), "Spice run");
+    TagContext::SetRouteId(format, foreign);
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME 1]", format), "Bob's loop");
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TRADEROUTE_NAME]", format), "") << "not a route of the local player";
+    TagContext::SetRouteId(format, 987654);
+    EXPECT_EQ(Expand(u"[TRADEROUTE_NAME][MSGQUEUE_TRADEROUTE_NAME]", format), "");
+
+    // A ship of the message by its HID, else the name the message kept.
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    CTextFormat message;
+    message.m_Text = CZQStringW(u"Sunk Sally");
+    TagContext::SetHIDOrQuest(message, ship->m_ID);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_SHIPNAME]", message), Narrow(ship->GetHandleName()));
+    TagContext::SetHIDOrQuest(message, 987654);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_SHIPNAME]", message), "Sunk Sally");
+    // The improved mine's text stands five GUIDs after the mine's.
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kHouse + 5)] = "Deep mine";
+    TagContext::SetGUID(message, kHouse);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_IMPROVEDMINE]", message), "Deep mine");
+
+    // The gold coins of a level: the local player's income of it over every island.
+    int64 peasants = 0;
+    for (const auto& entry : World()->GetIslands())
+        peasants += entry.second->GetIncome(7, 0);
+    EXPECT_EQ(Expand(u"[GOLD_COINS_BY_PEASANTS]"), std::to_string(peasants));
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsScreenshotPathWithForwardSlashes)
+{
+    EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "");
+    m_Processor.SetScreenshotFolder(CZQStringW(u"C:\\Users\\ann\\Shots/2027"));
+    EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "C:/Users/ann/Shots/2027");
+}
+
+// --- Award conditions of the current profile ------------------------------------------
+
+namespace
+{
+std::string Condition(const char* type, const char* relation, int32 value, int32 text)
+{
+    return El("Item", El("ValueType", type) + El("ValueTypeParameter", "0") + El("Relation", relation) +
+                          El("Value", std::to_string(value)) + El("Difficulty", "Easy") +
+                          El("ConditionText", std::to_string(text)));
+}
+
+class TextTagAwardTest : public TextTagInfoTextsTest
+{
+protected:
+    static constexpr int32 kGoldMedalLevel = 5003; // the gold level's "Name"
+    static constexpr int32 kTitle = 6001;
+
+    void SetUp() override
+    {
+        TextTagInfoTextsTest::SetUp();
+        // Only time values are recorded in a profile's statistics; gold stays 0.
+        const std::string conditions =
+            El("Conditions", Condition("PlaytimeInPerspective", "GreaterOrEqual", 5000, 801) +
+                                 Condition("ContinuousPlaytime", "LessOrEqual", 10000, 802) +
+                                 Condition("Playtime", "Greater", 90000, 803) +
+                                 Condition("Gold", "GreaterOrEqual", 5000, 805));
+        const std::string levels = El("Levels", El("Bronze", El("Name", "5001")) + El("Silver", El("Name", "5002")) +
+                                                    El("Gold", El("Name", std::to_string(kGoldMedalLevel)) +
+                                                                   El("Points", "25") + conditions));
+        const std::string medals = El("Medals", El("Item", El("Type", "Medal") + El("Group", "Economy") +
+                                                               El("Name", "5000") + levels));
+        const std::string titles = El("Titles", El("Item", El("Type", "Title") + El("Group", "Diplomacy") +
+                                                               El("Name", std::to_string(kTitle)) + El("Points", "7") +
+                                                               El("Conditions", Condition("Gold", "GreaterOrEqual", 3, 804))));
+        m_SavedBalancing = g_pBalancing;
+        m_Balancing = std::make_unique<CPropertyDataContainer>(nullptr, false);
+        ReadGroups(*m_Balancing, El("Balancing", medals + titles));
+        ASSERT_NE(m_Balancing->GetBalancing(), nullptr);
+        g_pBalancing = m_Balancing->GetBalancing();
+        ASSERT_EQ(g_pBalancing->GetMedals()->size(), 1u);
+
+        CPlayerProfile& profile = m_Profiles.m_Profiles[5];
+        profile.m_ProfileID = 5;
+        profile.m_Name = CZQStringW(u"Carla");
+        ASSERT_TRUE(m_Profiles.SelectProfile(5));
+        auto& texts = m_GUI.m_Texts.m_Texts;
+        for (uint32 id : {801u, 802u, 803u, 804u, 805u})
+            texts[id] = "c" + std::to_string(id);
+    }
+    void TearDown() override
+    {
+        g_pBalancing = m_SavedBalancing;
+        TextTagInfoTextsTest::TearDown();
+    }
+    CGameStats& Stats() { return m_Profiles.GetCurrentProfile()->m_GameStats; }
+
+    CPropertyDataBalancing* m_SavedBalancing = nullptr;
+    std::unique_ptr<CPropertyDataContainer> m_Balancing;
+    CPlayerProfiles m_Profiles {nullptr};
+};
+} // namespace
+
+TEST_F(TextTagAwardTest, InfoTextsMedalAndTitleLookUps)
+{
+    int32 level = -1;
+    const SBalancingMedal* medal = FindMedalLevelByGUID(kGoldMedalLevel, level);
+    ASSERT_NE(medal, nullptr);
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(FindMedalLevelByGUID(5002, level), medal);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(FindMedalLevelByGUID(kTitle, level), nullptr);
+    ASSERT_NE(FindTitleByGUID(kTitle), nullptr);
+    EXPECT_EQ(FindTitleByGUID(kTitle)->m_Points, 7);
+    EXPECT_EQ(FindTitleByGUID(kGoldMedalLevel), nullptr);
+}
+
+TEST_F(TextTagAwardTest, InfoTextsConditionCurrentValuesCappedAndNot)
+{
+    Stats().AddSum(0, CGameStats::VALUE_PLAYTIME_IN_PERSPECTIVE, 0, 7200);
+    Stats().AddSum(0, QuestConditionFromName("ContinuousPlaytime", -1), 0, 3000);
+    Stats().AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 125000);
+    struct SCase
+    {
+        std::string m_Tag;
+        std::string m_Expected;
+    };
+    const std::string medal = std::to_string(kGoldMedalLevel);
+    const std::vector<SCase> cases = {
+        // Milliseconds shown as durations; capped at the target on the near side.
+        {"[PA_CONDITION_CURVALUE " + medal + " 0]", "00:07"},
+        {"[PA_CONDITION_CURVALUE_CAPPED " + medal + " 0]", "00:05"},
+        {"[PA_CONDITION_CURVALUE " + medal + " 1]", "00:03"},
+        {"[PA_CONDITION_CURVALUE_CAPPED " + medal + " 1]", "00:10"},
+        {"[PA_CONDITION_CURVALUE " + medal + " 2]", "02:05"},
+        {"[PA_CONDITION_CURVALUE " + medal + " 3]", "0"},
+        {"[PA_CONDITION_CURVALUE_CAPPED " + medal + " 3]", "0"},
+        {"[PA_CONDITION_VALUE " + medal + " 2]", "01:30"},
+        {"[PA_CONDITION_VALUE " + medal + " 3]", "5,000"},
+        // Outside the condition list or no such award: nothing.
+        {"[PA_CONDITION_CURVALUE " + medal + " 4]", ""},
+        {"[PA_CONDITION_CURVALUE " + medal + " -1]", ""},
+        {"[PA_CONDITION_CURVALUE 999 0]", ""},
+        {"[PA_CONDITION_VALUE " + medal + "]", ""},
+        {"[PA_CONDITION_CURVALUE " + std::to_string(kTitle) + " 0]", "0"},
+        {"[PA_POINTS " + medal + "]", "25"},
+        {"[PA_POINTS " + std::to_string(kTitle) + "]", "7"},
+        // Met conditions in the met colour, the others in kind 5.
+        {"[PA_CONDITIONS " + medal + "]",
+         "<green>c801[DEFAULTCOLOR][CR]<green>c802[DEFAULTCOLOR][CR]<green>c803[DEFAULTCOLOR][CR]<k5>c805[DEFAULTCOLOR][CR]"},
+        {"[PA_CONDITIONS " + std::to_string(kTitle) + "]", "<k5>c804[DEFAULTCOLOR][CR]"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(std::u16string(c.m_Tag.begin(), c.m_Tag.end())), c.m_Expected) << c.m_Tag;
+}
+
+TEST_F(TextTagAwardTest, PlayerTagsOfTheCurrentProfile)
+{
+    m_GUI.m_Texts.m_Texts[110007] = "online";
+    m_GUI.m_Texts.m_Texts[110008] = "local";
+    m_GUI.m_Texts.m_Texts[kTitle] = "Count";
+    EXPECT_EQ(Expand(u"[PLAYER_PROFILE_NAME]"), "Carla");
+    EXPECT_EQ(Expand(u"[PLAYER_PROFILE_TYPE]"), "local");
+    EXPECT_EQ(Expand(u"[PLAYERTITLE]"), "");
+    EXPECT_EQ(Expand(u"[EARNED_MEDAL_COUNT]"), "0/3");
+    EXPECT_EQ(Expand(u"[EARNED_TITEL_COUNT]"), "0/1");
+    CPlayerProfile& profile = *m_Profiles.GetCurrentProfile();
+    profile.m_OnlineAccountUsername = CZQStringW(u"carla77");
+    profile.m_TitleGUID = kTitle;
+    profile.m_GainedAchievements = {5001, 5002, kTitle};
+    EXPECT_EQ(Expand(u"[PLAYER_PROFILE_TYPE]"), "online");
+    EXPECT_EQ(Expand(u"[ONLINE_ACCOUNT_USERNAME]"), "carla77");
+    EXPECT_EQ(Expand(u"[PLAYERTITLE]"), "Count");
+    EXPECT_EQ(Expand(u"[EARNED_MEDAL_COUNT]"), "2/3");
+    EXPECT_EQ(Expand(u"[EARNED_TITEL_COUNT]"), "1/1");
+
+    // Play times: the profile's over all games, the local player's in this one.
+    Stats().AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 3725000);
+    Stats().AddSum(1, CGameStats::VALUE_PLAYTIME, 0, 1000);
+    Player(0)->GameStats.AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 59000);
+    EXPECT_EQ(Expand(u"[OVERALL_PLAY_TIME]"), "01:02:06");
+    EXPECT_EQ(Expand(u"[CURRENT_GAME_PLAY_TIME]"), "00:59");
+    // The points earned with the gained awards less those spent.
+    EXPECT_EQ(Expand(u"[REMAINING_ACHIEVEMENT_POINTS]"),
+              std::to_string(GetEarnedActivationPoints() - m_Profiles.GetSpentActivationPoints()));
+    EXPECT_GT(GetEarnedActivationPoints(), 0) << "the gained title carries points";
+}
+
+// --- Quest info texts with sub-quests --------------------------------------------------
+
+namespace
+{
+constexpr int32 kParent = 320001;
+constexpr int32 kSubA = 320002;
+constexpr int32 kSubB = 320003;
+constexpr int32 kSubOfA = 320004;
+constexpr int32 kTimed = 320005;
+constexpr int32 kWares = 320006;
+
+std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestInfoText>" + std::to_string(infoText) +
+           "</QuestInfoText></Quest>" + groups + "</Values></Asset>";
+}
+
+// A quest asking for wood, tools and two items, with a story, a sender, a
+// price and a difficulty.
+std::string WaresQuestAsset()
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(kWares) +
+           "</GUID></Standard><Quest><QuestSender>906</QuestSender><QuestStoryText>907</QuestStoryText>"
+           "<MoneyToPay>250</MoneyToPay><Difficulty>Normal</Difficulty></Quest>"
+           "<GetWares><WaresToGet><Wood>30</Wood><Tools>5</Tools></WaresToGet><ItemsToGet><Item><Item>20002</Item>"
+           "<ItemCount>2</ItemCount></Item></ItemsToGet></GetWares></Values></Asset>";
+}
+
+class TextTagQuestInfoTest : public CBundledGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CBundledGameTest::SetUp();
+        ASSERT_TRUE(QuestTest::StartAdmiralQuestWorld(*m_Engine, "InfoTextWorld",
+                                                      QuestAsset(kParent, 901) + QuestAsset(kSubA, 902) +
+                                                          QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904) +
+                                                          QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>") +
+                                                          WaresQuestAsset()));
+        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
+        m_Processor.RegisterTags();
+        for (uint32 id : {901u, 902u, 903u, 904u, 905u})
+            m_GUI.m_Texts.m_Texts[id] = "q" + std::to_string(id);
+        for (int32 guid : {kParent, kSubA, kSubB, kSubOfA, kTimed})
+            ASSERT_NE(Quest(guid), nullptr) << guid;
+        Quest(kParent)->m_SubQuests = {Quest(kSubA)->m_QuestID, 987654, Quest(kSubB)->m_QuestID};
+        Quest(kSubA)->m_SubQuests = {Quest(kSubOfA)->m_QuestID};
+        for (int32 guid : {kParent, kSubA, kSubOfA, kTimed})
+            Quest(guid)->m_QuestState = QuestState::Running;
+        Quest(kSubB)->m_QuestState = QuestState::Idle;
+    }
+    void TearDown() override
+    {
+        m_GUI.m_Texts.SetTagProcessor(nullptr);
+        CBundledGameTest::TearDown();
+    }
+    CQuestInstance* Quest(int32 guid)
+    {
+        return World()->GetQuestManager()->GetPool(QuestTest::kAdmiralSlot)->FindByGUID(guid);
+    }
+    std::string Expand(const std::u16string& text, const CTextFormat& format)
+    {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
+        return Narrow(out);
+    }
+
+    CRecordingGUICore m_GUI;
+    CTextTagProcessor m_Processor;
+};
+} // namespace
+
+TEST_F(TextTagQuestInfoTest, InfoTextsQuestInfoTextWithTwoSubQuests)
+{
+    ASSERT_FALSE(Quest(kSubB)->IsRunning());
+    CZQStringW text(u">");
+    ASSERT_TRUE(BuildQuestInfoText(text, Quest(kParent)->m_QuestID, true, false));
+    // The running sub-quest and its own running sub-quest; the missing and the
+    // idle ones are left out.
+    EXPECT_EQ(Narrow(text), ">q901[CR]q902[CR]q904");
+    text = CZQStringW();
+    ASSERT_TRUE(BuildQuestInfoText(text, Quest(kParent)->m_QuestID, false, true));
+    EXPECT_EQ(Narrow(text), "q901[CR]q902[CR]q904[CR]q903");
+    text = CZQStringW();
+    ASSERT_TRUE(BuildQuestInfoText(text, Quest(kParent)->m_QuestID, false, false));
+    EXPECT_EQ(Narrow(text), "q901");
+    EXPECT_FALSE(BuildQuestInfoText(text, 987654, true, true));
+
+    // The tag: the context quest, the running form unless form 4 asks for all.
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_INFOTEXT]", format), "q901[CR]q902[CR]q904");
+    TagContext::SetInteger(format, 4);
+    EXPECT_EQ(Expand(u"[QUEST_INFOTEXT]", format), "q901[CR]q902[CR]q904[CR]q903");
+    // A quest that lists itself stops at the nesting limit instead of growing without end.
+    Quest(kSubOfA)->m_SubQuests = {Quest(kSubOfA)->m_QuestID};
+    TagContext::SetInteger(format, 0);
+    const std::string nested = Expand(u"[QUEST_INFOTEXT]", format);
+    EXPECT_EQ(nested.rfind("q901[CR]q902[CR]q904", 0), 0u) << nested;
+    EXPECT_LT(nested.size(), 2000u);
+}
+
+namespace
+{
+std::u16string U16(int32 value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+} // namespace
+
+TEST_F(TextTagQuestInfoTest, QuestTagsToolTipReadsNameInfoTextAndTimeLeft)
+{
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kSubA)] = "Sub A";
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(kTimed)] = "Timed";
+    m_GUI.m_Texts.m_Texts[179004] = "Left";
+    const int32 sub = Quest(kSubA)->m_QuestID;
+    CTextFormat none;
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 " + U16(sub) +
+                         u"]",
+                     none),
+              "[COLOR 0xFFFFA928]Sub A[DEFAULTCOLOR][CR]q902[CR]q904");
+    // An unknown quest: the context quest stands in.
+    CTextFormat context;
+    TagContext::SetHIDOrQuest(context, sub);
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 987654]", context), "[COLOR 0xFFFFA928]Sub A[DEFAULTCOLOR][CR]q902[CR]q904");
+    EXPECT_EQ(Expand(u"[QUEST_TOOLTIP 0 987654]", none), "");
+
+    // A timed quest of the local player adds the time left; in red once below the warning.
+    CQuestInstance* timed = Quest(kTimed);
+    timed->m_PlayerID = 0;
+    const int32 remaining = timed->GetRemainingTime();
+    ASSERT_GT(remaining, g_pGUIBalancing->GetQuestTimeLeftWarning());
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%d:%02d", remaining / 60000, remaining / 1000 % 60);
+    const std::string id = std::to_string(timed->m_QuestID);
+    const std::u16string tag = u"[QUEST_TOOLTIP 0 " + std::u16string(id.begin(), id.end()) + u"]";
+    EXPECT_EQ(Expand(tag, none), "[COLOR 0xFFFFA928]Timed[DEFAULTCOLOR][CR]q905[CR]Left " + std::string(clock));
+    const std::u16string left = u"[QUEST_TIMELEFT " + std::u16string(id.begin(), id.end()) + u"]";
+    EXPECT_EQ(Expand(left, none), "Left " + std::string(clock));
+    // An untimed quest has no time left.
+    EXPECT_EQ(Expand(u"[QUEST_TIMELEFT " + U16(sub) + u"]",
+                     none),
+              "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsWaresStorySenderPriceDifficultyAndCalls)
+{
+    CQuestInstance* quest = Quest(kWares);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[906] = "The admiral";
+    texts[907] = "Once upon a time";
+    texts[179020] = "Normal";
+    texts[20002] = "Powder keg";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    quest->m_CallCountByPlayer[0] = 3;
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[QUEST_GETWARES]", "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0] 30t Wood[CR][AUTOSIZE_ICONGUID " +
+                                  std::to_string(tools) + " 0] 5t Tools[CR][AUTOSIZE_ICONGUID 20002 0] 2 Powder keg"},
+        {u"[QUEST_STORYTEXT]", "Once upon a time"},
+        {u"[QUEST_SENDER]", "The admiral"},
+        {u"[QUEST_MONEYTOPAY]",
+         "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0]250"},
+        // The difficulty's name through the nested name tag.
+        {u"[QUEST_DIFFICULTY]", "Normal"},
+        {u"[QUEST_CALLCOUNT]", "3"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // Form 2 and up lists no wares to get; a quest without them none either.
+    TagContext::SetInteger(format, 2);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), "");
+    TagContext::SetInteger(format, 0);
+    TagContext::SetHIDOrQuest(format, Quest(kSubA)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES][QUEST_STORYTEXT]", format), "");
+}

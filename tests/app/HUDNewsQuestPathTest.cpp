@@ -12,6 +12,7 @@
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -131,6 +132,43 @@ int32 RunNewsColumn(const std::string& commandLine)
     return 0;
 }
 
+// The child's run: the level's start message (a start with a warehouse)
+// is row 0 of the column; a click on it opens the build menu it names.
+int32 RunStartMessage(const std::string& commandLine)
+{
+    // The set-up of a game that starts with a warehouse.
+    g_GameCreateParameters.m_StartWithWarehouse = 1;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CGameMessageQueue* queue = engine()->GetMessageQueue();
+    if (queue == nullptr || queue->GetMessageCount() < 1)
+        return Fail(5, "the level starts without its start message");
+    CGameMessage first;
+    if (!queue->GetMessage(0, first) || std::string(first.m_menuID.GetString()) != "BUILDMENU")
+        return Fail(6, "the first message names no build menu");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the column is shown as the HUD does.
+    CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
+    if (!column)
+        return Fail(7, "the bundled dialogs have no news column");
+    column->SetVisible(true, true, false);
+    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON0"); }))
+        return Fail(8, "the start message shows no row");
+    if (Shown("BUILDMENU"))
+        return Fail(9, "the build menu is open before the click");
+    CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
+    program.Frame();
+    const RECT r = row->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(20, [] { return Shown("BUILDMENU"); }))
+        return Fail(10, "the click on the start message does not open the build menu");
+    return 0;
+}
+
 // The admiral's get-wares quest of the base quests.
 constexpr int32 kAdmiralQuest = 200010;
 
@@ -218,6 +256,11 @@ class HUDNewsQuestPathTest : public CProgramStartFixture
 TEST_F(HUDNewsQuestPathTest, APostedMessageShowsAsARowAndItsClicksMoveTheCameraAndDelete)
 {
     ExpectBundledMapRunEndsWell(RunNewsColumn, 120);
+}
+
+TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMenu)
+{
+    ExpectBundledMapRunEndsWell(RunStartMessage, 120);
 }
 
 TEST_F(HUDNewsQuestPathTest, AQuestStartedInTheRunningGameShowsInTheQuestLogAndExpands)

@@ -186,8 +186,11 @@ int32 QuestFail(int32 code, const char* what)
     return code;
 }
 
-// The child's run: 0 when every step held, else the code of the first that failed.
-int32 RunQuestLog(const std::string& commandLine)
+// The child's run: 0 when every step held, else the code of the first that
+// failed. With the pin the header is clicked twice with Shift held: a new
+// quest is pinned to the news column by itself, the first click takes it
+// off, the second pins it by hand; neither expands the entry.
+int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
 {
     QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
@@ -241,11 +244,46 @@ int32 RunQuestLog(const std::string& commandLine)
         return QuestFail(12, "the entry has no header");
     program.Frame();
     const RECT r = header->GetPixelRect();
+    if (pin) {
+        CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
+        if (column == nullptr)
+            return QuestFail(14, "the bundled dialogs have no news column");
+        column->SetVisible(true, true, false);
+        // The order of the quest's reminder, -1 while it is none.
+        const auto order = [&] {
+            for (const SQuestReminder& reminder : log->GetReminders())
+                if (reminder.m_Key.id == quest->m_QuestID)
+                    return reminder.reminderOrder;
+            return -1;
+        };
+        // A new quest is pinned by itself.
+        if (!program.FramesUntil(20, [&] { return order() == 3 && Shown("QUEST_BUTTON0"); }))
+            return QuestFail(15, "the new quest is not the news column's first quest row");
+        QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kShiftKey);
+        program.Frame();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!program.FramesUntil(20, [&] { return order() == -1 && !Shown("QUEST_BUTTON0"); }))
+            return QuestFail(16, "the Shift click did not take the quest off the news column");
+        // Far enough from the first click not to make a double click of the two.
+        program.FramesUntil(60, [] { return false; });
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!program.FramesUntil(20, [&] { return order() == 2 && Shown("QUEST_BUTTON0"); }))
+            return QuestFail(17, "the second Shift click did not pin the quest to the first quest row");
+        QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kShiftKey);
+        program.Frame();
+        if (Shown(("QUESTMENU_DYNELEMENT_QUEST_BODYBOX_" + suffix).c_str()))
+            return QuestFail(18, "a Shift click expanded the entry");
+        return 0;
+    }
     QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     if (!program.FramesUntil(20, [&] { return Shown(("QUESTMENU_DYNELEMENT_QUEST_BODYBOX_" + suffix).c_str()); }))
         return QuestFail(13, "the click on the header did not expand the entry");
     return 0;
 }
+
+int32 RunQuestLog(const std::string& commandLine) { return RunQuestLogEntry(commandLine, false); }
+
+int32 RunQuestPin(const std::string& commandLine) { return RunQuestLogEntry(commandLine, true); }
 
 class HUDNewsQuestPathTest : public CProgramStartFixture
 {
@@ -266,4 +304,9 @@ TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMen
 TEST_F(HUDNewsQuestPathTest, AQuestStartedInTheRunningGameShowsInTheQuestLogAndExpands)
 {
     ExpectBundledMapRunEndsWell(RunQuestLog, 120);
+}
+
+TEST_F(HUDNewsQuestPathTest, ShiftClicksOnAQuestsHeaderTakeItOffTheNewsColumnAndPinItAgain)
+{
+    ExpectBundledMapRunEndsWell(RunQuestPin, 120);
 }

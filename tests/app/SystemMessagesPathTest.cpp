@@ -3,8 +3,9 @@
 // (the normal-speed card while the game runs, the pause card and the pause
 // text while the player pauses it, the normal card again when it goes on);
 // the full-screen dialogs bar keeps its buttons' state at every drawing and
-// its options button opens the exit menu, whose main-menu button asks its
-// own question and takes the game down on yes.
+// its options button opens the exit menu, which holds the player's pause
+// while it shows, and whose main-menu button asks its own question and takes
+// the game down on yes.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -111,6 +112,13 @@ int32 RunExitMenuFromTheBar(const std::string& commandLine)
         return Fail(7, "the bar shows no options button");
     if (!program.FramesUntil(10, [] { return Shown("EXIT_GAME_MENU"); }))
         return Fail(8, "the options button does not open the exit menu");
+    // While it shows, the player's pause cannot be lifted.
+    if (!g_MainControl->IsExitMenuOpen())
+        return Fail(15, "the main control does not see the exit menu open");
+    Engine()->TogglePause();
+    if (Engine()->GetPauseState() == CGameEngine::PAUSE_RUNNING || Engine()->TogglePause() ||
+        Engine()->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+        return Fail(16, "the pause ends while the exit menu shows");
     if (!ClickOn(program, "EXIT_GAME_MENU_QUIT_TO_MAIN_MENU"))
         return Fail(9, "the exit menu shows no main-menu button");
     auto* question = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));

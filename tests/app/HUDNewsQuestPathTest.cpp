@@ -30,6 +30,7 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/Buildmenu.h"
 #include "menus/hud/Questmenu.h"
 #include "platform/Window.h"
 
@@ -133,7 +134,8 @@ int32 RunNewsColumn(const std::string& commandLine)
 }
 
 // The child's run: the level's start message (a start with a warehouse)
-// is row 0 of the column; a click on it opens the build menu it names.
+// is row 0 of the column; a click on it opens the build menu it names on
+// the message's page.
 int32 RunStartMessage(const std::string& commandLine)
 {
     // The set-up of a game that starts with a warehouse.
@@ -160,12 +162,21 @@ int32 RunStartMessage(const std::string& commandLine)
         return Fail(8, "the start message shows no row");
     if (Shown("BUILDMENU"))
         return Fail(9, "the build menu is open before the click");
+    // Another tab first: the message's page (the first level) is the one the click opens.
+    CBuildmenuListener* buildmenu = GetBuildmenuListener(engine());
+    if (buildmenu == nullptr)
+        return Fail(11, "the level start made no build menu");
+    buildmenu->SelectTab(2);
+    if (buildmenu->GetSelectedLevelTab() != 2)
+        return Fail(12, "the build menu does not take its third tab");
     CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
     program.Frame();
     const RECT r = row->GetPixelRect();
     QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     if (!program.FramesUntil(20, [] { return Shown("BUILDMENU"); }))
         return Fail(10, "the click on the start message does not open the build menu");
+    if (buildmenu->GetSelectedLevelTab() != 0)
+        return Fail(13, "the build menu is not on the start message's page");
     return 0;
 }
 

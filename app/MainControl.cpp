@@ -910,8 +910,7 @@ bool CMainControl::IsExitMenuAllowed() const
 
 bool CMainControl::IsExitMenuOpen() const
 {
-    // TODO: "EXIT_GAME_MENU" or "MAIN_MENU" visible, once the GUI core finds windows.
-    return false;
+    return IsShown("EXIT_GAME_MENU") || IsShown("MAIN_MENU");
 }
 
 CZQStringW CMainControl::GetProfileName() const

@@ -91,6 +91,11 @@ void CSystemMessagesListener::ShowScreenshot()
     ShowFrame();
     SelectCard(kScreenshot);
     SetLabelVisible(kScreenshot, false);
+    // The icon shows its card again at every drawing, so the notice would
+    // stay and the speed display, which waits for it, with it: the notice
+    // gives the icon up after its time.
+    if (auto* icon = GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString(kIcon)))
+        icon->SetTimedCard("", kScreenshotNoticeTime);
 }
 
 void CSystemMessagesListener::Reset()

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kScreenshot = "SYSTEMMESSAGE_SCREENSHOT";
     static constexpr const char* kFrame = "SYSTEMMESSAGES";
     static constexpr const char* kPostcardInfo = "SYSTEMMESSAGES_POSTCARDVIEW_INFO_TEXT";
+    // Milliseconds the screenshot notice shows before the speed display comes back.
+    static constexpr int32 kScreenshotNoticeTime = 3000;
 
     // Registers with the GUI core when one exists.
     CSystemMessagesListener();

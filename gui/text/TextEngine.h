@@ -19,6 +19,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class C3DIconContainer;
@@ -144,6 +145,20 @@ public:
                              const SGUIPointF& scale, const SGUIPointF& offset, const CTextCursor* cursor);
     void RenderProcessedTextAt(int32 x, int32 y, uint32 modulation, int32 id, float alpha, const CTextCursor* cursor);
 
+    // --- Text objects --------------------------------------------------------------
+    // A text object gathers lines added one at a time and keeps them laid out
+    // as the processed text of its id, each added line below the earlier ones.
+    int32 NewTextID() { return NextProcessedTextId(); }
+    // Lays the object's lines with this one out again; false as ProcessText
+    // (the line is kept for the next layout all the same).
+    bool AddText(const WCHAR* text, const SGUISize& area, const CTextFormat& format, int32 id);
+    // The object's laid-out size; 0 x 0 for an unknown id.
+    POINT GetTextExtent(int32 id) const { return GetProcessedTextExtent(id); }
+    void DrawText(int32 id, const RECT& box, const RECT& clip, uint32 colour, const SGUIPointF& scale,
+                  const SGUIPointF& offset);
+    // Forgets the object's lines; its processed text stays until released.
+    void RemoveText(int32 id);
+
     static uint32 GetLinkColor() { return s_LinkColor; }
     static uint32 GetLinkHoverColor() { return s_LinkHoverColor; }
 
@@ -173,6 +188,8 @@ private:
     CTextEngineInterface* m_TagProcessor = nullptr;
     std::map<CZQString, CFontContainer*> m_Fonts;
     std::map<int32, CProcessedText*> m_ProcessedTexts;
+    // The lines of each text object, joined by line-break tags; under m_Lock.
+    std::map<int32, std::u16string> m_TextObjects;
     std::map<CZQString, C3DIconContainer*> m_Icons;
     int32 m_NextProcessedTextId = 1;
     // Several paths per GUID, in the order the scan collected them.

@@ -12,6 +12,7 @@
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -29,6 +30,7 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/Buildmenu.h"
 #include "menus/hud/Questmenu.h"
 #include "platform/Window.h"
 
@@ -131,6 +133,53 @@ int32 RunNewsColumn(const std::string& commandLine)
     return 0;
 }
 
+// The child's run: the level's start message (a start with a warehouse)
+// is row 0 of the column; a click on it opens the build menu it names on
+// the message's page.
+int32 RunStartMessage(const std::string& commandLine)
+{
+    // The set-up of a game that starts with a warehouse.
+    g_GameCreateParameters.m_StartWithWarehouse = 1;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CGameMessageQueue* queue = engine()->GetMessageQueue();
+    if (queue == nullptr || queue->GetMessageCount() < 1)
+        return Fail(5, "the level starts without its start message");
+    CGameMessage first;
+    if (!queue->GetMessage(0, first) || std::string(first.m_menuID.GetString()) != "BUILDMENU")
+        return Fail(6, "the first message names no build menu");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the column is shown as the HUD does.
+    CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
+    if (!column)
+        return Fail(7, "the bundled dialogs have no news column");
+    column->SetVisible(true, true, false);
+    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON0"); }))
+        return Fail(8, "the start message shows no row");
+    if (Shown("BUILDMENU"))
+        return Fail(9, "the build menu is open before the click");
+    // Another tab first: the message's page (the first level) is the one the click opens.
+    CBuildmenuListener* buildmenu = GetBuildmenuListener(engine());
+    if (buildmenu == nullptr)
+        return Fail(11, "the level start made no build menu");
+    buildmenu->SelectTab(2);
+    if (buildmenu->GetSelectedLevelTab() != 2)
+        return Fail(12, "the build menu does not take its third tab");
+    CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
+    program.Frame();
+    const RECT r = row->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(20, [] { return Shown("BUILDMENU"); }))
+        return Fail(10, "the click on the start message does not open the build menu");
+    if (buildmenu->GetSelectedLevelTab() != 0)
+        return Fail(13, "the build menu is not on the start message's page");
+    return 0;
+}
+
 // The admiral's get-wares quest of the base quests.
 constexpr int32 kAdmiralQuest = 200010;
 
@@ -148,8 +197,11 @@ int32 QuestFail(int32 code, const char* what)
     return code;
 }
 
-// The child's run: 0 when every step held, else the code of the first that failed.
-int32 RunQuestLog(const std::string& commandLine)
+// The child's run: 0 when every step held, else the code of the first that
+// failed. With the pin the header is clicked twice with Shift held: a new
+// quest is pinned to the news column by itself, the first click takes it
+// off, the second pins it by hand; neither expands the entry.
+int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
 {
     QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
@@ -203,11 +255,46 @@ int32 RunQuestLog(const std::string& commandLine)
         return QuestFail(12, "the entry has no header");
     program.Frame();
     const RECT r = header->GetPixelRect();
+    if (pin) {
+        CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
+        if (column == nullptr)
+            return QuestFail(14, "the bundled dialogs have no news column");
+        column->SetVisible(true, true, false);
+        // The order of the quest's reminder, -1 while it is none.
+        const auto order = [&] {
+            for (const SQuestReminder& reminder : log->GetReminders())
+                if (reminder.m_Key.id == quest->m_QuestID)
+                    return reminder.reminderOrder;
+            return -1;
+        };
+        // A new quest is pinned by itself.
+        if (!program.FramesUntil(20, [&] { return order() == 3 && Shown("QUEST_BUTTON0"); }))
+            return QuestFail(15, "the new quest is not the news column's first quest row");
+        QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kShiftKey);
+        program.Frame();
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!program.FramesUntil(20, [&] { return order() == -1 && !Shown("QUEST_BUTTON0"); }))
+            return QuestFail(16, "the Shift click did not take the quest off the news column");
+        // Far enough from the first click not to make a double click of the two.
+        program.FramesUntil(60, [] { return false; });
+        QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!program.FramesUntil(20, [&] { return order() == 2 && Shown("QUEST_BUTTON0"); }))
+            return QuestFail(17, "the second Shift click did not pin the quest to the first quest row");
+        QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kShiftKey);
+        program.Frame();
+        if (Shown(("QUESTMENU_DYNELEMENT_QUEST_BODYBOX_" + suffix).c_str()))
+            return QuestFail(18, "a Shift click expanded the entry");
+        return 0;
+    }
     QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     if (!program.FramesUntil(20, [&] { return Shown(("QUESTMENU_DYNELEMENT_QUEST_BODYBOX_" + suffix).c_str()); }))
         return QuestFail(13, "the click on the header did not expand the entry");
     return 0;
 }
+
+int32 RunQuestLog(const std::string& commandLine) { return RunQuestLogEntry(commandLine, false); }
+
+int32 RunQuestPin(const std::string& commandLine) { return RunQuestLogEntry(commandLine, true); }
 
 class HUDNewsQuestPathTest : public CProgramStartFixture
 {
@@ -220,7 +307,17 @@ TEST_F(HUDNewsQuestPathTest, APostedMessageShowsAsARowAndItsClicksMoveTheCameraA
     ExpectBundledMapRunEndsWell(RunNewsColumn, 120);
 }
 
+TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMenu)
+{
+    ExpectBundledMapRunEndsWell(RunStartMessage, 120);
+}
+
 TEST_F(HUDNewsQuestPathTest, AQuestStartedInTheRunningGameShowsInTheQuestLogAndExpands)
 {
     ExpectBundledMapRunEndsWell(RunQuestLog, 120);
+}
+
+TEST_F(HUDNewsQuestPathTest, ShiftClicksOnAQuestsHeaderTakeItOffTheNewsColumnAndPinItAgain)
+{
+    ExpectBundledMapRunEndsWell(RunQuestPin, 120);
 }

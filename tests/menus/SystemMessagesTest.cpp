@@ -11,6 +11,8 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "platform/Clock.h"
+#include "tests/platform/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -144,3 +146,34 @@ TEST_F(SystemMessagesTest, TheClickEventWithoutASelectionDoesNothingAndOtherEven
     EXPECT_EQ(listener.OnListenerMessage(other, context), -1);
 }
 } // namespace
+
+TEST_F(SystemMessagesTest, TheScreenshotNoticeGivesTheIconUpAfterItsTimeSoTheSpeedDisplayComesBack)
+{
+    CManualClock clock(20000);
+    Platform::IClock* previous = Platform::SetClock(&clock);
+    // Only an icon with an area on the screen is drawn.
+    m_Frame->SetRect(480, 100, 800, 200);
+    m_Icon->SetRect(0, 0, 320, 40);
+    Listener listener;
+    listener.ShowScreenshot();
+    const RECT clip{0, 0, 1280, 1024};
+    // Drawn, the icon shows its current card again: the notice is up.
+    m_Icon->Render(clip);
+    EXPECT_TRUE(Shown(Listener::kScreenshot));
+    clock.Advance(Listener::kScreenshotNoticeTime);
+    m_Icon->Render(clip);
+    m_Icon->Render(clip);
+    EXPECT_TRUE(Shown(Listener::kScreenshot)) << "the notice went before its time";
+    clock.Advance(1);
+    m_Icon->Render(clip);
+    m_Icon->Render(clip);
+    EXPECT_FALSE(Shown(Listener::kScreenshot));
+    // A speed state shown before the end keeps its card.
+    listener.ShowScreenshot();
+    listener.ShowPlay();
+    clock.Advance(Listener::kScreenshotNoticeTime + 1);
+    m_Icon->Render(clip);
+    m_Icon->Render(clip);
+    EXPECT_TRUE(Shown(Listener::kPlay));
+    Platform::SetClock(previous);
+}

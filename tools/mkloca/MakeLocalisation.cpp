@@ -54,6 +54,7 @@ const SFont kFonts[] = {
     {"TextFont", "DejaVu Sans", 11, {{768, 11}, {1024, 13}}, false, true},
     {"ConsoleFont", "DejaVu Sans Mono", 10, {{768, 10}, {1024, 12}}, false, false},
     {"Header", "DejaVu Sans", 18, {{768, 18}, {1024, 22}}, true, false},
+    {"Credits", "DejaVu Sans", 16, {{768, 16}, {1024, 20}}, false, true},
 };
 
 constexpr int32 kEnglish = 1;
@@ -222,6 +223,9 @@ bool WriteLogo(const std::filesystem::path& folder)
     return !error && WritePNGFile(path.string().c_str(), kWidth, kHeight, 4, pixels.data(), 0);
 }
 
+// tools/mkloca/Credits.cpp.
+bool WriteCredits(const std::filesystem::path& folder);
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -262,7 +266,7 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = output / "data" / "loca" / folderName;
         std::filesystem::create_directories(folder, error);
         if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
-            !WriteLogo(folder)) {
+            !WriteLogo(folder) || !WriteCredits(folder)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

@@ -1017,9 +1017,29 @@ std::string ExitGameMenu()
                    "</BUTTON>\n";
         ++row;
     }
+    // The two ways out, each asked first with its question; their captions.
+    struct SExit
+    {
+        const char* m_ID;
+        const char* m_Event;
+        int32 m_Question;
+        int32 m_Caption;
+    };
+    const SExit exits[] = {
+        {"EXIT_GAME_MENU_QUIT_TO_MAIN_MENU", "QUIT_GAME_TO_MAIN_MENU", 108090, 108092},
+        {"EXIT_GAME_MENU_QUIT_TO_DESKTOP", "QUIT_GAME_TO_DESKTOP", 108009, 108091},
+    };
+    for (const SExit& exit : exits) {
+        buttons += std::string("<BUTTON>\n<ACCESSID>") + exit.m_ID +
+                   "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
+                   MenuExtent(20, 20 + row * 60, 260, 50) + "<TEXTSETTING>\n<TEXTGUID>" +
+                   std::to_string(exit.m_Caption) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+                   Handler("OnLeftClick", {{exit.m_Event, std::to_string(exit.m_Question)}}) + "</BUTTON>\n";
+        ++row;
+    }
     return "<FRAME>\n<ACCESSID>EXIT_GAME_MENU</ACCESSID>\n<PATHID>ExitGameMenu</PATHID>\n"
            "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-           MenuExtent(490, 352, 300, 260) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
+           MenuExtent(490, 292, 300, 20 + row * 60) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
 }
 
 bool WriteMainMenu(const std::filesystem::path& root)
@@ -2008,7 +2028,7 @@ int main(int argc, char** argv)
         return 1;
     }
     return WriteCursors(root) && WriteIconSheets(root) && WriteIconDefinitions(root) && WriteBackgrounds(root) && WriteWidgetBackgrounds(root) &&
-                   WriteDefinitions(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
+                   WriteDefinitions(root) && WriteHUDSystemPanels(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteBuildmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
                    WriteOnlineDialogs(root)

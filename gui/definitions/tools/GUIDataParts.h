@@ -52,6 +52,9 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
 // The minimap's dialog.
 bool WriteMinimap(const std::filesystem::path& root);
 
+// The system messages panel and the full-screen dialogs bar.
+bool WriteHUDSystemPanels(const std::filesystem::path& root);
+
 // The news column's dialog, templates, sequences and backgrounds.
 bool WriteNewsmenu(const std::filesystem::path& root);
 

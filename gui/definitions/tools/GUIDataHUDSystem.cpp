@@ -1,0 +1,96 @@
+// The HUD's system panels: the system messages panel at the top of the
+// screen, whose icon card layout has one card per game speed and one for
+// the screenshot notice, with the pause and postcard information texts
+// under it; and the full-screen dialogs bar, whose buttons open the action
+// book, the pipette, the quest log, the object list and the exit menu, and
+// whose frame asks its listener for the buttons' state at every drawing.
+
+#include "gui/definitions/tools/GUIDataParts.h"
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+// The system messages' texts.
+constexpr int32 kPausedText = 108093;
+constexpr int32 kPlayText = 108094;
+constexpr int32 kFastForwardText = 108095;
+constexpr int32 kSlowText = 108096;
+constexpr int32 kScreenshotText = 108097;
+constexpr int32 kPauseInfoText = 108098;
+constexpr int32 kPostcardInfoText = 108099;
+
+constexpr int32 kPanelWidth = 320;
+constexpr int32 kIconHeight = 40;
+constexpr int32 kInfoHeight = 30;
+
+std::string TextLabel(const char* id, int32 textGUID, int32 top, int32 height, bool hidden)
+{
+    return DefinitionWindow("LABEL", id, "LABEL_DEFAULT", 0, top, kPanelWidth, height, hidden,
+                            "<TRANSPARENT>1</TRANSPARENT>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
+                                "</TEXTGUID>\n<FONT>Default</FONT>\n</TEXTSETTING>\n");
+}
+
+std::string SystemMessages()
+{
+    // A card's name is its label's access id: the listener selects it by
+    // that. All start hidden: a shown screenshot card holds the speed
+    // display back, so none may show before the first selection.
+    const std::string cards = TextLabel("SYSTEMMESSAGE_GAMESPEED_PLAY", kPlayText, 0, kIconHeight, true) +
+                              TextLabel("SYSTEMMESSAGE_GAMESPEED_PAUSE", kPausedText, 0, kIconHeight, true) +
+                              TextLabel("SYSTEMMESSAGE_GAMESPEED_FASTFORWARD", kFastForwardText, 0, kIconHeight, true) +
+                              TextLabel("SYSTEMMESSAGE_GAMESPEED_SLOW", kSlowText, 0, kIconHeight, true) +
+                              TextLabel("SYSTEMMESSAGE_SCREENSHOT", kScreenshotText, 0, kIconHeight, true);
+    const std::string icon = "<CARDLAYOUT>\n<ACCESSID>SYSTEMMESSAGE_ICON</ACCESSID>\n" +
+                             MenuExtent(0, 0, kPanelWidth, kIconHeight) + cards + "</CARDLAYOUT>\n";
+    const std::string inside =
+        icon + TextLabel("SYSTEMMESSAGE_PAUSE_INFO_TEXT", kPauseInfoText, kIconHeight, kInfoHeight, true) +
+        TextLabel("SYSTEMMESSAGES_POSTCARDVIEW_INFO_TEXT", kPostcardInfoText, kIconHeight + kInfoHeight, kInfoHeight,
+                  true);
+    // Under the info bar in the middle; it takes no click away from the world.
+    return "<FRAME>\n<ACCESSID>SYSTEMMESSAGES</ACCESSID>\n<PATHID>Systemmessages</PATHID>\n" +
+           MenuExtent((1280 - kPanelWidth) / 2, 100, kPanelWidth, kIconHeight + 2 * kInfoHeight) +
+           "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>160</ZORDER>\n" + inside + "</FRAME>\n";
+}
+
+std::string FullscreenDialogsMenu()
+{
+    constexpr int32 kButton = 44;
+    constexpr int32 kPitch = 48;
+    const std::pair<const char*, std::pair<const char*, const char*>> buttons[] = {
+        {"ACTION_BUTTON_BOOK_BUTTON", {"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}},
+        {"PIPETTE_BUTTON", {"STARTPIPETTE", ""}},
+        {"QUESTLOG_BUTTON", {"TOGGLE_MENU", "QUESTMENU"}},
+        {"OBJECT_LIST_BUTTON", {"TOGGLE_MENU", "OBJECT_LIST_MENU"}},
+        {"INGAME_OPTIONS_BUTTON", {"SETVISIBLE", "EXIT_GAME_MENU;true"}},
+    };
+    std::string row;
+    int32 left = 4;
+    for (const auto& [id, action] : buttons) {
+        row += DefinitionWindow("BUTTON", id, "BUTTON_DEFAULT", left, 4, kButton, kButton, false,
+                                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                                    Handler("OnLeftClick", {{action.first, action.second}}));
+        left += kPitch;
+    }
+    const int32 width = left;
+    const std::string panel = DefinitionWindow("LABEL", "FULLSCREEN_DIALOGS_MAIN_PANEL", "", 0, 0, width,
+                                               kButton + 8, false, "<TRANSPARENT>1</TRANSPARENT>\n" + row);
+    // Below the menu buttons, which open and close it.
+    return "<FRAME>\n<ACCESSID>FULLSCREEN_DIALOGS_MENU</ACCESSID>\n<PATHID>FullscreenDialogsMenu</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(980, 174, width, kButton + 8) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+           Handler("OnShow", {{"UPDATE_FULLSCREEN_MENU_BUTTONS", ""}}) +
+           Handler("OnRender", {{"UPDATE_FULLSCREEN_MENU_BUTTONS", ""}}) + panel + "</FRAME>\n";
+}
+
+} // namespace
+
+bool WriteHUDSystemPanels(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    std::filesystem::create_directories(folder);
+    return WriteText(folder / "systemmessages.dlg", SystemMessages()) &&
+           WriteText(folder / "fullscreendialogsmenu.dlg", FullscreenDialogsMenu());
+}

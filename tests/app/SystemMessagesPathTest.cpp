@@ -1,0 +1,158 @@
+// The HUD's system panels in the running program on the bundled map, from
+// the bundled dialogs: the system messages panel follows the game clock
+// (the normal-speed card while the game runs, the pause card and the pause
+// text while the player pauses it, the normal card again when it goes on);
+// the full-screen dialogs bar keeps its buttons' state at every drawing and
+// its options button opens the exit menu, which holds the player's pause
+// while it shows, and whose main-menu button asks its own question and takes
+// the game down on yes.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "system panels path: %s\n", what);
+    return code;
+}
+
+CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+// The icon shows exactly the one card.
+bool OnlyCard(const char* card)
+{
+    for (const char* name : {"SYSTEMMESSAGE_GAMESPEED_PLAY", "SYSTEMMESSAGE_GAMESPEED_PAUSE",
+                             "SYSTEMMESSAGE_GAMESPEED_FASTFORWARD", "SYSTEMMESSAGE_GAMESPEED_SLOW",
+                             "SYSTEMMESSAGE_SCREENSHOT"})
+        if (Shown(name) != (std::string(name) == card))
+            return false;
+    return true;
+}
+
+bool ClickOn(QuorTest::CProgramRun& program, const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    if (window == nullptr || !window->IsVisible(true))
+        return false;
+    program.Frame();
+    const RECT r = window->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
+}
+
+int32 RunSpeedDisplay(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    if (GetGUIElementMap().FindWnd("SYSTEMMESSAGE_ICON") == nullptr)
+        return Fail(5, "the bundled dialogs have no system messages panel");
+    if (!program.FramesUntil(20, [] { return Shown("SYSTEMMESSAGES") && OnlyCard("SYSTEMMESSAGE_GAMESPEED_PLAY"); }))
+        return Fail(6, "the running game shows no normal-speed card");
+    if (Shown("SYSTEMMESSAGE_PAUSE_INFO_TEXT") || Shown("SYSTEMMESSAGES_POSTCARDVIEW_INFO_TEXT"))
+        return Fail(7, "an information text shows while the game runs");
+    CGameEngine* game = Engine();
+    game->TogglePause();
+    if (!program.FramesUntil(20, [] { return OnlyCard("SYSTEMMESSAGE_GAMESPEED_PAUSE"); }))
+        return Fail(8, "the paused game shows no pause card");
+    if (!Shown("SYSTEMMESSAGES"))
+        return Fail(9, "the pause hides the panel");
+    game->TogglePause();
+    if (!program.FramesUntil(20, [] { return OnlyCard("SYSTEMMESSAGE_GAMESPEED_PLAY"); }))
+        return Fail(10, "the game going on shows no normal-speed card");
+    if (Shown("SYSTEMMESSAGE_PAUSE_INFO_TEXT"))
+        return Fail(11, "the pause text stays after the pause");
+    return 0;
+}
+
+int32 RunExitMenuFromTheBar(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    // The HUD's windows come up at the end of the loading screen, which a
+    // start with a level named skips: the bar is shown as the menu buttons do.
+    CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
+    CGUIWnd* pipette = GetGUIElementMap().FindWnd("PIPETTE_BUTTON");
+    if (bar == nullptr || pipette == nullptr)
+        return Fail(5, "the bundled dialogs have no full-screen dialogs bar");
+    // Disabled by hand: the bar's own refresh enables it, the player owns objects.
+    pipette->SetEnabled(false);
+    bar->SetVisible(true, true, false);
+    if (!program.FramesUntil(10, [&] { return pipette->IsEnabled(); }))
+        return Fail(6, "the bar's drawing does not refresh the pipette button");
+    if (!ClickOn(program, "INGAME_OPTIONS_BUTTON"))
+        return Fail(7, "the bar shows no options button");
+    if (!program.FramesUntil(10, [] { return Shown("EXIT_GAME_MENU"); }))
+        return Fail(8, "the options button does not open the exit menu");
+    // While it shows, the player's pause cannot be lifted.
+    if (!g_MainControl->IsExitMenuOpen())
+        return Fail(15, "the main control does not see the exit menu open");
+    Engine()->TogglePause();
+    if (Engine()->GetPauseState() == CGameEngine::PAUSE_RUNNING || Engine()->TogglePause() ||
+        Engine()->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+        return Fail(16, "the pause ends while the exit menu shows");
+    if (!ClickOn(program, "EXIT_GAME_MENU_QUIT_TO_MAIN_MENU"))
+        return Fail(9, "the exit menu shows no main-menu button");
+    auto* question = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("SAFETY_QUESTION"));
+    if (!program.FramesUntil(10, [&] {
+            return Shown("SAFETY_CHECK_DIALOG") && question != nullptr && question->GetTextGUID() == 108090;
+        }))
+        return Fail(10, "the main-menu button does not ask its question");
+    if (Engine() == nullptr)
+        return Fail(11, "the game went before the answer");
+    if (!ClickOn(program, "SAFETY_CHECK_YES"))
+        return Fail(12, "the question has no yes button");
+    if (!program.FramesUntil(300, [] { return Engine() == nullptr; }))
+        return Fail(13, "the yes does not take the game down");
+    if (Shown("EXIT_GAME_MENU"))
+        return Fail(14, "the exit menu stays open after leaving");
+    return 0;
+}
+
+class SystemMessagesPathTest : public CProgramStartFixture
+{
+};
+
+class FullscreenDialogsMenuPathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(SystemMessagesPathTest, ThePanelShowsTheNormalCardThePauseCardWhilePausedAndTheNormalCardAgain)
+{
+    ExpectBundledMapRunEndsWell(RunSpeedDisplay, 120);
+}
+
+TEST_F(FullscreenDialogsMenuPathTest, TheBarRefreshesItsButtonsAndItsOptionsButtonLeadsThroughTheExitMenuToTheMainMenu)
+{
+    ExpectBundledMapRunEndsWell(RunExitMenuFromTheBar, 120);
+}

@@ -26,6 +26,7 @@ private:
 };
 
 class CChunkRenderData9;
+class CChunkRenderData10;
 class CRenderEngine;
 class CShader;
 struct TEXTURE_DESC;
@@ -197,22 +198,44 @@ public:
     int32 GetRendererType() const override { return 1; }
 };
 
-// TODO: least form (the issue "The terrain drawn by splatting"): the chunk
-// data, the weight arrays they recycle and the slice maps are here; filling
-// the three texture arrays and their maps from the ground textures, and the
-// drawing, come with it.
-class CTerrainRendererSplat10 : public CTerrainRendererBackEnd
+// The tenth version's splat renderer: every chunk in one draw. The ground
+// textures live in three texture arrays (diffuse, normal, parallax) with one
+// slice per ground texture; a chunk's weights live in one 17 x 17 texture
+// array with a slice per layer, and per-chunk constant arrays name each
+// layer's slices.
+class CTerrainRendererSplat10 : public CTerrainRendererSplat
 {
 public:
     // A weight array: 17 x 17 one-byte texels, one slice per chunk layer.
     static constexpr int32 kWeightArrayWidth = 17;
     static constexpr int32 kWeightArraySlices = 24;
+    static constexpr int32 kMaxSplatsPerChunk = 24;
+    // The slices a texture array may have on the device.
+    static constexpr int32 kMaxArraySlices = 512;
+    enum
+    {
+        kDiffuseArray,
+        kNormalArray,
+        kParallaxArray,
+        kArrayCount
+    };
 
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    explicit CTerrainRendererSplat10(int32 mode);
     ~CTerrainRendererSplat10() override;
     int32 GetRendererType() const override { return 2; }
-
+    // The base's, then "cSplatCount", "cSplatIndex" and "cSplatInfo".
+    int32 Init() override;
+    // The idle weight arrays go; the texture arrays stay until the next
+    // reload of the ground textures.
     int32 Release() override;
+    // The three texture arrays anew (normal and parallax only while their
+    // settings are on).
+    void Refresh() override;
+    void ReloadGroundTextures() { Refresh(); }
+    void RebuildTextureArrays() { Refresh(); }
+    // The base's defines, then "TEXTURE_ARRAY_SPLATTING" and
+    // "MAX_SPLATS_PER_CHUNK" 24.
+    void AddSplatDefines(ShaderDefineList& defines) override;
     CChunkRenderData* CreateChunkRenderData() override;
     void ReleaseChunkRenderData(CChunkRenderData* data) override;
 
@@ -224,10 +247,41 @@ public:
 
     // The slice of a ground texture in array 0, 1 or 2; -1 when absent.
     int32 GetSlice(int32 array, uint16 groundTexture) const;
+    int32 GetTextureSlice(int32 kind, uint16 groundTexture) const { return GetSlice(kind, groundTexture); }
+    // The kind's array, or null when it is not built.
+    CTexture* GetTextureArray(int32 kind) const { return kind >= 0 && kind < kArrayCount ? m_TextureArrays[kind] : nullptr; }
+
+    // One slice per ground texture of the terrain manager with a file of
+    // the kind, in ascending id; a failed diffuse or normal load keeps its
+    // (empty) slice, a failed parallax load takes none. 0 when the array
+    // cannot be made.
+    int32 BuildTextureArray(int32 kind);
+    // Each built array to "cTexture3" + kind; a texture constant of a kind
+    // without array is unbound.
+    void BindTextureArrays();
+    // The chunk's drawn layers (hidden ground textures left out) into
+    // "cSplatCount", "cSplatIndex" and "cSplatInfo"; 0 when none is drawn.
+    int32 SetSplatConstants(const CChunkRenderData10& data);
+    // The chunk's weight array to "cTexture2"; 0 without one.
+    int32 BindWeightArray(const CChunkRenderData10& data);
 
     // Ground texture id to slice, one map per texture array.
     std::map<uint16, int32> m_SliceMaps[3];
 
+protected:
+    void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderReflection(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderTechnique(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes, int32 technique) override;
+    // The whole chunk in one draw, when its constants and weights are set.
+    int32 DrawChunkLayers(CChunkRenderData& data, CShader& shader, int32 vertexCount, int32 indexCount, bool baseOnly,
+                          bool setTextures) override;
+
 private:
+    void ReleaseTextureArrays();
+
+    int32 m_SplatCountConstant = -1;
+    int32 m_SplatIndexConstant = -1;
+    int32 m_SplatInfoConstant = -1;
+    CTexture* m_TextureArrays[kArrayCount] = {nullptr, nullptr, nullptr};
     CIdleTextureList m_FreeWeightArrays;
 };

@@ -79,6 +79,7 @@
 #include "render/terrain/StreetRenderer.h"
 #include "render/core/EngineSettings.h"
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/ChunkRenderData10.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
@@ -194,6 +195,7 @@ protected:
         settings.m_RemoteRenderChannel = remoteRenderChannel;
         settings.m_RemoteCameraChannel = m_RemoteCameraChannel;
         settings.m_RE_Cloud = m_Clouds;
+        settings.m_RE_TerrainRenderMode = m_TerrainRenderMode;
         // The quality index of the post-effect level.
         if (postEffects >= 0)
             settings.SetQualityValue(12, postEffects);
@@ -206,6 +208,8 @@ protected:
     // The cloud deck's switch: with it on the deck covers every frame, so
     // the tests that read the ground's own colours turn it off.
     int32 m_Clouds = 1;
+    // The engine settings' terrain renderer kind.
+    int32 m_TerrainRenderMode = 0;
 
     void TearDown() override
     {
@@ -1752,11 +1756,12 @@ bool StreetCovers(CALImplementation& layer, float x, float z)
     return false;
 }
 
-// The child's run of the bundled map with the ninth front's splat renderer
-// the factory made: the centre of every flat island chunk of one ground
-// texture shows that texture's mean colour, lit by the effect's light of
-// its normal; every chunk of the main pass has its render data.
-int32 RunBundledMapSplatGround(const std::string& commandLine)
+// The child's run of the bundled map with the splat renderer the factory
+// made (the ninth front's, or with arrays the tenth front's kind 2): the
+// centre of every flat island chunk of one ground texture shows that
+// texture's mean colour, lit by the effect's light of its normal; every
+// chunk of the main pass has its render data.
+int32 RunBundledMapSplatGround(const std::string& commandLine, bool arrays = false)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -1767,7 +1772,8 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
         return 3;
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();
-    if (!engine || !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN)))
+    if (!engine || (arrays ? !dynamic_cast<CTerrainRendererSplat10*>(engine->GetRenderer(RENDERER_TERRAIN))
+                           : !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN))))
         return 4;
     auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
     auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
@@ -1797,15 +1803,19 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
     for (CTerrainNode* node : *sceneNodes()) {
         // What the cache holds, without asking for it anew.
         const auto* id = node->chunk ? node->chunk->renderDataId : nullptr;
-        auto* data = id && id->valid ? dynamic_cast<CChunkRenderData9*>(*id->valueNode) : nullptr;
-        if (!data)
+        CChunkRenderData* cached = id && id->valid ? *id->valueNode : nullptr;
+        auto* data9 = dynamic_cast<CChunkRenderData9*>(cached);
+        auto* data10 = dynamic_cast<CChunkRenderData10*>(cached);
+        if (arrays ? !data10 : !data9)
             return 7;
-        if (node->highestHeight <= 1.0f || data->GetLayers().size() != 1)
+        const size_t layers = data9 ? data9->GetLayers().size() : data10->Layers.size();
+        if (node->highestHeight <= 1.0f || layers != 1)
             continue;
+        const uint16 base = uint16(data9 ? data9->GetLayers()[0].TextureId : data10->Layers[0].TextureId);
         const TerrainChunk& chunk = *node->chunk;
         const int32 middle = chunk.vertexCount / 2;
         const TerrainVertex& vertex = chunk.Vertex(middle, middle);
-        const GroundTexture* ground = terrain->GetGroundTextures().Find(data->GetLayers()[0].TextureId);
+        const GroundTexture* ground = terrain->GetGroundTextures().Find(base);
         // The sea covers the ground below its waves.
         if (!ground || vertex.normal[1] < 0.98f || vertex.height < 0.5f)
             continue;
@@ -2155,6 +2165,21 @@ TEST_F(RenderStartPathTest, TheBundledMapsIslandGroundShowsItsGroundTexturesThro
         {
             ArmWatchdog();
             std::exit(RunBundledMapSplatGround(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, OnTheTenthVersionKindTwoShowsTheSameGroundFromTheTextureArrays)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    m_TerrainRenderMode = 2;
+    SaveSettings(0, -1, 10);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapSplatGround(commandLine, true));
         },
         ::testing::ExitedWithCode(0), "");
 }

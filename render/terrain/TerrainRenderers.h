@@ -3,9 +3,12 @@
 // keeps the mode it was made for.
 
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/SplatLayers.h"
 #include "render/terrain/TerrainRenderer.h"
 
+#include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 class CTexture;
@@ -188,14 +191,78 @@ private:
     std::map<uint16, SGroundTextureSet> m_GroundTextureSets;
 };
 
-// TODO: least form (the issue "The terrain drawn by splatting"): it draws
-// as the ninth front's splat renderer; the virtual texture composed on the
-// processor and its overlay come with it.
+// A ground texture's processor copy: mip i is (Size >> i) squared texels
+// (0xAARRGGBB), rows bottom first; a mip whose lock failed stays empty.
+struct TERRAIN_TEXTURE
+{
+    uint32 Size = 0;
+    uint32 MipCount = 0;
+    std::vector<std::vector<uint32>> Mips;
+};
+
+// Kind 1: draws as the ninth front's splat renderer and first composes, on
+// the processor, a 128 x 128 image of the ground around the point the
+// camera looks at, shown in a 256 x 256 overlay at the screen's top left.
 class CTerrainRendererVirtual : public CTerrainRendererSplat9
 {
 public:
-    using CTerrainRendererSplat9::CTerrainRendererSplat9;
+    static constexpr int32 kCompositionSize = 128;
+    static constexpr float kOverlaySize = 256.0f;
+
+    explicit CTerrainRendererVirtual(int32 mode);
+    ~CTerrainRendererVirtual() override;
     int32 GetRendererType() const override { return 1; }
+    // The processor copies go, then the ninth front's release.
+    int32 Release() override;
+
+    // A record per ground texture of the terrain manager, in ascending id,
+    // with the diffuse, normal and parallax copies (null where none loaded).
+    void LoadTerrainTextures();
+    void ReleaseTerrainTextures();
+    // 0 for an empty name; 1 otherwise, the record left empty when the file
+    // does not load.
+    int32 LoadTerrainTexture(const std::string& name, TERRAIN_TEXTURE& slot);
+    // The diffuse copy of a ground texture, or null.
+    const TERRAIN_TEXTURE* GetTerrainTexture(uint16 id) const;
+
+    // The image around the normalised origin at level L into 128 x 128
+    // 32-bit texels; 0 without bits or terrain.
+    int32 ComposeVirtualTexture(float originX, float originZ, float level, uint8* bits, int32 pitch);
+    // One playable chunk's part of the image.
+    void ComposeVirtualTile(int32 x, int32 z);
+    // The chunk's layers into the pixel rectangle [x0, x1) x [z0, z1), the
+    // rectangle's first pixel lying offsetX, offsetZ world units into it.
+    int32 ComposeVirtualTileLayers(int32 chunkX, int32 chunkZ, int32 x0, int32 z0, int32 x1, int32 z1, float offsetX,
+                                   float offsetZ);
+    // Layer i > 0's texel c over the pixel: W = 5 alpha + 6 weight - 1275
+    // decides; the alpha becomes 255.
+    static uint32 BlendLayerTexel(uint32 pixel, uint32 colour, int32 weight);
+    // The 17 x 17 weights at (x, z) in weight cells, bilinear in 8-bit fractions.
+    static int32 SampleWeight(const uint8* weights, float x, float z);
+
+    CTexture* GetCompositionTexture() const { return m_pComposition; }
+    // The last composition's sizes, in world units.
+    float GetRegion() const { return m_Region; }
+    float GetTexel() const { return m_Texel; }
+    int32 GetZoom() const { return m_Zoom; }
+
+protected:
+    void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+
+private:
+    struct SPool;
+    SPool* m_pTexturePool;
+    std::map<uint16, std::array<TERRAIN_TEXTURE*, 3>> m_TerrainTextures;
+    // The image's texture; the device's, so it goes with the renderer.
+    CTexture* m_pComposition = nullptr;
+    std::vector<SplatLayer> m_Layers;
+    uint8* m_pBits = nullptr;
+    int32 m_Pitch = 0;
+    float m_OriginX = 0.0f;
+    float m_OriginZ = 0.0f;
+    float m_Region = 0.0f;
+    float m_Texel = 0.0f;
+    int32 m_Zoom = 1;
 };
 
 // The tenth version's splat renderer: every chunk in one draw. The ground

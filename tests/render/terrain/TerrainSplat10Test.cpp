@@ -242,3 +242,60 @@ TEST_F(TerrainSplat10Test, TheDefinesEndWithTextureArraySplattingAndTwentyFourSp
     EXPECT_EQ(seen[seen.size() - 2], (std::pair<std::string, std::string> {"TEXTURE_ARRAY_SPLATTING", ""}));
     EXPECT_EQ(seen.back(), (std::pair<std::string, std::string> {"MAX_SPLATS_PER_CHUNK", "24"}));
 }
+
+// The normal and parallax arrays follow their settings: off, only the
+// diffuse array exists and the parallax constant is unbound; on, a missing
+// parallax file takes no slice (the next ground texture takes it), while
+// every normal file keeps its slice.
+TEST_F(TerrainSplat10Test, TheNormalAndParallaxArraysFollowTheirSettingsAndAMissingParallaxTakesNoSlice)
+{
+    MakeTerrain();
+    for (const char* file : {"red_norm.png", "blue_norm.png", "blue_height.png"})
+        Write(std::string("data/graphics/textures/terrain/") + file,
+              EncodePNGBytes(MakeImage(8, 8, [](int32, int32) { return 0xFF8080FFu; })));
+    // Red and blue name their normal maps; the parallax names follow them
+    // ("norm" to "height"), and red's parallax file does not exist.
+    std::string table = "<GroundTextures>";
+    for (const auto& [id, name] : {std::pair {0, "red"}, {1, "green"}, {2, "blue"}}) {
+        table += "<GroundTexture><GUID>" + std::to_string(id) + "</GUID><SplatID>" + std::to_string(id) +
+                 "</SplatID><DiffuseTexture>data/graphics/textures/terrain/" + name + ".png</DiffuseTexture>";
+        if (id != 1)
+            table += std::string("<NormalTexture>data/graphics/textures/terrain/") + name + "_norm.png</NormalTexture>";
+        table += "</GroundTexture>";
+    }
+    WriteText("Normals.xml", table + "</GroundTextures>");
+    ASSERT_EQ(Terrain()->LoadGroundTextures("Normals.xml"), 1);
+    CConstantsCache& constants = *Constants();
+    auto bound = [&](const char* name) {
+        const CConstant* constant = constants.GetConstant(constants.RegisterConstant(name, CT_TEXTURE, 1));
+        return constant ? constant->GetTexture() : nullptr;
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "normal and parallax maps on" : "off");
+        RenderSettingsRecord settings = m_Engine->m_pSettings->GetRecord();
+        settings.m_Settings[12] = settings.m_Settings[13] = on ? 1 : 0;
+        m_Engine->m_pSettings->Apply(settings);
+        ASSERT_EQ(Terrain()->Refresh(), 1);
+        ASSERT_NE(Splat()->GetTextureArray(CTerrainRendererSplat10::kDiffuseArray), nullptr);
+        constants.SetTexture(constants.RegisterConstant("cTexture5", CT_TEXTURE, 1),
+                             Splat()->GetTextureArray(CTerrainRendererSplat10::kDiffuseArray));
+        Splat()->BindTextureArrays();
+        EXPECT_EQ(bound("cTexture3"), Splat()->GetTextureArray(CTerrainRendererSplat10::kDiffuseArray));
+        if (!on) {
+            EXPECT_EQ(Splat()->GetTextureArray(CTerrainRendererSplat10::kNormalArray), nullptr);
+            EXPECT_EQ(Splat()->GetTextureArray(CTerrainRendererSplat10::kParallaxArray), nullptr);
+            EXPECT_EQ(bound("cTexture5"), nullptr) << "unbound without its array";
+            continue;
+        }
+        ASSERT_NE(Splat()->GetTextureArray(CTerrainRendererSplat10::kNormalArray), nullptr);
+        ASSERT_NE(Splat()->GetTextureArray(CTerrainRendererSplat10::kParallaxArray), nullptr);
+        EXPECT_EQ(bound("cTexture4"), Splat()->GetTextureArray(CTerrainRendererSplat10::kNormalArray));
+        EXPECT_EQ(bound("cTexture5"), Splat()->GetTextureArray(CTerrainRendererSplat10::kParallaxArray));
+        EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kNormalArray, 0), 0);
+        EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kNormalArray, 1), -1) << "no normal file named";
+        EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kNormalArray, 2), 1);
+        EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kParallaxArray, 0), -1) << "its file is missing";
+        EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kParallaxArray, 2), 0);
+        EXPECT_EQ(Splat()->GetTextureArray(CTerrainRendererSplat10::kParallaxArray)->Current.ArraySize, 1);
+    }
+}

@@ -162,3 +162,66 @@ TEST_F(TerrainDecalsOnScreenTest, AGridDecalOverABumpCoversTheScreenAreaOfTheFla
     EXPECT_LE(differing, 2 * 25) << levelCount << " " << bumpedCount;
     EXPECT_TRUE(bumped[size_t(32 * 64 + 32)]) << "the grid's middle row lies in the dip";
 }
+
+// Over the splat renderer's drawn ground (flat, height 2.5, a white ground
+// texture) a flat decal and a grid decal over a dip both cover every pixel
+// of their squares: lying on the ground's own heights, they do not lose to
+// the terrain's depth.
+TEST_F(TerrainDecalsOnScreenTest, DecalsOnTheDrawnGroundCoverTheirWholeSquares)
+{
+    ASSERT_NE(Decals()->GetShader(), nullptr);
+    CopyWhite();
+    auto* terrain = dynamic_cast<CTerrainManager*>(m_Engine->GetManager(MANAGER_TERRAIN));
+    ASSERT_NE(terrain, nullptr);
+    WriteText("GroundTextures.xml", "<GroundTextures><TextureScale>4.0</TextureScale><GroundTexture><GUID>0</GUID>"
+                                    "<SplatID>0</SplatID><DiffuseTexture>data/test/white.png</DiffuseTexture>"
+                                    "</GroundTexture></GroundTextures>");
+    TerrainCreateParams params;
+    params.sizeXTiles = 64;
+    params.sizeZTiles = 64;
+    params.initialHeight = 2.5f;
+    params.groundTexture = 0;
+    params.resolution = 4;
+    ASSERT_EQ(terrain->CreateTerrain(params), 1);
+    ASSERT_EQ(terrain->LoadGroundTextures("GroundTextures.xml"), 1);
+    ASSERT_EQ(terrain->Refresh(), 1);
+    ASSERT_NE(terrain->GetSplatShader(), nullptr);
+    m_Engine->SetRenderSwitch(2, 1u);
+    LookDown(20.0f, 20.0f, 60.0f, 0.1f);
+    std::vector<uint8> ground;
+    for (int32 frame = 0; frame < 20; ++frame)
+        ground = Draw(nullptr);
+    for (int32 c = 0; c < 3; ++c)
+        ASSERT_GT(Pixel(ground, 32, 32)[c], 200) << "the white ground is drawn";
+    for (const bool dip : {false, true}) {
+        SCOPED_TRACE(dip ? "grid decal over a dip" : "flat decal");
+        if (dip) {
+            const std::vector<float> heights(41, 2.0f);
+            const STerrainRect rect {20, 0, 20, 40};
+            ASSERT_TRUE(terrain->SetTerrainHeights(heights.data(), 4, rect));
+            terrain->RebuildTerrainRegion(1, rect);
+        }
+        CTerrainDecalRenderObject* decal = Decals()->CreateDecal("data/test/white.png", "");
+        // 4 x 4 units around (20, 20): about 32 pixels a side.
+        const float corners[9] = {18.0f, 0.0f, 18.0f, 22.0f, 0.0f, 18.0f, 18.0f, 0.0f, 22.0f};
+        const float texture[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        Decals()->UpdateDecalGeometry(decal, corners, texture);
+        EXPECT_EQ(decal->m_Flat != 0, !dip);
+        decal->m_Colour[0] = 0.0f;
+        decal->m_Colour[1] = 0.0f;
+        decal->m_Colour[2] = 1.0f;
+        std::vector<uint8> pixels;
+        for (int32 frame = 0; frame < 20; ++frame)
+            pixels = Draw(decal);
+        int32 inside = 0;
+        int32 blue = 0;
+        // The square's inner part, a pixel in from its edges.
+        for (int32 y = 20; y < 44; ++y)
+            for (int32 x = 20; x < 44; ++x) {
+                ++inside;
+                blue += IsBlue(Pixel(pixels, x, y)) ? 1 : 0;
+            }
+        EXPECT_EQ(blue, inside);
+        Decals()->ReleaseDecal(decal);
+    }
+}

@@ -299,3 +299,23 @@ TEST_F(TerrainSplat10Test, TheNormalAndParallaxArraysFollowTheirSettingsAndAMiss
         EXPECT_EQ(Splat()->GetTextureArray(CTerrainRendererSplat10::kParallaxArray)->Current.ArraySize, 1);
     }
 }
+
+// More ground textures than the device's 512 slices: the first 512 take
+// their slices in id order and the rest get none, instead of no array.
+TEST_F(TerrainSplat10Test, GroundTexturesBeyondTheArraysSliceLimitGetNoSlice)
+{
+    MakeTerrain();
+    std::string table = "<GroundTextures>";
+    for (int32 id = 0; id < CTerrainRendererSplat10::kMaxArraySlices + 2; ++id)
+        table += "<GroundTexture><GUID>" + std::to_string(id) + "</GUID><SplatID>" + std::to_string(id) +
+                 "</SplatID><DiffuseTexture>data/graphics/textures/terrain/red.png</DiffuseTexture></GroundTexture>";
+    WriteText("Many.xml", table + "</GroundTextures>");
+    ASSERT_EQ(Terrain()->LoadGroundTextures("Many.xml"), 1);
+    ASSERT_EQ(Terrain()->Refresh(), 1);
+    const CTexture* array = Splat()->GetTextureArray(CTerrainRendererSplat10::kDiffuseArray);
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->Current.ArraySize, CTerrainRendererSplat10::kMaxArraySlices);
+    EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kDiffuseArray, 511), 511);
+    EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kDiffuseArray, 512), -1);
+    EXPECT_EQ(Splat()->GetTextureSlice(CTerrainRendererSplat10::kDiffuseArray, 513), -1);
+}

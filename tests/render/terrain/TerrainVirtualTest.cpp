@@ -31,7 +31,7 @@ namespace
 class TerrainVirtualTest : public ModelScreenFixture
 {
 protected:
-    void MakeTerrain(int32 sizeX, int32 sizeZ)
+    void MakeTerrain(int32 sizeX, int32 sizeZ, bool checker = false)
     {
         delete m_Engine->m_Renderers[RENDERER_TERRAIN];
         m_Virtual = new CTerrainRendererVirtual(1);
@@ -45,7 +45,11 @@ protected:
             const uint32 colour = colours[id].second;
             const std::string file = std::string("data/graphics/textures/terrain/") + colours[id].first + ".png";
             std::filesystem::create_directories((m_Folder / file).parent_path());
-            Write(file, EncodePNGBytes(MakeImage(8, 8, [colour](int32, int32) { return colour; })));
+            // The checker: black and white texels, its smaller mips grey.
+            const bool squares = checker && id == 0;
+            Write(file, EncodePNGBytes(MakeImage(8, 8, [colour, squares](int32 x, int32 y) {
+                      return squares ? (((x + y) & 1) ? 0xFFFFFFFFu : 0xFF000000u) : colour;
+                  })));
             table += "<GroundTexture><GUID>" + std::to_string(id) + "</GUID><SplatID>" + std::to_string(id) +
                      "</SplatID><DiffuseTexture>" + file + "</DiffuseTexture></GroundTexture>";
         }
@@ -186,4 +190,34 @@ TEST_F(TerrainVirtualTest, AFarCameraTakesOneTexelARepeatAndStillFillsTheImage)
     EXPECT_EQ(image[3 * 128 + 64] & 0xFFFFFFu, 0xFF0000u);
     EXPECT_EQ(image[127 * 128 + 127], 0xDEADBEEFu) << "no terrain there";
     EXPECT_EQ(m_Virtual->ComposeVirtualTexture(0.0f, 0.0f, 1.0f, nullptr, 0), 0) << "no bits";
+}
+
+// The mip follows the texels per ground-texture repeat o = trunc(4 / texel)
+// on an 8 x 8 checker (256-unit terrain, P = 256): zoom 4 gives o = 8, the
+// top mip texel for texel; zoom 1 gives o = 2, a grey small mip; zoom 16
+// gives o = 32, the top mip magnified with bilinear steps between texels.
+TEST_F(TerrainVirtualTest, TheMipFollowsTheTexelsPerRepeatExactSmallerAndMagnified)
+{
+    MakeTerrain(256, 256, true);
+    const std::vector<uint32> exact = Compose(0.0f, 0.0f, 2.0f);
+    ASSERT_FLOAT_EQ(m_Virtual->GetTexel(), 0.5f);
+    for (int32 x = 10; x < 14; ++x) {
+        const uint32 grey = exact[10 * 128 + x] & 0xFFu;
+        EXPECT_TRUE(grey == 0u || grey == 255u) << x;
+        EXPECT_NE(grey, exact[10 * 128 + x + 1] & 0xFFu) << "neighbouring texels of the checker";
+    }
+    const std::vector<uint32> smaller = Compose(0.0f, 0.0f, 0.0f);
+    ASSERT_FLOAT_EQ(m_Virtual->GetTexel(), 2.0f);
+    for (int32 x = 10; x < 14; ++x)
+        EXPECT_NEAR(int32(smaller[10 * 128 + x] & 0xFFu), 128, 8) << x;
+    const std::vector<uint32> magnified = Compose(0.0f, 0.0f, 4.0f);
+    ASSERT_FLOAT_EQ(m_Virtual->GetTexel(), 0.125f);
+    int32 between = 0;
+    // Row 8 lies on a texel row (v = 2): every fourth pixel is a texel.
+    for (int32 x = 0; x < 16; ++x) {
+        const uint32 grey = magnified[8 * 128 + x] & 0xFFu;
+        between += grey > 20u && grey < 235u ? 1 : 0;
+    }
+    EXPECT_GT(between, 0) << "bilinear steps between the texels";
+    EXPECT_LT(between, 16) << "the texels themselves still show";
 }

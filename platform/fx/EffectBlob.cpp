@@ -173,7 +173,7 @@ template <typename A>
 void VisitType(A& a, TypeDesc& type, size_t structures)
 {
     a.Enum(type.cls, 5);
-    a.Enum(type.type, 8);
+    a.Enum(type.type, 9);
     a.U32(type.rows);
     a.U32(type.columns);
     a.U32(type.elements);
@@ -236,7 +236,7 @@ void VisitEffect(A& a, Effect& effect)
     if (a.Count(effect.samplers, 20)) {
         for (Sampler& sampler : effect.samplers) {
             a.Str(sampler.name);
-            a.Enum(sampler.type, 5);
+            a.Enum(sampler.type, 6);
             a.U32(sampler.stage);
             a.Index(sampler.texture, effect.parameters.size());
             VisitStates(a, sampler.states);

@@ -41,7 +41,9 @@ enum class BaseType : uint32_t
     Texture2D,
     Texture3D,
     TextureCube,
-    Struct
+    Struct,
+    // Slices of one size and format, addressed by (u, v, slice).
+    Texture2DArray
 };
 
 enum class AnnotationType : uint32_t
@@ -110,7 +112,8 @@ enum class SamplerType : uint32_t
     Sampler3D,
     SamplerCube,
     Sampler2DShadow,
-    Sampler2DMS
+    Sampler2DMS,
+    Sampler2DArray
 };
 
 // State ids are positions in the compiler's state name lists; values are the

@@ -99,12 +99,14 @@ bool ParseTypeName(const std::string& name, TypeDesc& type)
         BaseType type;
     };
     const Base bases[] = {{"float", BaseType::Float}, {"int", BaseType::Int}, {"bool", BaseType::Bool}};
-    if (name == "texture" || name == "texture2D" || name == "texture3D" || name == "textureCUBE") {
+    if (name == "texture" || name == "texture2D" || name == "texture3D" || name == "textureCUBE" ||
+        name == "texture2DArray") {
         type.cls = ParamClass::Object;
-        type.type = name == "texture"     ? BaseType::Texture
-                    : name == "texture2D" ? BaseType::Texture2D
-                    : name == "texture3D" ? BaseType::Texture3D
-                                          : BaseType::TextureCube;
+        type.type = name == "texture"          ? BaseType::Texture
+                    : name == "texture2D"      ? BaseType::Texture2D
+                    : name == "texture3D"      ? BaseType::Texture3D
+                    : name == "texture2DArray" ? BaseType::Texture2DArray
+                                               : BaseType::TextureCube;
         return true;
     }
     for (const Base& base : bases) {
@@ -248,6 +250,10 @@ private:
         return true;
     }
 
+    static constexpr const char* kArraysNeedTheTenthFront = "texture arrays need the Direct3D 10 front";
+    // The ninth version has no texture arrays; a pool serves both fronts.
+    bool NinthFront() const { return m_parsed.options.front == 9 && !m_parsed.options.pool; }
+
     bool ParameterDecl(bool shared, uint32_t buffer)
     {
         Parameter parameter;
@@ -259,6 +265,8 @@ private:
         }
         if (!TypeOf(parameter.type)) return false;
         const LexToken& name = Peek();
+        if (parameter.type.type == BaseType::Texture2DArray && NinthFront())
+            return Error(name, kArraysNeedTheTenthFront);
         if (!Name(parameter.name, "parameter")) return false;
         if (!ArraySize(parameter.type)) return false;
         if (Peek().text == "<" && !Annotations(parameter.annotations)) return false;
@@ -303,7 +311,8 @@ private:
                               {"sampler3D", SamplerType::Sampler3D},
                               {"samplerCUBE", SamplerType::SamplerCube},
                               {"sampler2DShadow", SamplerType::Sampler2DShadow},
-                              {"sampler2DMS", SamplerType::Sampler2DMS}};
+                              {"sampler2DMS", SamplerType::Sampler2DMS},
+                              {"sampler2DArray", SamplerType::Sampler2DArray}};
         Sampler sampler;
         bool known = false;
         for (const Kind& kind : kinds) {
@@ -313,6 +322,8 @@ private:
             }
         }
         if (!known) return Error(typeToken, "unknown type \"" + typeToken.text + "\"");
+        if (sampler.type == SamplerType::Sampler2DArray && NinthFront())
+            return Error(typeToken, kArraysNeedTheTenthFront);
         const LexToken& name = Peek();
         if (!Name(sampler.name, "sampler")) return false;
         if (!Expect("=") || !Expect("sampler_state") || !Expect("{")) return false;
@@ -739,6 +750,7 @@ std::string Prelude(Stage stage)
         "#define tex2Dlod(s, t) textureLod((s), (t).xy, (t).w)\n"
         "#define tex2Dproj(s, t) textureProj((s), (t))\n"
         "#define tex3D(s, t) texture((s), (t))\n"
+        "#define tex2DArray(s, t) texture((s), (t))\n"
         "#define texCUBE(s, t) texture((s), (t))\n";
     if (stage == Stage::Pixel) {
         text +=
@@ -884,7 +896,8 @@ public:
             text += "uniform " + GlslType(parameter.type, tables.structures) + " " + parameter.name +
                     (parameter.type.elements ? "[" + std::to_string(parameter.type.elements) + "]" : "") + ";\n";
         }
-        const char* samplerTypes[] = {"sampler2D", "sampler3D", "samplerCube", "sampler2DShadow", "sampler2DMS"};
+        const char* samplerTypes[] = {"sampler2D",       "sampler3D",   "samplerCube",
+                                      "sampler2DShadow", "sampler2DMS", "sampler2DArray"};
         for (uint32_t s : samplers) {
             const Sampler& sampler = tables.samplers[s];
             text += "layout(binding = " + std::to_string(sampler.stage) + ") uniform " +

@@ -275,9 +275,8 @@ protected:
     std::map<std::string, std::unique_ptr<SPooledGroup>> m_PooledGroups;
     std::map<const SPooledGroup*, std::string> m_GroupNames;
     std::unique_ptr<CSceneGrid> m_SceneGrid;
-    // The street geometry's batches the street renderer draws this frame.
-    // TODO: the street geometry fills it with the issue "What is laid on the
-    // terrain by commands and nodes"; until then it stays empty.
+    // The street geometry's batches the street renderer draws this frame:
+    // one per built street cell the scene grid's layer 1 finds visible.
     std::vector<SStreetBatch> m_StreetBatches;
     // The wait of command 142 for a configuration, in ms.
     int32 m_ObjectWaitLimitMs = 10000;

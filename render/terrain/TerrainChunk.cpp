@@ -1,5 +1,6 @@
 #include "render/terrain/TerrainChunk.h"
 
+#include "render/terrain/GroundTextures.h"
 #include "render/terrain/TerrainSplines.h"
 
 #include "engine/base/InOut.h"
@@ -144,6 +145,21 @@ void ChunkQuadNormals(const TerrainChunk& chunk, int32 column, int32 row, D3DXVE
     const bool diagonal = chunk.orientation & 1;
     normals[0] = Normalised(diagonal ? c - d : a - b, w, a - c);
     normals[1] = Normalised(diagonal ? a - b : c - d, w, b - d);
+}
+
+void GetCellNormalsByIndex(const TerrainChunk& chunk, int32 cell, D3DXVECTOR3 normals[2])
+{
+    const int32 cells = chunk.vertexCount - 1;
+    if (cells < 1 || cell < 0) {
+        normals[0] = normals[1] = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    ChunkQuadNormals(chunk, cell % cells, cell / cells, normals);
+}
+
+bool RemoveUnusedSplatLayers(TerrainChunk& chunk, const CGroundTextureTable& groundTextures)
+{
+    return RemoveUnknownLayers(chunk, [&groundTextures](uint16 id) { return groundTextures.Find(id) != nullptr; });
 }
 
 void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, CTerrainSplineList* splines, float originX,

@@ -11,6 +11,7 @@
 #include "render/terrain/AlphaMap.h"
 #include "render/terrain/ChunkCache.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -166,3 +167,35 @@ inline void StitchTileNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, 
     AverageEdgeNormals(chunk, rect, x, z, grid);
 }
 inline bool SerializeTerrainTile(TerrainChunk& chunk, CInOut& archive) { return SerializeTerrainChunk(chunk, archive); }
+// A "tile" of these names is one chunk (16 map tiles on a side).
+inline int32 CopyTerrainTile(const TerrainChunk& source, TerrainChunk& target) { return CopyChunkContent(source, target); }
+inline void ClearTileMesh(TerrainChunk& chunk) { SetChunkResolution(chunk, -1); }
+inline void SetTileFlags(TerrainChunk& chunk, uint32 flags) { chunk.flags = flags; }
+inline uint32 GetTileFlags(const TerrainChunk& chunk) { return chunk.flags; }
+inline void OrTileFlags(TerrainChunk& chunk, uint32 bits) { chunk.flags |= bits; }
+inline void ClearTileFlags(TerrainChunk& chunk, uint32 bits) { chunk.flags &= ~bits; }
+inline void SetTileOrientation(TerrainChunk& chunk, int32 orientation) { chunk.orientation = orientation; }
+inline int32 GetTileOrientation(const TerrainChunk& chunk) { return chunk.orientation; }
+// The two normals of cell (column, row), by the orientation's diagonal; up
+// past the last row or column.
+inline void GetCellNormals(const TerrainChunk& chunk, int32 column, int32 row, D3DXVECTOR3 normals[2])
+{
+    ChunkQuadNormals(chunk, column, row, normals);
+}
+// Cell i counts along the rows: column i mod (n - 1), row i div (n - 1).
+void GetCellNormalsByIndex(const TerrainChunk& chunk, int32 cell, D3DXVECTOR3 normals[2]);
+inline float GetTileRoughness(TerrainChunk& chunk) { return GetChunkRoughness(chunk); }
+// The level for the camera at eye from the chunk's leaf (its box and height).
+template <class Node> int32 SelectTileLOD(const float* eye, TerrainChunk& chunk, const Node& leaf)
+{
+    return SelectChunkLOD(eye, chunk, leaf.boxMin, leaf.boxMax, leaf.highestHeight);
+}
+// The level the chunk is drawn at: its chosen level, at most its resolution.
+inline int32 GetTileMeshLevel(const TerrainChunk& chunk) { return std::min(chunk.lodResolution, chunk.resolution); }
+inline AlphaMap& GetOrAddSplatLayer(TerrainChunk& chunk, uint16 texture, uint8 fill)
+{
+    return GetOrCreateLayer(chunk, texture, fill);
+}
+class CGroundTextureTable;
+// Erases the layers of ids the table does not hold; true when any went.
+bool RemoveUnusedSplatLayers(TerrainChunk& chunk, const CGroundTextureTable& groundTextures);

@@ -3,9 +3,12 @@
 // keeps the mode it was made for.
 
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/SplatLayers.h"
 #include "render/terrain/TerrainRenderer.h"
 
+#include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 class CTexture;
@@ -26,6 +29,7 @@ private:
 };
 
 class CChunkRenderData9;
+class CChunkRenderData10;
 class CRenderEngine;
 class CShader;
 struct TEXTURE_DESC;
@@ -187,32 +191,118 @@ private:
     std::map<uint16, SGroundTextureSet> m_GroundTextureSets;
 };
 
-// TODO: least form (the issue "The terrain drawn by splatting"): it draws
-// as the ninth front's splat renderer; the virtual texture composed on the
-// processor and its overlay come with it.
+// A ground texture's processor copy: mip i is (Size >> i) squared texels
+// (0xAARRGGBB), rows bottom first; a mip whose lock failed stays empty.
+struct TERRAIN_TEXTURE
+{
+    uint32 Size = 0;
+    uint32 MipCount = 0;
+    std::vector<std::vector<uint32>> Mips;
+};
+
+// Kind 1: draws as the ninth front's splat renderer and first composes, on
+// the processor, a 128 x 128 image of the ground around the point the
+// camera looks at, shown in a 256 x 256 overlay at the screen's top left.
 class CTerrainRendererVirtual : public CTerrainRendererSplat9
 {
 public:
-    using CTerrainRendererSplat9::CTerrainRendererSplat9;
+    static constexpr int32 kCompositionSize = 128;
+    static constexpr float kOverlaySize = 256.0f;
+
+    explicit CTerrainRendererVirtual(int32 mode);
+    ~CTerrainRendererVirtual() override;
     int32 GetRendererType() const override { return 1; }
+    // The processor copies go, then the ninth front's release.
+    int32 Release() override;
+
+    // A record per ground texture of the terrain manager, in ascending id,
+    // with the diffuse, normal and parallax copies (null where none loaded).
+    void LoadTerrainTextures();
+    void ReleaseTerrainTextures();
+    // 0 for an empty name; 1 otherwise, the record left empty when the file
+    // does not load.
+    int32 LoadTerrainTexture(const std::string& name, TERRAIN_TEXTURE& slot);
+    // The diffuse copy of a ground texture, or null.
+    const TERRAIN_TEXTURE* GetTerrainTexture(uint16 id) const;
+
+    // The image around the normalised origin at level L into 128 x 128
+    // 32-bit texels; 0 without bits or terrain.
+    int32 ComposeVirtualTexture(float originX, float originZ, float level, uint8* bits, int32 pitch);
+    // One playable chunk's part of the image.
+    void ComposeVirtualTile(int32 x, int32 z);
+    // The chunk's layers into the pixel rectangle [x0, x1) x [z0, z1), the
+    // rectangle's first pixel lying offsetX, offsetZ world units into it.
+    int32 ComposeVirtualTileLayers(int32 chunkX, int32 chunkZ, int32 x0, int32 z0, int32 x1, int32 z1, float offsetX,
+                                   float offsetZ);
+    // Layer i > 0's texel c over the pixel: W = 5 alpha + 6 weight - 1275
+    // decides; the alpha becomes 255.
+    static uint32 BlendLayerTexel(uint32 pixel, uint32 colour, int32 weight);
+    // The 17 x 17 weights at (x, z) in weight cells, bilinear in 8-bit fractions.
+    static int32 SampleWeight(const uint8* weights, float x, float z);
+
+    CTexture* GetCompositionTexture() const { return m_pComposition; }
+    // The last composition's sizes, in world units.
+    float GetRegion() const { return m_Region; }
+    float GetTexel() const { return m_Texel; }
+    int32 GetZoom() const { return m_Zoom; }
+
+protected:
+    void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+
+private:
+    struct SPool;
+    SPool* m_pTexturePool;
+    std::map<uint16, std::array<TERRAIN_TEXTURE*, 3>> m_TerrainTextures;
+    // The image's texture; the device's, so it goes with the renderer.
+    CTexture* m_pComposition = nullptr;
+    std::vector<SplatLayer> m_Layers;
+    uint8* m_pBits = nullptr;
+    int32 m_Pitch = 0;
+    float m_OriginX = 0.0f;
+    float m_OriginZ = 0.0f;
+    float m_Region = 0.0f;
+    float m_Texel = 0.0f;
+    int32 m_Zoom = 1;
 };
 
-// TODO: least form (the issue "The terrain drawn by splatting"): the chunk
-// data, the weight arrays they recycle and the slice maps are here; filling
-// the three texture arrays and their maps from the ground textures, and the
-// drawing, come with it.
-class CTerrainRendererSplat10 : public CTerrainRendererBackEnd
+// The tenth version's splat renderer: every chunk in one draw. The ground
+// textures live in three texture arrays (diffuse, normal, parallax) with one
+// slice per ground texture; a chunk's weights live in one 17 x 17 texture
+// array with a slice per layer, and per-chunk constant arrays name each
+// layer's slices.
+class CTerrainRendererSplat10 : public CTerrainRendererSplat
 {
 public:
     // A weight array: 17 x 17 one-byte texels, one slice per chunk layer.
     static constexpr int32 kWeightArrayWidth = 17;
     static constexpr int32 kWeightArraySlices = 24;
+    static constexpr int32 kMaxSplatsPerChunk = 24;
+    // The slices a texture array may have on the device.
+    static constexpr int32 kMaxArraySlices = 512;
+    enum
+    {
+        kDiffuseArray,
+        kNormalArray,
+        kParallaxArray,
+        kArrayCount
+    };
 
-    using CTerrainRendererBackEnd::CTerrainRendererBackEnd;
+    explicit CTerrainRendererSplat10(int32 mode);
     ~CTerrainRendererSplat10() override;
     int32 GetRendererType() const override { return 2; }
-
+    // The base's, then "cSplatCount", "cSplatIndex" and "cSplatInfo".
+    int32 Init() override;
+    // The idle weight arrays go; the texture arrays stay until the next
+    // reload of the ground textures.
     int32 Release() override;
+    // The three texture arrays anew (normal and parallax only while their
+    // settings are on).
+    void Refresh() override;
+    void ReloadGroundTextures() { Refresh(); }
+    void RebuildTextureArrays() { Refresh(); }
+    // The base's defines, then "TEXTURE_ARRAY_SPLATTING" and
+    // "MAX_SPLATS_PER_CHUNK" 24.
+    void AddSplatDefines(ShaderDefineList& defines) override;
     CChunkRenderData* CreateChunkRenderData() override;
     void ReleaseChunkRenderData(CChunkRenderData* data) override;
 
@@ -224,10 +314,41 @@ public:
 
     // The slice of a ground texture in array 0, 1 or 2; -1 when absent.
     int32 GetSlice(int32 array, uint16 groundTexture) const;
+    int32 GetTextureSlice(int32 kind, uint16 groundTexture) const { return GetSlice(kind, groundTexture); }
+    // The kind's array, or null when it is not built.
+    CTexture* GetTextureArray(int32 kind) const { return kind >= 0 && kind < kArrayCount ? m_TextureArrays[kind] : nullptr; }
+
+    // One slice per ground texture of the terrain manager with a file of
+    // the kind, in ascending id; a failed diffuse or normal load keeps its
+    // (empty) slice, a failed parallax load takes none. 0 when the array
+    // cannot be made.
+    int32 BuildTextureArray(int32 kind);
+    // Each built array to "cTexture3" + kind; a texture constant of a kind
+    // without array is unbound.
+    void BindTextureArrays();
+    // The chunk's drawn layers (hidden ground textures left out) into
+    // "cSplatCount", "cSplatIndex" and "cSplatInfo"; 0 when none is drawn.
+    int32 SetSplatConstants(const CChunkRenderData10& data);
+    // The chunk's weight array to "cTexture2"; 0 without one.
+    int32 BindWeightArray(const CChunkRenderData10& data);
 
     // Ground texture id to slice, one map per texture array.
     std::map<uint16, int32> m_SliceMaps[3];
 
+protected:
+    void RenderMain(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderReflection(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes) override;
+    void RenderTechnique(CTerrainData& terrain, const std::vector<CTerrainNode*>& nodes, int32 technique) override;
+    // The whole chunk in one draw, when its constants and weights are set.
+    int32 DrawChunkLayers(CChunkRenderData& data, CShader& shader, int32 vertexCount, int32 indexCount, bool baseOnly,
+                          bool setTextures) override;
+
 private:
+    void ReleaseTextureArrays();
+
+    int32 m_SplatCountConstant = -1;
+    int32 m_SplatIndexConstant = -1;
+    int32 m_SplatInfoConstant = -1;
+    CTexture* m_TextureArrays[kArrayCount] = {nullptr, nullptr, nullptr};
     CIdleTextureList m_FreeWeightArrays;
 };

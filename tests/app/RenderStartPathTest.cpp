@@ -75,8 +75,11 @@
 #include "render/ropes/RopeManager.h"
 #include "render/core/SceneGrid.h"
 #include "render/effects/StreetManager.h"
+#include "render/resources/TextureManager.h"
+#include "render/terrain/StreetRenderer.h"
 #include "render/core/EngineSettings.h"
 #include "render/terrain/ChunkRenderData.h"
+#include "render/terrain/ChunkRenderData10.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
@@ -192,6 +195,7 @@ protected:
         settings.m_RemoteRenderChannel = remoteRenderChannel;
         settings.m_RemoteCameraChannel = m_RemoteCameraChannel;
         settings.m_RE_Cloud = m_Clouds;
+        settings.m_RE_TerrainRenderMode = m_TerrainRenderMode;
         // The quality index of the post-effect level.
         if (postEffects >= 0)
             settings.SetQualityValue(12, postEffects);
@@ -204,6 +208,8 @@ protected:
     // The cloud deck's switch: with it on the deck covers every frame, so
     // the tests that read the ground's own colours turn it off.
     int32 m_Clouds = 1;
+    // The engine settings' terrain renderer kind.
+    int32 m_TerrainRenderMode = 0;
 
     void TearDown() override
     {
@@ -1750,11 +1756,12 @@ bool StreetCovers(CALImplementation& layer, float x, float z)
     return false;
 }
 
-// The child's run of the bundled map with the ninth front's splat renderer
-// the factory made: the centre of every flat island chunk of one ground
-// texture shows that texture's mean colour, lit by the effect's light of
-// its normal; every chunk of the main pass has its render data.
-int32 RunBundledMapSplatGround(const std::string& commandLine)
+// The child's run of the bundled map with the splat renderer the factory
+// made (the ninth front's, or with arrays the tenth front's kind 2): the
+// centre of every flat island chunk of one ground texture shows that
+// texture's mean colour, lit by the effect's light of its normal; every
+// chunk of the main pass has its render data.
+int32 RunBundledMapSplatGround(const std::string& commandLine, bool arrays = false)
 {
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -1765,7 +1772,8 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
         return 3;
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();
-    if (!engine || !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN)))
+    if (!engine || (arrays ? !dynamic_cast<CTerrainRendererSplat10*>(engine->GetRenderer(RENDERER_TERRAIN))
+                           : !dynamic_cast<CTerrainRendererSplat9*>(engine->GetRenderer(RENDERER_TERRAIN))))
         return 4;
     auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
     auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
@@ -1795,15 +1803,19 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
     for (CTerrainNode* node : *sceneNodes()) {
         // What the cache holds, without asking for it anew.
         const auto* id = node->chunk ? node->chunk->renderDataId : nullptr;
-        auto* data = id && id->valid ? dynamic_cast<CChunkRenderData9*>(*id->valueNode) : nullptr;
-        if (!data)
+        CChunkRenderData* cached = id && id->valid ? *id->valueNode : nullptr;
+        auto* data9 = dynamic_cast<CChunkRenderData9*>(cached);
+        auto* data10 = dynamic_cast<CChunkRenderData10*>(cached);
+        if (arrays ? !data10 : !data9)
             return 7;
-        if (node->highestHeight <= 1.0f || data->GetLayers().size() != 1)
+        const size_t layers = data9 ? data9->GetLayers().size() : data10->Layers.size();
+        if (node->highestHeight <= 1.0f || layers != 1)
             continue;
+        const uint16 base = uint16(data9 ? data9->GetLayers()[0].TextureId : data10->Layers[0].TextureId);
         const TerrainChunk& chunk = *node->chunk;
         const int32 middle = chunk.vertexCount / 2;
         const TerrainVertex& vertex = chunk.Vertex(middle, middle);
-        const GroundTexture* ground = terrain->GetGroundTextures().Find(data->GetLayers()[0].TextureId);
+        const GroundTexture* ground = terrain->GetGroundTextures().Find(base);
         // The sea covers the ground below its waves.
         if (!ground || vertex.normal[1] < 0.98f || vertex.height < 0.5f)
             continue;
@@ -1825,6 +1837,173 @@ int32 RunBundledMapSplatGround(const std::string& commandLine)
     std::fprintf(stderr, "flat one-texture island chunks on screen %d, in their colour %d\n", seen, matching);
     // A building or a tree may stand on a centre.
     const int32 failed = seen == 0 || matching * 4 < seen * 3 ? 8 : 0;
+    app.ShutDownSequence();
+    return failed;
+}
+
+// The mean colour (R, G, B, 0 to 255) of a texture file of the game folder;
+// false when it cannot be read.
+bool MeanTextureColour(std::string file, float mean[3])
+{
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Platform::Image::CImage image;
+    Platform::Image::CImage converted;
+    if (bytes.empty() || Platform::Image::ReadImage(bytes.data(), bytes.size(), image) != Platform::Image::EResult::Ok ||
+        Platform::Image::ConvertImage(image, Platform::Image::Format::A8R8G8B8, converted) !=
+            Platform::Image::EResult::Ok)
+        return false;
+    const std::vector<uint8>& texels = converted.Level(0, 0);
+    double sum[3] = {0.0, 0.0, 0.0};
+    const size_t count = texels.size() / 4;
+    for (size_t i = 0; i < count; ++i)
+        for (int32 c = 0; c < 3; ++c)
+            sum[c] += texels[i * 4 + size_t(2 - c)];
+    for (int32 c = 0; c < 3; ++c)
+        mean[c] = count ? float(sum[c] / double(count)) : 0.0f;
+    return count != 0;
+}
+
+// The child's run of the bundled map under full-bright light: the pixel at
+// a street piece's screen point reads its street type's diffuse colour (the
+// data set's flat street textures times the type's colour) and changes when
+// the frame is drawn without the street renderer, while a point two tiles
+// beside the street reads the same ground in both frames.
+int32 RunBundledMapStreetPixels(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    auto* streets = engine ? dynamic_cast<CStreetManager*>(engine->GetManager(MANAGER_STREET)) : nullptr;
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    auto* terrains = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    if (!streets || !textures || !terrains || !cameras || !engine->GetRenderer(RENDERER_STREET))
+        return 4;
+    textures->m_FullBright = 1;
+    app.BeginFrameLoop();
+    auto built = [&]() {
+        int32 cells = 0;
+        for (const STREET_CELL* cell : streets->GetUsedCells()) {
+            if (cell->Pieces.empty())
+                continue;
+            if (cell->State != STREET_CELL_BUILT)
+                return false;
+            ++cells;
+        }
+        return cells > 0;
+    };
+    for (int32 frame = 0; frame < 200 && !built(); ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    // The street and ground textures may load in the background.
+    for (int32 frame = 0; frame < 20; ++frame) {
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    const CTerrainData* terrain = terrains->GetTerrainData();
+    CCamera* camera = cameras->GetActiveCamera();
+    if (!built() || !terrain || !camera)
+        return 5;
+    // Two frames of the same moment, with and without the streets; the
+    // models, trees, cloth and ropes standing on a street are left out of
+    // both (the level start clears the skip bits, so they are set anew).
+    constexpr uint32 kSkipObjects = 0x10u | 0x20u | 0x40u | 0x8000u;
+    std::vector<uint8> withStreets;
+    std::vector<uint8> without;
+    UINT width = 0;
+    UINT height = 0;
+    layer.SetRenderSkipBits(kSkipObjects);
+    app.RunFrame();
+    if (!ReadBackBuffer(layer, withStreets, width, height))
+        return 6;
+    CRenderer* renderer = engine->m_Renderers[RENDERER_STREET];
+    engine->m_Renderers[RENDERER_STREET] = nullptr;
+    layer.SetRenderSkipBits(kSkipObjects);
+    app.RunFrame();
+    engine->m_Renderers[RENDERER_STREET] = renderer;
+    if (!ReadBackBuffer(layer, without, width, height))
+        return 6;
+    auto pixel = [&](const std::vector<uint8>& bytes, int32 x, int32 y) {
+        return bytes.data() + (size_t(y) * width + size_t(x)) * 4;
+    };
+    auto same = [&](int32 x, int32 y, int32 tolerance) {
+        for (int32 c = 0; c < 3; ++c)
+            if (std::abs(pixel(withStreets, x, y)[c] - pixel(without, x, y)[c]) > tolerance)
+                return false;
+        return true;
+    };
+    const std::vector<STREET_PIECE>& pieces = streets->GetPieces();
+    const std::vector<STREET_TYPE>& types = streets->GetStreetTypes();
+    int32 seen = 0;
+    int32 matching = 0;
+    int32 besideSeen = 0;
+    int32 besideMatching = 0;
+    for (int32 id : streets->GetPieceSet()) {
+        const STREET_PIECE& piece = pieces[size_t(id)];
+        if (piece.StreetType >= types.size() || !types[piece.StreetType].DiffuseTexture)
+            continue;
+        const STREET_TYPE& type = types[piece.StreetType];
+        CZQStringW file;
+        float mean[3];
+        if (!textures->GetTextureFileName(type.DiffuseTexture, file) ||
+            !MeanTextureColour(CZQString(file).GetString(), mean)) {
+            std::fprintf(stderr, "street texture \"%s\" unreadable\n", CZQString(file).GetString());
+            return 7;
+        }
+        const float ground = terrain->GetTerrainHeight(piece.X, piece.Z);
+        // The sea covers the ground below its waves.
+        if (ground < 0.5f)
+            continue;
+        const float centre[3] = {piece.X, ground, piece.Z};
+        int32 x = 0;
+        int32 y = 0;
+        if (ProjectToPixel(*camera, centre, width, height, x, y)) {
+            ++seen;
+            uint8 expected[3];
+            for (int32 c = 0; c < 3; ++c) {
+                const float colour = float((type.Colour >> (16 - 8 * c)) & 0xFFu) / 255.0f;
+                expected[c] = uint8(std::lround(std::min(mean[c] * colour, 255.0f)));
+            }
+            if (IsBackBufferColour(withStreets, width, x, y, expected[0], expected[1], expected[2]) &&
+                !same(x, y, 12))
+                ++matching;
+        }
+        // Two tiles beyond the soft border, across the link to the first neighbour.
+        for (int32 n : piece.Neighbours) {
+            if (n < 0 || size_t(n) >= pieces.size() || !streets->GetPieceSet().count(n))
+                continue;
+            const float dx = pieces[size_t(n)].X - piece.X;
+            const float dz = pieces[size_t(n)].Z - piece.Z;
+            const float length = std::hypot(dx, dz);
+            if (!(length > 0.0f))
+                continue;
+            const float reach = piece.HalfWidth + piece.BorderWidth + 2.0f;
+            const float bx = piece.X + dx * 0.5f - dz / length * reach;
+            const float bz = piece.Z + dz * 0.5f + dx / length * reach;
+            const float beside[3] = {bx, terrain->GetTerrainHeight(bx, bz), bz};
+            if (beside[1] >= 0.5f && !StreetCovers(layer, bx, bz) &&
+                ProjectToPixel(*camera, beside, width, height, x, y)) {
+                ++besideSeen;
+                besideMatching += same(x, y, 2) ? 1 : 0;
+            }
+            break;
+        }
+    }
+    std::fprintf(stderr, "street pieces on screen %d, in their colour %d; points beside %d, the ground %d\n", seen,
+                 matching, besideSeen, besideMatching);
+    // A building, a tree or a walker may stand on a point.
+    const int32 failed = seen == 0 || matching * 4 < seen * 3 || besideSeen == 0 || besideMatching * 4 < besideSeen * 3
+                             ? 8
+                             : 0;
     app.ShutDownSequence();
     return failed;
 }
@@ -1986,6 +2165,35 @@ TEST_F(RenderStartPathTest, TheBundledMapsIslandGroundShowsItsGroundTexturesThro
         {
             ArmWatchdog();
             std::exit(RunBundledMapSplatGround(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, OnTheTenthVersionKindTwoShowsTheSameGroundFromTheTextureArrays)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    m_TerrainRenderMode = 2;
+    SaveSettings(0, -1, 10);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapSplatGround(commandLine, true));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheBundledMapsStreetsReadTheirTypesColourAndTheGroundBesideThemStays)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    SaveSettings(0, -1, 9, 256, 256);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapStreetPixels(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

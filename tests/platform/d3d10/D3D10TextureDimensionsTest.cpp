@@ -329,4 +329,43 @@ technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; Cu
     EXPECT_EQ(Rgb(screen, 54, 30), 0x0000FFu);
 }
 
+TEST_F(D3D10Dimensions, D3D10TextureArrayViewIsSampledBySlice)
+{
+    // Two slices of 1 x 1: red in slice 0, blue in slice 1.
+    const uint8 red[4] = {255, 0, 0, 255};
+    const uint8 blue[4] = {0, 0, 255, 255};
+    const D3D10_SUBRESOURCE_DATA initial[2] = {{red, 4, 4}, {blue, 4, 4}};
+    const D3D10_TEXTURE2D_DESC d{1, 1, 1, 2, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                 D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    ID3D10Texture2D* texture = nullptr;
+    ASSERT_EQ(m_Device->CreateTexture2D(&d, initial, &texture), S_OK);
+    TRef10<ID3D10Texture2D> array(texture);
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(m_Device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    TRef10<ID3D10ShaderResourceView> held(view);
+    D3D10_SHADER_RESOURCE_VIEW_DESC desc{};
+    view->GetDesc(&desc);
+    EXPECT_EQ(desc.ViewDimension, D3D10_SRV_DIMENSION_TEXTURE2DARRAY);
+
+    // The left half of the screen reads slice 0, the right half slice 1.
+    const char* const source = R"(texture2DArray tLayers;
+sampler2DArray sLayers = sampler_state { Texture = <tLayers>; MinFilter = POINT; MagFilter = POINT; };
+vertex_shader VS {
+in float4 inPosition : POSITION;
+out float slice;
+void main() { gl_Position = inPosition; slice = inPosition.x < 0.0 ? 0.0 : 1.0; }
+}
+pixel_shader PS {
+in float slice;
+out float4 outColor : COLOR0;
+void main() { outColor = tex2DArray(sLayers, float3(0.5, 0.5, slice)); }
+}
+technique T { pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = FALSE; CullMode = NONE; } }
+)";
+    const std::vector<uint8> screen = DrawWithView(source, "tLayers", view);
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(Rgb(screen, 10, 30), 0xFF0000u);
+    EXPECT_EQ(Rgb(screen, 54, 30), 0x0000FFu);
+}
+
 } // namespace QuorTest

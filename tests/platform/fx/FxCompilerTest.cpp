@@ -59,6 +59,9 @@ TEST(FxCompiler, EachBrokenRuleFailsWithItsLine)
         {WithTechnique("", "VertexShader = VS;"), "effect(11): error: pass \"P\" has no pixel shader"},
         {WithTechnique("geometry_shader GS { void main() {} }\n", ok + " GeometryShader = GS;"),
          "effect(13): error: geometry shaders need the Direct3D 10 front"},
+        {WithTechnique("texture2DArray tLayers;\n", ok), "effect(10): error: texture arrays need the Direct3D 10 front"},
+        {WithTechnique("texture tAny;\nsampler2DArray s = sampler_state { Texture = <tAny>; };\n", ok),
+         "effect(11): error: texture arrays need the Direct3D 10 front"},
         {WithTechnique("float4 cColor;\n", ok), "effect(10): error: duplicate name \"cColor\""},
         {WithTechnique("pixel_shader PS { void main() {} }\n", ok), "effect(10): error: duplicate shader block \"PS\""},
         {WithTechnique("float4 notTexture;\nsampler2D s = sampler_state { Texture = <notTexture>; };\n", ok),
@@ -87,6 +90,35 @@ TEST(FxCompiler, EachBrokenRuleFailsWithItsLine)
         ASSERT_FALSE(errors.empty()) << c.source;
         EXPECT_EQ(errors[0], c.error) << c.source;
     }
+}
+
+// The tenth version's texture arrays: a slice parameter, its sampler kind
+// and the lookup by (u, v, slice) in the shader text.
+TEST(FxCompiler, ATextureArrayCompilesForTheTenthFront)
+{
+    const std::string source =
+        "texture2DArray tLayers;\n"
+        "sampler2DArray sLayers = sampler_state { Texture = <tLayers>; MinFilter = POINT; MagFilter = POINT; };\n"
+        "vertex_shader VS {\nin float3 inPosition : POSITION;\nvoid main() { gl_Position = vec4(inPosition, 1.0); }\n}\n"
+        "pixel_shader PS {\nout float4 outColor : COLOR0;\n"
+        "void main() { outColor = tex2DArray(sLayers, float3(0.5, 0.5, 1.0)); }\n}\n"
+        "technique T { pass P { VertexShader = VS; PixelShader = PS; } }\n";
+    const fx::Effect effect = Compile(source, 10);
+    ASSERT_EQ(effect.parameters.size(), 1u);
+    EXPECT_EQ(effect.parameters[0].type.cls, fx::ParamClass::Object);
+    EXPECT_EQ(effect.parameters[0].type.type, fx::BaseType::Texture2DArray);
+    ASSERT_EQ(effect.samplers.size(), 1u);
+    EXPECT_EQ(effect.samplers[0].type, fx::SamplerType::Sampler2DArray);
+    bool declared = false;
+    for (const fx::Shader& shader : effect.shaders)
+        declared = declared || shader.text.find("uniform sampler2DArray sLayers;") != std::string::npos;
+    EXPECT_TRUE(declared);
+    // The byte form keeps both kinds.
+    const std::vector<uint8_t> bytes = fx::WriteEffectBlob(effect);
+    fx::Effect read;
+    ASSERT_TRUE(fx::ReadEffectBlob(bytes.data(), bytes.size(), read));
+    EXPECT_EQ(read.parameters[0].type.type, fx::BaseType::Texture2DArray);
+    EXPECT_EQ(read.samplers[0].type, fx::SamplerType::Sampler2DArray);
 }
 
 // Braces of an initial value nest no deeper than an expression may.

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -179,6 +180,59 @@ TEST_F(SeaEngine, ChunkWaterDepthDataOfAChunk)
     EXPECT_EQ(depth.GetVertexBuffer()->GetSize(), 1156);
     EXPECT_EQ(depth.GetVertexBuffer()->GetStride(), 4);
     EXPECT_EQ(depth.Build(nullptr, data), 0);
+}
+
+// The depth samples of a chunk at its 17 x 17 points: clamp(-height, 0, 2) / 2
+// for ground entirely below -2, entirely above 0, between, and sloping
+// through the water line (the expected values from the terrain's heights).
+TEST_F(SeaEngine, ChunkWaterDepthsFollowTheGroundAboveBelowAndThroughTheWaterLine)
+{
+    ASSERT_TRUE(Start());
+    Settings(1);
+    struct Case
+    {
+        float height;
+        float depth;
+    };
+    for (const Case& c : {Case {-5.0f, 1.0f}, Case {-2.0f, 1.0f}, Case {-1.0f, 0.5f}, Case {0.0f, 0.0f}, Case {3.0f, 0.0f}}) {
+        SCOPED_TRACE(c.height);
+        FlatTerrain(Writer(), 64, c.height);
+        Frame();
+        CTerrainData* data = Terrain()->GetTerrainData();
+        ASSERT_NE(data, nullptr);
+        CTerrainNode* leaf = FindTerrainLeaf(data->nodeTree, data->borderTiles + 8, data->borderTiles + 8);
+        ASSERT_NE(leaf, nullptr);
+        CChunkWaterDepthData depth;
+        ASSERT_EQ(depth.SetEngine(Engine()), 1);
+        ASSERT_EQ(depth.Build(leaf, data), 1);
+        for (float value : depth.GetDepths())
+            ASSERT_FLOAT_EQ(value, c.depth);
+    }
+    // A ramp across the first chunk from 1 down to -3 (x = 0 to 16).
+    FlatTerrain(Writer(), 64, 0.0f);
+    Frame();
+    std::vector<float> heights(17 * 17);
+    for (int32 z = 0; z < 17; ++z)
+        for (int32 x = 0; x < 17; ++x)
+            heights[size_t(z * 17 + x)] = 1.0f - 0.25f * float(x);
+    const STerrainRect rect {0, 0, 16, 16};
+    ASSERT_TRUE(Terrain()->SetTerrainHeights(heights.data(), 4, rect));
+    Terrain()->RebuildTerrainRegion(1, rect);
+    CTerrainData* data = Terrain()->GetTerrainData();
+    CTerrainNode* leaf = FindTerrainLeaf(data->nodeTree, data->borderTiles + 8, data->borderTiles + 8);
+    ASSERT_NE(leaf, nullptr);
+    CChunkWaterDepthData depth;
+    ASSERT_EQ(depth.SetEngine(Engine()), 1);
+    ASSERT_EQ(depth.Build(leaf, data), 1);
+    ASSERT_EQ(depth.GetDepths().size(), 17u * 17u);
+    for (int32 z = 0; z < 17; ++z)
+        for (int32 x = 0; x < 17; ++x) {
+            const float ground = data->GetTerrainHeight(float(x), float(z));
+            ASSERT_FLOAT_EQ(ground, 1.0f - 0.25f * float(x));
+            EXPECT_FLOAT_EQ(depth.GetDepths()[size_t(z * 17 + x)], std::clamp(-ground, 0.0f, 2.0f) / 2.0f) << x << " " << z;
+        }
+    EXPECT_FLOAT_EQ(depth.GetDepths()[4], 0.0f) << "at the water line";
+    EXPECT_FLOAT_EQ(depth.GetDepths()[16], 1.0f) << "3 deep";
 }
 
 // "cWaterTime" wraps its first component at 2 pi without a jump in the wave.

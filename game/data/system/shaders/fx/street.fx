@@ -6,7 +6,8 @@
 // the blend map (cTexture1) through texture coordinate 1 fades overlays and
 // bend fans into the street below; the vertex alpha fades dead-end caps.
 // cTexture2 to cTexture4 are the type's normal, trail blend and trail normal
-// maps.
+// maps. The streets lie on the ground's own heights: a small depth bias
+// keeps the terrain's differently split triangles from hiding them.
 #include "shared.fxh"
 
 sampler2D sDiffuse = sampler_state { Texture = <cTexture0>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
@@ -48,9 +49,9 @@ void main()
 }
 
 technique Street < string VertexDecl = "p3n3t2t2c1"; > {
-  pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
+  pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; DepthBias = -0.00002; SlopeScaleDepthBias = -1.0; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
 }
 
 technique StreetTangent < string VertexDecl = "p3n3t2t2c1,g3b3"; > {
-  pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
+  pass P0 { VertexShader = VS; PixelShader = PS; ZEnable = TRUE; ZWriteEnable = FALSE; DepthBias = -0.00002; SlopeScaleDepthBias = -1.0; CullMode = NONE; AlphaTestEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
 }

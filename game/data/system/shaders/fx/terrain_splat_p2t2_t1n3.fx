@@ -12,6 +12,12 @@
 // has a caster above it; 6 draws the base layer. The ground texture is
 // cTexture3.
 //
+// With TEXTURE_ARRAY_SPLATTING (the tenth version) techniques 0 and 5 draw
+// every layer of a chunk at once: cTexture3 is the diffuse texture array
+// with a slice per ground texture, cTexture2 the chunk's weight array with
+// a slice per layer; cSplatCount.x layers, cSplatIndex[j].x the diffuse
+// slice and cSplatInfo[j].x the weight slice of layer j.
+//
 // Technique 8 draws the level chunks under the water as flat quads through
 // the sprite batch: one 16 x 16-tile quad per sprite (min x, height, min z,
 // unused) in the sea floor's colour.
@@ -33,6 +39,16 @@ float4 cSeaFloor = {0.30, 0.27, 0.19, 1.0};
 
 sampler2D sCoverage = sampler_state { Texture = <cTexture2>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 sampler2D sDiffuse = sampler_state { Texture = <cTexture3>; MinFilter = LINEAR; MagFilter = LINEAR; MipFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+#ifdef TEXTURE_ARRAY_SPLATTING
+#ifndef MAX_SPLATS_PER_CHUNK
+#define MAX_SPLATS_PER_CHUNK 24
+#endif
+float4 cSplatCount = {0, 0, 0, 0};
+float4 cSplatIndex[MAX_SPLATS_PER_CHUNK];
+float4 cSplatInfo[MAX_SPLATS_PER_CHUNK];
+sampler2DArray sWeightArray = sampler_state { Texture = <cTexture2>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2DArray sDiffuseArray = sampler_state { Texture = <cTexture3>; MinFilter = LINEAR; MagFilter = LINEAR; MipFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
+#endif
 sampler2D sCaustics = sampler_state { Texture = <cTexture6>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = WRAP; AddressV = WRAP; };
 
 vertex_shader VS_Chunk {
@@ -67,8 +83,22 @@ in float vLight;
 out float4 outColor : COLOR0;
 void main()
 {
+#ifdef TEXTURE_ARRAY_SPLATTING
+    // The first layer covers; each further one blends in by its weight.
+    float3 colour = float3(0.0, 0.0, 0.0);
+    int count = int(cSplatCount.x);
+    for (int j = 0; j < MAX_SPLATS_PER_CHUNK; ++j) {
+        if (j >= count)
+            break;
+        float3 ground = tex2DArray(sDiffuseArray, float3(vGround, cSplatIndex[j].x)).rgb;
+        float weight = j == 0 ? 1.0 : tex2DArray(sWeightArray, float3(vCoverage, cSplatInfo[j].x)).a;
+        colour = lerp(colour, ground, weight);
+    }
+    outColor = float4(colour * vLight, 1.0);
+#else
     float4 ground = tex2D(sDiffuse, vGround);
     outColor = float4(ground.rgb * vLight, 1.0);
+#endif
 }
 }
 

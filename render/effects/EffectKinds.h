@@ -1,6 +1,6 @@
 #pragma once
-// The sub-effect kinds that are not drawn yet: particle, model, line and
-// mass handles, and the line and mass definitions. Their files load with
+// The sub-effect kinds that are not drawn yet: model, line and mass
+// handles, and the line and mass definitions. Their files load with
 // all their sub-effects, their handles keep the contract's timing and
 // state, and they draw nothing.
 //
@@ -15,6 +15,7 @@
 #include "render/effects/BaseEffectHandle.h"
 #include "render/effects/ModelEffect.h"
 #include "render/effects/ParticleEffect.h"
+#include "render/effects/ParticleEffectHandle.h"
 
 class CLineEffect : public CBaseEffect
 {
@@ -50,12 +51,6 @@ public:
     int32 GetType() const override { return Type; }
 };
 
-class CParticleEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_PARTICLE>
-{
-public:
-    // The simulation step on a worker thread; no particles are kept yet.
-    void Simulate() {}
-};
 class CModelEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MODEL>
 {
 };

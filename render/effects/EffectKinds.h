@@ -1,11 +1,11 @@
 #pragma once
-// The sub-effect kinds that are not drawn yet: model, line and mass
-// handles, and the line and mass definitions. Their files load with
+// The sub-effect kinds that are not drawn yet: model and mass handles,
+// and the mass definition. Their files load with
 // all their sub-effects, their handles keep the contract's timing and
 // state, and they draw nothing.
 //
-// TODO: least forms: the line and mass definitions' own elements and those
-// kinds' simulation and drawing come with the issue "The other effect
+// TODO: least forms: the mass definition's own elements and the mass and
+// model kinds' simulation and drawing come with the issue "The other effect
 // kinds"; until then a file saved again loses those definitions' own
 // elements.
 
@@ -13,13 +13,10 @@
 #include "render/effects/ArrowEffectHandle.h"
 #include "render/effects/BaseEffect.h"
 #include "render/effects/BaseEffectHandle.h"
+#include "render/effects/LineEffect.h"
 #include "render/effects/ModelEffect.h"
 #include "render/effects/ParticleEffect.h"
 #include "render/effects/ParticleEffectHandle.h"
-
-class CLineEffect : public CBaseEffect
-{
-};
 
 class CMassEffect : public CBaseEffect
 {
@@ -52,9 +49,6 @@ public:
 };
 
 class CModelEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MODEL>
-{
-};
-class CLineEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_LINE>
 {
 };
 class CMassEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MASS>

@@ -527,6 +527,32 @@ TEST_P(ParticleJobsTest, FortyOneHandlesSimulateInTwoJobsWithTheSameCounts)
         EXPECT_EQ(Live(Handle(object)), 3 * (1 + (100 - 10 * m_Factor) / 10));
 }
 
+// Nothing may touch a handle while its step runs: a release in the window
+// between the frame's start and its first render waits for the jobs.
+TEST_P(ParticleJobsTest, AReleaseWhileTheStepsMayRunWaitsForThem)
+{
+    Make(Timing(0, 100000, 100000) + Pep("0"));
+    for (int32 i = 1; i < 80; ++i)
+        MakeAgain(0);
+    CEffectRenderer* renderer = EffectRenderer();
+    SetTime(0, 0);
+    for (CEffectRenderObject* object : m_Objects)
+        object->StartAll(0);
+    SetTime(100, 100);
+    renderer->NewFrame();
+    for (CEffectRenderObject* object : m_Objects)
+        renderer->AddObject(object);
+    renderer->BeginFrame();
+    ASSERT_EQ(renderer->GetSimulationList().size(), 80u);
+    CParticleEffectHandle* kept = Handle(m_Objects.back());
+    for (size_t i = 0; i + 1 < m_Objects.size(); ++i)
+        Effects()->ReleaseRenderObject(m_Objects[i]);
+    EXPECT_EQ(Live(kept), 100) << "the jobs had ended";
+    EXPECT_EQ(Effects()->GetRenderObjectCount(), 1u);
+    m_Objects.erase(m_Objects.begin(), m_Objects.end() - 1);
+    renderer->NewFrame();
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutWorkers, ParticleJobsTest, ::testing::Values(false, true));
 
 // Red flat sprites rising from the middle of a side view.

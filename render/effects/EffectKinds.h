@@ -1,10 +1,6 @@
 #pragma once
-// The sub-effect kinds, and the one that is not drawn yet: the model
-// handle. Its files load with all their sub-effects, its handles keep the
-// contract's timing and state, and they draw nothing.
-//
-// TODO: least form: the model kind's emission and drawing come with the
-// issue "The other effect kinds".
+// Every sub-effect kind's definition and handle, for the effect manager's
+// pools and the effect renderer.
 
 #include "render/effects/ArrowEffect.h"
 #include "render/effects/ArrowEffectHandle.h"
@@ -13,18 +9,6 @@
 #include "render/effects/LineEffect.h"
 #include "render/effects/MassEffect.h"
 #include "render/effects/ModelEffect.h"
+#include "render/effects/ModelEffectHandle.h"
 #include "render/effects/ParticleEffect.h"
 #include "render/effects/ParticleEffectHandle.h"
-
-// A handle of a kind that is not drawn yet: the contract's base behaviour.
-template <int32 Type> class CLeastEffectHandle : public CBaseEffectHandle
-{
-public:
-    CLeastEffectHandle() { CBaseEffectHandle::Reset(); }
-    int32 GetMemorySize() override { return static_cast<int32>(sizeof(*this)); }
-    int32 GetType() const override { return Type; }
-};
-
-class CModelEffectHandle : public CLeastEffectHandle<EFFECT_HANDLE_MODEL>
-{
-};

@@ -6,11 +6,15 @@
 #include "render/effects/EffectRenderObject.h"
 #include "render/effects/ModelEffect.h"
 #include "render/effects/ModelEffectHandle.h"
+#include "render/models/ModelObject.h"
+#include "render/resources/Shader.h"
 #include "tests/render/effects/EffectTestSupport.h"
+#include "tests/render/effects/FlatSquareModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace QuorTest;
 
@@ -151,5 +155,45 @@ TEST_F(ModelEffectTest, WithoutAModelNothingIsDrawnAndTheInstancesStillMove)
     handle->Update(0);
     EXPECT_GT(handle->GetInstances()[0].Position[1], before) << "the oldest rose with its age";
     EXPECT_NEAR(handle->GetInstances()[0].Position[1], 1.05f, 1e-3f) << "born 50 ms into the first update";
+}
+TEST_F(ModelEffectTest, EachInstanceDrawsTheFirstMeshWithItsOwnWorldMatrix)
+{
+    Write("models/flat_lod0.model", FlatSquareModel());
+    CEffectRenderObject* object =
+        Make(Timing(100000, 10000, 0) + Element("PEPValueDef", "100") + Element("Model", "models\\flat_lod0.model") +
+             Element("Shader", "data\\system\\shaders\\fx\\effect_model.fx") + Element("ScaleValueDef", "1") +
+             Element("ScaleYValueDef", "1") + Element("ScaleZValueDef", "1"));
+    CModelEffectHandle* handle = Handle(object);
+    auto* definition = dynamic_cast<CModelEffect*>(handle->m_pDefinition);
+    ASSERT_NE(definition, nullptr);
+    // The loader reads the model and the shader while frames run.
+    for (int32 frame = 0; frame < 50 && !(definition->m_pModel && definition->m_pModel->IsFinished() &&
+                                          definition->m_pShader && definition->m_pShader->BeginTechnique(0) > 0);
+         ++frame) {
+        m_Engine->BeginFrame(0, nullptr);
+        m_Engine->RenderFrame(1);
+    }
+    ASSERT_NE(definition->m_pModel, nullptr);
+    ASSERT_NE(definition->m_pShader, nullptr);
+    definition->m_pShader->EndTechnique();
+    ASSERT_NE(definition->m_pNormalShader, nullptr);
+    EXPECT_GT(definition->m_pNormalShader->BeginTechnique(0), 0) << "the variant with NORMAL_ENABLED compiles";
+    definition->m_pNormalShader->EndTechnique();
+    EFFECT_TRANSFORM placement = object->GetTransform();
+    placement.Position[0] = placement.Position[1] = placement.Position[2] = 0.0f;
+    object->SetTransform(&placement);
+    SetTime(0);
+    object->StartAll(0);
+    SetTime(300);
+    handle->Update(0);
+    ASSERT_EQ(handle->GetInstances().size(), 3u);
+    const uint32 before = m_Engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST];
+    EXPECT_EQ(handle->Draw(0x20000), 1);
+    EXPECT_EQ(m_Engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST], before + 3u * 2u)
+        << "two triangles per instance";
+    const CConstant* world = Effects()->GetConstantCache()->FindConstant("cMtxWorld");
+    ASSERT_NE(world, nullptr);
+    const D3DXMATRIX first = handle->InstanceWorld(handle->GetInstances()[0]);
+    EXPECT_EQ(std::memcmp(world->GetFloats(), &first._11, sizeof(first)), 0) << "the first instance is drawn last";
 }
 } // namespace

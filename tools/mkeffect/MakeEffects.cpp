@@ -143,9 +143,21 @@ bool BuildSpray(CEffect& effect)
     CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
     if (!particles)
         return false;
-    SetCommon(*particles, "Spray", "data\\graphics\\effects\\particles\\spray_01.dds", nullptr, 1200, 800);
-    // One drop every 40 ms while it emits.
+    SetCommon(*particles, "Spray", "data\\graphics\\effects\\particles\\spray_01.dds",
+              "data\\system\\shaders\\fx\\effect_particle.fx", 1200, 800);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    particles->SetParameter(244, atlas, sizeof(atlas));
+    // One drop every 40 ms while it emits, from a disc of half a unit,
+    // thrown up 1.5 units and falling back, growing from 0.3 to 0.8 units
+    // and fading out.
     SetCurve(*particles, 201, 0.0f, 100.0f, {{0.0f, 0.4f}});
+    SetCurve(*particles, 215, 0.0f, 2.0f, {{0.0f, 0.0f}, {0.5f, 0.75f}, {1.0f, 0.25f}});
+    SetCurve(*particles, 231, 0.0f, 1.0f, {{0.0f, 0.9f, 0.95f, 1.0f, 1.0f}});
+    SetCurve(*particles, 233, 0.0f, 1.0f, {{0.0f, 0.9f}, {1.0f, 0.0f}});
+    SetCurve(*particles, 235, 0.0f, 1.0f, {{0.0f, 0.3f}, {1.0f, 0.8f}});
+    SetCurve(*particles, 241, 0.0f, 1.0f, {{0.0f, 0.5f}});
+    const float variance = 0.3f;
+    particles->SetParameter(236, &variance, sizeof(variance));
     return true;
 }
 

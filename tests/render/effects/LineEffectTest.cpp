@@ -143,7 +143,7 @@ TEST_F(LineEffectTest, APointDuringTheDelayTakesTimeZeroAndOnePointDrawsNothing)
 
 // Looking down from 1: the 64 columns see 0.51 units; the trail of width
 // 0.02 covers two or three rows along its path.
-class LineOnScreen : public LineEffectTest, public ::testing::WithParamInterface<int32>
+class LineEffectOnScreen : public LineEffectTest, public ::testing::WithParamInterface<int32>
 {
 protected:
     void SetUp() override
@@ -167,7 +167,7 @@ protected:
     }
 };
 
-TEST_P(LineOnScreen, ATrailBehindAnOwnerMovedAlongXLightsItsPath)
+TEST_P(LineEffectOnScreen, ATrailBehindAnOwnerMovedAlongXLightsItsPath)
 {
     std::vector<uint8> texels(8 * 8 * 4, 255);
     std::vector<uint8> png;
@@ -211,5 +211,5 @@ TEST_P(LineOnScreen, ATrailBehindAnOwnerMovedAlongXLightsItsPath)
 
 // The ninth interface version's front: the tenth draws no volume line in
 // this set-up yet.
-INSTANTIATE_TEST_SUITE_P(Direct3D9, LineOnScreen, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Direct3D9, LineEffectOnScreen, ::testing::Values(2));
 } // namespace

@@ -173,6 +173,11 @@ protected:
     int32 m_Factor = 1;
 };
 
+// The simulation step's rules, on the handles of the fixture.
+class ParticleSimulateTest : public ParticleEffectTest
+{
+};
+
 TEST_F(ParticleEffectTest, OnlyTheFirstHandleOfASharedDefinitionSimulatesEachFrame)
 {
     CEffectRenderObject* first = Make(Timing(0, 1000, 1000, 1, 1) + Pep("10"));
@@ -231,7 +236,7 @@ TEST_F(ParticleEffectTest, AFrozenHandleKeepsItsParticlesAndFollowsTheCameraWith
     EXPECT_EQ(Handle(plain)->GetOrientation(), nullptr) << "alignment 0 never allocates the matrix";
 }
 
-TEST_F(ParticleEffectTest, DuringTheDelayNothingIsEmittedThenTheClockStartsAtThePositivePart)
+TEST_F(ParticleSimulateTest, DuringTheDelayNothingIsEmittedThenTheClockStartsAtThePositivePart)
 {
     CEffectRenderObject* object = Make(Timing(100, 1000, 1000) + Pep("0"));
     CParticleEffectHandle* handle = Handle(object);
@@ -254,7 +259,7 @@ TEST_F(ParticleEffectTest, DuringTheDelayNothingIsEmittedThenTheClockStartsAtThe
 }
 
 // The step's rules; the emission interval factor of each case is the level's.
-TEST_F(ParticleEffectTest, EmissionTable)
+TEST_F(ParticleSimulateTest, EmissionTable)
 {
     struct Case
     {
@@ -295,7 +300,7 @@ TEST_F(ParticleEffectTest, EmissionTable)
     }
 }
 
-TEST_F(ParticleEffectTest, AParticleAtAgeOneIsStillDrawnAndDiesInTheNextStep)
+TEST_F(ParticleSimulateTest, AParticleAtAgeOneIsStillDrawnAndDiesInTheNextStep)
 {
     // One birth at the start of the clock, then none for a long while.
     CEffectRenderObject* object =
@@ -315,7 +320,7 @@ TEST_F(ParticleEffectTest, AParticleAtAgeOneIsStillDrawnAndDiesInTheNextStep)
     EXPECT_EQ(Live(handle), 0);
 }
 
-TEST_F(ParticleEffectTest, ANonLoopingEffectClampsStopsAndResetsALoopingOneRestartsAndKeepsItsParticles)
+TEST_F(ParticleSimulateTest, ANonLoopingEffectClampsStopsAndResetsALoopingOneRestartsAndKeepsItsParticles)
 {
     CEffectRenderObject* once = Make(Timing(0, 100, 300) + Pep("10"));
     CParticleEffectHandle* handle = Handle(once);
@@ -349,7 +354,7 @@ TEST_F(ParticleEffectTest, ANonLoopingEffectClampsStopsAndResetsALoopingOneResta
     EXPECT_NE(looping->m_State & EFFECT_HANDLE_RUNNING, 0u);
 }
 
-TEST_F(ParticleEffectTest, BoundParticlesStayInEmitterSpaceFreeOnesInTheWorldWithTheOwnersScale)
+TEST_F(ParticleSimulateTest, BoundParticlesStayInEmitterSpaceFreeOnesInTheWorldWithTheOwnersScale)
 {
     const std::string rise = Element("VelocityYSize", "2") + Element("VelocityYKnotPos_0", "0") +
                              Element("VelocityYKnotX_0", "0") + Element("VelocityYKnotPos_1", "1") +
@@ -381,7 +386,7 @@ TEST_F(ParticleEffectTest, BoundParticlesStayInEmitterSpaceFreeOnesInTheWorldWit
     }
 }
 
-TEST_F(ParticleEffectTest, DurationZeroEndsTheCycleAtOnceAndTheLiveCapStopsEmission)
+TEST_F(ParticleSimulateTest, DurationZeroEndsTheCycleAtOnceAndTheLiveCapStopsEmission)
 {
     CEffectRenderObject* zero = Make(Timing(0, 0, 1000) + Pep("0"));
     CParticleEffectHandle* handle = Handle(zero);
@@ -494,7 +499,7 @@ TEST_F(ParticleDrawTest, TwoHandlesOfASharedBufferDrawTheSameParticlesInTheirOwn
 }
 
 // Through the renderer: 41 handles queue two jobs, the second with one.
-class ParticleJobsTest : public ParticleEffectTest, public ::testing::WithParamInterface<bool>
+class ParticleSimulateJobs : public ParticleEffectTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
@@ -504,7 +509,7 @@ protected:
     }
 };
 
-TEST_P(ParticleJobsTest, FortyOneHandlesSimulateInTwoJobsWithTheSameCounts)
+TEST_P(ParticleSimulateJobs, FortyOneHandlesSimulateInTwoJobsWithTheSameCounts)
 {
     Make(Timing(0, 100000, 100000) + Pep("10"));
     for (int32 i = 1; i < 41; ++i)
@@ -529,7 +534,7 @@ TEST_P(ParticleJobsTest, FortyOneHandlesSimulateInTwoJobsWithTheSameCounts)
 
 // Nothing may touch a handle while its step runs: a release in the window
 // between the frame's start and its first render waits for the jobs.
-TEST_P(ParticleJobsTest, AReleaseWhileTheStepsMayRunWaitsForThem)
+TEST_P(ParticleSimulateJobs, AReleaseWhileTheStepsMayRunWaitsForThem)
 {
     Make(Timing(0, 100000, 100000) + Pep("0"));
     for (int32 i = 1; i < 80; ++i)
@@ -553,10 +558,10 @@ TEST_P(ParticleJobsTest, AReleaseWhileTheStepsMayRunWaitsForThem)
     renderer->NewFrame();
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutWorkers, ParticleJobsTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWorkers, ParticleSimulateJobs, ::testing::Values(false, true));
 
 // Red flat sprites rising from the middle of a side view.
-class ParticlesOnScreen : public ParticleEffectTest, public ::testing::WithParamInterface<int32>
+class ParticleDrawOnScreen : public ParticleEffectTest, public ::testing::WithParamInterface<int32>
 {
 protected:
     void SetUp() override
@@ -598,7 +603,7 @@ protected:
 
 // 64 rows see 5.107 units at the distance of 10: the particles climb to
 // 1.3 units (16 rows) above the middle in 330 ms.
-TEST_P(ParticlesOnScreen, RisingRedParticlesLightThePixelsAboveThePointAndNotBelow)
+TEST_P(ParticleDrawOnScreen, RisingRedParticlesLightThePixelsAboveThePointAndNotBelow)
 {
     WriteRedTexture();
     CEffectRenderObject* object = Make(
@@ -639,5 +644,5 @@ TEST_P(ParticlesOnScreen, RisingRedParticlesLightThePixelsAboveThePointAndNotBel
     EXPECT_EQ(below, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFronts, ParticlesOnScreen, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(BothFronts, ParticleDrawOnScreen, ::testing::Values(2, 3));
 } // namespace

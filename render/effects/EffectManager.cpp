@@ -325,8 +325,16 @@ CEffectRenderObject* CEffectManager::CreateRenderObject(const char* fileName)
     return CreateRenderObject(GetEffect(fileName));
 }
 
+void CEffectManager::WaitForSimulation() const
+{
+    if (auto* renderer = engine ? dynamic_cast<CEffectRenderer*>(engine->GetRenderer(RENDERER_EFFECT)) : nullptr)
+        renderer->WaitForJobs();
+}
+
 void CEffectManager::ReleaseNow(CEffectRenderObject* object)
 {
+    // The frame's particle steps may still run on this object's handles.
+    WaitForSimulation();
     CScopedLock hold(m_Lock);
     object->Release();
     m_Live.erase(object);
@@ -516,6 +524,7 @@ void CEffectManager::ReleaseHandle(CBaseEffectHandle* handle)
 {
     if (!handle || !handle->m_pDefinition)
         return;
+    WaitForSimulation();
     handle->ReleaseParticles();
     switch (handle->m_pDefinition->m_EffectType) {
     case EFFECT_TYPE_PARTICLE:

@@ -143,6 +143,8 @@ private:
     bool ThreadLoading() const;
     void ReleaseAll();
     void ReleaseNow(CEffectRenderObject* object);
+    // Waits for the effect renderer's particle jobs of this frame.
+    void WaitForSimulation() const;
     void ReturnEffect(CEffect* effect);
     int32 RenderThreadId() const;
     void WriteRow(const EFFECT_COLORMAP_ROW& row, uint32* texels) const;

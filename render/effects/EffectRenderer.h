@@ -44,6 +44,11 @@ public:
     void RenderBatch(Batch& objects, const EFFECT_CRITERION& key) override;
     void Execute(int32 value) override;
 
+    // Waits for this frame's jobs while they may still run (between
+    // BeginFrame and the first Render); nothing else may touch a particle
+    // handle then.
+    void WaitForJobs() { WaitForBatches(); }
+
     // Called by a mass handle's draw instead of drawing while unsorted.
     void AddMassInstance(const SPRITE_BATCH* request, CMassEffect* definition);
     void DrawMassBatch(MASS_EFFECT_BATCH* batch);

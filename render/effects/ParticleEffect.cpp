@@ -45,7 +45,8 @@ void CParticleEffect::Reset()
     m_WindDependency = 0.0f;
     const float atlas[4] = {0.125f, 0.125f, 0.5f, 0.5f};
     std::memcpy(m_Atlas, atlas, sizeof(atlas));
-    m_Shared = EFFECT_SHARED_PARTICLES();
+    m_SharedBuffer.Clear();
+    m_CapLogged = false;
 }
 
 void CParticleEffect::GetBounds(float minimum[3], float maximum[3])

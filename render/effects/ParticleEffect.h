@@ -4,17 +4,9 @@
 // particle's life. Bound looping emitters share one particle system.
 
 #include "render/effects/EmitterEffect.h"
+#include "render/effects/ParticleBuffer.h"
 
-// The particles of every handle of a bound looping definition.
-// TODO: least form (the issue "The other effect kinds"): the particles, their
-// emission and simulation come with the particle handle; here the system is
-// only emptied and marked once per frame.
-struct EFFECT_SHARED_PARTICLES
-{
-    uint32 LiveCount = 0;
-    uint32 PendingEmissions = 0;
-    bool AdvancedThisFrame = false;
-};
+#include <atomic>
 
 class CParticleEffect : public CEmitterEffect
 {
@@ -47,7 +39,8 @@ public:
     // 207, 208, 244 and the curves.
     bool SetParameter(int32 id, const void* data, uint32 bytes) override;
     bool GetParameter(int32 id, const void*& data, uint32& bytes) override;
-    void BeginFrame() override { m_Shared.AdvancedThisFrame = false; }
+    // Exactly one handle of a shared definition simulates per frame.
+    void BeginFrame() override { m_SharedBuffer.m_Simulated = false; }
     // Bound and looping: every handle runs the shared system.
     bool IsShared() const override { return m_Bound && m_Loop; }
     bool UsesSharedInstance() const { return IsShared(); }
@@ -57,5 +50,9 @@ public:
     int32 m_Alignment = 0;
     float m_WindDependency = 0.0f;
     CEffectCurve m_Curves[CURVE_COUNT];
-    EFFECT_SHARED_PARTICLES m_Shared;
+    // The particles every handle of a bound looping definition draws.
+    CParticleBuffer m_SharedBuffer;
+    // Set once the definition's buffers reached the live-particle cap (the
+    // log line is written once per definition).
+    std::atomic<bool> m_CapLogged {false};
 };

@@ -344,6 +344,29 @@ int32 CModelObject::DrawMeshGroup(int32 mesh, int32 group, int32 baseVertex)
                                              1, 0);
 }
 
+int32 CModelObject::DrawMesh(int32 mesh)
+{
+    const granny_file_info* info = m_File.m_pInfo;
+    if (!info || mesh < 0 || mesh >= info->MeshCount || !info->Meshes[mesh])
+        return 0;
+    int32 drawn = 0;
+    for (int32 group = 0; group < info->Meshes[mesh]->TriangleGroupCount; ++group)
+        drawn += DrawMeshGroup(mesh, group, 0) ? 1 : 0;
+    return drawn;
+}
+
+void CModelObject::BindMeshIndexBuffer(int32 mesh)
+{
+    if (mesh >= 0 && static_cast<size_t>(mesh) < m_Meshes.size() && m_Meshes[size_t(mesh)].m_pIndexBuffer)
+        m_Meshes[size_t(mesh)].m_pIndexBuffer->Bind();
+}
+
+void CModelObject::BindMeshVertexBuffer(int32 mesh)
+{
+    if (mesh >= 0 && static_cast<size_t>(mesh) < m_Meshes.size() && m_Meshes[size_t(mesh)].m_pVertexBuffer)
+        m_Meshes[size_t(mesh)].m_pVertexBuffer->Bind(0);
+}
+
 int32 CModelObject::Release()
 {
     m_Finished = 0;

@@ -63,6 +63,12 @@ public:
 
     // Draws one triangle group from the buffers the caller bound.
     int32 DrawMeshGroup(int32 mesh, int32 group, int32 baseVertex);
+    // Every triangle group of one mesh from the bound buffers; the groups drawn.
+    int32 DrawMesh(int32 mesh);
+    // The mesh's index buffer, and its vertex buffer as stream 0, on the
+    // device; nothing for a mesh without buffers.
+    void BindMeshIndexBuffer(int32 mesh);
+    void BindMeshVertexBuffer(int32 mesh);
     // The rest pose's nearest front-facing hit of the ray from origin
     // towards target.
     bool IntersectRay(const D3DXVECTOR3& origin, const D3DXVECTOR3& target, D3DXVECTOR3& hit);

@@ -310,13 +310,11 @@ void CModelRenderer::RenderBatch(Batch& objects, const MATERIAL_CRITERION& key)
                     continue;
                 int32 baseVertex = 0;
                 changed |= object->SetMeshConstants(mesh);
-                const MODEL_MESH_RECORD& record = model->m_Meshes[size_t(mesh)];
-                if (record.m_pIndexBuffer)
-                    record.m_pIndexBuffer->Bind();
+                model->BindMeshIndexBuffer(mesh);
                 if (animated && object->IsMeshSkinned(mesh))
                     baseVertex = object->BindDeformBuffer(mesh);
-                else if (record.m_pVertexBuffer)
-                    record.m_pVertexBuffer->Bind(0);
+                else
+                    model->BindMeshVertexBuffer(mesh);
                 if (!materialSet) {
                     material->BindTextures();
                     material->BindColours();

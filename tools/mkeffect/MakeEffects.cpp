@@ -4,7 +4,8 @@
 // Each line of the description: PATH RECIPE. Recipes:
 //   spume: one billboard, a foam sprite that grows and fades over 1.5 s;
 //   spray: one particle sub-effect of short-lived drops;
-//   dust: one billboard, a puff of dust that swells and fades once;
+//   dust: one particle sub-effect, a puff of dust grains that rise, swell
+//         and fade once;
 //   impact_dust, impact_stone, impact_water: one billboard each, the puff
 //         a shot raises where it lands on the ground, on stone or wood,
 //         and on water;
@@ -82,18 +83,24 @@ bool BuildSpume(CEffect& effect)
 
 bool BuildDust(CEffect& effect)
 {
-    CBaseEffect* billboard = effect.AddSubEffect(EFFECT_TYPE_BILLBOARD);
-    if (!billboard)
+    CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
+    if (!particles)
         return false;
-    SetCommon(*billboard, "BuildDust", "data\\graphics\\effects\\particles\\build_dust_01.dds",
-              "data\\system\\shaders\\fx\\effect_billboard.fx", 1200, 1200);
+    SetCommon(*particles, "BuildDust", "data\\graphics\\effects\\particles\\build_dust_01.dds",
+              "data\\system\\shaders\\fx\\effect_particle.fx", 1200, 300);
     const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    billboard->SetParameter(244, atlas, sizeof(atlas));
-    // Rising from the ground, swelling from 1 to 3 units, then gone.
-    SetCurve(*billboard, 215, 0.0f, 1.0f, {{0.0f, 0.2f}, {1.0f, 1.0f}});
-    SetCurve(*billboard, 231, 0.0f, 1.0f, {{0.0f, 0.78f, 0.71f, 0.59f, 1.0f}});
-    SetCurve(*billboard, 233, 0.0f, 1.0f, {{0.0f, 0.0f}, {0.1f, 1.0f}, {1.0f, 0.0f}});
-    SetCurve(*billboard, 235, 0.0f, 3.0f, {{0.0f, 0.35f}, {1.0f, 1.0f}});
+    particles->SetParameter(244, atlas, sizeof(atlas));
+    // A grain every 30 ms for 0.3 s from a ring of 3.5 units round the
+    // house (the effect lasts the build sequence's 1.2 s): each grain rises
+    // 3 units, swelling from 1.5 to 3.5 units, and fades out.
+    SetCurve(*particles, 201, 0.0f, 100.0f, {{0.0f, 0.3f}});
+    SetCurve(*particles, 215, 0.0f, 4.0f, {{0.0f, 0.0f}, {1.0f, 0.75f}});
+    SetCurve(*particles, 231, 0.0f, 1.0f, {{0.0f, 0.78f, 0.71f, 0.59f, 1.0f}});
+    SetCurve(*particles, 233, 0.0f, 1.0f, {{0.0f, 0.5f}, {0.1f, 1.0f}, {1.0f, 0.0f}});
+    SetCurve(*particles, 235, 0.0f, 4.0f, {{0.0f, 0.375f}, {1.0f, 0.875f}});
+    SetCurve(*particles, 241, 0.0f, 4.0f, {{0.0f, 0.875f}});
+    const float variance = 0.3f;
+    particles->SetParameter(242, &variance, sizeof(variance));
     return true;
 }
 
@@ -143,9 +150,21 @@ bool BuildSpray(CEffect& effect)
     CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
     if (!particles)
         return false;
-    SetCommon(*particles, "Spray", "data\\graphics\\effects\\particles\\spray_01.dds", nullptr, 1200, 800);
-    // One drop every 40 ms while it emits.
+    SetCommon(*particles, "Spray", "data\\graphics\\effects\\particles\\spray_01.dds",
+              "data\\system\\shaders\\fx\\effect_particle.fx", 1200, 800);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    particles->SetParameter(244, atlas, sizeof(atlas));
+    // One drop every 40 ms while it emits, from a disc of half a unit,
+    // thrown up 1.5 units and falling back, growing from 0.3 to 0.8 units
+    // and fading out.
     SetCurve(*particles, 201, 0.0f, 100.0f, {{0.0f, 0.4f}});
+    SetCurve(*particles, 215, 0.0f, 2.0f, {{0.0f, 0.0f}, {0.5f, 0.75f}, {1.0f, 0.25f}});
+    SetCurve(*particles, 231, 0.0f, 1.0f, {{0.0f, 0.9f, 0.95f, 1.0f, 1.0f}});
+    SetCurve(*particles, 233, 0.0f, 1.0f, {{0.0f, 0.9f}, {1.0f, 0.0f}});
+    SetCurve(*particles, 235, 0.0f, 1.0f, {{0.0f, 0.3f}, {1.0f, 0.8f}});
+    SetCurve(*particles, 241, 0.0f, 1.0f, {{0.0f, 0.5f}});
+    const float variance = 0.3f;
+    particles->SetParameter(236, &variance, sizeof(variance));
     return true;
 }
 

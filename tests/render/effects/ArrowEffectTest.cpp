@@ -22,9 +22,29 @@ namespace
 {
 constexpr const char* kArrowShader = "data/system/shaders/fx/effect_arrow.fx";
 
+// The contract's own rules, bound to a definition of a file: every kind
+// now has its own update and draw.
+class CContractHandle : public CBaseEffectHandle
+{
+public:
+    int32 GetType() const override { return EFFECT_HANDLE_LINE; }
+};
+
 class EffectHandleTest : public EffectObjectsFixture
 {
 protected:
+    // The contract handle on the definition of the object's first handle.
+    CBaseEffectHandle* Contract(CEffectRenderObject* object)
+    {
+        m_Contract.Bind(object->GetHandles().at(0)->m_pDefinition);
+        m_Contract.m_pOwner = object;
+        return &m_Contract;
+    }
+    static void Freeze(CBaseEffectHandle* handle)
+    {
+        handle->m_State = (handle->m_State & ~EFFECT_HANDLE_RUNNING) | EFFECT_HANDLE_FROZEN;
+    }
+    CContractHandle m_Contract;
     CEffectRenderObject* Make(int32 type, const std::string& inner)
     {
         const std::string file = "data/effects/h" + std::to_string(m_Count++) + ".efc";
@@ -98,18 +118,18 @@ TEST_F(EffectHandleTest, TheBaseRunsItsDelayAndTimeSinceStartOnlyWhilePlayingAnd
 {
     CEffectRenderObject* object = Make(4, Timing(100, 1000, 2000));
     ASSERT_NE(object, nullptr);
-    CBaseEffectHandle* handle = object->GetHandles().at(0);
+    CBaseEffectHandle* handle = Contract(object);
     EXPECT_EQ(handle->m_Age, -100) << "reset: minus the delay";
     EXPECT_EQ(handle->m_State, EFFECT_HANDLE_STOPPING);
     SetTime(0);
-    object->StartAll(0);
+    handle->Start(0);
     EXPECT_EQ(handle->m_State, 0x1Cu);
     SetTime(60);
     EXPECT_EQ(handle->Update(0), 1);
     EXPECT_EQ(handle->m_Age, -40) << "still inside the delay";
     EXPECT_EQ(handle->m_SinceStart, 60);
     EXPECT_EQ(handle->Update(0), 0) << "a step of 0 does nothing";
-    object->FreezeAll();
+    Freeze(handle);
     SetTime(90);
     EXPECT_EQ(handle->Update(0), 0);
     EXPECT_EQ(handle->m_Age, -40) << "paused: the time stands";
@@ -139,7 +159,7 @@ TEST_F(EffectHandleTest, RenderBucketPassTestAndTheBaseRender)
 {
     CEffectRenderObject* object = Make(4, Timing(0, 100, 100));
     ASSERT_NE(object, nullptr);
-    CBaseEffectHandle* handle = object->GetHandles().at(0);
+    CBaseEffectHandle* handle = Contract(object);
     CBaseEffect* definition = handle->m_pDefinition;
     const struct
     {

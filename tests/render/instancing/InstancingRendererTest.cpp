@@ -306,6 +306,44 @@ TEST_F(InstancingRendererSM3, CollapsingModelsPackTheirReferenceBytes)
         EXPECT_EQ(CInstancingModelRenderObject::CollapseStep(step[0], step[1]), step[2]) << step[0] << " " << step[1];
 }
 
+// The level bytes of an instanced model, as the Part's table of cases.
+class InstancingLevels : public InstancingRendererSM3
+{
+};
+
+TEST_F(InstancingLevels, FourLevelBytesPackIntoTwoFloatsOnlyForAFirstMaterialOfKindThree)
+{
+    Write("data/house.model", SimpleModelFile());
+    SInstancedModel& house = Model("data/house.model", 3);
+    CInstancingRenderObject* object = Place(house, 1).front();
+    const int32 bytes = 0 | (255 << 8) | (100 << 16) | (200 << 24);
+    ASSERT_TRUE(house.node.SetProperty(138, reinterpret_cast<const uint8*>(&bytes), 4));
+    const struct
+    {
+        float factor;
+        float first;
+        float second;
+    } cases[] = {{0.0f, 0.0f + 255.0f / 256.0f, 85.0f + 150.0f / 256.0f},
+                 {1.0f, 255.0f + 255.0f / 256.0f, 255.0f + 255.0f / 256.0f}};
+    for (const auto& c : cases) {
+        object->m_DamageFactor = c.factor;
+        object->IsNewFrame();
+        EXPECT_EQ(object->m_ColorModifier[1], c.first) << c.factor;
+        EXPECT_EQ(object->m_ColorModifier[2], c.second) << c.factor;
+    }
+
+    Write("data/tree.model", SimpleModelFile());
+    SInstancedModel& tree = Model("data/tree.model", 2);
+    CInstancingRenderObject* plain = Place(tree, 1).front();
+    ASSERT_TRUE(tree.node.SetProperty(138, reinterpret_cast<const uint8*>(&bytes), 4));
+    plain->m_DamageFactor = 0.0f;
+    plain->IsNewFrame();
+    const float modifier[2] = {plain->m_ColorModifier[1], plain->m_ColorModifier[2]};
+    plain->IsNewFrame();
+    EXPECT_EQ(plain->m_ColorModifier[1], modifier[0]) << "another material kind keeps the base's values";
+    EXPECT_NE(plain->m_ColorModifier[1], 0.0f + 255.0f / 256.0f);
+}
+
 TEST(InstancingRenderer10, TheTenthVersionUsesInstanceIds)
 {
     CWorkingFolder folder("quor-instancing10");

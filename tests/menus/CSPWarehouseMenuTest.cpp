@@ -291,5 +291,6 @@ TEST_F(CSPWarehouseMenuTest, ADroppedItemIsTradedDirectlyAndADroppedWareOpensThe
         m_Engine->m_HoverHID = -1;
     }
     GetGUIElementMap().ClearTemplates();
+    std::filesystem::remove_all(folder);
 }
 } // namespace

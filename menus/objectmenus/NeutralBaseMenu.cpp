@@ -241,6 +241,10 @@ int32 CNeutralBaseListener::OnSetDisplayMode(int32 mode, int32 visibility, int32
         m_NeutralbaseMainPanel->ApplyTemplateByName("NEUTRALBASE_POPUP_MAIN_PANEL");
         frame->ApplyTemplateByName("NEUTRALBASE_POPUP_FRAME");
         m_PopupHID = hid;
+        // The level panel is the main panel's only card; a popup opened before
+        // any neutral base was selected would otherwise find no card named.
+        if (auto* mainPanel = GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("NBASE_MAIN_PANEL")))
+            mainPanel->SetCurrentCard("NEUTRALBASE_WARES_CARD");
         m_NeutralbaseLockBackgroundCards->SetCurrentCard(m_NeutralbaseLockBackgroundSmall.GetName().GetString());
         waresTemplate = "NEUTRALBASE_POPUP_WARESANDITEMS_PANEL";
     }

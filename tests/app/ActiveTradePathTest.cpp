@@ -5,8 +5,11 @@
 // opens the active trade (the foreign trade view, the record filled, one load
 // in a sell lane); the accept command that the trade message's Yes carries
 // (0x7000002a) then runs the arrangement as one trade command at a later tick.
+// The third party window's first lane bar fills the load's share of a hold
+// on the back buffer.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -35,6 +38,8 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/objectmenus/ActiveTrade.h"
 #include "pathplanner/PathplannerEngine.h"
 
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -62,10 +68,62 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
+// The back buffer's pixel as 0xRRGGBB; -1 without one.
+int64 PixelAt(int32 x, int32 y)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) ||
+        x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return -1;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    return (int64{pixel[2]} << 16) | (int64{pixel[1]} << 8) | pixel[0];
+}
+
+// The first lane's bar holds one load (10 t) of a hold's capacity: its value
+// is that share, and on the back buffer its left part up to the share shows
+// the fill colour, the rest the track's.
+int32 CheckLaneBar(QuorTest::CProgramRun& program, const CActiveTransaction& record)
+{
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("THIRDPARTY_TRADE_AMOUNT_BAR1");
+    const int32 capacity = record.GetSlotCapacity();
+    if (capacity < 20)
+        return Fail(30, "the trade record has no hold capacity of at least two loads");
+    const int32 share = 10 * 100 / capacity;
+    if (!program.FramesUntil(30, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == share; })) {
+        std::fprintf(stderr, "bar value %d, expected %d\n", bar ? bar->GetValue() : -1, share);
+        return Fail(31, "the first lane's bar does not show the load's share of a hold");
+    }
+    int64 fill[2] = {-1, -1};
+    int64 track[2] = {-1, -1};
+    program.FramesUntil(10, [&] {
+        const RECT r = bar->GetPixelRect();
+        const int32 w = r.right - r.left;
+        const int32 mid = (r.top + r.bottom) / 2;
+        fill[0] = PixelAt(r.left + w * share / 400, mid);
+        fill[1] = PixelAt(r.left + w * share * 3 / 400, mid);
+        track[0] = PixelAt(r.left + w * (share + 100) / 200, mid);
+        track[1] = PixelAt(r.left + w * 95 / 100, mid);
+        return fill[0] >= 0 && fill[0] == fill[1] && track[0] == track[1] && fill[0] != track[0];
+    });
+    if (fill[0] < 0 || fill[0] != fill[1] || track[0] != track[1] || fill[0] == track[0]) {
+        std::fprintf(stderr, "share %d: fill %06llx %06llx, track %06llx %06llx\n", share,
+                     static_cast<long long>(fill[0]), static_cast<long long>(fill[1]),
+                     static_cast<long long>(track[0]), static_cast<long long>(track[1]));
+        return Fail(32, "the lane bar's fill does not end at the load's share of its width");
+    }
+    return 0;
+}
+
+enum class ETradeRun { Command, Window, LaneBar };
+
 // With the window, the trade message's Yes in the third party window is
 // clicked; without it, the test posts the accept command the Yes carries.
-int32 RunTrade(const std::string& commandLine, bool throughWindow)
+int32 RunTrade(const std::string& commandLine, ETradeRun run)
 {
+    const bool throughWindow = run != ETradeRun::Command;
     QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
@@ -175,6 +233,8 @@ int32 RunTrade(const std::string& commandLine, bool throughWindow)
                          current ? current->m_ID : -1, current && current->HasYes(), yes && yes->IsVisible(true));
             return Fail(23, "the third party window shows no trade message with its lanes and Yes");
         }
+        if (run == ETradeRun::LaneBar)
+            return CheckLaneBar(program, record);
         program.Frame();
         const RECT y = yes->GetPixelRect();
         QuorTest::ClickWindowAt((y.left + y.right) / 2, (y.top + y.bottom) / 2);
@@ -198,9 +258,11 @@ int32 RunTrade(const std::string& commandLine, bool throughWindow)
     return 0;
 }
 
-int32 RunActiveTrade(const std::string& commandLine) { return RunTrade(commandLine, false); }
+int32 RunActiveTrade(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::Command); }
 
-int32 RunActiveTradeThroughWindow(const std::string& commandLine) { return RunTrade(commandLine, true); }
+int32 RunActiveTradeThroughWindow(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::Window); }
+
+int32 RunLaneBar(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::LaneBar); }
 
 class ActiveTradePathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
@@ -216,4 +278,9 @@ TEST_F(ActiveTradePathTest, AHoldClickOpensTheTradeAndTheAcceptedTradeRunsAtALat
 TEST_F(ActiveTradePathTest, TheThirdPartyWindowShowsTheLanesAndItsYesRunsTheTrade)
 {
     ExpectBundledMapRunEndsWell(RunActiveTradeThroughWindow, 120);
+}
+
+TEST_F(ActiveTradePathTest, TheThirdPartyWindowsFirstLaneBarFillsTheLoadsShareOfAHoldOnTheBackBuffer)
+{
+    ExpectBundledMapRunEndsWell(RunLaneBar, 120);
 }

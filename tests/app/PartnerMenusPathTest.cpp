@@ -155,6 +155,13 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     }
     if (QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_ICONLABEL1")->IsVisible())
         return Fail(11, "the popup shows the object menu's icon labels");
+    // Shown on screen, not only flagged: no neutral base was selected before,
+    // so only the popup itself names the main panel's card.
+    CGUIWndCardLayout* mainPanel = QuorTest::Named<CGUIWndCardLayout>("NBASE_MAIN_PANEL");
+    const CGUIWnd* wares = GetGUIElementMap().FindWnd("NEUTRALBASE_WARES_CARD");
+    if (!mainPanel || !(mainPanel->GetCurrentCard() == CZQString("NEUTRALBASE_WARES_CARD")) || !wares ||
+        !wares->IsVisible(true) || !QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_POPUPBUTTON1")->IsVisible(true))
+        return Fail(13, "the popup's wares card is not shown, so the panel stays empty");
     // The reset hides the menu.
     core->PostListenerMessage(CGUIListenerMessage("SET_DISPLAY_MODE", "0; 0"));
     if (!framesUntil(30, [&] { return !frame->IsVisible(); }))

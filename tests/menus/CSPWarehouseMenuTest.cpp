@@ -11,16 +11,25 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/Island/PropertyShip.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/core/MenuNumbers.h"
+#include "gui/definitions/GUIWndTemplate.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/objectmenus/CSPWarehouseMenu.h"
 
+#include "tests/render/TestFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -210,5 +219,78 @@ TEST_F(CSPWarehouseMenuTest, ADropAwayFromAShipAtTheKontorIsNotTaken)
     m_Engine->m_HoverHID = -1;
     EXPECT_EQ(m_Menu->OnDrop(icon, POINT{0, 0}), 1);
     EXPECT_TRUE(m_GUI.m_ListenerMessages.empty());
+}
+// Stands for the menus the drop posts to: records "event|parameters|sender".
+class CRecordingMenu : public CGUIListener
+{
+public:
+    CRecordingMenu(int32 menu, std::vector<std::string>& into) : CGUIListener(MenuNumbers::MenuID(menu)), m_Into(into)
+    {
+        CGUICore::GetInstance()->RegisterListener(this);
+    }
+    ~CRecordingMenu() override { CGUICore::GetInstance()->UnregisterListener(this); }
+    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override
+    {
+        m_Into.push_back(message.m_EventName + "|" + message.m_Parameters + "|" +
+                         (context.m_Sender ? context.m_Sender->GetAccessID() : ""));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_Into;
+};
+
+TEST_F(CSPWarehouseMenuTest, ADroppedItemIsTradedDirectlyAndADroppedWareOpensThePopupOnTheShipAtTheKontor)
+{
+    // The drag sources' two templates, each a file of its own.
+    const std::filesystem::path folder = QuorTest::NewTestFolder("quor-csp-drop");
+    std::vector<std::unique_ptr<CGUIWndTemplate>> templates;
+    for (const char* name : {"TRADE_WARE_ICON", "TRADE_ITEM_ICON"}) {
+        const std::filesystem::path file = folder / (std::string(name) + ".tpl");
+        QuorTest::WriteTextFile(file, std::string("<TEMPLATE>\n<ACCESSID>") + name + "</ACCESSID>\n</TEMPLATE>\n");
+        auto record = std::make_unique<CGUIWndTemplate>();
+        std::strncpy(record->m_AccessID, name, CGUIWndTemplate::kNameSize - 1);
+        std::strncpy(record->m_FilePath, file.string().c_str(), CGUIWndTemplate::kPathSize - 1);
+        GetGUIElementMap().AddTemplate(name, record.get(), true);
+        templates.push_back(std::move(record));
+    }
+    m_GUI.RegisterEvent("INITIALISE_TRANSFER_POPUP", MenuNumbers::MenuID(MenuNumbers::kPopupTransferAmount) + 2, false);
+    m_GUI.RegisterEvent("DIRECT_TRADE", MenuNumbers::MenuID(MenuNumbers::kActiveTrade) + 1, false);
+    std::vector<std::string> delivered;
+    {
+        CRecordingMenu popup(MenuNumbers::kPopupTransferAmount, delivered);
+        CRecordingMenu trade(MenuNumbers::kActiveTrade, delivered);
+        CHandle* ship = MakeNear(kShip, 0, m_Kontor->m_ID, 2, 0);
+        ASSERT_NE(ship, nullptr);
+        ShipOf(ship)->m_TradePartners = {m_Kontor->m_ID};
+        Select(m_Kontor);
+        m_Engine->m_HoverHID = ship->m_ID;
+        m_GUI.m_ListenerMessages.clear();
+        constexpr int32 kLetter = 20003; // "Letter of the envoy", an item
+        CGUIWndButton* item = MenuWindow<CGUIWndButton>(Row("ITEM_ICONLABEL", 1).c_str());
+        item->ApplyTemplateByName("TRADE_ITEM_ICON");
+        item->SetIconGUID(kLetter, false);
+        EXPECT_EQ(m_Menu->OnDrop(item, POINT{0, 0}), 0);
+        CGUIWndButton* ware = MenuWindow<CGUIWndButton>(Row("WARE_ICONLABEL", 1).c_str());
+        ware->ApplyTemplateByName("TRADE_WARE_ICON");
+        ware->SetIconGUID(GetWareGUID(2), false);
+        EXPECT_EQ(m_Menu->OnDrop(ware, POINT{0, 0}), 0);
+        // A ship whose first partner is another object takes nothing.
+        ShipOf(ship)->m_TradePartners = {Warehouse(1, 0)};
+        EXPECT_EQ(m_Menu->OnDrop(ware, POINT{0, 0}), 1);
+        m_GUI.ProcessGUIListenerMessages();
+        const std::string s = std::to_string(ship->m_ID);
+        const std::string k = std::to_string(m_Kontor->m_ID);
+        // The item goes with the dragged button as sender; the popup reads
+        // the ware from the window of that name, without a sender.
+        EXPECT_EQ(delivered, (std::vector<std::string> {"DIRECT_TRADE|152522; " + s + "; " + k + "; " +
+                                                        std::to_string(kLetter) + "; 1; -1|" +
+                                                        Row("ITEM_ICONLABEL", 1)}));
+        EXPECT_EQ(m_GUI.m_ListenerMessages, (std::vector<std::string> {"INITIALISE_TRANSFER_POPUP|4; " +
+                                                                      Row("WARE_ICONLABEL", 1) + "; -1; " + s}));
+        m_Engine->m_HoverHID = -1;
+    }
+    GetGUIElementMap().ClearTemplates();
+    std::filesystem::remove_all(folder);
 }
 } // namespace

@@ -217,7 +217,9 @@ void RotateQuad(SGUIVertex (&corners)[4], SGUIRotation* rotation, float sx, floa
     // Unsigned: a wrapped tick count still gives a phase in [0, 1).
     const uint32 elapsed = (now - rotation->m_StartTick) % rotation->m_Period;
     const float phase = static_cast<float>(elapsed) / static_cast<float>(rotation->m_Period);
-    const float direction = rotation->m_Clockwise ? 1.0f : -1.0f;
+    // The set byte turns clockwise on the screen: the corners turn by minus
+    // the angle with the screen's y axis pointing down.
+    const float direction = rotation->m_Clockwise ? -1.0f : 1.0f;
     const float span = direction * (rotation->m_MaxAngle - rotation->m_MinAngle);
     constexpr float kDegrees = kPi / 180.0f;
     float angle = 0.0f;

@@ -1,5 +1,6 @@
 #include "menus/hud/GUIOrder.h"
 
+#include "Components2/GOP/WallNetwork.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -154,13 +155,26 @@ void CGUIOrder::ExecuteOnPosition(const COrderRequest& order, CHandle* subject, 
         PlayWaypointEffect(position);
         PostGroupCommand(kGroupMove, nullptr, position);
         break;
+    case 12:
+    case 13: {
+        // The object standing on the tile under the position.
+        CWorldManager* world = m_Engine->GetWorldManager();
+        const CWallNetwork* tiles = world ? world->GetWallNetwork() : nullptr;
+        const int32 hid = tiles ? tiles->QueryTopologyTile(static_cast<int32>(position.m_x >> 12),
+                                                           static_cast<int32>(position.m_z >> 12))
+                                : 0;
+        if (hid != 0 && GetHandleByHID(hid, world))
+            OrderAttack(subject, hid, subject->m_ID);
+        break;
+    }
     case 17:
         Post({kCmdAssemblyPoint, 3, subject->m_ID, Low32(position.m_x), Low32(position.m_z)});
         break;
     default:
-        // TODO: types 6, 8, 11, 12, 13 and 15 (trade context, building at the
-        // position, attacks on the tile) come with the issue "Orders and
-        // target modes, the GUI order, the combat information overlay".
+        // TODO: types 6, 8, 11 and 15 (trade context, building at the
+        // position, an idle group's attack on the tile) come with the issue
+        // "Orders and target modes, the GUI order, the combat information
+        // overlay".
         break;
     }
 }

@@ -12,6 +12,7 @@
 // trigger action 1452.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -51,9 +52,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -442,6 +446,130 @@ int32 RunGarrisonFortCreate(const std::string& commandLine)
     return 0;
 }
 
+// The direction of the wheel's spoke on the back buffer in degrees
+// clockwise from 12 o'clock, from the mean offset of the spoke's pixels from
+// the window's centre; false without a back buffer or spoke pixels.
+bool SpokeAngle(CGUIWnd* wheel, float& degrees, int32& pixels)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    pixels = 0;
+    if (!g_MainControl || !g_MainControl->m_AL || !QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height))
+        return false;
+    const RECT r = wheel->GetPixelRect();
+    const float cx = static_cast<float>(r.left + r.right) / 2.0f;
+    const float cy = static_cast<float>(r.top + r.bottom) / 2.0f;
+    const auto near = [](int32 a, int32 b) { return a - b <= 12 && b - a <= 12; };
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (int32 y = std::max<int32>(r.top, 0); y < std::min<int32>(r.bottom, static_cast<int32>(height)); ++y)
+        for (int32 x = std::max<int32>(r.left, 0); x < std::min<int32>(r.right, static_cast<int32>(width)); ++x) {
+            const uint8* p = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+            if (!near(p[2], 250) || !near(p[1], 196) || !near(p[0], 24))
+                continue;
+            ++pixels;
+            sumX += static_cast<float>(x) + 0.5f - cx;
+            sumY += static_cast<float>(y) + 0.5f - cy;
+        }
+    if (pixels == 0)
+        return false;
+    degrees = std::atan2(sumX, -sumY) * 180.0f / 3.14159265f;
+    if (degrees < 0.0f)
+        degrees += 360.0f;
+    return true;
+}
+
+// The production wheel on the screen: its spoke at 12 o'clock when the menu
+// opens on a forester without productivity, still there 1500 ms later; at
+// productivity 100 (a turn in 6000 ms) at 3 o'clock 1500 ms after it starts.
+int32 RunProductionWheel(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    CHandle* forester = FindObject(world, kForester, engine()->m_CurPlayerID);
+    auto* farm = forester ? dynamic_cast<CPropertyFarm*>(forester->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+    if (!farm)
+        return Fail(5, "no forester of the player on the map");
+    // The forester's productivity as the test sets it, held before every
+    // frame (its own cycle would change it in between).
+    int32 productivity = 0;
+    auto hold = [&] {
+        farm->m_Productivity = productivity;
+        farm->m_Goods = 0;
+        farm->m_IsProducing = true;
+    };
+    hold();
+    int32 x = 0;
+    int32 y = 0;
+    world->ClearSelection();
+    engine()->SetCameraTargetToObject(forester->m_ID);
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *forester, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(6, "the forester is not the hovered object under the pointer");
+    hold();
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MANUFACTORY");
+    CGUIWnd* wheel = GetGUIElementMap().FindWnd("PRODUCTION_WHEEL");
+    if (!frame || !wheel)
+        return Fail(7, "the bundled manufactory dialog lacks its frame or wheel");
+    if (!framesUntil(60, [&] {
+            hold();
+            return frame->IsVisible() && wheel->IsVisible(true) && wheel->GetRotation();
+        }))
+        return Fail(8, "the forester's menu does not show its wheel");
+    // Away from the menu, so that no hover changes what it draws.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 2, 2);
+    float angle = 0.0f;
+    int32 pixels = 0;
+    const auto standsAt = [&](float expected, int32 code, const char* what) {
+        if (SpokeAngle(wheel, angle, pixels) && pixels >= 15 && std::fabs(angle - expected) <= 12.0f)
+            return 0;
+        const RECT r = wheel->GetPixelRect();
+        std::fprintf(stderr, "wheel at %d,%d..%d,%d: %d spoke pixels at %.1f degrees, expected %.1f\n",
+                     static_cast<int32>(r.left), static_cast<int32>(r.top), static_cast<int32>(r.right),
+                     static_cast<int32>(r.bottom), pixels, angle, expected);
+        return Fail(code, what);
+    };
+    const auto frames = [&](int32 count) { framesUntil(count, [&] { hold(); return false; }); };
+    frames(2);
+    if (ObjectMenuWheel::IsTurning(wheel))
+        return Fail(9, "the wheel turns without productivity");
+    if (const int32 code = standsAt(0.0f, 10, "the spoke does not stand at 12 o'clock at the opening"))
+        return code;
+    frames(15);
+    if (const int32 code = standsAt(0.0f, 11, "the spoke moved without productivity"))
+        return code;
+    // Full productivity: the next update starts the wheel where it stood.
+    productivity = 100;
+    if (!framesUntil(10, [&] { hold(); return ObjectMenuWheel::IsTurning(wheel); }))
+        return Fail(12, "the wheel does not turn at productivity 100");
+    frames(15);
+    if (const int32 code = standsAt(90.0f, 13, "the spoke is not at 3 o'clock 1500 ms after it started"))
+        return code;
+    // Back to 0: it stays where it stood.
+    productivity = 0;
+    if (!framesUntil(10, [&] { hold(); return !ObjectMenuWheel::IsTurning(wheel); }))
+        return Fail(14, "the wheel turns on after its productivity fell to 0");
+    frames(1);
+    SpokeAngle(wheel, angle, pixels);
+    const float stood = angle;
+    frames(15);
+    if (const int32 code = standsAt(stood, 15, "the frozen spoke moved"))
+        return code;
+    return 0;
+}
+
 class ProductionMilitaryPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -460,4 +588,9 @@ TEST_F(ProductionMilitaryPathTest, ABarracksBuiltByCommandBlocksItsSuppliesByIts
 TEST_F(ProductionMilitaryPathTest, AGarrisonFortBuiltByCommandStartsTargetPickingFromItsCreateButton)
 {
     ExpectBundledMapRunEndsWell(RunGarrisonFortCreate, 150);
+}
+
+TEST_F(ProductionMilitaryPathTest, TheProductionWheelsSpokeTurnsOnTheScreenByTheProductivity)
+{
+    ExpectBundledMapRunEndsWell(RunProductionWheel, 150);
 }

@@ -159,15 +159,21 @@ TEST_F(IconSheetTest, SpinTurnsTheQuadAboutItsCentreAndAFrozenOneStays)
         const std::vector<std::string> quads = Quads();
         return quads.empty() ? std::string() : quads[0];
     };
-    // A quarter of the period: a quarter turn, so the top-left corner goes
-    // to the top-right or the bottom-left.
+    // A quarter of the period: a quarter turn clockwise on the screen (y
+    // down), so the top-left corner goes to the top-right; the other way
+    // round to the bottom-left.
     const std::string turned = draw();
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_EQ(std::sscanf(turned.c_str(), "%f,%f", &x, &y), 2) << turned;
-    EXPECT_NEAR(std::fabs(x - 16.0f), 16.0f, 0.01f);
-    EXPECT_NEAR(std::fabs(y - 16.0f), 16.0f, 0.01f);
-    EXPECT_GT(std::fabs(x - y), 16.0f) << turned;
+    EXPECT_NEAR(x, 32.0f, 0.01f) << turned;
+    EXPECT_NEAR(y, 0.0f, 0.01f) << turned;
+    rotation.m_Clockwise = false;
+    const std::string back = draw();
+    ASSERT_EQ(std::sscanf(back.c_str(), "%f,%f", &x, &y), 2) << back;
+    EXPECT_NEAR(x, 0.0f, 0.01f) << back;
+    EXPECT_NEAR(y, 32.0f, 0.01f) << back;
+    rotation.m_Clockwise = true;
     // Frozen: two frames a second apart draw the same corners.
     rotation.m_OffsetTick = clock.GetTickCount();
     const std::string first = draw();

@@ -273,11 +273,42 @@ bool WriteHUDIconSheet(const std::filesystem::path& root)
     return true;
 }
 
+// The production wheel: one cell with a single coloured spoke from the
+// centre to 12 o'clock on a transparent ground, so that a picture of the
+// turning wheel tells the angle it stands at.
+constexpr const char* kWheelSheet = "data/graphics/ui/icons/production_wheel_64.png";
+constexpr int32 kWheelFileID = 5;
+constexpr int32 kWheelSize = 64;
+
+bool WriteWheelSheet(const std::filesystem::path& root)
+{
+    std::vector<BYTE> pixels(static_cast<size_t>(kWheelSize * kWheelSize * 4), 0);
+    for (int32 y = 2; y < kWheelSize / 2; ++y) {
+        for (int32 x = kWheelSize / 2 - 4; x < kWheelSize / 2 + 4; ++x) {
+            BYTE* pixel = &pixels[static_cast<size_t>((y * kWheelSize + x) * 4)];
+            pixel[0] = 250;
+            pixel[1] = 196;
+            pixel[2] = 24;
+            pixel[3] = 255;
+        }
+    }
+    const std::filesystem::path path = root / kWheelSheet;
+    std::filesystem::create_directories(path.parent_path());
+    CAlphaBitMask mask;
+    if (!WritePNGFile(path.string().c_str(), kWheelSize, kWheelSize, 4, pixels.data(), 0) ||
+        !mask.MakeFromPicture(path.string().c_str()) || !mask.Write(path.string().c_str(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s or its mask\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    if (!WriteHUDIconSheet(root))
+    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root))
         return false;
-    std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0);
+    std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0) +
+                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;

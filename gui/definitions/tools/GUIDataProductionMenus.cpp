@@ -273,7 +273,7 @@ bool WriteProductionMenus(const std::filesystem::path& root)
 {
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
-    if (!WriteFlatLayout(root, "final/objectmenus/production_wheel.bg2", {{"Background", 1, 6}}))
+    if (!WriteFlatLayout(root, "final/objectmenus/production_wheel.bg2", {{"Background", 5, 0}}))
         return false;
     const auto write = [&](const char* file, const std::string& dialog, const std::set<std::string>& names) {
         return HoldsAll(dialog, names, file) && WriteText(folder / file, dialog);

@@ -4,6 +4,7 @@
 
 #include "tests/Game/TradeRouteSupport.h"
 
+#include "Components2/GOP/WallNetwork.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/GUIOrder.h"
@@ -17,6 +18,7 @@
 
 namespace
 {
+constexpr int32 kGuardTower = 109200;
 
 class GUIOrderTest : public CTradeRouteGameTest
 {
@@ -156,6 +158,40 @@ TEST_F(GUIOrderTest, AFirstSubjectThatIsGoneOrBeingRemovedGivesNothing)
     Order().ClearSubjects();
     Order().Execute(Request(78, 7, 0, 4096, 4096));
     EXPECT_TRUE(m_MainControl.m_Commands.empty()) << "no subjects";
+}
+
+TEST_F(GUIOrderTest, AnAttackOnAPositionTakesTheObjectOnTheTileThere)
+{
+    // An own guard tower on the island and an enemy ship within its range:
+    // the attack needs a subject on an island.
+    CHandle* tower = MakeNear(kGuardTower, 0, Warehouse(1, 0), 3, 3);
+    CHandle* near = MakeNear(kShip, 1, Warehouse(1, 0), 9, 8);
+    ASSERT_TRUE(tower && near);
+    ASSERT_GE(tower->GetIslandID(), 0);
+    CWallNetwork* tiles = m_Engine->GetWorldManager()->GetWallNetwork();
+    ASSERT_NE(tiles, nullptr);
+    const int32 tileX = static_cast<int32>(near->m_Position.m_x >> 12);
+    const int32 tileZ = static_cast<int32>(near->m_Position.m_z >> 12);
+    const int64 x = (int64{tileX} << 12) + 2048;
+    const int64 z = (int64{tileZ} << 12) + 2048;
+    const auto run = [&](const COrderRequest& request) {
+        m_MainControl.m_Commands.clear();
+        Order().ClearSubjects();
+        Order().AddSubject(tower->m_ID);
+        Order().Execute(request);
+        return m_MainControl.m_Commands;
+    };
+    // Nothing stands on the tile yet: no attack.
+    EXPECT_TRUE(run(Request(78, 12, 0, x, z)).empty());
+    tiles->SetTileHID(tileX, tileZ, near->m_ID);
+    const std::vector<std::vector<int32>> attack{{0x5000000F, 2, tower->m_ID, near->m_ID}};
+    for (const int32 type : {12, 13}) {
+        EXPECT_EQ(run(Request(77, type, near->m_ID, 0, 0)), attack) << "object form " << type;
+        EXPECT_EQ(run(Request(78, type, 0, x, z)), attack) << "position form " << type;
+    }
+    // A tile naming an object that is gone.
+    tiles->SetTileHID(tileX, tileZ, 999999);
+    EXPECT_TRUE(run(Request(78, 12, 0, x, z)).empty());
 }
 
 } // namespace

@@ -127,7 +127,15 @@ TEST(TerrainVirtualBlendTest, TheLayerWeightAndTexelAlphaGiveTheMix)
 // The camera 64 units above a point of a 384 x 256-unit terrain: P = 512,
 // L = log2(512 / 32) = 4, zoom 16, a region of 32 units at 0.25 a texel;
 // the overlay at the top left shows the composed ground.
-TEST_F(TerrainVirtualTest, TheCameraDistanceGivesTheZoomAndTheOverlayShowsTheComposedGround)
+namespace
+{
+// Terrain kind 1 on screen: the composed image in the top-left overlay.
+class TerrainOnScreenKind1Test : public TerrainVirtualTest
+{
+};
+} // namespace
+
+TEST_F(TerrainOnScreenKind1Test, TheCameraDistanceGivesTheZoomAndTheOverlayShowsTheComposedGround)
 {
     MakeTerrain(384, 256);
     // Near the terrain's left edge: the screen's left third looks past it,

@@ -5,6 +5,7 @@
 #include "render/output/GUIManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
+#include "render/resources/d3d10/Texture10.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainRenderers.h"
@@ -162,7 +163,11 @@ int32 CTerrainRendererVirtual::LoadTerrainTexture(const std::string& name, TERRA
         slot.Mips.resize(slot.MipCount);
         for (uint32 level = 0; level < slot.MipCount; ++level) {
             TEXTURE_LOCK locked;
-            if (texture->Lock(level, 0, locked, nullptr) != 1 || !locked.Data)
+            // The tenth front's plain lock is for writing: its copy is read through a read lock.
+            auto* tenth = dynamic_cast<CTexture10*>(texture);
+            const int32 result = tenth ? tenth->LockRegion(level, 0, locked, CTexture10::kRead, 0, 0, 0, 0, 0, 0, 0)
+                                       : texture->Lock(level, 0, locked, nullptr);
+            if (result != 1 || !locked.Data)
                 continue;
             const uint32 side = std::max(size >> level, 1u);
             std::vector<uint32>& mip = slot.Mips[level];

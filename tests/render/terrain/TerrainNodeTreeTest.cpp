@@ -25,7 +25,7 @@ int32 CountLeaves(const CTerrainNode* node)
     return leaves;
 }
 
-TEST(TerrainNodeTreeTest, LeavesExistOnlyWhereChunksLie)
+TEST(TerrainNodeTreeRulesTest, LeavesExistOnlyWhereChunksLie)
 {
     auto terrain = MakeTerrain(TerrainParams(768, 768, 0, 0.0f, 0));
     EXPECT_EQ(CountLeaves(terrain->nodeTree.root), 48 * 48);
@@ -38,7 +38,7 @@ TEST(TerrainNodeTreeTest, LeavesExistOnlyWhereChunksLie)
     EXPECT_EQ(single->nodeTree.root->chunk, single->chunks.At(0, 0));
 }
 
-TEST(TerrainNodeTreeTest, AChunkUnderWaterHasABoxUpToTheSurface)
+TEST(TerrainNodeTreeRulesTest, AChunkUnderWaterHasABoxUpToTheSurface)
 {
     auto terrain = MakeTerrain(TerrainParams(32, 32, 0, 0.0f, 1));
     TerrainChunk& chunk = *terrain->chunks.At(1, 1);
@@ -58,7 +58,7 @@ TEST(TerrainNodeTreeTest, AChunkUnderWaterHasABoxUpToTheSurface)
     EXPECT_EQ(FindTerrainLeaf(terrain->nodeTree, 40, 8), nullptr);
 }
 
-TEST(TerrainNodeTreeTest, ClearingReturnsEveryNodeAndReportsEveryLeaf)
+TEST(TerrainNodeTreeRulesTest, ClearingReturnsEveryNodeAndReportsEveryLeaf)
 {
     auto terrain = MakeTerrain(TerrainParams(64, 48, 0, 0.0f, 0));
     int32 leaves = 0;

@@ -157,7 +157,15 @@ protected:
 // The same layer cases as the ninth front's, each chunk in one draw: a
 // single layer, an opaque layer over the base, a half weight, and a hidden
 // layer left out while the one above it still draws.
-TEST_F(TerrainSplat10Test, EachChunkShowsItsLayersWeightedByTheirCoverageFromTheArrays)
+namespace
+{
+// The two-tile pixel cases of terrain kind 2 on the tenth front.
+class TerrainOnScreenKind2On10Test : public TerrainSplat10Test
+{
+};
+} // namespace
+
+TEST_F(TerrainOnScreenKind2On10Test, EachChunkShowsItsLayersWeightedByTheirCoverageFromTheArrays)
 {
     MakeTerrain();
     ASSERT_NE(Splat()->GetTextureArray(CTerrainRendererSplat10::kDiffuseArray), nullptr);

@@ -155,7 +155,15 @@ protected:
 // A single layer shows its ground texture; an opaque layer above the base
 // replaces it; a half weight blends; a hidden layer is left out while the
 // one above it still draws.
-TEST_F(TerrainSplat9Test, EachChunkShowsItsLayersWeightedByTheirCoverage)
+namespace
+{
+// The two-tile pixel cases of terrain kind 0 on the ninth front.
+class TerrainOnScreenKind0Test : public TerrainSplat9Test
+{
+};
+} // namespace
+
+TEST_F(TerrainOnScreenKind0Test, EachChunkShowsItsLayersWeightedByTheirCoverage)
 {
     ExpectLayersOnScreen();
 }

@@ -127,7 +127,15 @@ TEST(TerrainVirtualBlendTest, TheLayerWeightAndTexelAlphaGiveTheMix)
 // The camera 64 units above a point of a 384 x 256-unit terrain: P = 512,
 // L = log2(512 / 32) = 4, zoom 16, a region of 32 units at 0.25 a texel;
 // the overlay at the top left shows the composed ground.
-TEST_F(TerrainVirtualTest, TheCameraDistanceGivesTheZoomAndTheOverlayShowsTheComposedGround)
+namespace
+{
+// Terrain kind 1 on screen: the composed image in the top-left overlay.
+class TerrainOnScreenKind1Test : public TerrainVirtualTest
+{
+};
+} // namespace
+
+TEST_F(TerrainOnScreenKind1Test, TheCameraDistanceGivesTheZoomAndTheOverlayShowsTheComposedGround)
 {
     MakeTerrain(384, 256);
     // Near the terrain's left edge: the screen's left third looks past it,
@@ -220,4 +228,32 @@ TEST_F(TerrainVirtualTest, TheMipFollowsTheTexelsPerRepeatExactSmallerAndMagnifi
     }
     EXPECT_GT(between, 0) << "bilinear steps between the texels";
     EXPECT_LT(between, 16) << "the texels themselves still show";
+}
+
+namespace
+{
+// The tenth front's processor copies come from its staging textures,
+// read through a read lock.
+class TerrainVirtualOn10Test : public TerrainVirtualTest
+{
+protected:
+    void SetUp() override
+    {
+        m_DeviceType = 3;
+        TerrainVirtualTest::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(TerrainVirtualOn10Test, TheTenthFrontsCopiesComposeTheSameImage)
+{
+    MakeTerrain(32, 32);
+    SetLayers(1, 0, {{0, 255}, {2, 255}});
+    const std::vector<uint32> image = Compose(0.25f, 0.25f, 1.0f);
+    const TERRAIN_TEXTURE* red = m_Virtual->GetTerrainTexture(0);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->Size, 8u);
+    // The tenth front keeps format 5 as R, G, B, A in memory.
+    EXPECT_EQ(image[10 * 128 + 10] & 0xFFFFFFu, 0x0000FFu) << "chunk (0, 0): red";
+    EXPECT_EQ(image[10 * 128 + 100] & 0xFFFFFFu, 0xFF0000u) << "chunk (1, 0): blue over red";
 }

@@ -652,6 +652,7 @@ public:
         void GetMultisampleModeNames(std::vector<std::string>& names) const override;
         void SetGamma(float gamma) override;
         void SetRenderSettings(const RenderSettingsRecord& record) override;
+        void SetCreditsRenderWord(int32 value) override;
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

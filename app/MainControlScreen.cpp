@@ -118,3 +118,10 @@ void CMainControl::SMainMenuHost::SetRenderSettings(const RenderSettingsRecord& 
     m_Control.m_AL->SetRenderQuality(record);
     m_Control.m_AL->SetQualityChanged();
 }
+
+void CMainControl::SMainMenuHost::SetCreditsRenderWord(int32 value)
+{
+    // The layer names command 3 after its other user, the threaded loading.
+    if (m_Control.m_AL != nullptr)
+        m_Control.m_AL->SetResourceLoadingThread(value);
+}

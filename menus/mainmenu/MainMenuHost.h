@@ -62,4 +62,7 @@ public:
     virtual void SetGamma(float /*gamma*/) {}
     // The record and the layer's changed flag; the renderer takes it at its next frame.
     virtual void SetRenderSettings(const RenderSettingsRecord& /*record*/) {}
+    // Render command 3 with its one value: the credits send 1 with their
+    // first outtake and 0 when they stop.
+    virtual void SetCreditsRenderWord(int32 /*value*/) {}
 };

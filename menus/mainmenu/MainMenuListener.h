@@ -27,6 +27,7 @@
 #include <vector>
 
 class CPlayerProfiles;
+class CGUIWndCreditsLabel;
 struct CPlayerProfile;
 
 // A colour of an unchosen colour slot: each channel 0.8 x + 51 (truncated),
@@ -144,6 +145,19 @@ public:
     int32 GetCharacterAudioSlot() const { return m_CharacterAudioSlot; }
     // Each GUI frame: while an endless-game card shows, its portraits' speech goes on.
     void Update() override;
+    // --- Credits card ---------------------------------------------------------------------
+    // Credits states: 0 text and outtakes, 1 the closing video rises and
+    // grows, 2 it plays, 3 it has ended.
+    int32 StartCredits();
+    int32 StopCredits();
+    // One step of the credits (the card's UPDATE_CREDITS).
+    void UpdateCredits();
+    bool IsCreditsVideoPlaying();
+    // The first child "CREDITS_LABEL" of "CREDITS_PARENT", when it is a credits label.
+    CGUIWndCreditsLabel* FindCreditsLabel();
+    int32 GetCreditsState() const { return m_CreditsState; }
+    int32 GetCreditsOuttake() const { return m_CreditsOuttake; }
+    int32 GetCreditsOuttakePhase() const { return m_CreditsPhase; }
 
     // --- Load/save card ------------------------------------------------------------------
     void RefreshSavegameList();
@@ -312,4 +326,18 @@ private:
     int32 m_CharacterAudioState = 0;
     int32 m_CharacterAudioSlot = -1;
     void PlayNarrator(int32 speech);
+    void UpdateCreditsOuttake();
+    int32 m_CreditsState = 0;
+    int32 m_CreditsOuttake = 0;
+    int32 m_CreditsPhase = 0;
+    int32 m_CreditsLine = 0;
+    int32 m_CreditsSpeech = -1;
+    uint32 m_CreditsPhaseStart = 0;
+    uint32 m_CreditsReferenceTime = 0;
+    uint32 m_CreditsLastRise = 0;
+    float m_CreditsRise = 0.0f;
+    SGUIRectF m_CreditsVideoRect;
+    SGUIRectF m_CreditsGrowthStart;
+    // Fixed when the credits label is made.
+    RECT m_CreditsVideoStart{0, 0, 0, 0};
 };

@@ -375,7 +375,7 @@
     X(10, "CHANGE_DIFFICULTY", NONE, OnChangeDifficulty, SETUP) \
     X(13, "CLEAR_COMPUTER_PLAYER_SLOT", I, OnClearComputerPlayerSlot, SETUP) \
     X(14, "CLOSE_OPTIONS_GRAPHICS_DIALOG", NONE, OnCloseOptionsGraphicsDialog, OPTIONS) \
-    X(15, "CONTINUE_CREDITS", NONE, OnContinueCredits, CARDS) \
+    X(15, "CONTINUE_CREDITS", NONE, OnContinueCredits, CREDITS) \
     X(16, "CREATE_NEW_RANDOM_SEED", NONE, OnCreateNewRandomSeed, SETUP) \
     X(17, "CREATE_PROFILE_OFFLINE", NONE, OnCreateProfileOffline, PROFILE_PAGE) \
     X(18, "DELETE_FILE_LOCAL", ITT, OnDeleteFileLocal, CARDS) \
@@ -398,7 +398,7 @@
     X(35, "OPEN_OPTIONS_GRAPHICS_DIALOG", NONE, OnOpenOptionsGraphicsDialog, OPTIONS) \
     X(36, "OPEN_WEB_DIALOG", NONE, OnOpenWebDialog, CARDS) \
     X(37, "OPENWEBSITE", T, OnOpenwebsite, CARDS) \
-    X(38, "PAUSE_CREDITS", NONE, OnPauseCredits, CARDS) \
+    X(38, "PAUSE_CREDITS", NONE, OnPauseCredits, CREDITS) \
     X(39, "REJECT_USERCONTENT_DISCLAIMER", NONE, OnRejectUsercontentDisclaimer, USERCONTENT) \
     X(40, "RENDER_SCREENSHOT", NONE, OnRenderScreenshot, CARDS) \
     X(41, "RESET_HELPER_QUESTS", NONE, OnResetHelperQuests, OPTIONS) \
@@ -466,18 +466,18 @@
     X(103, "SETKEYCONFIG", NONE, OnSetkeyconfig, OPTIONS) \
     X(104, "SHOW_MAIN_MENU", T, OnShowMainMenu, FRAME) \
     X(105, "SHOW_SCREENSHOT", T, OnShowScreenshot, CARDS) \
-    X(106, "START_CREDITS", NONE, OnStartCredits, CARDS) \
+    X(106, "START_CREDITS", NONE, OnStartCredits, CREDITS) \
     X(107, "START_GAME", NONE, OnStartGame, FRAME) \
     X(108, "START_NEXT_CAMPAIGN_MISSION", NONE, OnStartNextCampaignMission, FRAME) \
     X(109, "START_VISIBILITY_SEQUENCE", II, OnStartVisibilitySequence, FRAME) \
     X(110, "START_WORLD", T, OnStartWorld, FRAME) \
-    X(111, "STOP_CREDITS", NONE, OnStopCredits, CARDS) \
+    X(111, "STOP_CREDITS", NONE, OnStopCredits, CREDITS) \
     X(112, "TEST_NEXT_LEVEL", NONE, OnTestNextLevel, FRAME) \
     X(113, "TES_SURVEY_ACTION", I, OnTesSurveyAction, CARDS) \
     X(114, "UPDATE_ACTIVATIONS_DIALOG", NONE, OnUpdateActivationsDialog, CARDS) \
     X(115, "UPDATE_CAMPAIGN_DIALOG", NONE, OnUpdateCampaignDialog, SETUP) \
     X(116, "UPDATE_CHARACTERAUDIOS", NONE, OnUpdateCharacteraudios, SETUP) \
-    X(117, "UPDATE_CREDITS", NONE, OnUpdateCredits, CARDS) \
+    X(117, "UPDATE_CREDITS", NONE, OnUpdateCredits, CREDITS) \
     X(118, "UPDATE_CSP_SELECTION_DIALOG", NONE, OnUpdateCspSelectionDialog, SETUP) \
     X(119, "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG", NONE, OnUpdateEndlessGameCustomDialog, SETUP) \
     X(120, "UPDATE_ENDLESS_GAME_PRESETS_DIALOG", NONE, OnUpdateEndlessGamePresetsDialog, SETUP) \

@@ -1150,6 +1150,21 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (window.m_Page == "OPTIONS")
             optionNames.push_back(window.m_Name);
     const std::string optionsCard = OptionsCardWindows(nested, laidOut, optionNames);
+    // The credits card: the text's area in the middle, the closing video's
+    // parent over the whole card (so the video's card and parent places are
+    // one), the dialogue label whose offsets put the video below the text,
+    // and the two outtake portraits on the left.
+    for (const char* name : {"CREDITS_PARENT", "CREDITS_VIDEO_PARENT", "CREDITS_VIDEO", "MAIN_MENU_CREDITS_DIALOGUE",
+                             "OUTTAKE_PARENT", "MAIN_MENU_CREDITS_OUTTAKE1", "MAIN_MENU_CREDITS_OUTTAKE2"})
+        laidOut.insert(name);
+    const std::string creditsCard =
+        nested("CREDITS_VIDEO_PARENT", 0, 0, kCardWidth, kCardHeight,
+               nested("CREDITS_VIDEO", 0, 0, 480, 270, "<HIDDEN>1</HIDDEN>\n")) +
+        nested("MAIN_MENU_CREDITS_DIALOGUE", 60, 20, 10, 10, "") +
+        nested("OUTTAKE_PARENT", 20, 60, 220, 560,
+               nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
+                   nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
+        nested("CREDITS_PARENT", 260, 40, 600, 620, "");
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
@@ -1214,6 +1229,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
+    cards["MAIN_MENU_CARD_CREDITS"] = creditsCard + cards["MAIN_MENU_CARD_CREDITS"];
     cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"] = wizardCard + cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"];
     cards["MAIN_MENU_CARD_CSP_SELECTION"] = selectionCard + cards["MAIN_MENU_CARD_CSP_SELECTION"];
 
@@ -1222,7 +1238,6 @@ bool WriteMainMenu(const std::filesystem::path& root)
         {"MAIN_MENU_CARD_START", "UPDATE_START_DIALOG"},
         {"MAIN_MENU_CARD_ACTIVATIONS", "UPDATE_ACTIVATIONS_DIALOG"},
         {"MAIN_MENU_CARD_CAMPAIGN", "INIT_CAMPAIGN_DIALOG"},
-        {"MAIN_MENU_CARD_CREDITS", "UPDATE_CREDITS"},
         {"MAIN_MENU_CARD_CSP_SELECTION", "UPDATE_CSP_SELECTION_DIALOG"},
         {"MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM", "UPDATE_ENDLESS_GAME_CUSTOM_DIALOG"},
         {"MAIN_MENU_CARD_ENDLESS_GAME_PRESETS", "UPDATE_ENDLESS_GAME_PRESETS_DIALOG"},
@@ -1251,6 +1266,11 @@ bool WriteMainMenu(const std::filesystem::path& root)
         // The user-content card lists the scenario folder anew on each opening.
         else if (window.m_Name == "MAIN_MENU_CARD_USERCONTENT_GAME")
             cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}});
+        // The credits start with their card, step at each of its drawings and
+        // stop when it is left.
+        else if (window.m_Name == "MAIN_MENU_CARD_CREDITS")
+            cardLayout += Handler("OnShow", {{"START_CREDITS", ""}}) + Handler("OnRender", {{"UPDATE_CREDITS", ""}}) +
+                          Handler("OnHide", {{"STOP_CREDITS", ""}});
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         // The load card drops the slot of a deleted savegame at its next drawing.

@@ -557,10 +557,8 @@ void CMainControl::Init()
     RunStartStep();
     NotifyInitStep("StartStep");
 
-    // TODO: with bit 0x40 the intro video panel ("BLANK", volume 0.5, the
-    // list "data/loca/" + language + "/movies/start_logo_list.txt", both
-    // events raising "SKIP_INTRO") and, for "pol" and "cze", the subtitles,
-    // once the GUI has video panels and the subtitles switch exists.
+    CreateIntroVideo();
+    // TODO: for "pol" and "cze" the subtitles, once the subtitles switch exists.
     NotifyInitStep("Intro");
 
     m_Initialised = 1;
@@ -626,7 +624,7 @@ void CMainControl::InitUserInterface()
                                      m_Console->ExecuteLine(line);
                                      return true;
                                  },
-                                 [this] { TakeScreenshotStep(true); }, nullptr,
+                                 [this] { TakeScreenshotStep(true); }, [this] { SkipIntroVideo(); },
                                  [this](const char* key, int32 mode) { return IsActionKeyActive(key, mode); }});
     m_ExitGameMenuListener = Create<CExitGameMenuListener>("ExitGameMenuListener");
     if (m_ExitGameMenuListener)

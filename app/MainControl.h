@@ -283,6 +283,11 @@ public:
     // One stage of the start-up screen per call while bit 0x40 is set; it
     // ends on the main menu.
     void RunStartupScreen();
+    // With bit 0x40 and videos on: the intro panel playing the language's
+    // logo list, when that list exists. A click or a key raises "SKIP_INTRO".
+    void CreateIntroVideo();
+    // "SKIP_INTRO": the intro panel skips its current video while it plays.
+    void SkipIntroVideo();
     // A start that failed: no engine, the parameters reset, bit 0x80, the
     // main menu and the popup with text 124309.
     void RunStartFailure();

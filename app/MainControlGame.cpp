@@ -444,11 +444,17 @@ bool CMainControl::PumpMessagesUntilDeviceReady(bool frameSucceeded)
 
 void CMainControl::UpdateStartScreen()
 {
-    // TODO: the intro video panel (issue "Loading screen, save and safety
-    // dialogs, exit menu and event hook, system messages panel…") is not made yet, so
-    // the start-up screen always runs without waiting for it.
-    if (m_Flags & kFlagStartUpScreen)
-        RunStartupScreen();
+    if (m_Flags & kFlagStartUpScreen) {
+        // The start-up screen waits for the intro; the frame its last video
+        // ends in advances the screen once for that end.
+        if (m_IntroVideo != nullptr && !m_IntroVideo->IsPlaying() && !m_IntroVideo->IsLoadPending()) {
+            delete m_IntroVideo;
+            m_IntroVideo = nullptr;
+            RunStartupScreen();
+        }
+        if (m_IntroVideo == nullptr)
+            RunStartupScreen();
+    }
     // A start or take-down asked for while the screen still ran its last
     // fades is asked again once it is idle: it would wait for ever.
     CLoadingScreenListener* screen = ShownLoadingScreen(*this);
@@ -839,6 +845,38 @@ CGUIWnd* BuildStartUpFrame()
     return frame;
 }
 } // namespace
+
+void CMainControl::CreateIntroVideo()
+{
+    if ((m_Flags & kFlagStartUpScreen) == 0 || m_IntroVideo != nullptr || g_InitFile == nullptr ||
+        g_InitFile->m_PlayVideos == 0)
+        return;
+    const std::string list =
+        "data/loca/" + std::string(g_InitFile->m_LanguageTAG.GetString()) + "/movies/start_logo_list.txt";
+    CGUICore* core = CGUICore::GetInstance();
+    if (!FileExistsA(list.c_str(), 0) || core == nullptr || core->GetDesktop() == nullptr)
+        return;
+    CGUIWnd* desktop = core->GetDesktop();
+    const RECT screen = desktop->GetRect(true);
+    // A blank panel: no background, only the videos over the whole screen.
+    CGUIWndCreateParams settings(RECT{0, 0, screen.right - screen.left, screen.bottom - screen.top});
+    settings.SetAccessID("INTRO_VIDEO");
+    auto* video = new CGUIWndVideoPanel(settings, CGUIWndVideoPanelParams{}, desktop);
+    video->SetVolume(0.5f);
+    video->SetVideoListFile(list.c_str());
+    video->LoadVideos();
+    video->AddEventMessage("OnLeftClick", "SKIP_INTRO", "");
+    video->AddEventMessage("OnKeyPressed", "SKIP_INTRO", "");
+    // Keys go to the focused window: the panel takes them while it plays.
+    video->SetFocus();
+    m_IntroVideo = video;
+}
+
+void CMainControl::SkipIntroVideo()
+{
+    if ((m_Flags & kFlagStartUpScreen) != 0 && m_IntroVideo != nullptr && m_IntroVideo->IsPlaying())
+        m_IntroVideo->SkipVideo();
+}
 
 void CMainControl::RunStartupScreen()
 {

@@ -102,6 +102,8 @@ public:
     void SetVolume(float volume) { m_Volume = volume; }
     // The video drawn now leaves the list: again at its end with LOOP, else closed.
     void OnVideoFinished();
+    // The current video is skipped as if it had ended; nothing without videos.
+    void SkipVideo() { OnVideoFinished(); }
     int32 GetPlayedCount() const { return m_PlayedCount; }
     bool IsLoadPending() const { return m_LoadPending != 0; }
     // Starts or pauses the play clock. The position is the milliseconds the

@@ -1,8 +1,17 @@
 #pragma once
 // The main menu's achievement view, opened on one achievement from the game.
 
+#include "gui/core/GUICore.h"
+#include "menus/mainmenu/MainMenuListener.h"
 #include "platform/PlatformTypes.h"
 
-// TODO: the achievement view comes with the main menu (issue "Main menu frame
-// and the program's start into it…"); until then no achievement opens.
-inline void ShowAchievementInMainMenu(int32 /*achievementId*/) {}
+// The main menu registered with the GUI core shows the achievement's page;
+// without a main menu nothing opens.
+inline void ShowAchievementInMainMenu(int32 achievementId)
+{
+    CGUICore* core = CGUICore::GetInstance();
+    auto* menu = core != nullptr ? dynamic_cast<CMainMenuListener*>(core->FindMenuListener(CMainMenuListener::kMenuID))
+                                 : nullptr;
+    if (menu != nullptr)
+        menu->ShowAchievement(achievementId);
+}

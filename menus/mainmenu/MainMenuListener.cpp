@@ -15,6 +15,7 @@
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
 #include "menus/mainmenu/MainMenuGameStart.h"
+#include "menus/texttags/TagCall.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "sound/SoundManager.h"
@@ -402,9 +403,20 @@ int32 CMainMenuListener::OnInit(const CGUIEventContext& /*context*/)
     }
 
     EnsureCurrentProfileSynchronized(false);
-    // TODO: the difficulty tool tips' text format carries the difficulty for
-    // the tags DIFFICULTY_MIN_VALUE and DIFFICULTY_MAX_VALUE (issue "Game tags
-    // in GUI texts"); until that field exists the tool tips stay as loaded.
+    // The difficulty tool tips carry their difficulty (0 easy, 1 medium,
+    // 2 hard) in the context integer that the difficulty-range tags read.
+    const GUIPointerArray<CGUIWndLabel>* tips[3] = {&m_TooltipGlasspane1easys, &m_TooltipGlasspane2mediums,
+                                                    &m_TooltipGlasspane3hards};
+    for (int32 difficulty = 0; difficulty < 3; ++difficulty) {
+        for (size_t n = 0; n < tips[difficulty]->GetCount(); ++n) {
+            CGUIWndLabel* label = (*tips[difficulty])[n];
+            if (label == nullptr)
+                continue;
+            CGUIToolTipSetting setting(label->GetToolTipSetting());
+            TagContext::SetInteger(setting.m_TextFormat, difficulty);
+            label->SetToolTipSetting(setting);
+        }
+    }
     m_SkipNextInit = false;
     return 1;
 }

@@ -25,6 +25,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndListbox.h"
+#include "gui/widgets/GUIWndVideoPanel.h"
 #include "menus/MainControlListeners.h"
 #include "platform/Window.h"
 
@@ -323,6 +324,59 @@ int32 DrawTheCards(CManualClock& clock)
     return 0;
 }
 
+// With videos on, the intro panel plays the language's logo list before the
+// start-up screen: the screen waits (no start-up frame) while the clock stands;
+// a click (skip 0) or a key (skip 1) on the panel skips its video, or the video
+// ends by itself (skip 2); then the panel is gone and the start-up screen runs
+// into the main menu as without an intro.
+int32 PlayTheIntro(int32 skip, CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString("Quor4"));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CGUIWndVideoPanel* intro = g_MainControl->m_IntroVideo;
+    if (intro == nullptr || !intro->IsPlaying() || (g_MainControl->m_Flags & kFlagStartUpScreen) == 0)
+        return 30;
+    if (intro->GetParent() != CGUICore::GetInstance()->GetDesktop() || intro->GetVolume() != 0.5f)
+        return 31;
+    app.BeginFrameLoop();
+    Frames(app, 20);
+    if (g_MainControl->m_IntroVideo != intro || GetGUIElementMap().FindWnd("STARTUP_SCREEN") != nullptr)
+        return 32;
+    constexpr uint32 kKeySpace = 44;
+    if (skip == 0) {
+        const RECT r = intro->GetPixelRect();
+        Inject(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    } else if (skip == 1) {
+        Inject(Platform::EInputEvent::KeyDown, 0, 0, 0, kKeySpace);
+        Inject(Platform::EInputEvent::KeyUp, 0, 0, 0, kKeySpace);
+    }
+    for (int32 i = 0; i < 40 && g_MainControl->m_IntroVideo != nullptr; ++i) {
+        app.RunFrame();
+        if (skip == 2)
+            clock.Advance(100);
+    }
+    if (g_MainControl->m_IntroVideo != nullptr)
+        return 33;
+    if (GetGUIElementMap().FindWnd("STARTUP_SCREEN") == nullptr)
+        return 34;
+    return RunIntoTheMainMenu(app, clock);
+}
+
+int32 StartWithoutTheIntro(const char* commandLine)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    return g_MainControl->m_IntroVideo == nullptr && (g_MainControl->m_Flags & kFlagStartUpScreen) != 0 ? 0 : 35;
+}
+
 class MainMenuStartPathTest : public GUIProgramPathTest
 {
 };
@@ -347,4 +401,17 @@ TEST_F(MainMenuStartPathTest, ClicksBackAndEscapeMoveThroughTheCardHistory)
 TEST_F(MainMenuStartPathTest, TheBackBufferShowsTheStartCardsGroundAndTheOptionsTabStrip)
 {
     RunInChild([](CManualClock& clock) { return DrawTheCards(clock); });
+}
+
+TEST_F(MainMenuStartPathTest, TheIntroPlaysBeforeTheStartUpScreenAndAClickOrAKeySkipsIt)
+{
+    for (int32 skip = 0; skip < 3; ++skip) {
+        SCOPED_TRACE(skip);
+        RunInChild([skip](CManualClock& clock) { return PlayTheIntro(skip, clock); });
+    }
+}
+
+TEST_F(MainMenuStartPathTest, WithoutVideosOrALevelNamedNoIntroIsMade)
+{
+    RunInChild([](CManualClock&) { return StartWithoutTheIntro("Quor4 /novideo"); });
 }

@@ -2,6 +2,7 @@
 // title a profile wears.
 
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/AchievementView.h"
 
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
@@ -363,4 +364,22 @@ TEST_F(MainMenuAwardsTest, SelectingTheWornTitleOrOnANonAuthenticProfileChangesN
     Send("SELECT_TITLE", "914");
     EXPECT_EQ(Profile().m_TitleGUID, 911);
     EXPECT_FALSE(Profile().m_Unsaved);
+}
+
+// The news column's achievement link reaches the main menu that the GUI core
+// holds: a known title opens the titles page as the menu's own jump does; an
+// unknown id changes nothing.
+TEST_F(MainMenuAwardsTest, TheGamesAchievementLinkOpensTheAchievementInTheRegisteredMainMenu)
+{
+    ASSERT_EQ(m_Core->FindMenuListener(CMainMenuListener::kMenuID), m_Menu);
+    m_Menu->ShowMainMenu(0);
+    const std::vector<CZQString> before = m_Menu->GetCardHistory();
+    ShowAchievementInMainMenu(99999);
+    EXPECT_EQ(m_Menu->GetCardHistory(), before);
+    ShowAchievementInMainMenu(12);
+    const std::vector<CZQString> linked = m_Menu->GetCardHistory();
+    EXPECT_NE(linked, before);
+    m_Menu->ShowMainMenu(0);
+    m_Menu->ShowAchievement(12);
+    EXPECT_EQ(m_Menu->GetCardHistory(), linked);
 }

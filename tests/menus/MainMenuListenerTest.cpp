@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/texttags/TagCall.h"
 #include "platform/WideString.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,41 @@ TEST_F(MainMenuListenerTest, MainMenuCardsInitSetsUpThePages)
     for (CGUIWndButton* button : quick)
         delete button;
     delete options;
+}
+
+TEST_F(MainMenuListenerTest, MainMenuCardsInitGivesTheDifficultyToolTipsTheirDifficulty)
+{
+    CGUIWnd* desktop = m_Core->GetDesktop();
+    const struct {
+        const char* m_Stem;
+        int32 m_Difficulty;
+    } kTips[] = {{"TOOLTIP_GLASSPANE_1EASY", 0}, {"TOOLTIP_GLASSPANE_2MEDIUM", 1}, {"TOOLTIP_GLASSPANE_3HARD", 2}};
+    std::vector<std::pair<CGUIWndLabel*, int32>> labels;
+    for (const auto& tip : kTips) {
+        for (int32 n = 0; n < 2; ++n) {
+            auto* label = new CGUIWndLabel(CGUIWndCreateParams((tip.m_Stem + std::to_string(n)).c_str()),
+                                           CGUIWndLabel::Params{}, desktop);
+            CGUIToolTipSetting setting(label->GetToolTipSetting());
+            setting.m_TextGUID = 4711;
+            TagContext::SetInteger(setting.m_TextFormat, 7);
+            label->SetToolTipSetting(setting);
+            labels.emplace_back(label, tip.m_Difficulty);
+        }
+    }
+    // An entry mode that prepared its own card leaves them as they are.
+    m_Menu->ShowMainMenu(1);
+    ASSERT_TRUE(m_Menu->IsSkipNextInit());
+    Send("INIT", "");
+    for (const auto& [label, difficulty] : labels)
+        EXPECT_EQ(TagContext::Integer(label->GetToolTipSetting().m_TextFormat), 7) << label->GetAccessID();
+    Send("INIT", "");
+    for (const auto& [label, difficulty] : labels) {
+        EXPECT_EQ(TagContext::Integer(label->GetToolTipSetting().m_TextFormat), difficulty) << label->GetAccessID();
+        // The rest of the setting comes back as it was.
+        EXPECT_EQ(label->GetToolTipSetting().m_TextGUID, 4711) << label->GetAccessID();
+    }
+    for (const auto& entry : labels)
+        delete entry.first;
 }
 
 TEST(MainMenuTabStrip, SuffixesFollowTheToggledTab)

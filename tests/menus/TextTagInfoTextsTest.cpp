@@ -617,6 +617,15 @@ TEST_F(TextTagInfoTextsTest, QuestTagsMessageRoutesShipsAndMines)
     EXPECT_EQ(Expand(u"[GOLD_COINS_BY_PEASANTS]"), std::to_string(peasants));
 }
 
+TEST_F(TextTagInfoTextsTest, PlayerTagsPlayerCounterByStatisticName)
+{
+    Player(0)->AddPlayerCounter(StatisticFromName("SolvedQuests", -1), 4);
+    EXPECT_EQ(Expand(u"[PLAYERCOUNTER SolvedQuests]"),
+              std::to_string(Player(0)->GetPlayerCounter(StatisticFromName("SolvedQuests", -1))));
+    EXPECT_NE(Expand(u"[PLAYERCOUNTER SolvedQuests]"), "");
+    EXPECT_EQ(Expand(u"[PLAYERCOUNTER NoSuchCounter]"), "");
+}
+
 TEST_F(TextTagInfoTextsTest, PlayerTagsScreenshotPathWithForwardSlashes)
 {
     EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "");

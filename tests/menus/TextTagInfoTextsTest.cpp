@@ -11,6 +11,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameStats.h"
 #include "Game/Handle.h"
+#include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -631,6 +632,43 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsScreenshotPathWithForwardSlashes)
     EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "");
     m_Processor.SetScreenshotFolder(CZQStringW(u"C:\\Users\\ann\\Shots/2027"));
     EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "C:/Users/ann/Shots/2027");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsBuildingCostsFromTheSelectedShipsHold)
+{
+    // A building of four tons of wood.
+    constexpr int32 kWoodHouse = 111102;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Wood.xml")
+        << "<Assets><Asset><Template>Residence</Template><Values><Standard><Name>wood house</Name><GUID>" << kWoodHouse
+        << "</GUID></Standard><BuildCost><ProductCost><Wood>4000</Wood></ProductCost></BuildCost></Values></Asset>"
+           "</Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Wood.xml").c_str()));
+    SBuildCosts costs;
+    Island(1)->GetAssetCosts(costs, 0, 100, kWoodHouse);
+    ASSERT_EQ(costs.goods.size(), 1u);
+    const auto [ware, kg] = *costs.goods.begin();
+    ASSERT_EQ(kg, 4000);
+    const std::string icon = "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(ware)) + " 0] " +
+                             std::to_string(kg / 1000) + "[DEFAULTCOLOR]";
+    // Without a selected ship the costs from a ship are not handled.
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]"), "[BUILDING_COSTS_FROM_SHIP 111102]");
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    auto* hold = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(hold, nullptr);
+    World()->SelectByHID(ship->m_ID);
+    // An empty hold: the ware is missing, whatever the warehouse holds.
+    Island(1)->GetWarehouse(0)->ChangeStock(ware, kg * 10);
+    std::string text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
+    EXPECT_NE(text.find("<red>" + icon), std::string::npos) << text;
+    // Loaded with it in tons: affordable.
+    hold->SetSlot(0, ware, kg / 1000, false, 0);
+    text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
+    EXPECT_NE(text.find("<green>" + icon), std::string::npos) << text;
+    // Nothing is being placed: build mode names no building.
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS FROM_BUILD_MODE]"), "[BUILDING_COSTS FROM_BUILD_MODE]");
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS 987654]"), "[BUILDING_COSTS 987654]") << "no such asset";
 }
 
 // --- Award conditions of the current profile ------------------------------------------

@@ -13,6 +13,8 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 
@@ -261,6 +263,22 @@ ETagResult ExpandSettlementTag(STagCall& call)
             if (const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(object->m_GUID); upgrade > 0)
                 call.Insert(Text(upgrade));
         return kTagTrue;
+    case TAG_SEL_HANDLE_STORAGE: {
+        const CPropertyDataContainer* asset = object != nullptr ? object->GetPropertyData() : nullptr;
+        const CPropertyDataWarehouse* storage = asset != nullptr ? asset->GetWarehouse() : nullptr;
+        if (storage == nullptr)
+            return kTagTrue;
+        // The base capacity, and what the object's upgrades add to it.
+        const int32 base = storage->GetCapacity(SFeatureList());
+        const int32 upgraded = storage->GetCapacity(object->GetUpgradeList());
+        CZQStringW text;
+        if (upgraded == base)
+            text.Format(u"%d", base);
+        else
+            text.Format(u"%d + %d", base, upgraded - base);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_SEL_RESOURCE_AMOUNT:
         if (object != nullptr) {
             const auto* deposit = dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE));

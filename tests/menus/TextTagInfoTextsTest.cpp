@@ -25,6 +25,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
@@ -504,6 +505,13 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
     EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    const CPropertyDataWarehouse* storage = warehouse->GetPropertyData()->GetWarehouse();
+    ASSERT_NE(storage, nullptr);
+    const int32 base = storage->GetCapacity(SFeatureList());
+    const int32 upgraded = storage->GetCapacity(warehouse->GetUpgradeList());
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_STORAGE]"), upgraded == base ? std::to_string(base)
+                                                                : std::to_string(base) + " + " +
+                                                                      std::to_string(upgraded - base));
     // A warehouse holds no deposit.
     EXPECT_EQ(Expand(u"[SEL_RESOURCE_AMOUNT]|[RESOURCES]|[RESOURCENAME]|[RESOURCETYPE]"), "0|||");
     const int32 ambassadorRights = World()->GetAmbassadorUpgradeRightBonus(0);

@@ -263,6 +263,28 @@ ETagResult ExpandSettlementTag(STagCall& call)
             if (const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(object->m_GUID); upgrade > 0)
                 call.Insert(Text(upgrade));
         return kTagTrue;
+    case TAG_SHIP_LOAD_CAPACITY: {
+        if (call.m_World == nullptr || object == nullptr)
+            return kTagTrue;
+        // Over every selected ship: the tons on board of all its slots' tons.
+        int64 load = 0;
+        int64 total = 0;
+        for (int32 hid : call.m_World->GetSelection()) {
+            const CHandle* selected = GetHandleByHID(hid, call.m_World);
+            const auto* hold = selected != nullptr
+                                   ? dynamic_cast<const CPropertyTransport*>(selected->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                   : nullptr;
+            if (hold == nullptr || hold->GetSlotCount() < 0)
+                continue;
+            total += int64{hold->GetSlotCount()} * hold->GetSlotCapacity();
+            load += hold->GetGoodsTotal();
+        }
+        CZQStringW text;
+        text.Format(u"%dt / %dt", static_cast<int32>(std::min<int64>(load, 0x7FFFFFFF)),
+                    static_cast<int32>(std::min<int64>(total, 0x7FFFFFFF)));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_SEL_HANDLE_STORAGE: {
         const CPropertyDataContainer* asset = object != nullptr ? object->GetPropertyData() : nullptr;
         const CPropertyDataWarehouse* storage = asset != nullptr ? asset->GetWarehouse() : nullptr;

@@ -670,8 +670,12 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsBuildingCostsFromTheSelectedShipsHold)
     Island(1)->GetWarehouse(0)->ChangeStock(ware, kg * 10);
     std::string text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
     EXPECT_NE(text.find("<red>" + icon), std::string::npos) << text;
+    const int32 capacity = hold->GetSlotCount() * hold->GetSlotCapacity();
+    ASSERT_GT(capacity, 0);
+    EXPECT_EQ(Expand(u"[SHIP_LOAD_CAPACITY]"), "0t / " + std::to_string(capacity) + "t");
     // Loaded with it in tons: affordable.
     hold->SetSlot(0, ware, kg / 1000, false, 0);
+    EXPECT_EQ(Expand(u"[SHIP_LOAD_CAPACITY]"), std::to_string(kg / 1000) + "t / " + std::to_string(capacity) + "t");
     text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
     EXPECT_NE(text.find("<green>" + icon), std::string::npos) << text;
     // Nothing is being placed: build mode names no building.

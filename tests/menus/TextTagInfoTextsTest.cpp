@@ -372,6 +372,31 @@ TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
     EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsAThirdPartyMessagesTextNamesItsTwoPlayers)
+{
+    // The composed text sees the message's players; the layout tags stay.
+    m_GUI.m_Texts.m_Texts[5551] = "[PLAYERNAME] greets [PLAYERNAME2][CR]";
+    struct
+    {
+        int32 active;
+        int32 passive;
+        const char* expected;
+    } cases[] = {
+        {0, 1, "Alice greets Bob[CR]"},
+        {1, 0, "Bob greets Alice[CR]"},
+        {1, -1, "Bob greets [CR]"},
+    };
+    for (const auto& c : cases) {
+        CThirdMessage message;
+        message.m_Text = 5551;
+        message.m_ActivePlayerID = c.active;
+        message.m_PassivePlayerID = c.passive;
+        CZQStringW text;
+        message.ComposeText(m_Engine.get(), text);
+        EXPECT_EQ(Narrow(text), c.expected) << c.active << " " << c.passive;
+    }
+}
+
 TEST_F(TextTagInfoTextsTest, ItemTagsOfAnItemDefinition)
 {
     constexpr int32 kItem = 29950;

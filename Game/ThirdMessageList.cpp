@@ -270,10 +270,16 @@ void CThirdMessage::ComposeText(const CGameEngine* engine, CZQStringW& text) con
     CTextEngine* texts = gui != nullptr ? gui->GetTextEngine() : nullptr;
     if (texts == nullptr)
         return;
-    // TODO: the text engine resolves no tags yet ("[PLAYERNAME %d]" and the
-    // quest and player context of the message stay as they are).
-    if (m_Text != 0)
-        text = texts->GetText(static_cast<uint32>(m_Text));
+    // The message's tags see its quest and its two players; the tags the
+    // tag processor does not know stay for the window's own layout.
+    if (m_Text != 0) {
+        CTextFormat context;
+        if (m_QuestID != 0)
+            context.m_QuestID = m_QuestID;
+        context.m_Unset1[2] = m_ActivePlayerID;
+        context.m_Unset1[3] = m_PassivePlayerID;
+        texts->ExpandTextGUID(static_cast<uint32>(m_Text), context, text);
+    }
     const bool diplomacy = engine != nullptr && engine->GetMainControlLink() != nullptr &&
                            engine->GetMainControlLink()->IsWindowShown("DIPLOMACYMENU");
     const uint32 k = diplomacy ? 41 : 0;

@@ -297,9 +297,22 @@ int32 CNewsMenuListener::OnUpdateMessageView(const CGUIEventContext& /*context*/
                 text->SetText(message.m_Text, true);
             else
                 text->SetTextGUID(message.m_MsgId, true);
-            // TODO: the message's values in the text's format for its text
-            // tags (issue "Game tags in GUI texts: the text-tag processor…");
-            // the format has no fields for them until the tags exist.
+            // The message's tags see its own values.
+            CTextFormat& format = text->GetTextElement().GetFormat();
+            CTextFormat copy = format.Copy();
+            copy.m_Unset1[0] = message.m_GUID;
+            copy.m_Unset1[1] = message.m_GUID2;
+            copy.m_Unset1[2] = message.m_playerID;
+            copy.m_Unset1[3] = message.m_playerID2;
+            copy.m_Unset1[4] = message.m_islandID;
+            copy.m_Values3[0] = message.m_waresAmount;
+            copy.m_Values3[1] = message.m_moneyAmount;
+            copy.m_Unset2[0] = message.m_traderouteID;
+            copy.m_Unset2[3] = message.m_treatypartnerID;
+            copy.m_Value1 = message.m_customValue;
+            copy.m_Text = message.m_customString;
+            copy.m_QuestID = message.m_HID;
+            format.Assign(copy);
         }
         SetVisible(m_MessagePanel[row], true);
         SetVisible(button, true);
@@ -502,8 +515,11 @@ void CNewsMenuListener::UpdateQuestReminders(CQuestLog* log)
             CZQStringW text;
             text.Format(u"[QUEST_TOOLTIP %d %d]", key.id, key.callCount);
             label->SetText(text, true);
-            // TODO: the quest id in the label's format for its text tags
-            // (issue "Game tags in GUI texts: the text-tag processor…").
+            // The tool-tip tag falls back to the format's quest.
+            CTextFormat& format = label->GetTextElement().GetFormat();
+            CTextFormat copy = format.Copy();
+            copy.m_QuestID = key.id;
+            format.Assign(copy);
         }
         // TODO: the quest's icon from the listener helper (issue "Orders and
         // target modes, the GUI order, the combat…"); until then the button

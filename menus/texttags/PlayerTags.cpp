@@ -495,6 +495,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_PLAYERCOUNTER: {
+        // An unknown statistic name counts nothing.
+        const int32 counter = StatisticFromName(call.TrimmedArgs().c_str(), kStatisticCount);
+        if (counter < kStatisticCount)
+            if (const CPlayer* player = call.LocalPlayer())
+                call.Insert(Number(player->GetPlayerCounter(counter)));
+        return kTagTrue;
+    }
     case TAG_SCREENSHOT_PATH:
         if (call.m_Owner != nullptr) {
             CZQStringW folder = call.m_Owner->GetScreenshotFolder();
@@ -526,7 +534,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
-    case TAG_PLAYERCOUNTER:
     case TAG_ORIENT_HONOUR_TITLE:
     case TAG_ORIENT_PRESTIGE_COST:
     case TAG_BINDING:

@@ -7,17 +7,21 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 
 #include <algorithm>
 #include <cstdio>
 #include "menus/UnitSuffixText.h"
+#include "menus/hud/SetWindowListener.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -38,25 +42,38 @@ ETagResult InsertBuildingCosts(STagCall& call)
         return kTagTrue;
     const std::string args = call.TrimmedArgs();
     int32 guid = args.empty() ? TagContext::GUID(call.m_Format) : ReadInt(args);
-    // TODO: "FROM_BUILD_MODE" takes the building placed in build mode
-    // (issue "Orders and target modes, the GUI order…" keeps no build-mode
-    // GUID yet); it reads as no GUID.
-    if (EqualsNoCase(args, "FROM_BUILD_MODE"))
-        guid = -1;
+    // The building being placed; its wares show as affordable, the placement checks them.
+    const bool buildMode = EqualsNoCase(args, "FROM_BUILD_MODE");
+    if (buildMode)
+        guid = CSetWindowListener::GetPlacementGUID();
     const CIsland* island = call.m_Selected != nullptr ? call.m_Selected->GetGameIsland() : nullptr;
     if (island == nullptr)
         island = call.m_World->GetIsland(call.m_Engine->m_CurrentIslandID);
-    if (island == nullptr || guid <= 0)
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    if (island == nullptr || guid <= 0 || assets == nullptr || assets->FindByGUID(guid) == nullptr)
         return kTagFalse;
-    // TODO: the selected ship's storage as the stock of the costs from a
-    // ship (id 14); the local player's warehouse stands in.
-    const CWarehouse* warehouse = island->GetWarehouse(call.m_LocalPlayerId);
-    if (warehouse == nullptr)
-        return kTagFalse;
+    // Costs paid from a ship take the selected ship's hold as the stock.
+    const CPropertyTransport* hold = nullptr;
+    const CWarehouse* warehouse = nullptr;
+    if (call.m_Id == TAG_BUILDING_COSTS_FROM_SHIP) {
+        hold = call.m_Selected != nullptr
+                   ? dynamic_cast<const CPropertyTransport*>(call.m_Selected->GetProperty(PROPERTYTYPE_TRANSPORT))
+                   : nullptr;
+        if (hold == nullptr)
+            return kTagFalse;
+    } else {
+        warehouse = island->GetWarehouse(call.m_LocalPlayerId);
+        if (warehouse == nullptr)
+            return kTagFalse;
+    }
+    // TODO: outside build mode the maintenance line (icon 140007), the
+    // military and ship claim lines and the "ToolTipAddGUID" count wait for
+    // the assets' maintenance and claim needs per count built (issue
+    // "Islands, economy and game actions"); they are left out.
     SBuildCosts costs;
     island->GetAssetCosts(costs, call.m_LocalPlayerId, 100, guid);
     for (const auto& [ware, kg] : costs.goods)
-        AppendWareCostLine(call, nullptr, warehouse, kg, ware, 100, false);
+        AppendWareCostLine(call, hold, warehouse, kg, ware, 100, buildMode);
     const CPlayer* player = call.LocalPlayer();
     AppendResourceCostLine(call, 1, player, costs.honor, 100);
     AppendResourceCostLine(call, 0, player, costs.money, 100);
@@ -246,6 +263,44 @@ ETagResult ExpandSettlementTag(STagCall& call)
             if (const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(object->m_GUID); upgrade > 0)
                 call.Insert(Text(upgrade));
         return kTagTrue;
+    case TAG_SHIP_LOAD_CAPACITY: {
+        if (call.m_World == nullptr || object == nullptr)
+            return kTagTrue;
+        // Over every selected ship: the tons on board of all its slots' tons.
+        int64 load = 0;
+        int64 total = 0;
+        for (int32 hid : call.m_World->GetSelection()) {
+            const CHandle* selected = GetHandleByHID(hid, call.m_World);
+            const auto* hold = selected != nullptr
+                                   ? dynamic_cast<const CPropertyTransport*>(selected->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                   : nullptr;
+            if (hold == nullptr || hold->GetSlotCount() < 0)
+                continue;
+            total += int64{hold->GetSlotCount()} * hold->GetSlotCapacity();
+            load += hold->GetGoodsTotal();
+        }
+        CZQStringW text;
+        text.Format(u"%dt / %dt", static_cast<int32>(std::min<int64>(load, 0x7FFFFFFF)),
+                    static_cast<int32>(std::min<int64>(total, 0x7FFFFFFF)));
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SEL_HANDLE_STORAGE: {
+        const CPropertyDataContainer* asset = object != nullptr ? object->GetPropertyData() : nullptr;
+        const CPropertyDataWarehouse* storage = asset != nullptr ? asset->GetWarehouse() : nullptr;
+        if (storage == nullptr)
+            return kTagTrue;
+        // The base capacity, and what the object's upgrades add to it.
+        const int32 base = storage->GetCapacity(SFeatureList());
+        const int32 upgraded = storage->GetCapacity(object->GetUpgradeList());
+        CZQStringW text;
+        if (upgraded == base)
+            text.Format(u"%d", base);
+        else
+            text.Format(u"%d + %d", base, upgraded - base);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_SEL_RESOURCE_AMOUNT:
         if (object != nullptr) {
             const auto* deposit = dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE));

@@ -11,6 +11,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameStats.h"
 #include "Game/Handle.h"
+#include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -24,6 +25,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
@@ -370,6 +372,31 @@ TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
     EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsAThirdPartyMessagesTextNamesItsTwoPlayers)
+{
+    // The composed text sees the message's players; the layout tags stay.
+    m_GUI.m_Texts.m_Texts[5551] = "[PLAYERNAME] greets [PLAYERNAME2][CR]";
+    struct
+    {
+        int32 active;
+        int32 passive;
+        const char* expected;
+    } cases[] = {
+        {0, 1, "Alice greets Bob[CR]"},
+        {1, 0, "Bob greets Alice[CR]"},
+        {1, -1, "Bob greets [CR]"},
+    };
+    for (const auto& c : cases) {
+        CThirdMessage message;
+        message.m_Text = 5551;
+        message.m_ActivePlayerID = c.active;
+        message.m_PassivePlayerID = c.passive;
+        CZQStringW text;
+        message.ComposeText(m_Engine.get(), text);
+        EXPECT_EQ(Narrow(text), c.expected) << c.active << " " << c.passive;
+    }
+}
+
 TEST_F(TextTagInfoTextsTest, ItemTagsOfAnItemDefinition)
 {
     constexpr int32 kItem = 29950;
@@ -503,6 +530,13 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT 8]"), std::to_string(island->GetResidents(0, 8)));
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_CITIZEN_COUNT x]"), std::to_string(island->GetResidents(0, 7)));
     EXPECT_EQ(Expand(u"[OBJECT_HITPOINTS]"), std::to_string(warehouse->GetMaxHitpoints()));
+    const CPropertyDataWarehouse* storage = warehouse->GetPropertyData()->GetWarehouse();
+    ASSERT_NE(storage, nullptr);
+    const int32 base = storage->GetCapacity(SFeatureList());
+    const int32 upgraded = storage->GetCapacity(warehouse->GetUpgradeList());
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_STORAGE]"), upgraded == base ? std::to_string(base)
+                                                                : std::to_string(base) + " + " +
+                                                                      std::to_string(upgraded - base));
     // A warehouse holds no deposit.
     EXPECT_EQ(Expand(u"[SEL_RESOURCE_AMOUNT]|[RESOURCES]|[RESOURCENAME]|[RESOURCETYPE]"), "0|||");
     const int32 ambassadorRights = World()->GetAmbassadorUpgradeRightBonus(0);
@@ -617,11 +651,61 @@ TEST_F(TextTagInfoTextsTest, QuestTagsMessageRoutesShipsAndMines)
     EXPECT_EQ(Expand(u"[GOLD_COINS_BY_PEASANTS]"), std::to_string(peasants));
 }
 
+TEST_F(TextTagInfoTextsTest, PlayerTagsPlayerCounterByStatisticName)
+{
+    Player(0)->AddPlayerCounter(StatisticFromName("SolvedQuests", -1), 4);
+    EXPECT_EQ(Expand(u"[PLAYERCOUNTER SolvedQuests]"),
+              std::to_string(Player(0)->GetPlayerCounter(StatisticFromName("SolvedQuests", -1))));
+    EXPECT_NE(Expand(u"[PLAYERCOUNTER SolvedQuests]"), "");
+    EXPECT_EQ(Expand(u"[PLAYERCOUNTER NoSuchCounter]"), "");
+}
+
 TEST_F(TextTagInfoTextsTest, PlayerTagsScreenshotPathWithForwardSlashes)
 {
     EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "");
     m_Processor.SetScreenshotFolder(CZQStringW(u"C:\\Users\\ann\\Shots/2027"));
     EXPECT_EQ(Expand(u"[SCREENSHOT_PATH]"), "C:/Users/ann/Shots/2027");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsBuildingCostsFromTheSelectedShipsHold)
+{
+    // A building of four tons of wood.
+    constexpr int32 kWoodHouse = 111102;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Wood.xml")
+        << "<Assets><Asset><Template>Residence</Template><Values><Standard><Name>wood house</Name><GUID>" << kWoodHouse
+        << "</GUID></Standard><BuildCost><ProductCost><Wood>4000</Wood></ProductCost></BuildCost></Values></Asset>"
+           "</Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Wood.xml").c_str()));
+    SBuildCosts costs;
+    Island(1)->GetAssetCosts(costs, 0, 100, kWoodHouse);
+    ASSERT_EQ(costs.goods.size(), 1u);
+    const auto [ware, kg] = *costs.goods.begin();
+    ASSERT_EQ(kg, 4000);
+    const std::string icon = "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(ware)) + " 0] " +
+                             std::to_string(kg / 1000) + "[DEFAULTCOLOR]";
+    // Without a selected ship the costs from a ship are not handled.
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]"), "[BUILDING_COSTS_FROM_SHIP 111102]");
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    auto* hold = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(hold, nullptr);
+    World()->SelectByHID(ship->m_ID);
+    // An empty hold: the ware is missing, whatever the warehouse holds.
+    Island(1)->GetWarehouse(0)->ChangeStock(ware, kg * 10);
+    std::string text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
+    EXPECT_NE(text.find("<red>" + icon), std::string::npos) << text;
+    const int32 capacity = hold->GetSlotCount() * hold->GetSlotCapacity();
+    ASSERT_GT(capacity, 0);
+    EXPECT_EQ(Expand(u"[SHIP_LOAD_CAPACITY]"), "0t / " + std::to_string(capacity) + "t");
+    // Loaded with it in tons: affordable.
+    hold->SetSlot(0, ware, kg / 1000, false, 0);
+    EXPECT_EQ(Expand(u"[SHIP_LOAD_CAPACITY]"), std::to_string(kg / 1000) + "t / " + std::to_string(capacity) + "t");
+    text = Expand(u"[BUILDING_COSTS_FROM_SHIP 111102]");
+    EXPECT_NE(text.find("<green>" + icon), std::string::npos) << text;
+    // Nothing is being placed: build mode names no building.
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS FROM_BUILD_MODE]"), "[BUILDING_COSTS FROM_BUILD_MODE]");
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS 987654]"), "[BUILDING_COSTS 987654]") << "no such asset";
 }
 
 // --- Award conditions of the current profile ------------------------------------------

@@ -20,6 +20,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/hud/Newsmenu.h"
+#include "menus/texttags/TagCall.h"
 #include "platform/Window.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -234,6 +235,9 @@ TEST_F(NewsmenuTest, ReminderRowsShowTheirQuestsAndMarkTheirEffectsOnce)
     EXPECT_FALSE(Shown("QUEST_BUTTON2"));
     EXPECT_FALSE(Shown("QUEST_PANEL2"));
     EXPECT_EQ(Window("QUEST_BUTTON0")->GetTemplateIndex(), -1);
+    // The tool-tip label's tags fall back to the row's quest.
+    for (const auto& [label, id] : {std::pair{"QUEST_LABEL0", 7}, std::pair{"QUEST_LABEL1", 9}})
+        EXPECT_EQ(static_cast<CGUIWndLabel*>(Window(label))->GetTextElement().GetFormat().m_QuestID, id) << label;
     for (const SQuestLogKey key : {first, SQuestLogKey{9, 2}}) {
         EXPECT_TRUE(log->IsEffectShown(key)) << key.id;
         EXPECT_TRUE(log->IsTextShown(key)) << key.id;
@@ -283,6 +287,39 @@ TEST_F(NewsmenuTest, ARowsButtonCarriesItsRanksBackgroundAndItsText)
     CGameMessage first;
     ASSERT_TRUE(Queue()->GetMessage(0, first));
     EXPECT_EQ(first.m_isNew, 0);
+}
+
+TEST_F(NewsmenuTest, AMessagesTextFormatCarriesTheMessagesValues)
+{
+    CGameMessage message;
+    message.m_MsgId = kGoldOnly;
+    message.m_GUID = 1010;
+    message.m_GUID2 = 2020;
+    message.m_playerID = 1;
+    message.m_playerID2 = 2;
+    message.m_islandID = 3;
+    message.m_waresAmount = 40;
+    message.m_moneyAmount = 500;
+    message.m_traderouteID = 6;
+    message.m_treatypartnerID = 3;
+    message.m_customValue = 77;
+    message.m_customString = CZQStringW(u"Custom");
+    message.m_HID = 88;
+    Post(message);
+    UpdateView();
+    const CTextFormat& format = static_cast<CGUIWndLabel*>(Window("GOLD_MESSAGE_BODY0"))->GetTextElement().GetFormat();
+    EXPECT_EQ(TagContext::GUID(format), 1010);
+    EXPECT_EQ(TagContext::SecondGUID(format), 2020);
+    EXPECT_EQ(TagContext::Player(format), 1);
+    EXPECT_EQ(TagContext::SecondPlayer(format), 2);
+    EXPECT_EQ(TagContext::Island(format), 3);
+    EXPECT_EQ(TagContext::WaresAmount(format), 40);
+    EXPECT_EQ(TagContext::MoneyAmount(format), 500);
+    EXPECT_EQ(TagContext::RouteId(format), 6);
+    EXPECT_EQ(TagContext::TreatyPartner(format), 3);
+    EXPECT_EQ(TagContext::Integer(format), 77);
+    EXPECT_EQ(TagContext::String(format), CZQStringW(u"Custom"));
+    EXPECT_EQ(TagContext::HIDOrQuest(format), 88);
 }
 
 TEST_F(NewsmenuTest, ShowingARowShowsTheLabelOfItsRank)

@@ -2358,7 +2358,8 @@ using GUIQuadStartPathTest = RenderStartPathTest;
 TEST_F(GUIQuadStartPathTest, TheLayersGUICommandsDrawTheQuadAndTheEndWritesTheCacheIndex)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -2372,7 +2373,8 @@ using GUITextStartPathTest = RenderStartPathTest;
 TEST_F(GUITextStartPathTest, TheLayersFontAndTextCommandsLightOnlyTheMeasuredRectangle)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -2386,7 +2388,8 @@ TEST_F(GUITextStartPathTest, ATwentyPixelTextLightsOnlyItsMeasuredRectangleOfAWi
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     SaveSettings(0, -1, 9, 128, 64);
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -2638,7 +2641,8 @@ TEST_F(PostEffectStartPathTest, AtLevelOneThePresentedFrameIsTheDefaultSequences
 {
     SaveSettings(0, 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -2653,7 +2657,8 @@ TEST_F(PostEffectStartPathTest, OnTheTenthVersionThePresentedFrameIsHalvedToo)
 {
     SaveSettings(0, 1, 10);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();
@@ -2666,7 +2671,8 @@ TEST_F(PostEffectStartPathTest, AtLevelZeroTheSameStartPresentsTheClearColour)
 {
     SaveSettings(0, 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder;
+    // Without videos: the intro would lie over the frame read here.
+    const std::string commandLine = "Quor4 /novideo /benchmarkinitpath " + m_SettingsFolder;
     EXPECT_EXIT(
         {
             ArmWatchdog();

@@ -226,6 +226,18 @@ bool WriteLogo(const std::filesystem::path& folder)
 // tools/mkloca/Credits.cpp.
 bool WriteCredits(const std::filesystem::path& folder);
 
+// The intro's video list, one video a line: the data set has one video, the
+// loading loop, for every language.
+bool WriteIntroList(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "movies" / "start_logo_list.txt";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out << "data/movies/ui/loading.bik\n";
+    return !error && static_cast<bool>(out);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -266,7 +278,7 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = output / "data" / "loca" / folderName;
         std::filesystem::create_directories(folder, error);
         if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
-            !WriteLogo(folder) || !WriteCredits(folder)) {
+            !WriteLogo(folder) || !WriteCredits(folder) || !WriteIntroList(folder)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

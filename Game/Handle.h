@@ -227,6 +227,7 @@ public:
     // nothing changed).
     int32 ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool rebuild);
     bool CanUpgrade(int32 targetGUID) const;
+    bool CanUpgradeTo(int32 targetGUID) const { return CanUpgrade(targetGUID); }
     // With report the reason of a refusal is shown at the object.
     bool CanDemolish(bool report) const;
     // Requests the removal and plays the destruction effects (once).

@@ -174,6 +174,15 @@ public:
     void SetMessageActions(int32 id, const CCommandBlock& yes, const CCommandBlock& no);
     void SetMarketYesAllowed(bool allowed, int32 id);
     bool IsMarketYesAllowed() const { return m_MarketYesAllowed; }
+    // The object menus' names: the two command blocks (an empty one removes),
+    // the accept-enabled flag and whether the current message has commands.
+    void SetMessageCommands(int32 id, const CCommandBlock& yes, const CCommandBlock& no) { SetMessageActions(id, yes, no); }
+    void SetAcceptEnabled(bool enabled, int32 id) { SetMarketYesAllowed(enabled, id); }
+    bool HasCurrentMessageCommands() const
+    {
+        const CThirdMessage* current = GetCurrentMessage();
+        return current && (current->HasYes() || current->HasNo());
+    }
     void SetMessageQuest(int32 id, int32 questID);
     void SetInfoActionTooltip(int32 id, int32 tooltip);
     void SetPicture(int32 id, int32 picture);

@@ -191,6 +191,12 @@ public:
     {
         return &m_WarehouseGoodsSettings[setting];
     }
+    // List k (0 "Civ1" to 10 "Type5") of the ware indices; empty for another k.
+    const std::vector<int32>& GetWarehouseGoodsList(int32 k) const
+    {
+        static const std::vector<int32> none;
+        return k >= 0 && k < WAREHOUSE_GOODS_SETTING_COUNT ? m_WarehouseGoodsSettings[k] : none;
+    }
     const int32* GetProductCategory(int32 good) const { return &m_ProductCategory[good]; }
     // The cost per ton of refilling a resource.
     const int32* GetRefillResourceData(int32 resource) const { return &m_RefillResourceData[resource]; }

@@ -428,6 +428,7 @@ public:
     void DecayTendency(int32 product);
     // After decaying: 0 rising, 1 steady, 2 falling against the border.
     int32 GetTendencyClass(int32 product);
+    int32 GetWareTendency(int32 product) { return GetTendencyClass(product); }
     int32 GetTendencyBorder() const { return m_TendencyBorder; }
     void SetTendencyBorder(int32 border) { m_TendencyBorder = border; }
     int32 GetCooldown(int32 index) const { return index >= 0 && index < COOLDOWN_COUNT ? m_Cooldown[index] : -1; }

@@ -1,5 +1,6 @@
 #include "Game/Island/PropertyItemContainer.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Game/Actions/GameActionFactory.h"
 #include "Game/EventManager.h"
@@ -17,6 +18,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
+#include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
 
@@ -546,6 +548,20 @@ int32 CPropertyItemContainer::GetSlotActionTargetGUID(int32 slot) const
 {
     const CFeatureDataGameAction* action = FindGameAction(GetSlotItem(slot));
     return action ? action->GetTargetGUID() : 0;
+}
+
+int32 CPropertyItemContainer::GetTargetType(int32 slot) const
+{
+    const CFeatureDataGameAction* action = FindGameAction(GetSlotItem(slot));
+    return action ? action->GetTargetType() : 0;
+}
+
+int32 CPropertyItemContainer::GetUseTargetKind(int32 slot) const
+{
+    const int32 target = GetSlotActionTargetGUID(slot);
+    const CPropertyDataContainer* asset = target != 0 ? GetAssetByGUID(target) : nullptr;
+    const CPropertyDataTarget* group = asset ? asset->GetTarget() : nullptr;
+    return group ? group->GetActionID() : 0;
 }
 
 bool CPropertyItemContainer::IsActionTargetSlot(int32 slot, int32 target) const

@@ -120,6 +120,19 @@ public:
     int32 GetEffectDuration(int32 item) const;
     int32 GetCooldown(int32 item) const;
 
+    // The object menus' names for the slot state above.
+    bool CanRemove(int32 slot) const { return IsSlotFree(slot); }
+    // In effect: marked active, not removable now, or holding a passive item.
+    bool IsSlotActive(int32 slot) const { return slot >= 0 && slot < kSocketCount && IsSlotBusy(slot); }
+    int32 GetRemainingShare(int32 slot, bool asFraction) const { return GetCooldownLeft(slot, asFraction); }
+    bool NeedsRemoveConfirmation(int32 slot) const { return GetRequireConfirmationOnRemove(slot); }
+    bool DestroysItemOnRemove(int32 slot) const { return GetDestroyItemOnRemove(slot); }
+    int32 GetTargetGUID(int32 slot) const { return GetSlotActionTargetGUID(slot); }
+    // "TargetType" of the slot item's game action; 0 without one.
+    int32 GetTargetType(int32 slot) const;
+    // The Target group's action of the asset the item's game action aims at; 0 for none.
+    int32 GetUseTargetKind(int32 slot) const;
+
     // The item data of a GUID; null without a feature or item data.
     static const CFeatureDataItem* FindItem(int32 item);
 

@@ -164,6 +164,7 @@ public:
     void SetMapQuestRunning(bool start);
     // For the transfer menu: the running map quest needs the ware or item.
     bool IsNeededForMapQuest(int32 guid) const;
+    bool IsMapQuestGoods(int32 guid) const { return IsNeededForMapQuest(guid); }
 
     // --- Escort and patrol (PropertyShipEscort.cpp) --------------------------------------
     // m_EscortPatrol: 0 none, 1 escorting m_iEscortLead, 2 patrolling toward

@@ -91,6 +91,13 @@ int32 PostInstantPickupCommand(CGameEngine* engine, CIsland* island, int32 hid);
 void PostBlockBuildMaterialCommand(CGameEngine* engine, CIsland* island);
 void PostUpgradeCommand(CGameEngine* engine, CHandle* object);
 void PostRefillCommand(CGameEngine* engine, CHandle* object);
+// The object menus' names for the routines above.
+inline void PostAfforestFarm(CGameEngine* engine, int32 hid) { PostCultivateCommand(engine, hid); }
+inline void PostStopProduction(CGameEngine* engine, int32 hid, bool stop) { PostProductionSwitchCommand(engine, hid, stop); }
+inline void PostRefillMine(CGameEngine* engine, CHandle* object) { PostRefillCommand(engine, object); }
+inline void ToggleIslandBuildMaterialBlock(CGameEngine* engine, CIsland* island) { PostBlockBuildMaterialCommand(engine, island); }
+inline void RequestObjectUpgrade(CGameEngine* engine, CHandle* object) { PostUpgradeCommand(engine, object); }
+inline int32 PostInstantPickup(CGameEngine* engine, CIsland* island, int32 hid) { return PostInstantPickupCommand(engine, island, hid); }
 // Forgets every island's last pick-up (a new game).
 void ResetInstantPickups();
 } // namespace ContextActions

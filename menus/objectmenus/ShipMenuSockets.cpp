@@ -49,18 +49,8 @@ bool IsValidSlot(const CPropertyItemContainer* items, int32 slot)
 // The share of the slot's running period still to run, 0 to 4096; 0 when none runs.
 int32 RemainingShare(const CPropertyItemContainer* items, int32 slot)
 {
-    const int32 share = items->GetCooldownLeft(slot, true);
+    const int32 share = items->GetRemainingShare(slot, true);
     return share < 0 ? 0 : (share > kFullShare ? kFullShare : share);
-}
-
-// The kind of target the slot's item needs: the Target group's action of its
-// game action's target asset; 0 for none.
-int32 UseTargetKind(const CPropertyItemContainer* items, int32 slot)
-{
-    const int32 target = items->GetSlotActionTargetGUID(slot);
-    const CPropertyDataContainer* asset = target != 0 ? GetAssetByGUID(target) : nullptr;
-    const CPropertyDataTarget* group = asset ? asset->GetTarget() : nullptr;
-    return group ? group->GetActionID() : 0;
 }
 
 } // namespace
@@ -191,7 +181,7 @@ int32 CShipmenuListener::OnActivateShipItemWithoutConfirmation(int32 slot, const
     const int32 item = items->GetSlotItem(slot);
     if (item == 0 || !items->CanUseItemInSlot(slot, item))
         return 1;
-    const int32 kind = UseTargetKind(items, slot);
+    const int32 kind = items->GetUseTargetKind(slot);
     if (kind != 0) {
         // The tool bar's target handling decides what a picked target starts.
         if (CQuorToolBar* bar = m_Engine ? m_Engine->GetToolBar() : nullptr)

@@ -67,14 +67,6 @@ const CFeatureDataItem* ItemOf(int32 guid)
     return feature ? feature->GetItem() : nullptr;
 }
 
-// The game action's target type of the slot's item; 0 without a game action.
-int32 TargetTypeOf(const CPropertyItemContainer* items, int32 slot)
-{
-    const CFeatureDataContainer* feature = Feature(items->GetSlotItem(slot));
-    const CFeatureDataGameAction* action = feature ? feature->GetGameAction() : nullptr;
-    return action ? action->GetTargetType() : 0;
-}
-
 // A slot of the item property that one of the menu's three sockets shows.
 bool InRange(const CPropertyItemContainer* items, int32 slot)
 {
@@ -217,7 +209,7 @@ int32 CWarehousemenuListener::OnActivateWarehouseItemWithoutConfirmation(int32 s
     CPropertyItemContainer* items = ItemsOf(owner);
     if (!items || IsBlocked(items, socket) || !IsUsable(items, socket))
         return 1;
-    switch (TargetTypeOf(items, socket)) {
+    switch (items->GetTargetType(socket)) {
     case kTargetFertility:
         ShowFertilityPanel(owner, socket);
         break;
@@ -274,7 +266,7 @@ int32 CWarehousemenuListener::OnSelectFertility(int32 socket, int32 choice, cons
 {
     CHandle* owner = ItemOwner(true);
     CPropertyItemContainer* items = ItemsOf(owner);
-    if (!items || IsBlocked(items, socket) || !IsUsable(items, socket) || TargetTypeOf(items, socket) != kTargetFertility)
+    if (!items || IsBlocked(items, socket) || !IsUsable(items, socket) || items->GetTargetType(socket) != kTargetFertility)
         return 1;
     // Only a choice that a fertility button of the island offers.
     CGOPManager* gop = CGOPManager::GetInstance();
@@ -321,7 +313,7 @@ int32 CWarehousemenuListener::OnSelectItemSubmenu(int32 button, const CGUIEventC
     const int32 socket = m_RadialMenuSocket;
     CHandle* owner = ItemOwner(true);
     CPropertyItemContainer* items = ItemsOf(owner);
-    if (!items || IsBlocked(items, socket) || !IsUsable(items, socket) || TargetTypeOf(items, socket) != kTargetPlayer)
+    if (!items || IsBlocked(items, socket) || !IsUsable(items, socket) || items->GetTargetType(socket) != kTargetPlayer)
         return 1;
     const std::vector<int32> players = RadialMenuPlayers();
     if (button < 0 || button >= kRadialButtons || button >= static_cast<int32>(players.size()))

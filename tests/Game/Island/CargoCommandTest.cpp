@@ -19,7 +19,7 @@ const int32 kWood = ProductFromName("Wood", -1);
 const int32 kFlour = ProductFromName("Flour", -1);
 constexpr int32 kSpyglass = 109010;
 
-class TransportTradeCommandTest : public CCargoTest
+class CargoCommandTest : public CCargoTest
 {
 protected:
     void SetUp() override
@@ -66,7 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransportTradeCommandTest, TradeEntriesRunFromTheLastAndLogAtThePartner)
+TEST_F(CargoCommandTest, TradeEntriesRunFromTheLastAndLogAtThePartner)
 {
     m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
     m_Partner->GetCity()->SetTradeSlot(1, {kFlour, 1, 100, 0});
@@ -88,7 +88,7 @@ TEST_F(TransportTradeCommandTest, TradeEntriesRunFromTheLastAndLogAtThePartner)
     EXPECT_EQ(m_Partner->GetCity()->GetTradeLog().size(), logged + 1);
 }
 
-TEST_F(TransportTradeCommandTest, ATradeRecordOfAnotherLengthChangesNothing)
+TEST_F(CargoCommandTest, ATradeRecordOfAnotherLengthChangesNothing)
 {
     m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
     Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
@@ -108,7 +108,7 @@ TEST_F(TransportTradeCommandTest, ATradeRecordOfAnotherLengthChangesNothing)
     EXPECT_GT(Player(0)->GetResource(0), money);
 }
 
-TEST_F(TransportTradeCommandTest, AShownTradeOfTheLocalPlayerLinksTheSellerToTheBuyer)
+TEST_F(CargoCommandTest, AShownTradeOfTheLocalPlayerLinksTheSellerToTheBuyer)
 {
     m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
     Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
@@ -126,7 +126,7 @@ TEST_F(TransportTradeCommandTest, AShownTradeOfTheLocalPlayerLinksTheSellerToThe
     EXPECT_EQ(link.m_StartTime, World()->GetGameTime() - 200);
 }
 
-TEST_F(TransportTradeCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsland)
+TEST_F(CargoCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsland)
 {
     CWarehouse& city = *m_Own->GetCity();
     SetStock(city, kWood, 20000);
@@ -152,7 +152,7 @@ TEST_F(TransportTradeCommandTest, LoadingAndUnloadingReachTheOwnStorageOfTheIsla
     EXPECT_EQ(tagged, 77);
 }
 
-TEST_F(TransportTradeCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHumansSocket)
+TEST_F(CargoCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHumansSocket)
 {
     CHandle* mine = MakeShip(0, 3, 3);
     CHandle* theirs = MakeShip(1, 4, 4);
@@ -186,7 +186,7 @@ TEST_F(TransportTradeCommandTest, TransfersGoOnlyToOwnTransportsButAnItemToAHuma
     EXPECT_EQ(Cargo(mine)->GetSlot(1).m_amount, 10);
 }
 
-TEST_F(TransportTradeCommandTest, ItemsMoveBetweenSocketsAndTheOwnStorage)
+TEST_F(CargoCommandTest, ItemsMoveBetweenSocketsAndTheOwnStorage)
 {
     CWarehouse& city = *m_Own->GetCity();
     const int32 island = m_Own->GetIslandID();
@@ -197,7 +197,7 @@ TEST_F(TransportTradeCommandTest, ItemsMoveBetweenSocketsAndTheOwnStorage)
     EXPECT_EQ(city.GetStock(kSpyglass), before + 1000);
 }
 
-TEST_F(TransportTradeCommandTest, AShipThatGoesLeavesItsCargoAfloat)
+TEST_F(CargoCommandTest, AShipThatGoesLeavesItsCargoAfloat)
 {
     CHandle* ship = MakeShip(0);
     ASSERT_NE(ship, nullptr);
@@ -219,7 +219,7 @@ TEST_F(TransportTradeCommandTest, AShipThatGoesLeavesItsCargoAfloat)
     EXPECT_EQ(goods, (std::vector<int32> {kFlour, kWood}));
 }
 
-TEST_F(TransportTradeCommandTest, TheScriptSellsTheWholeCargoWithItsLog)
+TEST_F(CargoCommandTest, TheScriptSellsTheWholeCargoWithItsLog)
 {
     Cargo(m_Ship)->AddGoods(kWood, 10, false, 0);
     Cargo(m_Ship)->AddGoods(kFlour, 3, false, 0);
@@ -240,7 +240,7 @@ TEST_F(TransportTradeCommandTest, TheScriptSellsTheWholeCargoWithItsLog)
 // A peer names the partner of every cargo command: one out of the ship's
 // reach lists, on another island than the command names, or any partner of
 // an action-locked ship is refused and changes nothing.
-TEST_F(TransportTradeCommandTest, CommandsNamingAPartnerOutOfReachChangeNothing)
+TEST_F(CargoCommandTest, CommandsNamingAPartnerOutOfReachChangeNothing)
 {
     m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
     CWarehouse& city = *m_Own->GetCity();

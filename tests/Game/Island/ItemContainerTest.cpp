@@ -245,3 +245,35 @@ TEST_F(ItemContainerTest, TheItemSlotCommandSwapsWithTheCargo)
     EXPECT_EQ(items.GetSlotItem(0), 0);
     EXPECT_EQ(cargo.GetAmountOf(kRum, 0), 1);
 }
+
+// The slot state the ship and warehouse menus read: a cooling item is in
+// effect and stays in, a passive one is in effect, an empty socket is neither,
+// and a slot outside the four sockets is never in effect nor removable.
+TEST_F(ItemContainerTest, TheMenusSeeACoolingOrPassiveSlotInEffectAndNoSlotOutsideTheSockets)
+{
+    CPropertyItemContainer& items = *Items(m_Ship);
+    ASSERT_EQ(items.AddItem(kSpyglass), 0);
+    items.UseItem(0, 0);
+    Tick(1);
+
+    EXPECT_FALSE(items.CanRemove(0));
+    EXPECT_TRUE(items.IsSlotActive(0));
+    const int32 share = items.GetRemainingShare(0, true);
+    EXPECT_GT(share, 0);
+    EXPECT_LT(share, 4096);
+    EXPECT_EQ(items.GetRemainingShare(0, false), items.GetCooldownLeft(0, false));
+
+    EXPECT_TRUE(items.CanRemove(1));
+    EXPECT_FALSE(items.IsSlotActive(1));
+    EXPECT_EQ(items.GetRemainingShare(1, true), 0);
+    ASSERT_EQ(items.AddItem(kSwiftSails), 1);
+    EXPECT_TRUE(items.IsSlotActive(1));
+
+    for (const int32 outside : {-1, 4}) {
+        EXPECT_FALSE(items.CanRemove(outside)) << outside;
+        EXPECT_FALSE(items.IsSlotActive(outside)) << outside;
+        EXPECT_FALSE(items.NeedsRemoveConfirmation(outside)) << outside;
+        EXPECT_FALSE(items.DestroysItemOnRemove(outside)) << outside;
+        EXPECT_EQ(items.GetUseTargetKind(outside), 0) << outside;
+    }
+}

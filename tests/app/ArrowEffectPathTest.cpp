@@ -16,6 +16,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
+#include "Game/TradeIndicator.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/GameJobs.h"
@@ -226,6 +227,114 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     return 0;
 }
 
+// The trade indicator shown from a warehouse to a tower in the running
+// game: its render object from the bundled trading arrow configuration runs
+// one arrow handle aimed between the two, which grows until it is whole;
+// closed, the arrow leaves the screen and is no longer drawn.
+int32 RunTradeIndicatorArrow(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    app.BeginFrameLoop();
+    CProgramFrames run(app, clock);
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 4;
+    const auto holdGame = [] {
+        CProcessGameJob* job = g_MainControl->m_GameJob;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    };
+    holdGame();
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CALImplementation* layer = g_MainControl->m_AL;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CTradeIndicator* indicator = engine ? engine->GetTradeIndicator() : nullptr;
+    CRenderEngine* renderEngine = layer ? layer->GetEngine() : nullptr;
+    auto* effects = renderEngine ? dynamic_cast<CEffectManager*>(renderEngine->GetManager(MANAGER_EFFECT)) : nullptr;
+    if (!world || !indicator || !layer || !effects)
+        return 5;
+    // From the player's warehouse to a tower of the player's own eight units
+    // away: nothing shoots, so both ends stay.
+    CHandle* warehouse = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (object->m_GUID == 101001 && object->m_PlayerID == engine->m_CurPlayerID)
+            warehouse = dynamic_cast<CHandle*>(object);
+    if (!warehouse)
+        return 6;
+    CFixedVector3 at = warehouse->m_Position;
+    at.m_x += 8 << 12;
+    at.m_z -= 6 << 12;
+    CHandle* tower = GetHandleByHID(world->CreateObjectHID("", 0, "", engine->m_CurPlayerID, &at, 0, 109200, 0, 0), world);
+    if (!tower)
+        return 7;
+    float origin[3];
+    float target[3];
+    warehouse->m_Position.ToFloat(origin);
+    tower->m_Position.ToFloat(target);
+    indicator->Show(warehouse->m_ID, tower->m_ID, false, false);
+    if (!indicator->IsVisible())
+        return 9;
+    // The render object made at the first render takes no pushed data in
+    // that frame; shown again, the arrow sends its ends to the live object.
+    if (!run.Until(30, [&] {
+            holdGame();
+            return indicator->GetRenderObjectID() != -1;
+        }))
+        return 8;
+    run.Run(1);
+    holdGame();
+    indicator->Show(warehouse->m_ID, tower->m_ID, false, false);
+
+    CArrowEffectHandle* arrow = nullptr;
+    CEffectRenderObject* effectObject = nullptr;
+    const bool aimed = run.Until(150, [&] {
+        holdGame();
+        const int32 renderId = indicator->GetRenderObjectID();
+        arrow = renderId != -1 ? ArrowOf(*layer, renderId, &effectObject) : nullptr;
+        return arrow && Near(arrow->m_Origin, origin) && Near(arrow->m_Target, target);
+    });
+    if (!aimed) {
+        std::fprintf(stderr, "want %g %g %g -> %g %g %g\n", origin[0], origin[1], origin[2], target[0], target[1], target[2]);
+        std::fprintf(stderr, "state %d, render id %d, arrow %p, effect object %p, origin %g %g %g\n", indicator->GetState(),
+                     indicator->GetRenderObjectID(), static_cast<void*>(arrow), static_cast<void*>(effectObject),
+                     arrow ? arrow->m_Origin[0] : 0.0f, arrow ? arrow->m_Origin[1] : 0.0f, arrow ? arrow->m_Origin[2] : 0.0f);
+        return 10;
+    }
+    if (EffectObjectsOf(*effects, "trading_arrow.efc") != 1)
+        return 11;
+    const float life = static_cast<float>(arrow->m_pDefinition->m_LifeTime);
+    if (!run.Until(120, [&] {
+            holdGame();
+            return arrow->m_Progress >= life;
+        }))
+        return 12;
+    run.Run(1);
+    holdGame();
+    if (arrow->m_DrawnSamples != CArrowEffectHandle::kSegments + 1 || !Near(arrow->GetVertices().front().Position, target))
+        return 13;
+
+    // Closed: the arrow goes hidden and its handle is no longer updated.
+    indicator->Close();
+    if (!run.Until(120, [&] {
+            holdGame();
+            return indicator->GetState() == CTradeIndicator::STATE_HIDDEN;
+        }))
+        return 14;
+    run.Run(1);
+    holdGame();
+    const uint32 lastUpdate = arrow->m_LastTime;
+    run.Run(5);
+    holdGame();
+    if (arrow->m_LastTime != lastUpdate)
+        return 15;
+    return 0;
+}
+
 class ArrowEffectPathTest : public CProgramStartFixture
 {
 };
@@ -235,4 +344,9 @@ class ArrowEffectPathTest : public CProgramStartFixture
 TEST_F(ArrowEffectPathTest, AnAttackersArrowGrowsFromTheAttackerToTheSelectedTowerAndRestartsWhenShownAgainWhileTheShotsImpactsPuff)
 {
     ExpectBundledMapRunEndsWell(RunArrowOfAnAttack, 120);
+}
+
+TEST_F(ArrowEffectPathTest, TheTradeIndicatorsBundledArrowGrowsFromItsSourceToItsTargetAndLeavesWhenClosed)
+{
+    ExpectBundledMapRunEndsWell(RunTradeIndicatorArrow, 120);
 }

@@ -4,9 +4,11 @@
 // dust, a particle effect, through its effect node; within a few frames
 // its particle handle holds live particles that were stepped on the
 // renderer's jobs, and the frame draws two triangles per live grain more
-// than the same frame with the dust hidden.
+// than the same frame with the dust hidden and differs from it round the
+// house.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Components2/GOP/BaseObject.h"
@@ -124,10 +126,14 @@ int32 RunDust(const std::string& commandLine)
     size_t stepped = 0;
     // The dust lives the build sequence's 1200 ms; its grains are born in
     // its first 300 ms.
-    for (int32 frame = 0; frame < 20 && live < 6; ++frame) {
+    // The view is taken once the oldest grains have risen above the ground
+    // round the house (about two units at 60 % of their life).
+    float oldest = 0.0f;
+    for (int32 frame = 0; frame < 20 && (live < 6 || oldest < 0.6f); ++frame) {
         frames(1);
         dust = DustHandle(*effects);
         live = dust && dust->GetActiveBuffer() ? dust->GetActiveBuffer()->GetLiveCount() : 0;
+        oldest = live > 0 ? dust->GetActiveBuffer()->FirstLiveVertex()->Age : 0.0f;
         stepped = std::max(stepped, renderer->GetSimulationList().size());
     }
     std::fprintf(stderr, "dust handle %p, %d live particles, %zu handles stepped in a frame, shader %p, texture %p\n",
@@ -139,25 +145,47 @@ int32 RunDust(const std::string& commandLine)
         return 10;
     // The same frame again (the clock stands still) with the dust drawn
     // and then with its handle hidden: the dust's sprite batch is two
-    // triangles per live grain. (The effect renderer has no bit in the
-    // frame mask, so the handle's visible bit stands for it masked off.)
+    // triangles per live grain, and pixels change. (The effect renderer has
+    // no bit in the frame mask, so the handle's visible bit stands for it
+    // masked off.)
+    std::vector<uint8> shown;
+    std::vector<uint8> masked;
+    UINT width = 0;
+    UINT height = 0;
+    UINT maskedWidth = 0;
+    UINT maskedHeight = 0;
     const uint32 before = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST];
     app.RunFrame();
     const uint32 drawn = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST] - before;
+    const bool readShown = QuorTest::ReadBackBuffer(layer, shown, width, height);
     dust->m_State &= ~EFFECT_HANDLE_VISIBLE;
     const uint32 hiddenBefore = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST];
     app.RunFrame();
     const uint32 hidden = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST] - hiddenBefore;
+    const bool readMasked = QuorTest::ReadBackBuffer(layer, masked, maskedWidth, maskedHeight);
     dust->m_State |= EFFECT_HANDLE_VISIBLE;
     std::fprintf(stderr, "%u triangles with the dust, %u without\n", drawn, hidden);
     if (drawn != hidden + 2u * static_cast<uint32>(live))
         return 11;
+    if (!readShown || !readMasked || width != maskedWidth || height != maskedHeight)
+        return 12;
+    // The house stands in the middle of the view: the grains change pixels there.
+    int32 differ = 0;
+    for (UINT y = height / 8; y < height - height / 8; ++y)
+        for (UINT x = width / 8; x < width - width / 8; ++x) {
+            const uint8* a = &shown[(size_t(y) * width + x) * 4];
+            const uint8* b = &masked[(size_t(y) * width + x) * 4];
+            differ += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
+        }
+    std::fprintf(stderr, "%d pixels differ round the house of %u x %u\n", differ, width, height);
+    if (differ < 20)
+        return 13;
     return 0;
 }
 
 using EffectKindsOnScreenPathTest = CProgramStartFixture;
 
-TEST_F(EffectKindsOnScreenPathTest, ABuiltHousesDustIsAParticleEffectSteppedOnTheJobsAndDrawnAsOneBatch)
+TEST_F(EffectKindsOnScreenPathTest, ABuiltHousesDustIsAParticleEffectSteppedOnTheJobsAndDrawnRoundTheHouse)
 {
     ExpectBundledMapRunEndsWell(RunDust, 90);
 }

@@ -10,7 +10,8 @@
 //         a shot raises where it lands on the ground, on stone or wood,
 //         and on water;
 //   arrow_green, arrow_red, arrow_white: one looping arrow of its colour,
-//         growing from its origin to its target in 0.4 s.
+//         growing from its origin to its target in 0.4 s;
+//   arrow_trade: the trade indicator's arrow, golden, in the same form.
 // Everything is computed: same description, same bytes.
 
 #include "render/effects/BaseEffect.h"
@@ -183,6 +184,7 @@ bool Write(const std::string& recipe, const std::filesystem::path& path)
         : recipe == "arrow_green"  ? BuildArrow(effect, "ArrowGreen", {0.0f, 0.2f, 0.85f, 0.25f, 1.0f})
         : recipe == "arrow_red"    ? BuildArrow(effect, "ArrowRed", {0.0f, 0.9f, 0.15f, 0.1f, 1.0f})
         : recipe == "arrow_white"  ? BuildArrow(effect, "ArrowWhite", {0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+        : recipe == "arrow_trade"  ? BuildArrow(effect, "TradingArrow", {0.0f, 1.0f, 0.8f, 0.25f, 1.0f})
                                    : false;
     if (!built)
         return false;

@@ -95,7 +95,7 @@ CZQStringW BuildItemEffect(const CFeatureDataContainer& item)
     // TODO: the effect lines of the game actions (explosion, expedition
     // map, boarders, construction plan), the toll, the forced treaty, the
     // ship repair and the combat values read the item slots and balancing
-    // blocks of the issue "Items, sockets and item effects"; they add no line.
+    // blocks that the game does not keep yet; they add no line.
     if (const CFeatureDataCostUpgrade* cost = item.GetCostUpgrade()) {
         AppendUpgradeLine(text, kMoneyCost, cost->GetMoneyCost());
         AppendUpgradeLine(text, kHonorCost, cost->GetHonorCost());
@@ -358,7 +358,7 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
         // ITEM_ACTIVATION_INFO, ITEM_TOLL_PRODUCTLIST, OBJECTEFFECT_DURATION
         // and the remaining-time rows of the powder keg, expedition map,
         // white flag, letter of marque and shroud of smoke) wait for the
-        // issue "Items, sockets and item effects"; they insert nothing.
+        // slot records and running effects the game does not keep yet; they insert nothing.
         return kTagNotMine;
     }
 }

@@ -298,16 +298,25 @@ bool CBaseEffect::SetParameter(int32 id, const void* data, uint32 bytes)
     }
 }
 
+bool CBaseEffect::AnswerCurve(CEffectCurve& curve, bool variance, const void*& data, uint32& bytes)
+{
+    if (variance) {
+        data = curve.GetVarianceAddress();
+        bytes = 4;
+        return true;
+    }
+    const float* buffer = nullptr;
+    curve.SaveToBuffer(buffer, bytes);
+    data = buffer;
+    return true;
+}
+
 bool CBaseEffect::GetParameter(int32 id, const void*& data, uint32& bytes)
 {
     data = nullptr;
     bytes = 0;
-    if (CEffectCurve* curve = BaseCurve(id)) {
-        const float* buffer = nullptr;
-        curve->SaveToBuffer(buffer, bytes);
-        data = buffer;
-        return true;
-    }
+    if (CEffectCurve* curve = BaseCurve(id))
+        return AnswerCurve(*curve, false, data, bytes);
     switch (id) {
     case 188:
         return Answer(m_Name, static_cast<uint32>(std::strlen(m_Name) + 1), data, bytes);

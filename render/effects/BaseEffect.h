@@ -106,4 +106,6 @@ public:
 protected:
     // The curve a curve parameter id names; the base knows 201, 210 to 212.
     CEffectCurve* BaseCurve(int32 id);
+    // A curve parameter's read: its variance word, or its knots as a buffer.
+    static bool AnswerCurve(CEffectCurve& curve, bool variance, const void*& data, uint32& bytes);
 };

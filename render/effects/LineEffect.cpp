@@ -117,15 +117,7 @@ bool CLineEffect::GetParameter(int32 id, const void*& data, uint32& bytes)
     CEffectCurve* curve = Curve(id, variance);
     if (!curve)
         return CBaseEffect::GetParameter(id, data, bytes);
-    if (variance) {
-        data = curve->GetVarianceAddress();
-        bytes = 4;
-        return true;
-    }
-    const float* buffer = nullptr;
-    curve->SaveToBuffer(buffer, bytes);
-    data = buffer;
-    return true;
+    return AnswerCurve(*curve, variance, data, bytes);
 }
 
 CLineEffectHandle::CLineEffectHandle()

@@ -2,7 +2,7 @@
 
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
-#include "platform/CrtRandom.h"
+#include "render/effects/EmissionTiming.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/effects/EffectManager.h"
@@ -20,22 +20,8 @@ namespace
 {
 constexpr float kKindData[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
 
-float Random()
-{
-    return static_cast<float>(Platform::CrtRand()) / 32767.0f;
-}
-
-// Below 1 ms, negative or not a number: 1 ms, so the per-update cap holds.
-uint32 Interval(float value, uint32 factor)
-{
-    if (!std::isfinite(value) || value < 1.0f)
-        return 1;
-    const double whole = std::trunc(static_cast<double>(value)) * static_cast<double>(factor);
-    if (whole >= 4294967295.0)
-        return 0xFFFFFFFFu;
-    const uint32 interval = static_cast<uint32>(whole);
-    return interval != 0 ? interval : 1;
-}
+using EmissionTiming::Interval;
+using EmissionTiming::Random;
 } // namespace
 
 void CMassParticleBuffer::Initialize()

@@ -1,6 +1,6 @@
 #include "render/effects/ModelEffectHandle.h"
 
-#include "platform/CrtRandom.h"
+#include "render/effects/EmissionTiming.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
@@ -17,10 +17,8 @@
 
 namespace
 {
-float Random()
-{
-    return static_cast<float>(Platform::CrtRand()) / 32767.0f;
-}
+using EmissionTiming::Random;
+
 
 // The whole milliseconds of an emission curve value; below 1, negative or
 // not a number it is 0 (one instance at a time).

@@ -3,7 +3,7 @@
 // the definition's curves; then new particles from the emission curve.
 
 #include "engine/services/Logger.h"
-#include "platform/CrtRandom.h"
+#include "render/effects/EmissionTiming.h"
 #include "render/core/RenderEngine.h"
 #include "render/effects/EffectManager.h"
 #include "render/effects/EffectRenderObject.h"
@@ -17,23 +17,8 @@
 
 namespace
 {
-float Random()
-{
-    return static_cast<float>(Platform::CrtRand()) / 32767.0f;
-}
-
-// The interval of an emission curve value: below 1 ms, negative or not a
-// number it is 1 ms, so the per-step cap always holds.
-uint32 Interval(float value, uint32 factor)
-{
-    if (!std::isfinite(value) || value < 1.0f)
-        return 1;
-    const double whole = std::trunc(static_cast<double>(value)) * static_cast<double>(factor);
-    if (whole >= 4294967295.0)
-        return 0xFFFFFFFFu;
-    const uint32 interval = static_cast<uint32>(whole);
-    return interval != 0 ? interval : 1;
-}
+using EmissionTiming::Interval;
+using EmissionTiming::Random;
 
 D3DXVECTOR3 TransformPoint(const D3DXVECTOR3& p, const float* m)
 {

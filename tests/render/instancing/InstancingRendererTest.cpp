@@ -306,7 +306,7 @@ TEST_F(InstancingRendererSM3, CollapsingModelsPackTheirReferenceBytes)
         EXPECT_EQ(CInstancingModelRenderObject::CollapseStep(step[0], step[1]), step[2]) << step[0] << " " << step[1];
 }
 
-// The level bytes of an instanced model, as the Part's table of cases.
+// The level bytes of an instanced model, as a table of cases.
 class InstancingLevels : public InstancingRendererSM3
 {
 };

@@ -311,6 +311,18 @@ bool CBaseEffect::AnswerCurve(CEffectCurve& curve, bool variance, const void*& d
     return true;
 }
 
+bool CBaseEffect::StoreCurve(CEffectCurve& curve, bool variance, const void* data, uint32 bytes)
+{
+    if (!variance)
+        return curve.LoadFromBuffer(static_cast<const float*>(data), bytes);
+    if (!data || bytes < 4)
+        return false;
+    float value = 0.0f;
+    std::memcpy(&value, data, 4);
+    curve.SetVariance(value);
+    return true;
+}
+
 bool CBaseEffect::GetParameter(int32 id, const void*& data, uint32& bytes)
 {
     data = nullptr;

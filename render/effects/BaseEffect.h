@@ -108,4 +108,6 @@ protected:
     CEffectCurve* BaseCurve(int32 id);
     // A curve parameter's read: its variance word, or its knots as a buffer.
     static bool AnswerCurve(CEffectCurve& curve, bool variance, const void*& data, uint32& bytes);
+    // A curve parameter's write: a 4-byte variance, or knots from a buffer.
+    static bool StoreCurve(CEffectCurve& curve, bool variance, const void* data, uint32 bytes);
 };

@@ -89,17 +89,9 @@ bool CLineEffect::SetParameter(int32 id, const void* data, uint32 bytes)
     CEffectCurve* curve = Curve(id, variance);
     if (!curve)
         return CBaseEffect::SetParameter(id, data, bytes);
-    if (variance) {
-        if (!data || bytes < 4)
-            return false;
-        float value = 0.0f;
-        std::memcpy(&value, data, 4);
-        curve->SetVariance(value);
-        return true;
-    }
-    if (!curve->LoadFromBuffer(static_cast<const float*>(data), bytes))
+    if (!StoreCurve(*curve, variance, data, bytes))
         return false;
-    if (id == 231 || id == 233)
+    if (!variance && (id == 231 || id == 233))
         RequestColorMapRow();
     return true;
 }

@@ -118,7 +118,7 @@ CGOPManager::CGOPManager(CALImplementation* gameInterface) : m_GameInterface(gam
     m_CatchingUp = false;
     m_ClipperAutoUpdate = true;
     m_ObjectsChanged = true;
-    m_GameTickCounter = 0;
+    SetGameTickCounter(0);
     m_InfluenceTimer = 0;
     m_MaxIslandID = -1;
     m_NeighbourOffsets = {POINT {1, 0}, POINT {-1, 0}, POINT {0, 1}, POINT {0, -1}};
@@ -640,7 +640,7 @@ void CGOPManager::AdvanceGameTime(int32 step)
 {
     // The game job may move between threads; whichever ticks owns the world.
     ClaimWorldThread();
-    m_GameTickCounter += step;
+    m_GameTickCounter.fetch_add(step, std::memory_order_relaxed);
     m_LookupsPerSecond = m_LookupCount * 10;
     m_LookupCount = 0;
     m_Registries[REGISTRY_SIMPLE]->Update();
@@ -786,13 +786,13 @@ void CGOPManager::AddActivity(int32 kind, int32 amount, int32 duration)
 {
     auto found = m_ActivityCounters.find(kind);
     if (found == m_ActivityCounters.end()) {
-        m_ActivityCounters.emplace(kind, SActivity {amount, amount, m_GameTickCounter + duration});
+        m_ActivityCounters.emplace(kind, SActivity {amount, amount, GetGameTickCounter() + duration});
         return;
     }
     SActivity& activity = found->second;
     activity.m_Current += amount;
     activity.m_Maximum = std::max(activity.m_Maximum, activity.m_Current);
-    activity.m_Expiry = m_GameTickCounter + duration;
+    activity.m_Expiry = GetGameTickCounter() + duration;
 }
 
 int32 CGOPManager::GetActivity(int32 kind)
@@ -804,7 +804,7 @@ void CGOPManager::ResetActivityCounters()
 {
     for (auto& entry : m_ActivityCounters) {
         entry.second.m_Current = 0;
-        if (entry.second.m_Expiry < m_GameTickCounter)
+        if (entry.second.m_Expiry < GetGameTickCounter())
             entry.second.m_Maximum = 0;
     }
 }

@@ -348,8 +348,8 @@ public:
 
     // Game time and progress.
     void AdvanceGameTime(int32 step);
-    int32 GetGameTickCounter() const { return m_GameTickCounter; }
-    void SetGameTickCounter(int32 value) { m_GameTickCounter = value; }
+    int32 GetGameTickCounter() const { return m_GameTickCounter.load(std::memory_order_relaxed); }
+    void SetGameTickCounter(int32 value) { m_GameTickCounter.store(value, std::memory_order_relaxed); }
     int32 GetLookupCount() const { return m_LookupCount; }
     int32 GetLookupsPerSecond() const { return m_LookupsPerSecond; }
     void SetLoadProgressRange(int32 from, int32 to);
@@ -792,7 +792,8 @@ protected:
     uint32 m_SilentRegistries = 0;
     uint32 m_PendingRegistries = 0;
     int32 m_LookupsPerSecond = 0;
-    int32 m_GameTickCounter = 0;
+    // The GUI thread reads the clock while the game job ticks it.
+    std::atomic<int32> m_GameTickCounter {0};
     std::map<int32, IntValueTable> m_ObjectIntValues;
     CGOPMemPoolManager* m_PoolManager = nullptr;
     CZQStringW m_WorldFileName;

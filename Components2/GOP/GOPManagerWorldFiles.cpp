@@ -536,8 +536,10 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 SetLoadingProgress(400);
                 RebuildAllBlockers(false);
                 SetLoadingProgress(500);
-                ar.SerializeInt("m_GameTickCounter", m_GameTickCounter, CInOut::OPTIONAL);
-                SetRenderGameTime(m_GameTickCounter);
+                int32 tick = GetGameTickCounter();
+                ar.SerializeInt("m_GameTickCounter", tick, CInOut::OPTIONAL);
+                SetGameTickCounter(tick);
+                SetRenderGameTime(tick);
                 LogLine("m_GRIDManager serialized");
                 ar.EndElement("m_GOPManager");
             }
@@ -702,7 +704,9 @@ void CGOPManager::WriteWorldConfig(CInOut& ar, bool savegame)
         ar.BeginElement("m_GOPManager");
         if (CIslandRecord* sea = GetIsland(0, false))
             m_GRIDManager->Serialize("m_GRIDManager", ar, sea, true);
-        ar.SerializeInt("m_GameTickCounter", m_GameTickCounter);
+        int32 tick = GetGameTickCounter();
+        ar.SerializeInt("m_GameTickCounter", tick);
+        SetGameTickCounter(tick);
         ar.EndElement("m_GOPManager");
         SetLoadProgressRange(600, 1700);
         SerializeObjects(ar, true);

@@ -163,7 +163,7 @@ public:
     void Tick();
     // Game start: quest definitions and pools, game actions.
     void StartGame(bool fromSavegame);
-    int32 GetGameTime() const { return m_GameTickCounter; }
+    int32 GetGameTime() const { return GetGameTickCounter(); }
     // The progress of the takeover of the object by the player (0 to 7, or
     // -1 for the first player with progress): a 20.12 percentage, 0 while no
     // takeover runs.

@@ -19,7 +19,7 @@
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainNodeTree.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 #include "tests/render/terrain/FlatChunkRenderer.h"

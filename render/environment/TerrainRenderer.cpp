@@ -1,4 +1,4 @@
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include "render/config/Camera.h"
 #include "render/core/ConstantsCache.h"

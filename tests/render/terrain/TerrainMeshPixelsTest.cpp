@@ -480,7 +480,8 @@ TEST_F(TerrainMeshPixelsTest, AVisibleRingLightsThePixelsAlongItsProjection)
         const float angle = float(step) * 6.2831853f / 32.0f;
         bool lit = false;
         for (float r = 13.0f; r <= 20.0f && !lit; r += 0.5f)
-            lit = bluish(int32(std::lround(31.5f + r * std::cos(angle))), int32(std::lround(31.5f + r * std::sin(angle))));
+            lit = bluish(int32(std::lround(31.5f + r * std::cos(angle))),
+                         int32(std::lround(31.5f + r * std::sin(angle))));
         onRing += lit ? 1 : 0;
     }
     EXPECT_GE(onRing, 30) << "of 32 directions from the centre";
@@ -489,4 +490,28 @@ TEST_F(TerrainMeshPixelsTest, AVisibleRingLightsThePixelsAlongItsProjection)
                                std::pair {56, 32}, std::pair {32, 8}, std::pair {32, 56}}) {
         EXPECT_TRUE(IsColour(Pixel(pixels, x, y), 255, 0, 0)) << x << ", " << y;
     }
+}
+
+TEST_F(TerrainMeshPixelsTest, WithTheRefractionInUseTheMainPassLeavesTheFlatQuadsToIt)
+{
+    auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(Terrain()->CreateTerrain(TerrainParams(32, 32, 0, -4.0f, 4)), 1);
+    CRenderer* waterRenderer = m_Engine->m_Renderers[RENDERER_WATER];
+    m_Engine->m_Renderers[RENDERER_WATER] = nullptr;
+    const uint32 settings[2] = {water->m_Settings[0], water->m_Settings[1]};
+    // Refraction on, into its own map rather than the back buffer.
+    water->m_Settings[0] |= 0x10000u;
+    water->m_Settings[1] &= ~0xFFu;
+    ASSERT_TRUE(water->UsesRefractionMap());
+    CFlatChunkRenderer& renderer = UseFlatRenderer();
+    const std::vector<uint8> pixels = DrawFrame();
+    water->m_Settings[0] = settings[0];
+    water->m_Settings[1] = settings[1];
+    m_Engine->m_Renderers[RENDERER_WATER] = waterRenderer;
+    int32 seaFloor = 0;
+    for (const int32 count : Quarters(pixels, 77, 69, 48))
+        seaFloor += count;
+    EXPECT_EQ(seaFloor, 0) << "seen only through the refraction";
+    EXPECT_EQ(renderer.m_ChunksDrawn, 0) << "nor as meshes while the water shows";
 }

@@ -21,6 +21,7 @@
 #include "render/terrain/TerrainNodeTree.h"
 #include "render/environment/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
+#include "render/renderers/Renderer.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 #include "tests/render/terrain/FlatChunkRenderer.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
@@ -514,4 +515,44 @@ TEST_F(TerrainMeshPixelsTest, WithTheRefractionInUseTheMainPassLeavesTheFlatQuad
         seaFloor += count;
     EXPECT_EQ(seaFloor, 0) << "seen only through the refraction";
     EXPECT_EQ(renderer.m_ChunksDrawn, 0) << "nor as meshes while the water shows";
+}
+
+// In the water renderer's place: renderer 7 drawn again as in the ocean
+// refraction pass at stage 0, into the frame's back buffer.
+class CRefractionPassDriver : public CRenderer
+{
+public:
+    void Render() override
+    {
+        const uint32 pass = m_Engine->GetPassFlags();
+        const int32 stage = m_Engine->GetDrawParameter();
+        m_Engine->SetPassFlags(0xF0020u);
+        m_Engine->SetDrawParameter(0);
+        m_Engine->GetRenderer(RENDERER_TERRAIN)->Render();
+        m_Engine->SetPassFlags(pass);
+        m_Engine->SetDrawParameter(stage);
+    }
+};
+
+TEST_F(TerrainMeshPixelsTest, WithTheRefractionInUseTheRefractionPassDrawsTheFlatQuads)
+{
+    auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(Terrain()->CreateTerrain(TerrainParams(32, 32, 0, -4.0f, 4)), 1);
+    CRenderer* waterRenderer = m_Engine->m_Renderers[RENDERER_WATER];
+    CRefractionPassDriver driver;
+    driver.SetEngine(m_Engine.get());
+    m_Engine->m_Renderers[RENDERER_WATER] = &driver;
+    const uint32 settings[2] = {water->m_Settings[0], water->m_Settings[1]};
+    water->m_Settings[0] |= 0x10000u;
+    water->m_Settings[1] &= ~0xFFu;
+    CFlatChunkRenderer& renderer = UseFlatRenderer();
+    const std::vector<uint8> pixels = DrawFrame();
+    water->m_Settings[0] = settings[0];
+    water->m_Settings[1] = settings[1];
+    m_Engine->m_Renderers[RENDERER_WATER] = waterRenderer;
+    const std::vector<int32> quarters = Quarters(pixels, 77, 69, 48);
+    for (size_t q = 0; q < 4; ++q)
+        EXPECT_GT(quarters[q], 500) << "quarter " << q;
+    EXPECT_EQ(renderer.m_ChunksDrawn, 0) << "as quads, not as meshes";
 }

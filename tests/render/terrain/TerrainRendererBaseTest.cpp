@@ -3,6 +3,7 @@
 // terrain line's dashes and phase, and the terrain ring's segments.
 
 #include "render/overlays/DebugManager.h"
+#include "render/renderers/VolumeLineManager.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "tests/render/terrain/TerrainViewTestSupport.h"
 
@@ -213,7 +214,9 @@ TEST(TerrainLineTest, TheCommandQueuesOneBatchOfTheVisibleDashes)
 {
     STerrainViewWorld world;
     CVolumeLineRenderer lines;
+    CVolumeLineManager manager;
     world.engine.m_Renderers[RENDERER_VOLUMELINE] = &lines;
+    world.engine.m_Managers[MANAGER_VOLUMELINE] = &manager;
     world.LookDown(32.0f, 80.0f, 32.0f, 1.2f);
     STerrainLineDesc line;
     const float points[] = {10.0f, 10.0f, 30.0f, 10.0f};
@@ -224,6 +227,7 @@ TEST(TerrainLineTest, TheCommandQueuesOneBatchOfTheVisibleDashes)
     line.GapLength = -line.DashLength;
     EXPECT_EQ(world.renderer->DrawTerrainLine(line, points, 2, nullptr), 0);
     EXPECT_EQ(lines.GetQueuedBatches(), 1u);
+    world.engine.m_Managers[MANAGER_VOLUMELINE] = nullptr;
     world.engine.m_Renderers[RENDERER_VOLUMELINE] = nullptr;
 }
 

@@ -15,7 +15,7 @@
 #include "render/core/RenderObjects.h"
 #include "render/device/Direct3D.h"
 
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 
 #include <cstddef>
 #include <map>

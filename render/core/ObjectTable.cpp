@@ -15,7 +15,7 @@
 #include "render/output/VideoTexture.h"
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 
 #include <algorithm>
 

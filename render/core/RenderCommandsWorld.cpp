@@ -35,7 +35,7 @@
 #include "render/resources/TextureManager.h"
 #include "render/ropes/RopeManager.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include <array>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "render/resources/ResourceLoader.h"
 #include "render/resources/ShaderDefines.h"
 #include "render/resources/ShaderManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "render/cloth/ClothManager.h"
 #include "render/cloth/ClothRenderer.h"
 #include "render/collision/CollisionManager.h"
@@ -62,7 +62,7 @@
 #include "render/resources/TextureManager.h"
 #include "render/ropes/RopeManager.h"
 #include "render/ropes/RopeRenderer.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
 
 #include <cstring>

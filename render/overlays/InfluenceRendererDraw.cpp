@@ -19,7 +19,7 @@
 #include "render/resources/Shader.h"
 #include "render/resources/ShaderManager.h"
 #include "render/resources/TextureManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,8 @@
 
 #include "render/device/Manager.h"
 
+#include <vector>
+
 class CVolumeLineManager : public CManager
 {
 public:
@@ -16,7 +18,15 @@ public:
     int32 Init() override;
 
     int32 GetConstantCount() const { return m_ConstantCount; }
+    // The segment list that batches are built in, emptied for a new one:
+    // eight floats a segment (start x, y, z, w, end x, y, z, w).
+    std::vector<float>& GetScratchSegments()
+    {
+        m_ScratchSegments.clear();
+        return m_ScratchSegments;
+    }
 
 private:
     int32 m_ConstantCount = kConstantCount;
+    std::vector<float> m_ScratchSegments;
 };

@@ -7,7 +7,7 @@
 #include "render/resources/Texture.h"
 #include "render/resources/TextureManager.h"
 #include "render/terrain/ChunkRenderData.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include <algorithm>
 #include <cstring>

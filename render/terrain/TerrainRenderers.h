@@ -4,7 +4,7 @@
 
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/SplatLayers.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include <array>
 #include <map>

@@ -13,6 +13,7 @@
 #include "BackBufferSupport.h"
 
 #include "al/ALCameraHandle.h"
+#include "al/ALEnvironment.h"
 #include "al/ALImplementation.h"
 #include "al/ALObjectLayer.h"
 #include "al/ALCommandWriters.h"
@@ -76,12 +77,12 @@
 #include "render/core/SceneGrid.h"
 #include "render/effects/StreetManager.h"
 #include "render/resources/TextureManager.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 #include "render/core/EngineSettings.h"
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/ChunkRenderData10.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
 #include "tests/render/terrain/FlatChunkRenderer.h"
 #include "render/environment/CameraManager.h"
@@ -2127,6 +2128,125 @@ int32 RunBundledMapTerrainOnScreen(const std::string& commandLine)
     return failed;
 }
 
+// The child's run of the bundled map with renderer 7 drawing its chunks in
+// red: a blue terrain line of the layer's environment part over an island
+// chunk shows as separate dashes, measured from its last point, without the
+// line's colour in the gaps between them.
+int32 RunBundledMapTerrainLineDashes(const std::string& commandLine)
+{
+    CManualClock clock(5000000);
+    Platform::CScopedClock scoped(&clock);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    SetProgramCommandLine(CZQString(commandLine.c_str()));
+    CStartPathApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    if (!engine || !layer.GetEnvironment())
+        return 4;
+    delete engine->m_Renderers[RENDERER_TERRAIN];
+    auto* renderer = new QuorTest::CFlatChunkRenderer;
+    renderer->SetEngine(engine);
+    renderer->Init();
+    renderer->LoadEffect();
+    engine->m_Renderers[RENDERER_TERRAIN] = renderer;
+    if (!renderer->m_pShader)
+        return 5;
+    app.BeginFrameLoop();
+    // Without the water, which would cover the red chunks drawn without depth.
+    for (int32 frame = 0; frame < 200 && renderer->m_ChunksDrawn == 0; ++frame) {
+        layer.SetRenderSkipBits(0x2);
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    auto* terrain = dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!data || !camera || renderer->m_ChunksDrawn == 0)
+        return 6;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return 8;
+    // An island chunk on screen whose whole middle row lies above the water.
+    const CTerrainNode* chosen = nullptr;
+    for (CTerrainNode* node : data->passNodes[CTerrainData::kSceneNodes]) {
+        const float z = node->boxMin.z + 8.0f;
+        bool above = true;
+        for (float x = node->boxMin.x + 1.0f; x <= node->boxMin.x + 15.0f && above; x += 0.5f)
+            above = data->GetTerrainHeight(x, z) > 0.5f;
+        const float ends[2][3] = {{node->boxMin.x + 1.0f, 1.0f, z}, {node->boxMin.x + 15.0f, 1.0f, z}};
+        int32 x = 0;
+        int32 y = 0;
+        if (above && ProjectToPixel(*camera, ends[0], width, height, x, y) &&
+            ProjectToPixel(*camera, ends[1], width, height, x, y)) {
+            chosen = node;
+            break;
+        }
+    }
+    if (!chosen)
+        return 7;
+    const float z = chosen->boxMin.z + 8.0f;
+    const float from = chosen->boxMin.x + 1.0f;
+    const float to = chosen->boxMin.x + 15.0f;
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Width, dash length, gap length.
+    const float style[3] = {0.8f, 2.0f, 2.0f};
+    for (int32 frame = 0; frame < 3; ++frame) {
+        layer.GetEnvironment()->AddTerrainLine(blue, style, 2, {from, z, to, z}, CZQString(), {}, 0);
+        layer.SetRenderSkipBits(0x2);
+        clock.Advance(CMainControl::kTickLength);
+        app.RunFrame();
+    }
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return 8;
+    auto bluish = [&](int32 x, int32 y) {
+        const uint8* pixel = bytes.data() + (size_t(y) * width + size_t(x)) * 4;
+        return pixel[0] > 100 && pixel[0] > pixel[2] + 40;
+    };
+    // Dash k runs from 4k to 4k + 2 back from the last point; gap k from 4k + 2 to 4k + 4.
+    int32 dashes = 0;
+    int32 dashesLit = 0;
+    int32 gaps = 0;
+    int32 gapsClear = 0;
+    for (int32 k = 0; 4.0f * float(k) + 3.0f < to - from; ++k) {
+        for (const bool dash : {true, false}) {
+            const float x = to - (4.0f * float(k) + (dash ? 1.0f : 3.0f));
+            const float ground = terrain->GetTerrainHeightFixed(int32(x * 128.0f), int32(z * 128.0f));
+            const float point[3] = {x, std::max(ground + 0.1f, 0.4f), z};
+            int32 px = 0;
+            int32 py = 0;
+            if (!ProjectToPixel(*camera, point, width, height, px, py))
+                continue;
+            if (dash) {
+                ++dashes;
+                bool lit = false;
+                for (int32 dy = -1; dy <= 1 && !lit; ++dy)
+                    for (int32 dx = -1; dx <= 1 && !lit; ++dx)
+                        lit = px + dx >= 0 && py + dy >= 0 && px + dx < int32(width) && py + dy < int32(height) &&
+                              bluish(px + dx, py + dy);
+                dashesLit += lit ? 1 : 0;
+            } else {
+                ++gaps;
+                gapsClear += bluish(px, py) ? 0 : 1;
+            }
+        }
+    }
+    std::fprintf(stderr, "terrain line over chunk (%d, %d): dashes %d lit %d, gaps %d clear %d\n", chosen->chunkX,
+                 chosen->chunkZ, dashes, dashesLit, gaps, gapsClear);
+    int32 failed = 0;
+    // A building or a tree may stand on a point.
+    if (dashes < 3 || dashesLit * 4 < dashes * 3)
+        failed = 9;
+    else if (gaps < 2 || gapsClear != gaps)
+        failed = 10;
+    app.ShutDownSequence();
+    return failed;
+}
+
 } // namespace
 
 TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFreedAtTheEnd)
@@ -2151,6 +2271,21 @@ TEST_F(RenderStartPathTest, TheBundledMapsIslandChunksShowOnScreenFromTheirBuffe
         {
             ArmWatchdog();
             std::exit(RunBundledMapTerrainOnScreen(commandLine));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RenderStartPathTest, TheEnvironmentsTerrainLineShowsAsSeparateDashesOverAnIsland)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    m_Clouds = 0;
+    // Large enough for a dash to be several pixels wide.
+    SaveSettings(0, -1, 9, 256, 256);
+    const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+    EXPECT_EXIT(
+        {
+            ArmWatchdog();
+            std::exit(RunBundledMapTerrainLineDashes(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -48,7 +48,7 @@
 #include "render/resources/TextureManager.h"
 #include "render/ropes/RopeManager.h"
 #include "render/ropes/RopeRenderer.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/overlays/Undiscovered.h"
 

@@ -21,7 +21,7 @@
 #include "render/environment/CoastManager.h"
 #include "render/renderers/SpriteManager.h"
 #include "render/resources/ShaderManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "tests/platform/ManualClock.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "render/effects/StreetManager.h"
 #include "render/resources/TextureManager.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 #include "tests/render/effects/StreetTestSupport.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 

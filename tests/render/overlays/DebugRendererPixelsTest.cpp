@@ -45,7 +45,7 @@ public:
     }
 };
 
-class DebugDrawPixelsTest : public ModelScreenFixture
+class DebugRendererPixelsTest : public ModelScreenFixture
 {
 protected:
     void SetUp() override
@@ -124,7 +124,7 @@ protected:
 
 // Looking down from 10 with a field of view of 0.5, the 64 pixels see 5.1
 // units: a unit is 12.5 pixels.
-TEST_F(DebugDrawPixelsTest, TheFirstTechniqueHidesALineBehindAQuadAndTheSecondShowsIt)
+TEST_F(DebugRendererPixelsTest, TheFirstTechniqueHidesALineBehindAQuadAndTheSecondShowsIt)
 {
     // A green quad two units nearer the camera than a red line across the screen.
     const SDebugVertex quad[6] = {Vertex(-1, 2, -1), Vertex(1, 2, -1), Vertex(1, 2, 1),
@@ -143,7 +143,7 @@ TEST_F(DebugDrawPixelsTest, TheFirstTechniqueHidesALineBehindAQuadAndTheSecondSh
     }
 }
 
-TEST_F(DebugDrawPixelsTest, TheListIsDrawnOnlyInPassesWithFlagBitZero)
+TEST_F(DebugRendererPixelsTest, TheListIsDrawnOnlyInPassesWithFlagBitZero)
 {
     const SDebugVertex line[2] = {Vertex(-2, 0, 0), Vertex(2, 0, 0)};
     const auto add = [&] { Debug()->AddLines(line, 2, Params(1, 0, 0, 0), 0); };
@@ -153,7 +153,7 @@ TEST_F(DebugDrawPixelsTest, TheListIsDrawnOnlyInPassesWithFlagBitZero)
     EXPECT_TRUE(Debug()->GetObjects().empty());
 }
 
-TEST_F(DebugDrawPixelsTest, AnImmediateShapeIsDrawnInAnyPassAndNeverListed)
+TEST_F(DebugRendererPixelsTest, AnImmediateShapeIsDrawnInAnyPassAndNeverListed)
 {
     CImmediateLineRenderer immediate;
     immediate.SetEngine(m_Engine.get());
@@ -167,7 +167,7 @@ TEST_F(DebugDrawPixelsTest, AnImmediateShapeIsDrawnInAnyPassAndNeverListed)
     EXPECT_TRUE(Debug()->GetObjects().empty()) << "released at once";
 }
 
-TEST_F(DebugDrawPixelsTest, ThePointLightsOfTheLightDiagnosticsAreYellowWireSpheres)
+TEST_F(DebugRendererPixelsTest, ThePointLightsOfTheLightDiagnosticsAreYellowWireSpheres)
 {
     auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
     ASSERT_NE(lights, nullptr);
@@ -191,7 +191,7 @@ TEST_F(DebugDrawPixelsTest, ThePointLightsOfTheLightDiagnosticsAreYellowWireSphe
 
 // The light and camera diagnostics draw each light and each camera as one
 // mesh of the debug renderer.
-TEST_F(DebugDrawPixelsTest, EachLightAndEachCameraIsOneMeshOfTheDebugRenderer)
+TEST_F(DebugRendererPixelsTest, EachLightAndEachCameraIsOneMeshOfTheDebugRenderer)
 {
     auto* lights = dynamic_cast<CLightManager*>(m_Engine->GetManager(MANAGER_LIGHT));
     auto* lightRenderer = dynamic_cast<CLightRenderer*>(m_Engine->GetRenderer(RENDERER_LIGHT));
@@ -255,7 +255,7 @@ TEST_F(DebugDrawPixelsTest, EachLightAndEachCameraIsOneMeshOfTheDebugRenderer)
     cameras->ReturnCamera(extra);
 }
 
-TEST_F(DebugDrawPixelsTest, AKeptObjectIsDrawnInTheFrameThatSubmitsItAndNotInTheNext)
+TEST_F(DebugRendererPixelsTest, AKeptObjectIsDrawnInTheFrameThatSubmitsItAndNotInTheNext)
 {
     const SDebugVertex line[2] = {Vertex(-1.5f, 0, 0), Vertex(1.5f, 0, 0)};
     CCommand(*m_Interface, RC_CREATE_DEBUG_OBJECT).Int(7);
@@ -279,7 +279,7 @@ TEST_F(DebugDrawPixelsTest, AKeptObjectIsDrawnInTheFrameThatSubmitsItAndNotInThe
     EXPECT_TRUE(Debug()->GetKeptObjects().empty());
 }
 
-TEST_F(DebugDrawPixelsTest, VolumeLinesAreDrawnInTheirOwnColours)
+TEST_F(DebugRendererPixelsTest, VolumeLinesAreDrawnInTheirOwnColours)
 {
     // Start, end, w, colour: a green line one unit up the screen, a blue one one unit down.
     const float lines[2][11] = {{-1.5f, 0, 1, 1.5f, 0, 1, 0, 0, 1, 0, 1}, {-1.5f, 0, -1, 1.5f, 0, -1, 0, 0, 0, 1, 1}};
@@ -301,7 +301,7 @@ TEST_F(DebugDrawPixelsTest, VolumeLinesAreDrawnInTheirOwnColours)
     m_Interface->Execute();
 }
 
-TEST_F(DebugDrawPixelsTest, ASpriteIsItsColourWithoutATextureAndTheTextureTimesItsColourWithOne)
+TEST_F(DebugRendererPixelsTest, ASpriteIsItsColourWithoutATextureAndTheTextureTimesItsColourWithOne)
 {
     // One unit square at the origin: about 12 pixels round the middle.
     const float sprite[8] = {0, 0, 0, 1.0f, 1, 0, 0, 1};
@@ -333,7 +333,7 @@ TEST_F(DebugDrawPixelsTest, ASpriteIsItsColourWithoutATextureAndTheTextureTimesI
 }
 
 // A 32 x 32 terrain rising by a quarter unit along x, 0.1 along z.
-class DebugTerrainTest : public DebugDrawPixelsTest
+class DebugShapesTerrainTest : public DebugRendererPixelsTest
 {
 protected:
     void MakeFlat()
@@ -378,7 +378,7 @@ protected:
     }
 };
 
-TEST_F(DebugTerrainTest, AConformingObjectUploadsItsVerticesAtTheTerrainsHeight)
+TEST_F(DebugShapesTerrainTest, AConformingObjectUploadsItsVerticesAtTheTerrainsHeight)
 {
     MakeSlope();
     CDebugRenderObject* object = Debug()->CreateRenderObject();
@@ -424,7 +424,7 @@ TEST_F(DebugTerrainTest, AConformingObjectUploadsItsVerticesAtTheTerrainsHeight)
     Debug()->ReleaseRenderObject(object);
 }
 
-TEST_F(DebugTerrainTest, AConformingObjectIsDrawnWhereItsBufferPutsIt)
+TEST_F(DebugShapesTerrainTest, AConformingObjectIsDrawnWhereItsBufferPutsIt)
 {
     // Over the flat terrain at (3, 3): a red line through the middle of the screen.
     MakeFlat();
@@ -444,7 +444,7 @@ TEST_F(DebugTerrainTest, AConformingObjectIsDrawnWhereItsBufferPutsIt)
     EXPECT_TRUE(RowsOf(pixels, 4, 255, 0, 0).empty()) << "two units long";
 }
 
-TEST_F(DebugTerrainTest, AScreenAnchoredObjectSitsWhereItsRayHitsAndKeepsItsPositionWhereItMisses)
+TEST_F(DebugShapesTerrainTest, AScreenAnchoredObjectSitsWhereItsRayHitsAndKeepsItsPositionWhereItMisses)
 {
     CDebugRenderObject* object = Debug()->CreateRenderObject();
     object->m_Flags = CDebugRenderObject::kAnchorToScreen;

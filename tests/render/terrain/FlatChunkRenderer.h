@@ -15,7 +15,7 @@
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainNodeTree.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include <filesystem>
 #include <fstream>

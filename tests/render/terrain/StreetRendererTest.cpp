@@ -9,7 +9,7 @@
 #include "render/resources/Constant.h"
 #include "render/resources/Shader.h"
 #include "render/resources/Texture.h"
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 #include "tests/render/TestGameInterface.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
 

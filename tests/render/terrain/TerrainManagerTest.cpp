@@ -5,7 +5,7 @@
 #include "render/core/EngineSettings.h"
 #include "render/resources/Texture.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "render/device/Direct3D10.h"
 #include "render/resources/d3d10/Texture10.h"
 #include "tests/render/HeadlessDevice10.h"

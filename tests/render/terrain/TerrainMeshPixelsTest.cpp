@@ -19,16 +19,19 @@
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/terrain/TerrainNodeTree.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
+#include "render/renderers/Renderer.h"
 #include "tests/render/models/ModelsOnScreenSupport.h"
 #include "tests/render/terrain/FlatChunkRenderer.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace QuorTest;
@@ -443,4 +446,113 @@ TEST_F(TerrainMeshPixelsTest, LevelChunksUnderTheVisibleWaterAreDrawnAsFlatQuads
     EXPECT_EQ(renderer.m_ChunksDrawn, 4) << "in stage 0 only";
     for (size_t q = 0; q < 4; ++q)
         EXPECT_GT(meshes[q], 500) << "quarter " << q;
+}
+
+TEST_F(TerrainMeshPixelsTest, AVisibleRingLightsThePixelsAlongItsProjection)
+{
+    CFlatChunkRenderer& renderer = UseFlatRenderer();
+    ASSERT_NE(renderer.GetCylinderShader(), nullptr) << "the ring's effect compiles";
+    STerrainCylinder ring;
+    ring.X = 16.0f;
+    ring.Z = 16.0f;
+    ring.Radius = 8.0f;
+    ring.BandHeight = 8.0f;
+    ring.Colour[0] = 0.0f;
+    ring.Colour[1] = 0.0f;
+    ring.Colour[2] = 1.0f;
+    ring.Colour[3] = 1.0f;
+    // Queued after the frame's start, drawn in its main pass.
+    m_Engine->BeginFrame(0, nullptr);
+    m_Engine->SetPassFlags(1);
+    ASSERT_EQ(renderer.DrawTerrainCylinder(ring, nullptr), 1);
+    m_Engine->RenderFrame(1);
+    UINT width = 0;
+    UINT height = 0;
+    const std::vector<uint8> pixels = ReadPixels(Device()->GetBackBufferSurface(), &width, &height);
+    ASSERT_EQ(width, 64u);
+    // Straight down from 40 above the ground with a field of 0.8: the ring's
+    // foot lies about 15 pixels from the centre, its top about 19.
+    auto bluish = [&](int32 x, int32 y) {
+        const uint8* pixel = Pixel(pixels, x, y);
+        return pixel[0] > 60 && pixel[0] > pixel[1] + 40;
+    };
+    int32 onRing = 0;
+    for (int32 step = 0; step < 32; ++step) {
+        const float angle = float(step) * 6.2831853f / 32.0f;
+        bool lit = false;
+        for (float r = 13.0f; r <= 20.0f && !lit; r += 0.5f)
+            lit = bluish(int32(std::lround(31.5f + r * std::cos(angle))),
+                         int32(std::lround(31.5f + r * std::sin(angle))));
+        onRing += lit ? 1 : 0;
+    }
+    EXPECT_GE(onRing, 30) << "of 32 directions from the centre";
+    // Inside and well outside the band the ground stays red.
+    for (const auto& [x, y] : {std::pair {32, 32}, std::pair {26, 36}, std::pair {38, 30}, std::pair {8, 32},
+                               std::pair {56, 32}, std::pair {32, 8}, std::pair {32, 56}}) {
+        EXPECT_TRUE(IsColour(Pixel(pixels, x, y), 255, 0, 0)) << x << ", " << y;
+    }
+}
+
+TEST_F(TerrainMeshPixelsTest, WithTheRefractionInUseTheMainPassLeavesTheFlatQuadsToIt)
+{
+    auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(Terrain()->CreateTerrain(TerrainParams(32, 32, 0, -4.0f, 4)), 1);
+    CRenderer* waterRenderer = m_Engine->m_Renderers[RENDERER_WATER];
+    m_Engine->m_Renderers[RENDERER_WATER] = nullptr;
+    const uint32 settings[2] = {water->m_Settings[0], water->m_Settings[1]};
+    // Refraction on, into its own map rather than the back buffer.
+    water->m_Settings[0] |= 0x10000u;
+    water->m_Settings[1] &= ~0xFFu;
+    ASSERT_TRUE(water->UsesRefractionMap());
+    CFlatChunkRenderer& renderer = UseFlatRenderer();
+    const std::vector<uint8> pixels = DrawFrame();
+    water->m_Settings[0] = settings[0];
+    water->m_Settings[1] = settings[1];
+    m_Engine->m_Renderers[RENDERER_WATER] = waterRenderer;
+    int32 seaFloor = 0;
+    for (const int32 count : Quarters(pixels, 77, 69, 48))
+        seaFloor += count;
+    EXPECT_EQ(seaFloor, 0) << "seen only through the refraction";
+    EXPECT_EQ(renderer.m_ChunksDrawn, 0) << "nor as meshes while the water shows";
+}
+
+// In the water renderer's place: renderer 7 drawn again as in the ocean
+// refraction pass at stage 0, into the frame's back buffer.
+class CRefractionPassDriver : public CRenderer
+{
+public:
+    void Render() override
+    {
+        const uint32 pass = m_Engine->GetPassFlags();
+        const int32 stage = m_Engine->GetDrawParameter();
+        m_Engine->SetPassFlags(0xF0020u);
+        m_Engine->SetDrawParameter(0);
+        m_Engine->GetRenderer(RENDERER_TERRAIN)->Render();
+        m_Engine->SetPassFlags(pass);
+        m_Engine->SetDrawParameter(stage);
+    }
+};
+
+TEST_F(TerrainMeshPixelsTest, WithTheRefractionInUseTheRefractionPassDrawsTheFlatQuads)
+{
+    auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(Terrain()->CreateTerrain(TerrainParams(32, 32, 0, -4.0f, 4)), 1);
+    CRenderer* waterRenderer = m_Engine->m_Renderers[RENDERER_WATER];
+    CRefractionPassDriver driver;
+    driver.SetEngine(m_Engine.get());
+    m_Engine->m_Renderers[RENDERER_WATER] = &driver;
+    const uint32 settings[2] = {water->m_Settings[0], water->m_Settings[1]};
+    water->m_Settings[0] |= 0x10000u;
+    water->m_Settings[1] &= ~0xFFu;
+    CFlatChunkRenderer& renderer = UseFlatRenderer();
+    const std::vector<uint8> pixels = DrawFrame();
+    water->m_Settings[0] = settings[0];
+    water->m_Settings[1] = settings[1];
+    m_Engine->m_Renderers[RENDERER_WATER] = waterRenderer;
+    const std::vector<int32> quarters = Quarters(pixels, 77, 69, 48);
+    for (size_t q = 0; q < 4; ++q)
+        EXPECT_GT(quarters[q], 500) << "quarter " << q;
+    EXPECT_EQ(renderer.m_ChunksDrawn, 0) << "as quads, not as meshes";
 }

@@ -2,6 +2,8 @@
 // under the water, the chunk cache warmed and grown for the frame, the
 // terrain line's dashes and phase, and the terrain ring's segments.
 
+#include "render/overlays/DebugManager.h"
+#include "render/renderers/VolumeLineManager.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "tests/render/terrain/TerrainViewTestSupport.h"
 
@@ -97,6 +99,38 @@ TEST(TerrainRendererBaseTest, WithTheWaterMaskedTheFlatNodesAreDrawnWithTheirMes
     EXPECT_EQ(world.renderer->m_Drawn.size(), 1u);
 }
 
+TEST(TerrainRendererBaseTest, TheNodeBoxSwitchAddsOneImmediateBoxPerMainPassNode)
+{
+    STerrainViewWorld world;
+    CDebugManager debug;
+    debug.engine = &world.engine;
+    world.engine.m_Managers[MANAGER_DEBUG] = &debug;
+    std::vector<CTerrainNode*> leaves = world.Leaves();
+    ASSERT_GE(leaves.size(), 4u);
+    world.Data().passNodes[CTerrainData::kSceneNodes] = {leaves[0], leaves[1], leaves[2]};
+    world.Data().passNodes[1] = {leaves[3]};
+    world.engine.SetDrawParameter(1);
+    struct SCase
+    {
+        uint32 m_Switches;
+        uint32 m_Pass;
+        int32 m_Boxes;
+    };
+    // Terrain on (bit 0) and boxes (bit 1); only the main pass has boxes.
+    const SCase cases[] = {{3u, 1u, 3}, {1u, 1u, 0}, {3u, 0xF040u, 0}, {2u, 1u, 0}};
+    for (const SCase& c : cases) {
+        world.engine.ClearRenderSwitch(2, 3u);
+        world.engine.SetRenderSwitch(2, c.m_Switches);
+        world.engine.SetPassFlags(c.m_Pass);
+        const int32 before = debug.m_Shapes[5];
+        world.renderer->Render();
+        EXPECT_EQ(debug.m_Shapes[5] - before, c.m_Boxes) << c.m_Switches << " " << std::hex << c.m_Pass;
+        EXPECT_TRUE(debug.GetFrameShapeObjects().empty()) << "drawn at once, never listed";
+        EXPECT_TRUE(debug.GetObjects().empty()) << "and released at once";
+    }
+    world.engine.m_Managers[MANAGER_DEBUG] = nullptr;
+}
+
 TEST(TerrainRendererBaseTest, PreparingTheFrameWarmsAndGrowsTheCacheForTheMainAndRefractionLists)
 {
     STerrainViewWorld world;
@@ -180,7 +214,9 @@ TEST(TerrainLineTest, TheCommandQueuesOneBatchOfTheVisibleDashes)
 {
     STerrainViewWorld world;
     CVolumeLineRenderer lines;
+    CVolumeLineManager manager;
     world.engine.m_Renderers[RENDERER_VOLUMELINE] = &lines;
+    world.engine.m_Managers[MANAGER_VOLUMELINE] = &manager;
     world.LookDown(32.0f, 80.0f, 32.0f, 1.2f);
     STerrainLineDesc line;
     const float points[] = {10.0f, 10.0f, 30.0f, 10.0f};
@@ -191,6 +227,7 @@ TEST(TerrainLineTest, TheCommandQueuesOneBatchOfTheVisibleDashes)
     line.GapLength = -line.DashLength;
     EXPECT_EQ(world.renderer->DrawTerrainLine(line, points, 2, nullptr), 0);
     EXPECT_EQ(lines.GetQueuedBatches(), 1u);
+    world.engine.m_Managers[MANAGER_VOLUMELINE] = nullptr;
     world.engine.m_Renderers[RENDERER_VOLUMELINE] = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "render/config/Camera.h"
 #include "render/environment/CameraManager.h"
 #include "render/terrain/TerrainManager.h"
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 #include "tests/render/TestGameInterface.h"
 #include "tests/render/terrain/TerrainTestSupport.h"
 #include "tests/render/CameraTestSupport.h"

@@ -125,5 +125,4 @@ private:
     // Reused from frame to frame.
     std::vector<float> m_FlatQuads;
     std::vector<float> m_CylinderVertices;
-    std::vector<float> m_Dashes;
 };

@@ -1,4 +1,4 @@
-#include "render/terrain/StreetRenderer.h"
+#include "render/overlays/StreetRenderer.h"
 
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"

@@ -1,4 +1,4 @@
-#include "render/terrain/TerrainRenderer.h"
+#include "render/environment/TerrainRenderer.h"
 
 #include "render/config/Camera.h"
 #include "render/core/ConstantsCache.h"
@@ -8,6 +8,7 @@
 #include "render/environment/WaterManager.h"
 #include "render/overlays/DebugManager.h"
 #include "render/renderers/SpriteManager.h"
+#include "render/renderers/VolumeLineManager.h"
 #include "render/renderers/VolumeLineRenderer.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/Constant.h"
@@ -348,10 +349,14 @@ int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const floa
     const float pad = 3.0f * std::max(line.Width, line.DashLength + line.GapLength) + 5.0f;
     for (float* plane : planes)
         plane[3] += pad * std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-    const int32 dashes = CollectTerrainDashes(
-        line, points, count, planes, [terrain](float x, float z) { return HeightAt(*terrain, x, z); }, m_Dashes);
     auto* lines = dynamic_cast<CVolumeLineRenderer*>(m_Engine->GetRenderer(RENDERER_VOLUMELINE));
-    if (dashes == 0 || !lines)
+    auto* manager = EngineManager<CVolumeLineManager>(m_Engine, MANAGER_VOLUMELINE);
+    if (!lines || !manager)
+        return 0;
+    std::vector<float>& segments = manager->GetScratchSegments();
+    const int32 dashes = CollectTerrainDashes(
+        line, points, count, planes, [terrain](float x, float z) { return HeightAt(*terrain, x, z); }, segments);
+    if (dashes == 0)
         return 0;
     VOLUMELINE_DESC description;
     description.Format = 0;
@@ -361,7 +366,7 @@ int32 CTerrainRenderer::DrawTerrainLine(const STerrainLineDesc& line, const floa
     description.Value = line.Width * 0.1f;
     description.DepthOffset = 0.002f;
     description.Texture0 = texture;
-    return lines->AddPrimitives(description, m_Dashes.data(), dashes, 0, nullptr, 0, -1, 0);
+    return lines->AddPrimitives(description, segments.data(), dashes, 0, nullptr, 0, -1, 0);
 }
 
 int32 CTerrainRenderer::CylinderSegments(float radius)

@@ -2,14 +2,6 @@
 // The cloth node and its data: the data names the cloth file and the
 // simulation's and shading's parameters, the node makes its cloth through
 // the cloth manager when its root is created.
-//
-// TODO: least form of the issue "Configuration node types": the members, their
-// file form and properties, the collision list's upkeep, the classification
-// of the materials, the shader list, the material list rebuilt from the
-// cloth file and the render object made again after 114 and 116 are
-// complete; the update's furl and option-bit steps as that issue gives them
-// (fully furled cloth skipped, option bit 0x4 at damage 220 or less) come
-// with it.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -90,7 +82,8 @@ public:
     void SetGlyphTexture(const char* file);
     CTexture* GetGlyphTexture() const { return m_pGlyphTexture; }
 
-    // The local wind blows at damage up to 220, the cloth furls below 201.
+    // Render flags the game sets: the local wind blows at damage up to 220,
+    // the cloth furls below 201.
     static constexpr uint8 kLocalWindDamage = 220;
     static constexpr uint8 kFurlDamage = 201;
     static constexpr uint32 kLocalWindFlag = 0x20;
@@ -100,6 +93,8 @@ private:
     CClothManager* ClothManager() const;
     void CreateRenderObject();
     void ReleaseGlyphTexture();
+    // The simulation has its mesh and has started.
+    static bool MeshReady(const CClothRenderObject& object);
 
     CClothRenderObject* m_pRenderObject = nullptr;
     CTexture* m_pGlyphTexture = nullptr;

@@ -1,5 +1,6 @@
 #include "render/config/ModelConfig.h"
 #include "render/core/EngineSettings.h"
+#include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
 #include "tests/render/ConfigTestSupport.h"
 
@@ -251,4 +252,37 @@ TEST(MaterialNode, TheMaterialListFollowsTheModelsNamesAndNewMaterialsHaveTheDef
     EXPECT_TRUE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
     EXPECT_FALSE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
     w.world.manager->ReleaseData(model);
+}
+
+TEST(MaterialNode, TheShaderDefinesFollowTheSwitchesInTheirOrderAndTheVertexFormatComesLastInCapitals)
+{
+    const char* const kNames[] = {"DIFFUSE_ENABLED", "NORMAL_ENABLED", "ENVIRONMENT_ENABLED", "PARALLAX_ENABLED",
+                                  "RIPPLES_ENABLED"};
+    SConfigWorld world;
+    auto* material = static_cast<CMaterialConfigData*>(world.manager->CreateConfigData(CONFIG_MATERIAL, nullptr));
+    ASSERT_TRUE(material);
+    for (const char* format : {"", "p3n3g3b3c4t2"}) {
+        for (uint32 bits = 0; bits < 32; ++bits) {
+            SCOPED_TRACE(std::string(format) + " switches " + std::to_string(bits));
+            uint8* switches[] = {&material->m_DiffuseEnabled, &material->m_NormalEnabled,
+                                 &material->m_EnvironmentEnabled, &material->m_ParallaxEnabled,
+                                 &material->m_RipplesEnabled};
+            std::vector<std::string> expected;
+            for (uint32 k = 0; k < 5; ++k) {
+                *switches[k] = (bits >> k) & 1u;
+                if ((bits >> k) & 1u)
+                    expected.push_back(kNames[k]);
+            }
+            material->m_VertexFormat = format;
+            if (format[0] != '\0')
+                expected.push_back("P3N3G3B3C4T2");
+            std::vector<std::string> names;
+            for (const SShaderDefine& define : material->BuildDefines()) {
+                names.push_back(define.m_Name.GetString());
+                EXPECT_STREQ(define.m_Value.GetString(), "") << define.m_Name.GetString();
+            }
+            EXPECT_EQ(names, expected);
+        }
+    }
+    world.manager->ReleaseData(material);
 }

@@ -75,6 +75,9 @@ public:
     // After 114 (the cloth file) or 116 (the simulation switch) the render
     // object is made again and the materials follow the data's list.
     bool SetProperty(int32 property, const uint8* value, uint32 length) override;
+    // 6 and 7: the render object's centre and half extents, in buffers the
+    // class shares; without a render object they keep their last value.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
 
     CClothConfigData* GetDescription() const { return static_cast<CClothConfigData*>(m_pData); }
     CClothRenderObject* GetRenderObject() const { return m_pRenderObject; }

@@ -3,6 +3,7 @@
 #include "render/cloth/ClothRenderObject.h"
 #include "render/cloth/ClothSimulation.h"
 #include "render/config/RootConfig.h"
+#include "render/config/RootConfigData.h"
 #include "render/core/RenderObjects.h"
 #include "render/config/ClothConfig.h"
 #include "tests/render/ClothTestSupport.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -231,4 +234,42 @@ TEST(ClothNode, ASinkingClothIsDrawnTwoTSquaredLower)
         EXPECT_NEAR(object->Position[1], c.m_Y, 1e-5f);
         EXPECT_EQ(object->Position[0], 3.0f);
     }
+}
+
+TEST(ClothNode, TheBoundsAreTheRenderObjectsBoxAndJoinTheRootsBox)
+{
+    SClothWorld cloth;
+    ASSERT_TRUE(cloth.node && cloth.node->GetRenderObject());
+    CClothRenderObject* object = cloth.node->GetRenderObject();
+    ASSERT_NE(object->Simulation, nullptr);
+    const float low[3] = {1.0f, -2.0f, 0.0f};
+    const float high[3] = {3.0f, 2.0f, 1.0f};
+    std::copy(low, low + 3, object->Simulation->BoundsMin);
+    std::copy(high, high + 3, object->Simulation->BoundsMax);
+    D3DXMatrixTranslation(&object->World, 10.0f, 0.0f, 0.0f);
+    const auto floats = [](const uint8* value) {
+        std::vector<float> out(3);
+        std::memcpy(out.data(), value, 12);
+        return out;
+    };
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    ASSERT_TRUE(cloth.node->GetProperty(6, size, value));
+    ASSERT_EQ(size, 12u);
+    EXPECT_EQ(floats(value), (std::vector<float> {12.0f, 0.0f, 0.5f}));
+    ASSERT_TRUE(cloth.node->GetProperty(7, size, value));
+    ASSERT_EQ(size, 12u);
+    EXPECT_EQ(floats(value), (std::vector<float> {1.0f, 2.0f, 0.5f}));
+
+    // Without a render object the answer is the last one.
+    CClothConfig bare;
+    ASSERT_TRUE(bare.GetProperty(7, size, value));
+    EXPECT_EQ(floats(value), (std::vector<float> {1.0f, 2.0f, 0.5f}));
+
+    // The root's box (property 44) holds the cloth's.
+    ASSERT_TRUE(cloth.root->SetProperty(44, nullptr, 0));
+    const CRootConfigData* data = cloth.root->GetRootData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FLOAT_EQ(data->m_Center[0], 12.0f);
+    EXPECT_FLOAT_EQ(data->m_Extent[1], 2.0f);
 }

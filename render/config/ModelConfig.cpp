@@ -481,11 +481,21 @@ bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
         data = reinterpret_cast<const uint8*>(m_FileName.GetString());
         return true;
     }
+    if (number == 83) {
+        static int32 s_Count = 0;
+        s_Count = static_cast<int32>(m_Animations.size());
+        size = sizeof(s_Count);
+        data = reinterpret_cast<const uint8*>(&s_Count);
+        return true;
+    }
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 
 bool CModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
 {
+    // The animation count follows the list; a write is taken and changes nothing.
+    if (PropertyNumber(id) == 83)
+        return true;
     if (PropertyNumber(id) != 82)
         return CConfigMaterialTransformData::SetProperty(id, value, size);
     if (!value)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace QuorTest;
 
@@ -73,7 +74,7 @@ TEST(ModelNode, TheAnimationsPlayingTimeCountsItsScaleAndLoops)
     }
 }
 
-TEST(ModelNode, AnAnimationsSettingsAreCopiedOntoAnotherAnimationOfTheModels)
+TEST(ModelNode, AnimationsAreCountedAndOnesSettingsAreCopiedOntoAnother)
 {
     SConfigWorld world;
     const std::string walk = ConfigChild("ANIMATION", "<m_FileName>walk.anim</m_FileName><m_LoopCount>3</m_LoopCount>"
@@ -90,6 +91,18 @@ TEST(ModelNode, AnAnimationsSettingsAreCopiedOntoAnotherAnimationOfTheModels)
     ASSERT_TRUE(first && second);
     ASSERT_EQ(first->m_Animations.size(), 2u);
     ASSERT_EQ(second->m_Animations.size(), 1u);
+    // Property 83 counts the data's animations; a write is taken and changes nothing.
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    const int32 seven = 7;
+    for (const auto& [model, count] : {std::pair {first, 2}, std::pair {second, 1}}) {
+        ASSERT_TRUE(model->m_pData->SetProperty(83, reinterpret_cast<const uint8*>(&seven), 4));
+        ASSERT_TRUE(model->GetProperty(83, size, value));
+        ASSERT_EQ(size, 4u);
+        int32 answered = 0;
+        std::memcpy(&answered, value, 4);
+        EXPECT_EQ(answered, count);
+    }
     const auto data = [](CModelConfig* model, size_t i) {
         return static_cast<CAnimationConfigData*>(model->m_Animations[i]->m_pData);
     };

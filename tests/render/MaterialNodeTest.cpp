@@ -286,3 +286,65 @@ TEST(MaterialNode, TheShaderDefinesFollowTheSwitchesInTheirOrderAndTheVertexForm
     }
     world.manager->ReleaseData(material);
 }
+
+TEST(MaterialNode, EachParentKindOffersItsShaderChoicesByIndex)
+{
+    const struct
+    {
+        int32 m_Type;
+        std::vector<std::pair<const char*, const char*>> m_Choices;
+    } parents[] = {
+        {CONFIG_MODEL,
+         {{"model.fx", "Model"},
+          {"model_water.fx", "Water"},
+          {"model_waterfall.fx", "Waterfall"},
+          {"model_foamfall.fx", "Foamfall"},
+          {"model_cutout.fx", "CutOut"},
+          {"model_portrait.fx", "Portrait"},
+          {"model_dye.fx", "Dye"},
+          {"model_icon.fx", "Icon"},
+          {"model_lava.fx", "Lava"},
+          {"model_animated_icon.fx", "Animated Icon"}}},
+        {CONFIG_CLOTH,
+         {{"cloth.fx", "Cloth"},
+          {"cloth_line.fx", "Line"},
+          {"cloth_glyph.fx", "Cloth with Glyph"},
+          {"cloth_uncolored_glyph.fx", "Colored Cloth with Glyph"}}},
+        {CONFIG_TERRAINDECAL, {{"terraindecal.fx", "Decal"}}},
+        {CONFIG_INSTANCING_MODEL,
+         {{"instancing_model_wind.fx", "Model Wind"},
+          {"instancing_grass.fx", "Grass"},
+          {"instancing_vegetation.fx", "Vegetation"},
+          {"instancing_collapsing_model.fx", "Collapsing Model"},
+          {"instancing_cutout.fx", "Cutout"},
+          {"instancing_model.fx", "Model"},
+          {"instancing_model_water.fx", "Model Water"},
+          {"instancing_dirt_model.fx", "Dirt Model"}}},
+        {CONFIG_INSTANCING_BBCLUSTER, {{"instancing_bbcluster.fx", "Billboard"}}},
+        // Any other parent offers none.
+        {CONFIG_ANIMATION, {}},
+    };
+    SConfigWorld world;
+    for (const auto& parent : parents) {
+        SCOPED_TRACE(parent.m_Type);
+        CZQ3DConfigData* data = world.manager->CreateConfigData(parent.m_Type, nullptr);
+        ASSERT_TRUE(data);
+        uint32 size = 0;
+        const uint8* value = nullptr;
+        int32 count = 0;
+        if (data->GetProperty(8, size, value)) {
+            ASSERT_EQ(size, 4u);
+            std::memcpy(&count, value, 4);
+        }
+        EXPECT_EQ(count, static_cast<int32>(parent.m_Choices.size()));
+        for (size_t i = 0; i < parent.m_Choices.size(); ++i) {
+            const int32 index = static_cast<int32>(i) << 16;
+            ASSERT_TRUE(data->GetProperty(9 | index, size, value)) << i;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)),
+                      std::string("data/system/shaders/fx/") + parent.m_Choices[i].first);
+            ASSERT_TRUE(data->GetProperty(10 | index, size, value)) << i;
+            EXPECT_STREQ(reinterpret_cast<const char*>(value), parent.m_Choices[i].second);
+        }
+        world.manager->ReleaseData(data);
+    }
+}

@@ -3028,7 +3028,8 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
 }
 
 // The bundled map's configurations run their node types: every smelter
-// draws the shared rock file through one included runtime root, and a house
+// draws the shared rock file through one included runtime root (listed by the
+// model renderer beside the smelter's own model), and a house
 // the game damages through its hitpoints is drawn smaller by its damage
 // transform (1 at no damage to 0.7 at 255), measured in the back buffer;
 // the wayposts' detail-level transform leaves them out of the model
@@ -3056,6 +3057,8 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         return data ? std::string(data->m_FileName.GetString()) : std::string();
     };
     int32 smelters = 0;
+    RENDERENGINE::CObject* firstSmelter = nullptr;
+    CModelRenderObject* includedRock = nullptr;
     CBaseObject* house = nullptr;
     for (CBaseObject* object : AllObjects(*game->GetWorldManager())) {
         RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, object);
@@ -3070,6 +3073,10 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
             if (shown->m_pConfig->GetChildCount(CONFIG_FILE) != 1 || !model || !model->GetObject()) {
                 std::fprintf(stderr, "smelter %d draws no included rock\n", object->m_ID);
                 return 6;
+            }
+            if (!firstSmelter) {
+                firstSmelter = shown;
+                includedRock = model->GetObject();
             }
         }
         if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS))
@@ -3254,6 +3261,19 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
     std::fprintf(stderr, "far: %d wayposts listed (%d in view), %d houses listed\n", wayposts, inView, houses);
     if (wayposts != 0 || inView < 1 || houses < 1)
         return 20;
+
+    // From near, the model renderer lists the smelter and its included rock.
+    RENDERENGINE::SBounds smelterBox;
+    firstSmelter->GetWorldBounds(smelterBox);
+    lookDownOn(smelterBox.m_Centre, kHeight);
+    HoldTheGameJob();
+    const std::vector<CRenderObject*>& listed = renderer->GetObjects();
+    const auto isListed = [&](CModelRenderObject* model) {
+        return std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) == 1;
+    };
+    const std::vector<CModelRenderObject*> smelterModels = ModelsOf(*firstSmelter);
+    if (smelterModels.empty() || !isListed(smelterModels[0]) || !isListed(includedRock))
+        return 21;
     app.ShutDownSequence();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/base/InOut.h"
 #include "render/cloth/ClothManager.h"
 #include "render/cloth/ClothRenderObject.h"
+#include "render/cloth/ClothSimulation.h"
 #include "render/config/ModelConfig.h"
 #include "render/config/RootConfig.h"
 #include "render/cloth/ClothRenderer.h"
@@ -268,6 +269,29 @@ bool CClothConfig::SetProperty(int32 property, const uint8* value, uint32 length
     return true;
 }
 
+bool CClothConfig::GetProperty(int32 property, uint32& length, const uint8*& data)
+{
+    const uint16 number = CZQ3DConfigData::PropertyNumber(property);
+    if (number != 6 && number != 7)
+        return CConfigMaterialTransform::GetProperty(property, length, data);
+    static float s_Centre[3] = {0.0f, 0.0f, 0.0f};
+    static float s_Extent[3] = {0.0f, 0.0f, 0.0f};
+    float* box = number == 6 ? s_Centre : s_Extent;
+    if (m_pRenderObject) {
+        D3DXVECTOR3 value;
+        if (number == 6)
+            m_pRenderObject->GetCenter(value);
+        else
+            m_pRenderObject->GetHalfExtent(value);
+        box[0] = value.x;
+        box[1] = value.y;
+        box[2] = value.z;
+    }
+    length = 3 * sizeof(float);
+    data = reinterpret_cast<const uint8*>(box);
+    return true;
+}
+
 void CClothConfig::CreateRenderObject()
 {
     CClothManager* manager = ClothManager();
@@ -295,8 +319,13 @@ int32 CClothConfig::Update(const CRenderObjectState& record)
     CRenderObjectState state = record;
     if (ApplyFrameTransformers(state) != 1)
         return 0;
-    if (!m_pRenderObject || !IsValid())
+    if (!m_pRenderObject || !IsValid() || !MeshReady(*m_pRenderObject))
         return 1;
+    // Damage above 200 unfolds the cloth whatever the game asks; once folded
+    // away it is not drawn.
+    const bool furl = state.m_StateByte < kFurlDamage && (state.m_RenderFlags & kFurlFlag) != 0;
+    if (furl && m_pRenderObject->GetFurlState() == CClothRenderObject::FURL_FURLED)
+        return 0;
     float position[3] = {state.m_Position[0], state.m_Position[1], state.m_Position[2]};
     // A sinking object goes down by 2 t² (t in seconds since the sinking began).
     if (const auto* root = dynamic_cast<const CRootConfig*>(m_pParent); root && root->m_MarkTime != -1 && engine) {
@@ -311,10 +340,15 @@ int32 CClothConfig::Update(const CRenderObjectState& record)
     object.SetDamage(state.m_StateByte);
     object.m_Word3 = state.m_RenderFlags;
     object.m_Word4 = state.m_InternalState;
-    object.SetLocalWind(state.m_StateByte <= kLocalWindDamage && (state.m_InternalState & kLocalWindFlag) != 0);
-    object.SetFurled(state.m_StateByte < kFurlDamage && (state.m_InternalState & kFurlFlag) != 0);
+    object.SetFurled(furl);
+    object.SetLocalWind(state.m_StateByte <= kLocalWindDamage && (state.m_RenderFlags & kLocalWindFlag) != 0);
     m_RenderPending = true;
     return 1;
+}
+
+bool CClothConfig::MeshReady(const CClothRenderObject& object)
+{
+    return object.Simulation && (object.Simulation->Flags & CClothSimulation::kInitialised) != 0;
 }
 
 void CClothConfig::Render(const CRenderObjectState& state)

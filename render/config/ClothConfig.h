@@ -2,14 +2,6 @@
 // The cloth node and its data: the data names the cloth file and the
 // simulation's and shading's parameters, the node makes its cloth through
 // the cloth manager when its root is created.
-//
-// TODO: least form of the issue "Configuration node types": the members, their
-// file form and properties, the collision list's upkeep, the classification
-// of the materials, the shader list, the material list rebuilt from the
-// cloth file and the render object made again after 114 and 116 are
-// complete; the update's furl and option-bit steps as that issue gives them
-// (fully furled cloth skipped, option bit 0x4 at damage 220 or less) come
-// with it.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -83,6 +75,9 @@ public:
     // After 114 (the cloth file) or 116 (the simulation switch) the render
     // object is made again and the materials follow the data's list.
     bool SetProperty(int32 property, const uint8* value, uint32 length) override;
+    // 6 and 7: the render object's centre and half extents, in buffers the
+    // class shares; without a render object they keep their last value.
+    bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
 
     CClothConfigData* GetDescription() const { return static_cast<CClothConfigData*>(m_pData); }
     CClothRenderObject* GetRenderObject() const { return m_pRenderObject; }
@@ -90,7 +85,8 @@ public:
     void SetGlyphTexture(const char* file);
     CTexture* GetGlyphTexture() const { return m_pGlyphTexture; }
 
-    // The local wind blows at damage up to 220, the cloth furls below 201.
+    // Render flags the game sets: the local wind blows at damage up to 220,
+    // the cloth furls below 201.
     static constexpr uint8 kLocalWindDamage = 220;
     static constexpr uint8 kFurlDamage = 201;
     static constexpr uint32 kLocalWindFlag = 0x20;
@@ -100,6 +96,8 @@ private:
     CClothManager* ClothManager() const;
     void CreateRenderObject();
     void ReleaseGlyphTexture();
+    // The simulation has its mesh and has started.
+    static bool MeshReady(const CClothRenderObject& object);
 
     CClothRenderObject* m_pRenderObject = nullptr;
     CTexture* m_pGlyphTexture = nullptr;

@@ -2,11 +2,8 @@
 // The collision node and its data: the data names a primitive description
 // ("Plane", "Cylinder", "Sphere", "Box" with its parameters), the node owns
 // the collision manager's primitive of that description and places it on
-// every update.
-//
-// TODO: least form (the configuration node types issue): the members, the
-// serialisation, the properties and the primitive's life are complete;
-// the editor's operations on collision nodes come with that issue.
+// every update. Cloth data names collision nodes by their place in the
+// root's list, so the root's list operations repair those names.
 
 #include "engine/base/ZQString.h"
 #include "render/collision/CollisionPrimitives.h"

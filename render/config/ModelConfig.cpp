@@ -122,6 +122,14 @@ void CMaterialConfigData::BuildShader()
     const uint8* file = nullptr;
     if (!m_pParent->GetProperty(9 | (m_ShaderIndex << 16), size, file) || !file)
         return;
+    ShaderDefineList defines = BuildDefines();
+    auto* shaders = m_pEngine ? dynamic_cast<CShaderManager*>(m_pEngine->GetManager(MANAGER_SHADER)) : nullptr;
+    if (shaders)
+        m_pShader = shaders->LoadShader(reinterpret_cast<const char*>(file), &defines, false);
+}
+
+ShaderDefineList CMaterialConfigData::BuildDefines() const
+{
     ShaderDefineList defines;
     const std::pair<uint8, const char*> switches[] = {{m_DiffuseEnabled, "DIFFUSE_ENABLED"},
                                                        {m_NormalEnabled, "NORMAL_ENABLED"},
@@ -136,9 +144,7 @@ void CMaterialConfigData::BuildShader()
         upper.MakeUpper();
         defines.push_back({upper, CZQString("")});
     }
-    auto* shaders = m_pEngine ? dynamic_cast<CShaderManager*>(m_pEngine->GetManager(MANAGER_SHADER)) : nullptr;
-    if (shaders)
-        m_pShader = shaders->LoadShader(reinterpret_cast<const char*>(file), &defines, false);
+    return defines;
 }
 
 bool CMaterialConfigData::IsSlotWanted(int32 slot) const
@@ -475,11 +481,21 @@ bool CModelConfigData::GetProperty(int32 id, uint32& size, const uint8*& data)
         data = reinterpret_cast<const uint8*>(m_FileName.GetString());
         return true;
     }
+    if (number == 83) {
+        static int32 s_Count = 0;
+        s_Count = static_cast<int32>(m_Animations.size());
+        size = sizeof(s_Count);
+        data = reinterpret_cast<const uint8*>(&s_Count);
+        return true;
+    }
     return CConfigMaterialTransformData::GetProperty(id, size, data);
 }
 
 bool CModelConfigData::SetProperty(int32 id, const uint8* value, uint32 size)
 {
+    // The animation count follows the list; a write is taken and changes nothing.
+    if (PropertyNumber(id) == 83)
+        return true;
     if (PropertyNumber(id) != 82)
         return CConfigMaterialTransformData::SetProperty(id, value, size);
     if (!value)
@@ -659,6 +675,28 @@ bool CModelConfig::GetProperty(int32 property, uint32& length, const uint8*& dat
         s_Box[2] = value.z;
         length = sizeof(s_Box);
         data = reinterpret_cast<const uint8*>(s_Box);
+        return true;
+    }
+    if (number >= 86 && number <= 88) {
+        // Answers in buffers shared by every model node, valid until the next query.
+        static int32 s_Word = 0;
+        const uint32 index = CZQ3DConfigData::PropertyIndex(property);
+        if (!m_pObject)
+            return false;
+        if (number == 86 && !m_pObject->GetBoneCount(s_Word))
+            return false;
+        if (number == 87 && !m_pObject->GetBoneRecordValue(static_cast<int32>(index), s_Word))
+            return false;
+        if (number == 88) {
+            const char* name = m_pObject->GetBoneName(static_cast<int32>(index & 0xFF), static_cast<int32>(index >> 8));
+            if (!name)
+                return false;
+            length = static_cast<uint32>(std::strlen(name)) + 1;
+            data = reinterpret_cast<const uint8*>(name);
+            return true;
+        }
+        length = sizeof(s_Word);
+        data = reinterpret_cast<const uint8*>(&s_Word);
         return true;
     }
     if (number == 89) {

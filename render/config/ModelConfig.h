@@ -2,10 +2,6 @@
 // The model node (one model file in a render object, with its materials and
 // animations), the material node (shader variant, colours and textures of one
 // part of a model) and the animation node (one animation file of a model).
-//
-// TODO: least forms of the issue "Configuration node types": the material
-// and animation nodes are complete, and the model node's file change, bounds
-// and bone transform; its skeleton queries 86 to 88 come with that issue.
 
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
@@ -19,6 +15,7 @@ class CModelRenderObject;
 class CRootConfig;
 class CShader;
 class CTexture;
+struct SShaderDefine;
 
 class CMaterialConfigData : public TTypedConfigData<CONFIG_MATERIAL>
 {
@@ -34,6 +31,9 @@ public:
     // The shader of the parent's choice "m_ShaderIndex" with the switches'
     // defines; the current shader stays when there is no such choice.
     void BuildShader();
+    // The switches' defines in their fixed order, each without a value, then
+    // the vertex format code in upper case.
+    std::vector<SShaderDefine> BuildDefines() const;
     // The slots the settings allow, each loaded again.
     void LoadTextures();
     // The normal-map and parallax switches changed: their slots follow.
@@ -142,8 +142,10 @@ public:
     // materials follow; the animations stay.
     bool SetProperty(int32 property, const uint8* value, uint32 length) override;
     // 6 and 7: the centre and half size of the model's box grown by every
-    // animation's swept box; 89: a bone's world transform (skeleton in bits
-    // 16 to 23, bone in 24 to 31) and the model's scale.
+    // animation's swept box; the skeleton queries: 86 the bone count, 87 a
+    // bone's parent index (bone in bits 16 to 31), 88 a bone's name and 89
+    // its world transform with the model's scale (skeleton in bits 16 to 23,
+    // bone in 24 to 31).
     bool GetProperty(int32 property, uint32& length, const uint8*& data) override;
 
     int32 GetMaterialCount() const { return static_cast<int32>(m_Materials.size()); }

@@ -498,9 +498,10 @@ void CRootConfig::CopyChildSettings(const int32* value)
         source = from ? at(from->m_Materials, value[5]) : nullptr;
         destination = to ? at(to->m_Materials, value[6]) : nullptr;
     } else if (subKind == CONFIG_ANIMATION) {
-        // TODO: the model nodes' animation lists come with the node types
-        // (the configuration node types issue); until then nothing is copied.
-        return;
+        auto* from = dynamic_cast<CModelConfig*>(source);
+        auto* to = dynamic_cast<CModelConfig*>(destination);
+        source = from ? at(from->m_Animations, value[5]) : nullptr;
+        destination = to ? at(to->m_Animations, value[6]) : nullptr;
     } else if (IsTransformType(subKind)) {
         auto* from = dynamic_cast<CConfigTransform*>(source);
         auto* to = dynamic_cast<CConfigTransform*>(destination);

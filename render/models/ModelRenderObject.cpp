@@ -801,6 +801,51 @@ int32 CModelRenderObject::GetBoneMatrix(int32 bone, int32 skeleton, D3DXMATRIX& 
     return 1;
 }
 
+namespace
+{
+// The skeleton the current level's first model is bound to, else the file's first.
+const granny_skeleton* MainSkeleton(const granny_file_info* info)
+{
+    if (!info)
+        return nullptr;
+    if (info->ModelCount > 0 && info->Models[0] && info->Models[0]->Skeleton)
+        return info->Models[0]->Skeleton;
+    return info->SkeletonCount > 0 ? info->Skeletons[0] : nullptr;
+}
+} // namespace
+
+bool CModelRenderObject::GetBoneCount(int32& count) const
+{
+    const CModelObject* model = GetCurrentModel();
+    const granny_skeleton* skeleton = MainSkeleton(model ? model->GetFileInfo() : nullptr);
+    if (!model)
+        return false;
+    count = skeleton ? skeleton->BoneCount : 0;
+    return true;
+}
+
+bool CModelRenderObject::GetBoneRecordValue(int32 bone, int32& value) const
+{
+    const CModelObject* model = GetCurrentModel();
+    if (!model)
+        return false;
+    const granny_skeleton* skeleton = MainSkeleton(model->GetFileInfo());
+    value = skeleton && bone >= 0 && bone < skeleton->BoneCount ? skeleton->Bones[bone].ParentIndex : 0;
+    return true;
+}
+
+const char* CModelRenderObject::GetBoneName(int32 skeleton, int32 bone) const
+{
+    const CModelObject* model = GetCurrentModel();
+    const granny_file_info* info = model ? model->GetFileInfo() : nullptr;
+    if (!info || skeleton < 0 || skeleton >= info->SkeletonCount || !info->Skeletons[skeleton])
+        return nullptr;
+    const granny_skeleton* source = info->Skeletons[skeleton];
+    if (bone < 0 || bone >= source->BoneCount)
+        return nullptr;
+    return source->Bones[bone].Name ? source->Bones[bone].Name : "";
+}
+
 int32 CModelRenderObject::GetBoneTransform(float position[3], int32 skeleton, int32 bone, float orientation[4])
 {
     D3DXMATRIX m;

@@ -110,6 +110,12 @@ public:
 
     int32 GetBoneMatrix(int32 bone, int32 skeleton, D3DXMATRIX& out);
     int32 GetBoneTransform(float position[3], int32 skeleton, int32 bone, float orientation[4]);
+    // The current level's skeletons: the count of the first model's skeleton,
+    // a bone's parent index (0 past the skeleton), a bone's name (null past
+    // the skeleton or without a model).
+    bool GetBoneCount(int32& count) const;
+    bool GetBoneRecordValue(int32 bone, int32& value) const;
+    const char* GetBoneName(int32 skeleton, int32 bone) const;
     int32 GetAnimatedBounds(CAxisBox& box, CModelAnimation* animation);
     void ComputeBounds(D3DXVECTOR3& centre, D3DXVECTOR3& extents, float& radius);
     void UpdateWorldMatrix();

@@ -3163,9 +3163,12 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
 }
 
 // The bundled map's configurations run their node types: every smelter
-// draws the shared rock file through one included runtime root, and a house
+// draws the shared rock file through one included runtime root (listed by the
+// model renderer beside the smelter's own model), and a house
 // the game damages through its hitpoints is drawn smaller by its damage
-// transform (1 at no damage to 0.7 at 255).
+// transform (1 at no damage to 0.7 at 255), measured in the back buffer;
+// the wayposts' detail-level transform leaves them out of the model
+// renderer's list from far away while the houses stay in it.
 int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -3189,6 +3192,8 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         return data ? std::string(data->m_FileName.GetString()) : std::string();
     };
     int32 smelters = 0;
+    RENDERENGINE::CObject* firstSmelter = nullptr;
+    CModelRenderObject* includedRock = nullptr;
     CBaseObject* house = nullptr;
     for (CBaseObject* object : AllObjects(*game->GetWorldManager())) {
         RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, object);
@@ -3203,6 +3208,10 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
             if (shown->m_pConfig->GetChildCount(CONFIG_FILE) != 1 || !model || !model->GetObject()) {
                 std::fprintf(stderr, "smelter %d draws no included rock\n", object->m_ID);
                 return 6;
+            }
+            if (!firstSmelter) {
+                firstSmelter = shown;
+                includedRock = model->GetObject();
             }
         }
         if (!house && file.find("peasant_house") != std::string::npos && object->GetProperty(PROPERTYTYPE_HITPOINTS))
@@ -3220,17 +3229,186 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         std::fprintf(stderr, "an undamaged house is drawn at %g for %g\n", before, recordScale);
         return 9;
     }
+
+    // The house seen straight down from 40 units, +z up on the screen; the
+    // sea and the shadows are left out. The window is the undamaged house's
+    // projected box.
+    CALCameraHandle* camera = layer.GetCameraHandle();
+    if (!camera)
+        return 12;
+    HoldTheWind(layer);
+    RENDERENGINE::SBounds houseBox;
+    shown->GetWorldBounds(houseBox);
+    const auto lookDownOn = [&](const float* centre, float height) {
+        const float up[3] = {0.0f, 0.0f, 1.0f};
+        const float eye[3] = {centre[0], centre[1] + height, centre[2]};
+        for (int32 frame = 0; frame < 4; ++frame) {
+            layer.SetRenderSkipBits(0x2 | 0x8);
+            camera->SetUpEyeAndTarget(up, 0.0f, eye, centre, 0);
+            camera->CommitCamera();
+            app.RunFrame();
+        }
+    };
+    lookDownOn(houseBox.m_Centre, kHeight);
+    float low[2] = {1e9f, 1e9f};
+    float high[2] = {-1e9f, -1e9f};
+    for (int32 corner = 0; corner < 8; ++corner) {
+        float point[3];
+        for (int32 i = 0; i < 3; ++i)
+            point[i] = houseBox.m_Centre[i] + ((corner >> i) & 1 ? houseBox.m_HalfExtents[i] : -houseBox.m_HalfExtents[i]);
+        float screen[3];
+        camera->ProjectToScreen(point, kSize, kSize, screen);
+        for (int32 k = 0; k < 2; ++k) {
+            low[k] = std::min(low[k], screen[k]);
+            high[k] = std::max(high[k], screen[k]);
+        }
+    }
+    const int32 window[4] = {std::max(0, static_cast<int32>(low[0]) - 2), std::max(0, static_cast<int32>(low[1]) - 2),
+                             std::min(kSize - 1, static_cast<int32>(high[0]) + 2),
+                             std::min(kSize - 1, static_cast<int32>(high[1]) + 2)};
+    // The house's pixels' rectangle inside the window: x0, y0, x1, y1. The
+    // roofs are red; the street that passes the house is brown.
+    const auto IsRoofPixel = [](const std::vector<uint8>& bytes, int32 x, int32 y) {
+        const uint8* pixel = bytes.data() + (size_t(y) * kSize + size_t(x)) * 4;
+        return pixel[2] > pixel[1] + 50 && pixel[2] > pixel[0] + 50;
+    };
+    const auto drawnRectangle = [&](int32 rect[4]) {
+        std::vector<uint8> bytes;
+        UINT width = 0;
+        UINT height = 0;
+        if (!ReadBackBuffer(layer, bytes, width, height) || width != kSize || height != kSize)
+            return false;
+        rect[0] = rect[1] = kSize;
+        rect[2] = rect[3] = -1;
+        for (int32 y = window[1]; y <= window[3]; ++y)
+            for (int32 x = window[0]; x <= window[2]; ++x)
+                if (IsRoofPixel(bytes, x, y)) {
+                    rect[0] = std::min(rect[0], x);
+                    rect[1] = std::min(rect[1], y);
+                    rect[2] = std::max(rect[2], x);
+                    rect[3] = std::max(rect[3], y);
+                }
+        return rect[2] >= rect[0] && rect[3] >= rect[1];
+    };
+    int32 whole[4];
+    if (!drawnRectangle(whole))
+        return 13;
+
+
     auto* hitpoints = static_cast<CPropertyHitpoints*>(house->GetProperty(PROPERTYTYPE_HITPOINTS));
     hitpoints->SetHitpointsPercent(1);
     frames(3);
     HoldTheGameJob();
     const uint8 damage = shown->m_pState->m_StateByte;
-    const float expected = shown->m_pState->m_Scale * (1.0f - 0.3f * static_cast<float>(damage) / 255.0f);
+    const float factor = 1.0f - 0.3f * static_cast<float>(damage) / 255.0f;
+    const float expected = shown->m_pState->m_Scale * factor;
     std::fprintf(stderr, "damage %d: scale %g, expected %g\n", damage, models[0]->m_Scale, expected);
     if (damage < 200)
         return 10;
     if (std::fabs(models[0]->m_Scale - expected) > 1e-4f)
         return 11;
+
+    // The damaged house in the program's back buffer: as many times narrower
+    // as its scale (one pixel either way), about the same centre.
+    lookDownOn(houseBox.m_Centre, kHeight);
+    int32 damaged[4];
+    if (!drawnRectangle(damaged))
+        return 14;
+    std::fprintf(stderr, "house drawn in (%d, %d)-(%d, %d), damaged in (%d, %d)-(%d, %d)\n", whole[0], whole[1],
+                 whole[2], whole[3], damaged[0], damaged[1], damaged[2], damaged[3]);
+    for (int32 axis = 0; axis < 2; ++axis) {
+        const float before = static_cast<float>(whole[axis + 2] - whole[axis] + 1);
+        const float after = static_cast<float>(damaged[axis + 2] - damaged[axis] + 1);
+        const float centreBefore = 0.5f * static_cast<float>(whole[axis] + whole[axis + 2]);
+        const float centreAfter = 0.5f * static_cast<float>(damaged[axis] + damaged[axis + 2]);
+        if (std::fabs(after - before * factor) > 1.0f || std::fabs(centreAfter - centreBefore) > 1.0f)
+            return 15 + axis;
+    }
+
+    // Far away the wayposts' detail-level transform hides them: renderer 4
+    // lists none of them while it still lists houses.
+    CRenderEngine* engine = layer.GetEngine();
+    auto* renderer = dynamic_cast<CModelRenderer*>(engine->GetRenderer(RENDERER_MODEL));
+    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
+    CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
+    if (!renderer || !view || !engine->m_pSettings)
+        return 17;
+    const RenderSettingsRecord& settings = engine->m_pSettings->GetRecord();
+    const float zoom = view->GetZoomFactorSquared();
+    // The squared distance from which a root counts as far.
+    const float far = zoom > 0.0f ? settings.m_Floats[4] / zoom : settings.m_Floats[4];
+    std::fprintf(stderr, "near %g, far %g (squared), zoom %g\n", settings.m_Floats[5], settings.m_Floats[4], zoom);
+    const auto listedKinds = [&](int32& wayposts, int32& houses, int32& waypostsInView) {
+        HoldTheGameJob();
+        wayposts = houses = waypostsInView = 0;
+        const std::vector<CRenderObject*>& listed = renderer->GetObjects();
+        for (CBaseObject* object : AllObjects(*game->GetWorldManager())) {
+            RENDERENGINE::CObject* placed = MapRenderObjectOf(layer, object);
+            if (!placed)
+                continue;
+            const std::string file = fileOf(*placed);
+            const bool waypost = file.find("waypost_01") != std::string::npos;
+            const bool isHouse = file.find("peasant_house") != std::string::npos;
+            if (!waypost && !isHouse)
+                continue;
+            RENDERENGINE::SBounds box;
+            placed->GetWorldBounds(box);
+            if (waypost && IsInView(*view, box))
+                ++waypostsInView;
+            for (CModelRenderObject* model : ModelsOf(*placed))
+                if (std::find(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) != listed.end())
+                    ++(waypost ? wayposts : houses);
+        }
+    };
+    int32 wayposts = 0;
+    int32 houses = 0;
+    int32 inView = 0;
+    // A waypost as a walking unit sets it, shown beside the house; from 40
+    // units over it, it is listed.
+    CFixedVector3 beside = house->m_Position;
+    beside.m_x += 6 * 4096;
+    CBaseObject* waypostObject = game->GetWorldManager()->CreateObject(house->m_PlayerID, 105006, 0, &beside, 0, 0);
+    if (!waypostObject)
+        return 18;
+    waypostObject->SetVisible(true);
+    RENDERENGINE::CObject* waypostShown = nullptr;
+    const auto loaded = [](RENDERENGINE::CObject* placed) {
+        const std::vector<CModelRenderObject*> models = placed ? ModelsOf(*placed) : std::vector<CModelRenderObject*>();
+        return !models.empty() && (models[0]->GetState() & CModelRenderObject::kStateInitialised) != 0;
+    };
+    for (int32 frame = 0; frame < 200 && !loaded(waypostShown); ++frame) {
+        frames(1);
+        HoldTheGameJob();
+        waypostShown = MapRenderObjectOf(layer, waypostObject);
+    }
+    if (!waypostShown || fileOf(*waypostShown).find("waypost_01") == std::string::npos || ModelsOf(*waypostShown).empty())
+        return 18;
+    RENDERENGINE::SBounds waypostBox;
+    waypostShown->GetWorldBounds(waypostBox);
+    lookDownOn(waypostBox.m_Centre, kHeight);
+    listedKinds(wayposts, houses, inView);
+    std::fprintf(stderr, "near: %d wayposts listed, %d in view\n", wayposts, inView);
+    if (wayposts < 1)
+        return 19;
+    // Far: the camera above the house beyond the far distance.
+    lookDownOn(houseBox.m_Centre, std::sqrt(far) * 1.3f + 10.0f);
+    listedKinds(wayposts, houses, inView);
+    std::fprintf(stderr, "far: %d wayposts listed (%d in view), %d houses listed\n", wayposts, inView, houses);
+    if (wayposts != 0 || inView < 1 || houses < 1)
+        return 20;
+
+    // From near, the model renderer lists the smelter and its included rock.
+    RENDERENGINE::SBounds smelterBox;
+    firstSmelter->GetWorldBounds(smelterBox);
+    lookDownOn(smelterBox.m_Centre, kHeight);
+    HoldTheGameJob();
+    const std::vector<CRenderObject*>& listed = renderer->GetObjects();
+    const auto isListed = [&](CModelRenderObject* model) {
+        return std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) == 1;
+    };
+    const std::vector<CModelRenderObject*> smelterModels = ModelsOf(*firstSmelter);
+    if (smelterModels.empty() || !isListed(smelterModels[0]) || !isListed(includedRock))
+        return 21;
     app.ShutDownSequence();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "render/config/ModelConfig.h"
 #include "render/core/EngineSettings.h"
+#include "render/resources/ShaderDefines.h"
 #include "render/resources/TextureManager.h"
 #include "tests/render/ConfigTestSupport.h"
 
@@ -251,4 +252,99 @@ TEST(MaterialNode, TheMaterialListFollowsTheModelsNamesAndNewMaterialsHaveTheDef
     EXPECT_TRUE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
     EXPECT_FALSE(CConfigMaterialTransformData::RemoveMaterialData(model, 0));
     w.world.manager->ReleaseData(model);
+}
+
+TEST(MaterialNode, TheShaderDefinesFollowTheSwitchesInTheirOrderAndTheVertexFormatComesLastInCapitals)
+{
+    const char* const kNames[] = {"DIFFUSE_ENABLED", "NORMAL_ENABLED", "ENVIRONMENT_ENABLED", "PARALLAX_ENABLED",
+                                  "RIPPLES_ENABLED"};
+    SConfigWorld world;
+    auto* material = static_cast<CMaterialConfigData*>(world.manager->CreateConfigData(CONFIG_MATERIAL, nullptr));
+    ASSERT_TRUE(material);
+    for (const char* format : {"", "p3n3g3b3c4t2"}) {
+        for (uint32 bits = 0; bits < 32; ++bits) {
+            SCOPED_TRACE(std::string(format) + " switches " + std::to_string(bits));
+            uint8* switches[] = {&material->m_DiffuseEnabled, &material->m_NormalEnabled,
+                                 &material->m_EnvironmentEnabled, &material->m_ParallaxEnabled,
+                                 &material->m_RipplesEnabled};
+            std::vector<std::string> expected;
+            for (uint32 k = 0; k < 5; ++k) {
+                *switches[k] = (bits >> k) & 1u;
+                if ((bits >> k) & 1u)
+                    expected.push_back(kNames[k]);
+            }
+            material->m_VertexFormat = format;
+            if (format[0] != '\0')
+                expected.push_back("P3N3G3B3C4T2");
+            std::vector<std::string> names;
+            for (const SShaderDefine& define : material->BuildDefines()) {
+                names.push_back(define.m_Name.GetString());
+                EXPECT_STREQ(define.m_Value.GetString(), "") << define.m_Name.GetString();
+            }
+            EXPECT_EQ(names, expected);
+        }
+    }
+    world.manager->ReleaseData(material);
+}
+
+TEST(MaterialNode, EachParentKindOffersItsShaderChoicesByIndex)
+{
+    const struct
+    {
+        int32 m_Type;
+        std::vector<std::pair<const char*, const char*>> m_Choices;
+    } parents[] = {
+        {CONFIG_MODEL,
+         {{"model.fx", "Model"},
+          {"model_water.fx", "Water"},
+          {"model_waterfall.fx", "Waterfall"},
+          {"model_foamfall.fx", "Foamfall"},
+          {"model_cutout.fx", "CutOut"},
+          {"model_portrait.fx", "Portrait"},
+          {"model_dye.fx", "Dye"},
+          {"model_icon.fx", "Icon"},
+          {"model_lava.fx", "Lava"},
+          {"model_animated_icon.fx", "Animated Icon"}}},
+        {CONFIG_CLOTH,
+         {{"cloth.fx", "Cloth"},
+          {"cloth_line.fx", "Line"},
+          {"cloth_glyph.fx", "Cloth with Glyph"},
+          {"cloth_uncolored_glyph.fx", "Colored Cloth with Glyph"}}},
+        {CONFIG_TERRAINDECAL, {{"terraindecal.fx", "Decal"}}},
+        {CONFIG_INSTANCING_MODEL,
+         {{"instancing_model_wind.fx", "Model Wind"},
+          {"instancing_grass.fx", "Grass"},
+          {"instancing_vegetation.fx", "Vegetation"},
+          {"instancing_collapsing_model.fx", "Collapsing Model"},
+          {"instancing_cutout.fx", "Cutout"},
+          {"instancing_model.fx", "Model"},
+          {"instancing_model_water.fx", "Model Water"},
+          {"instancing_dirt_model.fx", "Dirt Model"}}},
+        {CONFIG_INSTANCING_BBCLUSTER, {{"instancing_bbcluster.fx", "Billboard"}}},
+        // Any other parent offers none.
+        {CONFIG_ANIMATION, {}},
+    };
+    SConfigWorld world;
+    for (const auto& parent : parents) {
+        SCOPED_TRACE(parent.m_Type);
+        CZQ3DConfigData* data = world.manager->CreateConfigData(parent.m_Type, nullptr);
+        ASSERT_TRUE(data);
+        uint32 size = 0;
+        const uint8* value = nullptr;
+        int32 count = 0;
+        if (data->GetProperty(8, size, value)) {
+            ASSERT_EQ(size, 4u);
+            std::memcpy(&count, value, 4);
+        }
+        EXPECT_EQ(count, static_cast<int32>(parent.m_Choices.size()));
+        for (size_t i = 0; i < parent.m_Choices.size(); ++i) {
+            const int32 index = static_cast<int32>(i) << 16;
+            ASSERT_TRUE(data->GetProperty(9 | index, size, value)) << i;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(value)),
+                      std::string("data/system/shaders/fx/") + parent.m_Choices[i].first);
+            ASSERT_TRUE(data->GetProperty(10 | index, size, value)) << i;
+            EXPECT_STREQ(reinterpret_cast<const char*>(value), parent.m_Choices[i].second);
+        }
+        world.manager->ReleaseData(data);
+    }
 }

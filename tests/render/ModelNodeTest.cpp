@@ -1,11 +1,13 @@
 #include "platform/granny/GrannyRuntime.h"
 #include "render/config/ModelConfig.h"
+#include "render/config/RootConfig.h"
 #include "render/models/ModelAnimation.h"
 #include "tests/render/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace QuorTest;
 
@@ -70,4 +72,54 @@ TEST(ModelNode, TheAnimationsPlayingTimeCountsItsScaleAndLoops)
         world.manager->ReleaseConfig(node);
         world.manager->ReleaseData(data);
     }
+}
+
+TEST(ModelNode, AnimationsAreCountedAndOnesSettingsAreCopiedOntoAnother)
+{
+    SConfigWorld world;
+    const std::string walk = ConfigChild("ANIMATION", "<m_FileName>walk.anim</m_FileName><m_LoopCount>3</m_LoopCount>"
+                                                      "<m_Scale>2.5</m_Scale>");
+    const std::string idle = ConfigChild("ANIMATION", "<m_FileName>idle.anim</m_FileName>");
+    world.folder.Write("walker.cfg",
+                       RootFile(List("m_Models", ConfigChild("MODEL", "<m_FileName>walker.model</m_FileName>" +
+                                                                          List("m_Animations", walk + idle)) +
+                                                     ConfigChild("MODEL", List("m_Animations", idle)))));
+    CRootConfig* root = world.manager->CreateConfig("walker.cfg");
+    ASSERT_TRUE(root && world.Settle());
+    auto* first = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    auto* second = dynamic_cast<CModelConfig*>(root->GetChild(1, CONFIG_MODEL));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->m_Animations.size(), 2u);
+    ASSERT_EQ(second->m_Animations.size(), 1u);
+    // Property 83 counts the data's animations; a write is taken and changes nothing.
+    uint32 size = 0;
+    const uint8* value = nullptr;
+    const int32 seven = 7;
+    for (const auto& [model, count] : {std::pair {first, 2}, std::pair {second, 1}}) {
+        ASSERT_TRUE(model->m_pData->SetProperty(83, reinterpret_cast<const uint8*>(&seven), 4));
+        ASSERT_TRUE(model->GetProperty(83, size, value));
+        ASSERT_EQ(size, 4u);
+        int32 answered = 0;
+        std::memcpy(&answered, value, 4);
+        EXPECT_EQ(answered, count);
+    }
+    const auto data = [](CModelConfig* model, size_t i) {
+        return static_cast<CAnimationConfigData*>(model->m_Animations[i]->m_pData);
+    };
+    // Animation 0 of the first model onto animation 0 of the second, then a
+    // position past the second's list, which copies nothing.
+    const int32 copy[7] = {CONFIG_MODEL, 0, CONFIG_MODEL, 1, CONFIG_ANIMATION, 0, 0};
+    ASSERT_TRUE(root->SetProperty(45, reinterpret_cast<const uint8*>(copy), sizeof(copy)));
+    EXPECT_STREQ(data(second, 0)->m_FileName.GetString(), "walk.anim");
+    EXPECT_EQ(data(second, 0)->m_LoopCount, 3);
+    EXPECT_EQ(data(second, 0)->m_Scale, 2.5f);
+    const int32 past[7] = {CONFIG_MODEL, 0, CONFIG_MODEL, 1, CONFIG_ANIMATION, 1, 1};
+    ASSERT_TRUE(root->SetProperty(45, reinterpret_cast<const uint8*>(past), sizeof(past)));
+    first = dynamic_cast<CModelConfig*>(root->GetChild(0, CONFIG_MODEL));
+    ASSERT_TRUE(first && first->m_Animations.size() == 2u && first->m_Animations[1]->m_pData);
+    EXPECT_STREQ(data(first, 1)->m_FileName.GetString(), "idle.anim");
+    second = dynamic_cast<CModelConfig*>(root->GetChild(1, CONFIG_MODEL));
+    ASSERT_TRUE(second && second->m_Animations.size() == 1u);
+    EXPECT_STREQ(data(second, 0)->m_FileName.GetString(), "walk.anim") << "nothing copied onto a missing animation";
+    world.manager->ReleaseConfig(root);
 }

@@ -3,6 +3,7 @@
 // costs on the partner's message, and the redraws that guard their divisions.
 
 #include "tests/menus/ActiveTradeFixture.h"
+#include "tests/menus/MenuWindowSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -323,5 +324,88 @@ TEST_F(ActiveTradeTest, AShuffleOfThePartnersItemsReReadsTheOpenTradeOfTheLocalP
     EXPECT_EQ(m_Engine->m_TradeFlag, 1);
     EXPECT_EQ(Record().m_PartnerHID, m_Kontor->m_ID);
     EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActiveTradeTest, TheExecutedTradeListsTheLoweredHoldsInOrderThenTheBuyLanes)
+{
+    constexpr int32 kSecondWare = 2;
+    constexpr int32 kBoughtWare = 3;
+    GiveSlot(kWare, -1, 25);
+    m_Transport->SetSlot(1, kSecondWare, 20, false, 0);
+    OpenFromShip();
+    ASSERT_EQ(Record().GetShipSlot(1).m_InitialAmount, 20);
+    // Arranged: 10 t of the first hold and 5 t of the second sold, 7 t bought.
+    Record().m_ShipSlots[0].m_Amount = 20;
+    Record().m_ShipSlots[1].m_Amount = 15;
+    Record().m_BuyLanes[0] = TradeEntry{kBoughtWare, 7, 0, 0, 0, 7};
+    Commands().clear();
+    Send("EXECUTE_TRADE", "");
+    const auto trades = QuorTest::CommandsWithID(Commands(), 0x50000015);
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0], Command(0x50000015, {m_Ship->m_ID, m_Kontor->m_ID, 0, 3,  // ship, partner, no show, 3
+                                              kWare, -10, 0, 0, -1,                // hold 1
+                                              kSecondWare, -5, 1, 0, -1,           // hold 2
+                                              kBoughtWare, 7, -1, 0, -1}));        // the buy lane, any hold
+    // The partner hears that the trade finished, at the tick.
+    const auto actions = QuorTest::CommandsWithID(Commands(), CWorldManager::kCmdPlayerAction);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0], Command(CWorldManager::kCmdPlayerAction,
+                                  {CWorldManager::kActionTradeFinished, 0, 1, m_City->GetIslandID()}));
+}
+
+TEST_F(ActiveTradeTest, AComputerPlayersBuySlotOffersNothingButCountsAmongTheOffers)
+{
+    GiveSlot(kWare, 1, 5);
+    OpenFromShip();
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, 0);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetOfferCount(), m_City->GetUsableTradeSlotCount() + 4);
+    // A selling slot of a stock at its kept amount offers the ware with nothing to buy.
+    Send("END_TRADE", "0");
+    GiveSlot(kWare, -1, 10);
+    OpenFromShip();
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, kWare);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 0);
+}
+
+TEST_F(ActiveTradeTest, TheOwnShipAtTheOwnKontorOpensTheTransferAndNoTrade)
+{
+    CHandle* own = Object(Warehouse(1, 0));
+    ASSERT_NE(own, nullptr);
+    CHandle* ship = MakeNear(kShip, 0, own->m_ID, 2, 0);
+    ASSERT_NE(ship, nullptr);
+    ShipOf(ship)->m_TradePartners = {own->m_ID};
+    Select(ship);
+    Commands().clear();
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0) << "a transfer between own objects is no active trade";
+    const STradeLink& link = m_Engine->GetTradeLink();
+    EXPECT_EQ(link.m_FromHID, ship->m_ID);
+    EXPECT_EQ(link.m_ToHID, own->m_ID);
+    EXPECT_EQ(link.m_Flag1, 1);
+    EXPECT_EQ(link.m_Flag2, 0);
+    EXPECT_TRUE(Commands().empty()) << "no third party hears of it";
+}
+
+TEST_F(ActiveTradeTest, ToggleOneOnAForeignKontorShowsItsShipAndReopensInTheNextFrame)
+{
+    GiveSlot(kWare, -1, 25);
+    Select(m_Kontor);
+    Send("TRADE_BUTTON_CLICKED", "1; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_EQ(m_Engine->m_TradeMenuObject, m_Ship->m_ID) << "the menus show the ship while the Kontor is selected";
+    EXPECT_TRUE(m_Panel->m_ReopenPending);
+    EXPECT_FALSE(m_Panel->m_KeepPanelOnEnd) << "only a ship keeps its panel";
+    EXPECT_TRUE(Posted("TRADE_BUTTON_CLICKED|0; 0"));
+    // The next frame opens it from the shown ship.
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_FALSE(m_Panel->m_ReopenPending);
+    EXPECT_EQ(m_Engine->m_TradeShipHID, m_Ship->m_ID);
+    EXPECT_EQ(m_Engine->m_TradePartnerHID, m_Kontor->m_ID);
 }
 } // namespace

@@ -280,3 +280,72 @@ TEST_F(ThirdPartyWindowTest, TheShipsAtAPlaceAreNoneForALocalPlayerOfAnotherNati
     EXPECT_EQ(ships, (std::set<int32>{ship->m_ID}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ThirdPartyWindowTest, TheCloseButtonNeedsATextMessageWithoutAnswersAndNothingOverTheScreen)
+{
+    for (const char* name : {"MOUSE_BLOCKER_FRAME", "CINEMASCOPE"})
+        QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {name, CGUIWndFrame::kWidgetType})
+            ->SetVisible(false, false, true);
+    struct Case
+    {
+        const char* what;
+        void (*change)(CThirdMessage&);
+        const char* shownWindow;
+        bool closable;
+    } cases[] = {
+        {"a text that may close", [](CThirdMessage&) {}, nullptr, true},
+        {"a message that may not close", [](CThirdMessage& m) { m.m_CanClose = false; }, nullptr, false},
+        {"a Yes block", [](CThirdMessage& m) { m.SetYesAction({kAcceptTrade, 2, 0, 1}); }, nullptr, false},
+        {"a priority of 10", [](CThirdMessage& m) { m.m_Prio = 10; }, nullptr, false},
+        {"a priority of 9", [](CThirdMessage& m) { m.m_Prio = 9; }, nullptr, true},
+        {"the trade message",
+         [](CThirdMessage& m) { m.m_ThirdPartyTrigger = ThirdPartyMessageType::TRADING_MENU_ACTIVATED; }, nullptr,
+         false},
+        {"the mouse blocker shown", [](CThirdMessage&) {}, "MOUSE_BLOCKER_FRAME", false},
+        {"the cinemascope shown", [](CThirdMessage&) {}, "CINEMASCOPE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().ClearMessages();
+        CThirdMessage message = Message(31010);
+        c.change(message);
+        if (c.shownWindow)
+            GetGUIElementMap().FindWnd(c.shownWindow)->SetVisible(true, false, true);
+        Post(message);
+        m_Window->RefreshWindow();
+        EXPECT_EQ(MenuWindowShown("THIRDPARTY_MESSAGE_CLOSE"), c.closable);
+        if (c.shownWindow)
+            GetGUIElementMap().FindWnd(c.shownWindow)->SetVisible(false, false, true);
+    }
+}
+
+TEST_F(ThirdPartyWindowTest, WhileTheDiplomacyMenuIsShownItsOwnButtonsFollowTheMessagesBlocks)
+{
+    QuorTest::AddMenuWindows(m_GUI.GetDesktop(), {{"DIPLOMACYMENU", CGUIWndFrame::kWidgetType},
+                                                  {"DIPLOMACY_THIRDMSG_TEXTLABEL", CGUIWndLabel::kWidgetType},
+                                                  {"DIPLOMACY_MESSAGE_OK_BUTTON", CGUIWndButton::kWidgetType},
+                                                  {"DIPLOMACY_MESSAGE_CANCEL_BUTTON", CGUIWndButton::kWidgetType},
+                                                  {"TEXTOVERLAY_LABEL", CGUIWndLabel::kWidgetType}});
+    GetGUIElementMap().FindWnd("TEXTOVERLAY_LABEL")->SetVisible(false, false, true);
+    CThirdMessage message = Message(31010);
+    message.SetYesAction({kAcceptTrade, 2, 0, 1});
+    Post(message);
+    // The pause does not hold the rebuild back while the diplomacy menu shows the message.
+    m_Engine->SetPauseState(CGameEngine::PAUSE_BY_PLAYER);
+    ASSERT_TRUE(List().IsOverlayActive());
+    m_Window->RefreshWindow();
+    EXPECT_FALSE(List().IsRefreshPending());
+    EXPECT_TRUE(MenuWindowShown("DIPLOMACY_MESSAGE_OK_BUTTON"));
+    EXPECT_FALSE(MenuWindowShown("DIPLOMACY_MESSAGE_CANCEL_BUTTON"));
+    EXPECT_TRUE(MenuWindowShown("TEXTOVERLAY_LABEL"));
+    // Without the diplomacy menu the pause hides the window and keeps the refresh.
+    GetGUIElementMap().FindWnd("DIPLOMACYMENU")->SetVisible(false, false, true);
+    List().Update();
+    m_Window->RefreshWindow();
+    EXPECT_FALSE(MenuWindowShown("THIRDPARTY"));
+    EXPECT_TRUE(List().IsRefreshPending());
+    m_Engine->SetPauseState(CGameEngine::PAUSE_RUNNING);
+}
+} // namespace

@@ -1,0 +1,195 @@
+// The active trade panel with a third party on the bundled map (player 1
+// plays the admiral profile as a free harbour: wood sold and tools bought at
+// the peasant level): the offers by level with their item places, the
+// partner's remaining wish on the offer buttons, and the direct trade cut to
+// what the party holds.
+
+#include "tests/Game/RecordingDoubles.h"
+#include "tests/Game/ThirdParty/ThirdPartyTestSupport.h"
+#include "tests/menus/MenuWindowSupport.h"
+
+#include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
+#include "data/ProfileDataRecords.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/widgets/GUITextElement.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/objectmenus/ActiveTrade.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ThirdPartyTest;
+
+namespace
+{
+constexpr int32 kPeasant = 7;
+constexpr int32 kTradeShip = 104001;
+// An item the peasant level offers in the test.
+constexpr int32 kItem = 109010;
+
+std::u16string LabelText(const std::string& name)
+{
+    const CGUITextElementState* state =
+        QuorTest::MenuWindow<CGUIWndLabel>(name.c_str())->GetTextElement().GetState();
+    return state ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+}
+
+std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+class ActiveTradeThirdPartyTest : public CPartyWorld
+{
+protected:
+    void SetUp() override
+    {
+        m_GUI.Init();
+        CPartyWorld::SetUp();
+        if (HasFatalFailure())
+            return;
+        Player(kParty)->SetType(PLAYERTYPE_HARBOUR);
+        m_Engine->m_CurPlayerID = kHuman;
+        CIsland* island = m_World->GetIsland(m_World->GetIslandIDOfObject(kParty));
+        ASSERT_NE(island, nullptr);
+        m_Base = Kontor(kParty, island->GetIslandID());
+        ASSERT_NE(m_Base, nullptr);
+        m_Storage = island->GetWarehouse(kParty);
+        ASSERT_NE(m_Storage, nullptr);
+        m_Wood = ProductFromName("Wood", -1);
+        m_Tools = ProductFromName("Tools", -1);
+        m_World->RecordResidentLevelReached(kHuman, kPeasant);
+        ASSERT_NE(Peasants(), nullptr);
+        const CFixedVector2 at(m_Base->m_Position.m_x + 2 * 4096, m_Base->m_Position.m_z);
+        m_Ship = Make(kTradeShip, at, kHuman);
+        auto* ship = m_Ship ? dynamic_cast<CPropertyShip*>(m_Ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        ASSERT_NE(ship, nullptr);
+        ASSERT_NE(m_Ship->GetProperty(PROPERTYTYPE_TRANSPORT), nullptr);
+        ship->m_TradePartners = {m_Base->m_ID};
+        m_Panel = std::make_unique<CActiveTradeListener>(m_Engine.get(), *m_Engine->GetActiveTransaction());
+        CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
+    }
+    void TearDown() override
+    {
+        m_Panel.reset();
+        CPartyWorld::TearDown();
+    }
+    int32 Send(const char* event, const char* parameters)
+    {
+        CGUIListenerMessage message(event, parameters);
+        int32 id = -1;
+#define QUOR_TEST_EVENT(number, name, kinds, handler) \
+    if (std::string(name) == event)                   \
+        id = ActiveTradeBase::kMenuID + number;
+        QUOR_ACTIVE_TRADE_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+        message.m_EventID = id;
+        return static_cast<ActiveTradeBase*>(m_Panel.get())->OnListenerMessage(message, CGUIEventContext());
+    }
+    void Select(CHandle* object)
+    {
+        m_World->ClearSelection();
+        m_World->Select(object, false, false);
+    }
+    void SetTons(int32 ware, int32 kg) { m_Storage->ChangeStock(ware, kg - m_Storage->GetStock(ware)); }
+    CThirdPartyProductActivation* Peasants() { return Data() ? Data()->GetWares()->Find(kPeasant) : nullptr; }
+    int32 Wish(int32 ware)
+    {
+        const ProfileTradeProduct* product = CActiveTradeListener::FindLevelWare(*Peasants(), ware);
+        return product ? product->m_ProductCount : -1;
+    }
+    CActiveTransaction& Record() { return *m_Engine->GetActiveTransaction(); }
+    std::vector<std::vector<int32>> Commands(int32 id) { return QuorTest::CommandsWithID(m_MainControl.m_Commands, id); }
+
+    CRecordingGUICore m_GUI;
+    std::unique_ptr<CActiveTradeListener> m_Panel;
+    CHandle* m_Base = nullptr;
+    CHandle* m_Ship = nullptr;
+    CWarehouse* m_Storage = nullptr;
+    int32 m_Wood = -1;
+    int32 m_Tools = -1;
+};
+
+TEST_F(ActiveTradeThirdPartyTest, TheLevelsWaresComeFirstWithStockOrWishThenItsItemPlaces)
+{
+    const int32 places = CActiveTradeListener::ItemPlaces(Player(kParty));
+    ASSERT_GE(places, 1) << "the admiral's honour trade table gives item places";
+    ASSERT_GT(Wish(m_Tools), 3);
+    SetTons(m_Wood, 0);  // sells, but holds nothing
+    SetTons(m_Tools, 3000);
+    Peasants()->m_CurrentItems = {0, kItem};
+    Select(m_Ship);
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    const TradeEntry wood = Record().GetOffer(0);
+    EXPECT_EQ(wood.m_Ware, m_Wood);
+    EXPECT_EQ(wood.m_Amount, 0) << "an empty stock still gives its offer";
+    EXPECT_EQ(wood.m_Demand, 0);
+    const TradeEntry tools = Record().GetOffer(1);
+    EXPECT_EQ(tools.m_Ware, m_Tools);
+    EXPECT_EQ(tools.m_Amount, -(Wish(m_Tools) - 3));
+    EXPECT_EQ(tools.m_Demand, 1);
+    // The level's one item takes the first item place after the wares.
+    EXPECT_EQ(Record().GetOffer(2).m_Ware, kItem);
+    EXPECT_EQ(Record().GetOffer(2).m_Amount, 1);
+    EXPECT_EQ(Record().GetOfferCount(), std::min(2 + places + 4, CActiveTransaction::kOfferCount));
+}
+
+TEST_F(ActiveTradeThirdPartyTest, TheDemandShowsThePartnersWishLessStockAndTheFirstSellLane)
+{
+    const std::string prefix = "NEUTRALBASE_";
+    for (const char* family : {"WARE_PANEL", "WARE_AMOUNT", "WARE_PRICE", "WARE_LOCK", "ITEM_PANEL", "BG"})
+        for (int32 k = 1; k <= 3; ++k)
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {prefix + family + std::to_string(k), CGUIWndLabel::kWidgetType});
+    for (const char* family : {"WARE_ICONBUTTON", "ITEM_ICONBUTTON"})
+        for (int32 k = 1; k <= 3; ++k)
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(),
+                                    {prefix + family + std::to_string(k), CGUIWndButton::kWidgetType});
+    SetTons(m_Wood, 12999);
+    SetTons(m_Tools, 3000);
+    // The trade opened from the Kontor: the offers are drawn for its level.
+    Select(m_Base);
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    Record().m_SellLanes[0] = TradeEntry{m_Tools, 2, 0, 0, 0, 2};
+    Send("UPDATE_WAREHOUSE_BUTTONS", prefix.c_str());
+    EXPECT_TRUE(QuorTest::MenuWindowShown((prefix + "WARE_PANEL1").c_str()));
+    EXPECT_EQ(LabelText(prefix + "WARE_AMOUNT1"), u"12") << "wood: what the party holds";
+    EXPECT_EQ(LabelText(prefix + "WARE_AMOUNT2"), U16(std::to_string(Wish(m_Tools) - 3 - 2)))
+        << "tools: the wish less 3 t in stock and 2 t in the first sell lane";
+    EXPECT_FALSE(QuorTest::MenuWindowShown((prefix + "WARE_LOCK1").c_str())) << "no achievement locks the level";
+}
+
+TEST_F(ActiveTradeThirdPartyTest, ADirectTradeTakesAtMostThePartysStockOfAWareItsLevelsList)
+{
+    SetTons(m_Wood, 12999);
+    const auto direct = [&](int32 ware, int32 amount) {
+        const std::string text = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Base->m_ID) +
+                                 "; " + std::to_string(ware) + "; " + std::to_string(amount) + "; 0; 0";
+        Send("DIRECT_TRADE", text.c_str());
+    };
+    direct(m_Wood, 50);
+    auto trades = Commands(0x50000015);
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0], (std::vector<int32>{0x50000015, 9, m_Ship->m_ID, m_Base->m_ID, 1, 1, m_Wood, 12, 0, 0, -1}));
+    direct(m_Wood, 5);
+    trades = Commands(0x50000015);
+    ASSERT_EQ(trades.size(), 2u);
+    EXPECT_EQ(trades[1][7], 5) << "less than the stock goes whole";
+    // A ware the party's levels do not list: nothing.
+    int32 unlisted = 1;
+    while (unlisted < 67 && CActiveTradeListener::FindLevelWare(*Peasants(), unlisted))
+        ++unlisted;
+    ASSERT_EQ(CActiveTradeListener::FindLevelWare(*Peasants(), unlisted), nullptr);
+    SetTons(unlisted, 20000);
+    direct(unlisted, 5);
+    EXPECT_EQ(Commands(0x50000015).size(), 2u);
+}
+} // namespace

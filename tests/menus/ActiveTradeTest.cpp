@@ -409,3 +409,33 @@ TEST_F(ActiveTradeTest, ToggleOneOnAForeignKontorShowsItsShipAndReopensInTheNext
     EXPECT_EQ(m_Engine->m_TradePartnerHID, m_Kontor->m_ID);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ActiveTradeTest, ACancelledTradeMessageEndsTheOpenTradeOnly)
+{
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    const auto ends = [&] {
+        return std::count(m_GUI.m_ListenerMessages.begin(), m_GUI.m_ListenerMessages.end(), std::string("END_TRADE|"));
+    };
+    CThirdMessage cancelled;
+    cancelled.m_PlayerID = 1;
+    cancelled.m_ThirdPartyTrigger = ThirdPartyMessageType::ACTIVE_TRADE_CANCELLED;
+    messages->AddMessage(cancelled, true);
+    EXPECT_EQ(ends(), 0) << "no trade is open";
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    CThirdMessage other;
+    other.m_PlayerID = 1;
+    messages->AddMessage(other, true);
+    EXPECT_EQ(ends(), 0) << "another message leaves the trade";
+    messages->AddMessage(cancelled, true);
+    EXPECT_EQ(ends(), 1);
+    // The panel's third event ends the arrangement without a trade.
+    Commands().clear();
+    Send("END_TRADE", "");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_TRUE(QuorTest::CommandsWithID(Commands(), 0x50000015).empty());
+}
+} // namespace

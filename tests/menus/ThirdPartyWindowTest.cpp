@@ -9,6 +9,8 @@
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -347,5 +349,40 @@ TEST_F(ThirdPartyWindowTest, WhileTheDiplomacyMenuIsShownItsOwnButtonsFollowTheM
     EXPECT_FALSE(MenuWindowShown("THIRDPARTY"));
     EXPECT_TRUE(List().IsRefreshPending());
     m_Engine->SetPauseState(CGameEngine::PAUSE_RUNNING);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ThirdPartyWindowTest, AtCityStatusFiveTheFirstFourLiliesTakeTheLevelsColourAndTheRestNone)
+{
+    CHandle* own = Object(Warehouse(1, 0));
+    ASSERT_NE(own, nullptr);
+    CIsland* island = Island(1);
+    island->RegisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
+    // Residents level by level until the city reaches status 5.
+    int32 status = island->GetCityStatus(0);
+    for (int32 level = 7; level < CIsland::LEVEL_COUNT && status < 5; ++level)
+        for (int32 round = 0; round < 400 && status < 5; ++round) {
+            island->ChangeResidents(0, level, 10, 3);
+            status = island->GetCityStatus(0);
+        }
+    ASSERT_EQ(status, 5) << "the bundled city levels reach status 5";
+    int32 statusText = 0;
+    island->GetCityStatus(0, &statusText);
+    World()->ClearSelection();
+    World()->Select(own, false, false);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const int32 colour = g_pGUIBalancing->GetWarehouseColor(5);
+    m_Window->OnUpdateCityStatus(CGUIEventContext());
+    for (int32 level = 2; level <= 9; ++level) {
+        SCOPED_TRACE(level);
+        const CGUIWndButton* lily =
+            MenuWindow<CGUIWndButton>(("THIRDPARTY_LILY_FG" + std::to_string(level)).c_str());
+        EXPECT_EQ(lily->IsEnabled(), statusText != 0) << "enabled only when the status has a text";
+        EXPECT_EQ(lily->GetButtonSetting().m_OwnIconColor, level <= 5 ? colour : -1);
+        EXPECT_EQ(lily->GetButtonSetting().m_UseOwnIconColor, level <= 5 && colour != -1);
+    }
+    island->UnregisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
 }
 } // namespace

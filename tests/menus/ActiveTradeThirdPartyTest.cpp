@@ -17,6 +17,8 @@
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyWares.h"
 #include "data/ProfileDataRecords.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUITextElement.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -191,5 +193,66 @@ TEST_F(ActiveTradeThirdPartyTest, ADirectTradeTakesAtMostThePartysStockOfAWareIt
     SetTons(unlisted, 20000);
     direct(unlisted, 5);
     EXPECT_EQ(Commands(0x50000015).size(), 2u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActiveTradeThirdPartyTest, TheSecondLevelsTabShowsOnlyItsOffersWithItsItemsNumberedAfterItsWares)
+{
+    constexpr int32 kCitizen = 8;
+    // The admiral also trades at the citizen level: tools sold, up to 30 t.
+    EditProfile(kAdmiral, "LevelTradeData",
+                "<Citizen><Products><Item><Product>Tools</Product><SellProduct>1</SellProduct>"
+                "<ProductCount>30</ProductCount></Item></Products></Citizen>");
+    Player(kParty)->SetType(PLAYERTYPE_HARBOUR);
+    CThirdPartyProductActivation* citizens = Data() ? Data()->GetWares()->Find(kCitizen) : nullptr;
+    ASSERT_NE(citizens, nullptr);
+    citizens->m_CurrentItems = {kItem};
+    m_World->RecordResidentLevelReached(kHuman, kCitizen);
+    const int32 places = CActiveTradeListener::ItemPlaces(Player(kParty));
+    ASSERT_GE(places, 1);
+    const std::string prefix = "NEUTRALBASE_";
+    for (int32 k = 1; k <= 4; ++k) {
+        for (const char* family : {"WARE_PANEL", "WARE_AMOUNT", "WARE_PRICE", "WARE_LOCK", "ITEM_PANEL", "ITEM_AMOUNT",
+                                   "ITEM_PRICE", "ITEMTYPE_ICON", "ITEM_LOCK", "BG"})
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {prefix + family + std::to_string(k), CGUIWndLabel::kWidgetType});
+        for (const char* family : {"WARE_ICONBUTTON", "ITEM_ICONBUTTON"})
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {prefix + family + std::to_string(k), CGUIWndButton::kWidgetType});
+    }
+    SetTons(m_Wood, 7000);
+    SetTons(m_Tools, 4000);
+    Select(m_Base);
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    // The citizen level's block follows the peasant level's wares and item places.
+    const int32 first = 2 + places;
+    ASSERT_EQ(Record().GetOffer(first).m_Ware, m_Tools);
+    ASSERT_EQ(Record().GetOffer(first).m_Amount, 4);
+    ASSERT_EQ(Record().GetOffer(first + 1).m_Ware, kItem);
+    Send("SET_TRADE_LEVEL", "1");
+    ASSERT_EQ(m_Panel->m_TradeLevel, kCitizen);
+    Send("UPDATE_WAREHOUSE_BUTTONS", prefix.c_str());
+    // Place 1 is the citizen level's tools; the item is the level's item 1.
+    const int32 toolsIcon = g_pGUIBalancing->GetProductIconGUID(m_Tools);
+    const int32 woodIcon = g_pGUIBalancing->GetProductIconGUID(m_Wood);
+    ASSERT_NE(toolsIcon, woodIcon);
+    EXPECT_TRUE(QuorTest::MenuWindowShown((prefix + "WARE_PANEL1").c_str()));
+    EXPECT_EQ(LabelText(prefix + "WARE_AMOUNT1"), u"4");
+    EXPECT_EQ(QuorTest::MenuWindow<CGUIWndButton>((prefix + "WARE_ICONBUTTON1").c_str())->GetIconGUID(), toolsIcon);
+    EXPECT_TRUE(QuorTest::MenuWindowShown((prefix + "ITEM_PANEL1").c_str()));
+    EXPECT_TRUE(QuorTest::MenuWindowShown((prefix + "ITEM_ICONBUTTON1").c_str()));
+    EXPECT_EQ(QuorTest::MenuWindow<CGUIWndButton>((prefix + "ITEM_ICONBUTTON1").c_str())->GetIconGUID(), kItem);
+    // The peasant level's wood is not on this tab.
+    for (int32 k = 1; k <= 4; ++k)
+        EXPECT_NE(QuorTest::MenuWindow<CGUIWndButton>((prefix + "WARE_ICONBUTTON" + std::to_string(k)).c_str())
+                      ->GetIconGUID(),
+                  woodIcon)
+            << k;
+    // The peasant tab shows its own wood first.
+    Send("SET_TRADE_LEVEL", "0");
+    Send("UPDATE_WAREHOUSE_BUTTONS", prefix.c_str());
+    EXPECT_EQ(QuorTest::MenuWindow<CGUIWndButton>((prefix + "WARE_ICONBUTTON1").c_str())->GetIconGUID(), woodIcon);
+    EXPECT_EQ(LabelText(prefix + "WARE_AMOUNT1"), u"7");
 }
 } // namespace

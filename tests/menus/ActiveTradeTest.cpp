@@ -5,6 +5,10 @@
 #include "tests/menus/ActiveTradeFixture.h"
 #include "tests/menus/MenuWindowSupport.h"
 
+#include "data/FeatureDataGroups.h"
+#include "gui/core/DelayedActions.h"
+#include "menus/objectmenus/ShipMenuProperties.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -437,5 +441,37 @@ TEST_F(ActiveTradeTest, ACancelledTradeMessageEndsTheOpenTradeOnly)
     Send("END_TRADE", "");
     EXPECT_EQ(m_Engine->m_TradeFlag, 0);
     EXPECT_TRUE(QuorTest::CommandsWithID(Commands(), 0x50000015).empty());
+}
+} // namespace
+
+namespace
+{
+// The bundled pennant asks before it leaves its socket: a direct sale of it
+// waits for the question and then posts once.
+TEST_F(ActiveTradeTest, ADirectSaleOfAnItemThatAsksFirstPostsOnceAfterTheConfirmation)
+{
+    constexpr int32 kPennant = 20023;
+    CPropertyItemContainer* items = PropertyOfItems(m_Ship);
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->SetSlot(0, kPennant));
+    const CFeatureDataItem* pennant = CPropertyItemContainer::FindItem(kPennant);
+    ASSERT_TRUE(pennant && pennant->GetRequireUserConfirmationOnRemove());
+    const std::string text = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Kontor->m_ID) +
+                             "; " + std::to_string(kPennant) + "; -1; -1; 1";
+    Send("DIRECT_TRADE", text.c_str());
+    EXPECT_TRUE(Commands().empty()) << "the item asks first";
+    ASSERT_TRUE(CDelayedActionKeeper::GetInstance()->IsPending());
+    ConfirmDelayedAction();
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(),
+              Command(0x50000015, {m_Ship->m_ID, m_Kontor->m_ID, 1, 1, kPennant, -1, -1, 0, 0}));
+    ConfirmDelayedAction();
+    EXPECT_EQ(Commands().size(), 1u) << "once";
+    // Cancelled, nothing goes.
+    Commands().clear();
+    Send("DIRECT_TRADE", text.c_str());
+    CancelDelayedAction();
+    ConfirmDelayedAction();
+    EXPECT_TRUE(Commands().empty());
 }
 } // namespace

@@ -16,6 +16,8 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyWares.h"
+#include "data/AssetDefinitions.h"
+#include "platform/WideString.h"
 #include "data/ProfileDataRecords.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
@@ -26,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,5 +259,90 @@ TEST_F(ActiveTradeThirdPartyTest, TheSecondLevelsTabShowsOnlyItsOffersWithItsIte
     Send("UPDATE_WAREHOUSE_BUTTONS", prefix.c_str());
     EXPECT_EQ(QuorTest::MenuWindow<CGUIWndButton>((prefix + "WARE_ICONBUTTON1").c_str())->GetIconGUID(), woodIcon);
     EXPECT_EQ(LabelText(prefix + "WARE_AMOUNT1"), u"7");
+}
+} // namespace
+
+namespace
+{
+// A caravan trade post of the faction (player 1, now a neutral building
+// owner) by its Kontor, where player 0 has a warehouse too.
+class ActiveTradeNeutralBuildingTest : public ActiveTradeThirdPartyTest
+{
+protected:
+    static constexpr int32 kTradePost = 118211;
+
+    void SetUp() override
+    {
+        ActiveTradeThirdPartyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::filesystem::create_directories("mod");
+        std::ofstream("mod/ActiveTradePost.xml")
+            << "<Assets><Asset><Template>Factory</Template><Values><Standard><Name>trade post</Name><GUID>"
+            << kTradePost
+            << "</GUID></Standard><Object><Variations><Item><Filename>data/graphics/buildings/wheat_farm_01.cfg"
+               "</Filename></Item></Variations></Object><Selection></Selection><ThirdpartyObject>"
+               "<NeutralBuildingType>Trade</NeutralBuildingType></ThirdpartyObject><Factory></Factory>"
+               "</Values></Asset></Assets>";
+        ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(
+            Platform::Utf8ToUtf16("mod/ActiveTradePost.xml").c_str()));
+        Player(kParty)->SetType(PLAYERTYPE_NEUTRAL);
+        const CFixedVector2 near(m_Base->m_Position.m_x - 3 * 4096, m_Base->m_Position.m_z);
+        m_Building = Make(kTradePost, near, kParty);
+        ASSERT_NE(m_Building, nullptr);
+        const CFixedVector2 own(m_Base->m_Position.m_x, m_Base->m_Position.m_z - 4 * 4096);
+        ASSERT_NE(Make(kWarehouse, own, kHuman), nullptr);
+        m_Island = m_World->GetIsland(m_Building->GetIslandID());
+        ASSERT_NE(m_Island, nullptr);
+        m_Own = m_Island->GetWarehouse(kHuman);
+        ASSERT_NE(m_Own, nullptr) << "player 0's warehouse on the faction's island";
+        ASSERT_EQ(m_Island->GetWarehouse(kParty), m_Storage);
+    }
+    void TearDown() override
+    {
+        ActiveTradeThirdPartyTest::TearDown();
+        CAssetDefinitions::GetInstance()->Load();
+    }
+
+    CHandle* m_Building = nullptr;
+    CIsland* m_Island = nullptr;
+    CWarehouse* m_Own = nullptr;
+};
+
+TEST_F(ActiveTradeNeutralBuildingTest, TheOwnWarehouseStandsInForTheHoldsAndThePurchaseLeavesTheTradeOpen)
+{
+    SetTons(m_Wood, 12999);
+    SetTons(m_Tools, 3000);
+    m_Own->ChangeStock(m_Tools, 2000 - m_Own->GetStock(m_Tools));
+    Select(m_Building);
+    Send("INITIALISE_NEUTRALBUILDING_TRADE", "");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(m_Engine->m_TradeShipHID, -1);
+    EXPECT_EQ(m_Engine->m_TradePartnerHID, -1);
+    EXPECT_EQ(Record().m_PartnerHID, m_Building->m_ID);
+    // The level's wares, the wish not turned into a demand.
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, m_Wood);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 12);
+    EXPECT_EQ(Record().GetOffer(1).m_Ware, m_Tools);
+    EXPECT_EQ(Record().GetOffer(1).m_Amount, Wish(m_Tools) - 3);
+    // The holds: the offered wares in ascending order with the own stock.
+    const int32 low = std::min(m_Wood, m_Tools);
+    const int32 high = std::max(m_Wood, m_Tools);
+    EXPECT_EQ(Record().GetShipSlotCount(), 2);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Ware, low);
+    EXPECT_EQ(Record().GetShipSlot(1).m_Ware, high);
+    EXPECT_EQ(Record().GetShipSlot(low == m_Tools ? 0 : 1).m_Amount, 2);
+    EXPECT_GE(Record().GetSlotCapacity(), 99999);
+    // The purchase of the buy lanes: one command; the command's receiver ends the trade.
+    Record().m_BuyLanes[0] = TradeEntry{m_Wood, 5, 0, 0, 0, 5};
+    Send("EXECUTE_TRADE", "");
+    const auto purchases = Commands(0x50000017);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0], (std::vector<int32>{0x50000017, 4, m_Building->m_ID, kHuman, m_Wood, 5}));
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    const auto actions = Commands(CWorldManager::kCmdPlayerAction);
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.back(), (std::vector<int32>{CWorldManager::kCmdPlayerAction, 4, CWorldManager::kActionTradeFinished,
+                                                  kHuman, kParty, m_Island->GetIslandID()}));
 }
 } // namespace

@@ -346,3 +346,29 @@ TEST_F(ActiveTradeNeutralBuildingTest, TheOwnWarehouseStandsInForTheHoldsAndTheP
                                                   kHuman, kParty, m_Island->GetIslandID()}));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ActiveTradeNeutralBuildingTest, EightWaresOfTheLevelGiveSixHoldsOfTheLowestWares)
+{
+    std::string products;
+    for (const char* name : {"Beer", "Bread", "Cider", "Coal", "Fur", "Iron"})
+        products += std::string("<Item><Product>") + name + "</Product><SellProduct>1</SellProduct></Item>";
+    EditProfile(kAdmiral, "Products", products);
+    Player(kParty)->SetType(PLAYERTYPE_NEUTRAL);
+    ASSERT_NE(Peasants(), nullptr);
+    ASSERT_EQ(Peasants()->GetLevelTradeData()->m_Products.size(), 8u);
+    std::vector<int32> wares;
+    for (const ProfileTradeProduct& product : Peasants()->GetLevelTradeData()->m_Products)
+        wares.push_back(product.m_Product < kWareCount ? product.m_Product : GetWareIndex(product.m_Product));
+    std::sort(wares.begin(), wares.end());
+    ASSERT_EQ(std::adjacent_find(wares.begin(), wares.end()), wares.end()) << "eight different wares";
+    Select(m_Building);
+    Send("INITIALISE_NEUTRALBUILDING_TRADE", "");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(Record().GetShipSlotCount(), CActiveTransaction::kShipSlotCount);
+    for (int32 i = 0; i < CActiveTransaction::kShipSlotCount; ++i)
+        EXPECT_EQ(Record().GetShipSlot(i).m_Ware, wares[i]) << i;
+    EXPECT_EQ(Record().GetTotalCapacity(), CActiveTransaction::kShipSlotCount * Record().GetSlotCapacity());
+}
+} // namespace

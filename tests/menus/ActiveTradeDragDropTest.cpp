@@ -227,3 +227,20 @@ TEST_F(ActiveTradeDragDropTest, DropsMoveOneLoadIntoALaneBackToTheHoldAndMergeHo
     EXPECT_TRUE(QuorTest::CommandsWithID(Commands(), 0x50000015).empty());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ActiveTradeDragDropTest, ANeutralBuildingsOfferDroppedOnTheLanesWithTheShipSelectedMovesNothing)
+{
+    Add("NEUTRALBUILDING_WARE_ICONBUTTON1", CGUIWndButton::kWidgetType, 0, 800, 40, 40);
+    CGUIWndButton* offer = Dragged("NEUTRALBUILDING_WARE_ICONBUTTON1", "TRADE_WARE_ICON_BUTTON");
+    offer->SetIconGUID(GetWareGUID(kWare), false);
+    ASSERT_EQ(m_Panel->FindDropTarget(offer, kCargoPanel), Target::kDropLanes);
+    m_Panel->OnDrop(offer, kCargoPanel);
+    for (int32 i = 0; i < CActiveTransaction::kLaneCount; ++i) {
+        EXPECT_EQ(Record().GetSellLane(i).m_Amount, 0) << i;
+        EXPECT_EQ(Record().GetBuyLane(i).m_Amount, 0) << i;
+    }
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+}
+} // namespace

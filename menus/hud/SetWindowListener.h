@@ -103,6 +103,11 @@ private:
     void UpdateGhost(bool force);
     void Apply(bool commit);
     void PlaceBuilding(int32 islandId);
+    // The rules of a placement from a ship, of farm fields and of a building
+    // an item grants; a refusal by distance gives reason 2.
+    bool CheckSpecialRules(int32& reason) const;
+    // A row dragged out (mode 3): checked as a whole, posted as one list.
+    void ApplyDrag(int32 islandId, bool commit);
     void StartStreet(int32 guid, int32 kind);
     void EndStreet(int32 kind);
     void MoveStreet(int32 kind, int32 screenX, int32 screenY);
@@ -119,6 +124,9 @@ private:
     void PlayUISound(int32 soundID) const;
     CPlacementPlanner Planner() const;
     void RemoveAt(int32 islandId);
+    void PreviewRemoval();
+    // 0x60000002 for the HIDs; nothing for an empty list.
+    void PostRemovalList(int32 islandId, const std::vector<int32>& hids);
     int32 Player() const;
 
     CGameEngine* m_Engine = nullptr;

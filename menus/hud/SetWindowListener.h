@@ -80,6 +80,9 @@ public:
         std::vector<std::vector<int32>> m_Records;
     };
     void SetPipetteTables(const SPipetteTables& tables) { m_PipetteTables = tables; }
+    // The balancing's tables: the build lists of the four residents' levels
+    // and the faction build menus' records.
+    static SPipetteTables PipetteTablesFromBalancing();
     // The first entry whose chain of "UpgradeGUID" steps reaches the GUID
     // (the entry itself counts); -1 when none does.
     static int32 FindPipetteEntry(const SPipetteTables& tables, int32 guid);

@@ -258,9 +258,33 @@ void CSetWindowListener::PostPlacementList(const std::vector<SPlannedObject>& li
         CIsland::EncodeBuildObjectsCommand(islandId, Player(), 0, true, -1, ShiftActive(), entries, request));
 }
 
+CSetWindowListener::SPipetteTables CSetWindowListener::PipetteTablesFromBalancing()
+{
+    SPipetteTables tables;
+    if (!g_pBalancing)
+        return tables;
+    for (size_t tier = 0; tier < tables.m_Tiers.size(); ++tier)
+        if (const auto* list = g_pBalancing->GetBuildingConstructionSettings(static_cast<int32>(tier)))
+            for (const SBalancingBuildButton& entry : *list)
+                tables.m_Tiers[tier].push_back(entry.m_BuildingGUID);
+    if (const auto* records = g_pBalancing->GetFactionBuildingConstructionSettings())
+        for (const SBalancingFactionBuildMenu& record : *records) {
+            std::vector<int32>& guids = tables.m_Records.emplace_back();
+            for (const SBalancingBuildButton& entry : record.m_Buildings)
+                guids.push_back(entry.m_BuildingGUID);
+        }
+    return tables;
+}
+
 void CSetWindowListener::StartPipette(int32 guid)
 {
     m_Mode = kModePipette;
+    // Tables a caller gave are kept; else the balancing's.
+    bool empty = m_PipetteTables.m_Records.empty();
+    for (const std::vector<int32>& tier : m_PipetteTables.m_Tiers)
+        empty = empty && tier.empty();
+    if (empty)
+        m_PipetteTables = PipetteTablesFromBalancing();
     CPropertyDataContainer* asset = GetAssetByGUID(guid);
     const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
     m_Direction = object && object->GetAllowRandomDirection()

@@ -16,6 +16,7 @@
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyTransport.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -381,9 +382,7 @@ void CSetWindowListener::Apply(bool commit)
         if (CGRIDClipper* clipper = world->GetGRIDClipper())
             clipper->SetPlacementState(0);
     }
-    SBuildCosts totals;
-    const int32 payable =
-        m_ObjectHID == -1 ? island->CheckBuildCosts(Player(), m_GUID, totals, 1, false, true) : COSTCHECK_OK;
+    const int32 payable = CanAffordPlacement(*island, 1);
     CQuorToolBar* toolBar = m_Engine->GetToolBar();
     if (m_ObjectHID == -1 && toolBar) {
         SBuildCostInput costs;
@@ -432,8 +431,7 @@ void CSetWindowListener::ApplyDrag(int32 islandId, bool commit)
                   CheckSpecialRules(reason);
     }
     const int32 count = row.empty() ? 1 : static_cast<int32>(row.size());
-    SBuildCosts totals;
-    const int32 payable = island->CheckBuildCosts(Player(), m_GUID, totals, count, false, true);
+    const int32 payable = CanAffordPlacement(*island, count);
     CQuorToolBar* toolBar = m_Engine->GetToolBar();
     if (toolBar) {
         SBuildCostInput costs;
@@ -460,6 +458,32 @@ void CSetWindowListener::ApplyDrag(int32 islandId, bool commit)
         PlayUISound(g_pBalancing->GetUISounds()->m_PlaceBuildingNegative);
     world->ClearBuildPreview();
     m_Mode = kModeBuilding;
+}
+
+int32 CSetWindowListener::CanAffordPlacement(const CIsland& island, int32 count)
+{
+    m_Payer = 0;
+    if (m_ObjectHID != -1) {
+        // An item pays for the building.
+        m_Payer = m_ObjectHID;
+        return COSTCHECK_OK;
+    }
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CHandle* selected = m_Mode == kModeFromShip || m_Mode == kModeFarmField
+                            ? dynamic_cast<CHandle*>(world->GetFirstSelected())
+                            : nullptr;
+    // A ship pays from its cargo; a farm's fields are the farm's.
+    if (selected && selected->m_PlayerID == Player())
+        m_Payer = selected->m_ID;
+    if (m_Mode == kModeFromShip) {
+        auto* transport = selected ? dynamic_cast<CPropertyTransport*>(selected->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                   : nullptr;
+        if (!transport || m_Payer == 0)
+            return COSTCHECK_NO_GOODS;
+        return transport->PayObjectCosts(m_GUID, true);
+    }
+    SBuildCosts totals;
+    return island.CheckBuildCosts(Player(), m_GUID, totals, count, false, true);
 }
 
 bool CSetWindowListener::CheckSpecialRules(int32& reason) const
@@ -531,7 +555,7 @@ void CSetWindowListener::PlaceBuilding(int32 islandId)
     IMainControlLink* link = m_Engine->GetMainControlLink();
     if (!link)
         return;
-    const int32 payer = m_ObjectHID != -1 ? m_ObjectHID : 0;
+    const int32 payer = m_Payer;
     const CObjectPlacement request(Player(), m_Position, m_Direction, m_GUID, m_Variation, false, false);
     const bool shift = link->IsActionKeyActive("KD_SHIFT_BUTTON", 0);
     link->PostGameCommand(CIsland::EncodeBuildObjectsCommand(islandId, Player(), payer, m_ObjectHID == -1,

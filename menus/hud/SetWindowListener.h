@@ -15,6 +15,7 @@
 #include <vector>
 
 class CGameEngine;
+class CIsland;
 class CPlacementPlanner;
 struct SPlannedObject;
 
@@ -109,6 +110,9 @@ private:
     // The rules of a placement from a ship, of farm fields and of a building
     // an item grants; a refusal by distance gives reason 2.
     bool CheckSpecialRules(int32& reason) const;
+    // 0 or the cost check's reason; names the payer (0 the island's store,
+    // the ship from which, the farm for which, or the item's warehouse).
+    int32 CanAffordPlacement(const CIsland& island, int32 count);
     // A row dragged out (mode 3): checked as a whole, posted as one list.
     void ApplyDrag(int32 islandId, bool commit);
     void StartStreet(int32 guid, int32 kind);
@@ -149,6 +153,7 @@ private:
     int32 m_HighlightRefreshTime = 0;
     int32 m_ObjectHID = -1;
     int32 m_ItemSlot = -1;
+    int32 m_Payer = 0;
     int64 m_DirectionAtPress = 0;
     bool m_Valid = false;
     bool m_RefreshRequested = false;

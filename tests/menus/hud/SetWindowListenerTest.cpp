@@ -11,6 +11,7 @@
 #include "Components2/GOP/WallNetwork.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyTransport.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/FixedPoint.h"
@@ -289,6 +290,22 @@ TEST_F(SetWindowListenerTest, AShipBuildsOnlyWithinItsReachAndTheRefusalSaysWhy)
     Notify({406});
     EXPECT_TRUE(m_Listener->IsValid());
     EXPECT_TRUE(Posted(0x60000010).empty()) << "moves post nothing";
+
+    // The ship pays from its cargo: an empty hold posts nothing, a loaded one
+    // goes out as the build command's payer.
+    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(cargo, nullptr);
+    m_Listener->SetPosition(spot);
+    Notify({404, 0, 0});
+    EXPECT_TRUE(Posted(0x60000010).empty()) << "an empty hold does not pay";
+    cargo->AddGoods(ProductFromName("Wood", -1), 20000, false, 0);
+    m_Listener->SetPosition(spot);
+    Notify({404, 0, 0});
+    const auto builds = Posted(0x60000010);
+    ASSERT_EQ(builds.size(), 1u);
+    EXPECT_EQ(builds[0][4], ship->m_ID) << "the ship pays";
+    EXPECT_EQ(builds[0][6], 1) << "a new building";
+    EXPECT_EQ(builds[0][9], kHouse);
 }
 
 TEST_F(SetWindowListenerTest, APressWithATreeStartsARowThatGoesOutAsOneCommandAndEndsTheRow)

@@ -4,6 +4,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PlacementPlanners.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -18,6 +19,9 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
 #include "al/ALImplementation.h"
+#include "al/ALStreets.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "engine/base/AreaShape.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/BalancingRecords.h"
@@ -262,6 +266,7 @@ void CSetWindowListener::End()
         CQuorToolBar* toolBar = m_Engine ? m_Engine->GetToolBar() : nullptr;
         if (m_Mode != kModeRemove && toolBar)
             toolBar->HideBuildCosts();
+        ShowStreetConnections(false);
         m_Mode = kModeNone;
     }
     m_ObjectHID = -1;
@@ -391,8 +396,11 @@ void CSetWindowListener::Apply(bool commit)
         toolBar->ShowBuildCosts(islandId, costs);
     }
     CMousePointer::Instance().SetPointer(m_Rotating ? 14 : (!m_Valid ? 5 : payable == COSTCHECK_OK ? 4 : 6));
-    if (!commit)
+    if (!commit) {
+        const CPropertyDataBuilding* building = placed->GetBuilding();
+        ShowStreetConnections(m_Valid && building && building->GetNeedsStreetHighlights());
         return;
+    }
     m_DirectionChosen = true;
     if (!m_Valid) {
         ShowPlacementError(reason, m_Position);
@@ -458,6 +466,59 @@ void CSetWindowListener::ApplyDrag(int32 islandId, bool commit)
         PlayUISound(g_pBalancing->GetUISounds()->m_PlaceBuildingNegative);
     world->ClearBuildPreview();
     m_Mode = kModeBuilding;
+}
+
+std::vector<CSetWindowListener::SConnectionLine> CSetWindowListener::CollectStreetConnections(CAreaShape& footprint,
+                                                                                               int64 reach) const
+{
+    std::vector<SConnectionLine> lines;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    CStreetBuilder* builder = world ? world->GetStreetBuilder() : nullptr;
+    if (!builder || !footprint.IsPolygon() || reach <= 0)
+        return lines;
+    const int64 minX = footprint.GetMinX() - reach;
+    const int64 minZ = footprint.GetMinZ() - reach;
+    const int64 maxX = footprint.GetMaxX() + reach;
+    const int64 maxZ = footprint.GetMaxZ() + reach;
+    CAreaShape around({CFixedVector2(minX, minZ), CFixedVector2(minX, maxZ), CFixedVector2(maxX, maxZ),
+                       CFixedVector2(maxX, minZ)});
+    std::vector<int32> nodes;
+    builder->GetPlanner()->CollectStreetNodesInRect(around, nodes);
+    constexpr float kToWorld = 1.0f / 4096.0f;
+    for (const int32 id : nodes) {
+        const CFixedVector2 at = builder->GetStreetNode(id)->GetPosition();
+        int64 distance = 0;
+        CFixedVector3 closest;
+        if (!footprint.GetClosestOutlinePoint(CFixedVector3(at.m_x, 0, at.m_z), distance, closest) || distance > reach)
+            continue;
+        lines.push_back({static_cast<float>(at.m_x) * kToWorld, static_cast<float>(at.m_z) * kToWorld,
+                         static_cast<float>(closest.m_x) * kToWorld, static_cast<float>(closest.m_z) * kToWorld});
+    }
+    return lines;
+}
+
+void CSetWindowListener::ShowStreetConnections(bool show)
+{
+    CALStreets* streets = m_Engine ? CALImplementation::GetStreets(m_Engine->GetGameInterface()) : nullptr;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    CGRIDClipper* clipper = world ? world->GetGRIDClipper() : nullptr;
+    std::vector<SALHighlightLine> lines;
+    CAreaShape footprint;
+    if (show && g_pGUIBalancing && clipper && clipper->GetGhostShape(footprint)) {
+        // The length is a percentage of a tile; the colour ARGB bytes.
+        const int64 reach = int64 {g_pGUIBalancing->GetStreetConnectionLength()} * kTile / 100;
+        const uint32 colour = static_cast<uint32>(g_pGUIBalancing->GetStreetConnectionColor());
+        const auto channel = [&](int32 shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+        const float width = static_cast<float>(g_pGUIBalancing->GetStreetConnectionWidth()) * 0.005f;
+        for (const SConnectionLine& line : CollectStreetConnections(footprint, reach))
+            lines.push_back({line.m_X0, line.m_Z0, line.m_X1, line.m_Z1, width, channel(16), channel(8), channel(0),
+                             channel(24)});
+    }
+    // An empty list goes out once, to take the last lines away.
+    if (!streets || (lines.empty() && !m_ConnectionsShown))
+        return;
+    streets->SetHighlightLines(lines);
+    m_ConnectionsShown = !lines.empty();
 }
 
 int32 CSetWindowListener::CanAffordPlacement(const CIsland& island, int32 count)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CGameEngine;
+class CAreaShape;
 class CIsland;
 class CPlacementPlanner;
 struct SPlannedObject;
@@ -90,6 +91,15 @@ public:
     // The pipette's test of what lies under the mouse: 0 nothing, 1 not
     // buildable, 2 buildable; with copy a buildable one's placement starts.
     int32 PickForPipette(bool copy);
+    // The lines from the own street nodes near the footprint to its nearest
+    // outline point, for those within the reach (20.12), in world units.
+    struct SConnectionLine {
+        float m_X0 = 0.0f;
+        float m_Z0 = 0.0f;
+        float m_X1 = 0.0f;
+        float m_Z1 = 0.0f;
+    };
+    std::vector<SConnectionLine> CollectStreetConnections(CAreaShape& footprint, int64 reach) const;
     // The action bound to "KD_SHIFT_BUTTON" is active.
     bool ShiftActive() const;
 
@@ -132,6 +142,8 @@ private:
     CPlacementPlanner Planner() const;
     void RemoveAt(int32 islandId);
     void PreviewRemoval();
+    // The street connection lines of the ghost, or none.
+    void ShowStreetConnections(bool show);
     // 0x60000002 for the HIDs; nothing for an empty list.
     void PostRemovalList(int32 islandId, const std::vector<int32>& hids);
     int32 Player() const;
@@ -154,6 +166,7 @@ private:
     int32 m_ObjectHID = -1;
     int32 m_ItemSlot = -1;
     int32 m_Payer = 0;
+    bool m_ConnectionsShown = false;
     int64 m_DirectionAtPress = 0;
     bool m_Valid = false;
     bool m_RefreshRequested = false;

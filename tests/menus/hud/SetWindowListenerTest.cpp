@@ -13,6 +13,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyTransport.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "engine/base/AreaShape.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/FixedPoint.h"
 #include "gui/core/GUICore.h"
@@ -259,6 +260,43 @@ TEST_F(SetWindowListenerTest, ADragAlongAStreetRemovesTheSegmentsUnderTheRectang
                               static_cast<int32>(expected.size())};
     record.insert(record.end(), expected.begin(), expected.end());
     EXPECT_EQ(removals[0], record);
+}
+
+TEST_F(SetWindowListenerTest, StreetConnectionsRunFromTheNodesWithinReachToTheNearestOutlinePoint)
+{
+    const CFixedVector3 spot = FreeHouseSpot(World());
+    const int32 x0 = static_cast<int32>(spot.m_x >> 12);
+    const int32 row = static_cast<int32>(spot.m_z >> 12);
+    std::vector<CStreetPoint> points(4);
+    for (int32 i = 0; i < 4; ++i)
+        points[i].m_Position = CFixedVector2((x0 + i) * 4096 + 2048, row * 4096 + 2048);
+    Player(0)->SetResource(0, 100000);
+    World()->BuildTempStreet(points, 0, 10);
+    ASSERT_EQ(Posted(0x60000012).size(), 1u);
+    Island(1)->HandleMessage(Posted(0x60000012)[0].data());
+
+    // A two-tile square right below the street: the node centres lie half a
+    // tile off its upper edge, the last one diagonally past its corner.
+    const auto footprint = [&] {
+        const int64 left = int64 {x0} * 4096;
+        const int64 top = int64 {row + 1} * 4096;
+        return CAreaShape({CFixedVector2(left, top), CFixedVector2(left, top + 8192),
+                           CFixedVector2(left + 8192, top + 8192), CFixedVector2(left + 8192, top)});
+    };
+    CAreaShape shape = footprint();
+    const auto lines = m_Listener->CollectStreetConnections(shape, 6144);
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& line : lines) {
+        EXPECT_FLOAT_EQ(line.m_Z0, static_cast<float>(row) + 0.5f) << "from a node of the street";
+        EXPECT_FLOAT_EQ(line.m_Z1, static_cast<float>(row + 1)) << "to the upper edge";
+        EXPECT_GE(line.m_X1, static_cast<float>(x0));
+        EXPECT_LE(line.m_X1, static_cast<float>(x0 + 2));
+        EXPECT_LT(line.m_X0, static_cast<float>(x0 + 3)) << "the last node lies beyond the reach";
+    }
+    CAreaShape near = footprint();
+    EXPECT_TRUE(m_Listener->CollectStreetConnections(near, 2000).empty()) << "half a tile is beyond 2000";
+    CAreaShape none;
+    EXPECT_TRUE(m_Listener->CollectStreetConnections(none, 6144).empty());
 }
 
 TEST_F(SetWindowListenerTest, AShipBuildsOnlyWithinItsReachAndTheRefusalSaysWhy)

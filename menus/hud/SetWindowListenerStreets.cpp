@@ -7,6 +7,7 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PlacementPlanners.h"
 #include "Components2/GOP/StreetPlanner.h"
@@ -368,8 +369,18 @@ int32 CSetWindowListener::PickForPipette(bool copy)
             if (CBaseObject* object = world->FindObject(walls->QueryTopologyTile(
                     static_cast<int32>(m_Position.m_x >> 12), static_cast<int32>(m_Position.m_z >> 12))))
                 guid = object->m_GUID;
-    // TODO: the object query at the mouse position (query flags 9216, kind
-    // 4) comes with the object queries the placement input still lacks
-    // (issue "HUD tool bar, world window and placement").
-    return guid == -1 ? 0 : buildable(guid);
+    if (guid != -1)
+        return buildable(guid);
+    // A tree at the point is always there to copy.
+    CMatchInfo trees;
+    trees.m_MatchFlags = MATCH_POINT | MATCH_TREE;
+    trees.m_RegistryMask = MATCHREG_NATURE;
+    trees.m_SearchCenter = m_Position;
+    std::vector<CBaseObject*> found;
+    world->QueryObjects(trees, found);
+    if (found.empty())
+        return 0;
+    if (copy)
+        StartBuildPlacement(m_Engine, found.front()->m_GUID);
+    return 2;
 }

@@ -246,4 +246,26 @@ TEST_F(StreetWallPipetteTest, WithoutTablesOfItsOwnThePipetteSearchesTheBalancin
     EXPECT_EQ(m_Listener->PickForPipette(false), 2);
 }
 
+TEST_F(StreetWallPipetteTest, APipetteOverATreeCopiesTheTree)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    CFixedVector3 at = warehouse->m_Position;
+    at.m_x = ((at.m_x >> 12) + 7) * 4096 + 2048;
+    at.m_z = ((at.m_z >> 12) + 7) * 4096 + 2048;
+    Notify({432, -1});
+    m_Engine->m_HoverHID = -1;
+    m_Listener->SetPosition(at);
+    const int32 before = m_Listener->PickForPipette(false);
+    const int32 tree = World()->CreateObjectHID("", 0, "", 0, &at, 0, 41, 0, 0);
+    ASSERT_GT(tree, 0);
+    ASSERT_NE(World()->FindObject(tree), nullptr);
+    EXPECT_EQ(before, 0) << "nothing stood there before";
+    m_Listener->SetPosition(at);
+    EXPECT_EQ(m_Listener->PickForPipette(false), 2);
+    m_Listener->SetPosition(at);
+    EXPECT_EQ(m_Listener->PickForPipette(true), 2);
+    m_GUI.ProcessGUIListenerMessages();
+    EXPECT_TRUE(m_Engine->GetToolBar()->GetSetBuildingWnd()->IsShown()) << "the tree's placement starts";
+}
+
 } // namespace

@@ -18,7 +18,11 @@
 #include "engine/base/FixedPoint.h"
 #include "gui/core/GUICore.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "Game/Ablauf/TriggerEngine.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +377,23 @@ TEST_F(SetWindowListenerTest, APressWithATreeStartsARowThatGoesOutAsOneCommandAn
     Notify({400, kHouse, 0, -1, -1});
     Notify({403});
     EXPECT_EQ(m_Listener->GetMode(), CSetWindowListener::kModeBuilding);
+}
+
+TEST_F(SetWindowListenerTest, TheScriptsCloseMenusActionEndsARunningPlacement)
+{
+    CTriggerEngine triggers;
+    triggers.SetGameEngine(m_Engine.get());
+    CQuorToolBar* toolBar = m_Engine->GetToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    World()->SelectByHID(Warehouse(1, 0));
+    StartBuildPlacement(m_Engine.get(), kHouse);
+    ASSERT_TRUE(toolBar->GetSetBuildingWnd()->IsShown());
+    for (const int32 action : {180, 580}) {
+        EXPECT_TRUE(TriggerLines::Do(triggers, action, action == 580 ? "intro" : "")) << action;
+        EXPECT_FALSE(toolBar->GetSetBuildingWnd()->IsShown()) << action;
+        StartBuildPlacement(m_Engine.get(), kHouse);
+    }
+    EXPECT_TRUE(World()->GetSelection().empty()) << "the action clears the selection too";
 }
 
 } // namespace

@@ -350,6 +350,55 @@ TEST_F(SetWindowListenerTest, AShipBuildsOnlyWithinItsReachAndTheRefusalSaysWhy)
     EXPECT_EQ(builds[0][9], kHouse);
 }
 
+TEST_F(SetWindowListenerTest, AFarmFieldStaysWithinItsSelectedFarmsRadiusAndNamesTheFarm)
+{
+    constexpr int32 kFarm = 103001;
+    constexpr int32 kField = 103002;
+    Player(0)->SetResource(0, 100000);
+    CFixedVector3 at = FreeHouseSpot(World());
+    CHandle* farm = Object(World()->CreateObjectHID("", 0, "", 0, &at, 0, kFarm, 0, 0));
+    ASSERT_NE(farm, nullptr);
+    Notify({400, kField, 0, -1, -1});
+    ASSERT_EQ(m_Listener->GetMode(), CSetWindowListener::kModeFarmField);
+    // A spot a few tiles off the farm where the field is valid with the farm selected.
+    World()->SelectByHID(farm->m_ID);
+    CFixedVector3 spot;
+    bool found = false;
+    for (int32 ring = 2; ring < 5 && !found; ++ring)
+        for (int32 dx = -ring; dx <= ring && !found; ++dx)
+            for (const int32 dz : {-ring, ring}) {
+                spot = farm->m_Position;
+                spot.m_x += dx * 4096;
+                spot.m_z += dz * 4096;
+                m_Listener->SetPosition(spot);
+                Notify({406});
+                if (m_Listener->IsValid()) {
+                    found = true;
+                    break;
+                }
+            }
+    ASSERT_TRUE(found) << "no field spot near the farm";
+    spot = m_Listener->GetPosition();
+    // The same spot without a selected farm, or with the farm far away, is refused.
+    World()->ClearSelection();
+    m_Listener->SetPosition(spot);
+    Notify({406});
+    EXPECT_FALSE(m_Listener->IsValid()) << "a field needs its farm selected";
+    World()->SelectByHID(farm->m_ID);
+    const CFixedVector3 home = farm->m_Position;
+    farm->m_Position.m_x -= 40 * 4096;
+    m_Listener->SetPosition(spot);
+    Notify({406});
+    EXPECT_FALSE(m_Listener->IsValid()) << "beyond the farm's radius";
+    farm->m_Position = home;
+    m_Listener->SetPosition(spot);
+    Notify({404, 0, 0});
+    const auto builds = Posted(0x60000010);
+    ASSERT_EQ(builds.size(), 1u);
+    EXPECT_EQ(builds[0][4], farm->m_ID) << "the field is the farm's";
+    EXPECT_EQ(builds[0][9], kField);
+}
+
 TEST_F(SetWindowListenerTest, APressWithATreeStartsARowThatGoesOutAsOneCommandAndEndsTheRow)
 {
     const CFixedVector3 spot = FreeHouseSpot(World());

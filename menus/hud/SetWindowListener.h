@@ -10,6 +10,7 @@
 #include "gui/core/GUIListener.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <array>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     int32 GetObjectHID() const { return m_ObjectHID; }
     int32 GetItemSlot() const { return m_ItemSlot; }
     bool IsValid() const { return m_Valid; }
+    // The tile a row of buildings started at, (-1, -1) none.
+    POINT GetAnchorTile() const { return POINT {m_AnchorX, m_AnchorY}; }
     // The current placement GUID and player, -1 when none.
     static int32 GetPlacementGUID() { return s_PlacementGUID; }
     static int32 GetPlacementPlayer() { return s_PlacementPlayer; }

@@ -399,6 +399,33 @@ TEST_F(SetWindowListenerTest, AFarmFieldStaysWithinItsSelectedFarmsRadiusAndName
     EXPECT_EQ(builds[0][9], kField);
 }
 
+TEST_F(SetWindowListenerTest, WhileShiftIsHeldTheRowKeepsTheTileItStartedAt)
+{
+    Player(0)->SetResource(0, 100000);
+    const CFixedVector3 first = FreeHouseSpot(World());
+    const CFixedVector3 second = FreeHouseSpot(World(), 4);
+    ASSERT_FALSE(CFixedVector3::Equals(first, second));
+    const auto tile = [](const CFixedVector3& at) { return std::pair {at.m_x >> 12, at.m_z >> 12}; };
+    const auto anchor = [&] {
+        const POINT p = m_Listener->GetAnchorTile();
+        return std::pair {int64 {p.x}, int64 {p.y}};
+    };
+    Notify({400, kHouse, 0, -1, -1});
+    m_Listener->SetPosition(first);
+    Notify({406});
+    const auto start = tile(m_Listener->GetPosition());
+    EXPECT_EQ(anchor(), start);
+    m_MainControl.m_HeldKeys.insert("KD_SHIFT_BUTTON");
+    m_Listener->SetPosition(second);
+    Notify({406});
+    EXPECT_NE(tile(m_Listener->GetPosition()), start);
+    EXPECT_EQ(anchor(), start) << "Shift keeps the row's first tile";
+    m_MainControl.m_HeldKeys.erase("KD_SHIFT_BUTTON");
+    m_Listener->SetPosition(second);
+    Notify({406});
+    EXPECT_EQ(anchor(), tile(m_Listener->GetPosition())) << "without Shift each placement starts its own row";
+}
+
 TEST_F(SetWindowListenerTest, APressWithATreeStartsARowThatGoesOutAsOneCommandAndEndsTheRow)
 {
     const CFixedVector3 spot = FreeHouseSpot(World());

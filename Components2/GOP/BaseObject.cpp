@@ -987,8 +987,8 @@ CFixedVector3 CBaseObject::GetApproachPosition(int32 approachingHID) const
             break;
         if (!manager->GetPathplanner().IsDiscFree(CFixedVector2(world.m_x, world.m_z), 4096, kShipLayer))
             continue;
-        const int64 distance = CFixedVector2::Distance(CFixedVector2(world.m_x, world.m_z),
-                                                       CFixedVector2(approaching->m_Position.m_x, approaching->m_Position.m_z));
+        const CFixedVector2 from(approaching->m_Position.m_x, approaching->m_Position.m_z);
+        const int64 distance = CFixedVector2::Distance(CFixedVector2(world.m_x, world.m_z), from);
         if (bestDistance < 0 || distance < bestDistance) {
             best = world;
             bestDistance = distance;

@@ -67,8 +67,9 @@ bool IsReadyZero(const CPropertyMilitaryObject* military)
 int32 ObjectOnTile(CWorldManager* world, const CFixedVector3& position)
 {
     const CWallNetwork* tiles = world ? world->GetWallNetwork() : nullptr;
-    return tiles ? tiles->QueryTopologyTile(static_cast<int32>(position.m_x >> 12), static_cast<int32>(position.m_z >> 12))
-                 : 0;
+    if (!tiles)
+        return 0;
+    return tiles->QueryTopologyTile(static_cast<int32>(position.m_x >> 12), static_cast<int32>(position.m_z >> 12));
 }
 
 // In the influence of one of the bases (0 entries are none): 1 inside,
@@ -165,8 +166,9 @@ void CGUIOrder::OpenTrade(CHandle* target)
         list->SetVisible(false, true, false);
     // The game keeps no selection mode that forbids trading, so every
     // selection may trade.
+    const std::string parameters = "0; 0; " + std::to_string(target->m_ID);
     if (CGUICore* core = CGUICore::GetInstance())
-        core->PostListenerMessage(CGUIListenerMessage("TRADE_BUTTON_CLICKED", ("0; 0; " + std::to_string(target->m_ID)).c_str()));
+        core->PostListenerMessage(CGUIListenerMessage("TRADE_BUTTON_CLICKED", parameters.c_str()));
 }
 
 void CGUIOrder::OrderByReadyGroup(const COrderRequest& order, CHandle* subject, CHandle* target)
@@ -249,7 +251,8 @@ void CGUIOrder::BuildAtPosition(const COrderRequest& order, CHandle* subject, co
                 result = InfluenceOfBases(ownBases, subject, snapped, mask);
         }
     } else if (result == 1) {
-        const bool inside = found ? IsObjectInInfluence(found, subject, mask) : IsPositionInInfluence(snapped, subject, mask);
+        const bool inside =
+            found ? IsObjectInInfluence(found, subject, mask) : IsPositionInInfluence(snapped, subject, mask);
         result = inside ? 1 : 0;
         targetIsland = island;
     }

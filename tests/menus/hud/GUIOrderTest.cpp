@@ -247,8 +247,8 @@ TEST_F(GUIOrderTest, APickupTakesFloatingGoodsThatFitElseTheRefusalShowsAtTheTar
         const int32 before = frame->GetLastTextId();
         Order().Execute(Request(77, 1, c.target->m_ID, 0, 0));
         if (c.picked) {
-            EXPECT_EQ(m_MainControl.m_Commands, (std::vector<std::vector<int32>>{{0x50000011, 2, m_Ship->m_ID, goods->m_ID}}))
-                << c.what;
+            const std::vector<std::vector<int32>> pickup{{0x50000011, 2, m_Ship->m_ID, goods->m_ID}};
+            EXPECT_EQ(m_MainControl.m_Commands, pickup) << c.what;
             EXPECT_EQ(frame->GetLastTextId(), before) << c.what;
         } else {
             EXPECT_TRUE(m_MainControl.m_Commands.empty()) << c.what;
@@ -287,7 +287,8 @@ TEST_F(GUIOrderTest, AnAttackOnAFarmFieldTakesItsFarm)
             farm = object;
     ASSERT_TRUE(tower && farm);
     CHandle* field = MakeNear(kWheatField, 0, farm->m_ID, 0, 2);
-    auto* fieldProperty = field ? dynamic_cast<CPropertyFarmfield*>(field->GetProperty(PROPERTYTYPE_FARMFIELD)) : nullptr;
+    auto* fieldProperty =
+        field ? dynamic_cast<CPropertyFarmfield*>(field->GetProperty(PROPERTYTYPE_FARMFIELD)) : nullptr;
     ASSERT_NE(fieldProperty, nullptr);
     fieldProperty->m_FarmHID = farm->m_ID;
     EXPECT_EQ(ResolveParentObject(field, World()), ResolveGroupHandle(farm, World()));

@@ -127,14 +127,21 @@ void CTradeIndicator::Render(CALImplementation* layer)
     std::lock_guard<std::mutex> hold(m_Lock);
     const int32 now = layer->GetGameTime();
     if (m_State != STATE_HIDDEN) {
+        // A render object takes no pushed data in the frame that makes it:
+        // what this frame sends goes out once more in the next one, or an
+        // arrow between two still objects would never be aimed.
+        const bool resend = m_ResendPending;
+        m_ResendPending = false;
         if (m_RenderObjectID == -1) {
             m_RenderObjectID = layer->GetIDManager().GetNewID();
             m_Layer = layer;
             CMessageQueue* queue = layer->GetWriterQueue();
             WriteRenderCommand(queue, RC_CREATE_OBJECT, m_RenderObjectID);
             ALCommands::Text(queue, kConfiguration);
+            m_ResendPending = true;
+            m_ResendCount = 0;
         }
-        if (m_Moving) {
+        if (m_Moving || resend) {
             const int32 t = now - m_MoveStart;
             float factor = 1.0f;
             if (t >= 100)
@@ -154,7 +161,16 @@ void CTradeIndicator::Render(CALImplementation* layer)
         // its phase starts then and its message goes out once.
         const int32 seen = m_State;
         const bool entered = m_PreviousState != m_State;
-        const auto post = [&](int32 message) { PostMessage(layer, &message, 4); };
+        if (resend && !entered && m_ResendState == m_State)
+            for (int32 i = 0; i < m_ResendCount; ++i)
+                PostMessage(layer, &m_ResendMessages[i], 4);
+        const auto post = [&](int32 message) {
+            PostMessage(layer, &message, 4);
+            if (m_ResendPending && m_ResendCount < kMaxResend) {
+                m_ResendMessages[m_ResendCount++] = message;
+                m_ResendState = m_State;
+            }
+        };
         switch (m_State) {
         case STATE_APPEARING:
             if (entered) {
@@ -179,10 +195,15 @@ void CTradeIndicator::Render(CALImplementation* layer)
         }
         if (m_State != STATE_HIDDEN)
             WriteRenderCommand(layer->GetWriterQueue(), RC_DRAW_OBJECT, m_RenderObjectID);
+        // The state messages sent with the new object belong to the state
+        // it showed; a state left meanwhile does not get them again.
+        if (m_ResendPending && m_State != seen)
+            m_ResendCount = 0;
         m_LastUpdate = now;
         m_PreviousState = seen;
         return;
     }
+    m_ResendPending = false;
     m_LastUpdate = now;
     m_PreviousState = m_State;
 }

@@ -66,5 +66,11 @@ private:
     float m_EndFrom[3] = {};
     float m_EndTo[3] = {};
     int32 m_RenderObjectID = -1;
+    // What the frame that made the render object sent, for the next frame.
+    static constexpr int32 kMaxResend = 2;
+    bool m_ResendPending = false;
+    int32 m_ResendState = STATE_HIDDEN;
+    int32 m_ResendCount = 0;
+    int32 m_ResendMessages[kMaxResend] = {};
     CALImplementation* m_Layer = nullptr;
 };

@@ -971,6 +971,32 @@ CFixedVector3 CBaseObject::GetRandomHarbourPosition(int32 random) const
     return passable[static_cast<uint32>(random) % passable.size()];
 }
 
+CFixedVector3 CBaseObject::GetApproachPosition(int32 approachingHID) const
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    const CBaseObject* approaching = manager ? manager->FindObject(approachingHID) : nullptr;
+    if (!approaching)
+        return m_Position;
+    // The nearest free harbour dummy; the first of equal distances.
+    CFixedVector3 best = m_Position;
+    int64 bestDistance = -1;
+    for (int32 index = 0; index < kHarbourRandomDummyCount; ++index) {
+        CFixedVector3 world;
+        int64 direction = 0;
+        if (!GetDummyWorldPosition(FormatDummyName(kHarbourRandomDummy, index, -1), world, direction))
+            break;
+        if (!manager->GetPathplanner().IsDiscFree(CFixedVector2(world.m_x, world.m_z), 4096, kShipLayer))
+            continue;
+        const CFixedVector2 from(approaching->m_Position.m_x, approaching->m_Position.m_z);
+        const int64 distance = CFixedVector2::Distance(CFixedVector2(world.m_x, world.m_z), from);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = world;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 CBaseObject* CBaseObject::SpawnLumberObject()
 {
     CGOPManager* manager = CGOPManager::GetInstance();

@@ -208,6 +208,9 @@ public:
     // A "harbourrand" dummy whose ship cells are passable, chosen by the
     // random number; the object's position when there is none.
     CFixedVector3 GetRandomHarbourPosition(int32 random) const;
+    // Where the approaching object comes to this one: the passable
+    // "harbourrand" dummy nearest to it, else this object's position.
+    CFixedVector3 GetApproachPosition(int32 approachingHID) const;
     // The nature's "LumberObject" at the object's place and scale, or null.
     CBaseObject* SpawnLumberObject();
     // The manager's tables of the old HID (values, groups, snap partner) move to this object.

@@ -545,6 +545,7 @@ void CGameEngine::UpdateFrame()
 {
     if (!m_MainControl || !m_MainControl->IsRenderEnabled() || !m_MainControl->IsMainFrameActive())
         return;
+    UpdateTradeIndicatorFromLink();
     if (m_TradeIndicator)
         m_TradeIndicator->UpdatePositions();
     if (m_CombatInfoOverlay) {

@@ -542,6 +542,9 @@ public:
     CIngameMessageFrame* GetIngameMessageFrame() const { return m_IngameMessageFrame; }
     CDispatcherGameEngine* GetDispatcherNode() const { return m_DispatcherNode; }
     STradeLink& GetTradeLink() { return m_TradeLink; }
+    // Once a frame: a started, executed or cancelled trade link shows,
+    // closes or cancels the trade indicator's arrow (GameEngineTradeLink.cpp).
+    void UpdateTradeIndicatorFromLink();
     IMainControlLink* GetMainControlLink() const { return m_MainControl; }
     void SetMainControlLink(IMainControlLink* link) { m_MainControl = link; }
     // Console commands change state at once, outside the lock-step: only a
@@ -679,6 +682,8 @@ private:
     CIngameMessageFrame* m_IngameMessageFrame = nullptr;
     CPlayer* m_Players[kPlayerCount] = {};
     STradeLink m_TradeLink;
+    // The link as the trade indicator last followed it.
+    STradeLink m_TradeLinkShown;
     CCheckSumCounter m_CheckSumCounter;
     ITickObserver* m_TickObserver = nullptr;
     ILevelStartObserver* m_LevelObserver = nullptr;

@@ -7,6 +7,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyFarmfield.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
@@ -99,6 +100,17 @@ CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager)
 {
     CHandle* main = GetGroupMainObject(object, worldManager);
     return main ? main : object;
+}
+
+CHandle* ResolveParentObject(CHandle* object, CWorldManager* worldManager)
+{
+    if (!object)
+        return nullptr;
+    // A farm field belongs to its farm.
+    if (const auto* field = dynamic_cast<const CPropertyFarmfield*>(object->GetProperty(PROPERTYTYPE_FARMFIELD)))
+        if (CHandle* farm = GetHandleByHID(field->GetFarmHID(), worldManager))
+            object = farm;
+    return ResolveGroupHandle(object, worldManager);
 }
 
 void ReportDestruction(int32 destroyedHID, int32 attackerHID)

@@ -31,6 +31,9 @@ void ReportDestruction(int32 destroyedHID, int32 attackerHID);
 CHandle* GetGroupMainObject(CHandle* object, CWorldManager* worldManager = nullptr);
 // The group member that stands for the object, else the object itself.
 CHandle* ResolveGroupHandle(CHandle* object, CWorldManager* worldManager = nullptr);
+// The top object the object belongs to: a farm field's farm, a group
+// member's main object; the object itself when it belongs to none.
+CHandle* ResolveParentObject(CHandle* object, CWorldManager* worldManager = nullptr);
 // The first living member of the group of the object's snap partner (or of
 // its own group); null when none.
 CHandle* GetFirstObjectGroupMember(CHandle* object, CWorldManager* worldManager = nullptr);

@@ -243,6 +243,12 @@ public:
     // alliance mask of the target's owner, and both stand in one of the
     // island's area lists.
     bool AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const;
+    // Whether the attacker may attack the target: an enemy that is alive and,
+    // for an attacker walking on land, in its military area.
+    bool IsValidAttackTarget(const CHandle* attacker, int32 targetHID) const;
+    // The player's base objects here: the Kontor, the fort and the harbour
+    // master (0 for each one the player lacks).
+    void GetBaseObjects(int32 player, int32 bases[3]) const;
     // The object is live, reaches the other with its player's movement mask,
     // and both stand in one of the island's area lists.
     bool IsReachableInSameArea(int32 hid, int32 otherHID) const;
@@ -579,3 +585,7 @@ private:
 // Both are live, the target has hit points left and lies within the
 // attacker's minimum and maximum range.
 bool IsTargetInAttackRange(int32 attackerHID, int32 targetHID);
+// Whether the object or the position lies strictly inside the influence
+// circle of the base, whose owner must be one of the players in the mask.
+bool IsObjectInInfluence(const CBaseObject* object, const CBaseObject* base, uint32 allianceMask);
+bool IsPositionInInfluence(const CFixedVector3& position, const CBaseObject* base, uint32 allianceMask);

@@ -20,6 +20,7 @@
 #include "Game/IngameMessageFrame.h"
 #include "Game/Island/GrowingManager.h"
 #include "Game/Island/PropertyFarm.h"
+#include "Components2/GOP/PropertyInfluence.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/Player.h"
@@ -678,6 +679,45 @@ bool IsTargetInAttackRange(int32 attackerHID, int32 targetHID)
         return false;
     const int64 distance = attacker->GetDistanceTo(target->m_Position);
     return distance >= minimum && distance <= maximum;
+}
+
+bool IsPositionInInfluence(const CFixedVector3& position, const CBaseObject* base, uint32 allianceMask)
+{
+    if (!base || base->m_PlayerID < 0 || base->m_PlayerID > 31 || (allianceMask & (1u << base->m_PlayerID)) == 0)
+        return false;
+    const auto* influence = dynamic_cast<const CPropertyInfluence*>(base->GetProperty(PROPERTYTYPE_INFLUENCE));
+    const int64 radius = influence ? influence->GetInfluenceRadius() : 0;
+    if (radius <= 0)
+        return false;
+    const int64 distance = CFixedVector2::Distance(CFixedVector2(position.m_x, position.m_z),
+                                                   CFixedVector2(base->m_Position.m_x, base->m_Position.m_z));
+    return distance < radius;
+}
+
+bool IsObjectInInfluence(const CBaseObject* object, const CBaseObject* base, uint32 allianceMask)
+{
+    return object && IsPositionInInfluence(object->m_Position, base, allianceMask);
+}
+
+void CIsland::GetBaseObjects(int32 player, int32 bases[3]) const
+{
+    const int32 warehouse = GetWarehouseHID(player);
+    bases[0] = warehouse > 0 ? warehouse : 0;
+    const int32 fort = GetFortHID(player);
+    bases[1] = fort > 0 ? fort : 0;
+    const int32 harbourMaster = GetHarbourMasterHID(player);
+    bases[2] = harbourMaster > 0 ? harbourMaster : 0;
+}
+
+bool CIsland::IsValidAttackTarget(const CHandle* attacker, int32 targetHID) const
+{
+    CHandle* target = LivingHandle(targetHID, m_World);
+    if (!attacker || !target || target->GetHitpoints() <= 0 || !CHandle::CanAttack(attacker->m_ID, target))
+        return false;
+    // Land units fight only what they can reach in their military area.
+    if (attacker->HasProperty(PROPERTYTYPE_WALKING) && !attacker->HasProperty(PROPERTYTYPE_SHIP))
+        return AreInSameMilitaryArea(targetHID, attacker->m_ID);
+    return true;
 }
 
 bool CIsland::AreInSameMilitaryArea(int32 targetHID, int32 otherHID) const

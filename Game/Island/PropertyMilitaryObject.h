@@ -236,6 +236,12 @@ public:
     void StartCreateCooldown(int32 armyGUID);
     void ClearCooldowns();
     bool IsAnyCooldownActive() const;
+    // One of the eight counters above 0 (the cooldowns' own test).
+    bool HasActiveCounter() const { return IsAnyCooldownActive(); }
+    // The group's ready value, when it is known. TODO: nothing in the game
+    // keeps a ready value yet, so it is never known and orders that need it
+    // refuse to act on a guess.
+    bool GetReadyValue(int32& value) const;
     bool IsCooldownActive(int32 index) const;
     // Raises remaining to the longest running cooldown and sets its total.
     void GetLongestCooldown(int32* remaining, int32* total) const;

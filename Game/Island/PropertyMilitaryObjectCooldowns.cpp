@@ -122,6 +122,13 @@ bool CPropertyMilitaryObject::IsAnyCooldownActive() const
     return std::any_of(std::begin(m_ActiveCooldowns), std::end(m_ActiveCooldowns), [](int32 v) { return v > 0; });
 }
 
+bool CPropertyMilitaryObject::GetReadyValue(int32& /*value*/) const
+{
+    // TODO: no part of the game keeps a military group's ready value; the
+    // orders that wait for it do not act until it exists.
+    return false;
+}
+
 bool CPropertyMilitaryObject::IsCooldownActive(int32 index) const
 {
     return index >= 0 && index < COOLDOWN_COUNT && m_ActiveCooldowns[index] > 0;

@@ -13,6 +13,7 @@
 #include <list>
 #include <vector>
 
+class CBaseObject;
 class CHandle;
 class CPropertyItemContainer;
 class CWarehouse;
@@ -101,6 +102,9 @@ public:
 
     // True when every slot of this cargo would fit into a copy of the other's.
     bool FitsInto(const CPropertyTransport& other) const;
+    // Goods may pass between this cargo and the other object: it is floating
+    // goods with something aboard, and all of it fits in here.
+    bool CanExchangeWith(const CBaseObject* other) const;
     // Slots holding a "Prestige" item.
     int32 CountPrestigeItems() const;
     // Appends each "Prestige" item once per piece and deletes its slots;

@@ -249,6 +249,19 @@ bool CPropertyTransport::FitsInto(const CPropertyTransport& other) const
     return true;
 }
 
+bool CPropertyTransport::CanExchangeWith(const CBaseObject* other) const
+{
+    const CHandle* object = GetHandle();
+    const auto* handle = dynamic_cast<const CHandle*>(other);
+    if (!object || !handle || handle == object || handle->GetStatus() == CHandle::STATUS_REMOVAL_PENDING)
+        return false;
+    const auto* cargo = dynamic_cast<const CPropertyTransport*>(other->GetProperty(PROPERTYTYPE_TRANSPORT));
+    const CPropertyDataContainer* asset = other->GetPropertyData();
+    const CPropertyDataTransport* data = asset ? asset->GetTransport() : nullptr;
+    // Only floating goods are picked up, and only when all of them fit.
+    return cargo && data && data->GetPickup() && !cargo->IsEmpty() && cargo->FitsInto(*this);
+}
+
 void CPropertyTransport::SellAllTo(int32 targetHID, int32 player)
 {
     constexpr int32 kSoldCargoAction = 60;

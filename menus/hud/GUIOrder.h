@@ -43,8 +43,22 @@ public:
     // 0x5000000F when the subject is a military object on an island, the
     // target lies in its range and no cooldown of it runs.
     void OrderAttack(CHandle* subject, int32 targetHID, int32 subjectHID);
+    // The subjects go to where the first of them approaches the target.
+    void MoveToObject(CHandle* target);
+    // The trade dialogue with the target (the object list gives way to it).
+    void OpenTrade(CHandle* target);
+
+    // The floating messages of refused orders.
+    static constexpr int32 kTextNoExchange = 145014;
+    static constexpr int32 kTextEngaged = 145029;
+    static constexpr int32 kTextNoBase = 145034;
+    static constexpr int32 kTextOutsideInfluence = 145041;
+    static constexpr int32 kTextPlacementRefused = 145002;
 
 private:
+    void BuildAtPosition(const COrderRequest& order, CHandle* subject, const CFixedVector3& position);
+    void FloatingMessage(int32 textId, const CFixedVector3& position) const;
+    void OrderByReadyGroup(const COrderRequest& order, CHandle* subject, CHandle* target);
     void ExecuteOnObject(const COrderRequest& order, CHandle* subject);
     void ExecuteOnPosition(const COrderRequest& order, CHandle* subject, const CFixedVector3& position);
     void Post(std::vector<int32> record);

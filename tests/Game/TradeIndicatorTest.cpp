@@ -94,8 +94,25 @@ TEST_F(TradeIndicatorTest, WithoutAutoCloseTheArrowAppearsAndStaysWithOneMessage
             EXPECT_EQ(values[0], ship[0]);
             EXPECT_EQ(values[2], ship[2]);
         }
+    // The render object made in the first frame took none of them: the next
+    // frame sends them once more, with the ends where the objects stand.
+    const std::vector<SDecodedCommand> second = Frame(20300);
+    EXPECT_EQ(Messages(second, &drawn), (std::vector<int32>{249, 250, 167}));
+    EXPECT_TRUE(drawn);
+    bool aimed = false;
+    for (const SDecodedCommand& command : second)
+        if (command.m_Opcode == 58 && command.m_Arguments[2].size() == 28) {
+            float values[6];
+            std::memcpy(values, command.m_Arguments[2].data() + 4, sizeof(values));
+            float ship[3];
+            float kontor[3];
+            m_Ship->m_Position.ToFloat(ship);
+            Object(warehouse)->m_Position.ToFloat(kontor);
+            aimed = values[0] == ship[0] && values[2] == ship[2] && values[3] == kontor[0] && values[5] == kontor[2];
+        }
+    EXPECT_TRUE(aimed) << "the second frame aims the arrow between the two";
     // Nothing moves: only the draw, every frame.
-    EXPECT_EQ(Messages(Frame(20300), &drawn), std::vector<int32>{});
+    EXPECT_EQ(Messages(Frame(20400), &drawn), std::vector<int32>{});
     EXPECT_TRUE(drawn);
     EXPECT_EQ(m_Arrow.GetState(), CTradeIndicator::STATE_APPEARING);
     Frame(20501);
@@ -115,6 +132,7 @@ TEST_F(TradeIndicatorTest, WithAutoCloseTheArrowPassesThroughClosingAfterEachTra
 {
     m_Arrow.Show(Warehouse(1, 0), m_Ship->m_ID, false, true);
     EXPECT_EQ(Messages(Frame(1000)), (std::vector<int32>{249, 251, 167}));
+    EXPECT_EQ(Messages(Frame(1100)), (std::vector<int32>{249, 251, 167})) << "again for the new render object";
     EXPECT_EQ(Messages(Frame(1400)), std::vector<int32>{});
     Frame(1501);
     EXPECT_EQ(m_Arrow.GetState(), CTradeIndicator::STATE_CLOSING);
@@ -137,7 +155,9 @@ TEST_F(TradeIndicatorTest, AVanishedEndCancelsAndAMissingOneLeavesTheStateAlone)
     World()->RemoveObjectByHID(m_Ship->m_ID);
     m_Arrow.UpdatePositions();
     EXPECT_EQ(m_Arrow.GetState(), CTradeIndicator::STATE_CANCELLED);
-    EXPECT_EQ(Messages(Frame(300)), (std::vector<int32>{253}));
+    // The ends go once more to the render object made at 200; the appearing
+    // state's messages do not, as it has been left.
+    EXPECT_EQ(Messages(Frame(300)), (std::vector<int32>{249, 253}));
     Frame(801);
     EXPECT_EQ(m_Arrow.GetState(), CTradeIndicator::STATE_HIDDEN);
 }
@@ -178,6 +198,56 @@ TEST_F(TradeIndicatorTest, ShowAndRenderFromTwoThreadsKeepOneState)
     game.join();
     const int32 state = m_Arrow.GetState();
     EXPECT_TRUE(state == CTradeIndicator::STATE_CLOSING || state == CTradeIndicator::STATE_HIDDEN) << state;
+}
+
+TEST_F(TradeIndicatorTest, OnlyTheFrameAfterTheRenderObjectIsMadeRepeatsItsMessages)
+{
+    m_Arrow.Show(m_Ship->m_ID, Warehouse(1, 0), true, false);
+    Frame(100);
+    Frame(150);
+    // A later restart of the same render object is sent once.
+    m_Arrow.Close();
+    EXPECT_EQ(Messages(Frame(200)), (std::vector<int32>{252}));
+    m_Arrow.Show(m_Ship->m_ID, Warehouse(1, 0), false, false);
+    EXPECT_EQ(Messages(Frame(300)), (std::vector<int32>{249, 251, 167}));
+    EXPECT_EQ(Messages(Frame(350)), std::vector<int32>{});
+    // Released and made again: the new object gets the ends in the frame after.
+    m_Arrow.Release(&m_Layer);
+    EXPECT_EQ(Messages(Frame(400)), (std::vector<int32>{}));
+    EXPECT_EQ(Messages(Frame(450)), (std::vector<int32>{249}));
+}
+
+TEST_F(TradeIndicatorTest, TheEnginesTradeLinkShowsClosesAndCancelsTheArrowOnceEachChange)
+{
+    CTradeIndicator* arrow = m_Engine->GetTradeIndicator();
+    ASSERT_NE(arrow, nullptr);
+    STradeLink& link = m_Engine->GetTradeLink();
+    const int32 warehouse = Warehouse(1, 0);
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_HIDDEN) << "the link starts in state 4";
+    link = STradeLink{m_Ship->m_ID, warehouse, 0, 1, 5000, 0};
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_APPEARING);
+    arrow->Close();
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_CLOSING) << "an unchanged link shows nothing again";
+    // The same ends started again (a new start time) show the arrow again.
+    link.m_StartTime = 6000;
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_APPEARING);
+    link.m_State = 2;
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_CLOSING);
+    link = STradeLink{warehouse, m_Ship->m_ID, 1, 0, 6000, 0};
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_APPEARING);
+    link.m_State = 3;
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_CANCELLED);
+    // A link to an object that is not there leaves the arrow as it was.
+    link = STradeLink{999999, warehouse, 0, 0, 7000, 0};
+    m_Engine->UpdateTradeIndicatorFromLink();
+    EXPECT_EQ(arrow->GetState(), CTradeIndicator::STATE_CANCELLED);
 }
 
 } // namespace

@@ -279,16 +279,14 @@ int32 RunTradeIndicatorArrow(const std::string& commandLine)
     indicator->Show(warehouse->m_ID, tower->m_ID, false, false);
     if (!indicator->IsVisible())
         return 9;
-    // The render object made at the first render takes no pushed data in
-    // that frame; shown again, the arrow sends its ends to the live object.
+    // Shown once: the render object made at the first render takes no pushed
+    // data in that frame, so the arrow sends its ends again in the next one
+    // (both ends stand still, so nothing else would aim it).
     if (!run.Until(30, [&] {
             holdGame();
             return indicator->GetRenderObjectID() != -1;
         }))
         return 8;
-    run.Run(1);
-    holdGame();
-    indicator->Show(warehouse->m_ID, tower->m_ID, false, false);
 
     CArrowEffectHandle* arrow = nullptr;
     CEffectRenderObject* effectObject = nullptr;

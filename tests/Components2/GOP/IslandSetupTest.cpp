@@ -1,5 +1,6 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandGates.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/FixedPoint.h"
@@ -408,4 +409,28 @@ TEST_F(NativeSlotTest, AGateOnClaimedGroundBelongsToTheClaimant)
     CBaseObject* gate = m_Manager.FindObject(m_Island->NativeSlots[0].m_GateID);
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->m_PlayerID, 4);
+}
+
+TEST_F(NativeSlotTest, TheSlotsGateIsTheGateOfItsBuildingAndTheLastMatchingSlotWins)
+{
+    AddSlot();
+    m_Island->NativeSlotConfigs[0] = kSlotAsset;
+    m_Island->CreateNativeSlotObjects();
+    const CNativeSlot& slot = m_Island->NativeSlots[0];
+    ASSERT_NE(slot.m_BuildingID, 0);
+    ASSERT_NE(slot.m_GateID, 0);
+    EXPECT_EQ(FindIslandGateOf(*m_Island, slot.m_BuildingID), slot.m_GateID);
+    EXPECT_EQ(FindIslandGateOf(*m_Island, slot.m_GateID), 0) << "the gate has no gate";
+    EXPECT_EQ(FindIslandGateOf(*m_Island, 0), 0) << "a slot without building names no owner";
+    EXPECT_EQ(FindIslandGateOf(*m_Island, -1), 0);
+    // A second slot of the same building: its gate wins; one without a gate does not.
+    const int32 building = slot.m_BuildingID;
+    CNativeSlot later;
+    later.m_BuildingID = building;
+    later.m_GateID = slot.m_GateID + 1000;
+    CNativeSlot gateless;
+    gateless.m_BuildingID = building;
+    m_Island->NativeSlots.push_back(later);
+    m_Island->NativeSlots.push_back(gateless);
+    EXPECT_EQ(FindIslandGateOf(*m_Island, building), later.m_GateID);
 }

@@ -371,6 +371,20 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
         }
         return kTagTrue;
     }
+    case TAG_ITEM_TOLL_PRODUCTLIST: {
+        const CFeatureDataContainer* item = ContextItem(call);
+        const CFeatureDataTollBalancing* toll = item != nullptr ? item->GetTollBalancing() : nullptr;
+        if (toll == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        if (toll->GetTollMoney() > 0 && g_pGUIBalancing != nullptr)
+            AppendRewardLine(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon, text, toll->GetTollMoney(), true,
+                             false, true);
+        for (const TollProduct& product : toll->GetTollProducts())
+            AppendRewardLine(product.m_Product, text, product.m_Amount, true, false, true);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_ITEM_POWDERKEG_EXPLOSIONCOUNTDOWN:
         InsertActionTimeLeft(call, kPowderKegAction, true);
         return kTagTrue;
@@ -477,10 +491,9 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: ITEM_SOCKETED_INFO, ITEM_STORAGE_CONTEXTINFO and
-        // ITEM_TOLL_PRODUCTLIST read the trade and transfer panels' mode and
-        // party and the toll and seed balancing blocks, which the game does
-        // not keep yet (issue "Items, sockets and item effects"); they insert nothing.
+        // TODO: ITEM_SOCKETED_INFO and ITEM_STORAGE_CONTEXTINFO read the
+        // trade and transfer panels' mode and party, which the panels do not
+        // hand out yet; they insert nothing.
         return kTagNotMine;
     }
 }

@@ -540,6 +540,26 @@ TEST_F(TextTagInfoTextsTest, ItemTagsOfTheSelectedShipsSocketsAndRunningEffects)
     EXPECT_EQ(Expand(u"[OBJECTEFFECT_DURATION]", effect), "");
 }
 
+// A toll item lists the gold and the wares it takes, each a reward line.
+TEST_F(TextTagInfoTextsTest, ItemTagsTheTollsProductList)
+{
+    constexpr int32 kHarbourToll = 20018;
+    const int32 gold = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[static_cast<uint32>(gold)] = "Gold";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    CTextFormat format;
+    TagContext::SetGUID(format, kHarbourToll);
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(gold) + " 0] 50 Gold[CR][AUTOSIZE_ICONGUID " +
+                  std::to_string(tools) + " 0] 500t Tools");
+    // An item without a toll, and no item: nothing.
+    TagContext::SetGUID(format, 20014);
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]", format), "");
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]"), "");
+}
+
 TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
 {
     EXPECT_EQ(Narrow(FormatUpgradeValue(5, false)), "+5");

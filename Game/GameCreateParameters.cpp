@@ -435,7 +435,7 @@ void CGameCreateParameters::Reset()
     m_StartItems = 0;
     m_DiscoveredMap = false;
     std::fill(std::begin(m_VictoryConditions), std::end(m_VictoryConditions), 0);
-    m_AchievementsAllowed = !g_bLooseDataFlag;
+    m_AchievementsAllowed = !IsDataModified();
     ValidateVictoryConditions();
     m_playerColorsFixed = false;
 }

@@ -2,6 +2,7 @@
 
 #include "app/KeyFunctionTable.h"
 #include "data/ProfileDefinitions.h"
+#include "engine/files/LooseData.h"
 #include "engine/files/ResourceArchive.h"
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
@@ -455,8 +456,9 @@ void CPlayerProfiles::DeleteProfileWithOnlineCopy(int32 profileID, const CZQStri
 bool CPlayerProfiles::StoreCurrentProfileOnline(const CZQStringW& password, CTransactionListener* listener)
 {
     CPlayerProfile* profile = GetCurrentProfile();
+    // A profile earned on modified data never reaches its online copy.
     if (profile == nullptr || m_Service == nullptr || m_Folder.empty() || profile->m_OnlineAccountUsername.IsEmpty() ||
-        !IsProfileAuthentic(profile))
+        !IsProfileAuthentic(profile) || IsDataModified())
         return false;
     // A unique file made exclusively in the profiles folder; gone on every path.
     std::error_code error;

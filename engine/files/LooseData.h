@@ -6,3 +6,11 @@
 
 // Process-wide, false at start; written only by the program start (and tests).
 extern bool g_bLooseDataFlag;
+
+// Whether the game's data may differ from the shipped archives: the loose-data
+// flag under the name the game set-up and the profiles read. While it holds,
+// no achievements are allowed and no profile is offered or stored online.
+inline bool IsDataModified()
+{
+    return g_bLooseDataFlag;
+}

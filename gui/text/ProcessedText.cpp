@@ -1,5 +1,6 @@
 #include "gui/text/ProcessedText.h"
 
+#include "gui/core/GUIScreen.h"
 #include "gui/definitions/IconSheet.h"
 #include "gui/text/FontContainer.h"
 #include "gui/text/IconManager.h"
@@ -20,6 +21,21 @@ uint32 Modulate(uint32 colour, uint32 modulation)
         out |= ((a * b + 127u) / 255u) << shift;
     }
     return out;
+}
+
+// A part's box is in screen pixels; the icon sheets draw in GUI units and
+// scale to the screen themselves.
+SGUIRectF IconRect(const RECT& place)
+{
+    float sx = 1.0f;
+    float sy = 1.0f;
+    const CGUIScreen* screen = CGUIScreen::GetInstance();
+    if (screen->IsScalingActive() && screen->GetScreenWidth() > 0 && screen->GetScreenHeight() > 0) {
+        sx = static_cast<float>(screen->GetGUIWidth()) / static_cast<float>(screen->GetScreenWidth());
+        sy = static_cast<float>(screen->GetGUIHeight()) / static_cast<float>(screen->GetScreenHeight());
+    }
+    return {static_cast<float>(place.left) * sx, static_cast<float>(place.top) * sy,
+            static_cast<float>(place.right) * sx, static_cast<float>(place.bottom) * sy};
 }
 
 uint32 WithAlpha(uint32 colour, float alpha)
@@ -272,8 +288,7 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
                     CIconDrawRecord record;
                     record.m_GUID = part->m_IconGUID;
                     record.m_Variation = part->m_IconVariation;
-                    record.m_Rect = {static_cast<float>(place.left), static_cast<float>(place.top),
-                                     static_cast<float>(place.right), static_cast<float>(place.bottom)};
+                    record.m_Rect = IconRect(place);
                     record.m_Clip = {static_cast<float>(clip.left), static_cast<float>(clip.top),
                                      static_cast<float>(clip.right), static_cast<float>(clip.bottom)};
                     record.m_Scale = scale;
@@ -347,8 +362,7 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
         CIconDrawRecord record;
         record.m_GUID = icon.m_GUID;
         record.m_Variation = icon.m_Variation;
-        record.m_Rect = {static_cast<float>(place.left), static_cast<float>(place.top), static_cast<float>(place.right),
-                         static_cast<float>(place.bottom)};
+        record.m_Rect = IconRect(place);
         record.m_Clip = {static_cast<float>(clip.left), static_cast<float>(clip.top), static_cast<float>(clip.right),
                          static_cast<float>(clip.bottom)};
         record.m_Scale = scale;

@@ -112,6 +112,9 @@ int32 ScreenToGUISide(int32 pixels)
 CTextPart* NewPendingPart(CTextProcessor& state, POINT size)
 {
     CTextPart* part = state.NewPart();
+    // Icons and pictures keep their own colours: untinted, only the drawing's
+    // fade applies (a part's colour 0 would draw it fully transparent).
+    part->m_Color = 0xFFFFFFFFu;
     part->m_X = state.GetCursor().x;
     part->m_Y = state.GetCursor().y;
     part->m_Width = size.x;

@@ -17,6 +17,7 @@
 #include "menus/mainmenu/SavegameListUpdater.h"
 #include "menus/mainmenu/SavegameSlot.h"
 #include "online/UsercontentList.h"
+#include "online/PlayerProfiles.h"
 #include "platform/PlatformTypes.h"
 
 #include <deque>
@@ -26,7 +27,6 @@
 #include <utility>
 #include <vector>
 
-class CPlayerProfiles;
 class CGUIWndCreditsLabel;
 struct CPlayerProfile;
 

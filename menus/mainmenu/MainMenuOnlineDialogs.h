@@ -12,6 +12,7 @@
 #include "menus/GUINamedElement.h"
 #include "menus/mainmenu/MainMenuTransactionAdapter.h"
 #include "online/OnlineServiceWrapper.h"
+#include "online/PlayerProfiles.h"
 #include "platform/PlatformTypes.h"
 
 class CAccountCredentialStore;
@@ -20,7 +21,6 @@ class CGUIWndEditfield;
 class CGUIWndFrame;
 class CGUIWndLabel;
 class CMainMenuHost;
-class CPlayerProfiles;
 
 // The text of the named edit field; empty when there is none.
 CZQStringW GetEditFieldText(const char* name);

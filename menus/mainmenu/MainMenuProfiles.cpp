@@ -3,6 +3,7 @@
 
 #include "menus/mainmenu/MainMenuListener.h"
 
+#include "engine/files/LooseData.h"
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/Editfield.h"
@@ -98,10 +99,9 @@ void CMainMenuListener::UpdateProfileList()
                 list->SetSelection(i, true);
         }
     }
-    // TODO: the file system keeps no modified-data flag (no archive signature
-    // is checked), so the online profile button is always offered.
+    // Modified data would be carried into the online copy.
     if (CGUIWndButton* online = m_MainMenuCreateOnlineProfileButton.Get())
-        online->SetEnabled(true);
+        online->SetEnabled(!IsDataModified());
 }
 
 void CMainMenuListener::SelectProfileFromList()

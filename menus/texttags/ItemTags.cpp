@@ -1,6 +1,11 @@
 // Item and object-effect tags: the item is the feature definition of the
 // text format's context GUID.
 
+#include "Game/GUITargets.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
@@ -15,6 +20,9 @@
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace TextTags;
 
 namespace
@@ -23,6 +31,13 @@ constexpr int32 kDurationText = 140023;
 constexpr int32 kCooldownText = 140024;
 constexpr int32 kSpecialTextOffset = 10000000;
 constexpr int32 kTollItemType = 10;
+constexpr int32 kActivationText = 157582;
+// Game action kinds whose running time the remaining-time rows show.
+constexpr int32 kPowderKegAction = 2;
+constexpr int32 kExpeditionMapAction = 8;
+constexpr int32 kWhiteFlagAction = 10;
+constexpr int32 kLetterOfMarqueAction = 11;
+constexpr int32 kShroudOfSmokeAction = 12;
 
 // Indices of the "ItemTooltipConfig" text parts.
 enum ETextPart : int32
@@ -60,6 +75,56 @@ const CFeatureDataItem* ContextItemGroup(const STagCall& call)
     return item != nullptr ? item->GetItem() : nullptr;
 }
 
+CZQStringW Duration(int32 ms)
+{
+    return CGUIListenerHelper::FormatDuration(ms / 1000);
+}
+
+// The item container of the object that holds items for the selected one.
+const CPropertyItemContainer* SelectedItemContainer(const STagCall& call)
+{
+    if (call.m_Selected == nullptr || call.m_World == nullptr)
+        return nullptr;
+    auto* object = dynamic_cast<CHandle*>(GetWarehouseObjectFor(call.m_World, call.m_Selected));
+    return object != nullptr
+               ? dynamic_cast<const CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER))
+               : nullptr;
+}
+
+// The object of the context HID; null without a game or such an object.
+CHandle* ContextObject(const STagCall& call)
+{
+    const int32 hid = TagContext::HIDOrQuest(call.m_Format);
+    return call.m_World != nullptr && hid > 0 ? GetHandleByHID(hid, call.m_World) : nullptr;
+}
+
+const CPropertyItemContainer* ItemContainerOf(const CHandle* object)
+{
+    return object != nullptr
+               ? dynamic_cast<const CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER))
+               : nullptr;
+}
+
+// The context integer names a slot from 1; -1 without one.
+int32 ContextSlot(const STagCall& call)
+{
+    const int32 slot = TagContext::Integer(call.m_Format) - 1;
+    return slot >= 0 && slot < CPropertyItemContainer::kSocketCount ? slot : -1;
+}
+
+// The time left of a running game action of the kind on the context object
+// (ships only where asked), as a duration; nothing while none runs.
+void InsertActionTimeLeft(STagCall& call, int32 actionKind, bool shipsOnly)
+{
+    const CHandle* object = ContextObject(call);
+    if (object == nullptr || (shipsOnly && object->GetProperty(PROPERTYTYPE_SHIP) == nullptr))
+        return;
+    const CPropertyItemContainer* items = ItemContainerOf(object);
+    const int32 left = items != nullptr ? items->GetActionTimeLeft(actionKind) : -1;
+    if (left >= 0)
+        call.Insert(Duration(left));
+}
+
 const ItemTooltipConfig* Config()
 {
     return g_pGUIBalancing != nullptr ? &g_pGUIBalancing->GetItemTooltipConfig() : nullptr;
@@ -70,11 +135,6 @@ bool FindText(int32 guid, CZQStringW& text)
     CGUICore* core = CGUICore::GetInstance();
     CTextEngine* texts = core != nullptr ? core->GetTextEngine() : nullptr;
     return texts != nullptr && guid > 0 && texts->FindText(static_cast<uint32>(guid), text);
-}
-
-CZQStringW Duration(int32 ms)
-{
-    return CGUIListenerHelper::FormatDuration(ms / 1000);
 }
 
 // "[CR]<part> <value>" of a non-zero upgrade value.
@@ -242,25 +302,103 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
             call.Insert(BuildItemRange(*item, args.empty() || args != "1"));
         return kTagTrue;
     }
-    case TAG_ITEM_DURATION:
-        // TODO: the object's own duration of the item and a slot's remaining
-        // time come with the item containers of the issue "Items, sockets and
-        // item effects"; the item's own duration stands in.
-        if (const CFeatureDataItem* item = ContextItemGroup(call); item != nullptr && item->GetEffectDuration() > 0) {
+    case TAG_ITEM_DURATION: {
+        const CFeatureDataItem* item = ContextItemGroup(call);
+        if (item == nullptr)
+            return kTagTrue;
+        const CPropertyItemContainer* items = SelectedItemContainer(call);
+        const int32 guid = TagContext::GUID(format);
+        const int32 duration = items != nullptr ? items->GetEffectDuration(guid) : item->GetEffectDuration();
+        const int32 slot = ContextSlot(call);
+        const int32 remaining = items != nullptr && slot >= 0 ? items->GetEffectTimeLeft(slot) : 0;
+        if (duration <= 0)
+            return kTagTrue;
+        CZQStringW text;
+        if (remaining < 1)
+            text.Format(u"[CR]%s %s", Text(kDurationText).GetString(), Duration(duration).GetString());
+        else
+            text.Format(u"[CR]%s %s / %s", Text(kDurationText).GetString(), Duration(duration).GetString(),
+                        Duration(remaining).GetString());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_ITEM_COOLDOWN: {
+        const CFeatureDataItem* item = ContextItemGroup(call);
+        if (item == nullptr || !item->GetShowCooldownInTooltip() || item->GetOnCooldownDuringEffectDuration())
+            return kTagTrue;
+        // The slot's running cooldown, else the object's for the item, else the item's own.
+        const CPropertyItemContainer* items = SelectedItemContainer(call);
+        const int32 slot = ContextSlot(call);
+        int32 cooldown = items != nullptr && slot >= 0 ? items->GetCooldownTotal(slot) : 0;
+        if (cooldown <= 0)
+            cooldown = items != nullptr ? items->GetCooldown(TagContext::GUID(format)) : item->GetCooldown();
+        if (cooldown > 0) {
             CZQStringW text;
-            text.Format(u"[CR]%s %s", Text(kDurationText).GetString(), Duration(item->GetEffectDuration()).GetString());
+            text.Format(u"[CR]%s %s", Text(kCooldownText).GetString(), Duration(cooldown).GetString());
             call.Insert(text);
         }
         return kTagTrue;
-    case TAG_ITEM_COOLDOWN:
-        // TODO: a slot's and the object's cooldown of the item likewise; the item's own stands in.
-        if (const CFeatureDataItem* item = ContextItemGroup(call);
-            item != nullptr && item->GetShowCooldownInTooltip() && !item->GetOnCooldownDuringEffectDuration() &&
-            item->GetCooldown() > 0) {
+    }
+    case TAG_ITEM_ACTIVATION_INFO: {
+        const CPropertyItemContainer* items = SelectedItemContainer(call);
+        const int32 slot = ContextSlot(call);
+        const int32 guid = items != nullptr && slot >= 0 ? items->GetSlotItem(slot) : 0;
+        CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+        const CFeatureDataContainer* feature = guid > 0 && features != nullptr ? features->GetFeature(guid) : nullptr;
+        const CFeatureDataItem* item = feature != nullptr ? feature->GetItem() : nullptr;
+        if (item != nullptr && !item->GetPassive() && items->CanUseItemInSlot(slot, guid)) {
             CZQStringW text;
-            text.Format(u"[CR]%s %s", Text(kCooldownText).GetString(), Duration(item->GetCooldown()).GetString());
+            text.Format(u"%s[CR]", Text(kActivationText).GetString());
             call.Insert(text);
         }
+        return kTagTrue;
+    }
+    case TAG_OBJECTEFFECT_DURATION: {
+        // The context integer -(n + 1) names the selected object's running effect n.
+        const int32 index = -TagContext::Integer(format) - 1;
+        if (call.m_Selected == nullptr || call.m_Engine == nullptr || index < 0)
+            return kTagTrue;
+        const std::vector<CObjectEffect>& effects = call.m_Selected->m_Upgrades.GetUpgrades();
+        if (index >= static_cast<int32>(effects.size()))
+            return kTagTrue;
+        const int64 remaining =
+            int64{effects[static_cast<size_t>(index)].m_EffectEndTime} - call.m_Engine->GetGameTime();
+        if (remaining > 0) {
+            CZQStringW text;
+            text.Format(u"[CR]%s %s", Text(kDurationText).GetString(),
+                        Duration(static_cast<int32>(std::min<int64>(remaining, INT32_MAX))).GetString());
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_ITEM_TOLL_PRODUCTLIST: {
+        const CFeatureDataContainer* item = ContextItem(call);
+        const CFeatureDataTollBalancing* toll = item != nullptr ? item->GetTollBalancing() : nullptr;
+        if (toll == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        if (toll->GetTollMoney() > 0 && g_pGUIBalancing != nullptr)
+            AppendRewardLine(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon, text, toll->GetTollMoney(), true,
+                             false, true);
+        for (const TollProduct& product : toll->GetTollProducts())
+            AppendRewardLine(product.m_Product, text, product.m_Amount, true, false, true);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_ITEM_POWDERKEG_EXPLOSIONCOUNTDOWN:
+        InsertActionTimeLeft(call, kPowderKegAction, true);
+        return kTagTrue;
+    case TAG_ITEM_EXPEDITIONMAP_REMAININGDURATION:
+        InsertActionTimeLeft(call, kExpeditionMapAction, true);
+        return kTagTrue;
+    case TAG_ITEM_WHITEFLAG_DURATION:
+        InsertActionTimeLeft(call, kWhiteFlagAction, false);
+        return kTagTrue;
+    case TAG_ITEM_LETTEROFMARQUE_DURATION:
+        InsertActionTimeLeft(call, kLetterOfMarqueAction, false);
+        return kTagTrue;
+    case TAG_ITEM_SHROUDOFSMOKE_DURATION:
+        InsertActionTimeLeft(call, kShroudOfSmokeAction, false);
         return kTagTrue;
     case TAG_FERTILITYNAME: {
         const CFeatureDataContainer* item = ContextItem(call);
@@ -353,12 +491,9 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: the rows that read an object's item slots, running effects
-        // and the trade panels (ITEM_SOCKETED_INFO, ITEM_STORAGE_CONTEXTINFO,
-        // ITEM_ACTIVATION_INFO, ITEM_TOLL_PRODUCTLIST, OBJECTEFFECT_DURATION
-        // and the remaining-time rows of the powder keg, expedition map,
-        // white flag, letter of marque and shroud of smoke) wait for the
-        // slot records and running effects the game does not keep yet; they insert nothing.
+        // TODO: ITEM_SOCKETED_INFO and ITEM_STORAGE_CONTEXTINFO read the
+        // trade and transfer panels' mode and party, which the panels do not
+        // hand out yet; they insert nothing.
         return kTagNotMine;
     }
 }

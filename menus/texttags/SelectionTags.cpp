@@ -5,6 +5,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
@@ -16,6 +17,8 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsUnits.h"
+#include "Game/UpgradeList.h"
 #include "engine/base/EnumNames.h"
 
 #include <algorithm>
@@ -33,6 +36,44 @@ namespace
 {
 constexpr int32 kNoOwner = 15;
 constexpr uint32 kNoOwnerText = 32080;
+constexpr int32 kMaintenanceIcon = 140007;
+constexpr int32 kMilitaryClaimIcon = 1172;
+constexpr int32 kShipClaimIcon = 1112;
+
+// The running cost of one more of the asset, with the player's upgrades of
+// it on the island (20.12, as whole gold).
+void InsertMaintenanceLine(STagCall& call, const CIsland& island, const CPropertyDataContainer& asset, int32 guid)
+{
+    const CPropertyDataMaintenanceCost* maintenance = asset.GetMaintenanceCost();
+    if (maintenance == nullptr)
+        return;
+    const CUpgradeList* upgrades = const_cast<CIsland&>(island).GetPlayerGUIDUpgrades(call.m_LocalPlayerId, guid);
+    const int64 cost = maintenance->GetActiveCost(upgrades != nullptr ? upgrades->GetFeatures() : SFeatureList()) >> 12;
+    if (cost <= 0)
+        return;
+    CZQStringW line;
+    line.Format(u"[CR][AUTOSIZE_ICONGUID %d 0] %i[DEFAULTCOLOR]", kMaintenanceIcon,
+                static_cast<int32>(std::min<int64>(cost, INT32_MAX)));
+    call.Insert(line);
+}
+
+// The military and ship claims the asset needs, affordable while the free
+// claim covers them; an unknown claim total never counts as enough.
+void InsertClaimNeedLines(STagCall& call, const CPropertyDataContainer& asset, int32 guid)
+{
+    const int32 lp = call.m_LocalPlayerId;
+    const auto line = [&](int64 need, int64 used, int64 total, int32 icon) {
+        if (need <= 0)
+            return;
+        const bool affordable = total >= 0 && total - used >= need;
+        AppendIconCostLine(call, static_cast<int32>(std::min<int64>(need >> 12, INT32_MAX)), icon, affordable);
+    };
+    line(CPropertyMilitaryClaimDemand::GetMilitaryClaimNeeded(guid), call.m_World->GetMilitaryClaimUsed(lp),
+         call.m_World->GetMilitaryClaimTotal(lp), kMilitaryClaimIcon);
+    if (const CPropertyDataShip* ship = asset.GetShip())
+        line(ship->GetShipClaimNeeded(), call.m_World->GetShipClaimUsed(lp), call.m_World->GetShipClaimTotal(lp),
+             kShipClaimIcon);
+}
 
 // Building costs: the ware lines, then honour and gold; each part is
 // inserted at the tag, so gold ends up first and the wares last.
@@ -66,12 +107,19 @@ ETagResult InsertBuildingCosts(STagCall& call)
         if (warehouse == nullptr)
             return kTagFalse;
     }
-    // TODO: outside build mode the maintenance line (icon 140007), the
-    // military and ship claim lines and the "ToolTipAddGUID" count wait for
-    // the assets' maintenance and claim needs per count built (issue
-    // "Islands, economy and game actions"); they are left out.
+    const CPropertyDataContainer* asset = assets->FindByGUID(guid);
+    if (!buildMode)
+        InsertMaintenanceLine(call, *island, *asset, guid);
+    InsertClaimNeedLines(call, *asset, guid);
+    // The asset's costs and, for a building that brings others along, theirs.
+    SBuildCostRequest request;
+    request.player = call.m_LocalPlayerId;
+    request.guids[guid] = 1;
+    if (const CPropertyDataBuildCost* cost = asset->GetBuildCost();
+        cost != nullptr && cost->GetToolTipAddGUID() > 0 && cost->GetToolTipAddCount() > 0)
+        request.guids[cost->GetToolTipAddGUID()] += cost->GetToolTipAddCount();
     SBuildCosts costs;
-    island->GetAssetCosts(costs, call.m_LocalPlayerId, 100, guid);
+    island->SumRequestCosts(costs, request, false);
     for (const auto& [ware, kg] : costs.goods)
         AppendWareCostLine(call, hold, warehouse, kg, ware, 100, buildMode);
     const CPlayer* player = call.LocalPlayer();

@@ -12,11 +12,14 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/UserFolders.h"
+#include "engine/files/LooseData.h"
+#include "engine/files/ResourceArchive.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MainControlListeners.h"
 #include "online/OnlineServices.h"
+#include "platform/WideString.h"
 #include "platform/Window.h"
 
 #include "tests/platform/ManualClock.h"
@@ -105,6 +108,42 @@ std::set<std::string> ProfileFiles()
     return files;
 }
 
+// The archives the program's start mounts, packed by the archive writer in
+// the game folder copy, each with one member of its own: with every one
+// mounted the data counts as unmodified, as in a shipped installation.
+bool WriteExpectedArchives()
+{
+    std::error_code error;
+    std::filesystem::create_directories("maindata", error);
+    for (const char* name : {"data0", "data1", "data2", "data3", "data4", "data5", "eng0", "patch0", "patch1", "patch2"}) {
+        CResourceArchiveWriter writer;
+        const std::string body = std::string("archive ") + name;
+        const std::u16string member = u"data/archives/" + Platform::Utf8ToUtf16(name) + u".txt";
+        if (!writer.AddMember(member, reinterpret_cast<const BYTE*>(body.data()), static_cast<uint32>(body.size()), 0,
+                              false) ||
+            !writer.Save(std::string("maindata/") + name + ".zqa", false))
+            return false;
+    }
+    return true;
+}
+
+// Frames until the main menu's start card shows, then the profile page.
+bool OpenProfilePage(CGameApp& app, CManualClock& clock)
+{
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    Frames(app, 3);
+    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+        return false;
+    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return false;
+    Frames(app, 3);
+    return true;
+}
+
 // Every request succeeds but the log-ins, which answer from their list in
 // turn while it lasts.
 class CPathClient : public IOnlineClient
@@ -135,25 +174,20 @@ public:
 int32 UseOnlineDialogs(CManualClock& clock)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    if (!WriteExpectedArchives())
+        return 2;
     CPathClient client;
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    Frames(app, 3);
-    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+    if (IsDataModified())
+        return 7;
+    if (!OpenProfilePage(app, clock))
         return 4;
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
     if (profiles == nullptr || service == nullptr || profiles->GetCurrentProfileID() != kStoredProfile)
         return 5;
-    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
-        return 6;
-    Frames(app, 3);
 
     // No connection: the new online profile goes again, the first one is current.
     if (!Click("MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON", clock))
@@ -241,6 +275,32 @@ int32 UseOnlineDialogs(CManualClock& clock)
     return 0;
 }
 
+// The bundled game ships loose data: its start counts the data as modified,
+// so the profile page offers no online profile and a click on the button
+// opens nothing.
+int32 LooseDataOffersNoOnlineProfile(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!IsDataModified())
+        return 4;
+    if (!OpenProfilePage(app, clock))
+        return 5;
+    CGUIWnd* button = GetGUIElementMap().FindWnd("MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON");
+    if (button == nullptr || !button->IsVisible(true) || button->IsEnabled())
+        return 6;
+    if (!Click("MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON", clock))
+        return 7;
+    Frames(app, 3);
+    if (Shown("MAIN_MENU_PROFILE_ONLINE_ACCOUNT_DLG"))
+        return 8;
+    if (g_MainControl->m_PlayerProfiles == nullptr || g_MainControl->m_PlayerProfiles->GetProfileCount() != 1)
+        return 9;
+    return 0;
+}
+
 class MainMenuTransactionsPathTest : public GUIProgramPathTest
 {
 };
@@ -250,4 +310,9 @@ class MainMenuTransactionsPathTest : public GUIProgramPathTest
 TEST_F(MainMenuTransactionsPathTest, TheOnlineDialogsQueueTheirWorkAndAFailedLogInAsksThePassword)
 {
     RunInChild([](CManualClock& clock) { return UseOnlineDialogs(clock); });
+}
+
+TEST_F(MainMenuTransactionsPathTest, OnLooseDataTheProfilePageOffersNoOnlineProfile)
+{
+    RunInChild([](CManualClock& clock) { return LooseDataOffersNoOnlineProfile(clock); });
 }

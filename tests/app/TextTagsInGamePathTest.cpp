@@ -1,14 +1,19 @@
 // Game tags in a label of the running game: the main control's text-engine
 // start installs the tag processor and the localisation's read registers the
 // tags; the bundled map started through its level path; the GUI step of the
-// frame lays the label out with the player's name and the warehouse's wood,
-// and follows the stock; an unknown tag shows nothing there and stays as
+// frame lays the label out with the player's name, the warehouse's wood and
+// the Kontor's cost line with its icons, and follows the stock a ship unloads
+// through the game command; an unknown tag shows nothing there and stays as
 // written in the plain expansion. With the game job counted as running, the
 // label waits for a step where it stands still.
 
 #include "LevelStartTestSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "app/InitFile.h"
 #include "gui/core/GUICore.h"
@@ -24,6 +29,8 @@
 
 namespace
 {
+constexpr int32 kTradeShip = 104001;
+
 class TextTagsInGamePathTest : public CLevelStartFixture
 {
 protected:
@@ -81,15 +88,16 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     ASSERT_NE(engine->GetPlayer(player), nullptr);
     // The local player's first island with a warehouse becomes the current one.
     CWarehouse* warehouse = nullptr;
+    CIsland* island = nullptr;
     for (const auto& entry : World()->GetIslands()) {
         // Island 0 is the sea.
         if (entry.first <= 0)
             continue;
-        if (CIsland* island = World()->GetIsland(entry.first))
-            if ((warehouse = island->GetWarehouse(player)) != nullptr) {
-                engine->m_CurrentIslandID = entry.first;
-                break;
-            }
+        if ((island = World()->GetIsland(entry.first)) != nullptr &&
+            (warehouse = island->GetWarehouse(player)) != nullptr) {
+            engine->m_CurrentIslandID = entry.first;
+            break;
+        }
     }
     ASSERT_NE(warehouse, nullptr);
     ASSERT_GE(warehouse->GetCapacity(), 30000);
@@ -108,8 +116,40 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
             name.push_back(static_cast<char>(engine->GetPlayer(player)->m_Name.GetAt(i)));
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(Shown(label), name + "|17|");
+    // The cost line: the gold icon, then its amount in the line's colour.
+    auto* costs = new CGUIWndLabel("TEXTTAG_PATH_COSTS");
+    costs->SetRect(10, 70, 600, 200);
+    CGUICore::GetInstance()->GetDesktop()->AddChild(costs);
+    costs->SetText(CZQStringW(u"[BUILDING_COSTS 101001]"), true);
+    QueueForLayout(costs);
+    Frame();
+    EXPECT_NE(Shown(costs).find("2000"), std::string::npos) << Shown(costs);
+    bool goldIcon = false;
+    if (const CProcessedText* processed = texts->GetProcessedText(costs->GetTextElement().GetProcessedTextId()))
+        for (const CTextLine* line : processed->m_Lines)
+            for (const CTextPart* part : line->m_Parts)
+                goldIcon = goldIcon || part->m_IconGUID == 150001;
+    EXPECT_TRUE(goldIcon);
+    CGUICore::GetInstance()->GetDesktop()->RemoveChild(costs, true);
 
-    warehouse->ChangeStock(1, 5000);
+    // Five tons unloaded from a ship of the player into the Kontor through
+    // the lock-step command.
+    CHandle* kontor = GetHandleByHID(island->GetWarehouseHID(player), World());
+    ASSERT_NE(kontor, nullptr);
+    const CFixedVector3 at(kontor->m_Position.m_x + 6 * 4096, 0, kontor->m_Position.m_z + 6 * 4096);
+    CHandle* ship = GetHandleByHID(World()->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), World());
+    ASSERT_NE(ship, nullptr);
+    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    auto* sailing = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(cargo, nullptr);
+    ASSERT_NE(sailing, nullptr);
+    cargo->SetSlot(0, 1, 5, false, 0);
+    sailing->m_TradePartners = {kontor->m_ID};
+    m_Control->PostGameCommand(
+        std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(), kontor->m_ID, -1, -5, 0, 0});
+    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != 22000; ++i)
+        Frame();
+    ASSERT_EQ(warehouse->GetStock(1), 22000) << "the unloading command did not run";
     QueueForLayout(label);
     Frame();
     QueueForLayout(label);

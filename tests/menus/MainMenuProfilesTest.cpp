@@ -5,6 +5,7 @@
 
 #include "menus/mainmenu/MainMenuListener.h"
 
+#include "engine/files/LooseData.h"
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -164,6 +165,19 @@ TEST_F(MainMenuProfilesTest, TheListIsSortedByNameCarriesTheIdsMarksOnlineProfil
     EXPECT_EQ(RowOf(900), 0);
     EXPECT_EQ(RowOf(7), 1);
     EXPECT_EQ(m_List->GetSelection(), 1);
+    EXPECT_TRUE(m_Online->IsEnabled());
+}
+
+// The online profile button is offered only on unmodified data.
+TEST_F(MainMenuProfilesTest, TheOnlineProfileButtonIsDisabledWhileTheDataIsModified)
+{
+    AddProfile(7, u"B");
+    ASSERT_TRUE(m_Profiles.SelectProfile(7));
+    g_bLooseDataFlag = true;
+    m_Menu->UpdateProfileList();
+    EXPECT_FALSE(m_Online->IsEnabled());
+    g_bLooseDataFlag = false;
+    m_Menu->UpdateProfileList();
     EXPECT_TRUE(m_Online->IsEnabled());
 }
 

@@ -32,6 +32,7 @@
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "online/PlayerProfile.h"
 #include "online/PlayerProfiles.h"
@@ -478,6 +479,85 @@ TEST_F(TextTagInfoTextsTest, ItemTagsOfAnItemDefinition)
     TagContext::SetGUID(format, kHouse);
     EXPECT_EQ(Expand(u"[PRODUCT_OR_ITEM_NAME]|[ITEM_QUALITY_COLOR]", format), "House|");
     config = saved;
+}
+
+// The rows that read the sockets of the selected ship and the effects
+// running on it: an item in a socket may be activated; once it runs, the
+// slot's duration shows its time left and its cooldown the slot's; an
+// effect on the ship shows its own time left. No white flag runs there.
+TEST_F(TextTagInfoTextsTest, ItemTagsOfTheSelectedShipsSocketsAndRunningEffects)
+{
+    constexpr int32 kLantern = 29960;
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Lantern.xml")
+        << "<Assets><Asset><Template>ShipItem</Template><Values><Standard><Name>lantern</Name><GUID>" << kLantern
+        << "</GUID></Standard><Item><EffectDuration>30000</EffectDuration><Cooldown>60000</Cooldown>"
+           "<ShowCooldownInTooltip>1</ShowCooldownInTooltip></Item></Values></Asset></Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Lantern.xml").c_str()));
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    auto* items = dynamic_cast<CPropertyItemContainer*>(ship->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    ASSERT_NE(items, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[140023] = "Lasts";
+    texts[140024] = "Rests";
+    texts[157582] = "Use it";
+    World()->SelectByHID(ship->m_ID);
+    const int32 slot = items->AddItem(kLantern);
+    ASSERT_GE(slot, 0);
+    CTextFormat inSlot;
+    TagContext::SetGUID(inSlot, kLantern);
+    TagContext::SetInteger(inSlot, slot + 1);
+    CTextFormat onShip;
+    TagContext::SetHIDOrQuest(onShip, ship->m_ID);
+
+    EXPECT_EQ(Expand(u"[ITEM_ACTIVATION_INFO]", inSlot), "Use it[CR]");
+    EXPECT_EQ(Expand(u"[ITEM_DURATION]", inSlot), "[CR]Lasts 00:30");
+    EXPECT_EQ(Expand(u"[ITEM_COOLDOWN]", inSlot), "[CR]Rests 01:00");
+    items->ActivateItem(slot, ship->m_ID);
+    ASSERT_GT(items->GetEffectTimeLeft(slot), 0);
+    EXPECT_EQ(Expand(u"[ITEM_DURATION]", inSlot), "[CR]Lasts 00:30 / 00:30");
+    EXPECT_EQ(Expand(u"[ITEM_COOLDOWN]", inSlot), "[CR]Rests 01:00");
+    EXPECT_EQ(Expand(u"[ITEM_ACTIVATION_INFO]", inSlot), "") << "cooling down";
+    // No white flag, letter of marque or shroud runs; ships only, and no context object: nothing.
+    EXPECT_EQ(Expand(u"[ITEM_WHITEFLAG_DURATION]|[ITEM_LETTEROFMARQUE_DURATION]|[ITEM_SHROUDOFSMOKE_DURATION]", onShip),
+              "||");
+    EXPECT_EQ(Expand(u"[ITEM_POWDERKEG_EXPLOSIONCOUNTDOWN]|[ITEM_EXPEDITIONMAP_REMAININGDURATION]", onShip), "|");
+    EXPECT_EQ(Expand(u"[ITEM_WHITEFLAG_DURATION]"), "");
+    // A slot beyond the sockets names none.
+    TagContext::SetInteger(inSlot, 99);
+    EXPECT_EQ(Expand(u"[ITEM_ACTIVATION_INFO]", inSlot), "");
+
+    // An effect running on the selected ship, 45 s from now; the one after it does not exist.
+    ASSERT_TRUE(ship->m_Upgrades.Add(CObjectEffect{kLantern, m_Engine->GetGameTime() + 45000, true, true}));
+    const int32 index = static_cast<int32>(ship->m_Upgrades.GetUpgrades().size()) - 1;
+    CTextFormat effect;
+    TagContext::SetInteger(effect, -(index + 1));
+    EXPECT_EQ(Expand(u"[OBJECTEFFECT_DURATION]", effect), "[CR]Lasts 00:45");
+    TagContext::SetInteger(effect, -(index + 2));
+    EXPECT_EQ(Expand(u"[OBJECTEFFECT_DURATION]", effect), "");
+    TagContext::SetInteger(effect, 0);
+    EXPECT_EQ(Expand(u"[OBJECTEFFECT_DURATION]", effect), "");
+}
+
+// A toll item lists the gold and the wares it takes, each a reward line.
+TEST_F(TextTagInfoTextsTest, ItemTagsTheTollsProductList)
+{
+    constexpr int32 kHarbourToll = 20018;
+    const int32 gold = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[static_cast<uint32>(gold)] = "Gold";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    CTextFormat format;
+    TagContext::SetGUID(format, kHarbourToll);
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(gold) + " 0] 50 Gold[CR][AUTOSIZE_ICONGUID " +
+                  std::to_string(tools) + " 0] 500t Tools");
+    // An item without a toll, and no item: nothing.
+    TagContext::SetGUID(format, 20014);
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]", format), "");
+    EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]"), "");
 }
 
 TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)

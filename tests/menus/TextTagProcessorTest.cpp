@@ -456,6 +456,40 @@ TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)
     EXPECT_EQ(Expand(u"[BUILDING_COSTS]"), "[BUILDING_COSTS]");
 }
 
+// Outside build mode a building's costs end with its running cost (the
+// Kontor: 20 a minute) under the maintenance icon; in build mode that line
+// is left out. A building that needs military claim gets a claim line,
+// green exactly while the free claim covers the need.
+TEST_F(TextTagGameTest, SelectionTagsBuildingCostsCarryRunningCostAndClaimLines)
+{
+    Player(0)->SetResource(0, 1000000);
+    const std::string maintenance = "[CR][AUTOSIZE_ICONGUID 140007 0] 20[DEFAULTCOLOR]";
+    const std::string kontor = Expand(u"[BUILDING_COSTS 101001]");
+    ASSERT_GE(kontor.size(), maintenance.size()) << kontor;
+    EXPECT_EQ(kontor.substr(kontor.size() - maintenance.size()), maintenance) << kontor;
+    EXPECT_EQ(kontor.find("[CR]<green>[AUTOSIZE_ICONGUID " +
+                          std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + " 0] 2000"),
+              0u)
+        << kontor;
+    // The gate's military claim of one whole claim (20.12).
+    const int64 total = World()->GetMilitaryClaimTotal(0);
+    const int64 used = World()->GetMilitaryClaimUsed(0);
+    const std::string claim = "[AUTOSIZE_ICONGUID 1172 0] 1[DEFAULTCOLOR]";
+    World()->AddMilitaryClaimUsed(0, (total - 4096) - used);
+    const std::string covered = Expand(u"[BUILDING_COSTS 38033]");
+    World()->AddMilitaryClaimUsed(0, 1);
+    const std::string missing = Expand(u"[BUILDING_COSTS 38033]");
+    World()->AddMilitaryClaimUsed(0, used - (total - 4096) - 1);
+    if (total >= 0) {
+        EXPECT_NE(covered.find("[CR]<green>" + claim), std::string::npos) << covered;
+    }
+    EXPECT_NE(missing.find("[CR]<red>" + claim), std::string::npos) << missing;
+    EXPECT_EQ(Expand(u"[BUILDING_COSTS 102001]").find("1172"), std::string::npos) << "no claim needed, no claim line";
+    // A Kontor has no claim need, a gate no running cost.
+    EXPECT_EQ(kontor.find("1172"), std::string::npos) << kontor;
+    EXPECT_EQ(covered.find("140007"), std::string::npos) << covered;
+}
+
 TEST_F(TextTagGameTest, QuestTagsMessageFields)
 {
     CTextFormat format;

@@ -1,5 +1,6 @@
 #include "online/PlayerProfiles.h"
 #include "online/ProfileFile.h"
+#include "engine/files/LooseData.h"
 
 #include "tests/online/OnlineTestSupport.h"
 
@@ -116,6 +117,33 @@ TEST(ProfileOnlineCopyTest, StoringOnlineSendsTheProfileImageAndLeavesNoTemporar
     ASSERT_TRUE(ReadProfileImage(client.m_Stored.data(), client.m_Stored.size(), sent));
     EXPECT_EQ(sent.m_ProfileID, id);
     EXPECT_TRUE(IsProfileAuthentic(&sent));
+}
+
+// A profile played on modified data (an expected archive did not mount) is
+// never stored online: nothing is queued and nothing is sent.
+TEST(ProfileOnlineCopyTest, WhileTheDataIsModifiedNothingIsStoredOnline)
+{
+    COnlineTempFolder folder;
+    COnlineServiceWrapper wrapper;
+    CAnsweringClient client(EOnlineResult::Succeeded);
+    wrapper.SetClient(&client);
+    CPlayerProfiles profiles(&wrapper);
+    profiles.SetProfilesFolder(folder.Path());
+    const int32 id = profiles.CreateProfile();
+    profiles.SelectProfile(id);
+    SetProfileOnlineAccountName(profiles.GetCurrentProfile(), CZQStringW(u"acc"));
+    UpdateProfileAuthenticationCode(profiles.GetCurrentProfile());
+    profiles.GetCurrentProfile()->m_Synchronized = true;
+    profiles.GetCurrentProfile()->m_OnlineChange = true;
+    g_bLooseDataFlag = true;
+    EXPECT_FALSE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
+    EXPECT_FALSE(profiles.TryAutoLogin(CZQStringW(u"pw")));
+    g_bLooseDataFlag = false;
+    RunQueue(wrapper);
+    EXPECT_TRUE(client.m_Kinds.empty());
+    EXPECT_TRUE(client.m_Stored.empty());
+    // The same profile on the shipped data goes.
+    EXPECT_TRUE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
 }
 
 // A downloaded copy replaces the local profile unless that is synchronised;

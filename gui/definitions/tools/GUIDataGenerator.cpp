@@ -211,7 +211,7 @@ struct SIconSheet
 };
 
 constexpr SIconSheet kIconSheets[] = {
-    {1, "data/graphics/ui/icons/gui_icons_32.png", 32, 4, 4, {200, 40, 40, 255}},
+    {1, "data/graphics/ui/icons/gui_icons_32.png", 32, 4, 9, {200, 40, 40, 255}},
     {2, "data/graphics/ui/backgrounds/cells_16.png", 16, 3, 3, {40, 160, 60, 255}},
     {3, "data/graphics/ui/backgrounds/cells2_16.png", 16, 3, 3, {50, 70, 200, 255}},
     // One white cell: a window tinted on it shows its tint itself.
@@ -366,6 +366,18 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
     // The military menu's attack automatism (on, off) and the manufactory's
     // stopped production, on the interface sheet's next cells.
     for (const int32 guid : {152513, 152514, 7124}) {
+        CIconFileEntry entry;
+        entry.m_GUID = guid;
+        entry.m_Icons.push_back(CIconFileVariation{1, cell++, 0});
+        entries.push_back(entry);
+    }
+    // The cost, difficulty and empty-cargo icons of the GUI balancing's
+    // frequently used icons and the building materials' ware icons, so that
+    // cost lines in texts draw their icons; from row 4 on, past cell 15 (the
+    // buttons' overlay).
+    cell = 16;
+    for (const int32 guid : {150001, 150002, 150003, 150004, 150010, 150011, 150012, 150013, 150014, 130001, 130002,
+                             130003, 130004, 130005, 140007, 1172, 1112}) {
         CIconFileEntry entry;
         entry.m_GUID = guid;
         entry.m_Icons.push_back(CIconFileVariation{1, cell++, 0});

@@ -60,8 +60,9 @@ std::pair<std::string, std::string> Hide(const char* id)
 
 std::string OnlineDialogKeys(const std::string& name)
 {
+    // The path id lets the button's disabled state hold back its click.
     if (name == "MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON")
-        return Text(kCreateOnlineText) +
+        return "<PATHID>MainMenuCreateOnlineProfileButton</PATHID>\n" + Text(kCreateOnlineText) +
                Handler("OnLeftClick", {{"SETVISIBLE", "MAIN_MENU_PROFILE_ONLINE_ACCOUNT_DLG;true"}});
     if (name == "MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON")
         return Text(kDownloadText) + Handler("OnLeftClick", {{"SETVISIBLE", "MAIN_MENU_DOWNLOAD_PROFILES_DLG;true"}});

@@ -242,8 +242,11 @@ void CSetWindowListener::StartRemove()
     m_Mode = kModeRemove;
     m_ButtonHeld = false;
     m_Rotating = false;
-    if (CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr)
+    if (CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr) {
         world->ClearSelection();
+        // The tool starts where the mouse last was over the world.
+        m_Position = world->GetMouseWorldPosition();
+    }
     CMousePointer::Instance().SetForcedPointer(7);
     m_PressPosition = m_Position;
     Apply(false);

@@ -7,6 +7,7 @@
 // The building property reads its mode and asks it to refresh when a
 // building appears.
 
+#include "Components2/GOP/PlacementPlanners.h"
 #include "gui/core/GUIListener.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
@@ -18,8 +19,6 @@
 class CGameEngine;
 class CAreaShape;
 class CIsland;
-class CPlacementPlanner;
-struct SPlannedObject;
 
 class CSetWindowListener : public CGUIListener
 {

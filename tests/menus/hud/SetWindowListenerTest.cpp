@@ -206,7 +206,11 @@ TEST_F(SetWindowListenerTest, AClickInTheRemovalModePostsTheMarkedBuildingAndCle
     CFixedVector3 at = spot;
     const int32 house = World()->CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0);
     ASSERT_GT(house, 0);
+    // The tool starts at the world manager's mouse position.
+    World()->SetMouseWorldPosition(CFixedVector3(spot.m_x + 700, 0, spot.m_z - 300));
     Notify({401});
+    EXPECT_EQ(m_Listener->GetPosition().m_x >> 12, spot.m_x >> 12);
+    EXPECT_EQ(m_Listener->GetPosition().m_z >> 12, (spot.m_z - 300) >> 12);
     m_Listener->SetPosition(spot);
     Notify({403});
     EXPECT_EQ(World()->GetGRIDClipper()->GetMarkedObjects(), std::vector<int32>{house}) << "the press marks it";

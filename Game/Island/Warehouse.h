@@ -125,6 +125,9 @@ public:
     int32 FindActiveTradeSlot(int32 product) const;
     // Tons slot n wants to trade now: positive to buy, negative to sell.
     int32 GetTradeAmount(int32 slot) const;
+    // The same amount without its direction: tons slot n can trade now in
+    // either direction, 1 for an item slot whose item is held; never negative.
+    int32 GetTradableAmount(int32 slot) const;
     // A trigger's slot; from then on every slot query reads the fixed slots.
     void SetFixedTradeSlot(int32 slot, int32 product, int32 type, int32 quantity, int32 price);
     const STradeSlot& GetFixedTradeSlot(int32 slot) const;

@@ -10,6 +10,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -229,6 +231,33 @@ TEST_F(ObjectMenuServicesTest, TheSubDemandListsFollowTheCategoriesAndTakeANewEn
     // A later island finds list 1 filled and leaves the lists as they are.
     CWarehouse::FillSubDemandLists();
     EXPECT_EQ(CWarehouse::GetSubDemandList(7), expected);
+}
+
+// The economy script asks a house about a public building with a demand
+// category: a building that serves the house's level joins that category's
+// sub-demands once; one that serves nothing there, or a question without a
+// category, adds nothing.
+TEST_F(ObjectMenuServicesTest, AScriptsPublicBuildingQuestionAddsTheBuildingToItsCategory)
+{
+    constexpr int32 kHouse = 102001;
+    constexpr int32 kChapel = 107002; // serves peasants fully
+    constexpr int32 kCategory = 12;
+    const CFixedVector3 at(m_Kontor->m_Position.m_x - 8 * 4096, 0, m_Kontor->m_Position.m_z - 8 * 4096);
+    CHandle* house = GetHandleByHID(World()->CreateObjectHID("", 0, "", 0, &at, 0, kHouse, 0, 0), World());
+    ASSERT_NE(house, nullptr);
+    auto* building = dynamic_cast<CPropertyBuilding*>(house->GetProperty(PROPERTYTYPE_BUILDING));
+    ASSERT_NE(building, nullptr);
+    const std::vector<int32> before = CWarehouse::GetSubDemandList(kCategory);
+    ASSERT_EQ(std::count(before.begin(), before.end(), kChapel), 0);
+    building->GetPublicBuildingEfficiency(kChapel, -1);
+    EXPECT_EQ(CWarehouse::GetSubDemandList(kCategory), before) << "no category, no entry";
+    building->GetPublicBuildingEfficiency(kHouse, kCategory);
+    EXPECT_EQ(CWarehouse::GetSubDemandList(kCategory), before) << "a house is no public building";
+    building->GetPublicBuildingEfficiency(kChapel, kCategory);
+    building->GetPublicBuildingEfficiency(kChapel, kCategory);
+    std::vector<int32> expected = before;
+    expected.push_back(kChapel);
+    EXPECT_EQ(CWarehouse::GetSubDemandList(kCategory), expected);
 }
 
 // The neutral trading buildings' records: the building's GUID first, the

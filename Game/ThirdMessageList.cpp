@@ -380,8 +380,12 @@ int32 CThirdMessageList::Add(const CThirdMessage& t, bool atFront, bool keepID)
     // 1.
     if (IsPlayerBlocked(t.m_PlayerID))
         return -1;
-    // 2. TODO: the active-trade menu's third event on a cancelled active
-    // trade comes with the trade menus; no such menu is open without them.
+    // 2. A cancelled trade ends the open trade panel's arrangement (its
+    // third event, without parameters).
+    if (t.m_ThirdPartyTrigger == Type::ACTIVE_TRADE_CANCELLED && m_GameEngine != nullptr &&
+        m_GameEngine->m_TradeFlag != 0)
+        if (CGUICore* gui = CGUICore::GetInstance())
+            gui->PostListenerMessage(CGUIListenerMessage("END_TRADE", ""));
     // 3.
     if (t.m_ThirdPartyTrigger == Type::QUEST_FINISHED) {
         const CQuestDataContainer* quest = FindQuestData(t.m_QuestID);

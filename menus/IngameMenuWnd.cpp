@@ -1,5 +1,10 @@
 #include "menus/IngameMenuWnd.h"
 
+#include "gui/core/GUIScreen.h"
+#include "gui/definitions/GUIRenderer.h"
+
+#include <algorithm>
+
 CGUIWndIngameMenu::CGUIWndIngameMenu() { SetDebugName("INGAME_WORLD_WINDOW"); }
 
 CGUIWndIngameMenu::~CGUIWndIngameMenu()
@@ -28,6 +33,7 @@ bool CGUIWndIngameMenu::HitTest(const POINT& point)
 bool CGUIWndIngameMenu::OnLeftButtonDown(const POINT& point)
 {
     m_Press = point;
+    m_Last = point;
     m_LeftDown = true;
     return true;
 }
@@ -71,6 +77,7 @@ bool CGUIWndIngameMenu::OnRightDoubleClick(const POINT& point)
 bool CGUIWndIngameMenu::OnMouseMove(const POINT& point)
 {
     CFreeMoveWnd::OnMouseMove(point);
+    m_Last = point;
     if (m_LeftDown)
         Send(100, {m_Press.x, m_Press.y, point.x, point.y});
     else if (!IsDragged())
@@ -88,4 +95,33 @@ bool CGUIWndIngameMenu::OnMouseWheelUp()
 {
     Send(391, {});
     return true;
+}
+
+bool CGUIWndIngameMenu::GetSelectionRect(RECT& rect) const
+{
+    if (!m_LeftDown || (m_LeftClickOrders && *m_LeftClickOrders) || (m_Last.x == m_Press.x && m_Last.y == m_Press.y))
+        return false;
+    rect = RECT {std::min(m_Press.x, m_Last.x), std::min(m_Press.y, m_Last.y), std::max(m_Press.x, m_Last.x),
+                 std::max(m_Press.y, m_Last.y)};
+    return true;
+}
+
+void CGUIWndIngameMenu::DrawContent(const RECT& pixelClip)
+{
+    (void)pixelClip;
+    RECT rect;
+    GUIRenderer* renderer = GetGUIRenderer();
+    if (!renderer || !GetSelectionRect(rect))
+        return;
+    const CGUIScreen* screen = CGUIScreen::GetInstance();
+    screen->GUIToScreen(rect.left, rect.top);
+    screen->GUIToScreen(rect.right, rect.bottom);
+    // A one-pixel outline, lightly see-through.
+    constexpr uint32 kOutline = 0xC0FFFFFF;
+    const SGUIRectF whole {0.0f, 0.0f, 1.0f, 1.0f};
+    for (const RECT& edge : {RECT {rect.left, rect.top, rect.right, rect.top + 1},
+                             RECT {rect.left, rect.bottom - 1, rect.right, rect.bottom},
+                             RECT {rect.left, rect.top, rect.left + 1, rect.bottom},
+                             RECT {rect.right - 1, rect.top, rect.right, rect.bottom}})
+        renderer->DrawRect(edge, 0, kOutline, whole, 0, 256);
 }

@@ -4,8 +4,8 @@
 // 101 for the left-button drag and release, 120/121 for the right button,
 // 130 for a move, 140/141 for left clicks, 390/391 for the wheel).
 //
-// TODO: least form (issue "HUD tool bar, world window and placement"): the
-// selection rectangle is not drawn.
+// While the left button is dragged it draws the selection rectangle's
+// outline, unless the tool bar's left click gives orders.
 
 #include "menus/FreeMoveWnd.h"
 #include "platform/PlatformTypes.h"
@@ -23,7 +23,9 @@ public:
 
     // The tool bar's left-click order flag; the rectangle is drawn only
     // while it is clear.
-    void SetLeftClickOrders(bool on) { m_LeftClickOrders = on; }
+    void SetLeftClickOrderFlag(const bool* flag) { m_LeftClickOrders = flag; }
+    // The rectangle of the drag in GUI coordinates; false while none is drawn.
+    bool GetSelectionRect(RECT& rect) const;
     // The pointer number the tool bar chose for the world (1 normal, 2 over
     // an object).
     void SetWorldPointer(int32 pointer) { m_WorldPointer = pointer; }
@@ -40,13 +42,15 @@ public:
     bool OnMouseWheelUp() override;
     bool OnMouseWheelDown() override;
     bool HitTest(const POINT& point) override;
+    void DrawContent(const RECT& pixelClip) override;
 
 private:
     void Send(int32 id, const std::vector<int32>& words);
 
     CGUIWndIngameMenu** m_OwnerSlot = nullptr;
     POINT m_Press{0, 0};
+    POINT m_Last{0, 0};
     bool m_LeftDown = false;
-    bool m_LeftClickOrders = false;
+    const bool* m_LeftClickOrders = nullptr;
     int32 m_WorldPointer = 1;
 };

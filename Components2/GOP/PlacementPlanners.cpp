@@ -7,6 +7,8 @@
 #include "Components2/GOP/StreetPlanner.h"
 #include "Components2/GOP/WallNetwork.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int64 kTile = 4096;
@@ -173,4 +175,81 @@ int32 CPlacementPlanner::CheckObject(int32 player, int32 guid, const CFixedVecto
         return 0;
     // A refusal always has a reason.
     return request.m_Result != 0 ? request.m_Result : 1;
+}
+
+void CPlacementPlanner::SelectRemovalAt(const CFixedVector3& position, int32 player)
+{
+    if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
+        clipper->BeginAreaDrag(player, position, false);
+}
+
+void CPlacementPlanner::ExtendRemovalArea(const CFixedVector3& position)
+{
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    if (clipper && clipper->IsAreaDragActive())
+        clipper->UpdateAreaDrag(position);
+}
+
+bool CPlacementPlanner::IsAreaMode() const
+{
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    return clipper && clipper->IsAreaDragActive() && clipper->IsDragOnStreet();
+}
+
+bool CPlacementPlanner::IsStreetMode() const
+{
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    return clipper && clipper->IsAreaDragActive() && clipper->IsWallDrag();
+}
+
+void CPlacementPlanner::GetRemovalCorners(CFixedVector3& first, CFixedVector3& second) const
+{
+    first = CFixedVector3();
+    second = CFixedVector3();
+    if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
+        clipper->GetDragRect(first, second);
+}
+
+std::vector<int32> CPlacementPlanner::GetRemovalList() const
+{
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    if (!clipper || !clipper->IsAreaDragActive())
+        return {};
+    return clipper->GetMarkedObjects();
+}
+
+std::vector<int32> CPlacementPlanner::CollectStreetSegments(const CFixedVector3& first,
+                                                            const CFixedVector3& second) const
+{
+    std::vector<int32> out;
+    const CWallPlanner walls = GetWallPlanner();
+    const int32 x0 = static_cast<int32>(std::min(first.m_x, second.m_x) >> 12);
+    const int32 x1 = static_cast<int32>(std::max(first.m_x, second.m_x) >> 12);
+    const int32 z0 = static_cast<int32>(std::min(first.m_z, second.m_z) >> 12);
+    const int32 z1 = static_cast<int32>(std::max(first.m_z, second.m_z) >> 12);
+    for (int32 x = x0; x <= x1; ++x)
+        for (int32 z = z0; z <= z1; ++z)
+            if (const int32 hid = walls.QueryTile(x, z); hid > 0 && std::find(out.begin(), out.end(), hid) == out.end())
+                out.push_back(hid);
+    return out;
+}
+
+void CPlacementPlanner::Clear()
+{
+    if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
+        clipper->ResetDragState();
+}
+
+void CPlacementPlanner::BeginDragPlacement()
+{
+    if (CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr)
+        clipper->ResetPreviewState();
+}
+
+bool CPlacementPlanner::CheckDragPlacement(int32 islandId, int32 player, int32 guid, int32 variation,
+                                           const CFixedVector3& press, const CFixedVector3& position) const
+{
+    (void)islandId;
+    CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
+    return clipper && clipper->SetAreaPlacement(player, guid, variation, press, position);
 }

@@ -70,6 +70,12 @@ public:
     // refused direction may be turned by 90 degrees.
     bool CheckPlacement(int32 islandId, int32 player, int32 guid, CFixedVector3& position, int64& direction,
                         int32 variation, bool normal, bool turnable, const POINT& anchorTile, int32& reason) const;
+    // A row of objects dragged out: the preview's placement list starts anew.
+    void BeginDragPlacement();
+    // The row from the press position to the position (the clipper's area
+    // placement): true when it may be placed; fills placement list 0.
+    bool CheckDragPlacement(int32 islandId, int32 player, int32 guid, int32 variation, const CFixedVector3& press,
+                            const CFixedVector3& position) const;
     // List 0: buildings (the clipper's preview), list 1: walls (the wall planning).
     std::vector<SPlannedObject> GetPlacementList(int32 list) const;
     // The pending street and wall segments of a street or wall GUID.
@@ -77,6 +83,26 @@ public:
     // The strict check of a request for one object: 0 allowed, else the
     // object manager's reason code.
     int32 CheckObject(int32 player, int32 guid, const CFixedVector3& position, int64 direction) const;
+
+    // The remove tool's selection, which the clipper's area drag keeps.
+    // What lies at the position for the player: a building (the list), the
+    // player's own wall (street mode) or street (area mode), else the trees
+    // and bushes of the tile.
+    void SelectRemovalAt(const CFixedVector3& position, int32 player);
+    // The pressed selection grows into the rectangle up to the position.
+    void ExtendRemovalArea(const CFixedVector3& position);
+    // Streets under the rectangle go as a whole area.
+    bool IsAreaMode() const;
+    // Wall segments under the rectangle.
+    bool IsStreetMode() const;
+    // The rectangle's corners (lower, upper).
+    void GetRemovalCorners(CFixedVector3& first, CFixedVector3& second) const;
+    // The HIDs marked for removal, in marking order.
+    std::vector<int32> GetRemovalList() const;
+    // The wall segments on the tiles of the rectangle, as HIDs.
+    std::vector<int32> CollectStreetSegments(const CFixedVector3& first, const CFixedVector3& second) const;
+    // Drops the removal selection and its marks.
+    void Clear();
 
     CStreetPlanner* GetStreetPlanner() const;
     CWallPlanner GetWallPlanner() const { return CWallPlanner(m_Manager); }

@@ -59,6 +59,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/hud/QuorToolBar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1329,8 +1330,9 @@ void CTriggerEngine::CloseMenus()
 {
     if (CWorldManager* world = World())
         world->ClearSelection();
-    // TODO: the tool bar's open panels close with CQuorToolBar::CloseOpenPanels
-    // (issue "HUD tool bar, world window and placement"), which does not exist yet.
+    if (CGameEngine* game = Game(*this))
+        if (CQuorToolBar* toolBar = game->GetToolBar())
+            toolBar->CloseOpenPanels();
 }
 
 void CTriggerEngine::CloseThirdPartyMessages()

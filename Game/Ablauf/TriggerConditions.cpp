@@ -26,6 +26,7 @@
 #include "al/camera/CameraControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/input/KeyDef.h"
+#include "menus/hud/QuorToolBar.h"
 
 #include <algorithm>
 #include <map>
@@ -166,13 +167,11 @@ bool DemolitionTried(CTriggerEngine& engine, int32 hid)
 }
 
 // Whether the game has its tool bar and no selection rectangle is dragged in it.
-// TODO: the tool bar (CQuorToolBar, issue "HUD tool bar, world window and
-// placement") is not built; without it the selection tests fail, as they do
-// in a game without one.
 bool HasToolBar(const CTriggerEngine& engine)
 {
-    (void)engine;
-    return false;
+    const CGameEngine* game = Game(engine);
+    const CQuorToolBar* toolBar = game != nullptr ? game->GetToolBar() : nullptr;
+    return toolBar != nullptr && !toolBar->IsRectDragActive();
 }
 
 // The object state test of one object.

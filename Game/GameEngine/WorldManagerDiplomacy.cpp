@@ -1,6 +1,7 @@
 // The world manager's diplomacy between two players: treaty offers and their
 // answers, dissolving, gold, tributes, assistance and military support.
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEventHooks.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
@@ -12,6 +13,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "data/ProfileDataContainer.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "data/ProfileDataMilitary.h"
 
 #include <limits>
@@ -250,7 +253,13 @@ void CWorldManager::ShuffleThirdPartyItems(int32 player, int32 party, int32 leve
     if (CThirdPartyProductActivation* activation = wares ? wares->Find(level) : nullptr;
         activation && activation->CanShuffle(player))
         activation->ShuffleItems(player);
-    // TODO: the local player's open active trade with an object of the party
-    // is re-read ("REINIT_TRADE_MENU") once the issue "Active trade panel and
-    // the third party window" keeps that trade; until then no panel is told.
+    // The local player's open trade with the party shows the new items: only
+    // the menu of this machine is told, the game state is the same everywhere.
+    if (!m_GameEngine || player != m_GameEngine->m_CurPlayerID || m_GameEngine->m_TradeFlag == 0)
+        return;
+    const CActiveTransaction* record = m_GameEngine->GetActiveTransaction();
+    const CHandle* partner = record ? GetHandleByHID(record->m_PartnerHID, this) : nullptr;
+    if (partner && partner->m_PlayerID == party)
+        if (CGUICore* gui = CGUICore::GetInstance())
+            gui->PostListenerMessage(CGUIListenerMessage("REINIT_TRADE_MENU", ""));
 }

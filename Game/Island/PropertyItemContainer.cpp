@@ -309,6 +309,17 @@ bool CPropertyItemContainer::UseUpItemFor(int32 slot, int32 guid, int32 targetHI
     return true;
 }
 
+bool CPropertyItemContainer::SlotGrantsBuilding(int32 slot, int32 guid) const
+{
+    constexpr int32 kBuildingItemKind = 16;
+    if (slot < 0 || slot >= GetSlotCount())
+        return false;
+    const int32 item = GetSlotItem(slot);
+    const CFeatureDataItem* data = FindItem(item);
+    const CFeatureDataGameAction* action = FindGameAction(item);
+    return data && data->GetItemType() == kBuildingItemKind && action && action->GetTargetGUID() == guid;
+}
+
 bool CPropertyItemContainer::ActivateByItemType(int32 type)
 {
     const int32 slot = FindSlotByItemType(type);

@@ -61,6 +61,9 @@ public:
     // The island build command: when the socket's item has a game action
     // whose "TargetGUID" is the GUID, the item is used on the new object.
     virtual bool UseUpItemFor(int32 slot, int32 guid, int32 targetHID);
+    // The socket holds a building item (item kind 16) whose game action
+    // builds the GUID: a placement for the object may use it.
+    bool SlotGrantsBuilding(int32 slot, int32 guid) const;
 
     // --- Sockets ---------------------------------------------------------------
     // The usable socket count (at most 4).

@@ -1,7 +1,11 @@
 #include "menus/hud/PlacementWindows.h"
 
 #include "gui/core/GUIScreen.h"
+#include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/OrderDefinitions.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "menus/hud/SetWindowListener.h"
 
 #include <vector>
@@ -210,6 +214,109 @@ bool CGUIWndPipette::OnNotification(const int32* block)
 {
     if (block && IsShown() && block[0] == 382) {
         Stop();
+        return true;
+    }
+    return false;
+}
+
+void CGUIWndSetTarget::SetOrders(int32 firstType, int32 secondType)
+{
+    m_FirstType = firstType;
+    m_SecondType = secondType;
+    m_FirstDefinition = nullptr;
+    m_SecondDefinition = nullptr;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    bool missing = false;
+    for (const auto& [type, definition] : {std::pair {firstType, &m_FirstDefinition}, {secondType, &m_SecondDefinition}}) {
+        if (type == -1)
+            continue;
+        if (!world || !world->GetOrderDefinition(type, *definition)) {
+            *definition = nullptr;
+            missing = true;
+        }
+    }
+    m_FirstHit = 0;
+    m_SecondHit = 0;
+    if (missing)
+        OnRightClick(POINT {0, 0});
+}
+
+bool CGUIWndSetTarget::MatchHovered(const COrderDefinition* definition, int32& hid) const
+{
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    if (!definition || !definition->m_ObjectFilter || !world || m_Engine->m_HoverHID == -1)
+        return false;
+    CBaseObject* hovered = world->FindObject(m_Engine->m_HoverHID);
+    if (!hovered || !hovered->Matches(*definition->m_ObjectFilter))
+        return false;
+    hid = hovered->m_ID;
+    return true;
+}
+
+bool CGUIWndSetTarget::OnMouseMove(const POINT& point)
+{
+    m_FoundHID = 0;
+    m_FirstHit = 10;
+    m_SecondHit = 10;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    if (world)
+        m_Mouse = world->GetMouseWorldPosition();
+    if (!m_FirstDefinition) {
+        SetPointer(1);
+        return CFreeMoveWnd::OnMouseMove(point);
+    }
+    if (MatchHovered(m_FirstDefinition, m_FoundHID)) {
+        m_FirstHit = 9;
+        m_SecondHit = 0;
+        m_DragPointerMode = 2;
+        SetPointer(m_FirstDefinition->m_ObjectPointer);
+        return CFreeMoveWnd::OnMouseMove(point);
+    }
+    m_FirstHit = 0;
+    m_SecondHit = MatchHovered(m_SecondDefinition, m_FoundHID) ? 9 : 0;
+    if (m_SecondHit != 0)
+        return CFreeMoveWnd::OnMouseMove(point);
+    m_DragPointerMode = 1;
+    if (m_FirstDefinition->m_PositionCondition != 0 && world &&
+        world->TestPositionCondition(m_Mouse, m_FirstDefinition->m_PositionCondition)) {
+        // The position under the mouse is the first order's target.
+        m_FirstHit = 10;
+        SetPointer(m_FirstDefinition->m_PositionPointer);
+    } else {
+        Send(385, {});
+    }
+    return CFreeMoveWnd::OnMouseMove(point);
+}
+
+bool CGUIWndSetTarget::OnLeftClick(const POINT& point)
+{
+    (void)point;
+    const auto send = [&](int32 hit, int32 type) {
+        Send(380, {hit, type, m_FoundHID, static_cast<int32>(m_Mouse.m_x), static_cast<int32>(m_Mouse.m_z),
+                   m_HighlightGUID, m_Value});
+    };
+    if (m_FirstHit != 0)
+        send(m_FirstHit, m_FirstType);
+    else if (m_SecondHit != 0)
+        send(m_SecondHit, m_SecondType);
+    else
+        Send(381, {});
+    return true;
+}
+
+bool CGUIWndSetTarget::OnRightButtonUp(const POINT& point)
+{
+    (void)point;
+    if (!IsDragged())
+        Send(381, {});
+    ClearDrag();
+    return true;
+}
+
+bool CGUIWndSetTarget::OnNotification(const int32* block)
+{
+    if (block && IsShown() && block[0] == 382) {
+        EndTargetMode();
         return true;
     }
     return false;

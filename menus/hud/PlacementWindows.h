@@ -5,15 +5,19 @@
 // otherwise.
 //
 // TODO: least form (issue "HUD tool bar, world window and placement"): the
-// target window, the right drag's camera pan and the console's rotations,
-// variation steps and removal mode of the building window are kept as
-// records so their callers act in the order they must.
+// right drag's camera pan and the console's rotations, variation steps and
+// removal mode of the building window are kept as records so their callers
+// act in the order they must.
 
 #include "menus/FreeMoveWnd.h"
+#include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
 
 #include <initializer_list>
 #include <vector>
+
+class CGameEngine;
+struct COrderDefinition;
 
 class CGUIWndSet : public CFreeMoveWnd
 {
@@ -137,9 +141,8 @@ public:
 class CGUIWndSetTarget : public CGUIWndSet
 {
 public:
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // the window keeps the order types of the mode; its hit test, clicks
-    // (380, 381, 385) and highlights are that issue's.
+    // The game whose hovered object and mouse position the hit test reads.
+    void SetEngine(CGameEngine* engine) { m_Engine = engine; }
     void StartTargetMode(int32 player, int32 secondType, int32 firstType, CGUIWnd* button, int32 highlightGUID,
                          int32 value)
     {
@@ -150,12 +153,9 @@ public:
         m_Value = value;
         Show(true);
     }
-    // Both hit results start again; -1 is no order.
-    void SetOrders(int32 firstType, int32 secondType)
-    {
-        m_FirstType = firstType;
-        m_SecondType = secondType;
-    }
+    // Both hit results start again; -1 is no order. A type without a
+    // definition is none and the window fires its right click.
+    void SetOrders(int32 firstType, int32 secondType);
     // The target mode ends: no orders, no button, no highlight.
     void EndTargetMode()
     {
@@ -164,9 +164,24 @@ public:
         Show(false);
         m_FirstType = -1;
         m_SecondType = -1;
+        m_FirstDefinition = nullptr;
+        m_SecondDefinition = nullptr;
     }
+    // The hit test: 9 over an object an order's filter takes, 10 for a
+    // position, 0 nothing; 385 when nothing under the mouse is a target.
+    bool OnMouseMove(const POINT& point) override;
+    // 380 with the first order that hit, else the cancel 381.
+    bool OnLeftClick(const POINT& point) override;
+    // 381 unless the right button dragged the camera.
+    bool OnRightButtonUp(const POINT& point) override;
+    // The escape key's 382 ends the mode while shown.
+    bool OnNotification(const int32* block) override;
+
     int32 GetFirstOrderType() const { return m_FirstType; }
     int32 GetSecondOrderType() const { return m_SecondType; }
+    int32 GetFirstHit() const { return m_FirstHit; }
+    int32 GetSecondHit() const { return m_SecondHit; }
+    int32 GetFoundHID() const { return m_FoundHID; }
     int32 GetHighlightGUID() const { return m_HighlightGUID; }
     int32 GetExtraValue() const { return m_Value; }
     int32 GetPlayer() const { return m_Player; }
@@ -174,13 +189,25 @@ public:
     // The pointer the mode shows over the world.
     void SetPointer(int32 pointer) { m_Pointer = pointer; }
     int32 GetPointer() const { return m_Pointer; }
+    int32 GetDragPointerMode() const { return m_DragPointerMode; }
 
 private:
+    // The hovered object's HID when the definition's object filter takes it.
+    bool MatchHovered(const COrderDefinition* definition, int32& hid) const;
+
+    CGameEngine* m_Engine = nullptr;
     int32 m_Player = -1;
     int32 m_FirstType = -1;
     int32 m_SecondType = -1;
+    const COrderDefinition* m_FirstDefinition = nullptr;
+    const COrderDefinition* m_SecondDefinition = nullptr;
+    int32 m_FirstHit = 0;
+    int32 m_SecondHit = 0;
+    int32 m_FoundHID = 0;
+    CFixedVector3 m_Mouse;
     CGUIWnd* m_Button = nullptr;
     int32 m_HighlightGUID = 0;
     int32 m_Value = 0;
     int32 m_Pointer = 1;
+    int32 m_DragPointerMode = 1;
 };

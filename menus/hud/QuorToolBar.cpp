@@ -70,6 +70,7 @@ CQuorToolBar::CQuorToolBar(CGameEngine* engine, CDispatcher* dispatcher)
 {
     m_pIngameMenu = new CGUIWndIngameMenu();
     m_pIngameMenu->SetOwnerSlot(&m_pIngameMenu);
+    m_pIngameMenu->SetLeftClickOrderFlag(&m_LeftClickOrders);
     CGUICore* core = CGUICore::GetInstance();
     // The world window lies first in the desktop's order: every HUD window
     // and dialog lies above it and takes its clicks first.

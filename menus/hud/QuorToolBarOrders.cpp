@@ -191,6 +191,7 @@ CGUIWndSetTarget* CQuorToolBar::EnsureTargetWindow()
 {
     if (!m_pSetTarget) {
         m_pSetTarget = new CGUIWndSetTarget();
+        m_pSetTarget->SetEngine(m_Engine);
         if (m_pIngameMenu)
             m_pIngameMenu->AddChild(m_pSetTarget);
     }

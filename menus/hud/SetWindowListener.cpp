@@ -1,15 +1,27 @@
 #include "menus/hud/SetWindowListener.h"
 
+#include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PlacementPlanners.h"
+#include "Components2/GOP/StreetBuilder.h"
+#include "Components2/GOP/StreetPlanner.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/GUITargets.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyShipCombat.h"
+#include "Game/Island/PropertyTransport.h"
 #include "al/ALImplementation.h"
+#include "al/ALStreets.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "engine/base/AreaShape.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/BalancingRecords.h"
@@ -27,6 +39,8 @@ namespace
 
 constexpr int32 kSkippingVariationGUID = 37051;
 constexpr int32 kTile = 4096;
+// Besides GUIDs 40 to 89, this one is placed in rows by dragging.
+constexpr int32 kDragRowGUID = 99990;
 
 // The GUI's own random draw: the variation and direction are local to the
 // placing machine and travel in the command; the game's random table is
@@ -79,6 +93,7 @@ int32 CSetWindowListener::OnNotification(const int32* block)
         if (m_Mode == kModeRemove) {
             Apply(false);
             m_ButtonHeld = true;
+            m_PressPosition = m_Position;
             if (g_pBalancing)
                 PlayUISound(g_pBalancing->GetUISounds()->m_RazeModeDelete);
             return 1;
@@ -86,9 +101,11 @@ int32 CSetWindowListener::OnNotification(const int32* block)
         m_ButtonHeld = true;
         m_DragStart = m_Position;
         m_DirectionAtPress = m_Direction;
-        // TODO: rows of special GUIDs by dragging (mode 3) come with the
-        // placement planner's drag placement (issue "HUD tool bar, world
-        // window and placement").
+        // Trees and the like are laid out in rows by dragging.
+        if (m_Mode == kModeBuilding && (CGOPManager::IsSpecialGUIDRange(m_GUID) || m_GUID == kDragRowGUID)) {
+            Planner().BeginDragPlacement();
+            m_Mode = kModeDrag;
+        }
         m_PressPosition = m_Position;
         return 1;
     case 404:
@@ -239,14 +256,17 @@ void CSetWindowListener::End()
     s_PlacementGUID = -1;
     s_PlacementPlayer = -1;
     if (m_Mode != kModeNone) {
-        if (m_Mode == kModeRemove)
+        if (m_Mode == kModeRemove) {
             CMousePointer::Instance().SetForcedPointer(1);
+            Planner().Clear();
+        }
         CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
         if (world)
             world->ClearBuildPreview();
         CQuorToolBar* toolBar = m_Engine ? m_Engine->GetToolBar() : nullptr;
         if (m_Mode != kModeRemove && toolBar)
             toolBar->HideBuildCosts();
+        ShowStreetConnections(false);
         m_Mode = kModeNone;
     }
     m_ObjectHID = -1;
@@ -282,13 +302,32 @@ void CSetWindowListener::UpdateGhost(bool force)
     if (CGUICore* core = CGUICore::GetInstance())
         core->GetInputEngine().GetMousePosition(x, y);
     const bool held = m_ButtonHeld && (m_Mode == kModeBuilding || m_Mode == kModeFarmField);
-    if (PickAt(x, y, picked) && !held) {
+    if (!PickAt(x, y, picked)) {
+        Apply(false);
+        return;
+    }
+    if (!held) {
         m_Position = picked;
         m_DirectionAtPress = m_Direction;
+    } else if (const CPropertyDataContainer* asset = GetAssetByGUID(m_GUID)) {
+        // While held the mouse turns a free-standing building about the
+        // press point: a quarter turn for every two tiles.
+        const CPropertyDataObject* object = asset->GetObject();
+        if (object && object->GetObjectPosition() != 5 && object->GetObjectPosition() != 8 &&
+            object->GetSnapToGUID() == 0) {
+            const int64 dx = (m_Position.m_x - picked.m_x) >> 12;
+            const int64 dy = (m_Position.m_z - picked.m_z) >> 12;
+            const int64 direction = FixedNormalizeAngle(m_DirectionAtPress + (dx / 2 + dy / 2) * kFixedDegrees90);
+            if (direction != m_Direction) {
+                m_Direction = direction;
+                m_DirectionChosen = false;
+                force = true;
+            }
+            m_Rotating = true;
+        }
     }
-    // TODO: turning the preview by dragging and the ghost drawn through the
-    // game engine's preview (issue "HUD tool bar, world window and
-    // placement").
+    // TODO: the ghost drawn through the game engine's preview of the
+    // placement (issue "HUD tool bar, world window and placement").
     Apply(false);
 }
 
@@ -320,6 +359,12 @@ void CSetWindowListener::Apply(bool commit)
     if (m_Mode == kModeRemove) {
         if (commit)
             RemoveAt(islandId);
+        else
+            PreviewRemoval();
+        return;
+    }
+    if (m_Mode == kModeDrag) {
+        ApplyDrag(islandId, commit);
         return;
     }
     if (m_Mode != kModeBuilding && m_Mode != kModeFromShip && m_Mode != kModeFarmField)
@@ -335,14 +380,14 @@ void CSetWindowListener::Apply(bool commit)
     CPropertyDataContainer* placed = GetAssetByGUID(m_GUID);
     const bool normal = m_Mode != kModeFromShip && !placed->GetShip();
     int32 reason = 0;
-    // TODO: the special rules of ships, farms and items come with the
-    // placement input's remaining checks (issue "HUD tool bar, world window
-    // and placement").
     m_Valid = Planner().CheckPlacement(islandId, Player(), m_GUID, m_Position, m_Direction, m_Variation, normal,
                                        m_DirectionChosen, POINT {m_AnchorX, m_AnchorY}, reason);
-    SBuildCosts totals;
-    const int32 payable =
-        m_ObjectHID == -1 ? island->CheckBuildCosts(Player(), m_GUID, totals, 1, false, true) : COSTCHECK_OK;
+    if (m_Valid && !CheckSpecialRules(reason)) {
+        m_Valid = false;
+        if (CGRIDClipper* clipper = world->GetGRIDClipper())
+            clipper->SetPlacementState(0);
+    }
+    const int32 payable = CanAffordPlacement(*island, 1);
     CQuorToolBar* toolBar = m_Engine->GetToolBar();
     if (m_ObjectHID == -1 && toolBar) {
         SBuildCostInput costs;
@@ -351,8 +396,11 @@ void CSetWindowListener::Apply(bool commit)
         toolBar->ShowBuildCosts(islandId, costs);
     }
     CMousePointer::Instance().SetPointer(m_Rotating ? 14 : (!m_Valid ? 5 : payable == COSTCHECK_OK ? 4 : 6));
-    if (!commit)
+    if (!commit) {
+        const CPropertyDataBuilding* building = placed->GetBuilding();
+        ShowStreetConnections(m_Valid && building && building->GetNeedsStreetHighlights());
         return;
+    }
     m_DirectionChosen = true;
     if (!m_Valid) {
         ShowPlacementError(reason, m_Position);
@@ -374,12 +422,201 @@ void CSetWindowListener::Apply(bool commit)
     }
 }
 
+void CSetWindowListener::ApplyDrag(int32 islandId, bool commit)
+{
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CIsland* island = world->GetIsland(islandId);
+    if (!island || !GetAssetByGUID(m_GUID))
+        return;
+    const CPlacementPlanner planner = Planner();
+    m_Valid = planner.CheckDragPlacement(islandId, Player(), m_GUID, m_Variation, m_PressPosition, m_Position);
+    const std::vector<SPlannedObject> row = planner.GetPlacementList(0);
+    int32 reason = 0;
+    if (row.empty()) {
+        // No row yet: the single object's check, without an anchor.
+        m_Valid = planner.CheckPlacement(islandId, Player(), m_GUID, m_Position, m_Direction, m_Variation, true,
+                                         m_DirectionChosen, POINT {-1, -1}, reason) &&
+                  CheckSpecialRules(reason);
+    }
+    const int32 count = row.empty() ? 1 : static_cast<int32>(row.size());
+    const int32 payable = CanAffordPlacement(*island, count);
+    CQuorToolBar* toolBar = m_Engine->GetToolBar();
+    if (toolBar) {
+        SBuildCostInput costs;
+        costs.m_Player = Player();
+        costs.m_Counts = {{m_GUID, count}};
+        toolBar->ShowBuildCosts(islandId, costs);
+    }
+    CMousePointer::Instance().SetPointer(!m_Valid ? 5 : payable == COSTCHECK_OK ? 4 : 6);
+    if (!commit)
+        return;
+    m_DirectionChosen = true;
+    if (!m_Valid) {
+        ShowPlacementError(reason, m_Position);
+    } else if (payable != COSTCHECK_OK) {
+        if (g_pGUIBalancing)
+            if (CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame())
+                frame->AddMessage(g_pGUIBalancing->GetBuildingUnpayableText(payable), m_Position);
+    } else if (row.empty()) {
+        PlaceBuilding(islandId);
+    } else {
+        PostPlacementList(row);
+    }
+    if ((!m_Valid || payable != COSTCHECK_OK) && g_pBalancing)
+        PlayUISound(g_pBalancing->GetUISounds()->m_PlaceBuildingNegative);
+    world->ClearBuildPreview();
+    m_Mode = kModeBuilding;
+}
+
+std::vector<CSetWindowListener::SConnectionLine> CSetWindowListener::CollectStreetConnections(CAreaShape& footprint,
+                                                                                               int64 reach) const
+{
+    std::vector<SConnectionLine> lines;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    CStreetBuilder* builder = world ? world->GetStreetBuilder() : nullptr;
+    if (!builder || !footprint.IsPolygon() || reach <= 0)
+        return lines;
+    const int64 minX = footprint.GetMinX() - reach;
+    const int64 minZ = footprint.GetMinZ() - reach;
+    const int64 maxX = footprint.GetMaxX() + reach;
+    const int64 maxZ = footprint.GetMaxZ() + reach;
+    CAreaShape around({CFixedVector2(minX, minZ), CFixedVector2(minX, maxZ), CFixedVector2(maxX, maxZ),
+                       CFixedVector2(maxX, minZ)});
+    std::vector<int32> nodes;
+    builder->GetPlanner()->CollectStreetNodesInRect(around, nodes);
+    constexpr float kToWorld = 1.0f / 4096.0f;
+    for (const int32 id : nodes) {
+        const CFixedVector2 at = builder->GetStreetNode(id)->GetPosition();
+        int64 distance = 0;
+        CFixedVector3 closest;
+        if (!footprint.GetClosestOutlinePoint(CFixedVector3(at.m_x, 0, at.m_z), distance, closest) || distance > reach)
+            continue;
+        lines.push_back({static_cast<float>(at.m_x) * kToWorld, static_cast<float>(at.m_z) * kToWorld,
+                         static_cast<float>(closest.m_x) * kToWorld, static_cast<float>(closest.m_z) * kToWorld});
+    }
+    return lines;
+}
+
+void CSetWindowListener::ShowStreetConnections(bool show)
+{
+    CALStreets* streets = m_Engine ? CALImplementation::GetStreets(m_Engine->GetGameInterface()) : nullptr;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    CGRIDClipper* clipper = world ? world->GetGRIDClipper() : nullptr;
+    std::vector<SALHighlightLine> lines;
+    CAreaShape footprint;
+    if (show && g_pGUIBalancing && clipper && clipper->GetGhostShape(footprint)) {
+        // The length is a percentage of a tile; the colour ARGB bytes.
+        const int64 reach = int64 {g_pGUIBalancing->GetStreetConnectionLength()} * kTile / 100;
+        const uint32 colour = static_cast<uint32>(g_pGUIBalancing->GetStreetConnectionColor());
+        const auto channel = [&](int32 shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+        const float width = static_cast<float>(g_pGUIBalancing->GetStreetConnectionWidth()) * 0.005f;
+        for (const SConnectionLine& line : CollectStreetConnections(footprint, reach))
+            lines.push_back({line.m_X0, line.m_Z0, line.m_X1, line.m_Z1, width, channel(16), channel(8), channel(0),
+                             channel(24)});
+    }
+    // An empty list goes out once, to take the last lines away.
+    if (!streets || (lines.empty() && !m_ConnectionsShown))
+        return;
+    streets->SetHighlightLines(lines);
+    m_ConnectionsShown = !lines.empty();
+}
+
+int32 CSetWindowListener::CanAffordPlacement(const CIsland& island, int32 count)
+{
+    m_Payer = 0;
+    if (m_ObjectHID != -1) {
+        // An item pays for the building.
+        m_Payer = m_ObjectHID;
+        return COSTCHECK_OK;
+    }
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CHandle* selected = m_Mode == kModeFromShip || m_Mode == kModeFarmField
+                            ? dynamic_cast<CHandle*>(world->GetFirstSelected())
+                            : nullptr;
+    // A ship pays from its cargo; a farm's fields are the farm's.
+    if (selected && selected->m_PlayerID == Player())
+        m_Payer = selected->m_ID;
+    if (m_Mode == kModeFromShip) {
+        auto* transport = selected ? dynamic_cast<CPropertyTransport*>(selected->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                   : nullptr;
+        if (!transport || m_Payer == 0)
+            return COSTCHECK_NO_GOODS;
+        return transport->PayObjectCosts(m_GUID, true);
+    }
+    SBuildCosts totals;
+    return island.CheckBuildCosts(Player(), m_GUID, totals, count, false, true);
+}
+
+bool CSetWindowListener::CheckSpecialRules(int32& reason) const
+{
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    if (!world)
+        return false;
+    const int32 player = Player();
+    const int32 currentIsland = m_Engine->m_CurrentIslandID;
+    if (m_ObjectHID == -1 && !world->CanPlayerBuild(m_GUID, player, currentIsland))
+        return false;
+    CBaseObject* selected = world->GetFirstSelected();
+    if (m_Mode == kModeFromShip || m_Mode == kModeFarmField) {
+        if (!selected)
+            return false;
+        CFixedVector3 offset = m_Position;
+        offset.Subtract(selected->m_Position);
+        const int64 distance = offset.Length();
+        if (m_Mode == kModeFromShip) {
+            const int64 reach = g_pBalancing ? int64 {g_pBalancing->GetShipValues()->m_ShipBuildWarehouseRadius} << 12 : 0;
+            if (distance >= reach) {
+                reason = 2;
+                return false;
+            }
+            const int32 fort = g_pBalancing ? g_pBalancing->GetSpecialGUIDs()->m_FortGUID : 0;
+            if (m_GUID != fort) {
+                const int32 owner = world->GetTerritoryOwnerAt(m_Position, 0);
+                if (owner != -1 && owner != player)
+                    return false;
+                return !world->IsBlockedByOtherPlayers(player, GetAssetByGUID(m_GUID), m_Position.m_x, m_Position.m_z,
+                                                       currentIsland, false);
+            }
+            // A fort waits for its ship to be quiet.
+            CHandle* ship = dynamic_cast<CHandle*>(selected);
+            const auto* combat =
+                ship ? dynamic_cast<const CPropertyShipCombat*>(ship->GetProperty(PROPERTYTYPE_SHIPCOMBAT)) : nullptr;
+            const CPropertyHitpoints* hitpoints = ship ? ship->GetHitpointsProperty() : nullptr;
+            return !(combat && combat->IsBusy(false)) &&
+                   !(hitpoints && hitpoints->m_OnDamageRepairDelay > m_Engine->GetGameTime());
+        }
+        // The farm's reach is its building's influence radius, in tiles.
+        CHandle* farmObject = dynamic_cast<CHandle*>(selected);
+        const bool isFarm = farmObject && farmObject->GetProperty(PROPERTYTYPE_FARM);
+        const auto* building =
+            isFarm ? dynamic_cast<const CPropertyBuilding*>(farmObject->GetProperty(PROPERTYTYPE_BUILDING)) : nullptr;
+        const int64 radius = building ? int64 {building->GetInfluenceRadius()} << 12 : 0;
+        if (distance >= radius) {
+            reason = 2;
+            return false;
+        }
+        return IsTileInRadius(m_Position, selected->m_Position, radius);
+    }
+    if (m_ObjectHID == -1)
+        return true;
+    // A building an item grants: the warehouse of the selection holds it.
+    CBaseObject* warehouse = selected ? GetWarehouseObjectFor(world, selected) : nullptr;
+    CHandle* handle = dynamic_cast<CHandle*>(warehouse);
+    if (!handle || handle->m_ID != m_ObjectHID || handle->GetIslandID() != currentIsland)
+        return false;
+    CIsland* island = world->GetIsland(currentIsland);
+    if (!island || island->GetWarehouseHID(player) != handle->m_ID)
+        return false;
+    const auto* items = dynamic_cast<const CPropertyItemContainer*>(handle->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    return items && items->SlotGrantsBuilding(m_ItemSlot, m_GUID);
+}
+
 void CSetWindowListener::PlaceBuilding(int32 islandId)
 {
     IMainControlLink* link = m_Engine->GetMainControlLink();
     if (!link)
         return;
-    const int32 payer = m_ObjectHID != -1 ? m_ObjectHID : 0;
+    const int32 payer = m_Payer;
     const CObjectPlacement request(Player(), m_Position, m_Direction, m_GUID, m_Variation, false, false);
     const bool shift = link->IsActionKeyActive("KD_SHIFT_BUTTON", 0);
     link->PostGameCommand(CIsland::EncodeBuildObjectsCommand(islandId, Player(), payer, m_ObjectHID == -1,
@@ -396,17 +633,58 @@ void CSetWindowListener::PlaceBuilding(int32 islandId)
     }
 }
 
+void CSetWindowListener::PreviewRemoval()
+{
+    CPlacementPlanner planner = Planner();
+    CMousePointer& pointer = CMousePointer::Instance();
+    pointer.SetForcedPointer(7);
+    if (m_ButtonHeld)
+        planner.ExtendRemovalArea(m_Position);
+    else
+        planner.SelectRemovalAt(m_Position, Player());
+    if (CStreetPlanner* streets = planner.GetStreetPlanner())
+        streets->UpdatePreview(true);
+    if (planner.IsAreaMode() || !planner.GetRemovalList().empty())
+        pointer.SetForcedPointer(8);
+    else if (m_Engine && m_Engine->m_HoverHID != -1)
+        pointer.SetForcedPointer(9);
+}
+
 void CSetWindowListener::RemoveAt(int32 islandId)
 {
-    IMainControlLink* link = m_Engine->GetMainControlLink();
-    CWorldManager* world = m_Engine->GetWorldManager();
-    // TODO: the removal rectangle and the street and wall segments come with
-    // the placement planner (issue "HUD tool bar, world window and
-    // placement"); the own object under the mouse is removed.
-    CHandle* hovered = GetHandleByHID(m_Engine->m_HoverHID, world);
-    if (!link || !hovered || hovered->m_PlayerID != Player())
+    CPlacementPlanner planner = Planner();
+    // The release may lie beyond the last move's point.
+    if (m_ButtonHeld && !CFixedVector3::Equals(m_Position, m_PressPosition))
+        planner.ExtendRemovalArea(m_Position);
+    CFixedVector3 first;
+    CFixedVector3 second;
+    planner.GetRemovalCorners(first, second);
+    if (planner.IsAreaMode()) {
+        // The streets touching the rectangle's border tiles go too.
+        constexpr int64 kHalfTile = kTile / 2;
+        if (IMainControlLink* link = m_Engine->GetMainControlLink())
+            link->PostGameCommand(CIsland::EncodeRemoveAreaCommand(
+                islandId, Player(), static_cast<int32>(first.m_x - kHalfTile), static_cast<int32>(first.m_z - kHalfTile),
+                static_cast<int32>(second.m_x + kHalfTile), static_cast<int32>(second.m_z + kHalfTile)));
+    } else if (planner.IsStreetMode()) {
+        // The drag marked the wall tiles already; their segments go as a list
+        // for the island of the planned wall.
+        const int32 wallIsland = planner.GetWallPlanner().GetIslandID();
+        PostRemovalList(wallIsland > 0 ? wallIsland : islandId, planner.CollectStreetSegments(first, second));
+    } else {
+        PostRemovalList(islandId, planner.GetRemovalList());
+    }
+    planner.Clear();
+    if (CStreetPlanner* streets = planner.GetStreetPlanner())
+        streets->UpdatePreview(true);
+}
+
+void CSetWindowListener::PostRemovalList(int32 islandId, const std::vector<int32>& hids)
+{
+    IMainControlLink* link = m_Engine ? m_Engine->GetMainControlLink() : nullptr;
+    if (!link || hids.empty())
         return;
-    link->PostGameCommand(CIsland::EncodeRemoveObjectsCommand(islandId, Player(), {hovered->m_ID}));
+    link->PostGameCommand(CIsland::EncodeRemoveObjectsCommand(islandId, Player(), hids));
 }
 
 int32 CSetWindowListener::PlacementErrorText(int32 code)

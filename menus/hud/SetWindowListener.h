@@ -10,11 +10,14 @@
 #include "gui/core/GUIListener.h"
 #include "engine/base/FixedVector.h"
 #include "platform/PlatformTypes.h"
+#include "platform/Rect.h"
 
 #include <array>
 #include <vector>
 
 class CGameEngine;
+class CAreaShape;
+class CIsland;
 class CPlacementPlanner;
 struct SPlannedObject;
 
@@ -57,6 +60,8 @@ public:
     int32 GetObjectHID() const { return m_ObjectHID; }
     int32 GetItemSlot() const { return m_ItemSlot; }
     bool IsValid() const { return m_Valid; }
+    // The tile a row of buildings started at, (-1, -1) none.
+    POINT GetAnchorTile() const { return POINT {m_AnchorX, m_AnchorY}; }
     // The current placement GUID and player, -1 when none.
     static int32 GetPlacementGUID() { return s_PlacementGUID; }
     static int32 GetPlacementPlayer() { return s_PlacementPlayer; }
@@ -80,12 +85,24 @@ public:
         std::vector<std::vector<int32>> m_Records;
     };
     void SetPipetteTables(const SPipetteTables& tables) { m_PipetteTables = tables; }
+    // The balancing's tables: the build lists of the four residents' levels
+    // and the faction build menus' records.
+    static SPipetteTables PipetteTablesFromBalancing();
     // The first entry whose chain of "UpgradeGUID" steps reaches the GUID
     // (the entry itself counts); -1 when none does.
     static int32 FindPipetteEntry(const SPipetteTables& tables, int32 guid);
     // The pipette's test of what lies under the mouse: 0 nothing, 1 not
     // buildable, 2 buildable; with copy a buildable one's placement starts.
     int32 PickForPipette(bool copy);
+    // The lines from the own street nodes near the footprint to its nearest
+    // outline point, for those within the reach (20.12), in world units.
+    struct SConnectionLine {
+        float m_X0 = 0.0f;
+        float m_Z0 = 0.0f;
+        float m_X1 = 0.0f;
+        float m_Z1 = 0.0f;
+    };
+    std::vector<SConnectionLine> CollectStreetConnections(CAreaShape& footprint, int64 reach) const;
     // The action bound to "KD_SHIFT_BUTTON" is active.
     bool ShiftActive() const;
 
@@ -103,6 +120,14 @@ private:
     void UpdateGhost(bool force);
     void Apply(bool commit);
     void PlaceBuilding(int32 islandId);
+    // The rules of a placement from a ship, of farm fields and of a building
+    // an item grants; a refusal by distance gives reason 2.
+    bool CheckSpecialRules(int32& reason) const;
+    // 0 or the cost check's reason; names the payer (0 the island's store,
+    // the ship from which, the farm for which, or the item's warehouse).
+    int32 CanAffordPlacement(const CIsland& island, int32 count);
+    // A row dragged out (mode 3): checked as a whole, posted as one list.
+    void ApplyDrag(int32 islandId, bool commit);
     void StartStreet(int32 guid, int32 kind);
     void EndStreet(int32 kind);
     void MoveStreet(int32 kind, int32 screenX, int32 screenY);
@@ -119,6 +144,11 @@ private:
     void PlayUISound(int32 soundID) const;
     CPlacementPlanner Planner() const;
     void RemoveAt(int32 islandId);
+    void PreviewRemoval();
+    // The street connection lines of the ghost, or none.
+    void ShowStreetConnections(bool show);
+    // 0x60000002 for the HIDs; nothing for an empty list.
+    void PostRemovalList(int32 islandId, const std::vector<int32>& hids);
     int32 Player() const;
 
     CGameEngine* m_Engine = nullptr;
@@ -138,6 +168,8 @@ private:
     int32 m_HighlightRefreshTime = 0;
     int32 m_ObjectHID = -1;
     int32 m_ItemSlot = -1;
+    int32 m_Payer = 0;
+    bool m_ConnectionsShown = false;
     int64 m_DirectionAtPress = 0;
     bool m_Valid = false;
     bool m_RefreshRequested = false;

@@ -7,6 +7,7 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
+#include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/PlacementPlanners.h"
 #include "Components2/GOP/StreetPlanner.h"
@@ -258,9 +259,33 @@ void CSetWindowListener::PostPlacementList(const std::vector<SPlannedObject>& li
         CIsland::EncodeBuildObjectsCommand(islandId, Player(), 0, true, -1, ShiftActive(), entries, request));
 }
 
+CSetWindowListener::SPipetteTables CSetWindowListener::PipetteTablesFromBalancing()
+{
+    SPipetteTables tables;
+    if (!g_pBalancing)
+        return tables;
+    for (size_t tier = 0; tier < tables.m_Tiers.size(); ++tier)
+        if (const auto* list = g_pBalancing->GetBuildingConstructionSettings(static_cast<int32>(tier)))
+            for (const SBalancingBuildButton& entry : *list)
+                tables.m_Tiers[tier].push_back(entry.m_BuildingGUID);
+    if (const auto* records = g_pBalancing->GetFactionBuildingConstructionSettings())
+        for (const SBalancingFactionBuildMenu& record : *records) {
+            std::vector<int32>& guids = tables.m_Records.emplace_back();
+            for (const SBalancingBuildButton& entry : record.m_Buildings)
+                guids.push_back(entry.m_BuildingGUID);
+        }
+    return tables;
+}
+
 void CSetWindowListener::StartPipette(int32 guid)
 {
     m_Mode = kModePipette;
+    // Tables a caller gave are kept; else the balancing's.
+    bool empty = m_PipetteTables.m_Records.empty();
+    for (const std::vector<int32>& tier : m_PipetteTables.m_Tiers)
+        empty = empty && tier.empty();
+    if (empty)
+        m_PipetteTables = PipetteTablesFromBalancing();
     CPropertyDataContainer* asset = GetAssetByGUID(guid);
     const CPropertyDataObject* object = asset ? asset->GetObject() : nullptr;
     m_Direction = object && object->GetAllowRandomDirection()
@@ -344,8 +369,18 @@ int32 CSetWindowListener::PickForPipette(bool copy)
             if (CBaseObject* object = world->FindObject(walls->QueryTopologyTile(
                     static_cast<int32>(m_Position.m_x >> 12), static_cast<int32>(m_Position.m_z >> 12))))
                 guid = object->m_GUID;
-    // TODO: the object query at the mouse position (query flags 9216, kind
-    // 4) comes with the object queries the placement input still lacks
-    // (issue "HUD tool bar, world window and placement").
-    return guid == -1 ? 0 : buildable(guid);
+    if (guid != -1)
+        return buildable(guid);
+    // A tree at the point is always there to copy.
+    CMatchInfo trees;
+    trees.m_MatchFlags = MATCH_POINT | MATCH_TREE;
+    trees.m_RegistryMask = MATCHREG_NATURE;
+    trees.m_SearchCenter = m_Position;
+    std::vector<CBaseObject*> found;
+    world->QueryObjects(trees, found);
+    if (found.empty())
+        return 0;
+    if (copy)
+        StartBuildPlacement(m_Engine, found.front()->m_GUID);
+    return 2;
 }

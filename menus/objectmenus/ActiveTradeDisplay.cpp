@@ -119,6 +119,58 @@ void DrawGoods(const SGoodsRow& row, const TradeEntry& entry, bool usable, int32
         row.m_Bar->SetValue(bar);
 }
 
+// Entries of "NeutralBaseTextGUIDs".
+constexpr int32 kTextWareSell = 4;
+constexpr int32 kTextStockEmpty = 6;
+constexpr int32 kTextWareLocked = 7;
+constexpr int32 kTextItemSell = 8;
+constexpr int32 kTextItemLocked = 9;
+constexpr int32 kTextWareShipFull = 10;
+constexpr int32 kTextItemShipFull = 11;
+constexpr int32 kToolTipNumber = 400;
+constexpr int32 kPartnerComputer = 2;
+
+void StateToolTip(CGUIWndButton* button, int32 text, int32 state)
+{
+    if (button && g_pGUIBalancing)
+        button->SetStateToolTip(g_pGUIBalancing->GetNeutralBaseTextGUID(text), state, kToolTipNumber);
+}
+
+// What the partner says about one offer: by its player type, then "ship
+// full" when nothing of a positive amount would move now. level is the
+// chosen level of a third party, null for other partners or without one.
+void SetOfferToolTip(CGUIWndButton* button, const TradeEntry& entry, bool item, int32 movable, int32 partnerType,
+                     const CThirdPartyProductActivation* level, int32 local)
+{
+    if (!button)
+        return;
+    if (partnerType == kPartnerComputer) {
+        if (item)
+            StateToolTip(button, kTextItemSell, 1);
+        else if (entry.m_Amount == 0)
+            StateToolTip(button, kTextStockEmpty, 1);
+        else
+            StateToolTip(button, kTextWareSell, 3);
+    } else if (partnerType == kPartnerThirdParty && level) {
+        if (item) {
+            if (!level->CanBuyItems(local))
+                StateToolTip(button, kTextItemLocked, 1);
+            StateToolTip(button, kTextItemSell, 3);
+        } else {
+            if (!level->CanBuyProducts(local))
+                StateToolTip(button, kTextWareLocked, 1);
+            else if (entry.m_Amount == 0)
+                StateToolTip(button, kTextStockEmpty, 1);
+            StateToolTip(button, kTextWareSell, 3);
+        }
+    }
+    // TODO: a neutral building owner's text comes from the GUI balancing's
+    // neutral-building records (`GetNeutralBuildingRecords`), which the
+    // balancing does not read yet; until then such an offer has no own text.
+    if (movable == 0 && entry.m_Amount > 0)
+        StateToolTip(button, item ? kTextItemShipFull : kTextWareShipFull, 1);
+}
+
 bool IsUntradableItem(int32 ware, int32 untradableType)
 {
     const CFeatureDataItem* item = CPropertyItemContainer::FindItem(ware);
@@ -293,6 +345,10 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
         }
     }
     const int32 quantity = CGUIListenerHelper::GetInstance().GetLoadQuantity();
+    // The tool-tips need the live partner and its owner.
+    const bool tipPartner = Object(m_Transaction.m_PartnerHID) && owner && PlayerType(m_PartnerOwner) >= 0;
+    const int32 partnerType = PlayerType(m_PartnerOwner);
+    const CThirdPartyProductActivation* tipLevel = wares ? wares->Find(m_TradeLevel) : nullptr;
     int32 shown = 0;
     for (int32 i = 0; i < u; ++i) {
         const TradeEntry entry = m_Transaction.GetOffer(v + i);
@@ -336,6 +392,10 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
             Enable(window, !locked);
         Icon(wareButton, ProductIcon(entry.m_Ware));
         Icon(itemButton, entry.m_Ware);
+        if (tipPartner) {
+            SetOfferToolTip(wareButton, entry, item, movable, partnerType, tipLevel, LocalPlayer());
+            SetOfferToolTip(itemButton, entry, item, movable, partnerType, tipLevel, LocalPlayer());
+        }
         if (item)
             SetShipMenuItemTypeIcon(itemType, entry.m_Ware);
         if (entry.m_Changed) {

@@ -6,7 +6,10 @@
 // in a sell lane); the accept command that the trade message's Yes carries
 // (0x7000002a) then runs the arrangement as one trade command at a later tick.
 // The third party window's first lane bar fills the load's share of a hold
-// on the back buffer.
+// on the back buffer. A hold dragged onto the window's cargo panel adds a
+// load to the lane, the panel's box lit while the pointer is over it. A
+// direct trade from the computer player's menu buys what the Kontor can
+// sell at the tick.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -41,6 +44,9 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/objectmenus/ActiveTrade.h"
+#include "menus/objectmenus/TransferPopup.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "pathplanner/PathplannerEngine.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +123,51 @@ int32 CheckLaneBar(QuorTest::CProgramRun& program, const CActiveTransaction& rec
     return 0;
 }
 
-enum class ETradeRun { Command, Window, LaneBar };
+// Presses on the ship's first hold in the foreign trade view, moves 40
+// pixels, then over the cargo panel, and lets go there: the box is lit only
+// over the panel and the lane gains one load.
+int32 DragHoldOntoTheLanes(QuorTest::CProgramRun& program, const CActiveTransaction& record)
+{
+    using namespace Platform;
+    CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_ACTIVETRADE_HOLD_BUTTON1");
+    CGUIWndLabel* cargo = Named<CGUIWndLabel>("THIRDPARTY_CARGO_PANEL");
+    CGUIWnd* box = GetGUIElementMap().FindWnd("THIRDPARTY_MARKETPLACE_HIGHLIGHT_BOX");
+    if (!program.FramesUntil(30, [&] { return hold && hold->IsVisible(true) && hold->IsEnabled(); }) || !cargo ||
+        !box)
+        return Fail(40, "the foreign trade view shows no usable first hold, or the window no cargo panel");
+    const int32 before = record.m_SellLanes[0].m_Amount;
+    const RECT from = hold->GetPixelRect();
+    const RECT to = cargo->GetPixelRect();
+    const int32 x = (from.left + from.right) / 2;
+    const int32 y = (from.top + from.bottom) / 2;
+    const int32 tx = (to.left + to.right) / 2;
+    const int32 ty = (to.top + to.bottom) / 2;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x + 40, y);
+    program.Frame();
+    program.Frame();
+    const bool litAway = box->IsVisible(true);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, tx, ty);
+    const bool litOver = program.FramesUntil(5, [&] { return box->IsVisible(true); });
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, tx, ty);
+    const bool moved = program.FramesUntil(5, [&] { return record.m_SellLanes[0].m_Amount == before + 10; });
+    if (litAway)
+        return Fail(41, "the lanes' box is lit while the pointer is away from the cargo panel");
+    if (!litOver)
+        return Fail(42, "the lanes' box is not lit over the cargo panel");
+    if (!moved) {
+        std::fprintf(stderr, "lane %d, before %d\n", record.m_SellLanes[0].m_Amount, before);
+        return Fail(43, "the dropped hold did not add one load to the lane");
+    }
+    if (box->IsVisible(true))
+        return Fail(44, "the lanes' box stays lit after the drop");
+    return 0;
+}
+
+enum class ETradeRun { Command, Window, LaneBar, Drag };
 
 // With the window, the trade message's Yes in the third party window is
 // clicked; without it, the test posts the accept command the Yes carries.
@@ -235,6 +285,8 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         }
         if (run == ETradeRun::LaneBar)
             return CheckLaneBar(program, record);
+        if (run == ETradeRun::Drag)
+            return DragHoldOntoTheLanes(program, record);
         program.Frame();
         const RECT y = yes->GetPixelRect();
         QuorTest::ClickWindowAt((y.left + y.right) / 2, (y.top + y.bottom) / 2);
@@ -264,6 +316,82 @@ int32 RunActiveTradeThroughWindow(const std::string& commandLine) { return RunTr
 
 int32 RunLaneBar(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::LaneBar); }
 
+int32 RunDrag(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::Drag); }
+
+// The computer player's menu sends a ware button of the Kontor to the
+// transfer popup in direct trade mode with the Kontor selected: the popup's
+// immediate amount 999 is cut to what the Kontor sells, and the trade
+// command runs at the tick.
+int32 RunDirectTrade(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
+    if (!kontor || !stock)
+        return Fail(6, "no Kontor of the computer player on island 2");
+    // The Kontor sells the ware above a kept 10 t for at least 1 gold.
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 10, 1, kPartner});
+    if (!program.FramesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
+        return Fail(7, "the island command gave the Kontor no selling slot");
+    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!transport || !shipProperty)
+        return Fail(9, "no trade ship of the player by the Kontor");
+    if (!program.FramesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(10, "the ship does not lie at the Kontor");
+    engine()->GetPlayer(player)->m_TreatyStatus[kPartner] = TREATY_TRADETREATY;
+    engine()->GetPlayer(kPartner)->m_TreatyStatus[player] = TREATY_TRADETREATY;
+    // The player can pay for all of it.
+    engine()->GetPlayer(player)->SetResource(0, 100000);
+    // 15 t for sale, far less than the popup's 999.
+    stock->ChangeStock(kWare, 25 * 1000 - stock->GetStock(kWare));
+    const int32 forSale = -stock->GetTradeAmount(0);
+    if (forSale < 1 || forSale >= CTransferPopupListener::kImmediateAmount)
+        return Fail(11, "the Kontor's slot sells nothing");
+    world->ClearSelection();
+    world->Select(kontor, false, false);
+    program.Frame();
+    // A ware button of the computer player's menu with the ware's icon.
+    CGUIWndButton* ware = Named<CGUIWndButton>("CSP_WHSEMENU_WARE_ICONLABEL1");
+    if (!ware)
+        return Fail(12, "the computer player's menu has no ware button");
+    ware->SetIconGUID(GetWareGUID(kWare), false);
+    const int32 stockBefore = stock->GetStock(kWare);
+    const int64 moneyBefore = engine()->GetPlayer(player)->GetResource(0);
+    const std::string text = "4; CSP_WHSEMENU_WARE_ICONLABEL1; 0; " + std::to_string(ship->m_ID);
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("INITIALISE_TRANSFER_POPUP", text.c_str()));
+    if (!program.FramesUntil(60, [&] { return transport->GetSlot(0).m_amount > 0; })) {
+        std::fprintf(stderr, "money %lld, treaty %d, stock %d, slots %d %d, free %d\n",
+                     static_cast<long long>(engine()->GetPlayer(player)->GetResource(0)),
+                     engine()->GetPlayer(player)->GetTreatyStatus(kPartner), stock->GetStock(kWare),
+                     transport->GetSlot(0).m_amount, transport->GetSlot(1).m_amount, transport->GetFreeSpace(kWare));
+        return Fail(13, "the direct trade bought nothing");
+    }
+    program.Frame();
+    const TransportSlot& hold = transport->GetSlot(0);
+    const int32 bought = stockBefore - stock->GetStock(kWare);
+    if (hold.m_productType != kWare || hold.m_amount * 1000 != bought || bought > forSale * 1000 ||
+        bought < (forSale - 1) * 1000) {
+        std::fprintf(stderr, "hold %d of %d, Kontor gave %d kg, for sale %d t\n", hold.m_amount, hold.m_productType,
+                     bought, forSale);
+        return Fail(14, "the direct trade did not buy what the Kontor sells into the first hold");
+    }
+    if (engine()->GetPlayer(player)->GetResource(0) >= moneyBefore)
+        return Fail(15, "the player did not pay for what the ship bought");
+    if (engine()->m_TradeFlag != 0)
+        return Fail(16, "a direct trade opened an active trade");
+    return 0;
+}
+
 class ActiveTradePathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -283,4 +411,14 @@ TEST_F(ActiveTradePathTest, TheThirdPartyWindowShowsTheLanesAndItsYesRunsTheTrad
 TEST_F(ActiveTradePathTest, TheThirdPartyWindowsFirstLaneBarFillsTheLoadsShareOfAHoldOnTheBackBuffer)
 {
     ExpectBundledMapRunEndsWell(RunLaneBar, 120);
+}
+
+TEST_F(ActiveTradePathTest, AHoldDraggedOntoTheThirdPartyWindowsCargoPanelAddsALoadToTheLane)
+{
+    ExpectBundledMapRunEndsWell(RunDrag, 120);
+}
+
+TEST_F(ActiveTradePathTest, ADirectTradeFromTheTransferPopupBuysWhatTheKontorSellsAtTheTick)
+{
+    ExpectBundledMapRunEndsWell(RunDirectTrade, 120);
 }

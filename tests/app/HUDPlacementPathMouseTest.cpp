@@ -22,6 +22,7 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/FixedPoint.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
@@ -125,6 +126,48 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     case QuorTest::EPlacedBy::Nothing: return 10;
     case QuorTest::EPlacedBy::LaterTick: break;
     }
+    // Held down, the left button turns the house instead of moving it: the
+    // mouse two tiles further along x gives a quarter turn about the press
+    // point.
+    const std::vector<SPixel> anywhere = PixelsWhere(*input, [](const CFixedVector3&) { return true; });
+    bool triedTurn = false;
+    for (size_t i = 0; i < free.size() && !triedTurn; i += 1 + free.size() / 16) {
+        const SPixel& press = free[i];
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, press.x, press.y);
+        frames(2);
+        if (!input->IsValid())
+            continue;
+        const CFixedVector3 anchor = input->GetPosition();
+        const int64 before = input->GetDirection();
+        const SPixel* target = nullptr;
+        for (const SPixel& pixel : anywhere) {
+            const int64 dx = (anchor.m_x - pixel.at.m_x) >> 12;
+            const int64 dz = (anchor.m_z - pixel.at.m_z) >> 12;
+            if (dx / 2 == 1 && dz / 2 == 0) {
+                target = &pixel;
+                break;
+            }
+        }
+        if (!target)
+            continue;
+        triedTurn = true;
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, press.x, press.y);
+        frames(1);
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, target->x, target->y);
+        frames(2);
+        const CFixedVector3 held = input->GetPosition();
+        const bool kept = std::llabs(held.m_x - anchor.m_x) < 4096 && std::llabs(held.m_z - anchor.m_z) < 4096;
+        const bool turned = input->GetDirection() == FixedNormalizeAngle(before + kFixedDegrees90);
+        std::fprintf(stderr, "turn: %lld -> %lld, kept %d\n", static_cast<long long>(before),
+                     static_cast<long long>(input->GetDirection()), kept ? 1 : 0);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, target->x, target->y);
+        frames(2);
+        if (!turned || !kept)
+            return 17;
+    }
+    if (!triedTurn)
+        return 16;
+
     // A right click without drag ends the placement.
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, free[0].x, free[0].y);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, free[0].x, free[0].y);

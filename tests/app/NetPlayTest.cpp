@@ -548,6 +548,10 @@ TEST_F(NetPlayTest, ShipMenuSaleOfferAndCargoBlinkOfTheHostKeepBothChecksumsAlik
     const std::vector<std::string> offers = m_Host.ResultLines("saleoffer ");
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(m_Client.ResultLines("saleoffer "), offers);
+    // The host opened an active trade with the Kontor; the client never did,
+    // and the checksums above stayed alike through its request.
+    EXPECT_EQ(m_Host.ResultLines("activetrade "), std::vector<std::string>{"1"}) << m_Host.Diagnostics();
+    EXPECT_TRUE(m_Client.ResultLines("activetrade ").empty());
     // The click on the action button blinked the shown hold and cleared its
     // new-cargo mark, on the host alone.
     EXPECT_EQ(m_Host.ResultLines("holdpanel "), std::vector<std::string>{"1"});

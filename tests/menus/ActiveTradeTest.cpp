@@ -2,118 +2,23 @@
 // direct trade, opening, arranging, executing and ending an active trade, the
 // costs on the partner's message, and the redraws that guard their divisions.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/ActiveTradeFixture.h"
+#include "tests/menus/MenuWindowSupport.h"
 
-#include "Game/GameEngine/ActiveTransaction.h"
-#include "Game/GameEngine/WorldManager.h"
-#include "Game/Handle.h"
-#include "Game/Island/Island.h"
-#include "Game/Island/PropertyTransport.h"
-#include "Game/Island/Warehouse.h"
-#include "Game/Player.h"
-#include "Game/ThirdMessageList.h"
-#include "gui/core/GUIElementMap.h"
-#include "gui/core/GUIListenerMessage.h"
-#include "gui/definitions/GUIWndDesktop.h"
-#include "gui/widgets/GUIWndButton.h"
-#include "gui/widgets/GUIWndLabel.h"
-#include "menus/hud/GUIListenerHelper.h"
-#include "menus/objectmenus/ActiveTrade.h"
+#include "data/FeatureDataGroups.h"
+#include "gui/core/DelayedActions.h"
+#include "menus/objectmenus/ShipMenuProperties.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr int32 kWare = 1;
-
-class ActiveTradeTest : public CTradeRouteGameTest
-{
-protected:
-    void SetUp() override
-    {
-        m_GUI.Init();
-        CTradeRouteGameTest::SetUp();
-        m_Panel = std::make_unique<CActiveTradeListener>(m_Engine.get(), *m_Engine->GetActiveTransaction());
-        m_Kontor = Object(Warehouse(2, 1));
-        ASSERT_NE(m_Kontor, nullptr);
-        ASSERT_EQ(Player(1)->m_Type, PLAYERTYPE_COMPUTER);
-        m_Ship = MakeNear(kShip, 0, m_Kontor->m_ID, 2, 0);
-        ASSERT_NE(m_Ship, nullptr);
-        ShipOf(m_Ship)->m_TradePartners = {m_Kontor->m_ID};
-        m_Transport = dynamic_cast<CPropertyTransport*>(m_Ship->GetProperty(PROPERTYTYPE_TRANSPORT));
-        ASSERT_NE(m_Transport, nullptr);
-        m_Transport->SetSlot(0, kWare, 30, false, 0);
-        m_City = m_Kontor->GetCity();
-        ASSERT_NE(m_City, nullptr);
-        ASSERT_GE(m_City->GetUsableTradeSlotCount(), 1);
-        CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
-        m_Engine->m_CurPlayerID = 0;
-    }
-    void TearDown() override
-    {
-        m_Panel.reset();
-        CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
-        CTradeRouteGameTest::TearDown();
-    }
-    // The Kontor sells (direction -1) or buys the ware above a kept stock of 10 t.
-    void GiveSlot(int32 ware, int32 direction, int32 stockTons)
-    {
-        m_City->SetTradeSlot(0, STradeSlot{ware, direction, 10, 1});
-        m_City->ChangeStock(ware, stockTons * 1000 - m_City->GetStock(ware));
-    }
-    int32 Send(const char* event, const char* parameters, CGUIWnd* sender = nullptr)
-    {
-        CGUIListenerMessage message(event, parameters);
-        message.m_EventID = EventID(event);
-        return static_cast<ActiveTradeBase*>(m_Panel.get())
-            ->OnListenerMessage(message, CGUIEventContext(-1, -1, sender, nullptr));
-    }
-    static int32 EventID(const char* event)
-    {
-        int32 id = -1;
-#define QUOR_TEST_EVENT(number, name, kinds, handler) \
-    if (std::string(name) == event)                   \
-        id = ActiveTradeBase::kMenuID + number;
-        QUOR_ACTIVE_TRADE_EVENTS(QUOR_TEST_EVENT)
-#undef QUOR_TEST_EVENT
-        return id;
-    }
-    void Select(CHandle* object)
-    {
-        World()->ClearSelection();
-        if (object)
-            World()->Select(object, false, false);
-    }
-    std::vector<std::vector<int32>>& Commands() { return m_MainControl.m_Commands; }
-    static std::vector<int32> Command(int32 id, const std::vector<int32>& args)
-    {
-        std::vector<int32> record{id, static_cast<int32>(args.size())};
-        record.insert(record.end(), args.begin(), args.end());
-        return record;
-    }
-    bool Posted(const std::string& message) const
-    {
-        const auto& all = m_GUI.m_ListenerMessages;
-        return std::find(all.begin(), all.end(), message) != all.end();
-    }
-    CActiveTransaction& Record() { return *m_Engine->GetActiveTransaction(); }
-    void OpenFromShip()
-    {
-        Select(m_Ship);
-        Send("TRADE_BUTTON_CLICKED", "0; 0");
-    }
-
-    std::unique_ptr<CActiveTradeListener> m_Panel;
-    CHandle* m_Ship = nullptr;
-    CHandle* m_Kontor = nullptr;
-    CPropertyTransport* m_Transport = nullptr;
-    CWarehouse* m_City = nullptr;
-};
+constexpr int32 kWare = QuorTest::kActiveTradeWare;
+using ActiveTradeTest = QuorTest::CActiveTradeFixture;
 
 TEST_F(ActiveTradeTest, TheRouterTakesItsSeventeenEvents)
 {
@@ -387,4 +292,186 @@ TEST_F(ActiveTradeTest, AReleaseOutsideEveryTargetIsNotTaken)
     EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(ActiveTradeTest, AShuffleOfThePartnersItemsReReadsTheOpenTradeOfTheLocalPlayerOnly)
+{
+    GiveSlot(kWare, -1, 25);
+    const auto reinits = [&] {
+        return std::count(m_GUI.m_ListenerMessages.begin(), m_GUI.m_ListenerMessages.end(),
+                          std::string("REINIT_TRADE_MENU|"));
+    };
+    // No trade open: no panel is told.
+    World()->ShuffleThirdPartyItems(0, 1, CActiveTradeListener::kFirstTradeLevel);
+    EXPECT_EQ(reinits(), 0);
+    OpenFromShip();
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    struct Case
+    {
+        const char* what;
+        int32 player, party, expected;
+    } cases[] = {
+        {"another player's shuffle", 2, 1, 0},
+        {"a party that is not the partner's owner", 0, 2, 0},
+        {"the local player's shuffle at the partner", 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_GUI.m_ListenerMessages.clear();
+        World()->ShuffleThirdPartyItems(c.player, c.party, CActiveTradeListener::kFirstTradeLevel);
+        EXPECT_EQ(reinits(), c.expected);
+    }
+    // The re-read keeps the trade with the same partner.
+    Send("REINIT_TRADE_MENU", "");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(Record().m_PartnerHID, m_Kontor->m_ID);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActiveTradeTest, TheExecutedTradeListsTheLoweredHoldsInOrderThenTheBuyLanes)
+{
+    constexpr int32 kSecondWare = 2;
+    constexpr int32 kBoughtWare = 3;
+    GiveSlot(kWare, -1, 25);
+    m_Transport->SetSlot(1, kSecondWare, 20, false, 0);
+    OpenFromShip();
+    ASSERT_EQ(Record().GetShipSlot(1).m_InitialAmount, 20);
+    // Arranged: 10 t of the first hold and 5 t of the second sold, 7 t bought.
+    Record().m_ShipSlots[0].m_Amount = 20;
+    Record().m_ShipSlots[1].m_Amount = 15;
+    Record().m_BuyLanes[0] = TradeEntry{kBoughtWare, 7, 0, 0, 0, 7};
+    Commands().clear();
+    Send("EXECUTE_TRADE", "");
+    const auto trades = QuorTest::CommandsWithID(Commands(), 0x50000015);
+    ASSERT_EQ(trades.size(), 1u);
+    EXPECT_EQ(trades[0], Command(0x50000015, {m_Ship->m_ID, m_Kontor->m_ID, 0, 3,  // ship, partner, no show, 3
+                                              kWare, -10, 0, 0, -1,                // hold 1
+                                              kSecondWare, -5, 1, 0, -1,           // hold 2
+                                              kBoughtWare, 7, -1, 0, -1}));        // the buy lane, any hold
+    // The partner hears that the trade finished, at the tick.
+    const auto actions = QuorTest::CommandsWithID(Commands(), CWorldManager::kCmdPlayerAction);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0], Command(CWorldManager::kCmdPlayerAction,
+                                  {CWorldManager::kActionTradeFinished, 0, 1, m_City->GetIslandID()}));
+}
+
+TEST_F(ActiveTradeTest, AComputerPlayersBuySlotOffersNothingButCountsAmongTheOffers)
+{
+    GiveSlot(kWare, 1, 5);
+    OpenFromShip();
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, 0);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetOfferCount(), m_City->GetUsableTradeSlotCount() + 4);
+    // A selling slot of a stock at its kept amount offers the ware with nothing to buy.
+    Send("END_TRADE", "0");
+    GiveSlot(kWare, -1, 10);
+    OpenFromShip();
+    EXPECT_EQ(Record().GetOffer(0).m_Ware, kWare);
+    EXPECT_EQ(Record().GetOffer(0).m_Amount, 0);
+}
+
+TEST_F(ActiveTradeTest, TheOwnShipAtTheOwnKontorOpensTheTransferAndNoTrade)
+{
+    CHandle* own = Object(Warehouse(1, 0));
+    ASSERT_NE(own, nullptr);
+    CHandle* ship = MakeNear(kShip, 0, own->m_ID, 2, 0);
+    ASSERT_NE(ship, nullptr);
+    ShipOf(ship)->m_TradePartners = {own->m_ID};
+    Select(ship);
+    Commands().clear();
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0) << "a transfer between own objects is no active trade";
+    const STradeLink& link = m_Engine->GetTradeLink();
+    EXPECT_EQ(link.m_FromHID, ship->m_ID);
+    EXPECT_EQ(link.m_ToHID, own->m_ID);
+    EXPECT_EQ(link.m_Flag1, 1);
+    EXPECT_EQ(link.m_Flag2, 0);
+    EXPECT_TRUE(Commands().empty()) << "no third party hears of it";
+}
+
+TEST_F(ActiveTradeTest, ToggleOneOnAForeignKontorShowsItsShipAndReopensInTheNextFrame)
+{
+    GiveSlot(kWare, -1, 25);
+    Select(m_Kontor);
+    Send("TRADE_BUTTON_CLICKED", "1; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_EQ(m_Engine->m_TradeMenuObject, m_Ship->m_ID) << "the menus show the ship while the Kontor is selected";
+    EXPECT_TRUE(m_Panel->m_ReopenPending);
+    EXPECT_FALSE(m_Panel->m_KeepPanelOnEnd) << "only a ship keeps its panel";
+    EXPECT_TRUE(Posted("TRADE_BUTTON_CLICKED|0; 0"));
+    // The next frame opens it from the shown ship.
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_FALSE(m_Panel->m_ReopenPending);
+    EXPECT_EQ(m_Engine->m_TradeShipHID, m_Ship->m_ID);
+    EXPECT_EQ(m_Engine->m_TradePartnerHID, m_Kontor->m_ID);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActiveTradeTest, ACancelledTradeMessageEndsTheOpenTradeOnly)
+{
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    const auto ends = [&] {
+        return std::count(m_GUI.m_ListenerMessages.begin(), m_GUI.m_ListenerMessages.end(), std::string("END_TRADE|"));
+    };
+    CThirdMessage cancelled;
+    cancelled.m_PlayerID = 1;
+    cancelled.m_ThirdPartyTrigger = ThirdPartyMessageType::ACTIVE_TRADE_CANCELLED;
+    messages->AddMessage(cancelled, true);
+    EXPECT_EQ(ends(), 0) << "no trade is open";
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    CThirdMessage other;
+    other.m_PlayerID = 1;
+    messages->AddMessage(other, true);
+    EXPECT_EQ(ends(), 0) << "another message leaves the trade";
+    messages->AddMessage(cancelled, true);
+    EXPECT_EQ(ends(), 1);
+    // The panel's third event ends the arrangement without a trade.
+    Commands().clear();
+    Send("END_TRADE", "");
+    EXPECT_EQ(m_Engine->m_TradeFlag, 0);
+    EXPECT_TRUE(QuorTest::CommandsWithID(Commands(), 0x50000015).empty());
+}
+} // namespace
+
+namespace
+{
+// The bundled pennant asks before it leaves its socket: a direct sale of it
+// waits for the question and then posts once.
+TEST_F(ActiveTradeTest, ADirectSaleOfAnItemThatAsksFirstPostsOnceAfterTheConfirmation)
+{
+    constexpr int32 kPennant = 20023;
+    CPropertyItemContainer* items = PropertyOfItems(m_Ship);
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->SetSlot(0, kPennant));
+    const CFeatureDataItem* pennant = CPropertyItemContainer::FindItem(kPennant);
+    ASSERT_TRUE(pennant && pennant->GetRequireUserConfirmationOnRemove());
+    const std::string text = "152522; " + std::to_string(m_Ship->m_ID) + "; " + std::to_string(m_Kontor->m_ID) +
+                             "; " + std::to_string(kPennant) + "; -1; -1; 1";
+    Send("DIRECT_TRADE", text.c_str());
+    EXPECT_TRUE(Commands().empty()) << "the item asks first";
+    ASSERT_TRUE(CDelayedActionKeeper::GetInstance()->IsPending());
+    ConfirmDelayedAction();
+    ASSERT_EQ(Commands().size(), 1u);
+    EXPECT_EQ(Commands().back(),
+              Command(0x50000015, {m_Ship->m_ID, m_Kontor->m_ID, 1, 1, kPennant, -1, -1, 0, 0}));
+    ConfirmDelayedAction();
+    EXPECT_EQ(Commands().size(), 1u) << "once";
+    // Cancelled, nothing goes.
+    Commands().clear();
+    Send("DIRECT_TRADE", text.c_str());
+    CancelDelayedAction();
+    ConfirmDelayedAction();
+    EXPECT_TRUE(Commands().empty());
+}
 } // namespace

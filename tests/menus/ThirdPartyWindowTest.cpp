@@ -9,6 +9,8 @@
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -278,5 +280,109 @@ TEST_F(ThirdPartyWindowTest, TheShipsAtAPlaceAreNoneForALocalPlayerOfAnotherNati
     Player(0)->m_NationID = 0;
     m_Window->CollectShipsAt(ships, own);
     EXPECT_EQ(ships, (std::set<int32>{ship->m_ID}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ThirdPartyWindowTest, TheCloseButtonNeedsATextMessageWithoutAnswersAndNothingOverTheScreen)
+{
+    for (const char* name : {"MOUSE_BLOCKER_FRAME", "CINEMASCOPE"})
+        QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {name, CGUIWndFrame::kWidgetType})
+            ->SetVisible(false, false, true);
+    struct Case
+    {
+        const char* what;
+        void (*change)(CThirdMessage&);
+        const char* shownWindow;
+        bool closable;
+    } cases[] = {
+        {"a text that may close", [](CThirdMessage&) {}, nullptr, true},
+        {"a message that may not close", [](CThirdMessage& m) { m.m_CanClose = false; }, nullptr, false},
+        {"a Yes block", [](CThirdMessage& m) { m.SetYesAction({kAcceptTrade, 2, 0, 1}); }, nullptr, false},
+        {"a priority of 10", [](CThirdMessage& m) { m.m_Prio = 10; }, nullptr, false},
+        {"a priority of 9", [](CThirdMessage& m) { m.m_Prio = 9; }, nullptr, true},
+        {"the trade message",
+         [](CThirdMessage& m) { m.m_ThirdPartyTrigger = ThirdPartyMessageType::TRADING_MENU_ACTIVATED; }, nullptr,
+         false},
+        {"the mouse blocker shown", [](CThirdMessage&) {}, "MOUSE_BLOCKER_FRAME", false},
+        {"the cinemascope shown", [](CThirdMessage&) {}, "CINEMASCOPE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        List().ClearMessages();
+        CThirdMessage message = Message(31010);
+        c.change(message);
+        if (c.shownWindow)
+            GetGUIElementMap().FindWnd(c.shownWindow)->SetVisible(true, false, true);
+        Post(message);
+        m_Window->RefreshWindow();
+        EXPECT_EQ(MenuWindowShown("THIRDPARTY_MESSAGE_CLOSE"), c.closable);
+        if (c.shownWindow)
+            GetGUIElementMap().FindWnd(c.shownWindow)->SetVisible(false, false, true);
+    }
+}
+
+TEST_F(ThirdPartyWindowTest, WhileTheDiplomacyMenuIsShownItsOwnButtonsFollowTheMessagesBlocks)
+{
+    QuorTest::AddMenuWindows(m_GUI.GetDesktop(), {{"DIPLOMACYMENU", CGUIWndFrame::kWidgetType},
+                                                  {"DIPLOMACY_THIRDMSG_TEXTLABEL", CGUIWndLabel::kWidgetType},
+                                                  {"DIPLOMACY_MESSAGE_OK_BUTTON", CGUIWndButton::kWidgetType},
+                                                  {"DIPLOMACY_MESSAGE_CANCEL_BUTTON", CGUIWndButton::kWidgetType},
+                                                  {"TEXTOVERLAY_LABEL", CGUIWndLabel::kWidgetType}});
+    GetGUIElementMap().FindWnd("TEXTOVERLAY_LABEL")->SetVisible(false, false, true);
+    CThirdMessage message = Message(31010);
+    message.SetYesAction({kAcceptTrade, 2, 0, 1});
+    Post(message);
+    // The pause does not hold the rebuild back while the diplomacy menu shows the message.
+    m_Engine->SetPauseState(CGameEngine::PAUSE_BY_PLAYER);
+    ASSERT_TRUE(List().IsOverlayActive());
+    m_Window->RefreshWindow();
+    EXPECT_FALSE(List().IsRefreshPending());
+    EXPECT_TRUE(MenuWindowShown("DIPLOMACY_MESSAGE_OK_BUTTON"));
+    EXPECT_FALSE(MenuWindowShown("DIPLOMACY_MESSAGE_CANCEL_BUTTON"));
+    EXPECT_TRUE(MenuWindowShown("TEXTOVERLAY_LABEL"));
+    // Without the diplomacy menu the pause hides the window and keeps the refresh.
+    GetGUIElementMap().FindWnd("DIPLOMACYMENU")->SetVisible(false, false, true);
+    List().Update();
+    m_Window->RefreshWindow();
+    EXPECT_FALSE(MenuWindowShown("THIRDPARTY"));
+    EXPECT_TRUE(List().IsRefreshPending());
+    m_Engine->SetPauseState(CGameEngine::PAUSE_RUNNING);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ThirdPartyWindowTest, AtCityStatusFiveTheFirstFourLiliesTakeTheLevelsColourAndTheRestNone)
+{
+    CHandle* own = Object(Warehouse(1, 0));
+    ASSERT_NE(own, nullptr);
+    CIsland* island = Island(1);
+    island->RegisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
+    // Residents level by level until the city reaches status 5.
+    int32 status = island->GetCityStatus(0);
+    for (int32 level = 7; level < CIsland::LEVEL_COUNT && status < 5; ++level)
+        for (int32 round = 0; round < 400 && status < 5; ++round) {
+            island->ChangeResidents(0, level, 10, 3);
+            status = island->GetCityStatus(0);
+        }
+    ASSERT_EQ(status, 5) << "the bundled city levels reach status 5";
+    int32 statusText = 0;
+    island->GetCityStatus(0, &statusText);
+    World()->ClearSelection();
+    World()->Select(own, false, false);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const int32 colour = g_pGUIBalancing->GetWarehouseColor(5);
+    m_Window->OnUpdateCityStatus(CGUIEventContext());
+    for (int32 level = 2; level <= 9; ++level) {
+        SCOPED_TRACE(level);
+        const CGUIWndButton* lily =
+            MenuWindow<CGUIWndButton>(("THIRDPARTY_LILY_FG" + std::to_string(level)).c_str());
+        EXPECT_EQ(lily->IsEnabled(), statusText != 0) << "enabled only when the status has a text";
+        EXPECT_EQ(lily->GetButtonSetting().m_OwnIconColor, level <= 5 ? colour : -1);
+        EXPECT_EQ(lily->GetButtonSetting().m_UseOwnIconColor, level <= 5 && colour != -1);
+    }
+    island->UnregisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
 }
 } // namespace

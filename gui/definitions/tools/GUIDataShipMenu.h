@@ -83,6 +83,12 @@ bool WriteShipMenu(const std::filesystem::path& root)
                       "<MAXVALUE>100</MAXVALUE>\n");
     };
     const auto number = [](int32 i) { return std::to_string(i); };
+    // A button made from a template of its own (a drag source).
+    const auto templatedButton = [&](const std::string& name, const char* templ, int32 left, int32 top, int32 width,
+                                     int32 height, const std::string& inside) {
+        return std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n<TEMPLATE_REF_ID>" + templ +
+               "</TEMPLATE_REF_ID>\n" + MenuExtent(left, top, width, height) + inside + "</BUTTON>\n";
+    };
 
     // The cargo rows of one view: a row label per hold with its hold button,
     // amount, bar and item button with its amount and type label.
@@ -125,12 +131,18 @@ bool WriteShipMenu(const std::filesystem::path& root)
                                                       "; -1"}});
             else if (std::string(view.m_Card) == "SHIP_ACTIVETRADE_PANEL")
                 click = itemClick = Handler("OnLeftClick", {{"PUT_INTO_MARKETPLACE", number(i - 1)}});
+            // The foreign trade view's holds and items are dragged onto the lanes.
+            const bool dragged = std::string(view.m_Card) == "SHIP_ACTIVETRADE_PANEL";
+            const std::string itemInside = itemClick + window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "");
             rows += window("LABEL", view.m_Row + n, 0, 0, kShipColumn - 20, kShipRowHeight,
-                           window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click) +
+                           (dragged ? templatedButton(view.m_Button + n, "SHIP_CARGO_HOLD_BUTTON_TEMPLATE", 0, 2, 36,
+                                                      36, click)
+                                    : window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click)) +
                                window("LABEL", view.m_Amount + n, 40, 2, 60, 16, "") +
                                bar(view.m_Bar + n, 40, 22, 200, 12) +
-                               window("BUTTON", view.m_ItemButton + n, 250, 2, 36, 36,
-                                      itemClick + window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "")) +
+                               (dragged ? templatedButton(view.m_ItemButton + n, "ITEM_BUTTON_TEMPLATE", 250, 2, 36,
+                                                          36, itemInside)
+                                        : window("BUTTON", view.m_ItemButton + n, 250, 2, 36, 36, itemInside)) +
                                window("LABEL", view.m_ItemAmount + n, 290, 2, 60, 16, ""));
             for (const char* name : {view.m_Row, view.m_Button, view.m_Amount, view.m_Bar, view.m_ItemButton,
                                      view.m_ItemAmount, view.m_ItemType})

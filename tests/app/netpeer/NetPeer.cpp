@@ -417,6 +417,18 @@ int32 ShipMenuStep(int32 step, CGameEngine& engine, int32 shipHID, std::vector<s
         lines.push_back("shipmenu " + std::to_string(world->GetTickCounter()));
         return 3;
     }
+    // Then an active trade with the Kontor the ship lies at, opened on this
+    // machine alone: its request reaches the others as a command.
+    if (step == 3) {
+        gui->PostListenerMessage(CGUIListenerMessage("TRADE_BUTTON_CLICKED", "0; 0"));
+        return 4;
+    }
+    if (step == 4 && engine.m_TradeFlag != 0) {
+        lines.push_back("activetrade " + std::to_string(engine.m_TradePartnerHID == property->GetFirstTradePartner()));
+        gui->PostListenerMessage(CGUIListenerMessage("PUT_INTO_MARKETPLACE", "0; 0"));
+        gui->PostListenerMessage(CGUIListenerMessage("END_TRADE", "0"));
+        return 5;
+    }
     return step;
 }
 
@@ -634,7 +646,7 @@ int main(int argc, char** argv)
                 rotateStep = 3;
             }
         }
-        if (host && shipMenu && shipMenuStep < 3)
+        if (host && shipMenu && shipMenuStep < 5)
             shipMenuStep = ShipMenuStep(shipMenuStep, *engine, hook.SaleShip(), recorder.m_Lines);
         if (host && worldCommandsPosted && !shipOrderRemoved && tick >= kShipOrderRemoveTick &&
             engine->GetWorldManager() != nullptr) {

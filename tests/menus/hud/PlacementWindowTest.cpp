@@ -5,12 +5,16 @@
 
 #include "tests/Game/TradeRouteSupport.h"
 
+#include "Game/GameEngine/OrderDefinitions.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "gui/core/GUIListener.h"
 #include "menus/hud/PlacementWindows.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,65 @@ TEST_F(PlacementWindowTest, TheBuildingWindowsWheelGoesToTheInputBeforeTheZoom)
     building.OnMouseWheelDown();
     building.OnMiddleClick(POINT {0, 0});
     EXPECT_EQ(Take(), (Blocks{{408, 0}, {391, 0}, {407, 0}, {390, 0}, {409, 1, 1}}));
+}
+
+TEST_F(PlacementWindowTest, TheTargetWindowHitsAnObjectOrAPositionElseCancels)
+{
+    // Order 4 takes ships and positions, order 5 only ships, order 6 only houses.
+    const auto shipOrder = [](int32 type, int32 positionCondition, int32 guid = kShip) {
+        COrderDefinition definition;
+        definition.m_OrderType = type;
+        auto filter = std::make_shared<CMatchInfo>();
+        filter->m_MatchFlags = MATCH_GUID;
+        filter->m_MatchGUID = guid;
+        definition.m_ObjectFilter = filter;
+        definition.m_ObjectPointer = 20 + type;
+        definition.m_PositionCondition = positionCondition;
+        definition.m_PositionPointer = 40 + type;
+        return definition;
+    };
+    World()->GetOrderDefinitions().Register(shipOrder(4, 7));
+    World()->GetOrderDefinitions().Register(shipOrder(5, 0));
+    World()->GetOrderDefinitions().Register(shipOrder(6, 0, kHouse));
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 2, 0);
+    CHandle* house = MakeNear(kHouse, 0, Warehouse(1, 0), 0, 5);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(house, nullptr);
+    const int32 x = 7 * 4096 + 100;
+    const int32 y = 9 * 4096 + 200;
+    World()->SetMouseWorldPosition(CFixedVector3(x, 0, y));
+    CGUIWndSetTarget target;
+    target.SetEngine(m_Engine.get());
+    Attach(target);
+    struct SCase {
+        const char* what;
+        int32 first;
+        int32 second;
+        int32 hovered;
+        int32 pointer;
+        Blocks heard;
+    };
+    for (const SCase& c : std::vector<SCase>{
+             {"a ship for the first order", 4, -1, ship->m_ID, 24, {{380, 7, 9, 4, ship->m_ID, x, y, 0, 3}}},
+             {"a ship for the second order", 6, 4, ship->m_ID, 1, {{380, 7, 9, 4, ship->m_ID, x, y, 0, 3}}},
+             {"a position", 4, -1, house->m_ID, 44, {{380, 7, 10, 4, 0, x, y, 0, 3}}},
+             {"nothing", 5, -1, house->m_ID, 1, {{385, 0}, {381, 0}}},
+             {"nothing hovered", 5, -1, -1, 1, {{385, 0}, {381, 0}}},
+         }) {
+        target.SetPointer(1);
+        target.StartTargetMode(0, c.second, c.first, nullptr, 0, 3);
+        EXPECT_TRUE(target.IsShown()) << c.what;
+        m_Engine->m_HoverHID = c.hovered;
+        target.OnMouseMove(POINT {5, 5});
+        target.OnLeftClick(POINT {5, 5});
+        EXPECT_EQ(Take(), c.heard) << c.what;
+        EXPECT_EQ(target.GetPointer(), c.pointer) << c.what;
+    }
+    // The escape key ends the mode while shown, and only then.
+    EXPECT_TRUE(Notify(target, 382));
+    EXPECT_FALSE(target.IsShown());
+    EXPECT_EQ(target.GetFirstOrderType(), -1);
+    EXPECT_FALSE(Notify(target, 382));
 }
 
 } // namespace

@@ -418,4 +418,22 @@ TEST_F(QuorToolBarTest, BuildCostsGoOutAsTheIslandsCommandsAndASecondHidePostsNo
     EXPECT_EQ(CommandsWithId(0x60000005).size(), 3u);
 }
 
+TEST_F(QuorToolBarTest, TheWorldWindowDrawsTheDraggedRectangleUnlessALeftClickGivesOrders)
+{
+    auto* world = dynamic_cast<CGUIWndIngameMenu*>(Bar().GetWorldWindow());
+    ASSERT_NE(world, nullptr);
+    RECT rect {};
+    world->OnLeftButtonDown(POINT {40, 30});
+    EXPECT_FALSE(world->GetSelectionRect(rect)) << "a press alone is no rectangle";
+    world->OnMouseMove(POINT {10, 70});
+    ASSERT_TRUE(world->GetSelectionRect(rect));
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}), std::vector<LONG>({10, 30, 40, 70}));
+    Bar().SetLeftClickOrders(true);
+    EXPECT_FALSE(world->GetSelectionRect(rect)) << "the left click gives orders";
+    Bar().SetLeftClickOrders(false);
+    EXPECT_TRUE(world->GetSelectionRect(rect));
+    world->OnLeftButtonUp(POINT {10, 70});
+    EXPECT_FALSE(world->GetSelectionRect(rect)) << "the release ends it";
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "Components2/GOP/WallNetwork.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "gui/core/GUICore.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/PlacementWindows.h"
@@ -198,6 +199,7 @@ TEST_F(StreetWallPipetteTest, APipetteClickStartsThePlacementOfTheHoveredBuildin
     EXPECT_EQ(m_Listener->GetMode(), CSetWindowListener::kModePipette);
 
     // Not in the tables: not buildable.
+    m_Listener->SetPipetteTables({});
     m_Engine->m_HoverHID = house->m_ID;
     EXPECT_EQ(m_Listener->PickForPipette(false), 1);
     CSetWindowListener::SPipetteTables tables;
@@ -223,6 +225,47 @@ TEST_F(StreetWallPipetteTest, APipetteClickStartsThePlacementOfTheHoveredBuildin
     EXPECT_EQ(m_Listener->PickForPipette(false), 0);
     Notify({433});
     EXPECT_EQ(m_Listener->GetMode(), CSetWindowListener::kModeNone);
+}
+
+TEST_F(StreetWallPipetteTest, WithoutTablesOfItsOwnThePipetteSearchesTheBalancingsBuildLists)
+{
+    const CSetWindowListener::SPipetteTables tables = CSetWindowListener::PipetteTablesFromBalancing();
+    const auto& peasants = g_pBalancing->GetBuildingConstructionSettings(0);
+    ASSERT_FALSE(peasants->empty());
+    ASSERT_EQ(tables.m_Tiers[0].size(), peasants->size());
+    EXPECT_EQ(tables.m_Tiers[0].front(), peasants->front().m_BuildingGUID);
+    EXPECT_EQ(tables.m_Records.size(), g_pBalancing->GetFactionBuildingConstructionSettings()->size());
+    EXPECT_EQ(CSetWindowListener::FindPipetteEntry(tables, 102002), kHouse) << "the upgraded house's first stage";
+
+    // The running pipette takes them at its start.
+    CHandle* house = MakeNear(102002, 0, Warehouse(1, 0), 6, 0);
+    ASSERT_NE(house, nullptr);
+    m_Listener->SetPosition(house->m_Position);
+    Notify({432, -1});
+    m_Engine->m_HoverHID = house->m_ID;
+    EXPECT_EQ(m_Listener->PickForPipette(false), 2);
+}
+
+TEST_F(StreetWallPipetteTest, APipetteOverATreeCopiesTheTree)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    CFixedVector3 at = warehouse->m_Position;
+    at.m_x = ((at.m_x >> 12) + 7) * 4096 + 2048;
+    at.m_z = ((at.m_z >> 12) + 7) * 4096 + 2048;
+    Notify({432, -1});
+    m_Engine->m_HoverHID = -1;
+    m_Listener->SetPosition(at);
+    const int32 before = m_Listener->PickForPipette(false);
+    const int32 tree = World()->CreateObjectHID("", 0, "", 0, &at, 0, 41, 0, 0);
+    ASSERT_GT(tree, 0);
+    ASSERT_NE(World()->FindObject(tree), nullptr);
+    EXPECT_EQ(before, 0) << "nothing stood there before";
+    m_Listener->SetPosition(at);
+    EXPECT_EQ(m_Listener->PickForPipette(false), 2);
+    m_Listener->SetPosition(at);
+    EXPECT_EQ(m_Listener->PickForPipette(true), 2);
+    m_GUI.ProcessGUIListenerMessages();
+    EXPECT_TRUE(m_Engine->GetToolBar()->GetSetBuildingWnd()->IsShown()) << "the tree's placement starts";
 }
 
 } // namespace

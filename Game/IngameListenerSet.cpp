@@ -1,13 +1,18 @@
 #include "Game/IngameListenerSet.h"
 
 #include "Game/MenuButtonsState.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
+#include "gui/definitions/EventHook.h"
 
 void CInGameListenerSet::Create(CGameEngine* engine)
 {
     Destroy();
     for (int32 i = 0; i < kEntryCount; ++i)
         m_Entries[i] = s_Creators[i] ? s_Creators[i](engine) : nullptr;
+    m_EventHook = s_HookCreator ? s_HookCreator(engine) : nullptr;
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_EventHook != nullptr)
+        core->SetEventHook(m_EventHook);
 }
 
 void CInGameListenerSet::Destroy()
@@ -16,6 +21,13 @@ void CInGameListenerSet::Destroy()
         delete entry;
         entry = nullptr;
     }
+    // The core may hold another hook by now (a test's, a later set's): only
+    // this set's own is taken off.
+    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_EventHook != nullptr &&
+                                                  core->GetEventHook() == m_EventHook)
+        core->SetEventHook(nullptr);
+    delete m_EventHook;
+    m_EventHook = nullptr;
 }
 
 IMenuButtonsState* CInGameListenerSet::GetMenuButtonsState() const

@@ -5,12 +5,14 @@
 // installs for its index; an index without a creator stays null. Later
 // menus add their creators; the rest of the game reaches an entry through
 // the typed accessors of menus/InGameListeners.h, which answer null while it
-// is missing.
+// is missing. The last entry, the event hook, is no listener: it comes from
+// its own creator and is the GUI core's event hook while the set holds it.
 
 #include "platform/PlatformTypes.h"
 
 #include <array>
 
+class CEventHookInterface;
 class CGameEngine;
 class CGUIListener;
 class IMenuButtonsState;
@@ -31,17 +33,21 @@ public:
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kSetWindowListener = 15;
+    static constexpr int32 kSaveMessageListener = 16;
     static constexpr int32 kActionBarListener = 17;
     static constexpr int32 kActionButtonBook = 18;
     static constexpr int32 kRightClickFrameListener = 19;
     static constexpr int32 kMenuButtonsListener = 21;
+    static constexpr int32 kFullscreenDialogsMenuListener = 22;
     static constexpr int32 kQuestLogListener = 23;
     static constexpr int32 kMilitaryBuildingListener = 24;
     static constexpr int32 kMarineBuildingListener = 25;
     static constexpr int32 kDiplomacyMenuListener = 26;
     static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
+    static constexpr int32 kEventHook = 33;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
+    using HookCreator = CEventHookInterface* (*)(CGameEngine* engine);
 
     CInGameListenerSet() = default;
     ~CInGameListenerSet() { Destroy(); }
@@ -54,15 +60,21 @@ public:
         if (index >= 1 && index <= kEntryCount)
             s_Creators[index - 1] = creator;
     }
-    // The entries in table order; the old ones go first.
+    // The creator of the event hook (the last entry); null makes none.
+    static void SetEventHookCreator(HookCreator creator) { s_HookCreator = creator; }
+    // The entries in table order; the old ones go first. The event hook
+    // becomes the GUI core's.
     void Create(CGameEngine* engine);
-    // Deletes the entries in table order; null entries are skipped.
+    // Deletes the entries in table order; null entries are skipped. The GUI
+    // core's event hook is cleared while it is this set's.
     void Destroy();
     // The entry of a table index, null when none.
     CGUIListener* Get(int32 index) const
     {
         return index >= 1 && index <= kEntryCount ? m_Entries[index - 1] : nullptr;
     }
+    // The set's event hook, null when none was made.
+    CEventHookInterface* GetEventHook() const { return m_EventHook; }
 
     // The menu buttons' campaign restrictions (entry 21), null without them.
     IMenuButtonsState* GetMenuButtonsState() const;
@@ -73,7 +85,9 @@ public:
 
 private:
     std::array<CGUIListener*, kEntryCount> m_Entries{};
+    CEventHookInterface* m_EventHook = nullptr;
     static inline std::array<Creator, kEntryCount> s_Creators{};
+    static inline HookCreator s_HookCreator = nullptr;
 };
 
 // The name the object menus use.

@@ -285,6 +285,8 @@ public:
     // Whether this player refuses the ware from the player (trades of it end
     // with nothing moved).
     bool IsWareRefused(int32 player, int32 ware) const { return m_RefusedWares.count({player, ware}) != 0; }
+    // The menus' name: the ware is on this player's list of wares blocked for the partner.
+    bool IsWareBlocked(int32 partner, int32 ware) const { return IsWareRefused(partner, ware); }
     void SetWareRefused(int32 player, int32 ware, bool refused)
     {
         if (refused)

@@ -256,6 +256,20 @@ public:
     bool m_UpdateGUI = true;
     // The selected third party (not saved).
     int32 m_SelectedPlayerID = -1;
+    // The message kept on show whatever else comes, -1 none (not saved).
+    // TODO: nothing sets it yet; the active trade clears it when a trade ends.
+    int32 m_ForcedMessageID = -1;
+    // Set by the active trade while it reopens itself, so that the window
+    // stays open over the reopening (not saved).
+    BYTE m_KeepOpen = 0;
+    // No forced message from now on; the window is rebuilt when one was set.
+    void ClearForcedMessage()
+    {
+        if (m_ForcedMessageID == -1)
+            return;
+        m_ForcedMessageID = -1;
+        m_UpdateGUI = true;
+    }
 
 private:
     int32 Now() const;

@@ -674,7 +674,6 @@ void CMainControl::InitUserInterface()
     if (m_LoadingScreenListener)
         m_LoadingScreenListener->SetHost({[this] { return StartMission(); }, [this](int32 guid) { PlayMusic(guid); }});
     m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
-    m_SaveMessageListener = Create<CSaveMessageListener>("SaveMessageListener");
     StartSoundManager();
     m_FadeState = 0;
     m_FadeRemaining = -1;
@@ -807,7 +806,6 @@ void CMainControl::ShutDown()
         core->UnregisterListener(m_SafetyCheckListener);
     Release("SafetyCheckListener", m_SafetyCheckListener);
     Release("LoadingScreenListener", m_LoadingScreenListener);
-    Release("SaveMessageListener", m_SaveMessageListener);
     Release("SystemMessagesListener", m_SystemMessagesListener);
     if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && m_ApplyGraphicsPopup != nullptr)
         core->UnregisterListener(m_ApplyGraphicsPopup);

@@ -41,10 +41,8 @@ class CALImplementation;
 class CCameraControl;
 class CConsole;
 class CDispatcherRoot;
-class CEventHook;
 class CThirdPartyWindow;
 class CExitGameMenuListener;
-class CFullscreenDialogsMenuListener;
 class CFontContainer;
 class CFrameStatistics;
 class CGameEngine;
@@ -76,7 +74,6 @@ class CPopupApplyGraphicsSettings;
 class CProcessGameJob;
 class CRenderGUIJob;
 class CSafetyCheckDialogListener;
-class CSaveMessageListener;
 class CSpeachManager;
 class CFSMMachine;
 class CFSMSystem;
@@ -534,11 +531,6 @@ public:
     CGameEngine* m_GameEngine = nullptr;
     CMainListener* m_MainListener = nullptr;
     CExitGameMenuListener* m_ExitGameMenuListener = nullptr;
-    // The in-game listeners the main control keeps for a running level.
-    // TODO: they belong to the game engine's set of in-game listeners, with
-    // the issue "Object menus' foundation and the warehouse menu".
-    CFullscreenDialogsMenuListener* m_FullscreenDialogsMenu = nullptr;
-    CEventHook* m_EventHook = nullptr;
     // The third party window of the running game's message list; made with
     // the level's listeners, deleted before the engine.
     CThirdPartyWindow* m_ThirdPartyWindow = nullptr;
@@ -556,9 +548,6 @@ public:
     CMainMenuProfileChangeNameListener* m_ChangeNameListener = nullptr;
     CPopupApplyGraphicsSettings* m_ApplyGraphicsPopup = nullptr;
     CSafetyCheckDialogListener* m_SafetyCheckListener = nullptr;
-    // TODO: the in-game listener set (issue "HUD tool bar, world window and
-    // placement") owns the save dialog's listener; until then the main control.
-    CSaveMessageListener* m_SaveMessageListener = nullptr;
     CLoadingScreenListener* m_LoadingScreenListener = nullptr;
     CSystemMessagesListener* m_SystemMessagesListener = nullptr;
     CAccountCredentialStore* m_AccountStore = nullptr;

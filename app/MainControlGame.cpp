@@ -12,6 +12,7 @@
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "menus/InGameListeners.h"
 #include "menus/hud/QuorToolBar.h"
 #include "Game/IngameMessageFrame.h"
 #include "Game/Player.h"
@@ -391,8 +392,8 @@ void CMainControl::RenderLoadingStep(int32 progress)
     }
     if (CLoadingScreenListener* screen = ShownLoadingScreen(*this); screen && (m_Flags & kFlagLevelPending))
         screen->SetProgress(progress, false);
-    if (m_SaveMessageListener && (m_Flags & kFlagSaving))
-        m_SaveMessageListener->SetSaveProgress(progress);
+    if (CSaveMessageListener* save = GetSaveMessageListener(m_GameEngine); save && (m_Flags & kFlagSaving))
+        save->SetSaveProgress(progress);
     RefreshOnMainThread();
     if (CGUICore* core = CGUICore::GetInstance())
         core->RenderFrame();
@@ -651,14 +652,6 @@ void CMainControl::RequestGameEnd()
 void CMainControl::CreateIngameListeners()
 {
     DestroyIngameListeners();
-    // Without the build menu's listener the placement mode reads as 0.
-    // TODO: the placement-mode listener comes with the build menu, the issue
-    // "Build menu, action bar with its drop target, the right-click
-    // quick-access frame and the generic GUI actions".
-    m_FullscreenDialogsMenu = new CFullscreenDialogsMenuListener();
-    m_EventHook = new CEventHook();
-    if (CGUICore* core = CGUICore::GetInstance())
-        core->SetEventHook(m_EventHook);
     if (m_GameEngine != nullptr)
         m_ThirdPartyWindow = new CThirdPartyWindow(m_GameEngine);
 }
@@ -669,16 +662,7 @@ void CMainControl::DeleteThirdPartyWindow()
     m_ThirdPartyWindow = nullptr;
 }
 
-void CMainControl::DestroyIngameListeners()
-{
-    if (CGUICore* core = CGUICore::GetInstance(); core != nullptr && core->GetEventHook() == m_EventHook)
-        core->SetEventHook(nullptr);
-    delete m_EventHook;
-    m_EventHook = nullptr;
-    delete m_FullscreenDialogsMenu;
-    m_FullscreenDialogsMenu = nullptr;
-    DeleteThirdPartyWindow();
-}
+void CMainControl::DestroyIngameListeners() { DeleteThirdPartyWindow(); }
 
 void CMainControl::ShutDownGame()
 {

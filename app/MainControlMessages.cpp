@@ -15,6 +15,7 @@
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/managers/MenuManager.h"
 #include "menus/hud/ExitGameMenu.h"
+#include "menus/InGameListeners.h"
 #include "menus/hud/SaveDialog.h"
 #include "sound/SoundManager.h"
 #include "platform/Clock.h"
@@ -213,9 +214,10 @@ void CMainControl::HandleMessage(const int32* record)
             break;
         const int32 type = record[0];
         CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
-        if (type != kMsgSaveAfterChecksumError && m_SaveMessageListener)
-            m_SaveMessageListener->ShowSaveMessage(type == kMsgSave ? CSaveMessageListener::kStandardCard
-                                                                    : CSaveMessageListener::kAutoCard);
+        CSaveMessageListener* dialog = GetSaveMessageListener(m_GameEngine);
+        if (type != kMsgSaveAfterChecksumError && dialog)
+            dialog->ShowSaveMessage(type == kMsgSave ? CSaveMessageListener::kStandardCard
+                                                     : CSaveMessageListener::kAutoCard);
         const CZQStringW name = m_SaveName;
         const int32 result = SaveGame(name);
         m_SavedTickTime[0] = m_TickTiming[TICKTIMING_TOTAL];
@@ -228,8 +230,8 @@ void CMainControl::HandleMessage(const int32* record)
             SendSavedMessage(m_GameEngine, kTextAutosaved, name);
         if (type == kMsgSaveAfterChecksumError)
             windows.SetVisible("CHECKSUMERRORDIALOG", true);
-        else if (m_SaveMessageListener)
-            m_SaveMessageListener->HideSaveMessage();
+        else if (CSaveMessageListener* shown = GetSaveMessageListener(m_GameEngine))
+            shown->HideSaveMessage();
         RequestThreadedJobs();
         break;
     }

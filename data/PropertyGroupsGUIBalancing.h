@@ -731,6 +731,12 @@ public:
     const ItemBackgroundSet& GetItemBackgrounds() const { return m_ItemBackgrounds; }
     const CZQString& GetSpecialThirdpartyBackground(int32 clime) const { return m_SpecialThirdpartyBackgrounds[clime]; }
     const NeutralBuildingValues& GetNeutralBuildingValues() const { return m_NeutralBuildingValues; }
+    // The trading neutral buildings' records: the building's asset GUID
+    // first, the tool-tip of an empty offer (StorageEmpty) fifth.
+    const std::vector<NeutralTradeValues>& GetNeutralBuildingRecords() const
+    {
+        return m_NeutralBuildingValues.m_TradeValues;
+    }
     const FrequentlyUsedIcons& GetFrequentlyUsedIcons() const { return m_FrequentlyUsedIcons; }
     // The "WarehousemenuValues" block.
     const WarehousemenuValues& GetBuyText() const { return m_WarehousemenuValues; }

@@ -7,11 +7,14 @@
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/Buildmenu.h"
+#include "menus/hud/EventHook.h"
+#include "menus/hud/FullscreenDialogsMenu.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/Newsmenu.h"
 #include "menus/hud/Questmenu.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/RightClickFrame.h"
+#include "menus/hud/SaveDialog.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/objectmenus/ActiveTrade.h"
 #include "menus/objectmenus/CSPWarehouseMenu.h"
@@ -120,6 +123,20 @@ CGUIListener* Entry(const CGameEngine* engine, int32 index)
     return set ? set->Get(index) : nullptr;
 }
 
+CGUIListener* CreateSaveMessageListener(CGameEngine*) { return new CSaveMessageListener(); }
+
+// The bar reads the placement mode only while the set holds a build menu.
+CGUIListener* CreateFullscreenDialogsMenu(CGameEngine* engine)
+{
+    return new CFullscreenDialogsMenuListener([engine]() -> CSetWindowListener* {
+        if (GetBuildmenuListener(engine) == nullptr)
+            return nullptr;
+        return static_cast<CSetWindowListener*>(Entry(engine, CInGameListenerSet::kSetWindowListener));
+    });
+}
+
+CEventHookInterface* CreateEventHook(CGameEngine* engine) { return new CEventHook(engine); }
+
 } // namespace
 
 void InstallInGameCreators()
@@ -146,6 +163,26 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMarineBuildingListener, &CreateMarineBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMenuButtonsListener, &CreateMenuButtonsListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMilitaryBuildingListener, &CreateMilitaryBuildingListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kSaveMessageListener, &CreateSaveMessageListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kFullscreenDialogsMenuListener, &CreateFullscreenDialogsMenu);
+    CInGameListenerSet::SetEventHookCreator(&CreateEventHook);
+}
+
+CSaveMessageListener* GetSaveMessageListener(const CGameEngine* engine)
+{
+    return static_cast<CSaveMessageListener*>(Entry(engine, CInGameListenerSet::kSaveMessageListener));
+}
+
+CFullscreenDialogsMenuListener* GetFullscreenDialogsMenuListener(const CGameEngine* engine)
+{
+    return static_cast<CFullscreenDialogsMenuListener*>(
+        Entry(engine, CInGameListenerSet::kFullscreenDialogsMenuListener));
+}
+
+CEventHook* GetEventHook(const CGameEngine* engine)
+{
+    const CInGameListenerSet* set = engine ? engine->GetListenerSet() : nullptr;
+    return set ? static_cast<CEventHook*>(set->GetEventHook()) : nullptr;
 }
 
 CManufactoryListener* GetManufactoryListener(const CGameEngine* engine)

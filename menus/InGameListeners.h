@@ -8,6 +8,8 @@ void InstallInGameCreators();
 class CActionButtonBookListener;
 class CBuildmenuListener;
 class CCSPWarehouseListener;
+class CEventHook;
+class CFullscreenDialogsMenuListener;
 class CGameEngine;
 class CGUIListener;
 class CManufactoryListener;
@@ -17,6 +19,7 @@ class CNeutralBuildingListener;
 class CNewsMenuListener;
 class CObjectMenuListener;
 class CQuestLogListener;
+class CSaveMessageListener;
 class CWarehousemenuListener;
 
 // Typed access to the entries of the game engine's listener set; null when
@@ -32,6 +35,10 @@ CMilitaryBuildingListener* GetMilitaryBuildingListener(const CGameEngine* engine
 CCSPWarehouseListener* GetCSPWarehouseListener(const CGameEngine* engine);
 CNeutralBaseListener* GetNeutralBaseListener(const CGameEngine* engine);
 CNeutralBuildingListener* GetNeutralBuildingListener(const CGameEngine* engine);
+CSaveMessageListener* GetSaveMessageListener(const CGameEngine* engine);
+CFullscreenDialogsMenuListener* GetFullscreenDialogsMenuListener(const CGameEngine* engine);
+// The set's event hook, the GUI core's while the set holds it.
+CEventHook* GetEventHook(const CGameEngine* engine);
 // The ship menu and the active trade panel are reached through their routers
 // until their classes exist.
 CGUIListener* GetShipMenuListener(const CGameEngine* engine);

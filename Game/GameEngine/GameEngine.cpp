@@ -580,6 +580,49 @@ void CGameEngine::SetCameraTargetToObject(int32 hid)
     m_CameraTarget.m_Height = static_cast<float>(object->m_Position.m_y) * fixedToWorld;
 }
 
+void CGameEngine::SetCameraTargetToSelection()
+{
+    if (!m_WorldManager)
+        return;
+    std::vector<int32> hids;
+    if (m_TradeFlag != 0)
+        hids = {m_TradePartnerHID, m_TradeShipHID};
+    else
+        hids = m_WorldManager->GetSelection();
+    // Summed in fixed point, so a large selection loses nothing to float steps.
+    int64 x = 0;
+    int64 y = 0;
+    int64 z = 0;
+    int64 count = 0;
+    for (const int32 hid : hids) {
+        const CBaseObject* object = hid != 0 && hid != -1 ? m_WorldManager->FindObject(hid) : nullptr;
+        if (!object)
+            continue;
+        x += object->m_Position.m_x;
+        y += object->m_Position.m_y;
+        z += object->m_Position.m_z;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    const float fixedToWorld = 1.0f / 4096.0f;
+    m_CameraTarget.m_X = static_cast<float>(x / count) * fixedToWorld;
+    m_CameraTarget.m_Z = static_cast<float>(z / count) * fixedToWorld;
+    m_CameraTarget.m_Height = static_cast<float>(y / count) * fixedToWorld;
+}
+
+void CGameEngine::CenterCameraOnNextSelected()
+{
+    if (!m_WorldManager)
+        return;
+    const std::vector<int32>& hids = m_WorldManager->GetSelection();
+    if (hids.empty())
+        return;
+    const int32 next = (std::max(m_CameraCycleIndex, -1) + 1) % static_cast<int32>(hids.size());
+    m_CameraCycleIndex = next;
+    SetCameraTargetToObject(hids[static_cast<size_t>(next)]);
+}
+
 void CGameEngine::PlaceCameraAtLevelStart()
 {
     if (m_WorldManager)

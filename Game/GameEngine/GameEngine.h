@@ -434,6 +434,12 @@ public:
     // The target moves to the object with the HID; nothing for HID 0 or -1
     // or a HID without object.
     void SetCameraTargetToObject(int32 hid);
+    // The target moves to the centre of the selected objects, or, while an
+    // active trade is open, of its two sides; nothing when none of them exists.
+    void SetCameraTargetToSelection();
+    // The target moves to the next object of the selection, round the
+    // selection (m_CameraCycleIndex counts, -1 starts with the first).
+    void CenterCameraOnNextSelected();
     // At the level's start the camera looks at the local player's home
     // object (the warehouse of the main island) and the layer's game camera
     // is placed round the target.

@@ -952,6 +952,16 @@ std::vector<int32> CWorldManager::GetIslandsWithPlayer(int32 player) const
     return ids;
 }
 
+bool CWorldManager::HasObjectsOnAnyIsland(int32 player) const
+{
+    if (player < 0 || player >= CIsland::PLAYER_COUNT)
+        return false;
+    for (const auto& entry : m_Islands)
+        if (entry.second != nullptr && entry.second->CountObjects(player) > 0)
+            return true;
+    return false;
+}
+
 void CWorldManager::CollectObjects(int32 player, int32 kind, std::vector<int32>& hids) const
 {
     for (const auto& entry : m_Islands)

@@ -274,6 +274,11 @@ public:
     int32 GetHomeObject(int32 player) const;
     // Ids of the islands on which the player owns something, in id order.
     std::vector<int32> GetIslandsWithPlayer(int32 player) const;
+    // Whether the player (0 to 29) owns at least one object on some island;
+    // false for any other id.
+    bool HasObjectsOnAnyIsland(int32 player) const;
+    // The object menus' name for the same question.
+    bool HasSettlement(int32 player) const { return HasObjectsOnAnyIsland(player); }
     // Appends the player's first warehouse of every island.
     void CollectPlayerWarehouses(int32 player, std::vector<int32>& hids) const;
     // Appends the HIDs of the player's objects of a kind (island category)

@@ -154,6 +154,7 @@ CIsland::CIsland(int32 islandId, CWorldManager* world) : m_World(world), m_Islan
     for (int32 player = 0; player < PLAYER_COUNT; ++player)
         m_Warehouses[player] = new CWarehouse(this, player);
     m_IslandFertility = new CIslandGameFertility(this);
+    CWarehouse::FillSubDemandLists();
 }
 
 CIsland::~CIsland()

@@ -573,10 +573,13 @@ int32 CPropertyBuilding::GetPublicBuildingEfficiency(int32 guid, int32 residentG
         data->GetBuildingDemandEfficiency(GetBuildingLevel(), self ? self->m_Upgrades.GetFeatures() : SFeatureList());
     if (efficiency == 0)
         return 0;
-    // TODO: with a resident group and a city record of the owner on the
-    // island, the GUID joins the islands' list of the public buildings that
-    // group demands; no such list is kept (nothing reads one yet).
-    (void)residentGroup;
+    // The economy script asks with the demand category: the building joins
+    // that category's sub-demands for the house menu's wheel.
+    const CIsland* island = GetIsland();
+    const int32 ownerID = m_Owner->m_PlayerID;
+    if (residentGroup != -1 && island != nullptr && ownerID >= 0 && ownerID < CIsland::PLAYER_COUNT &&
+        island->GetWarehouse(ownerID) != nullptr)
+        CWarehouse::AddSubDemand(guid, residentGroup);
     auto* residence =
         dynamic_cast<CPropertyResidenceBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
     for (const int32 hid : m_InfluencingBuildings) {

@@ -19,6 +19,7 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,9 @@ public:
     int32 FindActiveTradeSlot(int32 product) const;
     // Tons slot n wants to trade now: positive to buy, negative to sell.
     int32 GetTradeAmount(int32 slot) const;
+    // The same amount without its direction: tons slot n can trade now in
+    // either direction, 1 for an item slot whose item is held; never negative.
+    int32 GetTradableAmount(int32 slot) const;
     // A trigger's slot; from then on every slot query reads the fixed slots.
     void SetFixedTradeSlot(int32 slot, int32 product, int32 type, int32 quantity, int32 price);
     const STradeSlot& GetFixedTradeSlot(int32 slot) const;
@@ -150,6 +154,8 @@ public:
     void ConsumeWare(int32 product, int32 kg);
     // Percent: the history's average times the level's block factor.
     int32 GetDemandSatisfaction(int32 product, int32 level) const;
+    // The menus' name: the fulfilment 0..100 of the ware for the level (0 above 67).
+    int32 GetWareFulfilment(int32 ware, int32 level) const { return GetDemandSatisfaction(ware, level); }
     void AddLevelDemand(int32 level, int32 categoryID, int32 critical, int32 downgradeQuote, int32 minQuote,
                         int32 upgradeQuote, int32 quote);
     // Empties the levels' demands and the consumption requests.
@@ -191,7 +197,27 @@ public:
     // Whether the GUID is an item of the feature definitions (and a quest item).
     static bool IsItem(int32 guid, bool* questItem = nullptr);
 
+    // --- Sub-demands -------------------------------------------------------------
+
+    // The demand categories 0..12; list 0 stays empty.
+    static constexpr int32 kSubDemandListCount = 13;
+    // Appends a ware index or a public building GUID to the category's list
+    // (1..12) unless the list holds it already.
+    static void AddSubDemand(int32 entry, int32 category);
+    // A copy of the category's sub-demands in list order; empty outside 1..12.
+    static std::vector<int32> GetSubDemandList(int32 category);
+    // While list 1 is empty, fills categories 1..12 from the balancing
+    // data's "Categories": per item its building GUID, then its ware, each
+    // when not 0. Every island's construction calls it.
+    static void FillSubDemandLists();
+
 private:
+    // Shared by all warehouses of the process: every participant fills and
+    // extends it at the same points of the simulation; the menus read copies.
+    // The lock keeps a menu's copy whole while a game step appends.
+    static std::vector<int32> s_SubDemandLists[kSubDemandListCount];
+    static std::mutex s_SubDemandLock;
+
     int32 LocalPlayer() const;
     int32 GameTime() const;
     CPlayer* Owner() const;

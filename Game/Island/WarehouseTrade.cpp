@@ -184,6 +184,12 @@ int32 CWarehouse::GetTradeAmount(int32 slot) const
     return trade.m_tradeType == 1 ? open : -open;
 }
 
+int32 CWarehouse::GetTradableAmount(int32 slot) const
+{
+    const int32 amount = GetTradeAmount(slot);
+    return amount < 0 ? -amount : amount;
+}
+
 void CWarehouse::SetFixedTradeSlot(int32 slot, int32 product, int32 type, int32 quantity, int32 price)
 {
     const int32 usable = std::min<int32>(GetUsableTradeSlotCount(), static_cast<int32>(m_FixedTradeData.size()));

@@ -7,9 +7,8 @@ class CGUIEvent;
 class CEventHookInterface
 {
 public:
+    // The owner of a hook deletes it through this interface.
+    virtual ~CEventHookInterface() = default;
     // True when the hook took the event.
     virtual bool HandleEvent(const CGUIEvent& event) = 0;
-
-protected:
-    ~CEventHookInterface() = default;
 };

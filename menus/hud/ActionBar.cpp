@@ -362,12 +362,7 @@ bool CActionBarListener::HasObjectsOnAnyIsland() const
 {
     CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
     const int32 local = m_Engine != nullptr ? m_Engine->m_CurPlayerID : -1;
-    if (world == nullptr || local < 0 || local > 29)
-        return false;
-    for (const auto& [id, island] : world->GetIslands())
-        if (island != nullptr && island->CountObjects(local) > 0)
-            return true;
-    return false;
+    return world != nullptr && world->HasObjectsOnAnyIsland(local);
 }
 
 int32 CActionBarListener::ResolveArmyHomeBase(int32 hid) const

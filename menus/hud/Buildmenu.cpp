@@ -26,6 +26,8 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "online/PlayerProfile.h"
+#include "online/PlayerProfiles.h"
 
 #include <algorithm>
 #include <string>
@@ -87,15 +89,17 @@ void SetVisible(CGUIWnd* window, bool shown)
         window->SetVisible(shown, true, false);
 }
 
-// An "IsAchievable" building shows only once the profile activated it.
-// TODO: the player profiles' ornament activations come with the issue
-// "Player profiles and their online copies"; until then no profile holds
-// one, so such a building stays hidden.
+// An "IsAchievable" building shows only once the current profile holds it
+// among its ornament activations; without a profile it stays hidden.
 bool IsAchievableUnlocked(int32 guid)
 {
     const CPropertyDataContainer* asset = GetAssetByGUID(guid);
     const CPropertyDataBuildCost* cost = asset != nullptr ? asset->GetBuildCost() : nullptr;
-    return cost == nullptr || !cost->GetIsAchievable();
+    if (cost == nullptr || !cost->GetIsAchievable())
+        return true;
+    CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
+    const CPlayerProfile* profile = profiles != nullptr ? profiles->FindProfile(profiles->GetCurrentProfileID()) : nullptr;
+    return IsOrnamentActivated(profile, guid);
 }
 
 } // namespace

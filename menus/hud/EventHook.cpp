@@ -3,6 +3,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/objectmenus/ShipMenu.h"
 
 namespace
 {
@@ -21,9 +22,8 @@ bool CEventHook::HandleEvent(const CGUIEvent& event)
         return false;
     HideIfShown("CONTEXT_MENU_PANEL");
     HideIfShown("QUICK_ACCESS_LABEL");
-    // TODO: the ship menu's item pop-up closes here (CShipmenuListener::
-    // CloseItemPopup), with the issue "Ship menu with its cargo holds, item
-    // sockets, actions and name, and the transfer amount popup".
+    if (CShipmenuListener* ship = GetShipMenu(m_Engine))
+        ship->CloseItemPopup();
     HideIfShown("WAREHOUSE_ITEM_SOCKET_RADIALMENU_PANEL");
     HideIfShown("WAREHOUSE_ITEM_USECONFIRMATION_PANEL");
     return false;

@@ -6,6 +6,8 @@
 #include "gui/definitions/EventHook.h"
 #include "platform/PlatformTypes.h"
 
+class CGameEngine;
+
 class CEventHook : public CEventHookInterface
 {
 public:
@@ -13,9 +15,14 @@ public:
     static constexpr int32 kTypeMiddleUp = 7;
     static constexpr int32 kTypeRightUp = 9;
 
-    CEventHook() = default;
-    virtual ~CEventHook() = default;
+    // The engine whose listener set holds the ship menu; without one the
+    // ship menu's item pop-up is left alone.
+    explicit CEventHook(CGameEngine* engine = nullptr) : m_Engine(engine) {}
+    ~CEventHook() override = default;
     // Always false.
     bool HandleEvent(const CGUIEvent& event) override;
     bool HookEvent(const CGUIEvent* event) { return event != nullptr && HandleEvent(*event); }
+
+private:
+    CGameEngine* m_Engine;
 };

@@ -9,18 +9,6 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "menus/hud/SetWindowListener.h"
 
-namespace
-{
-// True when the player owns at least one object on some island.
-bool HasObjectsOnAnyIsland(CWorldManager& world, int32 player)
-{
-    for (const auto& entry : world.GetIslands())
-        if (!world.GetPlayerObjectsOnIsland(entry.first, player).empty())
-            return true;
-    return false;
-}
-} // namespace
-
 CFullscreenDialogsMenuListener::CFullscreenDialogsMenuListener(PlacementSource placement)
     : CGUIListener(kMenuID), m_Placement(std::move(placement))
 {
@@ -52,7 +40,7 @@ int32 CFullscreenDialogsMenuListener::UpdateButtons()
     CSetWindowListener* placement = m_Placement ? m_Placement() : nullptr;
     const int32 mode = placement != nullptr ? placement->GetMode() : 0;
     if (pipette != nullptr) {
-        pipette->SetEnabled(world != nullptr && HasObjectsOnAnyIsland(*world, player));
+        pipette->SetEnabled(world != nullptr && world->HasObjectsOnAnyIsland(player));
         pipette->SetToggled(mode == CSetWindowListener::kModePipette, false);
     }
     if (book != nullptr)

@@ -253,7 +253,7 @@ int32 CCSPWarehouseListener::OnUpdateWaresPanel(const CGUIEventContext& /*contex
                                 ComputeWarePrice(slot.m_productType, *prices, local, owner, true).m_goldPrice);
                     else
                         m_WarePrice[i]->SetTextA(CZQString(""), true);
-                    SetText(m_WareAmount[i], std::max(-city->GetTradeAmount(slotIndex), 0));
+                    SetText(m_WareAmount[i], city->GetTradableAmount(slotIndex));
                     m_WareArrow[i]->SetToggled(true, false);
                     if (g_pGUIBalancing != nullptr) {
                         const bool empty = m_Engine->m_TradeFlag != 0

@@ -80,7 +80,7 @@ int32 CMenuButtonsListener::OnUpdateMenuButtons(const CGUIEventContext&)
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
     if (!world)
         return 1;
-    const bool settled = !world->GetIslandsWithPlayer(m_Engine->m_CurPlayerID).empty();
+    const bool settled = world->HasSettlement(m_Engine->m_CurPlayerID);
 
     CGUIWndButton* build = m_BuildmenuButton.Get();
     build->SetEnabled(settled && m_BuildMenuAllowed);

@@ -65,11 +65,7 @@ int32 CObjectMenuListener::OnRestoreSelectedHandleMenu(const CGUIEventContext&)
             ShowCardNow("SHIP_CARDLAYOUT", "SHIP_CARGO_HOLD_PANEL");
             ShowCardNow("SHIP_ITEM_CARDLAYOUT", "SHIP_CARGO_ITEM_HOLD_PANEL");
         } else {
-            // The camera moves on to the next selected object, round the selection.
-            const std::vector<int32>& hids = world->GetSelection();
-            const int32 next = (m_Engine->m_CameraCycleIndex + 1) % static_cast<int32>(hids.size());
-            m_Engine->m_CameraCycleIndex = next;
-            m_Engine->SetCameraTargetToObject(hids[static_cast<size_t>(next)]);
+            m_Engine->CenterCameraOnNextSelected();
         }
         break;
     case kGUITypeWarehouse:

@@ -177,9 +177,7 @@ int32 CShipmenuListener::OnDoubleClickTradeObjectButton(int32 which, const CGUIE
     else if (which != 1 && first && PropertyOfShip(first))
         target = PropertyOfShip(first)->GetFirstTradePartner();
     else {
-        // The camera goes to the selection.
-        if (first)
-            m_Engine->SetCameraTargetToObject(first->m_ID);
+        m_Engine->SetCameraTargetToSelection();
         return 1;
     }
     if (Object(target))

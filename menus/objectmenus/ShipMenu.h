@@ -75,6 +75,8 @@ public:
     void UpdateActionButtons();
     // Hides both sockets' confirm and cancel buttons and the effect radius.
     void CancelItemConfirmation();
+    // The name the event hook uses on every mouse-button release.
+    void CloseItemPopup() { CancelItemConfirmation(); }
 
     // The bar's value for n of a capacity: max * n / capacity truncated; 0
     // for a capacity of 0 or less (a transport may have none).

@@ -43,22 +43,6 @@ constexpr int32 kWareBlocked = 30162515;
 constexpr int32 kPublicBuilding = 10162516;
 constexpr const char* kScaleSequence = "data/config/gui/sequences/OnMouseEnter_ScaleBig.xml";
 
-// The sub-demands of a category: of each "Demands" item of the balancing
-// data's "Categories", its building, then its ware.
-std::vector<int32> SubDemands(int32 category)
-{
-    std::vector<int32> list;
-    if (!g_pBalancing || category < 1 || category > CObjectMenuListener::kCategoryCount)
-        return list;
-    for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(category)) {
-        if (item.m_Building != 0)
-            list.push_back(item.m_Building);
-        if (item.m_Ware != 0)
-            list.push_back(item.m_Ware);
-    }
-    return list;
-}
-
 const CPropertyDataPublicBuilding* PublicBuildingData(int32 guid)
 {
     const CPropertyDataContainer* asset = GetAssetByGUID(guid);
@@ -192,7 +176,7 @@ void CObjectMenuListener::ColourSubDemandSegment(int32 segment, bool isBuilding,
 
 void CObjectMenuListener::UpdateWareWheel(const CWarehouse& warehouse, int32 level)
 {
-    const std::vector<int32> list = SubDemands(m_SelectedDemandCategory);
+    const std::vector<int32> list = CWarehouse::GetSubDemandList(m_SelectedDemandCategory);
     CHandle* object = SelectedObject();
     CIsland* island = object ? object->GetGameIsland() : nullptr;
     const SFeatureList features = object ? object->GetUpgradeList() : SFeatureList{};
@@ -226,7 +210,7 @@ void CObjectMenuListener::UpdateWareWheel(const CWarehouse& warehouse, int32 lev
         if (CGUIWndLabel* alternative = m_HouseSubdemandIconAlternative2[segment])
             alternative->SetVisible(false);
         if (CGUIWndCircularlyProgressBar* bar = m_HouseSubDemandFulfillmentBar[segment])
-            bar->SetValue(entry <= kLastWare ? warehouse.GetDemandSatisfaction(entry, level) : 0);
+            bar->SetValue(warehouse.GetWareFulfilment(entry, level));
         ColourSubDemandSegment(k, false, entry);
         ++k;
     }
@@ -237,7 +221,7 @@ void CObjectMenuListener::UpdateWareWheel(const CWarehouse& warehouse, int32 lev
 
 void CObjectMenuListener::UpdatePublicWheel(CPropertyBuilding* building, const CWarehouse& warehouse, int32 level)
 {
-    const std::vector<int32> list = SubDemands(m_SelectedDemandCategory);
+    const std::vector<int32> list = CWarehouse::GetSubDemandList(m_SelectedDemandCategory);
     CHandle* object = SelectedObject();
     const SFeatureList features = object ? object->GetUpgradeList() : SFeatureList{};
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;

@@ -396,6 +396,28 @@ TEST_F(ThirdMessageListTest, SaveAndLoadKeepTheMessagesInOrderAndDropWhatIsLocal
     EXPECT_NE(xml.find("arraysize"), std::string::npos);
 }
 
+TEST_F(ThirdMessageListTest, ClearingTheForcedMessageRedrawsOnlyWhenOneWasSet)
+{
+    CThirdMessageList list(m_Engine.get());
+    EXPECT_EQ(list.m_ForcedMessageID, -1);
+    EXPECT_EQ(list.m_KeepOpen, 0);
+    list.m_UpdateGUI = false;
+    list.ClearForcedMessage();
+    EXPECT_FALSE(list.m_UpdateGUI) << "nothing was forced";
+    list.m_ForcedMessageID = 7;
+    list.ClearForcedMessage();
+    EXPECT_EQ(list.m_ForcedMessageID, -1);
+    EXPECT_TRUE(list.m_UpdateGUI);
+    // Neither is saved: a loaded list starts without them.
+    list.m_ForcedMessageID = 3;
+    list.m_KeepOpen = 1;
+    const std::string stored = WriteMember("m_ThirdMessageList", list, false);
+    CThirdMessageList loaded(m_Engine.get());
+    ASSERT_TRUE(ReadMember(stored, "m_ThirdMessageList", loaded, false));
+    EXPECT_EQ(loaded.m_ForcedMessageID, -1);
+    EXPECT_EQ(loaded.m_KeepOpen, 0);
+}
+
 namespace
 {
 

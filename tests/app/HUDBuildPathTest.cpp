@@ -21,6 +21,7 @@
 #include "app/MainFrame.h"
 #include "engine/base/EnumNames.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/text/IconManager.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/hud/BuildMenuPage.h"
 #include "menus/hud/Buildmenu.h"
@@ -113,6 +114,11 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
                      buildMenu->GetHighestTab());
         return Fail(9, "the tabs are not those of the player's levels");
     }
+    // The shown tab carries its category's icon from the data set.
+    CGUIWndButton* tab = nullptr;
+    if (!GetGUIElementMap().GetElement(CZQString("BUILDMENU_TAB_0"), tab) || tab->GetIconGUID() <= 0 ||
+        !GetIconManager()->HasIcon(CIconKey{tab->GetIconGUID(), 0}))
+        return Fail(16, "the first tab shows no icon of the data set");
     CGUIWndButton* button = nullptr;
     if (!GetGUIElementMap().GetElement(CZQString("BUILDMENU_BUTTON_0"), button))
         return 10;

@@ -8,6 +8,7 @@
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/Buildmenu.h"
 #include "menus/hud/MainListener.h"
+#include "menus/hud/RightClickFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,17 @@ TEST(MenuEventIdsTest, TheActionBarsEventsHaveTheIdsOfTheirSortedNames)
 #undef QUOR_TEST_EVENT
     ASSERT_EQ(events.size(), static_cast<size_t>(ActionBarBase::kEventCount));
     ExpectDerivedIds(MenuNumbers::kActionBar, events);
+}
+
+TEST(MenuEventIdsTest, TheRightClickFramesEventsHaveTheIdsOfTheirSortedNames)
+{
+    std::vector<SEvent> events;
+#define QUOR_TEST_EVENT(number, name, handler) events.push_back({name, number});
+    QUOR_RIGHTCLICKFRAME_EVENTS(QUOR_TEST_EVENT)
+#undef QUOR_TEST_EVENT
+    ASSERT_EQ(events.size(), static_cast<size_t>(RightClickFrameBase::kEventCount));
+    ExpectDerivedIds(MenuNumbers::kRightClickFrame, events);
+    EXPECT_EQ(RightClickFrameBase::kMenuID, 0x2F << 20);
 }
 
 TEST(MenuEventIdsTest, TheMainListenersOrdinaryActionsFollowTheirNamesAndTheFiveImmediateOnesCloseTheTable)

@@ -30,7 +30,15 @@
 #include "engine/files/ZipFile.h"
 #include "engine/services/Logger.h"
 #include "engine/services/Timer.h"
+#include "gui/core/GUICore.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/managers/GUIWindowStates.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndProgressBar.h"
+#include "menus/InGameListeners.h"
+#include "menus/hud/SaveDialog.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"
 
@@ -195,6 +203,71 @@ TEST_F(SaveGameTest, TheSaveMessagesReachSaveGameAndTellThePlayer)
     m_Control->HandleMessage(autosave.data());
     ASSERT_EQ(m_Control->m_GameEngine->GetMessageQueue()->GetMessages().size(), count + 1);
     EXPECT_EQ(m_Control->m_GameEngine->GetMessageQueue()->GetMessages().back().m_MsgId, 304521);
+}
+
+// --- The save dialog ---------------------------------------------------------------------
+
+namespace
+{
+
+// A GUI core with the save dialog's three windows, as the bundled dialog has them.
+class SaveDialogPathTest : public SaveGameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SaveGameFixture::SetUp());
+        ASSERT_TRUE(CreateGUICore());
+        CGUIWndDesktop* desktop = CGUICore::GetInstance()->GetDesktop();
+        m_Frame = new CGUIWndFrame("SAVE_DIALOG");
+        desktop->AddChild(m_Frame);
+        m_Cards = new CGUIWndCardLayout("SAVE_MESSAGES_CARDS");
+        m_Frame->AddChild(m_Cards);
+        m_Cards->AddChild(new CGUIWndLabel(CSaveMessageListener::kStandardCard));
+        m_Cards->AddChild(new CGUIWndLabel(CSaveMessageListener::kAutoCard));
+        m_Bar = new CGUIWndProgressBar("SAVE_PROGRESSBAR");
+        m_Frame->AddChild(m_Bar);
+        m_Frame->SetVisible(false, true, true);
+    }
+    void TearDown() override
+    {
+        EndControl();
+        DeleteGUICore();
+        SaveGameFixture::TearDown();
+    }
+    CGUIWndFrame* m_Frame = nullptr;
+    CGUIWndCardLayout* m_Cards = nullptr;
+    CGUIWndProgressBar* m_Bar = nullptr;
+};
+
+} // namespace
+
+// The level's listener set holds the save dialog: both save messages show it
+// on their card, its bar follows the save to its end, and it hides again.
+TEST_F(SaveDialogPathTest, TheLevelsSaveDialogShowsTheSavesCardFollowsTheSaveAndHidesAtTheEnd)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    ASSERT_NE(GetSaveMessageListener(m_Control->m_GameEngine), nullptr);
+    struct SCase
+    {
+        int32 m_Message;
+        const char* m_Card;
+        const char16_t* m_Name;
+    };
+    for (const SCase& c : {SCase{0x1000000B, CSaveMessageListener::kStandardCard, u"dialogstandard"},
+                           SCase{0x1000003D, CSaveMessageListener::kAutoCard, u"dialogauto"}}) {
+        SCOPED_TRACE(c.m_Card);
+        m_Bar->SetValue(-1);
+        m_Cards->SetCurrentCard(c.m_Message == 0x1000000B ? CSaveMessageListener::kAutoCard
+                                                          : CSaveMessageListener::kStandardCard);
+        m_Control->m_SaveName = CZQStringW(c.m_Name);
+        const std::vector<int32> save {c.m_Message, 2, -1, -1};
+        m_Control->HandleMessage(save.data());
+        EXPECT_TRUE(std::filesystem::exists(SavegamePath(Platform::Utf16ToUtf8(c.m_Name))));
+        EXPECT_EQ(m_Cards->GetCurrentCard(), CZQString(c.m_Card));
+        EXPECT_EQ(m_Bar->GetValue(), 2000) << "the bar ends where the save ended";
+        EXPECT_FALSE(m_Frame->IsVisible(false)) << "the dialog hides after the save";
+    }
 }
 
 // --- Quick save and quick load ------------------------------------------------------------

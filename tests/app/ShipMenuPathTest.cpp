@@ -4,6 +4,8 @@
 // button unloads the load quantity through the lock-step command path, a
 // right click (no Shift held) unloads the rest through the amount popup; the
 // hit point bar of a ship at 75 % fills three quarters on the back buffer.
+// The click's release closes an open item question of the ship menu through
+// the level's event hook.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -183,6 +185,17 @@ int32 RunShipMenu(const std::string& commandLine)
     if (!bar || bar->GetValue() != bar->GetMaximum() * 30 / capacity)
         return Fail(12, "the first hold's bar is not filled by its share");
 
+    // An item's question stands open: its confirm and cancel buttons show.
+    CGUIWndButton* confirm = Named<CGUIWndButton>("ITEM_SOCKET_CONFIRM1");
+    CGUIWndButton* cancel = Named<CGUIWndButton>("ITEM_SOCKET_CANCEL1");
+    if (!confirm || !cancel)
+        return Fail(50, "no item question buttons");
+    confirm->SetVisible(true, true, false);
+    cancel->SetVisible(true, true, false);
+    program.Frame();
+    if (!confirm->IsVisible(false) || !cancel->IsVisible(false))
+        return Fail(51, "the item question closed by itself");
+
     // A left click on the hold unloads the load quantity (10 t) at a later tick.
     CGUIWndButton* hold = Named<CGUIWndButton>("SHIP_CARGO_ICON1");
     if (!hold || !hold->IsVisible(true) || !hold->IsEnabled())
@@ -191,6 +204,10 @@ int32 RunShipMenu(const std::string& commandLine)
     ClickCentre(hold, false);
     if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 20; }))
         return Fail(14, "the click did not unload 10 t");
+    // The button's release went to the level's event hook first, which
+    // closed the ship menu's item question.
+    if (confirm->IsVisible(false) || cancel->IsVisible(false))
+        return Fail(52, "the mouse release left the item question open");
     if (warehouse->GetStock(kWare) != stockBefore + 10 * 1000)
         return Fail(15, "the Kontor did not receive the 10 t");
     if (!framesUntil(30, [&] { return LabelText("SHIP_CARGO_AMOUNT1") == "20"; }))

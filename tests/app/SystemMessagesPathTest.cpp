@@ -13,11 +13,16 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/IngameListenerSet.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/InGameListeners.h"
+#include "menus/hud/FullscreenDialogsMenu.h"
+#include "menus/hud/SetWindowListener.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,24 @@ int32 RunExitMenuFromTheBar(const std::string& commandLine)
     bar->SetVisible(true, true, false);
     if (!program.FramesUntil(10, [&] { return pipette->IsEnabled(); }))
         return Fail(6, "the bar's drawing does not refresh the pipette button");
+    // The bar is the level's listener set's and reads the set's placement
+    // mode: the pipette mode toggles its button, another mode does not.
+    const CInGameListenerSet* set = Engine()->GetListenerSet();
+    auto* placement =
+        set ? static_cast<CSetWindowListener*>(set->Get(CInGameListenerSet::kSetWindowListener)) : nullptr;
+    auto* pipetteButton = dynamic_cast<CGUIWndButton*>(pipette);
+    if (placement == nullptr || pipetteButton == nullptr ||
+        static_cast<CGUIListener*>(GetFullscreenDialogsMenuListener(Engine())) !=
+            set->Get(CInGameListenerSet::kFullscreenDialogsMenuListener) ||
+        GetFullscreenDialogsMenuListener(Engine()) == nullptr)
+        return Fail(17, "the level's listener set holds no bar or no placement input");
+    const int32 mode = placement->GetMode();
+    placement->SetMode(CSetWindowListener::kModePipette);
+    if (!program.FramesUntil(10, [&] { return pipetteButton->IsToggled(); }))
+        return Fail(18, "the pipette mode does not toggle the bar's pipette button");
+    placement->SetMode(mode == CSetWindowListener::kModePipette ? 0 : mode);
+    if (!program.FramesUntil(10, [&] { return !pipetteButton->IsToggled(); }))
+        return Fail(19, "the pipette button stays toggled after the pipette mode");
     if (!ClickOn(program, "INGAME_OPTIONS_BUTTON"))
         return Fail(7, "the bar shows no options button");
     if (!program.FramesUntil(10, [] { return Shown("EXIT_GAME_MENU"); }))

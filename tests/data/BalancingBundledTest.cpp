@@ -2,6 +2,7 @@
 // tuning group the game reads holds what the first playable game needs.
 
 #include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 
 #include "tests/data/DefinitionTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+#include <map>
+#include <iterator>
+#include <fstream>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -91,6 +97,55 @@ TEST_F(BalancingBundledTest, CityLevelsRiseThroughDefinedIntermediateLevels)
     }
     EXPECT_EQ(balancing.GetIntermediatelevel(IntermediateLevelFromName("IntermediateCitizenLevel", -1))->m_Level,
               PopulationLevelFromName("Citizen", -1));
+}
+
+// The English texts of the bundled localisation: "guid=text" lines in
+// UTF-16 little endian.
+std::map<int32, std::string> ReadEnglishGameTexts()
+{
+    std::ifstream file("data/loca/eng/txt/game.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::map<int32, std::string> texts;
+    std::string line;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const char c = bytes[i + 1] == 0 ? bytes[i] : '?';
+        if (c == '\n') {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos && equals > 0)
+                texts[std::atoi(line.substr(0, equals).c_str())] = line.substr(equals + 1);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return texts;
+}
+
+TEST_F(BalancingBundledTest, EveryBuildButtonAndCategoryHasItsToolTipText)
+{
+    const std::map<int32, std::string> texts = ReadEnglishGameTexts();
+    ASSERT_FALSE(texts.empty());
+    auto hasText = [&](int32 guid) {
+        const auto found = texts.find(guid);
+        return guid != 0 && found != texts.end() && !found->second.empty();
+    };
+    const CPropertyDataBalancing& balancing = *g_pBalancing;
+    std::vector<const SBalancingBuildButton*> buttons;
+    for (int32 level = 0; level < kBuildMenuLevelCount; ++level)
+        for (const SBalancingBuildButton& button : *balancing.GetBuildingConstructionSettings(level))
+            buttons.push_back(&button);
+    for (const SBalancingFactionBuildMenu& row : *balancing.GetFactionBuildingConstructionSettings())
+        for (const SBalancingBuildButton& button : row.m_Buildings)
+            buttons.push_back(&button);
+    ASSERT_FALSE(buttons.empty());
+    for (const SBalancingBuildButton* button : buttons)
+        EXPECT_TRUE(hasText(button->m_BuildButtonTooltip)) << button->m_BuildingGUID;
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    for (int32 category = 0; category < kBuildMenuLevelCount; ++category) {
+        EXPECT_TRUE(hasText(g_pGUIBalancing->GetBuildmenuCategoryTextGUID(category))) << category;
+        EXPECT_TRUE(hasText(g_pGUIBalancing->GetBuildmenuCategoryTooltipGUID(category))) << category;
+    }
+    EXPECT_GT(g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay, 0);
 }
 
 TEST_F(BalancingBundledTest, BuildMenuNamesBundledBuildingsOnly)

@@ -1,7 +1,8 @@
 // The in-game listener set: entries made in table order by the installed
 // creators, null entries skipped, a second creation replacing every
-// listener and registering each menu once, the typed accessors without a
-// set; and the action button book's speed buttons.
+// listener and registering each menu once, the event hook the GUI core's
+// while the set holds it, the typed accessors without a set; and the action
+// button book's speed buttons.
 
 #include "tests/Game/GameEngineTestSupport.h"
 #include "tests/Game/RecordingDoubles.h"
@@ -12,9 +13,12 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
+#include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/InGameListeners.h"
+#include "menus/hud/EventHook.h"
+#include "menus/hud/FullscreenDialogsMenu.h"
 #include "menus/objectmenus/ShipMenuBases.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 #include "menus/MiniMapWrapper.h"
@@ -46,6 +50,17 @@ CGUIListener* MakeRecording(CGameEngine*)
     return new CRecordingEntry(N);
 }
 
+int32 g_HooksDeleted = 0;
+
+class CRecordingHook : public CEventHookInterface
+{
+public:
+    ~CRecordingHook() override { ++g_HooksDeleted; }
+    bool HandleEvent(const CGUIEvent&) override { return false; }
+};
+
+CEventHookInterface* MakeHook(CGameEngine*) { return new CRecordingHook; }
+
 class InGameListenerSetTest : public ::testing::Test
 {
 protected:
@@ -53,13 +68,16 @@ protected:
     {
         g_Made.clear();
         g_Deleted.clear();
+        g_HooksDeleted = 0;
         for (int32 i = 1; i <= CInGameListenerSet::kEntryCount; ++i)
             CInGameListenerSet::SetCreator(i, nullptr);
+        CInGameListenerSet::SetEventHookCreator(nullptr);
     }
     void TearDown() override
     {
         for (int32 i = 1; i <= CInGameListenerSet::kEntryCount; ++i)
             CInGameListenerSet::SetCreator(i, nullptr);
+        CInGameListenerSet::SetEventHookCreator(nullptr);
     }
 };
 
@@ -92,12 +110,50 @@ TEST_F(InGameListenerSetTest, EntriesAreMadeAndDeletedInTableOrderAndMissingOnes
     EXPECT_EQ(CInGameListenerSet().GetDiplomacyValue(1), -1);
 }
 
+// The set's hook is the GUI core's from its creation to its destruction; a
+// hook someone else installed meanwhile is left in place.
+TEST_F(InGameListenerSetTest, TheEventHookIsTheCoresWhileTheSetHoldsIt)
+{
+    CRecordingGUICore core;
+    core.Init();
+    CRecordingHook other;
+    {
+        CInGameListenerSet set;
+        set.Create(nullptr);
+        EXPECT_EQ(set.GetEventHook(), nullptr) << "no creator, no hook";
+        EXPECT_EQ(core.GetEventHook(), nullptr);
+        CInGameListenerSet::SetEventHookCreator(&MakeHook);
+        set.Create(nullptr);
+        ASSERT_NE(set.GetEventHook(), nullptr);
+        EXPECT_EQ(core.GetEventHook(), set.GetEventHook());
+        EXPECT_EQ(set.Get(CInGameListenerSet::kEventHook), nullptr) << "the hook is no listener";
+        // A second level's set: the old hook is deleted, the new one installed.
+        set.Create(nullptr);
+        EXPECT_EQ(g_HooksDeleted, 1);
+        ASSERT_NE(set.GetEventHook(), nullptr);
+        EXPECT_EQ(core.GetEventHook(), set.GetEventHook());
+        set.Destroy();
+        EXPECT_EQ(g_HooksDeleted, 2);
+        EXPECT_EQ(set.GetEventHook(), nullptr);
+        EXPECT_EQ(core.GetEventHook(), nullptr) << "no pointer to the deleted hook is left";
+
+        set.Create(nullptr);
+        core.SetEventHook(&other);
+    }
+    EXPECT_EQ(g_HooksDeleted, 3) << "the set's destructor deletes its hook";
+    EXPECT_EQ(core.GetEventHook(), &other) << "another's hook stays";
+    core.SetEventHook(nullptr);
+}
+
 TEST_F(InGameListenerSetTest, TheTypedAccessorsAnswerNullWithoutEngineSetOrEntry)
 {
     EXPECT_EQ(GetWarehouseMenuListener(nullptr), nullptr);
     EXPECT_EQ(GetActionButtonBookListener(nullptr), nullptr);
     EXPECT_EQ(GetShipMenuListener(nullptr), nullptr);
     EXPECT_EQ(GetActiveTradeListener(nullptr), nullptr);
+    EXPECT_EQ(GetSaveMessageListener(nullptr), nullptr);
+    EXPECT_EQ(GetFullscreenDialogsMenuListener(nullptr), nullptr);
+    EXPECT_EQ(GetEventHook(nullptr), nullptr);
     CRecordingMainControl main;
     CGameEngine engine(nullptr, nullptr, &main);
     EXPECT_EQ(engine.GetListenerSet(), nullptr);
@@ -126,6 +182,13 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_NE(set.Get(CInGameListenerSet::kShipMenuListener), nullptr);
     EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), set.Get(CInGameListenerSet::kTransferPopupListener));
     EXPECT_NE(set.Get(CInGameListenerSet::kTransferPopupListener), nullptr);
+    EXPECT_NE(set.Get(CInGameListenerSet::kSaveMessageListener), nullptr);
+    EXPECT_EQ(registered(CFullscreenDialogsMenuListener::kMenuID),
+              set.Get(CInGameListenerSet::kFullscreenDialogsMenuListener));
+    EXPECT_NE(set.Get(CInGameListenerSet::kFullscreenDialogsMenuListener), nullptr);
+    ASSERT_NE(set.GetEventHook(), nullptr);
+    EXPECT_NE(dynamic_cast<CEventHook*>(set.GetEventHook()), nullptr);
+    EXPECT_EQ(core.GetEventHook(), set.GetEventHook());
 
     set.Create(&engine);
     CGUIListener* second = set.Get(CInGameListenerSet::kWarehouseMenuListener);
@@ -138,6 +201,8 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_EQ(registered(ActionButtonBookFrameBase::kMenuID), nullptr);
     EXPECT_EQ(registered(ObjectmenuShipBase::kMenuID), nullptr);
     EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), nullptr);
+    EXPECT_EQ(registered(CFullscreenDialogsMenuListener::kMenuID), nullptr);
+    EXPECT_EQ(core.GetEventHook(), nullptr);
     CGameEngine::SetToolBarCreator(nullptr);
     CMiniMapWrapper::SetCreator(nullptr);
 }

@@ -392,6 +392,13 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         entry.m_Icons.push_back(CIconFileVariation{0, hudCell, 0});
         entries.push_back(entry);
     }
+    // The build menu's eleven category tabs, on the HUD sheet's next cells.
+    for (int32 category = 0; category < 11; ++category) {
+        CIconFileEntry entry;
+        entry.m_GUID = 7200 + category;
+        entry.m_Icons.push_back(CIconFileVariation{0, 3 + category, 0});
+        entries.push_back(entry);
+    }
     const std::filesystem::path path = root / "data/config/game/icons.xml";
     std::filesystem::create_directories(path.parent_path());
     if (!CIconManager::SaveEntries(path.string().c_str(), entries)) {

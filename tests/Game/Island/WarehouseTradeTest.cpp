@@ -129,12 +129,16 @@ TEST_F(WarehouseTradeSlotTest, TradeAmountsAndDetailsFollowStockCapacityAndQuant
     ASSERT_EQ(m_Warehouse->GetCapacity() / 1000, 100);
     m_Warehouse->ChangeStock(kFlour, 50000);
     struct Case {
-        int32 type, quantity, amount;
+        int32 type, quantity, amount, tradable;
     };
-    const Case cases[] = {{kSell, 20, -30}, {kBuy, 200, 50}, {kSell, 80, 0}, {kBuy, 30, 0}};
+    // The limit is capped by the capacity (100 t): a buy up to 200 t opens 50 t.
+    // The last case's slot stays for the details below.
+    const Case cases[] = {{kSell, 200, 0, 0}, {kSell, 0, -50, 50}, {kSell, 20, -30, 30},
+                          {kBuy, 200, 50, 50}, {kSell, 80, 0, 0},  {kBuy, 30, 0, 0}};
     for (const Case& c : cases) {
         m_Warehouse->SetTradeSlot(1, {kFlour, c.type, c.quantity, 20});
         EXPECT_EQ(m_Warehouse->GetTradeAmount(1), c.amount) << c.quantity;
+        EXPECT_EQ(m_Warehouse->GetTradableAmount(1), c.tradable) << c.quantity;
     }
     int32 product = 0;
     int32 type = 0;

@@ -11,7 +11,9 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/ThirdMessageList.h"
+#include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsEstate.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIWndDesktop.h"
@@ -24,6 +26,8 @@
 #include "menus/hud/Buildmenu.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
+#include "online/PlayerProfiles.h"
+#include "tests/data/PropertyDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +283,38 @@ TEST_F(BuildmenuTest, AClickOnABuildingButtonStartsEndsOrSwitchesThePlacement)
     Deliver();
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(CBuildmenuListener::GetPlacingGUID(), -1);
+}
+
+TEST_F(BuildmenuTest, AnAchievableBuildingShowsOnlyOnceTheCurrentProfileActivatedIt)
+{
+    const std::vector<SBalancingBuildButton>& peasant = *g_pBalancing->GetBuildingConstructionSettings(0);
+    ASSERT_GE(peasant.size(), 2u);
+    const int32 guid = peasant[0].m_BuildingGUID;
+    CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(guid)->GetBuildCost();
+    ASSERT_NE(cost, nullptr);
+    // Every set-up loads the assets again, so the flag stays in this test.
+    {
+        CPropertyTestDocument document("<IsAchievable>1</IsAchievable>");
+        ASSERT_TRUE(document.IsOpen());
+        cost->Serialize(document.Archive());
+    }
+    ASSERT_TRUE(cost->GetIsAchievable());
+    struct SStep {
+        bool profile;
+        int32 ornament;
+        bool shown;
+    };
+    CPlayerProfiles profiles(nullptr);
+    for (const SStep& step : std::vector<SStep>{{false, 0, false}, {true, 0, false}, {true, guid + 1, false},
+                                                 {true, guid, true}}) {
+        if (step.profile && profiles.GetCurrentProfile() == nullptr)
+            profiles.m_CurrentProfileID = profiles.CreateProfile();
+        if (step.ornament != 0)
+            profiles.AddOrnamentActivation(step.ornament);
+        m_Menu->SelectTab(0);
+        EXPECT_EQ(Shown("BUILDMENU_BUTTON_0"), step.shown) << step.profile << " " << step.ornament;
+        EXPECT_TRUE(Shown("BUILDMENU_BUTTON_1")) << "an ordinary building needs no activation";
+    }
 }
 
 TEST_F(BuildmenuTest, TheBlinkSetStartsAndStopsItsSequenceOnTheButtons)

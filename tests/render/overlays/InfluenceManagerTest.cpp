@@ -183,3 +183,21 @@ TEST(InfluenceManagerTest, ShapesComeFromThePoolOfTheirKindAndAnUnknownKindGives
     CInfluenceManager orphan;
     EXPECT_EQ(orphan.CreateShapeSet(), nullptr) << "a set needs the engine";
 }
+
+TEST(InfluenceManagerTest, TheOtherNamesOfTheShapeOperationsTakeAndReturnThePoolsShapes)
+{
+    SInfluenceWorld world;
+    // CreateShape and ReleaseShape are AllocateShape and FreeShape: what one
+    // name returns the other takes back, cleared.
+    auto* circle = static_cast<CInfluenceCircle*>(world.influence.CreateShape(0));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->GetKind(), 0);
+    circle->radius = 7.0f;
+    world.influence.ReleaseShape(circle);
+    EXPECT_EQ(circle->radius, 0.0f);
+    EXPECT_EQ(world.influence.AllocateShape(0), circle);
+    CInfluenceShape* tiles = world.influence.AllocateShape(2);
+    world.influence.ReleaseShape(tiles);
+    EXPECT_EQ(world.influence.CreateShape(2), tiles);
+    EXPECT_EQ(world.influence.CreateShape(3), nullptr);
+}

@@ -181,3 +181,36 @@ TEST_F(InfluenceRendererPixelsTest, AChangeOfTheInfluenceSettingMakesTheTargetsA
     EXPECT_EQ(Influence()->FindTarget(area, 0).texture->GetDesc().Width, 512);
     EXPECT_EQ(Shapes()->GetIntermediate()->GetDesc().Width, 512);
 }
+
+TEST_F(InfluenceRendererPixelsTest, AnOrderedSetOfValueOneClearsTheOverlapOfTheSetDrawnBeforeIt)
+{
+    INFLUENCE_AREA_DESC description;
+    description.mode = 1;
+    CInfluenceRenderObject* area = Influence()->CreateArea(description);
+    // Each ordered set has its own depth target, and the shapes are drawn from
+    // the highest key down: the removing circle of key 1 comes after the
+    // covering one of key 2 and clears their overlap.
+    CInfluenceShapeSet* covering = Influence()->CreateShapeSet();
+    auto* left = static_cast<CInfluenceCircle*>(covering->AddShape(2, 0));
+    left->x = 24;
+    left->z = 32;
+    left->radius = 8;
+    covering->flags = 1;
+    CInfluenceShapeSet* removing = Influence()->CreateShapeSet();
+    auto* right = static_cast<CInfluenceCircle*>(removing->AddShape(1, 0));
+    right->x = 32;
+    right->z = 32;
+    right->radius = 8;
+    removing->flags = 1;
+    area->AddShapeSet(covering, 0, 0);
+    area->AddShapeSet(removing, 1, 0);
+    Update({area});
+    const INFLUENCE_TARGET_SLOT slot = Influence()->FindTarget(area, 0);
+    ASSERT_NE(slot.texture, nullptr);
+    EXPECT_EQ(Shapes()->GetListsDrawn(), 1);
+    // 6 texels a tile: x 19 is the covering circle alone, 28 the overlap, 37 the removing circle alone.
+    EXPECT_GT(Channel(slot, 114, 192), 200) << "the covering circle alone";
+    EXPECT_LT(Channel(slot, 168, 192), 30) << "the overlap";
+    EXPECT_LT(Channel(slot, 222, 192), 30) << "the removing circle alone";
+    EXPECT_LT(Channel(slot, 20, 360), 30) << "far from both";
+}

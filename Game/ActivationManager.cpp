@@ -12,7 +12,9 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/services/Logger.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/managers/BlinkManager.h"
+#include "gui/widgets/GUIWndButton.h"
 
 namespace
 {
@@ -145,10 +147,15 @@ void CActivationManager::ShowWareMenuTab(int32 tab, const char* elementName, boo
         return;
     if (remember)
         m_wareMenuTabVisible.set(static_cast<size_t>(tab));
-    // TODO: the named element's window flag bit 26 and its visibility by the
-    // tab's bit come with the GUI windows (issue "GUI core and text
-    // engine"); the element map's windows have no visibility yet.
-    (void)elementName;
+    // An unknown name stands for the GUI's default window, which shows nothing.
+    CGUIWnd* element = GetGUIElementMap().FindWnd(elementName);
+    if (element == nullptr)
+        return;
+    // Flag bit 26 is the button's first-time blink.
+    if (remember)
+        if (auto* button = dynamic_cast<CGUIWndButton*>(element))
+            button->AddButtonFlags(CGUIWndCreateParams::kFlagBlinkFirst);
+    element->SetVisible(m_wareMenuTabVisible.test(static_cast<size_t>(tab)));
 }
 
 void CActivationManager::UpdateStrategymapLoadAmount(int32 amount)

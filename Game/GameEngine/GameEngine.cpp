@@ -39,6 +39,7 @@
 #include "engine/services/Logger.h"
 #include "gui/managers/BlinkManager.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIThreadCalls.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/StrategyMapWrapper.h"
 #include "world/RandomMapGenerator.h"
@@ -682,6 +683,16 @@ void CGameEngine::UpdateSeasonalFlag(bool force)
 
 // --- Pause -----------------------------------------------------------------------
 
+namespace
+{
+// The tool bar's windows are the GUI's: from the game job's tick the change
+// waits for the GUI job, and is dropped with the tool bar.
+void ShowPauseOnToolBar(CQuorToolBar* bar, bool paused)
+{
+    CGUIThreadCalls::Call(bar, [bar, paused] { bar->SetPaused(paused); });
+}
+} // namespace
+
 bool CGameEngine::TogglePause()
 {
     if (m_PauseState == PAUSE_RUNNING) {
@@ -689,7 +700,7 @@ bool CGameEngine::TogglePause()
         if (m_MainControl)
             m_MainControl->PauseSoundsExceptMusic();
         if (m_ToolBar && !m_CameraSequenceFlag)
-            m_ToolBar->SetPaused(true);
+            ShowPauseOnToolBar(m_ToolBar, true);
     } else {
         if (m_MainControl && m_MainControl->IsExitOrMainMenuVisible())
             return false;
@@ -699,7 +710,7 @@ bool CGameEngine::TogglePause()
             m_MainControl->SetFlags(0x1);
         }
         if (m_ToolBar && !m_CameraSequenceFlag)
-            m_ToolBar->SetPaused(false);
+            ShowPauseOnToolBar(m_ToolBar, false);
     }
     if (m_KIEngine)
         m_KIEngine->UpdatePauseState();

@@ -1,4 +1,5 @@
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIThreadCalls.h"
 
 #include "engine/base/ConfigDoc.h"
 #include "engine/services/Profiler.h"
@@ -57,6 +58,7 @@ CGUICore::~CGUICore()
     // The windows deleted below must not register with a core that is going.
     if (s_Instance == this)
         s_Instance = nullptr;
+    CGUIThreadCalls::Clear();
     DestroyGUIDummies();
     delete m_Desktop;
     delete m_LastMouseMoveEvent;
@@ -154,7 +156,7 @@ CTextEngine* CGUICore::GetTextEngine()
 
 bool CGUICore::IsGUIThread() const
 {
-    if (m_ForceGUIThread.load())
+    if (m_ForceGUIThread.load() || CGUIThreadCalls::IsRunningCall())
         return true;
     const uint32 current = Platform::GetCurrentThreadId();
     return current == m_FirstGUIThread.load() || current == m_SecondGUIThread.load();
@@ -204,6 +206,7 @@ int32 CGUICore::UnregisterListener(CGUIListener* listener)
     // A question it parked would call it after it is gone.
     if (CDelayedActionKeeper::HasInstance())
         CDelayedActionKeeper::GetInstance()->ForgetListener(listener);
+    CGUIThreadCalls::Forget(listener);
     const int32 index = listener->GetMenuNumber();
     if (index > 0 && index < static_cast<int32>(m_ListenerTable.size())) {
         m_ListenerTable[static_cast<size_t>(index)] = nullptr;
@@ -412,26 +415,32 @@ void CGUICore::QueueGUIVisibility(bool restore)
 
 void CGUICore::ExecuteDeferredCommands()
 {
-    CScopedLock guard(m_CommandLock);
-    for (const CGUIDeferredCommand& command : m_DeferredCommands) {
-        if (command.m_Kind == CGUIDeferredCommand::kSetVisible) {
-            // A window destroyed in between is skipped. The change is made
-            // here: queueing it again would never reach the window.
-            if (CGUIWnd* window = GetGUIElementMap().FindWnd(command.m_WindowName.c_str()))
-                window->ApplyVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
-        } else if (command.m_Arguments[0]) {
-            GetGameGUIManager()->ShowRemembered();
-        } else {
-            GetGameGUIManager()->HideAll(true, true);
+    {
+        CScopedLock guard(m_CommandLock);
+        // By index with a copy: a command may queue more on this thread.
+        for (size_t i = 0; i < m_DeferredCommands.size(); ++i) {
+            const CGUIDeferredCommand command = m_DeferredCommands[i];
+            if (command.m_Kind == CGUIDeferredCommand::kSetVisible) {
+                // A window destroyed in between is skipped. The change is made
+                // here: queueing it again would never reach the window.
+                if (CGUIWnd* window = GetGUIElementMap().FindWnd(command.m_WindowName.c_str()))
+                    window->ApplyVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
+            } else if (command.m_Arguments[0]) {
+                GetGameGUIManager()->ShowRemembered();
+            } else {
+                GetGameGUIManager()->HideAll(true, true);
+            }
         }
+        m_DeferredCommands.clear();
     }
-    m_DeferredCommands.clear();
+    // The listeners' calls after the window commands of the same pass.
+    CGUIThreadCalls::Run();
 }
 
 int32 CGUICore::GetDeferredCommandCount()
 {
     CScopedLock guard(m_CommandLock);
-    return static_cast<int32>(m_DeferredCommands.size());
+    return static_cast<int32>(m_DeferredCommands.size()) + CGUIThreadCalls::GetCount();
 }
 
 void CGUICore::QueueTextElement(CGUITextElement* element)
@@ -515,6 +524,7 @@ void CGUICore::ClearQueues()
     CScopedLock effects(m_EffectLock);
     CScopedLock deadWindows(m_DeadWindowLock);
     m_DeferredCommands.clear();
+    CGUIThreadCalls::Clear();
     m_ListenerMessages.clear();
     m_WindowMessages.clear();
     m_TextElements.clear();

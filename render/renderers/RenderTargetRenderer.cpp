@@ -6,6 +6,7 @@
 #include "render/environment/LakeManager.h"
 #include "render/environment/WaterManager.h"
 #include "render/effects/PostEffectManager.h"
+#include "render/effects/ShadowManager.h"
 #include "render/output/GUIManager.h"
 
 const uint32 CRenderTargetRenderer::kEntryBits[ENTRY_COUNT] = {0x1E, 0x40, 0xF000, 0x20, 0xF0000,
@@ -14,9 +15,7 @@ const char* const CRenderTargetRenderer::kPoolTargets[3] = {"RT_HEAT", "RT_GLOW"
 
 CTexture* CRenderTargetRenderer::GetManagerTexture(int32 entry)
 {
-    // TODO: the shadow map is the shadow manager's (the issue "The scene's
-    // lights and shadows and the sea"), which has no map yet, so the shadow
-    // entry draws nothing.
+    // Every manager's entry is a render target; none hands out a plain texture.
     (void)entry;
     return nullptr;
 }
@@ -26,6 +25,10 @@ CRenderTarget* CRenderTargetRenderer::GetManagerTarget(int32 entry)
     if (m_Engine == nullptr)
         return nullptr;
     switch (entry) {
+    case ENTRY_SHADOW_MAP: {
+        auto* shadows = dynamic_cast<CShadowManager*>(m_Engine->GetManager(MANAGER_SHADOW));
+        return shadows != nullptr ? shadows->GetShadowMap() : nullptr;
+    }
     case ENTRY_WATER_FIRST:
     case ENTRY_WATER_SECOND: {
         auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));

@@ -18,6 +18,8 @@
 #include "engine/files/EngineFile.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <memory>
 
@@ -271,3 +274,56 @@ TEST_F(ActivationManagerTest, TheSavegameMemberRoundTripsInBothForms)
     }
     std::filesystem::remove_all(folder);
 }
+
+namespace
+{
+
+TEST_F(ActivationManagerTest, AWareMenuTabsElementShowsByTheTabsBitAndARememberedOneBlinksFirst)
+{
+    CActivationManager& manager = Manager();
+    manager.m_wareMenuTabVisible.reset();
+    CGUIWndButton kept("WARE_TAB_KEPT");
+    CGUIWndButton other("WARE_TAB_OTHER");
+    CGUIWndFrame frame("WARE_TAB_FRAME");
+    for (CGUIWnd* window : std::initializer_list<CGUIWnd*>{&kept, &other, &frame})
+        window->SetVisible(true, false, true);
+
+    manager.ShowWareMenuTab(3, "WARE_TAB_OTHER", false);
+    EXPECT_FALSE(other.IsVisible()) << "the tab's bit is not set";
+    EXPECT_FALSE(other.HasFlag(CGUIWndCreateParams::kFlagBlinkFirst));
+    manager.ShowWareMenuTab(3, "WARE_TAB_KEPT", true);
+    EXPECT_TRUE(manager.m_wareMenuTabVisible.test(3));
+    EXPECT_TRUE(kept.IsVisible());
+    EXPECT_TRUE(kept.HasFlag(CGUIWndCreateParams::kFlagBlinkFirst));
+    // Once remembered, the tab's other elements show too, without the flag.
+    other.SetVisible(false, false, true);
+    manager.ShowWareMenuTab(3, "WARE_TAB_OTHER", false);
+    EXPECT_TRUE(other.IsVisible());
+    EXPECT_FALSE(other.HasFlag(CGUIWndCreateParams::kFlagBlinkFirst));
+    // Any window of the name follows the bit; only a button takes the blink.
+    manager.ShowWareMenuTab(4, "WARE_TAB_FRAME", false);
+    EXPECT_FALSE(frame.IsVisible());
+    manager.ShowWareMenuTab(4, "WARE_TAB_FRAME", true);
+    EXPECT_TRUE(frame.IsVisible());
+    EXPECT_FALSE(frame.HasFlag(CGUIWndCreateParams::kFlagBlinkFirst));
+
+    // Tab 11, tabs outside 0..10 and names outside the map change nothing.
+    struct SCase {
+        int32 tab;
+        const char* name;
+    };
+    for (const SCase& c : {SCase{11, "WARE_TAB_KEPT"}, SCase{-1, "WARE_TAB_KEPT"}, SCase{12, "WARE_TAB_KEPT"},
+                           SCase{5, "NO_SUCH_ELEMENT"}}) {
+        const auto before = manager.m_wareMenuTabVisible;
+        kept.SetVisible(true, false, true);
+        manager.ShowWareMenuTab(c.tab, c.name, true);
+        EXPECT_TRUE(kept.IsVisible()) << c.tab << " " << c.name;
+        if (c.tab == 5)
+            EXPECT_TRUE(manager.m_wareMenuTabVisible.test(5)) << "the bit is still remembered";
+        else
+            EXPECT_EQ(manager.m_wareMenuTabVisible, before) << c.tab;
+    }
+    manager.m_wareMenuTabVisible.reset();
+}
+
+} // namespace

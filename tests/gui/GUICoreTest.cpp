@@ -4,6 +4,7 @@
 #include "engine/base/ConfigDoc.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/core/GUIThreadCalls.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/definitions/GUIRenderer.h"
 #include "gui/core/GUIListener.h"
@@ -381,6 +382,74 @@ TEST_F(GUICoreTest, SetVisibleOffTheGUIThreadWaitsForTheDeferredCommands)
     EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0);
     EXPECT_TRUE(m_Core->IsMouseOverRefreshRequested());
     GetGUIElementMap().Unregister(&window);
+}
+
+TEST_F(GUICoreTest, ListenerCallsOffTheGUIThreadRunInOrderOnTheGUIJobAndGoWithTheirListener)
+{
+    std::vector<std::string> log;
+    CRecordingListener kept("K", 0x20, log);
+    auto gone = std::make_unique<CRecordingListener>("G", 0x30, log);
+    m_Core->RegisterListener(&kept);
+    m_Core->RegisterListener(gone.get());
+    CGUIWnd window(CGUIWndCreateParams("PANEL"), 0, false, nullptr);
+    GetGUIElementMap().Register(&window);
+    // On a GUI thread the call runs at once.
+    CGUIThreadCalls::Call(&kept, [&] { log.push_back("now"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"now"}));
+    log.clear();
+    std::thread game([&] {
+        CRecordingListener* dropped = gone.get();
+        CGUIThreadCalls::Call(&kept, [&] {
+            log.push_back("first:" + std::to_string(window.IsVisible()));
+            // What the call changes is applied, not queued behind it.
+            window.SetVisible(true, false, false);
+            log.push_back("shown:" + std::to_string(window.IsVisible()));
+        });
+        CGUIThreadCalls::Call(dropped, [&log] { log.push_back("dropped"); });
+        CGUIThreadCalls::Call(&kept, [&] { log.push_back("second"); });
+    });
+    game.join();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 3);
+    // The listener ends before the GUI job runs: its call never reaches it.
+    m_Core->UnregisterListener(gone.get());
+    gone.reset();
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 2);
+    std::thread guiJob([&] { m_Core->ExecuteDeferredCommands(); });
+    guiJob.join();
+    EXPECT_EQ(log, (std::vector<std::string>{"first:0", "shown:1", "second"}));
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0);
+    // Back off the GUI job's pass, that thread queues again.
+    std::thread later([&] { window.SetVisible(false, false, false); });
+    later.join();
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 1);
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_FALSE(window.IsVisible());
+    GetGUIElementMap().Unregister(&window);
+    m_Core->UnregisterListener(&kept);
+}
+
+TEST_F(GUICoreTest, AListenerUnregisteredByAnEarlierCallOfThePassLosesItsLaterOnes)
+{
+    std::vector<std::string> log;
+    CRecordingListener first("A", 0x20, log);
+    CRecordingListener second("B", 0x30, log);
+    m_Core->RegisterListener(&first);
+    m_Core->RegisterListener(&second);
+    std::thread game([&] {
+        CGUIThreadCalls::Call(&first, [&] {
+            log.push_back("A");
+            m_Core->UnregisterListener(&second);
+        });
+        CGUIThreadCalls::Call(&second, [&] { log.push_back("B"); });
+        CGUIThreadCalls::Call(&first, [&] { log.push_back("A2"); });
+    });
+    game.join();
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "A2"}));
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0);
+    m_Core->UnregisterListener(&first);
 }
 
 class CCountingTextElement : public CGUITextElement

@@ -16,7 +16,8 @@
 // on its licence button buys the licence as a game command, which unlocks
 // the harbour's wares; a click on an alchemists' producer (made by the
 // fixture in place of the wheat farm) whose delivery quest runs shows the
-// needed wares at the "many" size, and its OK completes the quest with it.
+// needed wares at the "many" size, and its OK completes the quest with it,
+// the reward drawn by the many size's native reward priorities.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -58,6 +59,8 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
+#include "data/QuestDataBalancing.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
@@ -532,6 +535,38 @@ int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
     return 0;
 }
 
+// Sees the tick whose commands completed the quest: the random index they
+// left, and how many draws they took since the tick before ended.
+class CSolveDrawWatch : public ITickObserver
+{
+public:
+    explicit CSolveDrawWatch(const CQuestInstance& quest)
+        : m_Quest(quest), m_Finished(quest.m_FinishCount), m_Before(g_GameEngine->GetRandomIndex())
+    {
+    }
+    void OnTickStep(int32 step) override
+    {
+        if (m_Seen)
+            return;
+        const int32 index = g_GameEngine->GetRandomIndex();
+        if (step == CGameEngine::TICKSTEP_WORLD && m_Quest.m_FinishCount > m_Finished) {
+            m_Index = index;
+            m_Draws = (index - m_Before + CGameEngine::kRandomTableSize) % CGameEngine::kRandomTableSize;
+            m_Seen = true;
+        } else if (step == CGameEngine::TICKSTEP_GAME_END) {
+            m_Before = index;
+        }
+    }
+    bool m_Seen = false;
+    int32 m_Index = -1;
+    int32 m_Draws = -1;
+
+private:
+    const CQuestInstance& m_Quest;
+    int32 m_Finished;
+    int32 m_Before;
+};
+
 int32 RunNeutralProducerDelivery(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -636,15 +671,42 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
         return Fail(17, "the size does not show the needed wares at the many percentage");
     }
 
-    // OK: the quest manager completes the quest with the size as reward choice.
-    const int32 finished = quest->m_FinishCount;
-    if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCER_OK"))
+    // OK: the quest manager completes the quest with the "many" size. The
+    // quest lets the user choose the amount, so its reward is drawn: the
+    // "Many" row of the native reward priorities weighs the four outcomes,
+    // and the table's value at the one draw of the OK command picks one.
+    CSolveDrawWatch watch(*quest);
+    engine()->SetTickObserver(&watch);
+    const bool clicked = ClickWindowNamed("NEUTRALBUILDING_PRODUCER_OK");
+    const bool solved = clicked && framesUntil(60, [&] { return watch.m_Seen; });
+    engine()->SetTickObserver(nullptr);
+    if (!clicked)
         return Fail(18, "the OK button can not be clicked");
-    if (!framesUntil(60, [&] { return quest->m_FinishCount > finished; }))
+    if (!solved)
         return Fail(19, "OK did not complete the delivery quest");
-    if (quest->m_LastRewardChoice != 2) {
-        std::fprintf(stderr, "reward choice %d\n", quest->m_LastRewardChoice);
-        return Fail(20, "the quest was not completed with the many size");
+    const CQuestDataBalancing* balancing = QuestWorld::Balancing();
+    if (!balancing)
+        return Fail(20, "no quest balancing");
+    if (watch.m_Draws != 1) {
+        std::fprintf(stderr, "%d draws before the tick\n", watch.m_Draws);
+        return Fail(21, "the completion did not draw its reward once from the random table");
+    }
+    constexpr int32 kMany = 2;
+    int32 sum = 0;
+    for (int32 outcome = 0; outcome < 4; ++outcome)
+        sum += balancing->GetNativeRewardPriority(kMany, outcome);
+    if (sum <= 0)
+        return Fail(22, "the bundled balancing gives the many size no reward weights");
+    const int32 r = static_cast<int32>(RandomTableAt(static_cast<uint32>(watch.m_Index)) % static_cast<uint32>(sum));
+    int32 expected = -1;
+    for (int32 outcome = 0, running = 0; outcome < 4 && expected < 0; ++outcome) {
+        running += balancing->GetNativeRewardPriority(kMany, outcome);
+        if (running > r)
+            expected = outcome;
+    }
+    if (quest->m_LastRewardChoice != expected) {
+        std::fprintf(stderr, "reward choice %d, drawn %d of %d gives %d\n", quest->m_LastRewardChoice, r, sum, expected);
+        return Fail(23, "the reward is not the outcome the many size's priorities draw");
     }
     return 0;
 }
@@ -675,7 +737,7 @@ TEST_F(PartnerMenusPathTest, TheFreeHarboursLicenceBoughtFromItsTradingPostUnloc
     ExpectBundledMapRunEndsWell(RunNeutralBaseLicencePurchase, 120);
 }
 
-TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeOfItsDeliveryQuest)
+TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeAndDrawsItsRewardByThePriorities)
 {
     ExpectBundledMapRunEndsWell(RunNeutralProducerDelivery, 120);
 }

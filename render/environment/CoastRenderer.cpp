@@ -49,6 +49,8 @@ void CCoastRenderer::PlanBatches(int32 count, int32 perBatch, std::vector<Batch>
 
 void CCoastRenderer::Render()
 {
+    m_Drawn = 0;
+    m_Techniques.clear();
     if (!m_Engine || !m_pCoast || !m_pConstants)
         return;
     auto* water = dynamic_cast<CWaterManager*>(m_Engine->GetManager(MANAGER_WATER));
@@ -58,7 +60,6 @@ void CCoastRenderer::Render()
     if (kind != 0 ? !(pass & 1u) : !(pass & kDynamicWavesPass))
         return;
     const int32 technique = (pass & kDynamicWavesPass) && kind != 1 ? 2 : 0;
-    m_Drawn = 0;
     DrawList(0, technique);
     DrawList(1, technique == 2 ? 4 : 3);
 }
@@ -82,6 +83,7 @@ void CCoastRenderer::DrawList(int32 list, int32 technique)
     const int32 perPoint = m_pCoast->GetConstantsPerInstance();
     const auto* vectors = reinterpret_cast<const float*>(data);
     PlanBatches(count, m_pCoast->GetInstancesPerDraw(), m_Batches);
+    m_Techniques.push_back(technique);
     const int32 passes = shader->BeginTechnique(technique);
     for (int32 p = 0; p < passes; ++p) {
         if (!shader->BeginPass(p, 0))

@@ -31,6 +31,9 @@ public:
 
     // Strips drawn in the last pass that drew.
     int32 GetDrawnCount() const { return m_Drawn; }
+    // The techniques of the last pass that drew, list 0's first.
+    const std::vector<int32>& GetLastTechniques() const { return m_Techniques; }
+    const std::vector<Batch>& GetLastBatches() const { return m_Batches; }
 
 private:
     void DrawList(int32 list, int32 technique);
@@ -41,4 +44,5 @@ private:
     int32 m_CoastInstances = -1;
     std::vector<Batch> m_Batches;
     int32 m_Drawn = 0;
+    std::vector<int32> m_Techniques;
 };

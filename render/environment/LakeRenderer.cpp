@@ -65,6 +65,7 @@ void CLakeRenderer::Render()
 {
     if (!m_Engine || !m_pWater || !m_pLakes || !m_pWater->IsWaterOn() || !(m_Engine->GetPassFlags() & 1u))
         return;
+    m_Drawn = 0;
     CDirect3D* device = m_Engine->m_pDevice;
     CConstantsCache* constants = device ? device->GetConstantsCache() : nullptr;
     auto* cameras = dynamic_cast<CCameraManager*>(m_Engine->GetManager(MANAGER_CAMERA));
@@ -93,7 +94,7 @@ void CLakeRenderer::Render()
     TextureBias(&bias._11);
     const D3DXMATRIX screenMatrix = camera->GetViewProjection() * bias;
     const int32 technique = ShadowTechnique(m_Engine);
-    m_Drawn = 0;
+    m_LastTechnique = technique;
     const size_t count = std::min(lakes.size(), CLakeManager::kMaxVisibleLakes);
     for (size_t i = 0; i < count; ++i) {
         const SLake* lake = lakes[i];

@@ -27,6 +27,7 @@ public:
     static D3DXMATRIX LakeModelTransform(const SLake& lake);
     // Lakes drawn in the last main pass.
     int32 GetDrawnCount() const { return m_Drawn; }
+    int32 GetLastTechnique() const { return m_LastTechnique; }
 
 private:
     CWaterManager* m_pWater = nullptr;
@@ -39,4 +40,5 @@ private:
     CRenderTargetAsTexture m_ReflectionTexture;
     CRenderTargetAsTexture m_RefractionTexture;
     int32 m_Drawn = 0;
+    int32 m_LastTechnique = -1;
 };

@@ -67,7 +67,11 @@ void CSkyRenderer::Render()
     for (int32 p = 0; p < passes; ++p) {
         if (!shader->BeginPass(p, 1))
             continue;
-        device->DrawIndexed(PT_TRIANGLESTRIP, count, first, vertexCount, 0, 1, 0);
+        if (device->DrawIndexed(PT_TRIANGLESTRIP, count, first, vertexCount, 0, 1, 0)) {
+            m_LastFirst = first;
+            m_LastCount = count;
+            ++m_Draws;
+        }
         shader->EndPass();
     }
     shader->EndTechnique();

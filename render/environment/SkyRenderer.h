@@ -22,9 +22,16 @@ public:
     void Render() override;
 
     bool IsVisible() const { return m_Visible != 0; }
+    // The index range of the last strip drawn, and the strips drawn since the start.
+    uint32 GetLastFirstIndex() const { return m_LastFirst; }
+    uint32 GetLastIndexCount() const { return m_LastCount; }
+    int32 GetDrawCount() const { return m_Draws; }
 
 private:
     CConstantsCache* m_pConstants = nullptr;
     CSkyManager* m_pSky = nullptr;
     uint8 m_Visible = 0;
+    uint32 m_LastFirst = 0;
+    uint32 m_LastCount = 0;
+    int32 m_Draws = 0;
 };

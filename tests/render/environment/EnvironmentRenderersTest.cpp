@@ -9,6 +9,7 @@
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
 #include "render/environment/CoastRenderer.h"
+#include "render/environment/ForceRenderer.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/LakeRenderer.h"
 #include "render/environment/RiverManager.h"
@@ -16,6 +17,7 @@
 #include "render/environment/SkyManager.h"
 #include "render/environment/SkyRenderer.h"
 #include "render/environment/WaterManager.h"
+#include "platform/gfx/TestHooks.h"
 #include "tests/render/environment/EnvironmentEngineFixture.h"
 #include "tests/render/environment/EnvironmentTestSupport.h"
 
@@ -401,4 +403,45 @@ TEST_F(EnvironmentRenderers, CoastRendererDrawsIntoTheForceMapWithTheOceanAndThe
     Engine()->m_pDevice->EndFrame(0);
     water->m_Settings[2] = 0;
     EXPECT_FLOAT_EQ(Constant("cCoastNCPI")[0], 2.0f);
+}
+
+TEST_F(EnvironmentRenderers, ForceRendererDrawsItsFrameListOnceInTheForcePassOnly)
+{
+    ASSERT_TRUE(Start());
+    // The shaders compile in the first frame.
+    Frame();
+    auto* forces = Get<CForceRenderer>(RENDERER_FORCE);
+    ASSERT_NE(forces, nullptr);
+    ASSERT_NE(forces->GetBatch().Shader, nullptr) << "units_force_p3.fx";
+    ASSERT_NE(forces->GetBatch().SpriteTexture, nullptr) << "unit_force.png";
+    EXPECT_EQ(forces->GetBatch().FloatsPerSprite, 4);
+    EXPECT_EQ(forces->GetBatch().Mode, 1);
+    Engine()->BeginFrame(0, nullptr);
+    Engine()->m_pDevice->BeginFrame(1);
+    // No sprites: nothing even in the force pass.
+    Engine()->SetPassFlags(0x100);
+    forces->Render();
+    EXPECT_EQ(forces->GetDrawCount(), 0);
+    // Appended while another pass runs, drawn in the force pass.
+    const float sprites[8] = {10, 20, 2, 1, 30, 20, 1, 0.5f};
+    Engine()->SetPassFlags(1);
+    forces->AppendSprites(sprites, 2);
+    forces->Render();
+    EXPECT_EQ(forces->GetDrawCount(), 0);
+    for (uint32 pass : {0x80u, 0x20u, 0x2u})
+        Engine()->SetPassFlags(pass), forces->Render();
+    EXPECT_EQ(forces->GetDrawCount(), 0) << "only the 0x100 pass";
+    Engine()->SetPassFlags(0x100);
+    // The front counts the triangle lists it really drew (type 4).
+    const uint64 before = Platform::Gfx::GetCounters().m_Draws[4].load();
+    forces->Render();
+    EXPECT_EQ(forces->GetDrawCount(), 1);
+    EXPECT_EQ(Platform::Gfx::GetCounters().m_Draws[4].load(), before + 1) << "one draw for both sprites";
+    EXPECT_EQ(forces->GetSprites().size(), 8u);
+    Engine()->SetPassFlags(1);
+    Engine()->m_pDevice->EndFrame(0);
+    // The next frame starts with an empty list.
+    Frame();
+    EXPECT_TRUE(forces->GetSprites().empty());
+    EXPECT_EQ(forces->GetDrawCount(), 1);
 }

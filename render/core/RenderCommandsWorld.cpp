@@ -958,7 +958,7 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
             if (opcode == RC_SET_SANDBANK_TEXTURE)
                 ground->SetSandTexture(file.c_str());
             else
-                ground->SetFogbankTexture(file.c_str());
+                ground->SetFogTexture(file.c_str());
         }
         break;
     case RC_BLOCK_SANDBANKS: {
@@ -974,16 +974,21 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const int32 id = IntArgument(arguments[0]);
         const int32 type = IntArgument(arguments[1]);
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        if (ground && CanStoreObject(id))
-            if (SFogbank* fogbank = ground->AddFogbank(type, arguments[2].m_Data, arguments[3].m_Data))
+        if (ground && CanStoreObject(id)) {
+            int32 rectangle[4];
+            std::memcpy(rectangle, arguments[2].m_Data, sizeof(rectangle));
+            FOGBANK_SETTING setting;
+            std::memcpy(static_cast<void*>(&setting), arguments[3].m_Data, sizeof(setting));
+            if (FOGBANK* fogbank = ground->CreateFogbank(type, rectangle, setting))
                 SetObjectSlot(id, fogbank, kKindFogbank);
+        }
         break;
     }
     case RC_REMOVE_FOGBANK: {
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        auto* fogbank = static_cast<SFogbank*>(TakeObjectSlot(IntArgument(arguments[0]), kKindFogbank));
+        auto* fogbank = static_cast<FOGBANK*>(TakeObjectSlot(IntArgument(arguments[0]), kKindFogbank));
         if (fogbank && ground)
-            ground->RemoveFogbank(fogbank);
+            ground->DeleteFogbank(fogbank);
         break;
     }
     case RC_SET_STREET_TYPE: {

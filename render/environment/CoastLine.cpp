@@ -44,6 +44,7 @@ void CCoastLine::Reset(const COAST_PARAMETERS& setting)
             RetireWave(m_Waves.Live().back());
     m_Setting = setting;
     m_Records.clear();
+    m_Points.clear();
     m_TotalLength = 0.0f;
     m_PointCount = 0;
     m_BoundsMin = D3DXVECTOR3(FLT_MAX, FLT_MAX, FLT_MAX);
@@ -54,6 +55,7 @@ void CCoastLine::Build(int32 count, const COAST_INPUT_POINT* points)
 {
     if (count < 2 || !points)
         return;
+    m_Points.assign(points, points + count);
     // A repeated point has no direction to its neighbour.
     std::vector<COAST_INPUT_POINT> kept;
     kept.reserve(static_cast<size_t>(count));

@@ -198,6 +198,8 @@ public:
     float GetIntensity() const { return m_Setting.Intensity; }
     int32 GetPointCount() const { return m_PointCount; }
     const std::vector<COAST_RECORD>& GetRecords() const { return m_Records; }
+    // The points as the command sent them.
+    const std::vector<COAST_INPUT_POINT>& GetPoints() const { return m_Points; }
     float GetTotalLength() const { return m_TotalLength; }
     float GetSpawnTimer() const { return m_SpawnTimer; }
     bool HasBounds() const { return m_BoundsMin.x <= m_BoundsMax.x; }
@@ -234,6 +236,7 @@ private:
     float m_SpawnTimer = 5.0f;
     float m_TotalLength = 0.0f;
     std::vector<COAST_RECORD> m_Records;
+    std::vector<COAST_INPUT_POINT> m_Points;
     CIndexedPool<COASTWAVE> m_Waves {8};
     CFreeingObjectPool<COASTWAVEPOINT> m_WavePoints {32};
     CIndexedPool<COASTEMITTER> m_Effects {8};

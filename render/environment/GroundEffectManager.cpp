@@ -2,7 +2,12 @@
 
 #include "render/config/Camera.h"
 #include "render/core/RenderEngine.h"
+#include "engine/services/Logger.h"
+#include "platform/CrtRandom.h"
 #include "render/environment/CameraManager.h"
+#include "render/environment/LakeManager.h"
+#include "render/terrain/TerrainData.h"
+#include "render/terrain/TerrainManager.h"
 #include "render/resources/Buffer.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/ShaderManager.h"
@@ -17,6 +22,7 @@
 namespace {
 
 constexpr const char* kSandShader = "data\\system\\shaders\\fx\\sanddrift.fx";
+constexpr const char* kFogShader = "data\\system\\shaders\\fx\\Fog_p3.fx";
 constexpr int32 kStaticBuffer = 1;
 
 void EmptyBox(float minimum[3], float maximum[3])
@@ -53,6 +59,12 @@ CGroundEffectManager::~CGroundEffectManager()
         delete group;
     }
     m_SandGroups.clear();
+    for (GROUNDEFFECT_GROUP<FOGBANK>* group : m_FogGroups) {
+        for (FOGBANK* fogbank : group->Members)
+            delete fogbank;
+        delete group;
+    }
+    m_FogGroups.clear();
     auto* buffers = engine ? dynamic_cast<CBufferManager*>(engine->GetManager(MANAGER_BUFFER)) : nullptr;
     if (buffers) {
         buffers->DestroyVertexBuffer(m_pStripVertices);
@@ -61,6 +73,8 @@ CGroundEffectManager::~CGroundEffectManager()
     auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
     if (textures && m_pSandTexture)
         textures->ReleaseTexture(m_pSandTexture);
+    if (textures && m_FogBatch.SpriteTexture)
+        textures->ReleaseTexture(m_FogBatch.SpriteTexture);
 }
 
 int32 CGroundEffectManager::Init()
@@ -103,6 +117,11 @@ int32 CGroundEffectManager::Init()
         const ShaderDefineList defines {{CZQString("SAND_ARRAY_SIZE"), CZQString(size)}};
         m_pSandShader = shaders->LoadShader(kSandShader, &defines, false);
     }
+    m_FogBatch.Technique = 0;
+    m_FogBatch.FloatsPerSprite = 8;
+    m_FogBatch.Mode = 1;
+    if (shaders && !m_FogBatch.Shader)
+        m_FogBatch.Shader = shaders->LoadShader(kFogShader, nullptr, false);
     return 1;
 }
 
@@ -227,6 +246,7 @@ void CGroundEffectManager::PreRender()
 {
     m_Time = engine ? static_cast<float>(engine->m_TotalTime) * 0.001f : 0.0f;
     UpdateSandDrifts();
+    UpdateFogbanks();
 }
 
 void CGroundEffectManager::UpdateSandDrifts()
@@ -268,18 +288,170 @@ void CGroundEffectManager::UpdateSandDrifts()
     }
 }
 
-SFogbank* CGroundEffectManager::AddFogbank(int32 type, const uint8* rectangle, const uint8* settings)
+GROUNDEFFECT_GROUP<FOGBANK>* CGroundEffectManager::FindOrCreateFogGroup(int32 key)
 {
-    SFogbank* made = m_Fogbanks.Allocate();
-    made->m_Type = type;
-    std::memcpy(made->m_Rectangle, rectangle, sizeof(made->m_Rectangle));
-    std::memcpy(made->m_Settings, settings, sizeof(made->m_Settings));
-    ++m_FogbankCount;
-    return made;
+    for (GROUNDEFFECT_GROUP<FOGBANK>* group : m_FogGroups)
+        if (group->Key == key)
+            return group;
+    auto* group = new GROUNDEFFECT_GROUP<FOGBANK>;
+    group->Key = key;
+    EmptyBox(group->BoxMin, group->BoxMax);
+    m_FogGroups.push_back(group);
+    return group;
 }
 
-void CGroundEffectManager::RemoveFogbank(SFogbank* fogbank)
+FOGBANK* CGroundEffectManager::CreateFogbank(int32 key, const int32 rectangle[4], const FOGBANK_SETTING& setting)
 {
-    m_Fogbanks.Free(fogbank);
-    --m_FogbankCount;
+    GROUNDEFFECT_GROUP<FOGBANK>* group = FindOrCreateFogGroup(key);
+    auto* terrain = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    const CTerrainData* data = terrain ? terrain->GetTerrainData() : nullptr;
+    if (!data || !rectangle)
+        return nullptr;
+    // Island files may be user maps: a reversed rectangle, a density that
+    // is not a number and a rectangle beyond the terrain make nothing.
+    const int64 x0 = rectangle[0], z0 = rectangle[1], x1 = rectangle[2], z1 = rectangle[3];
+    if (x1 < x0 || z1 < z0 || !std::isfinite(setting.Density) || setting.Density < 0.0f)
+        return nullptr;
+    const int64 width = static_cast<int64>(x1) - x0;
+    const int64 depth = static_cast<int64>(z1) - z0;
+    const int64 extentX = GetTerrainTileCountX(*data, 1);
+    const int64 extentZ = GetTerrainTileCountZ(*data, 1);
+    const int64 clippedW = std::min<int64>(x1, extentX) - std::max<int64>(x0, 0);
+    const int64 clippedD = std::min<int64>(z1, extentZ) - std::max<int64>(z0, 0);
+    if (clippedW <= 0 || clippedD <= 0)
+        return nullptr;
+    double wanted = std::trunc(double(setting.Density) * double(clippedD) * double(clippedW));
+    if (wanted > double(kMaxFogSprites)) {
+        CLogger::GetInstance()->Printf("Render", "GroundEffectManager", "CreateFogbank",
+                                       "fogbank of key %d: %.0f sprites asked, %lld made", key, wanted,
+                                       static_cast<long long>(kMaxFogSprites));
+        wanted = double(kMaxFogSprites);
+    }
+    const int64 n = static_cast<int64>(wanted);
+    auto* fogbank = new FOGBANK;
+    fogbank->Key = key;
+    fogbank->Setting = setting;
+    std::memcpy(fogbank->Rectangle, rectangle, sizeof(fogbank->Rectangle));
+    EmptyBox(fogbank->BoxMin, fogbank->BoxMax);
+    fogbank->Sprites.reserve(static_cast<size_t>(n));
+    fogbank->Motions.reserve(static_cast<size_t>(n));
+    const float w = static_cast<float>(width);
+    const float d = static_cast<float>(depth);
+    const float cx = static_cast<float>(x0) + w * 0.5f;
+    const float cz = static_cast<float>(z0) + d * 0.5f;
+    auto rand01 = [] { return static_cast<float>(Platform::CrtRand()) * 0.00003051851f; };
+    auto* lakes = dynamic_cast<CLakeManager*>(engine->GetManager(MANAGER_LAKE));
+    const FOGBANK_SETTING& s = setting;
+    for (int64 k = 0; k < n; ++k) {
+        const float angle = rand01() * 6.2831855f;
+        const float r = rand01();
+        const float x = cx + std::cos(angle) * r * w * 0.5f;
+        const float z = cz + std::sin(angle) * r * d * 0.5f;
+        bool covered = false;
+        for (const FOGBANK* older : group->Members) {
+            const int32* o = older->Rectangle;
+            covered = covered || (float(o[0]) <= x && x <= float(o[2]) && float(o[1]) <= z && z <= float(o[3]));
+        }
+        if (covered)
+            continue;
+        float h = data->GetTerrainHeight(x, z);
+        if (lakes)
+            for (const SLake* lake : lakes->GetLakes())
+                if (PointInOutline(D3DXVECTOR2(x, z), *lake)) {
+                    if (!(h > lake->m_Params.Level))
+                        h = lake->m_Params.Level;
+                    break;
+                }
+        h = std::max(h, 0.0f) + 0.5f;
+        const float at[3] = {x, h, z};
+        Grow(fogbank->BoxMin, fogbank->BoxMax, at, at);
+        FOG_PARTICLE sprite;
+        sprite.X = x;
+        sprite.Y = h;
+        sprite.Z = z;
+        sprite.Size = s.SizeMin + rand01() * (s.SizeMax - s.SizeMin);
+        sprite.R = s.Color[0];
+        sprite.G = s.Color[1];
+        sprite.B = s.Color[2];
+        sprite.Alpha = 1.0f;
+        FOG_PARTICLE_MOTION motion;
+        motion.Period = (s.LifetimeMin + rand01() * (s.LifetimeMax - s.LifetimeMin)) * 0.15915494f;
+        motion.Velocity = s.VelocityMin + rand01() * (s.VelocityMax - s.VelocityMin);
+        motion.Deflection = s.DeflectionMin + rand01() * (s.DeflectionMax - s.DeflectionMin);
+        motion.BaseX = x;
+        motion.BaseY = h;
+        motion.BaseZ = z;
+        motion.Phase = rand01() * motion.Period * 6.2831855f;
+        fogbank->Sprites.push_back(sprite);
+        fogbank->Motions.push_back(motion);
+    }
+    if (fogbank->Sprites.empty()) {
+        delete fogbank;
+        return nullptr;
+    }
+    for (int32 i = 0; i < 3; ++i) {
+        fogbank->BoxMin[i] -= s.SizeMax;
+        fogbank->BoxMax[i] += s.SizeMax;
+    }
+    group->Members.push_back(fogbank);
+    Grow(group->BoxMin, group->BoxMax, fogbank->BoxMin, fogbank->BoxMax);
+    return fogbank;
+}
+
+void CGroundEffectManager::DeleteFogbank(FOGBANK* fogbank)
+{
+    if (!fogbank)
+        return;
+    GROUNDEFFECT_GROUP<FOGBANK>* group = FindOrCreateFogGroup(fogbank->Key);
+    const auto found = std::find(group->Members.begin(), group->Members.end(), fogbank);
+    if (found == group->Members.end())
+        return;
+    group->Members.erase(found);
+    m_VisibleFogbanks.erase(std::remove(m_VisibleFogbanks.begin(), m_VisibleFogbanks.end(), fogbank),
+                            m_VisibleFogbanks.end());
+    delete fogbank;
+    EmptyBox(group->BoxMin, group->BoxMax);
+    for (const FOGBANK* member : group->Members)
+        Grow(group->BoxMin, group->BoxMax, member->BoxMin, member->BoxMax);
+}
+
+CTexture* CGroundEffectManager::SetFogTexture(const char* file)
+{
+    m_FogbankTexture = file ? file : "";
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    if (!textures)
+        return m_FogBatch.SpriteTexture;
+    if (m_FogBatch.SpriteTexture)
+        textures->ReleaseTexture(m_FogBatch.SpriteTexture);
+    m_FogBatch.SpriteTexture = textures->LoadTexture(m_FogbankTexture.c_str());
+    return m_FogBatch.SpriteTexture;
+}
+
+void CGroundEffectManager::AnimateFogbank(FOGBANK& fogbank, float t)
+{
+    for (size_t k = 0; k < fogbank.Sprites.size(); ++k) {
+        const FOG_PARTICLE_MOTION& m = fogbank.Motions[k];
+        FOG_PARTICLE& sprite = fogbank.Sprites[k];
+        sprite.X = std::sin(m.Velocity * t + m.Phase) * m.Deflection + m.BaseX;
+        sprite.Alpha = (std::sin(t / m.Period + m.Phase) + 1.0f) * 0.5f;
+    }
+}
+
+void CGroundEffectManager::UpdateFogbanks()
+{
+    m_VisibleFogbanks.clear();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!camera)
+        return;
+    for (GROUNDEFFECT_GROUP<FOGBANK>* group : m_FogGroups) {
+        if (Outside(*camera, group->BoxMin, group->BoxMax))
+            continue;
+        for (FOGBANK* fogbank : group->Members) {
+            if (Outside(*camera, fogbank->BoxMin, fogbank->BoxMax))
+                continue;
+            AnimateFogbank(*fogbank, m_Time);
+            m_VisibleFogbanks.push_back(fogbank);
+        }
+    }
 }

@@ -4,14 +4,13 @@
 // island's id) so that a whole island is culled by one box. Every frame it
 // joins the visible sand drifts into one strip list for the ground effect
 // renderer; hidden drifts fade out over 15 seconds.
-//
-// TODO: fogbanks are kept as the commands send them (their rectangle and
-// setting blocks) and their texture is named; their sprites, drift,
-// culling and drawing are not built yet.
+// Fogbanks are clouds of fog sprites scattered once over a rectangle of an
+// island; every frame the visible ones sway and fade.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/renderers/SpriteManager.h"
 
 #include <cstddef>
 #include <string>
@@ -53,11 +52,46 @@ struct SAND_DRIFT
     std::vector<SANDDRIFT_VERTEX> Vertices;
 };
 
-struct SFogbank
+// The 52 bytes of command 169, with the game side's defaults.
+struct FOGBANK_SETTING
 {
-    int32 m_Type = 0;
-    uint8 m_Rectangle[16] = {};
-    uint8 m_Settings[52] = {};
+    float Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float Density = 1.0f;
+    float LifetimeMin = 2.0f;
+    float LifetimeMax = 4.0f;
+    float VelocityMin = 0.1f;
+    float VelocityMax = 0.2f;
+    float SizeMin = 4.0f;
+    float SizeMax = 6.0f;
+    float DeflectionMin = 1.0f;
+    float DeflectionMax = 2.0f;
+};
+static_assert(sizeof(FOGBANK_SETTING) == 52, "fogbank setting: 13 floats");
+
+// A sprite as the fog shader reads it: place, size, colour, alpha.
+struct FOG_PARTICLE
+{
+    float X, Y, Z, Size, R, G, B, Alpha;
+};
+static_assert(sizeof(FOG_PARTICLE) == 32, "fog sprite: eight floats");
+
+// Phase (radians), fade period / 2 pi, sway speed, sway amplitude and the
+// place the sprite sways around.
+struct FOG_PARTICLE_MOTION
+{
+    float Phase, Period, Velocity, Deflection, BaseX, BaseY, BaseZ;
+};
+
+struct FOGBANK
+{
+    int32 Key = 0;
+    FOGBANK_SETTING Setting;
+    // x0, z0, x1, z1 in world units.
+    int32 Rectangle[4] = {};
+    std::vector<FOG_PARTICLE> Sprites;
+    std::vector<FOG_PARTICLE_MOTION> Motions;
+    float BoxMin[3];
+    float BoxMax[3];
 };
 
 // The members of one key and the box over them.
@@ -97,14 +131,26 @@ public:
     void HideSandDrifts(float centreX, float centreZ, float halfSize, bool show);
     void UpdateSandDrifts();
 
-    // Commands 169 to 171.
-    SFogbank* AddFogbank(int32 type, const uint8* rectangle, const uint8* settings);
-    void RemoveFogbank(SFogbank* fogbank);
-    void SetFogbankTexture(const char* file) { m_FogbankTexture = file ? file : ""; }
+    // The most sprites one fogbank gets.
+    static constexpr int64 kMaxFogSprites = 65536;
+
+    // Command 169: null without terrain data, for a rectangle that is
+    // reversed or lies off the terrain, a density that is negative or not a
+    // number, or when no candidate gives a sprite.
+    FOGBANK* CreateFogbank(int32 key, const int32 rectangle[4], const FOGBANK_SETTING& setting);
+    void DeleteFogbank(FOGBANK* fogbank);
+    // Command 171.
+    CTexture* SetFogTexture(const char* file);
+    // The visible fogbanks' sprites sway and fade.
+    void UpdateFogbanks();
+    static void AnimateFogbank(FOGBANK& fogbank, float seconds);
 
     GROUNDEFFECT_GROUP<SAND_DRIFT>* FindOrCreateSandGroup(int32 key);
+    GROUNDEFFECT_GROUP<FOGBANK>* FindOrCreateFogGroup(int32 key);
+    const std::vector<GROUNDEFFECT_GROUP<FOGBANK>*>& GetFogGroups() const { return m_FogGroups; }
+    const std::vector<FOGBANK*>& GetVisibleFogbanks() const { return m_VisibleFogbanks; }
+    const SPRITE_BATCH& GetFogBatch() const { return m_FogBatch; }
     const std::vector<GROUNDEFFECT_GROUP<SAND_DRIFT>*>& GetSandGroups() const { return m_SandGroups; }
-    int32 GetFogbankCount() const { return m_FogbankCount; }
     CShader* GetSandShader() const { return m_pSandShader; }
     CVertexBuffer* GetStripVertexBuffer() const { return m_pStripVertices; }
     CIndexBuffer* GetStripIndexBuffer() const { return m_pStripIndices; }
@@ -128,7 +174,8 @@ private:
     CTexture* m_pSandTexture = nullptr;
     std::vector<GROUNDEFFECT_GROUP<SAND_DRIFT>*> m_SandGroups;
     std::vector<SANDDRIFT_VERTEX> m_FrameStrip;
-    CFreeingObjectPool<SFogbank> m_Fogbanks;
-    int32 m_FogbankCount = 0;
+    std::vector<GROUNDEFFECT_GROUP<FOGBANK>*> m_FogGroups;
+    std::vector<FOGBANK*> m_VisibleFogbanks;
+    SPRITE_BATCH m_FogBatch;
     float m_Time = 0.0f;
 };

@@ -1,8 +1,10 @@
 #include "render/environment/GroundEffectRenderer.h"
 
+#include "render/config/Camera.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
+#include "render/environment/CameraManager.h"
 #include "render/environment/GroundEffectManager.h"
 #include "render/renderers/SpriteManager.h"
 #include "render/resources/Buffer.h"
@@ -31,6 +33,29 @@ void CGroundEffectRenderer::Render()
     if (!m_Engine || !m_pManager || !m_pConstants || !(m_Engine->GetPassFlags() & 1u))
         return;
     DrawSandDrifts();
+    DrawFogbanks();
+}
+
+void CGroundEffectRenderer::DrawFogbanks()
+{
+    m_FogDraws = 0;
+    auto* cameras = dynamic_cast<CCameraManager*>(m_Engine->GetManager(MANAGER_CAMERA));
+    CCamera* camera = cameras ? cameras->GetActiveCamera() : nullptr;
+    if (!camera || !m_pSprites)
+        return;
+    // The sprites' scale against a view of 45 degrees.
+    const float projection[4] = {0.7853982f / camera->m_FieldOfView, 0.0f, 0.0f, 0.0f};
+    m_pConstants->SetVectorsIfDifferent(m_FogProjection, projection, 1);
+    SPRITE_BATCH batch = m_pManager->GetFogBatch();
+    for (const FOGBANK* fogbank : m_pManager->GetVisibleFogbanks()) {
+        SPRITE_CHUNK chunk;
+        chunk.Count = static_cast<int32>(fogbank->Sprites.size());
+        chunk.Data = &fogbank->Sprites[0].X;
+        batch.Chunks = &chunk;
+        batch.ChunkCount = 1;
+        m_pSprites->RenderBatch(&batch, false);
+        ++m_FogDraws;
+    }
 }
 
 void CGroundEffectRenderer::DrawSandDrifts()

@@ -25,6 +25,9 @@ public:
     void PrepareObjects() override {}
     void Render() override;
     void DrawSandDrifts();
+    void DrawFogbanks();
+    // Fogbank batches drawn in the last main pass.
+    int32 GetFogDraws() const { return m_FogDraws; }
 
     // The first strip vertex and the segment count of each draw of the
     // last main pass.
@@ -43,4 +46,5 @@ private:
     int32 m_SandInstances = -1;
     int32 m_FogProjection = -1;
     std::vector<Batch> m_Batches;
+    int32 m_FogDraws = 0;
 };

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CrtRandom.h"
+#include "render/environment/LakeManager.h"
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -216,4 +221,182 @@ TEST_F(GroundEffects, GroundEffectRendererDrawsUpTo103SegmentsADrawStartingAgain
     EXPECT_EQ(Ground()->GetSandTexture(), nullptr);
     ASSERT_NE(Ground()->GetSandShader(), nullptr);
     EXPECT_FLOAT_EQ(Constant("cSandSettings")[0], 2.0f);
+}
+
+namespace
+{
+
+class Fogbanks : public GroundEffects
+{
+protected:
+    void Fog(int32 id, int32 key, std::array<int32, 4> rectangle, const FOGBANK_SETTING& setting)
+    {
+        CCommand(Writer(), RC_ADD_FOGBANK)
+            .Int(id)
+            .Int(key)
+            .Bytes(rectangle.data(), 16)
+            .Bytes(&setting, sizeof(setting));
+    }
+    FOGBANK* Last(int32 key) const
+    {
+        for (auto* group : Ground()->GetFogGroups())
+            if (group->Key == key && !group->Members.empty())
+                return group->Members.back();
+        return nullptr;
+    }
+    size_t Count(int32 key) const
+    {
+        for (auto* group : Ground()->GetFogGroups())
+            if (group->Key == key)
+                return group->Members.size();
+        return 0;
+    }
+};
+
+float R01() { return static_cast<float>(Platform::CrtRand()) * 0.00003051851f; }
+
+} // namespace
+
+TEST_F(Fogbanks, FogbankSpritesAndMotionsFollowTheGeneratorInItsOrder)
+{
+    ASSERT_TRUE(Start());
+    FlatTerrain(Writer(), 64, 2.0f);
+    Frame();
+    FOGBANK_SETTING setting;
+    setting.Density = 0.5f;
+    setting.Color[0] = 0.5f;
+    Platform::CrtSrand(11);
+    Fog(1, 7, {10, 10, 14, 12}, setting);
+    Frame();
+    FOGBANK* fog = Last(7);
+    ASSERT_NE(fog, nullptr);
+    ASSERT_EQ(fog->Sprites.size(), 4u) << "0.5 x 4 x 2 candidates, all in the ellipse's own rectangle";
+    Platform::CrtSrand(11);
+    for (size_t k = 0; k < 4; ++k) {
+        const float angle = R01() * 6.2831855f;
+        const float r = R01();
+        const float x = 12.0f + std::cos(angle) * r * 4.0f * 0.5f;
+        const float z = 11.0f + std::sin(angle) * r * 2.0f * 0.5f;
+        const float size = 4.0f + R01() * 2.0f;
+        const float period = (2.0f + R01() * 2.0f) * 0.15915494f;
+        const float velocity = 0.1f + R01() * 0.1f;
+        const float deflection = 1.0f + R01();
+        const float phase = R01() * period * 6.2831855f;
+        const FOG_PARTICLE_MOTION& m = fog->Motions[k];
+        EXPECT_FLOAT_EQ(m.BaseX, x) << k;
+        EXPECT_FLOAT_EQ(m.BaseZ, z) << k;
+        EXPECT_FLOAT_EQ(m.BaseY, 2.5f) << "half a unit over the ground";
+        EXPECT_FLOAT_EQ(fog->Sprites[k].Size, size) << k;
+        EXPECT_FLOAT_EQ(m.Period, period) << k;
+        EXPECT_FLOAT_EQ(m.Velocity, velocity) << k;
+        EXPECT_FLOAT_EQ(m.Deflection, deflection) << k;
+        EXPECT_FLOAT_EQ(m.Phase, phase) << k;
+        EXPECT_EQ(fog->Sprites[k].R, 0.5f);
+    }
+    // The box over the sprites, widened by the largest size.
+    float lowest = 1e9f;
+    for (const FOG_PARTICLE_MOTION& m : fog->Motions)
+        lowest = std::min(lowest, m.BaseX);
+    EXPECT_FLOAT_EQ(fog->BoxMin[0], lowest - 6.0f);
+    EXPECT_FLOAT_EQ(fog->BoxMax[1], 2.5f + 6.0f);
+    // The Part's example: density 0.5 over 30 x 20 draws 300 candidates.
+    Fog(2, 8, {20, 20, 50, 40}, setting);
+    Frame();
+    ASSERT_NE(Last(8), nullptr);
+    EXPECT_EQ(Last(8)->Sprites.size(), 300u);
+}
+
+TEST_F(Fogbanks, FogbankOverTheSameGroundOfTheSameKeyIsNotMadeAndSpritesFloatOverWaterAndLowGround)
+{
+    ASSERT_TRUE(Start());
+    FlatTerrain(Writer(), 64, -3.0f);
+    LakeParams lake;
+    lake.Level = 1.0f;
+    const float outline[8] = {30, 30, 40, 30, 40, 40, 30, 40};
+    CCommand(Writer(), RC_ADD_LAKE).Int(70).Bytes(&lake, sizeof(lake)).Int(4).Bytes(outline, sizeof(outline));
+    Frame();
+    FOGBANK_SETTING setting;
+    Fog(1, 7, {10, 10, 20, 20}, setting);
+    Fog(2, 7, {10, 10, 20, 20}, setting);
+    Fog(3, 9, {10, 10, 20, 20}, setting);
+    Fog(4, 9, {32, 32, 38, 38}, setting);
+    Frame();
+    EXPECT_EQ(Count(7), 1u) << "the second over the same ground of its key gets no sprite";
+    EXPECT_EQ(Count(9), 2u) << "another key over the same ground is made";
+    for (const FOG_PARTICLE& sprite : Last(7)->Sprites)
+        EXPECT_FLOAT_EQ(sprite.Y, 0.5f) << "ground below 0";
+    for (const FOG_PARTICLE& sprite : Last(9)->Sprites)
+        EXPECT_FLOAT_EQ(sprite.Y, 1.5f) << "over the lake's water";
+}
+
+TEST_F(Fogbanks, FogbankRectanglesThatAreReversedHugeOrWithoutDensityMakeNothingOrABoundedCloud)
+{
+    ASSERT_TRUE(Start());
+    FlatTerrain(Writer(), 64, 0.0f);
+    Frame();
+    struct Case
+    {
+        const char* what;
+        std::array<int32, 4> rectangle;
+        float density;
+        size_t most;
+    };
+    const Case cases[] = {
+        {"no density", {0, 0, 10, 10}, 0.0f, 0},
+        {"no width", {5, 0, 5, 10}, 1.0f, 0},
+        {"reversed", {10, 0, 0, 10}, 1.0f, 0},
+        {"negative density", {0, 0, 10, 10}, -1.0f, 0},
+        {"not a number", {0, 0, 10, 10}, std::nanf(""), 0},
+        {"off the terrain", {1000, 1000, 1010, 1010}, 1.0f, 0},
+        {"overflowing", {-2147483647, -2147483647, 2147483647, 2147483647}, 1.0f, 4096},
+        {"huge density", {0, 0, 64, 64}, 1e9f, size_t(CGroundEffectManager::kMaxFogSprites)},
+    };
+    int32 key = 100;
+    for (const Case& c : cases) {
+        FOGBANK_SETTING setting;
+        setting.Density = c.density;
+        Fog(key, key, c.rectangle, setting);
+        Frame();
+        EXPECT_LE(Count(key), c.most ? 1u : 0u) << c.what;
+        if (c.most) {
+            ASSERT_NE(Last(key), nullptr) << c.what;
+        }
+        if (Last(key)) {
+            EXPECT_LE(Last(key)->Sprites.size(), c.most) << c.what;
+        }
+        ++key;
+    }
+}
+
+TEST_F(Fogbanks, FogbankSpritesSwayAndFadeWithinTheirRangesAndAreDrawnOneBatchEach)
+{
+    ASSERT_TRUE(Start());
+    FlatTerrain(Writer(), 64, 0.0f);
+    LookAtTheShore();
+    Frame();
+    FOGBANK_SETTING setting;
+    setting.Density = 0.2f;
+    Fog(1, 7, {5, 5, 15, 15}, setting);
+    Frame();
+    FOGBANK* fog = Last(7);
+    ASSERT_NE(fog, nullptr);
+    for (int32 frame = 0; frame < 1000; ++frame) {
+        CGroundEffectManager::AnimateFogbank(*fog, float(frame) * 0.037f);
+        for (size_t k = 0; k < fog->Sprites.size(); ++k) {
+            const FOG_PARTICLE_MOTION& m = fog->Motions[k];
+            ASSERT_GE(fog->Sprites[k].Alpha, 0.0f);
+            ASSERT_LE(fog->Sprites[k].Alpha, 1.0f);
+            ASSERT_LE(std::fabs(fog->Sprites[k].X - m.BaseX), m.Deflection + 1e-4f);
+        }
+    }
+    Frame();
+    ASSERT_EQ(Ground()->GetVisibleFogbanks().size(), 1u);
+    EXPECT_EQ(Renderer()->GetFogDraws(), 1);
+    const float* projection = Constant("cFogProjDesc");
+    ASSERT_NE(projection, nullptr);
+    EXPECT_FLOAT_EQ(projection[0], 0.7853982f / 0.9f);
+    CCommand(Writer(), RC_REMOVE_FOGBANK).Int(1);
+    Frame();
+    EXPECT_TRUE(Ground()->GetVisibleFogbanks().empty());
+    EXPECT_EQ(Renderer()->GetFogDraws(), 0);
 }

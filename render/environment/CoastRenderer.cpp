@@ -94,6 +94,7 @@ void CCoastRenderer::DrawList(int32 list, int32 technique)
             shader->CommitConstants();
             device->Draw(PT_TRIANGLESTRIP, uint32(batch.Count) * 2u, 0, 1);
             ++m_Drawn;
+            ++m_TotalDrawn;
         }
         shader->EndPass();
     }

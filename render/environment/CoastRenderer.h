@@ -29,8 +29,10 @@ public:
     };
     static void PlanBatches(int32 count, int32 perBatch, std::vector<Batch>& batches);
 
-    // Strips drawn in the last pass that drew.
+    // Strips drawn by the last call.
     int32 GetDrawnCount() const { return m_Drawn; }
+    // Strips drawn since the start.
+    int32 GetTotalDrawn() const { return m_TotalDrawn; }
     // The techniques of the last pass that drew, list 0's first.
     const std::vector<int32>& GetLastTechniques() const { return m_Techniques; }
     const std::vector<Batch>& GetLastBatches() const { return m_Batches; }
@@ -44,5 +46,6 @@ private:
     int32 m_CoastInstances = -1;
     std::vector<Batch> m_Batches;
     int32 m_Drawn = 0;
+    int32 m_TotalDrawn = 0;
     std::vector<int32> m_Techniques;
 };

@@ -2,10 +2,8 @@
 // The ground effect renderer, renderer 19 of the render engine: in the main
 // pass it draws the sand drifts the ground effect manager joined into one
 // strip list this frame, up to 103 segments a draw from one static unit
-// strip, the strip's vertices travelling as shader constants.
-//
-// TODO: the fogbanks' sprite batches are not drawn yet (their sprites are
-// not built by the ground effect manager).
+// strip, the strip's vertices travelling as shader constants; then one
+// sprite batch per visible fogbank, its sprites read in place.
 
 #include "render/renderers/Renderer.h"
 

@@ -2,7 +2,8 @@
 // map: after the level start the North island's river has its mesh in its
 // three buffers and its coast lines have their records; with the camera
 // over the coast, ten seconds of frames bring live surf waves, and the sky,
-// lake, river and coast renderers each draw in their passes.
+// lake, river and coast renderers each draw in their passes; the island's
+// sand drift and fogbank are grouped by its id and drawn when seen.
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
@@ -16,6 +17,8 @@
 #include "render/core/RenderEngine.h"
 #include "render/environment/CoastManager.h"
 #include "render/environment/CoastRenderer.h"
+#include "render/environment/GroundEffectManager.h"
+#include "render/environment/GroundEffectRenderer.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/LakeRenderer.h"
 #include "render/environment/RiverManager.h"
@@ -133,12 +136,39 @@ int32 RunEnvironment(const std::string& commandLine)
         return 13;
     if (coastDraws == 0)
         return 14;
+    // The island's sand drift and fogbank, grouped by the island's id.
+    auto* ground = dynamic_cast<CGroundEffectManager*>(engine->GetManager(MANAGER_GROUNDEFFECT));
+    auto* groundRenderer = dynamic_cast<CGroundEffectRenderer*>(engine->GetRenderer(RENDERER_GROUNDEFFECT));
+    if (!ground || !groundRenderer)
+        return 17;
+    if (ground->GetSandGroups().size() != 1 || ground->GetFogGroups().size() != 1 ||
+        ground->GetSandGroups()[0]->Members.size() != 1 || ground->GetFogGroups()[0]->Members.size() != 1)
+        return 18;
+    const SAND_DRIFT* drift = ground->GetSandGroups()[0]->Members[0];
+    const FOGBANK* fog = ground->GetFogGroups()[0]->Members[0];
+    if (drift->Key != fog->Key || drift->PointCount != 3 || fog->Sprites.empty())
+        return 19;
+    const float driftEye[3] = {drift->BoxMin[0] - 12.0f, drift->BoxMax[1] + 14.0f, drift->BoxMin[2] - 4.0f};
+    const float driftTarget[3] = {drift->BoxMin[0], drift->BoxMin[1], 0.5f * (drift->BoxMin[2] + drift->BoxMax[2])};
+    camera->SetEyeAndTarget(driftEye, driftTarget);
+    frames(3);
+    std::fprintf(stderr, "%zu strip vertices, %zu visible fogbanks, %zu sand batches\n", ground->GetFrameStrip().size(),
+                 ground->GetVisibleFogbanks().size(), groundRenderer->GetLastBatches().size());
+    if (ground->GetFrameStrip().size() != 3 || groundRenderer->GetLastBatches().size() != 1)
+        return 20;
+    const float fogEye[3] = {fog->BoxMin[0] - 10.0f, fog->BoxMax[1] + 20.0f, fog->BoxMin[2] - 10.0f};
+    const float fogTarget[3] = {0.5f * (fog->BoxMin[0] + fog->BoxMax[0]), fog->BoxMin[1],
+                                0.5f * (fog->BoxMin[2] + fog->BoxMax[2])};
+    camera->SetEyeAndTarget(fogEye, fogTarget);
+    frames(3);
+    if (ground->GetVisibleFogbanks().size() != 1 || groundRenderer->GetFogDraws() != 1)
+        return 21;
     return 0;
 }
 
 using EnvironmentOnScreenPathTest = CProgramStartFixture;
 
-TEST_F(EnvironmentOnScreenPathTest, TheNorthIslandsRiverCoastAndLakeAreBuiltAndDrawnWithTheSky)
+TEST_F(EnvironmentOnScreenPathTest, TheIslandsRiverCoastLakeSandDriftAndFogbankAreBuiltAndDrawnWithTheSky)
 {
     ExpectBundledMapRunEndsWell(RunEnvironment, 120);
 }

@@ -24,8 +24,10 @@ void main()
 {
     // The engine hands its row-vector matrices over transposed: the matrix
     // comes first.
-    gl_Position = ApplyTexelOffset(mul(cMtxViewProj, float4(inPosition, 1.0)));
-    vUV = float2(inUV.x, inUV.y - cTimer.x * 0.1 * inColor.r);
+    // A little above its bed, so that the ground at the same height never
+    // shows through.
+    gl_Position = ApplyTexelOffset(mul(cMtxViewProj, float4(inPosition + float3(0.0, 0.05, 0.0), 1.0)));
+    vUV = inUV;
     vColor = inColor;
 }
 }

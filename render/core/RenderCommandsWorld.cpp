@@ -935,16 +935,20 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         FloatsArgument(arguments[2], setting, 2);
         const int32 count = TrustedCount(arguments[3], arguments[4], 16);
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        if (ground && CanStoreObject(id))
-            if (SSandbank* sandbank = ground->AddSandbank(type, setting[0], setting[1], count, arguments[4].m_Data))
-                SetObjectSlot(id, sandbank, kKindSandbank);
+        if (ground && CanStoreObject(id)) {
+            std::vector<float> points(static_cast<size_t>(std::max(count, 0)) * 4);
+            if (!points.empty())
+                std::memcpy(points.data(), arguments[4].m_Data, points.size() * sizeof(float));
+            if (SAND_DRIFT* drift = ground->CreateSandDrift(type, setting, count, points.data()))
+                SetObjectSlot(id, drift, kKindSandbank);
+        }
         break;
     }
     case RC_REMOVE_SANDBANK: {
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        auto* sandbank = static_cast<SSandbank*>(TakeObjectSlot(IntArgument(arguments[0]), kKindSandbank));
-        if (sandbank && ground)
-            ground->RemoveSandbank(sandbank);
+        auto* drift = static_cast<SAND_DRIFT*>(TakeObjectSlot(IntArgument(arguments[0]), kKindSandbank));
+        if (drift && ground)
+            ground->DeleteSandDrift(drift);
         break;
     }
     case RC_SET_SANDBANK_TEXTURE:
@@ -952,9 +956,9 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         if (CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT)) {
             const std::string file = TextArgument(arguments[0]);
             if (opcode == RC_SET_SANDBANK_TEXTURE)
-                ground->SetSandbankTexture(file.c_str());
+                ground->SetSandTexture(file.c_str());
             else
-                ground->SetFogbankTexture(file.c_str());
+                ground->SetFogTexture(file.c_str());
         }
         break;
     case RC_BLOCK_SANDBANKS: {
@@ -963,23 +967,28 @@ void CGameInterface::ExecuteWorldCommand(int32 opcode, const SRenderArgument* ar
         const float radius = FloatArgument(arguments[1]);
         const bool release = arguments[2].m_Data[0] != 0;
         if (CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT))
-            ground->BlockSandbanks(centre[0], centre[1], radius, release);
+            ground->HideSandDrifts(centre[0], centre[1], radius, release);
         break;
     }
     case RC_ADD_FOGBANK: {
         const int32 id = IntArgument(arguments[0]);
         const int32 type = IntArgument(arguments[1]);
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        if (ground && CanStoreObject(id))
-            if (SFogbank* fogbank = ground->AddFogbank(type, arguments[2].m_Data, arguments[3].m_Data))
+        if (ground && CanStoreObject(id)) {
+            int32 rectangle[4];
+            std::memcpy(rectangle, arguments[2].m_Data, sizeof(rectangle));
+            FOGBANK_SETTING setting;
+            std::memcpy(static_cast<void*>(&setting), arguments[3].m_Data, sizeof(setting));
+            if (FOGBANK* fogbank = ground->CreateFogbank(type, rectangle, setting))
                 SetObjectSlot(id, fogbank, kKindFogbank);
+        }
         break;
     }
     case RC_REMOVE_FOGBANK: {
         CGroundEffectManager* ground = EngineManager<CGroundEffectManager>(m_Engine, MANAGER_GROUNDEFFECT);
-        auto* fogbank = static_cast<SFogbank*>(TakeObjectSlot(IntArgument(arguments[0]), kKindFogbank));
+        auto* fogbank = static_cast<FOGBANK*>(TakeObjectSlot(IntArgument(arguments[0]), kKindFogbank));
         if (fogbank && ground)
-            ground->RemoveFogbank(fogbank);
+            ground->DeleteFogbank(fogbank);
         break;
     }
     case RC_SET_STREET_TYPE: {

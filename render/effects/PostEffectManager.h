@@ -107,7 +107,6 @@ protected:
     bool m_Loaded = false;
     bool m_ChainActive = false;
     float m_Time = 0.0f;
-    std::vector<std::string> m_StartedSequences;
     std::string m_ChainInputTarget;
     std::string m_CurrentSequence;
     std::string m_DefaultSequence = "SEQ_DEFAULT";

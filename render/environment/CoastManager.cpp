@@ -197,7 +197,7 @@ CCoastLine* CCoastManager::AddCoast(int32 key, const COAST_PARAMETERS& setting, 
     COASTGROUP* group = FindOrCreateGroup(key);
     group->Lines.push_back(line);
     line->Build(count, points);
-    line->Finish();
+    line->NormaliseSegments();
     Widen(*group, *line);
     return line;
 }
@@ -227,7 +227,7 @@ void CCoastManager::UpdateCoast(CCoastLine* line, const COAST_PARAMETERS& settin
         return;
     line->Reset(setting);
     line->Build(count, points);
-    line->Finish();
+    line->NormaliseSegments();
     if (COASTGROUP* group = FindGroup(line->GetKey()))
         Widen(*group, *line);
 }
@@ -332,7 +332,7 @@ void CCoastManager::CullAndSubmit()
             group->Visible = 0;
             for (CCoastLine* line : group->Lines) {
                 line->m_Visible = 0;
-                line->Hide();
+                line->HideEffects();
             }
             continue;
         }
@@ -340,15 +340,15 @@ void CCoastManager::CullAndSubmit()
         for (CCoastLine* line : group->Lines) {
             if (IsOutside(*camera, line->m_BoundsMin, line->m_BoundsMax)) {
                 line->m_Visible = 0;
-                line->Hide();
+                line->HideEffects();
                 continue;
             }
             line->m_Visible = 1;
-            line->Show();
-            for (const COASTEMITTER& emitter : line->m_Emitters) {
-                if (emitter.SprayId <= 0 || emitter.SprayId >= static_cast<int32>(m_SprayEffects.size()))
+            line->ShowEffects();
+            for (const COASTEMITTER* emitter : line->GetEmitters()) {
+                if (emitter->SprayId <= 0 || emitter->SprayId >= static_cast<int32>(m_SprayEffects.size()))
                     continue;
-                CEffectRenderObject* effect = m_SprayEffects[static_cast<size_t>(emitter.SprayId)];
+                CEffectRenderObject* effect = m_SprayEffects[static_cast<size_t>(emitter->SprayId)];
                 if (effect && effectRenderer)
                     effectRenderer->AddObject(effect);
             }
@@ -382,7 +382,8 @@ void CCoastManager::AppendWaveInstances(const CCoastLine& line)
     std::vector<COASTINSTANCE>& records = m_Instances[kind];
     int32& k = m_InstanceCounts[kind];
     const float intensity = line.GetIntensity();
-    for (const COASTWAVE& wave : line.m_Waves) {
+    for (const COASTWAVE* live : line.GetWaves()) {
+        const COASTWAVE& wave = *live;
         const size_t n = wave.Points.size();
         if (n < 2 || !(wave.Age >= 0.0f))
             continue;
@@ -391,8 +392,8 @@ void CCoastManager::AppendWaveInstances(const CCoastLine& line)
             continue;
         m_Distances.assign(n, 0.0f);
         for (size_t j = 1; j < n; ++j) {
-            const COASTWAVEPOINT& a = wave.Points[j - 1];
-            const COASTWAVEPOINT& b = wave.Points[j];
+            const COASTWAVEPOINT& a = *wave.Points[j - 1];
+            const COASTWAVEPOINT& b = *wave.Points[j];
             m_Distances[j] = m_Distances[j - 1] + std::sqrt((b.X - a.X) * (b.X - a.X) + (b.Z - a.Z) * (b.Z - a.Z));
         }
         const float length = m_Distances[n - 1];
@@ -413,7 +414,7 @@ void CCoastManager::AppendWaveInstances(const CCoastLine& line)
         }
         const SShape shape = kind == 0 ? BreakingShape(wave.Age, wave.LifeTime) : SShape();
         for (size_t j = 0; j < n; ++j) {
-            const COASTWAVEPOINT& p = wave.Points[j];
+            const COASTWAVEPOINT& p = *wave.Points[j];
             COASTINSTANCE& r = records[static_cast<size_t>(k)];
             if (kind == 0) {
                 float width = p.Width;

@@ -387,6 +387,9 @@ void CForceManager::PrepareForces()
         engine->AddPass(static_cast<int32>(kDynamicWavesPass), this);
     else if (IsWaterShown())
         UpdateOceanWaveTexture();
+    // TODO: the effects' unit-force particles, one sprite each for the force
+    // renderer's list (CForceRenderer::AppendSprites), are not built yet: the
+    // list stays empty and the force pass draws no unit forces.
     if (AreForcesOn() && m_pForceMap)
         engine->AddPass(static_cast<int32>(kForceMapPass), this);
 }

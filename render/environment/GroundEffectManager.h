@@ -1,107 +1,181 @@
 #pragma once
-// The ground effect manager (sandbanks and fogbanks), one of the render engine's managers.
-//
-// TODO: least form: made by the render engine's table and started with the
-// base's Init; it keeps the sandbanks (one piece each, boxed by its points)
-// and fogbanks the world commands add and the names of their textures.
-// Their pieces, particles, textures and drawing come with the environment
-// rendering issue.
+// The ground effect manager, manager 18 of the render engine: the sand
+// drifts and fogbanks the game lays on its islands, grouped by a key (the
+// island's id) so that a whole island is culled by one box. Every frame it
+// joins the visible sand drifts into one strip list for the ground effect
+// renderer; hidden drifts fade out over 15 seconds.
+// Fogbanks are clouds of fog sprites scattered once over a rectangle of an
+// island; every frame the visible ones sway and fade.
 
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/renderers/SpriteManager.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-struct SSandbank
+class CIndexBuffer;
+class CShader;
+class CTexture;
+class CVertexBuffer;
+
+// One strip vertex, copied unchanged into the shader's "cSandInst" array:
+// position and density, then the side direction in x-z, the width value w
+// and a reserved word.
+struct SANDDRIFT_VERTEX
 {
-    int32 m_Type = 0;
-    float m_Velocity = 0.0f;
-    float m_Density = 0.0f;
-    std::vector<uint8> m_Points;
-    // The piece's box in x and z: min x, min z, max x, max z.
-    float m_Box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    int32 m_Blockers = 0;
+    float X = 0.0f;
+    float Y = 0.0f;
+    float Z = 0.0f;
+    float Density = 0.0f;
+    float SideX = 0.0f;
+    float SideZ = 0.0f;
+    float W = 0.0f;
+    float Reserved = 0.0f;
+};
+static_assert(sizeof(SANDDRIFT_VERTEX) == 32, "sand drift vertex: two float4 registers");
+static_assert(offsetof(SANDDRIFT_VERTEX, SideX) == 16, "the side starts the second register");
+
+struct SAND_DRIFT
+{
+    int32 PointCount = 0;
+    int32 Key = 0;
+    float Velocity = 0.0f;
+    float Density = 0.0f;
+    int32 HideCount = 0;
+    // Seconds, 0 to 15.
+    float Fade = 0.0f;
+    float BoxMin[3];
+    float BoxMax[3];
+    std::vector<SANDDRIFT_VERTEX> Vertices;
 };
 
-struct SFogbank
+// The 52 bytes of command 169, with the game side's defaults.
+struct FOGBANK_SETTING
 {
-    int32 m_Type = 0;
-    uint8 m_Rectangle[16] = {};
-    uint8 m_Settings[52] = {};
+    float Color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float Density = 1.0f;
+    float LifetimeMin = 2.0f;
+    float LifetimeMax = 4.0f;
+    float VelocityMin = 0.1f;
+    float VelocityMax = 0.2f;
+    float SizeMin = 4.0f;
+    float SizeMax = 6.0f;
+    float DeflectionMin = 1.0f;
+    float DeflectionMax = 2.0f;
+};
+static_assert(sizeof(FOGBANK_SETTING) == 52, "fogbank setting: 13 floats");
+
+// A sprite as the fog shader reads it: place, size, colour, alpha.
+struct FOG_PARTICLE
+{
+    float X, Y, Z, Size, R, G, B, Alpha;
+};
+static_assert(sizeof(FOG_PARTICLE) == 32, "fog sprite: eight floats");
+
+// Phase (radians), fade period / 2 pi, sway speed, sway amplitude and the
+// place the sprite sways around.
+struct FOG_PARTICLE_MOTION
+{
+    float Phase, Period, Velocity, Deflection, BaseX, BaseY, BaseZ;
+};
+
+struct FOGBANK
+{
+    int32 Key = 0;
+    FOGBANK_SETTING Setting;
+    // x0, z0, x1, z1 in world units.
+    int32 Rectangle[4] = {};
+    std::vector<FOG_PARTICLE> Sprites;
+    std::vector<FOG_PARTICLE_MOTION> Motions;
+    float BoxMin[3];
+    float BoxMax[3];
+};
+
+// The members of one key and the box over them.
+template <class T>
+struct GROUNDEFFECT_GROUP
+{
+    int32 Key = 0;
+    float BoxMin[3];
+    float BoxMax[3];
+    std::vector<T*> Members;
 };
 
 class CGroundEffectManager : public CManager
 {
 public:
-    SSandbank* AddSandbank(int32 type, float velocity, float density, int32 count, const uint8* points)
-    {
-        SSandbank* made = m_Sandbanks.Allocate();
-        made->m_Type = type;
-        made->m_Velocity = velocity;
-        made->m_Density = density;
-        made->m_Blockers = 0;
-        made->m_Points.assign(points, points + static_cast<size_t>(count) * 16);
-        made->m_Box[0] = made->m_Box[1] = 3.4028235e38f;
-        made->m_Box[2] = made->m_Box[3] = -3.4028235e38f;
-        for (int32 i = 0; i < count; ++i) {
-            float point[2];
-            std::memcpy(point, points + static_cast<size_t>(i) * 16, sizeof(point));
-            made->m_Box[0] = std::min(made->m_Box[0], point[0]);
-            made->m_Box[1] = std::min(made->m_Box[1], point[1]);
-            made->m_Box[2] = std::max(made->m_Box[2], point[0]);
-            made->m_Box[3] = std::max(made->m_Box[3], point[1]);
-        }
-        m_Live.push_back(made);
-        return made;
-    }
-    void RemoveSandbank(SSandbank* sandbank)
-    {
-        m_Live.erase(std::remove(m_Live.begin(), m_Live.end(), sandbank), m_Live.end());
-        sandbank->m_Points.clear();
-        m_Sandbanks.Free(sandbank);
-    }
-    // Pieces whose box overlaps the square x +- radius, z +- radius (strictly).
-    void BlockSandbanks(float x, float z, float radius, bool release)
-    {
-        for (SSandbank* sandbank : m_Live) {
-            const float* box = sandbank->m_Box;
-            if (!(box[0] < x + radius && box[2] > x - radius && box[1] < z + radius && box[3] > z - radius))
-                continue;
-            if (release)
-                sandbank->m_Blockers = std::max(0, sandbank->m_Blockers - 1);
-            else
-                ++sandbank->m_Blockers;
-        }
-    }
-    void SetSandbankTexture(const char* file) { m_SandbankTexture = file ? file : ""; }
-    SFogbank* AddFogbank(int32 type, const uint8* rectangle, const uint8* settings)
-    {
-        SFogbank* made = m_Fogbanks.Allocate();
-        made->m_Type = type;
-        std::memcpy(made->m_Rectangle, rectangle, sizeof(made->m_Rectangle));
-        std::memcpy(made->m_Settings, settings, sizeof(made->m_Settings));
-        ++m_FogbankCount;
-        return made;
-    }
-    void RemoveFogbank(SFogbank* fogbank)
-    {
-        m_Fogbanks.Free(fogbank);
-        --m_FogbankCount;
-    }
-    void SetFogbankTexture(const char* file) { m_FogbankTexture = file ? file : ""; }
-    const std::vector<SSandbank*>& GetSandbanks() const { return m_Live; }
-    int32 GetFogbankCount() const { return m_FogbankCount; }
+    static constexpr int32 kSegmentsPerBatch = 103;
+    static constexpr int32 kRegistersPerVertex = 2;
+    // Seconds a hidden drift takes to vanish.
+    static constexpr float kFadeSeconds = 15.0f;
 
+    ~CGroundEffectManager() override;
+
+    // The unit strip's buffers and the sand shader; 0 when a buffer can not
+    // be made.
+    int32 Init() override;
+    // The time, then the sand drifts' fades and the frame strip list.
+    void PreRender() override;
+
+    // Command 165: settings are Velocity and Density; points are n records
+    // of x, y, z, w.
+    SAND_DRIFT* CreateSandDrift(int32 key, const float settings[2], int32 count, const float* points);
+    void DeleteSandDrift(SAND_DRIFT* drift);
+    // Command 167.
+    CTexture* SetSandTexture(const char* file);
+    // Command 168: drifts whose box overlaps the square strictly are hidden
+    // once more, or shown once more (never below 0).
+    void HideSandDrifts(float centreX, float centreZ, float halfSize, bool show);
+    void UpdateSandDrifts();
+
+    // The most sprites one fogbank gets.
+    static constexpr int64 kMaxFogSprites = 65536;
+
+    // Command 169: null without terrain data, for a rectangle that is
+    // reversed or lies off the terrain, a density that is negative or not a
+    // number, or when no candidate gives a sprite.
+    FOGBANK* CreateFogbank(int32 key, const int32 rectangle[4], const FOGBANK_SETTING& setting);
+    void DeleteFogbank(FOGBANK* fogbank);
+    // Command 171.
+    CTexture* SetFogTexture(const char* file);
+    // The visible fogbanks' sprites sway and fade.
+    void UpdateFogbanks();
+    static void AnimateFogbank(FOGBANK& fogbank, float seconds);
+
+    GROUNDEFFECT_GROUP<SAND_DRIFT>* FindOrCreateSandGroup(int32 key);
+    GROUNDEFFECT_GROUP<FOGBANK>* FindOrCreateFogGroup(int32 key);
+    const std::vector<GROUNDEFFECT_GROUP<FOGBANK>*>& GetFogGroups() const { return m_FogGroups; }
+    const std::vector<FOGBANK*>& GetVisibleFogbanks() const { return m_VisibleFogbanks; }
+    const SPRITE_BATCH& GetFogBatch() const { return m_FogBatch; }
+    const std::vector<GROUNDEFFECT_GROUP<SAND_DRIFT>*>& GetSandGroups() const { return m_SandGroups; }
+    CShader* GetSandShader() const { return m_pSandShader; }
+    CVertexBuffer* GetStripVertexBuffer() const { return m_pStripVertices; }
+    CIndexBuffer* GetStripIndexBuffer() const { return m_pStripIndices; }
+    CTexture* GetSandTexture() const { return m_pSandTexture; }
+    int32 GetRegistersPerVertex() const { return kRegistersPerVertex; }
+    int32 GetSegmentsPerBatch() const { return kSegmentsPerBatch; }
+    const std::vector<SANDDRIFT_VERTEX>& GetFrameStrip() const { return m_FrameStrip; }
+    float GetTime() const { return m_Time; }
+
+    // The files named by commands 167 and 171.
     std::string m_SandbankTexture;
     std::string m_FogbankTexture;
 
 private:
-    CFreeingObjectPool<SSandbank> m_Sandbanks;
-    CFreeingObjectPool<SFogbank> m_Fogbanks;
-    std::vector<SSandbank*> m_Live;
-    int32 m_FogbankCount = 0;
+    void AddSandDriftPoint(SAND_DRIFT& drift, const float* point, float value);
+    void RecomputeBox(GROUNDEFFECT_GROUP<SAND_DRIFT>& group);
+
+    CVertexBuffer* m_pStripVertices = nullptr;
+    CIndexBuffer* m_pStripIndices = nullptr;
+    CShader* m_pSandShader = nullptr;
+    CTexture* m_pSandTexture = nullptr;
+    std::vector<GROUNDEFFECT_GROUP<SAND_DRIFT>*> m_SandGroups;
+    std::vector<SANDDRIFT_VERTEX> m_FrameStrip;
+    std::vector<GROUNDEFFECT_GROUP<FOGBANK>*> m_FogGroups;
+    std::vector<FOGBANK*> m_VisibleFogbanks;
+    SPRITE_BATCH m_FogBatch;
+    float m_Time = 0.0f;
 };

@@ -31,51 +31,14 @@ constexpr const char* kRiverTextures[5] = {"data\\graphics\\effects\\river\\n_bo
 
 } // namespace
 
-void ResetRiver(SRiver& river)
-{
-    river.m_Points.clear();
-    for (int32 i = 0; i < 3; ++i) {
-        river.m_Bounds[i] = FLT_MAX;
-        river.m_Bounds[i + 3] = -FLT_MAX;
-    }
-}
+void ResetRiver(SRiver& river) { river.ResetBounds(); }
 
-void ReleaseRiver(SRiver& river)
-{
-    ResetRiver(river);
-    const bool anyBuffer = river.m_pVertexBuffer || river.m_pSecondVertexBuffer || river.m_pIndexBuffer;
-    if (!river.m_pEngine || !anyBuffer)
-        return;
-    auto* buffers = dynamic_cast<CBufferManager*>(river.m_pEngine->GetManager(MANAGER_BUFFER));
-    if (!buffers)
-        return;
-    for (CVertexBuffer** buffer : {&river.m_pVertexBuffer, &river.m_pSecondVertexBuffer}) {
-        if (*buffer)
-            buffers->DestroyVertexBuffer(*buffer);
-        *buffer = nullptr;
-    }
-    if (river.m_pIndexBuffer)
-        buffers->DestroyIndexBuffer(river.m_pIndexBuffer);
-    river.m_pIndexBuffer = nullptr;
-}
+void ReleaseRiver(SRiver& river) { river.Release(); }
 
 void BuildRiverGeometry(int32 number, CRenderEngine* engine, SRiver& river, const RiverParams& params, int32 count,
                         const RiverPoint* points)
 {
-    river.m_pEngine = engine;
-    river.m_Params = params;
-    if (number != -1)
-        river.m_Number = number;
-    ReleaseRiver(river);
-    if (count <= 0 || !points)
-        return;
-    river.m_Points.assign(points, points + count);
-    for (const RiverPoint& point : river.m_Points) {
-        for (int32 i = 0; i < 3; ++i) {
-            river.m_Bounds[i] = std::min(river.m_Bounds[i], point.m_Position[i]);
-            river.m_Bounds[i + 3] = std::max(river.m_Bounds[i + 3], point.m_Position[i]);
-        }
-    }
+    river.Build(number, engine, params, count, points);
 }
 
 CRiverManager::~CRiverManager()

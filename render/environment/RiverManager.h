@@ -6,6 +6,7 @@
 #include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 #include "render/device/Manager.h"
+#include "render/environment/RiverGeometry.h"
 
 #include <vector>
 
@@ -14,46 +15,17 @@ class CShader;
 class CTexture;
 class CVertexBuffer;
 
-// The river colour, red, green, blue, alpha; white in a fresh record.
-struct RiverParams
+// A river of the manager: its geometry and its place in the manager's list.
+struct SRiver : CRiverGeometry
 {
-    float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-};
-static_assert(sizeof(RiverParams) == 16, "river params: the command's 16 bytes");
-
-// x, y, z in tiles, then two widths and a blend value the strip reads.
-struct RiverPoint
-{
-    float m_Position[3] = {};
-    float m_Shape[3] = {};
-};
-static_assert(sizeof(RiverPoint) == 24, "river point: six floats");
-
-struct SRiver
-{
-    CRenderEngine* m_pEngine = nullptr;
-    CVertexBuffer* m_pVertexBuffer = nullptr;
-    CVertexBuffer* m_pSecondVertexBuffer = nullptr;
-    CIndexBuffer* m_pIndexBuffer = nullptr;
-    RiverParams m_Params;
-    int32 m_Number = 0;
-    std::vector<RiverPoint> m_Points;
-    // Min x, y, z, then max x, y, z; empty when reset.
-    float m_Bounds[6] = {};
-    // The river's place in the manager's list of rivers in use.
     size_t m_ListIndex = 0;
 };
 
 // Empty points and empty bounds.
 void ResetRiver(SRiver& river);
-// ResetRiver, then the river's three buffers go back to the buffer manager
-// when it has an engine.
+// The river's three buffers go back to the buffer manager.
 void ReleaseRiver(SRiver& river);
-// Stores the engine, the params and the number (unless -1), releases the old
-// buffers and copies the n points with their bounds.
-// TODO: least form (the issue "Sky, lakes, rivers and surf on screen"): the
-// strip and its three buffers come with the river renderer; until then the
-// river has none.
+// CRiverGeometry::Build of the river.
 void BuildRiverGeometry(int32 number, CRenderEngine* engine, SRiver& river, const RiverParams& params, int32 count,
                         const RiverPoint* points);
 

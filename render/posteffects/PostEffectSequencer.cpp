@@ -15,6 +15,8 @@ CPostEffectSequencer::CPostEffectSequencer() = default;
 
 CPostEffectSequencer::~CPostEffectSequencer()
 {
+    // The parser goes first, before the effects it filled in.
+    m_Parser.reset();
     Clear();
 }
 

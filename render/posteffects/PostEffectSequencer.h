@@ -62,7 +62,8 @@ public:
     // Appends the named effect to the running chain, pointing it at the
     // chain's effect its post-buffer reads (which then keeps its output).
     void AppendToChain(const std::string& name);
-    // Deletes every effect and sequence.
+    // Deletes every effect and sequence; null entries are skipped. The
+    // chain empties, the started sequences stay.
     void Clear();
 
     const std::vector<CPostEffect*>& GetChain() const { return m_Chain; }
@@ -72,11 +73,22 @@ public:
     CPostEffectParser* GetParser() const { return m_Parser.get(); }
 
 protected:
+    // The effects of the running sequence in drawing order, not owned; an
+    // effect may stand more than once.
     std::vector<CPostEffect*> m_Chain;
+    // Every effect of the file, owned, in the order of adding.
     std::vector<CPostEffect*> m_Effects;
+    // The first effect added under each name. std::string compares its
+    // bytes as unsigned values, so the order is byte-wise.
     std::map<std::string, CPostEffect*> m_EffectIndex;
+    // Every sequence, owned, one per name.
     std::vector<CPostEffectSequence*> m_Sequences;
     std::map<std::string, CPostEffectSequence*> m_SequenceIndex;
+    // The sequences switched on at run time over the base one, in the order
+    // of switching on; they outlive reloads of the file.
+    std::vector<std::string> m_StartedSequences;
+    // Made by the manager's first Init.
     std::unique_ptr<CPostEffectParser> m_Parser;
+    // The chain's effect being drawn in the manager's render pass.
     int32 m_CurrentEffect = 0;
 };

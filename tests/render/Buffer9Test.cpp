@@ -85,10 +85,11 @@ TEST_F(Buffer9Test, ASizeOrStrideOfZeroFailsWithoutTheDevice)
     // renderer's index stream (68 slots of 4 bytes on 256 constant vectors),
     // the coast manager's strip (88 vertices of two floats), the sky's
     // dome (562 directions of 12 bytes) and screen quad (4), and the
-    // minimap's view outline (5 vertices of 12 bytes), and the storm cloud
-    // deck's quad (4 vertices of 12 bytes).
+    // minimap's view outline (5 vertices of 12 bytes), the storm cloud
+    // deck's quad (4 vertices of 12 bytes) and the sand drifts' unit strip
+    // (103 quads of 4 vertices of two floats).
     const int32 bytes = Buffers()->GetVertexBufferBytes();
-    EXPECT_EQ(bytes, 144000 + 220 * 48 + 108 * 48 + 68 * 4 + 88 * 8 + 562 * 12 + 4 * 12 + 5 * 12 + 4 * 12);
+    EXPECT_EQ(bytes, 144000 + 220 * 48 + 108 * 48 + 68 * 4 + 88 * 8 + 562 * 12 + 4 * 12 + 5 * 12 + 4 * 12 + 103 * 32);
     EXPECT_EQ(Buffers()->CreateVertexBuffer(Desc(0, 12), nullptr), nullptr);
     EXPECT_EQ(Buffers()->CreateIndexBuffer(Desc(32, 0), nullptr), nullptr);
     EXPECT_EQ(Buffers()->GetVertexBufferBytes(), bytes);

@@ -74,8 +74,9 @@ TEST_F(BufferManager, ScratchBlocksAreAlignedGrowAndAreReusedFirstFree)
 TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
 {
     // The start's four, the coast manager's strip, the sky's dome vertices,
-    // dome strip and screen quad, and the storm cloud deck's quad.
-    EXPECT_EQ(m_StartBuffers, 9u);
+    // dome strip and screen quad, the storm cloud deck's quad, and the sand
+    // drifts' strip vertices and indices.
+    EXPECT_EQ(m_StartBuffers, 11u);
     CVertexBuffer* vertices = m_Buffers->CreateVertexBuffer(Desc(300, 12), nullptr);
     CIndexBuffer* indices = m_Buffers->CreateIndexBuffer(Desc(64, 2), nullptr);
     CIndexBuffer* more = m_Buffers->CreateIndexBuffer(Desc(128, 4), nullptr);
@@ -107,12 +108,12 @@ TEST_F(BufferManager, BuffersAreKeptCountedToldAndDestroyedOnce)
     m_Buffers->DestroyIndexBuffer(nullptr);
     m_Buffers->DestroyVertexBuffer(reinterpret_cast<CVertexBuffer*>(indices));
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted) << "foreign buffers are ignored";
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 5u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 6u);
     m_Buffers->DestroyIndexBuffer(indices);
     m_Buffers->DestroyIndexBuffer(indices);
     EXPECT_EQ(m_Engine.m_Device->m_Deleted, deleted + 1) << "a second destroy is ignored";
     EXPECT_EQ(m_Buffers->GetIndexBufferBytes(), m_StartIndexBytes + 128);
-    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 4u);
+    EXPECT_EQ(m_Buffers->GetIndexBufferCount(), 5u);
     (void)more;
 }
 

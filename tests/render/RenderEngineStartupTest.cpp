@@ -107,7 +107,8 @@ const std::type_info* const kManagerClasses[MANAGER_COUNT] = {
     &typeid(CEffectManager),       &typeid(CModelManager),       &typeid(CClothManager),
     &typeid(CRopeManager),         &typeid(CTerrainManager),     &typeid(CTerrainDecalManager),
     &typeid(CUndiscoveredManager), &typeid(CSkyManager),         &typeid(CStreetManager),
-    &typeid(CGroundEffectManager), &typeid(CWaterManager),       &typeid(CLakeManager),
+    // So does the ground effect manager.
+    &typeid(CIdleGroundEffectManager), &typeid(CWaterManager),   &typeid(CLakeManager),
     // The coast manager too.
     &typeid(CRiverManager),        &typeid(CIdleCoastManager),   &typeid(CInstancingManager),
     &typeid(CDebugManager),        &typeid(CInfluenceManager),   &typeid(CBorderLineManager),

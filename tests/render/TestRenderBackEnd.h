@@ -19,6 +19,7 @@
 #include "render/resources/ShaderInclude.h"
 #include "render/output/GUIManager.h"
 #include "render/environment/CoastManager.h"
+#include "render/environment/GroundEffectManager.h"
 #include "render/renderers/SpriteManager.h"
 #include "render/resources/ShaderManager.h"
 #include "render/environment/TerrainRenderer.h"
@@ -449,6 +450,12 @@ public:
     int32 Init() override { return 1; }
 };
 
+class CIdleGroundEffectManager : public CGroundEffectManager
+{
+public:
+    int32 Init() override { return 1; }
+};
+
 class CTestBackEnd : public CRenderEngine
 {
 public:
@@ -486,6 +493,8 @@ public:
             manager = StartManager(new CIdleSpriteManager);
         else if (number == MANAGER_COAST && !m_WithBuffers)
             manager = StartManager(new CIdleCoastManager);
+        else if (number == MANAGER_GROUNDEFFECT && !m_WithBuffers)
+            manager = StartManager(new CIdleGroundEffectManager);
         else
             manager = CRenderEngine::CreateManager(number);
         m_Log.push_back("made manager " + std::to_string(number) + (manager ? "" : " failed") +

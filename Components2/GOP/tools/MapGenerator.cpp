@@ -119,6 +119,8 @@ struct SIsland {
     std::vector<CSurfLine> m_SurfLines;
     std::vector<CLake> m_Lakes;
     std::vector<CRiver> m_Rivers;
+    std::vector<CSandbank> m_Sandbanks;
+    std::vector<CFogbank> m_Fogbanks;
     std::vector<CTerrainNormalSpline> m_NormalSplines;
     std::vector<CConstructionRecord> m_Records;
     // The ground texture of the render terrain written into the island's
@@ -400,6 +402,30 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 return Fail(number, "river <setting> <x> <height> <z> <width> <border> <depth> (two points or more)");
             river.m_Setting = CZQString(setting.c_str());
             island->m_Rivers.push_back(river);
+        } else if (keyword == "sandbank") {
+            CSandbank sandbank;
+            std::string setting;
+            CSandbankPoint point;
+            line >> setting;
+            while (line >> point.m_Position.m_Values[0] >> point.m_Position.m_Values[1] >>
+                   point.m_Position.m_Values[2] >> point.m_Length)
+                sandbank.m_Points.push_back(point);
+            if (setting.empty() || sandbank.m_Points.size() < 2 || !line.eof())
+                return Fail(number, "sandbank <setting> <x> <height> <z> <width> (two points or more)");
+            sandbank.m_Setting = CZQString(setting.c_str());
+            island->m_Sandbanks.push_back(sandbank);
+        } else if (keyword == "fogbank") {
+            CFogbank fogbank;
+            std::string setting;
+            line >> setting >> fogbank.m_Rect.left >> fogbank.m_Rect.top >> fogbank.m_Rect.right >> fogbank.m_Rect.bottom;
+            if (setting.empty() || !line || fogbank.m_Rect.right <= fogbank.m_Rect.left ||
+                fogbank.m_Rect.bottom <= fogbank.m_Rect.top)
+                return Fail(number, "fogbank <setting> <x0> <z0> <x1> <z1> (island-local tiles, x0 < x1, z0 < z1)");
+            std::string rest;
+            if (line >> rest)
+                return Fail(number, "fogbank <setting> <x0> <z0> <x1> <z1> (island-local tiles, x0 < x1, z0 < z1)");
+            fogbank.m_Setting = CZQString(setting.c_str());
+            island->m_Fogbanks.push_back(fogbank);
         } else if (keyword == "normalspline") {
             // The render side bends the terrain's shading normals beside
             // the line; the ground keeps its heights.
@@ -611,6 +637,8 @@ bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& fold
     record->CoastBuildingLines = island.m_CoastLines;
     // The island writer computes the rivers' blocking shapes.
     record->Rivers = island.m_Rivers;
+    record->Sandbanks = island.m_Sandbanks;
+    record->Fogbanks = island.m_Fogbanks;
     record->TerrainNormalSplines = island.m_NormalSplines;
     record->ConstructionRecords = island.m_Records;
     const std::vector<float> heights = BuildHeights(island);

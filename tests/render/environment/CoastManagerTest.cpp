@@ -52,13 +52,22 @@ COASTWAVEPOINT WavePoint(float x, float z, float dirX, float dirZ, float advance
     return {x, z, dirX, dirZ, advance, width, alpha};
 }
 
-COASTWAVE Wave(float age, float lifeTime, std::vector<COASTWAVEPOINT> points)
+// A wave as the test hands it to a line.
+struct SWave
 {
-    COASTWAVE wave;
-    wave.Age = age;
-    wave.LifeTime = lifeTime;
-    wave.Points = std::move(points);
-    return wave;
+    float Age = 0.0f;
+    float LifeTime = 0.0f;
+    std::vector<COASTWAVEPOINT> Points;
+};
+
+SWave Wave(float age, float lifeTime, std::vector<COASTWAVEPOINT> points)
+{
+    return {age, lifeTime, std::move(points)};
+}
+
+void Insert(CCoastLine* line, const SWave& wave)
+{
+    line->InsertWave(wave.Age, wave.LifeTime, static_cast<int32>(wave.Points.size()), wave.Points.data());
 }
 
 void ExpectBox(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, std::array<float, 6> box)
@@ -70,18 +79,19 @@ void ExpectBox(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, std::arra
 TEST(CoastManager, LinesAreGroupedByKeyInCreationOrderAndTheBoxOnlyGrows)
 {
     CCoastManager coasts;
-    // The offset can move a point sideways by its length in x and z.
+    // A line running up z has the side (-1, 0): the offset moves its
+    // records towards +x, and the box holds the sent and the moved points.
     CCoastLine* west = Add(coasts, 3, Points({{2, -4, 4, 8}, {2, -4, 16, 8}}));
     CCoastLine* far = Add(coasts, 5, Points({{50, 0, 50, 1}, {60, 0, 50, 1}}));
     CCoastLine* east = Add(coasts, 3, Points({{14, 1, 4, 2}, {14, 1, 28, 2}}));
-    ExpectBox(west->m_BoundsMin, west->m_BoundsMax, {-6, -4, -4, 10, -4, 24});
+    ExpectBox(west->m_BoundsMin, west->m_BoundsMax, {2, -4, 4, 10, -4, 16});
     ASSERT_EQ(coasts.GetGroups().size(), 2u);
     COASTGROUP* group = coasts.GetGroups()[0];
     EXPECT_EQ(group->Key, 3);
     EXPECT_EQ(coasts.GetGroups()[1]->Key, 5);
     EXPECT_EQ(group->Lines, (std::vector<CCoastLine*> {west, east}));
     EXPECT_EQ(group->Visible, 0);
-    ExpectBox(group->BoundsMin, group->BoundsMax, {-6, -4, -4, 16, 1, 30});
+    ExpectBox(group->BoundsMin, group->BoundsMax, {2, -4, 4, 16, 1, 28});
     EXPECT_EQ(coasts.GetCoastCount(), 3);
     EXPECT_EQ(west->GetKey(), 3);
     EXPECT_EQ(west->GetOwner(), &coasts);
@@ -91,12 +101,12 @@ TEST(CoastManager, LinesAreGroupedByKeyInCreationOrderAndTheBoxOnlyGrows)
     coasts.UpdateCoast(east, Setting(1), 2, moved.data());
     ExpectBox(east->m_BoundsMin, east->m_BoundsMax, {30, 2, 40, 31, 2, 41});
     EXPECT_EQ(east->GetKind(), 1);
-    ExpectBox(group->BoundsMin, group->BoundsMax, {-6, -4, -4, 31, 2, 41});
+    ExpectBox(group->BoundsMin, group->BoundsMax, {2, -4, 4, 31, 2, 41});
 
     // A removed line leaves its place in the box.
     coasts.RemoveCoast(west);
     EXPECT_EQ(group->Lines, (std::vector<CCoastLine*> {east}));
-    ExpectBox(group->BoundsMin, group->BoundsMax, {-6, -4, -4, 31, 2, 41});
+    ExpectBox(group->BoundsMin, group->BoundsMax, {2, -4, 4, 31, 2, 41});
     EXPECT_EQ(coasts.GetCoastCount(), 2);
     coasts.RemoveCoast(far);
     EXPECT_EQ(coasts.GetGroups().size(), 2u) << "a group stays when its last line goes";
@@ -155,7 +165,7 @@ TEST(CoastManager, ABreakingWavesRecordsFollowItsPlaceInItsLife)
     for (const Case& c : cases) {
         CCoastManager coasts;
         CCoastLine* line = coasts.AddCoast(1, Setting(0, 0.8f), 0, nullptr);
-        line->m_Waves.push_back(
+        Insert(line, 
             Wave(c.age, c.lifeTime, {WavePoint(10, 20, dir.x, dir.y, H, W, alpha), WavePoint(14, 20, dir.x, dir.y, H, W, alpha)}));
         coasts.AppendWaveInstances(*line);
         ASSERT_EQ(coasts.GetInstanceCount(0), 2) << c.age;
@@ -180,9 +190,9 @@ TEST(CoastManager, TwoWavesOfAnArrayAreOneStripJoinedByTwoZeroWidthRecords)
 {
     CCoastManager coasts;
     CCoastLine* line = coasts.AddCoast(1, Setting(1), 0, nullptr);
-    line->m_Waves.push_back(Wave(0.0f, 0.0f, {WavePoint(0, 0, 0, 1, 2, 9, 1), WavePoint(3, 0, 0, 1, 2, 9, 1),
+    Insert(line, Wave(0.0f, 0.0f, {WavePoint(0, 0, 0, 1, 2, 9, 1), WavePoint(3, 0, 0, 1, 2, 9, 1),
                                               WavePoint(3, 4, 0, 1, 2, 9, 1)}));
-    line->m_Waves.push_back(Wave(1.0f, 0.0f, {WavePoint(10, 0, 1, 0, 1, 9, 1), WavePoint(10, 6, 1, 0, 1, 9, 1)}));
+    Insert(line, Wave(1.0f, 0.0f, {WavePoint(10, 0, 1, 0, 1, 9, 1), WavePoint(10, 6, 1, 0, 1, 9, 1)}));
     coasts.AppendWaveInstances(*line);
     ASSERT_EQ(coasts.GetInstanceCount(1), 3 + 2 + 2);
     EXPECT_EQ(coasts.GetInstanceCount(0), 0);
@@ -209,7 +219,7 @@ TEST(CoastManager, TwoWavesOfAnArrayAreOneStripJoinedByTwoZeroWidthRecords)
     }
     // A second line of the same kind goes on in the same strip.
     CCoastLine* second = coasts.AddCoast(1, Setting(1), 0, nullptr);
-    second->m_Waves.push_back(Wave(0.0f, 0.0f, {WavePoint(20, 0, 0, 1, 0, 9, 1), WavePoint(21, 0, 0, 1, 0, 9, 1)}));
+    Insert(second, Wave(0.0f, 0.0f, {WavePoint(20, 0, 0, 1, 0, 9, 1), WavePoint(21, 0, 0, 1, 0, 9, 1)}));
     coasts.AppendWaveInstances(*second);
     EXPECT_EQ(coasts.GetInstanceCount(1), 7 + 2 + 2);
     // A new frame starts the arrays again.
@@ -225,7 +235,7 @@ TEST(CoastManager, WavesThatHaveNotBegunOrHaveNoLengthOrLifeAddNoRecords)
     {
         const char* what;
         int32 kind;
-        COASTWAVE wave;
+        SWave wave;
         int32 records;
     };
     const Case cases[] = {
@@ -240,7 +250,7 @@ TEST(CoastManager, WavesThatHaveNotBegunOrHaveNoLengthOrLifeAddNoRecords)
     for (const Case& c : cases) {
         CCoastManager coasts;
         CCoastLine* line = coasts.AddCoast(1, Setting(c.kind), 0, nullptr);
-        line->m_Waves.push_back(c.wave);
+        Insert(line, c.wave);
         coasts.AppendWaveInstances(*line);
         EXPECT_EQ(coasts.GetInstanceCount(0) + coasts.GetInstanceCount(1), c.records) << c.what;
         EXPECT_EQ(coasts.GetInstanceCount(c.kind), c.kind < 2 ? c.records : 0) << c.what;
@@ -248,7 +258,8 @@ TEST(CoastManager, WavesThatHaveNotBegunOrHaveNoLengthOrLifeAddNoRecords)
     // A wave that adds nothing between two others makes no joint of its own.
     CCoastManager coasts;
     CCoastLine* line = coasts.AddCoast(1, Setting(0), 0, nullptr);
-    line->m_Waves = {Wave(1.0f, 10.0f, two), Wave(-1.0f, 10.0f, two), Wave(2.0f, 10.0f, two)};
+    for (const SWave& wave : {Wave(1.0f, 10.0f, two), Wave(-1.0f, 10.0f, two), Wave(2.0f, 10.0f, two)})
+        Insert(line, wave);
     coasts.AppendWaveInstances(*line);
     EXPECT_EQ(coasts.GetInstanceCount(0), 2 + 2 + 2);
     EXPECT_EQ(coasts.GetInstanceCount(2), 0);
@@ -369,7 +380,8 @@ TEST_F(CoastManagerEngine, TheCoastCommandsAddUpdateAndRemoveLinesOfTheirGroup)
     COASTGROUP* group = Coasts()->FindGroup(3);
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Lines.size(), 2u);
-    ExpectBox(group->BoundsMin, group->BoundsMax, {9, 0, 9, 21, 0, 21});
+    // Lines along +x have the side (0, 1): the offset 1 moves them to z - 1.
+    ExpectBox(group->BoundsMin, group->BoundsMax, {10, 0, 9, 20, 0, 20});
     CCoastLine* second = group->Lines[1];
     UpdateCommand(61, Points({{10, 0, 20, 1}, {20, 0, 30, 1}}), 1);
     // An id that names no coast line changes nothing.
@@ -379,7 +391,14 @@ TEST_F(CoastManagerEngine, TheCoastCommandsAddUpdateAndRemoveLinesOfTheirGroup)
     Frame();
     EXPECT_EQ(group->Lines, (std::vector<CCoastLine*> {second}));
     EXPECT_EQ(second->GetKind(), 1);
-    ExpectBox(group->BoundsMin, group->BoundsMax, {9, 0, 9, 21, 0, 31});
+    // The diagonal line moves by (1, -1) / sqrt(2) and widens the box.
+    const float shift = 0.70710678f;
+    EXPECT_FLOAT_EQ(group->BoundsMin.x, 10.0f);
+    EXPECT_FLOAT_EQ(group->BoundsMin.z, 9.0f);
+    EXPECT_NEAR(group->BoundsMax.x, 20.0f + shift, 1e-5f);
+    EXPECT_FLOAT_EQ(group->BoundsMax.z, 30.0f);
+    EXPECT_NEAR(second->GetRecords()[0].X, 10.0f + shift, 1e-5f);
+    EXPECT_NEAR(second->GetRecords()[0].Z, 20.0f - shift, 1e-5f);
     EXPECT_EQ(Coasts()->GetCoastCount(), 2);
 }
 
@@ -403,11 +422,11 @@ TEST_F(CoastManagerEngine, OnlyTheVisibleLinesOfVisibleGroupsFillTheArrays)
     EXPECT_EQ(behind->Visible, 0);
     EXPECT_EQ(behind->Lines[0]->m_Visible, 0);
 
-    const COASTWAVE wave = Wave(3.5f, 10.0f, {WavePoint(12, 10, 0, 1, 1, 2, 1), WavePoint(16, 10, 0, 1, 1, 2, 1),
+    const SWave wave = Wave(3.5f, 10.0f, {WavePoint(12, 10, 0, 1, 1, 2, 1), WavePoint(16, 10, 0, 1, 1, 2, 1),
                                               WavePoint(19, 10, 0, 1, 1, 2, 1)});
     for (COASTGROUP* group : {near, behind})
         for (CCoastLine* line : group->Lines)
-            line->m_Waves.push_back(wave);
+            Insert(line, wave);
     Frame();
     EXPECT_EQ(Coasts()->GetInstanceCount(0), 3) << "the waves of the one line in view";
     // Turned away, the camera sees neither group.

@@ -67,13 +67,14 @@ TEST(RiverManager, AnUpdateKeepsTheNumberAndReplacesThePointsAndBounds)
     EXPECT_EQ(river->m_Params.m_Colour[0], 1.0f);
     RiverParams blue;
     blue.m_Colour[0] = 0.0f;
-    const std::vector<RiverPoint> second = Points({{10, 2, 5}, {-3, 0, 7}, {6, 4, 1}});
+    const std::vector<RiverPoint> second = Points({{10, 2, 5}, {-3, 0, 5}, {6, 4, 5}});
     rivers.UpdateRiver(river, blue, 3, second.data());
     EXPECT_EQ(river->m_Number, 1);
     EXPECT_EQ(river->m_Params.m_Colour[0], 0.0f);
     ASSERT_EQ(river->m_Points.size(), 3u);
     EXPECT_EQ(river->m_Points[1].m_Position[0], -3.0f);
-    const float bounds[6] = {-3, 0, 1, 10, 4, 7};
+    // The mesh is a band of width 2 across the points, which lie on z = 5.
+    const float bounds[6] = {-3, 0, 4, 10, 4, 6};
     for (int32 i = 0; i < 6; ++i)
         EXPECT_EQ(river->m_Bounds[i], bounds[i]) << i;
     EXPECT_EQ(river->m_pVertexBuffer, nullptr);

@@ -50,6 +50,13 @@ void main()
 }
 }
 
-technique Surf < string VertexDecl = "p2"; > {
-  pass P0 { VertexShader = VS; PixelShader = PS; CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
-}
+// Technique 0 the first surf list and 3 the second in the main pass; 2 and
+// 4 the same lists drawn into the force map.
+#define SURF_PASS pass P0 { VertexShader = VS; PixelShader = PS; CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = TRUE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = INVSRCALPHA; }
+#define FORCE_PASS pass P0 { VertexShader = VS; PixelShader = PS; CullMode = NONE; AlphaTestEnable = FALSE; ZEnable = FALSE; ZWriteEnable = FALSE; AlphaBlendEnable = TRUE; SrcBlend = SRCALPHA; DestBlend = ONE; }
+
+technique Surf0 < string VertexDecl = "p2"; > { SURF_PASS }
+technique Surf1 < string VertexDecl = "p2"; > { SURF_PASS }
+technique Force0 < string VertexDecl = "p2"; > { FORCE_PASS }
+technique Surf2 < string VertexDecl = "p2"; > { SURF_PASS }
+technique Force2 < string VertexDecl = "p2"; > { FORCE_PASS }

@@ -1,5 +1,6 @@
-// The sky. Technique 0 shades the dome from the fog colours and the
-// scattering constants; technique 1 fills the faces of the sky cube map with
+// The sky. Technique 0 shades the dome with the sky texture along each
+// direction, hazed towards the fog colours and the scattering constants
+// near the horizon; technique 1 fills the faces of the sky cube map with
 // the sky texture, looked up along each face's directions (pass 1 is the
 // face below the horizon).
 #include "shared.fxh"
@@ -47,7 +48,10 @@ void main()
     float cosine = dot(direction, -normalize(cLgtDirection.xyz));
     float phase = cHGParameters.x / pow(max(cHGParameters.y - cHGParameters.z * cosine, 0.0001), 1.5);
     float3 scatter = (cBetaDashRay.rgb + cBetaDashMie.rgb * phase) * cReciBetaRayMie.rgb;
-    outColor = float4(saturate(fog + scatter * cSunColor.rgb * 0.05), 1.0);
+    float3 haze = saturate(fog + scatter * cSunColor.rgb * 0.05);
+    float3 sky = texCUBE(sSky, direction).rgb;
+    // The haze lies on the horizon only.
+    outColor = float4(lerp(haze, sky, saturate(up * 8.0)), 1.0);
 }
 }
 

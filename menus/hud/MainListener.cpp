@@ -17,6 +17,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/QuorToolBar.h"
@@ -149,7 +150,7 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 // TODO: least forms of the actions whose services are not built yet: the
 // reselection, the camera on the selection and the icons of the selection
 // and its player (issue "HUD tool bar, world window and placement"); the
-// page layouts and the list box sort have no open issue yet. They do
+// page layouts' set-up, pages and tabs have no open issue yet. They do
 // nothing until those land.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
@@ -165,7 +166,6 @@ QUOR_MAINLISTENER_WAITING(OnSetCameraToSelection)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedGUID)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayer)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayerEmblem)
-QUOR_MAINLISTENER_WAITING(OnSortListbox)
 #undef QUOR_MAINLISTENER_WAITING
 
 // The counted pages of a page layout (p0 its name): one page on or back
@@ -310,6 +310,16 @@ int32 CMainListener::OnSetPause(const CGUIListenerMessage& message, const CGUIEv
     const bool paused = engine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
     if ((SameText(text, "FALSE") && paused) || (SameText(text, "TRUE") && !paused) || SameText(text, "TOGGLE"))
         engine->TogglePause();
+    return 1;
+}
+
+// Column -1 sorts again by the column that has a direction; any other
+// column's direction is toggled.
+int32 CMainListener::OnSortListbox(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGUIWnd* window = FindWindow(Text(message, 0));
+    if (window != nullptr && window->GetWidgetType() == CGUIWndListbox::kWidgetType)
+        static_cast<CGUIWndListbox*>(window)->SortByColumn(Number(message, 1), 0);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/MainListener.h"
 #include "menus/hud/PageLayouts.h"
@@ -214,6 +215,36 @@ TEST_F(MainListenerTest, ToggleStatusAndScreenshot)
     EXPECT_FALSE(button->IsToggled());
     Send(44, "");
     EXPECT_EQ(m_Screenshots, 1);
+}
+
+TEST_F(MainListenerTest, SortListboxTogglesTheColumnAndMinusOneKeepsTheSortedOne)
+{
+    CGUIWndCreateParams settings("SORTED_LIST");
+    settings.m_Extent[2] = 300;
+    settings.m_Extent[3] = 300;
+    auto* list = new CGUIWndListbox(settings, CGUIListboxSetting(), nullptr);
+    Add(list);
+    list->OnCreate();
+    for (const char16_t* text : {u"b", u"c", u"a"})
+        list->SetCellText(CZQStringW(text), list->GetRowCount(), 0);
+    const auto column = [&] {
+        std::u16string texts;
+        for (int32 row = 0; row < list->GetRowCount(); ++row)
+            texts += std::u16string(list->GetCellText(row, 0).GetString());
+        return texts;
+    };
+    Send(43, "SORTED_LIST;0");
+    EXPECT_EQ(column(), u"abc");
+    EXPECT_EQ(list->GetSortState(0), 1);
+    Send(43, "SORTED_LIST;0");
+    EXPECT_EQ(column(), u"cba");
+    EXPECT_EQ(list->GetSortState(0), -1);
+    Send(43, "SORTED_LIST;-1");
+    EXPECT_EQ(column(), u"cba") << "the sorted column's own direction again";
+    // Another widget of that name, or none, is left alone.
+    Send(43, "TOGGLED_BUTTON;0");
+    Send(43, "NO_SUCH_LIST;0");
+    EXPECT_EQ(column(), u"cba");
 }
 
 TEST_F(MainListenerTest, ConsoleLinesAndModulesRunOnlyWithTheConsoleSwitchedOn)

@@ -6,7 +6,9 @@
 
 #include "PlacementInputSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -245,6 +247,25 @@ TEST_F(MainListenerTest, SortListboxTogglesTheColumnAndMinusOneKeepsTheSortedOne
     Send(43, "TOGGLED_BUTTON;0");
     Send(43, "NO_SUCH_LIST;0");
     EXPECT_EQ(column(), u"cba");
+}
+
+TEST_F(MainListenerTest, TheSelectedObjectsGUIDBecomesTheButtonsIcon)
+{
+    auto* button = static_cast<CGUIWndButton*>(Window("TOGGLED_BUTTON"));
+    button->SetIconGUID(5, false);
+    World()->ClearSelection(false);
+    Send(37, "TOGGLED_BUTTON");
+    EXPECT_EQ(button->GetIconGUID(), 5) << "nothing selected";
+    const int32 warehouse = Warehouse(1, 0);
+    CHandle* object = GetHandleByHID(warehouse, World());
+    ASSERT_NE(object, nullptr);
+    World()->SelectByHID(warehouse);
+    ASSERT_NE(World()->GetFirstSelected(), nullptr);
+    Send(37, "TOGGLED_BUTTON");
+    EXPECT_EQ(button->GetIconGUID(), object->m_GUID);
+    Send(37, "NO_SUCH_BUTTON");
+    Send(37, "PANEL");
+    EXPECT_EQ(button->GetIconGUID(), object->m_GUID);
 }
 
 TEST_F(MainListenerTest, ConsoleLinesAndModulesRunOnlyWithTheConsoleSwitchedOn)

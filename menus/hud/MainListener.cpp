@@ -3,6 +3,8 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "data/PropertyDataContainer.h"
@@ -17,6 +19,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/QuorToolBar.h"
@@ -147,9 +150,9 @@ QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
 // TODO: least forms of the actions whose services are not built yet: the
-// reselection, the camera on the selection and the icons of the selection
-// and its player (issue "HUD tool bar, world window and placement"); the
-// page layouts and the list box sort have no open issue yet. They do
+// reselection, the camera on the selection and the icons of the selection's
+// player (issue "HUD tool bar, world window and placement"); the
+// page layouts' set-up, pages and tabs have no open issue yet. They do
 // nothing until those land.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
@@ -162,10 +165,8 @@ QUOR_MAINLISTENER_WAITING(OnPagelayoutSetup)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutUpdatePageTabs)
 QUOR_MAINLISTENER_WAITING(OnRefreshSelection)
 QUOR_MAINLISTENER_WAITING(OnSetCameraToSelection)
-QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedGUID)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayer)
 QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayerEmblem)
-QUOR_MAINLISTENER_WAITING(OnSortListbox)
 #undef QUOR_MAINLISTENER_WAITING
 
 // The counted pages of a page layout (p0 its name): one page on or back
@@ -310,6 +311,39 @@ int32 CMainListener::OnSetPause(const CGUIListenerMessage& message, const CGUIEv
     const bool paused = engine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
     if ((SameText(text, "FALSE") && paused) || (SameText(text, "TRUE") && !paused) || SameText(text, "TOGGLE"))
         engine->TogglePause();
+    return 1;
+}
+
+// The first selected object's asset GUID on the button; a resource group
+// (600, 609) shows the member that stands for it.
+int32 CMainListener::OnSetIconToSelectedGUID(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    CBaseObject* selected = world != nullptr ? world->GetFirstSelected() : nullptr;
+    if (selected == nullptr)
+        return 1;
+    int32 icon = selected->m_GUID;
+    if (icon == 600 || icon == 609) {
+        // TODO: the object manager keeps no snap records with their resource
+        // map yet (issue "Object menus' foundation and the warehouse menu"):
+        // the resource icon of the member's snap record is not looked up, the
+        // member's own GUID stands.
+        if (CHandle* member = ResolveGroupHandle(GetHandleByHID(selected->m_ID, world), world))
+            icon = member->m_GUID;
+    }
+    if (CGUIWndButton* button = FindButton(Text(message, 0)))
+        button->SetIconGUID(icon, false);
+    return 1;
+}
+
+// Column -1 sorts again by the column that has a direction; any other
+// column's direction is toggled.
+int32 CMainListener::OnSortListbox(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    CGUIWnd* window = FindWindow(Text(message, 0));
+    if (window != nullptr && window->GetWidgetType() == CGUIWndListbox::kWidgetType)
+        static_cast<CGUIWndListbox*>(window)->SortByColumn(Number(message, 1), 0);
     return 1;
 }
 

@@ -127,6 +127,14 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
         return Fail(11, "the first building button holds no buildable building");
     frames(1);
     const POINT centre = CentreOf(button);
+    // The tool bar's world window lies under the button: the click must be
+    // the button's all the same.
+    CGUIWnd* worldWindow = engine->GetToolBar()->GetWorldWindow();
+    if (worldWindow == nullptr || !worldWindow->IsVisible(true))
+        return Fail(17, "no world window under the build menu");
+    const RECT area = worldWindow->GetPixelRect();
+    if (centre.x < area.left || centre.x >= area.right || centre.y < area.top || centre.y >= area.bottom)
+        return Fail(18, "the world window does not reach under the building button");
     QuorTest::ClickWindowAt(centre.x, centre.y);
     if (!framesUntil(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
         return Fail(12, "the click on the building button started no placement");

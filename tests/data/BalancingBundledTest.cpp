@@ -134,9 +134,11 @@ TEST_F(BalancingBundledTest, EveryBuildButtonAndCategoryHasItsToolTipText)
     for (int32 level = 0; level < kBuildMenuLevelCount; ++level)
         for (const SBalancingBuildButton& button : *balancing.GetBuildingConstructionSettings(level))
             buttons.push_back(&button);
-    for (const SBalancingFactionBuildMenu& row : *balancing.GetFactionBuildingConstructionSettings())
+    for (const SBalancingFactionBuildMenu& row : *balancing.GetFactionBuildingConstructionSettings()) {
+        EXPECT_TRUE(hasText(row.m_LevelTooltip)) << "faction row of level " << row.m_Level;
         for (const SBalancingBuildButton& button : row.m_Buildings)
             buttons.push_back(&button);
+    }
     ASSERT_FALSE(buttons.empty());
     for (const SBalancingBuildButton* button : buttons)
         EXPECT_TRUE(hasText(button->m_BuildButtonTooltip)) << button->m_BuildingGUID;

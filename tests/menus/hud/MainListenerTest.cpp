@@ -6,7 +6,9 @@
 
 #include "PlacementInputSupport.h"
 
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -15,6 +17,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/MainListener.h"
 #include "menus/hud/PageLayouts.h"
@@ -214,6 +217,55 @@ TEST_F(MainListenerTest, ToggleStatusAndScreenshot)
     EXPECT_FALSE(button->IsToggled());
     Send(44, "");
     EXPECT_EQ(m_Screenshots, 1);
+}
+
+TEST_F(MainListenerTest, SortListboxTogglesTheColumnAndMinusOneKeepsTheSortedOne)
+{
+    CGUIWndCreateParams settings("SORTED_LIST");
+    settings.m_Extent[2] = 300;
+    settings.m_Extent[3] = 300;
+    auto* list = new CGUIWndListbox(settings, CGUIListboxSetting(), nullptr);
+    Add(list);
+    list->OnCreate();
+    for (const char16_t* text : {u"b", u"c", u"a"})
+        list->SetCellText(CZQStringW(text), list->GetRowCount(), 0);
+    const auto column = [&] {
+        std::u16string texts;
+        for (int32 row = 0; row < list->GetRowCount(); ++row)
+            texts += std::u16string(list->GetCellText(row, 0).GetString());
+        return texts;
+    };
+    Send(43, "SORTED_LIST;0");
+    EXPECT_EQ(column(), u"abc");
+    EXPECT_EQ(list->GetSortState(0), 1);
+    Send(43, "SORTED_LIST;0");
+    EXPECT_EQ(column(), u"cba");
+    EXPECT_EQ(list->GetSortState(0), -1);
+    Send(43, "SORTED_LIST;-1");
+    EXPECT_EQ(column(), u"cba") << "the sorted column's own direction again";
+    // Another widget of that name, or none, is left alone.
+    Send(43, "TOGGLED_BUTTON;0");
+    Send(43, "NO_SUCH_LIST;0");
+    EXPECT_EQ(column(), u"cba");
+}
+
+TEST_F(MainListenerTest, TheSelectedObjectsGUIDBecomesTheButtonsIcon)
+{
+    auto* button = static_cast<CGUIWndButton*>(Window("TOGGLED_BUTTON"));
+    button->SetIconGUID(5, false);
+    World()->ClearSelection(false);
+    Send(37, "TOGGLED_BUTTON");
+    EXPECT_EQ(button->GetIconGUID(), 5) << "nothing selected";
+    const int32 warehouse = Warehouse(1, 0);
+    CHandle* object = GetHandleByHID(warehouse, World());
+    ASSERT_NE(object, nullptr);
+    World()->SelectByHID(warehouse);
+    ASSERT_NE(World()->GetFirstSelected(), nullptr);
+    Send(37, "TOGGLED_BUTTON");
+    EXPECT_EQ(button->GetIconGUID(), object->m_GUID);
+    Send(37, "NO_SUCH_BUTTON");
+    Send(37, "PANEL");
+    EXPECT_EQ(button->GetIconGUID(), object->m_GUID);
 }
 
 TEST_F(MainListenerTest, ConsoleLinesAndModulesRunOnlyWithTheConsoleSwitchedOn)

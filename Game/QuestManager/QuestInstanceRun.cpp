@@ -393,7 +393,9 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
                 for (int32 outcome = 0; outcome < kAmountOutcomeCount; ++outcome) {
                     running += balancing->GetNativeRewardPriority(rewardChoice, outcome);
                     if (running > r) {
+                        // The drawn outcome is the choice that pays from here on.
                         m_LastRewardChoice = outcome;
+                        rewardChoice = outcome;
                         break;
                     }
                 }
@@ -436,10 +438,15 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
         // A choice outside the classes has no percentage: the goods stay whole.
         if (balancing && passedChoice >= 0 && passedChoice < kAmountChoiceCount) {
             const int64 percent = balancing->GetNativeProductModulator(passedChoice);
+            // A wanted entry still wants at least one, a given one still gives
+            // at least one: clamping a reward to -1 would charge the player.
             for (TransActionItem& item : m_TransActionItems) {
-                item.Amount = static_cast<int32>(static_cast<int64>(item.Amount) * percent / 100);
-                if (item.Amount > -1)
+                const int32 whole = item.Amount;
+                item.Amount = static_cast<int32>(static_cast<int64>(whole) * percent / 100);
+                if (whole < 0 && item.Amount > -1)
                     item.Amount = -1;
+                else if (whole > 0 && item.Amount < 1)
+                    item.Amount = 1;
             }
         }
     }

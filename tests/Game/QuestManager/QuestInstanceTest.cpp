@@ -562,6 +562,54 @@ TEST_F(QuestInstanceTest, AnAmountChoiceDrawsTheOutcomeAndScalesTheWantedGoods)
     }
 }
 
+// The drawn outcome of an amount choice is the reward that pays: its goods
+// join the wanted ones, scaled by the passed class's percentage, and a
+// scaled reward still gives (it never turns into a charge of one).
+TEST_F(QuestInstanceTest, AnAmountChoicePaysTheDrawnOutcomesGoodsScaledAndStillGiven)
+{
+    const CQuestDataContainer* definition =
+        WorldQuest("<Standard><GUID>320020</GUID></Standard><Quest><QuestSender>30102</QuestSender></Quest>"
+                   "<GetWares><WaresToGet><Wood>5</Wood></WaresToGet>"
+                   "<UserChoosesAmount>1</UserChoosesAmount></GetWares>");
+    ASSERT_NE(definition, nullptr);
+    Player(kKeeperSlot)->SetType(PLAYERTYPE_NEUTRAL);
+    // Class "Low": weights 40, 40, 15, 5 and 50 %. Outcome k gives 2k + 1
+    // of a ware and k x 100 money.
+    const int32 weights[] = {40, 40, 15, 5};
+    constexpr int32 kWare = 10;
+    const uint16* table = CGameEngine::GetRandomTable();
+    for (const int32 index : {0, 7, 21, 40}) {
+        SCOPED_TRACE(testing::Message() << "index " << index);
+        CQuestInstance quest;
+        quest.Init(kQuestID, kKeeperSlot, definition, 200502);
+        quest.m_PlayerData[0] = CQuestPlayerData();
+        quest.BuildTransactionItems();
+        ASSERT_EQ(quest.m_TransActionItems.size(), 1u);
+        quest.m_RewardChoices.m_Choices = 4;
+        for (int32 k = 0; k < 4; ++k) {
+            TransActionItem goods;
+            goods.Product = kWare;
+            goods.Amount = 2 * k + 1;
+            quest.m_RewardChoices.m_Rewards[k].m_RewardProducts = {goods};
+            quest.m_RewardChoices.m_Rewards[k].m_RewardMoney = k * 100;
+        }
+        const int64 money = Player(0)->GetResource(0);
+        m_Engine->SetRandomIndex(index);
+        quest.Solve(0, 0, false);
+        const int32 r = table[index + 1] % 100;
+        int32 outcome = 0;
+        for (int32 running = weights[0]; running <= r; running += weights[++outcome]) {
+        }
+        EXPECT_EQ(quest.m_LastRewardChoice, outcome);
+        EXPECT_EQ(Player(0)->GetResource(0) - money, outcome * 100);
+        ASSERT_EQ(quest.m_TransActionItems.size(), 2u);
+        EXPECT_EQ(quest.m_TransActionItems[0].Amount, -2);
+        EXPECT_EQ(quest.m_TransActionItems[1].Product, kWare);
+        // 50 % of 1, 3, 5, 7: 1 (at least one), 1, 2, 3.
+        EXPECT_EQ(quest.m_TransActionItems[1].Amount, std::max((2 * outcome + 1) / 2, 1));
+    }
+}
+
 // A sub-quest that is one of the game's victory conditions tells the
 // player through the game message queue when it is solved.
 TEST_F(QuestInstanceTest, ASolvedVictorySubQuestPostsItsGameMessage)

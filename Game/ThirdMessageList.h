@@ -257,7 +257,7 @@ public:
     // The selected third party (not saved).
     int32 m_SelectedPlayerID = -1;
     // The message kept on show whatever else comes, -1 none (not saved).
-    // TODO: nothing sets it yet; the active trade clears it when a trade ends.
+    // TODO: nothing sets it yet; a neutral building's purchase clears it.
     int32 m_ForcedMessageID = -1;
     // Set by the active trade while it reopens itself, so that the window
     // stays open over the reopening (not saved).

@@ -12,6 +12,7 @@
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyManager.h"
 #include "Game/TradeRouteManager.h"
 #include "Game/Island/WarePrices.h"
@@ -202,8 +203,13 @@ void CWorldManager::SendPlayerActionCommand(int32 action, int32 from, int32 to, 
     }
     const int32 message = SendGameMessage(action, from, to, hid, island, value, yes, no);
     if (action == kActionTradeRequest && m_GameEngine &&
-        (from == m_GameEngine->m_CurPlayerID || to == m_GameEngine->m_CurPlayerID))
+        (from == m_GameEngine->m_CurPlayerID || to == m_GameEngine->m_CurPlayerID)) {
         m_GameEngine->m_TradeMessageID = message;
+        // A reopened trade kept the window open for its request's message.
+        if (message == -1)
+            if (CThirdMessageList* messages = m_GameEngine->GetThirdMessageList())
+                messages->m_KeepOpen = 0;
+    }
 }
 
 void CWorldManager::OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot)

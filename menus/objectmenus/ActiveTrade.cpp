@@ -111,6 +111,12 @@ int32 CActiveTradeListener::PlayerType(int32 player) const
     return p ? p->m_Type : -1;
 }
 
+bool CActiveTradeListener::IsBlocked(int32 owner, int32 partner, int32 ware) const
+{
+    const CPlayer* p = m_Engine && owner >= 0 && owner <= kLastPlayer ? m_Engine->GetPlayer(owner) : nullptr;
+    return p && p->IsWareBlocked(partner, ware);
+}
+
 void CActiveTradeListener::Post(const std::vector<int32>& command) const
 {
     IMainControlLink* link = m_Engine ? m_Engine->GetMainControlLink() : nullptr;
@@ -337,8 +343,13 @@ int32 CActiveTradeListener::OnTradeButtonClicked(int32 toggle, int32 step, int32
                 PostMessage("SET_DISPLAY_MODE", "1; -1; -1", CGUIEventContext::ForGameCode());
             else if (type == kPartnerComputer)
                 PostMessage("SET_CSP_WAREHOUSE_DISPLAY_MODE", "1; -1; -1", CGUIEventContext::ForGameCode());
-            if (CThirdMessageList* messages = Messages())
+            if (CThirdMessageList* messages = Messages()) {
                 messages->SelectThirdParty(other);
+                // The window stays open over the reopening; a request that
+                // gives no message clears the flag when its command runs.
+                if (m_ReopenPending)
+                    messages->m_KeepOpen = 1;
+            }
             // The request's message id is taken at the next redraw after the tick.
             m_TradeMessageID = -1;
             m_Engine->m_TradeMessageID = -1;
@@ -443,10 +454,13 @@ int32 CActiveTradeListener::OnExecuteTrade(const CGUIEventContext&)
             }
         }
         Post(command);
-        if (CThirdMessageList* messages = Messages())
+        CThirdMessageList* messages = Messages();
+        if (messages)
             messages->ShowMessageByID(m_TradeMessageID);
         const CHandle* building = static_cast<const CHandle*>(first);
         PostPlayerAction(CWorldManager::kActionTradeFinished, local, first->m_PlayerID, building->GetIslandID());
+        if (messages)
+            messages->ClearForcedMessage();
         m_TradeMessageID = -1;
         return 1;
     }
@@ -570,9 +584,8 @@ void CActiveTradeListener::MoveIntoMarketplace(int32 index, const CGUIEventConte
         if (!PropertyOfTransport(Object(m_TradeShipHID)))
             return;
         const TradeEntry hold = m_Transaction.GetShipSlot(index);
-        // TODO: the wares a partner blocks for the trader come with the
-        // issue "The trading partners' menus" (its main-control command);
-        // until then no ware is blocked.
+        if (IsBlocked(m_PartnerOwner, m_TraderOwner, hold.m_Ware))
+            return;
         if (const CFeatureDataItem* item = CPropertyItemContainer::FindItem(hold.m_Ware);
             item && (item->IsQuestItem() || item->GetItemType() == kUntradableItemType))
             return;
@@ -585,7 +598,7 @@ void CActiveTradeListener::MoveIntoMarketplace(int32 index, const CGUIEventConte
         return;
     const int32 icon = button->GetIconGUID();
     const int32 ware = CWarehouse::IsItem(icon) ? icon : GetWareIndex(icon);
-    if (!IsLevelOpen(CWarehouse::IsItem(ware)))
+    if (IsBlocked(m_TraderOwner, m_PartnerOwner, ware) || !IsLevelOpen(CWarehouse::IsItem(ware)))
         return;
     m_Transaction.MoveOfferToBuyLanes(ware, quantity, 0, true);
 }

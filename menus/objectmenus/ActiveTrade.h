@@ -124,6 +124,8 @@ private:
     CHandle* Target() const;
     bool TradeOpen() const;
     int32 PlayerType(int32 player) const;
+    // The ware is on the list of player owner's wares blocked for partner.
+    bool IsBlocked(int32 owner, int32 partner, int32 ware) const;
     void Post(const std::vector<int32>& command) const;
     void PostMessage(const char* event, const char* parameters, const CGUIEventContext& context) const;
     void SetContextObject(int32 hid) const;

@@ -129,6 +129,7 @@ constexpr int32 kTextWareShipFull = 10;
 constexpr int32 kTextItemShipFull = 11;
 constexpr int32 kToolTipNumber = 400;
 constexpr int32 kPartnerComputer = 2;
+constexpr int32 kPartnerNeutral = 4;
 
 void StateToolTip(CGUIWndButton* button, int32 text, int32 state)
 {
@@ -140,7 +141,7 @@ void StateToolTip(CGUIWndButton* button, int32 text, int32 state)
 // full" when nothing of a positive amount would move now. level is the
 // chosen level of a third party, null for other partners or without one.
 void SetOfferToolTip(CGUIWndButton* button, const TradeEntry& entry, bool item, int32 movable, int32 partnerType,
-                     const CThirdPartyProductActivation* level, int32 local)
+                     const CThirdPartyProductActivation* level, int32 local, int32 partnerGUID)
 {
     if (!button)
         return;
@@ -163,10 +164,15 @@ void SetOfferToolTip(CGUIWndButton* button, const TradeEntry& entry, bool item, 
                 StateToolTip(button, kTextStockEmpty, 1);
             StateToolTip(button, kTextWareSell, 3);
         }
+    } else if (partnerType == kPartnerNeutral && g_pGUIBalancing) {
+        // The building's own record; the last one of its GUID counts.
+        int32 empty = 0;
+        for (const NeutralTradeValues& record : g_pGUIBalancing->GetNeutralBuildingRecords())
+            if (record.m_SelectedAsset == partnerGUID)
+                empty = record.m_StorageEmpty;
+        if (empty != 0 && entry.m_Amount == 0)
+            button->SetStateToolTip(empty, 1, kToolTipNumber);
     }
-    // TODO: a neutral building owner's text comes from the GUI balancing's
-    // neutral-building records (`GetNeutralBuildingRecords`), which the
-    // balancing does not read yet; until then such an offer has no own text.
     if (movable == 0 && entry.m_Amount > 0)
         StateToolTip(button, item ? kTextItemShipFull : kTextWareShipFull, 1);
 }
@@ -258,7 +264,9 @@ int32 CActiveTradeListener::OnUpdateShipButtons(const CZQString& prefix, const C
         Show(itemPanel, true);
         const int32 movable =
             m_Transaction.MoveShipSlotToSellLane(entry.m_Ware, quantity, entry.m_Tag, a, false);
-        const bool usable = movable >= 1 && !(item && IsUntradableItem(entry.m_Ware, kUntradableItemType));
+        const bool blocked = IsBlocked(m_PartnerOwner, m_TraderOwner, entry.m_Ware);
+        const bool usable =
+            movable >= 1 && !blocked && !(item && IsUntradableItem(entry.m_Ware, kUntradableItemType));
         DrawGoods(SGoodsRow{holdButton, itemButton, Element<CGUIWndLabel>("%sAMOUNT%d", prefix, k),
                             Element<CGUIWndProgressBar>("%sAMOUNT_BAR%d", prefix, k),
                             Element<CGUIWndLabel>(Fixed("SHIP_CARGO_ACTIVETRADE_ITEMTYPE_ICON%d", k))},
@@ -349,6 +357,8 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
     const bool tipPartner = Object(m_Transaction.m_PartnerHID) && owner && PlayerType(m_PartnerOwner) >= 0;
     const int32 partnerType = PlayerType(m_PartnerOwner);
     const CThirdPartyProductActivation* tipLevel = wares ? wares->Find(m_TradeLevel) : nullptr;
+    const CHandle* partnerObject = Object(m_Transaction.m_PartnerHID);
+    const int32 partnerGUID = partnerObject ? partnerObject->m_GUID : 0;
     int32 shown = 0;
     for (int32 i = 0; i < u; ++i) {
         const TradeEntry entry = m_Transaction.GetOffer(v + i);
@@ -369,8 +379,9 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
         const int32 movable = m_Transaction.MoveOfferToBuyLanes(entry.m_Ware, quantity, entry.m_Tag, false);
         CGUIWndButton* wareButton = Element<CGUIWndButton>("%sWARE_ICONBUTTON%d", prefix, place);
         CGUIWndButton* itemButton = Element<CGUIWndButton>("%sITEM_ICONBUTTON%d", prefix, itemNumber);
-        Enable(wareButton, movable >= 1 && !locked);
-        Enable(itemButton, movable >= 1 && !locked);
+        const bool blocked = IsBlocked(m_TraderOwner, m_PartnerOwner, entry.m_Ware);
+        Enable(wareButton, movable >= 1 && !locked && !blocked);
+        Enable(itemButton, movable >= 1 && !locked && !blocked);
         CGUIWndLabel* wareAmount = Element<CGUIWndLabel>("%sWARE_AMOUNT%d", prefix, place);
         CGUIWndLabel* warePrice = Element<CGUIWndLabel>("%sWARE_PRICE%d", prefix, place);
         CGUIWndLabel* wareLock = Element<CGUIWndLabel>("%sWARE_LOCK%d", prefix, place);
@@ -393,8 +404,8 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
         Icon(wareButton, ProductIcon(entry.m_Ware));
         Icon(itemButton, entry.m_Ware);
         if (tipPartner) {
-            SetOfferToolTip(wareButton, entry, item, movable, partnerType, tipLevel, LocalPlayer());
-            SetOfferToolTip(itemButton, entry, item, movable, partnerType, tipLevel, LocalPlayer());
+            SetOfferToolTip(wareButton, entry, item, movable, partnerType, tipLevel, LocalPlayer(), partnerGUID);
+            SetOfferToolTip(itemButton, entry, item, movable, partnerType, tipLevel, LocalPlayer(), partnerGUID);
         }
         if (item)
             SetShipMenuItemTypeIcon(itemType, entry.m_Ware);

@@ -142,3 +142,30 @@ TEST_F(ActiveTradeDisplayTest, TheOffersEndTheTradeOnceTheShipHasSailedAway)
     EXPECT_EQ(m_Engine->GetTradeLink().m_State, 3);
 }
 } // namespace
+
+namespace
+{
+// An offer that the trader blocks for the partner can't be bought: its
+// button is off and a put moves nothing; the partner's own list does not count.
+TEST_F(ActiveTradeDisplayTest, AnOfferBlockedByTheTraderForThePartnerIsOffAndStaysPut)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromKontor();
+    CGUIWndButton* button = Button(Place("WARE_ICONBUTTON", 1));
+    Redraw();
+    ASSERT_TRUE(button->IsEnabled());
+    Player(0)->SetWareRefused(1, kWare, true);
+    Redraw();
+    EXPECT_FALSE(button->IsEnabled());
+    Send("PUT_INTO_MARKETPLACE", "0;0", button);
+    EXPECT_EQ(Record().GetBuyLane(0).m_Amount, 0);
+    Player(0)->SetWareRefused(1, kWare, false);
+    Player(1)->SetWareRefused(0, kWare, true);
+    Redraw();
+    EXPECT_TRUE(button->IsEnabled()) << "the partner's list for the trader is the other direction";
+    Send("PUT_INTO_MARKETPLACE", "0;0", button);
+    EXPECT_EQ(Record().GetBuyLane(0).m_Ware, kWare);
+    EXPECT_EQ(Record().GetBuyLane(0).m_Amount, 10);
+    Player(1)->SetWareRefused(0, kWare, false);
+}
+} // namespace

@@ -475,3 +475,47 @@ TEST_F(ActiveTradeTest, ADirectSaleOfAnItemThatAsksFirstPostsOnceAfterTheConfirm
     EXPECT_TRUE(Commands().empty());
 }
 } // namespace
+
+namespace
+{
+// A hold's ware that the partner blocks for the trader stays in the hold;
+// the trader's own list for the partner does not stop a sale.
+TEST_F(ActiveTradeTest, AHoldsWareBlockedByThePartnerForTheTraderIsNotOffered)
+{
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    ASSERT_EQ(Record().GetShipSlot(0).m_Ware, kWare);
+    Player(1)->SetWareRefused(0, kWare, true);
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 0);
+    EXPECT_EQ(Record().GetShipSlot(0).m_Amount, 30);
+    Player(1)->SetWareRefused(0, kWare, false);
+    Player(0)->SetWareRefused(1, kWare, true);
+    Send("PUT_INTO_MARKETPLACE", "0;0");
+    EXPECT_EQ(Record().GetSellLane(0).m_Amount, 10) << "the other direction's list does not count";
+    Player(0)->SetWareRefused(1, kWare, false);
+}
+
+// The reopening after toggle 1 keeps the message window open for its
+// request; a request that brings no message takes the flag back.
+TEST_F(ActiveTradeTest, TheReopenedTradeKeepsTheMessageWindowOpenUntilItsRequestGivesNoMessage)
+{
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    GiveSlot(kWare, -1, 25);
+    OpenFromShip();
+    EXPECT_EQ(messages->m_KeepOpen, 0) << "a plain opening keeps nothing open";
+    Send("END_TRADE", "");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 0);
+    Select(m_Kontor);
+    Send("TRADE_BUTTON_CLICKED", "1; 0");
+    Send("TRADE_BUTTON_CLICKED", "0; 0");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    EXPECT_EQ(messages->m_KeepOpen, 1);
+    // The request's command at the tick: no third party answers a computer player.
+    World()->SendPlayerActionCommand(CWorldManager::kActionTradeRequest, 0, 1, 0);
+    ASSERT_EQ(m_Engine->m_TradeMessageID, -1);
+    EXPECT_EQ(messages->m_KeepOpen, 0);
+}
+} // namespace

@@ -5,6 +5,7 @@
 // what the party holds.
 
 #include "tests/Game/RecordingDoubles.h"
+#include "tests/data/PropertyDataTestSupport.h"
 #include "tests/Game/ThirdParty/ThirdPartyTestSupport.h"
 #include "tests/menus/MenuWindowSupport.h"
 
@@ -14,6 +15,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyWares.h"
 #include "data/AssetDefinitions.h"
@@ -370,5 +372,76 @@ TEST_F(ActiveTradeNeutralBuildingTest, EightWaresOfTheLevelGiveSixHoldsOfTheLowe
     for (int32 i = 0; i < CActiveTransaction::kShipSlotCount; ++i)
         EXPECT_EQ(Record().GetShipSlot(i).m_Ware, wares[i]) << i;
     EXPECT_EQ(Record().GetTotalCapacity(), CActiveTransaction::kShipSlotCount * Record().GetSlotCapacity());
+}
+} // namespace
+
+namespace
+{
+// The building's own record names an empty offer's tool-tip; another
+// building's record and an offer in stock leave it alone.
+TEST_F(ActiveTradeNeutralBuildingTest, AnEmptyOfferOfTheBuildingShowsItsRecordsStorageEmptyTip)
+{
+    constexpr int32 kEmptyTip = 5301;
+    constexpr int32 kOtherTip = 5302;
+    constexpr int32 kStaleTip = 5303;
+    constexpr int32 kDisabledTip = 20000000;
+    const auto record = [](int32 asset, int32 empty) {
+        return "<Item><SelectedAsset>" + std::to_string(asset) + "</SelectedAsset><StorageEmpty>" +
+               std::to_string(empty) + "</StorageEmpty></Item>";
+    };
+    CPropertyDataContainer balancing(nullptr, false);
+    // The last record of the building's GUID counts.
+    ReadGroups(balancing, "<GUIBalancing><NeutralBuildingValues><TradeValues>" +
+                               record(kTradePost, kStaleTip) + record(kTradePost + 1, kOtherTip) +
+                               record(kTradePost, kEmptyTip) + "</TradeValues></NeutralBuildingValues></GUIBalancing>");
+    struct SRestore
+    {
+        CPropertyDataGUIBalancing* m_Saved = g_pGUIBalancing;
+        ~SRestore() { g_pGUIBalancing = m_Saved; }
+    } restore;
+    g_pGUIBalancing = balancing.GetGUIBalancing();
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    for (const int32 text : {kEmptyTip, kOtherTip, kStaleTip})
+        m_GUI.m_Texts.m_Texts[text + kDisabledTip] = "tip";
+    const std::string prefix = "NEUTRALBASE_";
+    for (const char* family : {"WARE_PANEL", "WARE_AMOUNT", "WARE_PRICE", "WARE_LOCK", "ITEM_PANEL", "BG"})
+        for (int32 k = 1; k <= 2; ++k)
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(), {prefix + family + std::to_string(k), CGUIWndLabel::kWidgetType});
+    for (const char* family : {"WARE_ICONBUTTON", "ITEM_ICONBUTTON"})
+        for (int32 k = 1; k <= 2; ++k)
+            QuorTest::AddMenuWindow(m_GUI.GetDesktop(),
+                                    {prefix + family + std::to_string(k), CGUIWndButton::kWidgetType});
+    SetTons(m_Wood, 0);
+    SetTons(m_Tools, 3000);
+    Select(m_Building);
+    Send("INITIALISE_NEUTRALBUILDING_TRADE", "");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    ASSERT_EQ(Record().GetOffer(0).m_Ware, m_Wood);
+    ASSERT_EQ(Record().GetOffer(0).m_Amount, 0);
+    ASSERT_GT(Record().GetOffer(1).m_Amount, 0);
+    Send("UPDATE_WAREHOUSE_BUTTONS", prefix.c_str());
+    const auto disabledTip = [&](int32 k) {
+        return QuorTest::MenuWindow<CGUIWndButton>((prefix + "WARE_ICONBUTTON" + std::to_string(k)).c_str())
+            ->GetButtonSetting()
+            .m_DisabledToolTip.m_TextGUID;
+    };
+    EXPECT_EQ(disabledTip(1), kEmptyTip + kDisabledTip);
+    EXPECT_NE(disabledTip(2), kEmptyTip + kDisabledTip) << "an offer in stock is not empty";
+}
+
+// The purchase drops the message list's forced message.
+TEST_F(ActiveTradeNeutralBuildingTest, ThePurchaseClearsTheForcedMessage)
+{
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    ASSERT_NE(messages, nullptr);
+    SetTons(m_Wood, 12999);
+    Select(m_Building);
+    Send("INITIALISE_NEUTRALBUILDING_TRADE", "");
+    ASSERT_EQ(m_Engine->m_TradeFlag, 1);
+    messages->m_ForcedMessageID = 7;
+    Record().m_BuyLanes[0] = TradeEntry{m_Wood, 5, 0, 0, 0, 5};
+    Send("EXECUTE_TRADE", "");
+    ASSERT_EQ(Commands(0x50000017).size(), 1u);
+    EXPECT_EQ(messages->m_ForcedMessageID, -1);
 }
 } // namespace

@@ -3,10 +3,8 @@
 // from a right click: once the mouse is more than 49.99 pixels from where
 // the right button went down, the press is a drag and its release no click.
 // The world window and the placement windows derive from it.
-//
-// TODO: least form (issue "HUD tool bar, world window and placement"): the
-// drag shows the drag pointer but does not pan the camera yet; the game
-// engine's camera has no per-frame step that would follow a moved target.
+// While dragged the camera's target moves so that the ground under the
+// mouse stays under it.
 
 #include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
@@ -37,7 +35,12 @@ protected:
     void ClearDragFlag() { m_Dragged = false; }
 
 private:
+    // Moves the camera by the ground between the last and the current
+    // mouse position (screen pixels).
+    void PanCamera(int32 x, int32 y);
+
     POINT m_RightDownAt {0, 0};
+    POINT m_LastPanAt {0, 0};
     bool m_RightDown = false;
     bool m_Dragged = false;
 };

@@ -1,5 +1,6 @@
 #include "Components2/GOP/PlacementPlanners.h"
 
+#include "Components2/GOP/FootprintTiles.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDClipper.h"
 #include "Components2/GOP/ObjectPlacement.h"
@@ -91,8 +92,13 @@ std::vector<SPlannedObject> CWallPlanner::GetPlannedObjects() const
     CWallNetwork* walls = Network();
     if (!walls)
         return out;
-    const int32 guid = walls->GetPlannedKindGUID();
-    for (const POINT& tile : walls->GetPlannedTilePoints()) {
+    return GetSegmentObjects(walls->GetPlannedTilePoints(), walls->GetPlannedKindGUID());
+}
+
+std::vector<SPlannedObject> CWallPlanner::GetSegmentObjects(const std::vector<POINT>& tiles, int32 guid) const
+{
+    std::vector<SPlannedObject> out;
+    for (const POINT& tile : tiles) {
         SPlannedObject object;
         object.m_GUID = guid;
         object.m_Position = CFixedVector3(tile.x * kTile + kTile / 2, 0, tile.y * kTile + kTile / 2);
@@ -252,4 +258,33 @@ bool CPlacementPlanner::CheckDragPlacement(int32 islandId, int32 player, int32 g
     (void)islandId;
     CGRIDClipper* clipper = m_Manager ? m_Manager->GetGRIDClipper() : nullptr;
     return clipper && clipper->SetAreaPlacement(player, guid, variation, press, position);
+}
+
+int32 CWallPlanner::GetWallKind(int32 buildingGUID)
+{
+    return !CGOPManager::IsReservedGUIDRange(buildingGUID) && CGOPManager::IsGUIDOfSpecialSetOrRange(buildingGUID)
+               ? 2
+               : 1;
+}
+
+std::vector<int32> CWallPlanner::GetSegmentsOnTiles(const std::vector<POINT>& tiles) const
+{
+    std::vector<int32> hids;
+    for (const POINT& tile : tiles) {
+        const int32 hid = QueryTile(tile.x, tile.y);
+        if (hid != 0 && std::find(hids.begin(), hids.end(), hid) == hids.end())
+            hids.push_back(hid);
+    }
+    return hids;
+}
+
+void CPlacementPlanner::CollectWallChanges(int32 guid, int32 variation, const CFixedVector3& position,
+                                           int64 direction, const POINT& anchorTile, std::vector<POINT>& removed,
+                                           std::vector<POINT>& added) const
+{
+    removed.clear();
+    added.clear();
+    // The filtered lists: what must hold a wall and has none, what must be
+    // free of walls and has one.
+    ComputeFootprintTiles(guid, variation, position, direction, added, removed, false, anchorTile);
 }

@@ -48,10 +48,17 @@ public:
     int32 CountPending() const;
     // The planned segments as wall objects of the planned kind at their tile centres.
     std::vector<SPlannedObject> GetPlannedObjects() const;
+    // Wall objects of the GUID at the tiles' centres, on the ground.
+    std::vector<SPlannedObject> GetSegmentObjects(const std::vector<POINT>& tiles, int32 guid) const;
     // 39499 + kind, 39500 for kinds out of range.
     static int32 GetWallGUID(int32 kind);
     // A wall GUID's kind (39500 to 39502 give 1 to 3), else 0.
     static int32 GetWallKindOfGUID(int32 guid);
+    // The wall kind a building joins: 2 for the GUIDs the object manager
+    // places as special (outside the reserved range), else 1.
+    static int32 GetWallKind(int32 buildingGUID);
+    // The segment HIDs standing on the tiles, in tile order, none twice.
+    std::vector<int32> GetSegmentsOnTiles(const std::vector<POINT>& tiles) const;
 
 private:
     CWallNetwork* Network() const;
@@ -76,6 +83,11 @@ public:
     // placement): true when it may be placed; fills placement list 0.
     bool CheckDragPlacement(int32 islandId, int32 player, int32 guid, int32 variation, const CFixedVector3& press,
                             const CFixedVector3& position) const;
+    // The wall segments a building at the position changes: the walled
+    // tiles it must stand free of (removed) and the wall-less tiles it
+    // needs a wall on (added); anchor is where a harbour path starts.
+    void CollectWallChanges(int32 guid, int32 variation, const CFixedVector3& position, int64 direction,
+                            const POINT& anchorTile, std::vector<POINT>& removed, std::vector<POINT>& added) const;
     // List 0: buildings (the clipper's preview), list 1: walls (the wall planning).
     std::vector<SPlannedObject> GetPlacementList(int32 list) const;
     // The pending street and wall segments of a street or wall GUID.

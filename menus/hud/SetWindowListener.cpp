@@ -620,11 +620,30 @@ void CSetWindowListener::PlaceBuilding(int32 islandId)
     if (!link)
         return;
     const int32 payer = m_Payer;
-    const CObjectPlacement request(Player(), m_Position, m_Direction, m_GUID, m_Variation, false, false);
     const bool shift = link->IsActionKeyActive("KD_SHIFT_BUTTON", 0);
+    // A gate or a walled building replaces the wall it stands in and closes
+    // the gaps beside it.
+    const CPlacementPlanner planner = Planner();
+    const CWallPlanner walls = planner.GetWallPlanner();
+    std::vector<POINT> removed;
+    std::vector<POINT> added;
+    planner.CollectWallChanges(m_GUID, m_Variation, m_Position, m_Direction, POINT {m_AnchorX, m_AnchorY}, removed,
+                               added);
+    if (!removed.empty()) {
+        const std::vector<SPlannedObject> first = walls.GetSegmentObjects({removed.front()}, 0);
+        const int32 wallIsland = m_Engine->GetWorldManager()->GetIslandIDAtPosition(first.front().m_Position);
+        PostRemovalList(wallIsland >= 0 ? wallIsland : islandId, walls.GetSegmentsOnTiles(removed));
+    }
+    std::vector<CIsland::SBuildEntry> entries;
+    const int32 wallGUID = CWallPlanner::GetWallGUID(CWallPlanner::GetWallKind(m_GUID));
+    for (const SPlannedObject& segment : walls.GetSegmentObjects(added, wallGUID))
+        entries.push_back({segment.m_GUID, segment.m_Variation, segment.m_Position, segment.m_Direction});
+    entries.push_back({m_GUID, m_Variation, m_Position, m_Direction});
+    // With new wall the request that goes along is the wall's at the building.
+    const CObjectPlacement request(Player(), m_Position, m_Direction, added.empty() ? m_GUID : wallGUID,
+                                   added.empty() ? m_Variation : 0, false, false);
     link->PostGameCommand(CIsland::EncodeBuildObjectsCommand(islandId, Player(), payer, m_ObjectHID == -1,
-                                                             m_ObjectHID != -1 ? m_ItemSlot : -1, shift,
-                                                             {{m_GUID, m_Variation, m_Position, m_Direction}},
+                                                             m_ObjectHID != -1 ? m_ItemSlot : -1, shift, entries,
                                                              request));
     // The next house of a row looks different.
     CPropertyDataContainer* asset = GetAssetByGUID(m_GUID);

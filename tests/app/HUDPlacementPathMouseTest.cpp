@@ -18,6 +18,8 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -167,6 +170,32 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     }
     if (!triedTurn)
         return 16;
+
+    // A right drag moves the camera and keeps the placement.
+    CALCameraHandle* camera = CALImplementation::GetCameraHandle(engine->GetGameInterface());
+    if (!camera)
+        return 18;
+    float before[3];
+    camera->GetTarget(before);
+    const SPixel& grab = free[0];
+    const int32 dragX = grab.x + (grab.x > 128 ? -60 : 60);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grab.x, grab.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, grab.x, grab.y);
+    frames(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, (grab.x + dragX) / 2, grab.y);
+    frames(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, dragX, grab.y);
+    frames(2);
+    float after[3];
+    camera->GetTarget(after);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, dragX, grab.y);
+    frames(2);
+    const float panned = std::fabs(after[0] - before[0]) + std::fabs(after[2] - before[2]);
+    std::fprintf(stderr, "pan: %.2f units\n", static_cast<double>(panned));
+    if (panned < 1.0f || engine->m_CameraTarget.m_X != after[0] || engine->m_CameraTarget.m_Z != after[2])
+        return 19;
+    if (!engine->GetToolBar()->GetSetBuildingWnd()->IsShown() || input->GetMode() != CSetWindowListener::kModeBuilding)
+        return 20;
 
     // A right click without drag ends the placement.
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, free[0].x, free[0].y);

@@ -75,4 +75,24 @@ std::u16string CUserLocale::FormatDateTime(int64 time) const
 
 void PinLocaleForTests(bool pinned) { s_Pinned.store(pinned); }
 
+CScopedNumericLocaleForTests::CScopedNumericLocaleForTests(std::initializer_list<const char*> names)
+{
+    const char* previous = setlocale(LC_NUMERIC, nullptr);
+    m_Previous = previous != nullptr ? previous : "C";
+    for (const char* name : names)
+        if (name != nullptr && setlocale(LC_NUMERIC, name) != nullptr) {
+            m_Switched = true;
+            break;
+        }
+}
+
+CScopedNumericLocaleForTests::~CScopedNumericLocaleForTests() { Restore(); }
+
+void CScopedNumericLocaleForTests::Restore()
+{
+    if (m_Switched)
+        setlocale(LC_NUMERIC, m_Previous.c_str());
+    m_Switched = false;
+}
+
 } // namespace Platform

@@ -5,6 +5,7 @@
 
 #include "platform/PlatformTypes.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace Platform {
@@ -33,5 +34,24 @@ private:
 // Tests: every locale made afterwards is "C" and times are in UTC; false
 // goes back to the user's settings.
 void PinLocaleForTests(bool pinned);
+
+// Tests: the process's numeric locale is the first installed of the names
+// while the object lives (none installed: unchanged), then what it was.
+class CScopedNumericLocaleForTests
+{
+public:
+    explicit CScopedNumericLocaleForTests(std::initializer_list<const char*> names);
+    ~CScopedNumericLocaleForTests();
+    CScopedNumericLocaleForTests(const CScopedNumericLocaleForTests&) = delete;
+    CScopedNumericLocaleForTests& operator=(const CScopedNumericLocaleForTests&) = delete;
+
+    bool IsSwitched() const { return m_Switched; }
+    // Back to the previous locale before the object ends.
+    void Restore();
+
+private:
+    std::string m_Previous;
+    bool m_Switched = false;
+};
 
 } // namespace Platform

@@ -1,3 +1,4 @@
+#include "platform/Locale.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/Dispatcher.h"
@@ -10,7 +11,6 @@
 
 #include <unistd.h>
 
-#include <clocale>
 
 #include <filesystem>
 #include <string>
@@ -319,10 +319,8 @@ TEST(Dispatcher, MoreThanTenParametersAreRefusedAtRegistration)
 // Console numbers read alike whatever locale the process runs in.
 TEST(Dispatcher, FloatArgumentsReadInTheCLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE") ||
-                          std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    Platform::CScopedNumericLocaleForTests locale({"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8"});
+    const bool switched = locale.IsSwitched();
     CRecordingDispatcher node("");
     node.RegisterCommand("f", 1, 2);
     node.AddParameter(CDispatcher::PARAM_INT, "i");
@@ -331,7 +329,7 @@ TEST(Dispatcher, FloatArgumentsReadInTheCLocale)
     const float halfway = node.m_Float;
     RunLine(node, "f(1, junk)");
     const float junk = node.m_Float;
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    locale.Restore();
     EXPECT_TRUE(ran);
     EXPECT_FLOAT_EQ(halfway, 2.75f) << (switched ? "decimal-comma locale" : "C locale only");
     EXPECT_FLOAT_EQ(junk, 0.0f);

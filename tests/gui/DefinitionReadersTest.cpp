@@ -1,3 +1,4 @@
+#include "platform/Locale.h"
 #include "gui/definitions/DefinitionReaders.h"
 
 #include "gui/core/GUIElementMap.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -113,21 +113,15 @@ TEST(DefinitionReadersTest, MissingKeysKeepTheirTargets)
 
 TEST(DefinitionReadersTest, FloatsReadTheSameUnderAGermanNumericLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool german = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            german = true;
-            break;
-        }
-    if (!german)
+    Platform::CScopedNumericLocaleForTests locale({"de_DE.UTF-8", "de_DE.utf8", "de_DE"});
+    if (!locale.IsSwitched())
         GTEST_SKIP() << "no German locale on this machine";
     SDefinitionText text(Node(Key("ALPHA", "0.5") + Key("COMMA", "0,5")));
     float alpha = 1.0f;
     float comma = 1.0f;
     ReadDefinitionFloat(text.m_View, alpha, "ALPHA");
     ReadDefinitionFloat(text.m_View, comma, "COMMA");
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    locale.Restore();
     EXPECT_FLOAT_EQ(alpha, 0.5f);
     EXPECT_FLOAT_EQ(comma, 0.0f) << "a comma ends the number as in the C locale";
 }

@@ -1,9 +1,9 @@
+#include "platform/Locale.h"
 #include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,18 +161,8 @@ TEST(WideStringFormat, TruncatesLikeSnprintf)
 
 TEST(WideStringFormat, NumbersIgnoreUserLocale)
 {
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"};
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool changed = false;
-    for (const char* name : candidates)
-    {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr)
-        {
-            changed = true;
-            break;
-        }
-    }
-    if (!changed)
+    Platform::CScopedNumericLocaleForTests locale({"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"});
+    if (!locale.IsSwitched())
     {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
@@ -181,7 +171,7 @@ TEST(WideStringFormat, NumbersIgnoreUserLocale)
     Platform::FormatNarrow(narrow, sizeof(narrow), "%.1f", 2.5);
     double parsed = 0.0;
     const bool ok = Platform::ParseDouble("3.5", parsed);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    locale.Restore();
     EXPECT_EQ(Show(wide), "1.5");
     EXPECT_STREQ(narrow, "2.5");
     EXPECT_TRUE(ok);

@@ -1,8 +1,8 @@
+#include "platform/Locale.h"
 #include "engine/base/ZQString.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
 #include <map>
 #include <string>
@@ -518,24 +518,14 @@ TEST(ZQString, FormatStopsAtEmbeddedNul)
 
 TEST(ZQString, FormatIgnoresUserLocale)
 {
-    const char* candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"};
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    const char* chosen = nullptr;
-    for (const char* name : candidates)
-    {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr)
-        {
-            chosen = name;
-            break;
-        }
-    }
-    if (chosen == nullptr)
+    Platform::CScopedNumericLocaleForTests locale({"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"});
+    if (!locale.IsSwitched())
     {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
     CZQString s;
     s.Format("%f", 1.0);
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    locale.Restore();
     EXPECT_EQ(Bytes(s), "1.000000");
 }
 

@@ -400,6 +400,53 @@ TEST_F(TextTagGameTest, PlayerTagsMaintenanceSumsTheIslandsKinds)
     EXPECT_EQ(Expand(u"[BUILDING_MAINTENANCE]"), "");
 }
 
+TEST_F(TextTagGameTest, PlayerTagsTheOrientTitlesAndTheirPrestigeCost)
+{
+    // The bundled titles: 106001 (held from the start), 106002 for 180, 106003 for 50 prestige.
+    m_GUI.m_Texts.m_Texts[106001] = "Knight";
+    m_GUI.m_Texts.m_Texts[106002] = "Baron";
+    m_GUI.m_Texts.m_Texts[106003] = "Count";
+    Player(0)->SetResource(2, 40);
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> firstTitle = {
+        {u"[ORIENT_HONOUR_TITLE]", "Knight"},
+        {u"[ORIENT_HONOUR_TITLE next]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE NEXT]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE 2]", "Count"},
+        // Title 0 and titles past the list have no text of their own here.
+        {u"[ORIENT_HONOUR_TITLE 0]", ""},
+        {u"[ORIENT_HONOUR_TITLE 3]", ""},
+        {u"[ORIENT_PRESTIGE_COST]", "[AUTOSIZE_ICONGUID 150004] 40 / 180"},
+        {u"[ORIENT_PRESTIGE_COST 1]", "[AUTOSIZE_ICONGUID 150004]<red> 180"},
+        {u"[ORIENT_PRESTIGE_COST 2]", "[AUTOSIZE_ICONGUID 150004]<red> 50"},
+        {u"[ORIENT_PRESTIGE_COST 0]", ""},
+        {u"[ORIENT_PRESTIGE_COST 3]", ""},
+    };
+    for (const SCase& c : firstTitle)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // Holding the second title moves the level: "next" is the third, the second is paid for.
+    World()->ChangeGuidCount(0, 106002, 1, false);
+    const std::vector<SCase> secondTitle = {
+        {u"[ORIENT_HONOUR_TITLE]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE next]", "Count"},
+        {u"[ORIENT_PRESTIGE_COST]", "[AUTOSIZE_ICONGUID 150004] 40 / 50"},
+        {u"[ORIENT_PRESTIGE_COST 1]", "[AUTOSIZE_ICONGUID 150004]<green> 180"},
+        {u"[ORIENT_PRESTIGE_COST 2]", "[AUTOSIZE_ICONGUID 150004]<red> 50"},
+    };
+    for (const SCase& c : secondTitle)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    World()->ChangeGuidCount(0, 106003, 1, false);
+    EXPECT_EQ(Expand(u"[ORIENT_HONOUR_TITLE next]"), "");
+    // A player of no game has no titles.
+    m_Engine->m_CurPlayerID = 40;
+    EXPECT_EQ(Expand(u"[ORIENT_HONOUR_TITLE]"), "");
+    EXPECT_EQ(Expand(u"[ORIENT_PRESTIGE_COST]"), "");
+}
+
 TEST_F(TextTagGameTest, PlayerTagsWithoutAGameInsertNothing)
 {
     CGameEngine* engine = g_GameEngine;

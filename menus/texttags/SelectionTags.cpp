@@ -461,6 +461,25 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         if (object != nullptr)
             call.Insert(Text(object->m_GUID));
         return kTagTrue;
+    case TAG_SEL_WAREHOUSE_ISLAND_INCOME:
+    case TAG_SEL_WAREHOUSE_ISLAND_COSTS:
+    case TAG_SEL_WAREHOUSE_ISLAND_BALANCE: {
+        const CIsland* island = object != nullptr ? object->GetGameIsland() : nullptr;
+        if (island == nullptr)
+            return kTagTrue;
+        // Both answer -1 for a player who keeps no sums on islands.
+        const int32 income = island->GetTotalIncome(call.m_LocalPlayerId);
+        const int32 costs = island->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, call.m_LocalPlayerId);
+        if (income < 0 || costs < 0)
+            return kTagTrue;
+        if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_INCOME)
+            call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(income, 2, 0) : FormatSignedNumber(income, 3, 1));
+        else if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_COSTS)
+            call.Insert(FormatSignedNumber(-costs, 3, 1));
+        else
+            call.Insert(FormatSignedNumber(income - costs, 3, 1));
+        return kTagTrue;
+    }
     case TAG_SEL_WAREHOUSE_CITY_NAME:
         if (object != nullptr)
             if (const CIsland* island = object->GetGameIsland())
@@ -469,7 +488,8 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     default:
         // TODO: the family's other rows (the active trade panel's
         // snapshot, residents' needs and demand lists, production values,
-        // military and object summaries, cooldowns) wait for their owners;
+        // military and object summaries, cooldowns, the count of a GUID on
+        // an island, which no island keeps up yet) wait for their owners;
         // they insert nothing.
         return kTagNotMine;
     }

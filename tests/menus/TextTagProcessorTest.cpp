@@ -471,6 +471,47 @@ TEST_F(TextTagGameTest, SelectionTagsOfTheSelectedWarehouse)
     EXPECT_EQ(Expand(u"[SEL_HANDLE_PLAYER]"), "Alice");
 }
 
+TEST_F(TextTagGameTest, SelectionTagsTheSelectedWarehousesIslandSums)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    for (int32 kind = 0; kind < 3; ++kind) {
+        Island(1)->SetMaintenance(0, kind, 0);
+        Island(2)->SetMaintenance(0, kind, 0);
+    }
+    // 20.12 values: 30 of buildings and 5 of ships here; another island's 12 is not this island's.
+    Island(1)->SetMaintenance(0, 0, int64{30} << 12);
+    Island(1)->SetMaintenance(0, 2, int64{5} << 12);
+    Island(2)->SetMaintenance(0, 0, int64{12} << 12);
+    const int32 income = Island(1)->GetTotalIncome(0);
+    ASSERT_GE(income, 0);
+    const auto signedText = [](int32 value, int32 positive, int32 negative) {
+        return Narrow(FormatSignedNumber(value, positive, negative));
+    };
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[SEL_WAREHOUSE_ISLAND_INCOME]", signedText(income, 2, 0)},
+        {u"[SEL_WAREHOUSE_ISLAND_INCOME light]", signedText(income, 3, 1)},
+        {u"[SEL_WAREHOUSE_ISLAND_COSTS]", "<sell>-35"},
+        {u"[SEL_WAREHOUSE_ISLAND_BALANCE]", signedText(income - 35, 3, 1)},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // A local player who keeps no island sums sees none.
+    m_Engine->m_CurPlayerID = 9;
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_COSTS]"), "");
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_BALANCE]"), "");
+    // Without a selection the rows are empty.
+    m_Engine->m_CurPlayerID = 0;
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_INCOME]"), "");
+}
+
 TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)
 {
     SBuildCosts costs;

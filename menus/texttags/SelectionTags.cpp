@@ -461,6 +461,22 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         if (object != nullptr)
             call.Insert(Text(object->m_GUID));
         return kTagTrue;
+    case TAG_SEL_HANDLE_WAREHOUSE_CAPACITY:
+        if (object != nullptr)
+            if (const CWarehouse* city = object->GetCity())
+                call.Insert(Number(city->GetCapacity() / 1000));
+        return kTagTrue;
+    case TAG_CUR_ISLAND_WARE_AMOUNT: {
+        // The selected object's city, else the local player's on the context island.
+        const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;
+        if (city == nullptr && call.m_World != nullptr)
+            if (const CIsland* island = call.m_World->GetIsland(TagContext::Island(call.m_Format)))
+                city = island->GetWarehouse(call.m_LocalPlayerId);
+        const int32 ware = TagContext::GUID(call.m_Format);
+        if (city != nullptr && ware > 0)
+            call.Insert(Number(city->GetStock(ware) / 1000));
+        return kTagTrue;
+    }
     case TAG_SEL_WAREHOUSE_ISLAND_INCOME:
     case TAG_SEL_WAREHOUSE_ISLAND_COSTS:
     case TAG_SEL_WAREHOUSE_ISLAND_BALANCE: {

@@ -512,6 +512,30 @@ TEST_F(TextTagGameTest, SelectionTagsTheSelectedWarehousesIslandSums)
     EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_INCOME]"), "");
 }
 
+TEST_F(TextTagGameTest, SelectionTagsTheCitysCapacityAndAWaresStock)
+{
+    ASSERT_NE(Stock(), nullptr);
+    Stock()->ChangeStock(1, 25999 - Stock()->GetStock(1));
+    CTextFormat wood;
+    TagContext::SetGUID(wood, 1);
+    TagContext::SetIsland(wood, 1);
+    CTextFormat elsewhere = wood;
+    TagContext::SetIsland(elsewhere, 987654);
+    // Nothing selected: the local player's warehouse on the context island.
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", wood), "25");
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", elsewhere), "");
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]"), "");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_WAREHOUSE_CAPACITY]"), "");
+    // A selected warehouse answers for its own city, whatever the context island.
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    ASSERT_EQ(warehouse->GetCity(), Stock());
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", elsewhere), "25");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_WAREHOUSE_CAPACITY]"), std::to_string(Stock()->GetCapacity() / 1000));
+    EXPECT_GT(Stock()->GetCapacity(), 999);
+}
+
 TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)
 {
     SBuildCosts costs;

@@ -477,6 +477,17 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
             call.Insert(Number(city->GetStock(ware) / 1000));
         return kTagTrue;
     }
+    case TAG_SEL_WAREHOUSE_BUILDING_COUNT:
+        if (object != nullptr)
+            if (const CIsland* island = object->GetGameIsland()) {
+                // The owner's objects on the island without those of the kinds 22 and 23.
+                const int32 owner = object->m_PlayerID;
+                const int32 count = island->CountObjects(owner) -
+                                    static_cast<int32>(island->GetBuildingList(22, owner).size()) -
+                                    static_cast<int32>(island->GetBuildingList(23, owner).size());
+                call.Insert(Number(count));
+            }
+        return kTagTrue;
     case TAG_SEL_WAREHOUSE_ISLAND_INCOME:
     case TAG_SEL_WAREHOUSE_ISLAND_COSTS:
     case TAG_SEL_WAREHOUSE_ISLAND_BALANCE: {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -534,6 +535,29 @@ TEST_F(TextTagGameTest, SelectionTagsTheCitysCapacityAndAWaresStock)
     EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", elsewhere), "25");
     EXPECT_EQ(Expand(u"[SEL_HANDLE_WAREHOUSE_CAPACITY]"), std::to_string(Stock()->GetCapacity() / 1000));
     EXPECT_GT(Stock()->GetCapacity(), 999);
+}
+
+TEST_F(TextTagGameTest, SelectionTagsTheWarehousesBuildingCountLeavesOutTwoKinds)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    CIsland* island = Island(1);
+    const int32 before = island->CountObjects(0) - static_cast<int32>(island->GetBuildingList(22, 0).size()) -
+                         static_cast<int32>(island->GetBuildingList(23, 0).size());
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), std::to_string(before));
+    // Two factories count; objects of the kinds 22 and 23 and another player's factory do not.
+    const int32 factory = CIsland::CATEGORY_FACTORY;
+    const std::vector<std::array<int32, 3>> added = {
+        {factory, 0, 900001}, {factory, 0, 900002}, {22, 0, 900003}, {23, 0, 900004}, {factory, 1, 900005}};
+    for (const auto& [category, player, hid] : added)
+        island->RegisterObject(category, player, hid);
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), std::to_string(before + 2));
+    for (const auto& [category, player, hid] : added)
+        island->UnregisterObject(category, player, hid);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), "");
 }
 
 TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)

@@ -204,6 +204,22 @@ void InsertCivLevel(STagCall& call, int32 level)
             call.Insert(Text(plural ? entry.m_Plural : entry.m_Singular));
 }
 
+// The residents a level's houses of a player hold on an island: the first
+// house's maximum times the number of houses; -1 when the list is empty or
+// its first house has no residence data.
+int32 LevelResidentCapacity(const STagCall& call, const CIsland& island, int32 level, int32 player)
+{
+    const std::vector<int32>& houses = island.GetResidenceBuildingList(level, player);
+    if (houses.empty() || call.m_World == nullptr)
+        return -1;
+    const CHandle* first = GetHandleByHID(houses.front(), call.m_World);
+    const CPropertyDataContainer* asset = first != nullptr ? first->GetPropertyData() : nullptr;
+    const CPropertyDataResidenceBuilding* data = asset != nullptr ? asset->GetResidenceBuilding() : nullptr;
+    if (data == nullptr)
+        return -1;
+    return data->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) * static_cast<int32>(houses.size());
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -294,6 +310,24 @@ ETagResult ExpandSettlementTag(STagCall& call)
             }
         }
         return kTagTrue;
+    case TAG_SEL_HOUSE_RESIDENT_CAPACITY:
+        if (island != nullptr)
+            if (const int32 capacity = LevelResidentCapacity(call, *island, object->GetBuildingLevel(), call.m_LocalPlayerId);
+                capacity >= 0)
+                call.Insert(Number(capacity));
+        return kTagTrue;
+    case TAG_RESIDENT_CAPACITY: {
+        if (island == nullptr)
+            return kTagTrue;
+        const bool oneLevel = !call.TrimmedArgs().empty();
+        const int32 first = oneLevel ? LevelArgument(call, 7) : 4;
+        const int32 last = oneLevel ? first : 10;
+        int32 sum = 0;
+        for (int32 level = first; level <= last; ++level)
+            sum += std::max(0, LevelResidentCapacity(call, *island, level, call.m_LocalPlayerId));
+        call.Insert(Number(sum));
+        return kTagTrue;
+    }
     case TAG_SEL_WAREHOUSE_CITIZEN_COUNT:
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));

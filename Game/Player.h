@@ -323,6 +323,8 @@ public:
     // receivers are left out, or two of them would pass it back and forth.
     void ShareHonourGain(int64 amount);
     SUnlockedLevelInfo GetUnlockedLevelInfo() const;
+    // The price of a title, or -1 when it has no asset or build cost group.
+    int32 GetTitlePrice(int32 guid) const;
     void AddHonorAchievement(int32 guid) { HonorAchievementGUIDs.push_back(guid); }
 
     // --- Treaties and diplomacy ----------------------------------------------
@@ -525,8 +527,6 @@ private:
     int32 GetStatisticDifficulty() const;
     // Prestige titles bought after an addition to counter 2.
     void BuyPrestigeTitles(int64 oldWhole, int64 added);
-    // The price of a title, or -1 when it has no asset or build cost group.
-    int32 GetTitlePrice(int32 guid) const;
     bool HoldsTitle(int32 guid) const;
     void SendPlayerAction(int32 action, int32 from, int32 to) const;
     // Whether the treaty towards an active nation-0 player is in the profile's

@@ -422,6 +422,50 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
                 call.Insert(route->m_Name);
         return kTagTrue;
     }
+    case TAG_ORIENT_HONOUR_TITLE: {
+        const CPlayer* player = call.LocalPlayer();
+        if (player == nullptr || g_Balancing == nullptr)
+            return kTagTrue;
+        const SUnlockedLevelInfo info = player->GetUnlockedLevelInfo();
+        const std::string args = call.TrimmedArgs();
+        if (args.empty()) {
+            if (info.m_LastGUID > 0)
+                call.Insert(Text(info.m_LastGUID));
+            return kTagTrue;
+        }
+        const int32 level = EqualsNoCase(args, "next") ? info.m_Count + 1 : ReadInt(args);
+        const std::vector<int32>& titles = *g_Balancing->GetOrientTitles();
+        if (level > 0 && level < static_cast<int32>(titles.size()))
+            call.Insert(Text(titles[static_cast<size_t>(level)]));
+        return kTagTrue;
+    }
+    case TAG_ORIENT_PRESTIGE_COST: {
+        const CPlayer* player = call.LocalPlayer();
+        if (player == nullptr || g_Balancing == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const int32 icon = g_pGUIBalancing->GetFrequentlyUsedIcons().m_PrestigeCostIcon;
+        const SUnlockedLevelInfo info = player->GetUnlockedLevelInfo();
+        const std::string args = call.TrimmedArgs();
+        CZQStringW text;
+        if (args.empty()) {
+            text.Format(u"[AUTOSIZE_ICONGUID %d] %d / %d", icon, ClampToInt32(player->GetResource(2)), info.m_NextPrice);
+            call.Insert(text);
+            return kTagTrue;
+        }
+        const int32 level = ReadInt(args);
+        const std::vector<int32>& titles = *g_Balancing->GetOrientTitles();
+        if (level <= 0 || level >= static_cast<int32>(titles.size()))
+            return kTagTrue;
+        // A title without a build cost has no price to show.
+        const int32 cost = player->GetTitlePrice(titles[static_cast<size_t>(level)]);
+        if (cost < 0)
+            return kTagTrue;
+        CZQStringW prefix;
+        SelectUnitSuffixText(prefix, info.m_Count >= level, 2, 0);
+        text.Format(u"[AUTOSIZE_ICONGUID %d]%s %d", icon, prefix.GetString(), cost);
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_GOLD_COINS_BY_PEASANTS:
     case TAG_GOLD_COINS_BY_CITIZENS:
     case TAG_GOLD_COINS_BY_PATRICIANS: {
@@ -534,16 +578,15 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
-    case TAG_ORIENT_HONOUR_TITLE:
-    case TAG_ORIENT_PRESTIGE_COST:
     case TAG_BINDING:
     case TAG_SELECTED_PRESET:
     case TAG_CITY_NAME:
     case TAG_NEW_DIFFICULTY_LEVEL:
         // TODO: these rows wait for their owners (see the report of the
         // text-tag issue): the profile statistics' key syntax, the start
-        // parameters and difficulty points, the maintenance kinds, key
-        // bindings, the resource deposits and the trade-route names.
+        // parameters and difficulty points, the beggars' maintenance (no
+        // island keeps a beggar value yet), key bindings, the resource
+        // deposits and the trade-route names.
         return kTagTrue;
     default:
         return kTagNotMine;

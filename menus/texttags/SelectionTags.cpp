@@ -204,6 +204,22 @@ void InsertCivLevel(STagCall& call, int32 level)
             call.Insert(Text(plural ? entry.m_Plural : entry.m_Singular));
 }
 
+// The residents a level's houses of a player hold on an island: the first
+// house's maximum times the number of houses; -1 when the list is empty or
+// its first house has no residence data.
+int32 LevelResidentCapacity(const STagCall& call, const CIsland& island, int32 level, int32 player)
+{
+    const std::vector<int32>& houses = island.GetResidenceBuildingList(level, player);
+    if (houses.empty() || call.m_World == nullptr)
+        return -1;
+    const CHandle* first = GetHandleByHID(houses.front(), call.m_World);
+    const CPropertyDataContainer* asset = first != nullptr ? first->GetPropertyData() : nullptr;
+    const CPropertyDataResidenceBuilding* data = asset != nullptr ? asset->GetResidenceBuilding() : nullptr;
+    if (data == nullptr)
+        return -1;
+    return data->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) * static_cast<int32>(houses.size());
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -294,6 +310,24 @@ ETagResult ExpandSettlementTag(STagCall& call)
             }
         }
         return kTagTrue;
+    case TAG_SEL_HOUSE_RESIDENT_CAPACITY:
+        if (island != nullptr)
+            if (const int32 capacity = LevelResidentCapacity(call, *island, object->GetBuildingLevel(), call.m_LocalPlayerId);
+                capacity >= 0)
+                call.Insert(Number(capacity));
+        return kTagTrue;
+    case TAG_RESIDENT_CAPACITY: {
+        if (island == nullptr)
+            return kTagTrue;
+        const bool oneLevel = !call.TrimmedArgs().empty();
+        const int32 first = oneLevel ? LevelArgument(call, 7) : 4;
+        const int32 last = oneLevel ? first : 10;
+        int32 sum = 0;
+        for (int32 level = first; level <= last; ++level)
+            sum += std::max(0, LevelResidentCapacity(call, *island, level, call.m_LocalPlayerId));
+        call.Insert(Number(sum));
+        return kTagTrue;
+    }
     case TAG_SEL_WAREHOUSE_CITIZEN_COUNT:
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));
@@ -461,6 +495,52 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         if (object != nullptr)
             call.Insert(Text(object->m_GUID));
         return kTagTrue;
+    case TAG_SEL_HANDLE_WAREHOUSE_CAPACITY:
+        if (object != nullptr)
+            if (const CWarehouse* city = object->GetCity())
+                call.Insert(Number(city->GetCapacity() / 1000));
+        return kTagTrue;
+    case TAG_CUR_ISLAND_WARE_AMOUNT: {
+        // The selected object's city, else the local player's on the context island.
+        const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;
+        if (city == nullptr && call.m_World != nullptr)
+            if (const CIsland* island = call.m_World->GetIsland(TagContext::Island(call.m_Format)))
+                city = island->GetWarehouse(call.m_LocalPlayerId);
+        const int32 ware = TagContext::GUID(call.m_Format);
+        if (city != nullptr && ware > 0)
+            call.Insert(Number(city->GetStock(ware) / 1000));
+        return kTagTrue;
+    }
+    case TAG_SEL_WAREHOUSE_BUILDING_COUNT:
+        if (object != nullptr)
+            if (const CIsland* island = object->GetGameIsland()) {
+                // The owner's objects on the island without those of the kinds 22 and 23.
+                const int32 owner = object->m_PlayerID;
+                const int32 count = island->CountObjects(owner) -
+                                    static_cast<int32>(island->GetBuildingList(22, owner).size()) -
+                                    static_cast<int32>(island->GetBuildingList(23, owner).size());
+                call.Insert(Number(count));
+            }
+        return kTagTrue;
+    case TAG_SEL_WAREHOUSE_ISLAND_INCOME:
+    case TAG_SEL_WAREHOUSE_ISLAND_COSTS:
+    case TAG_SEL_WAREHOUSE_ISLAND_BALANCE: {
+        const CIsland* island = object != nullptr ? object->GetGameIsland() : nullptr;
+        if (island == nullptr)
+            return kTagTrue;
+        // Both answer -1 for a player who keeps no sums on islands.
+        const int32 income = island->GetTotalIncome(call.m_LocalPlayerId);
+        const int32 costs = island->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, call.m_LocalPlayerId);
+        if (income < 0 || costs < 0)
+            return kTagTrue;
+        if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_INCOME)
+            call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(income, 2, 0) : FormatSignedNumber(income, 3, 1));
+        else if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_COSTS)
+            call.Insert(FormatSignedNumber(-costs, 3, 1));
+        else
+            call.Insert(FormatSignedNumber(income - costs, 3, 1));
+        return kTagTrue;
+    }
     case TAG_SEL_WAREHOUSE_CITY_NAME:
         if (object != nullptr)
             if (const CIsland* island = object->GetGameIsland())
@@ -469,7 +549,8 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     default:
         // TODO: the family's other rows (the active trade panel's
         // snapshot, residents' needs and demand lists, production values,
-        // military and object summaries, cooldowns) wait for their owners;
+        // military and object summaries, cooldowns, the count of a GUID on
+        // an island, which no island keeps up yet) wait for their owners;
         // they insert nothing.
         return kTagNotMine;
     }

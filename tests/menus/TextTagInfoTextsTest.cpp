@@ -568,6 +568,56 @@ TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
     EXPECT_EQ(Narrow(FormatUpgradeValue(-3, false)), "-3");
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentCapacity)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    CHandle* second = MakeNear(kHouse, 0, warehouse->m_ID, 8, 6);
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(second, nullptr);
+    const CIsland* island = Island(1);
+    const int32 level = house->GetBuildingLevel();
+    const std::vector<int32>& houses = island->GetResidenceBuildingList(level, 0);
+    ASSERT_GE(houses.size(), 2u);
+    const CPropertyDataResidenceBuilding* data = house->GetPropertyData()->GetResidenceBuilding();
+    ASSERT_NE(data, nullptr);
+    const int32 maximum = data->GetMaxResidentCount(house->m_Upgrades.GetFeatures());
+    ASSERT_GT(maximum, 0);
+    const int32 capacity = maximum * static_cast<int32>(houses.size());
+    int32 all = 0;
+    for (int32 each = 4; each <= 10; ++each) {
+        const std::vector<int32>& list = island->GetResidenceBuildingList(each, 0);
+        if (list.empty())
+            continue;
+        const CHandle* first = Object(list.front());
+        all += first->GetPropertyData()->GetResidenceBuilding()->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) *
+               static_cast<int32>(list.size());
+    }
+    World()->SelectByHID(house->m_ID);
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[SEL_HOUSE_RESIDENT_CAPACITY]", std::to_string(capacity)},
+        {u"[RESIDENT_CAPACITY " + std::u16string(1, static_cast<char16_t>(u'0' + level)) + u"]", std::to_string(capacity)},
+        {u"[RESIDENT_CAPACITY]", std::to_string(all)},
+        // A level without houses holds nobody.
+        {u"[RESIDENT_CAPACITY 2]", "0"},
+    };
+    ASSERT_LT(level, 10);
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // The local player's houses: another player's view of the island has none here.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[SEL_HOUSE_RESIDENT_CAPACITY]"), "");
+    m_Engine->m_CurPlayerID = 0;
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[SEL_HOUSE_RESIDENT_CAPACITY][RESIDENT_CAPACITY]"), "");
+}
+
 TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
 {
     const int64 shipTotal = World()->GetShipClaimTotal(0);

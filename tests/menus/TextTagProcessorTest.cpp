@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -400,6 +401,53 @@ TEST_F(TextTagGameTest, PlayerTagsMaintenanceSumsTheIslandsKinds)
     EXPECT_EQ(Expand(u"[BUILDING_MAINTENANCE]"), "");
 }
 
+TEST_F(TextTagGameTest, PlayerTagsTheOrientTitlesAndTheirPrestigeCost)
+{
+    // The bundled titles: 106001 (held from the start), 106002 for 180, 106003 for 50 prestige.
+    m_GUI.m_Texts.m_Texts[106001] = "Knight";
+    m_GUI.m_Texts.m_Texts[106002] = "Baron";
+    m_GUI.m_Texts.m_Texts[106003] = "Count";
+    Player(0)->SetResource(2, 40);
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> firstTitle = {
+        {u"[ORIENT_HONOUR_TITLE]", "Knight"},
+        {u"[ORIENT_HONOUR_TITLE next]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE NEXT]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE 2]", "Count"},
+        // Title 0 and titles past the list have no text of their own here.
+        {u"[ORIENT_HONOUR_TITLE 0]", ""},
+        {u"[ORIENT_HONOUR_TITLE 3]", ""},
+        {u"[ORIENT_PRESTIGE_COST]", "[AUTOSIZE_ICONGUID 150004] 40 / 180"},
+        {u"[ORIENT_PRESTIGE_COST 1]", "[AUTOSIZE_ICONGUID 150004]<red> 180"},
+        {u"[ORIENT_PRESTIGE_COST 2]", "[AUTOSIZE_ICONGUID 150004]<red> 50"},
+        {u"[ORIENT_PRESTIGE_COST 0]", ""},
+        {u"[ORIENT_PRESTIGE_COST 3]", ""},
+    };
+    for (const SCase& c : firstTitle)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // Holding the second title moves the level: "next" is the third, the second is paid for.
+    World()->ChangeGuidCount(0, 106002, 1, false);
+    const std::vector<SCase> secondTitle = {
+        {u"[ORIENT_HONOUR_TITLE]", "Baron"},
+        {u"[ORIENT_HONOUR_TITLE next]", "Count"},
+        {u"[ORIENT_PRESTIGE_COST]", "[AUTOSIZE_ICONGUID 150004] 40 / 50"},
+        {u"[ORIENT_PRESTIGE_COST 1]", "[AUTOSIZE_ICONGUID 150004]<green> 180"},
+        {u"[ORIENT_PRESTIGE_COST 2]", "[AUTOSIZE_ICONGUID 150004]<red> 50"},
+    };
+    for (const SCase& c : secondTitle)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    World()->ChangeGuidCount(0, 106003, 1, false);
+    EXPECT_EQ(Expand(u"[ORIENT_HONOUR_TITLE next]"), "");
+    // A player of no game has no titles.
+    m_Engine->m_CurPlayerID = 40;
+    EXPECT_EQ(Expand(u"[ORIENT_HONOUR_TITLE]"), "");
+    EXPECT_EQ(Expand(u"[ORIENT_PRESTIGE_COST]"), "");
+}
+
 TEST_F(TextTagGameTest, PlayerTagsWithoutAGameInsertNothing)
 {
     CGameEngine* engine = g_GameEngine;
@@ -422,6 +470,94 @@ TEST_F(TextTagGameTest, SelectionTagsOfTheSelectedWarehouse)
     EXPECT_EQ(Expand(u"[SEL_HANDLE_GUIDNAME]"), "Warehouse");
     EXPECT_EQ(Expand(u"[GUIDNAME]"), "Warehouse");
     EXPECT_EQ(Expand(u"[SEL_HANDLE_PLAYER]"), "Alice");
+}
+
+TEST_F(TextTagGameTest, SelectionTagsTheSelectedWarehousesIslandSums)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    for (int32 kind = 0; kind < 3; ++kind) {
+        Island(1)->SetMaintenance(0, kind, 0);
+        Island(2)->SetMaintenance(0, kind, 0);
+    }
+    // 20.12 values: 30 of buildings and 5 of ships here; another island's 12 is not this island's.
+    Island(1)->SetMaintenance(0, 0, int64{30} << 12);
+    Island(1)->SetMaintenance(0, 2, int64{5} << 12);
+    Island(2)->SetMaintenance(0, 0, int64{12} << 12);
+    const int32 income = Island(1)->GetTotalIncome(0);
+    ASSERT_GE(income, 0);
+    const auto signedText = [](int32 value, int32 positive, int32 negative) {
+        return Narrow(FormatSignedNumber(value, positive, negative));
+    };
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[SEL_WAREHOUSE_ISLAND_INCOME]", signedText(income, 2, 0)},
+        {u"[SEL_WAREHOUSE_ISLAND_INCOME light]", signedText(income, 3, 1)},
+        {u"[SEL_WAREHOUSE_ISLAND_COSTS]", "<sell>-35"},
+        {u"[SEL_WAREHOUSE_ISLAND_BALANCE]", signedText(income - 35, 3, 1)},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // A local player who keeps no island sums sees none.
+    m_Engine->m_CurPlayerID = 9;
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_COSTS]"), "");
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_BALANCE]"), "");
+    // Without a selection the rows are empty.
+    m_Engine->m_CurPlayerID = 0;
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_ISLAND_INCOME]"), "");
+}
+
+TEST_F(TextTagGameTest, SelectionTagsTheCitysCapacityAndAWaresStock)
+{
+    ASSERT_NE(Stock(), nullptr);
+    Stock()->ChangeStock(1, 25999 - Stock()->GetStock(1));
+    CTextFormat wood;
+    TagContext::SetGUID(wood, 1);
+    TagContext::SetIsland(wood, 1);
+    CTextFormat elsewhere = wood;
+    TagContext::SetIsland(elsewhere, 987654);
+    // Nothing selected: the local player's warehouse on the context island.
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", wood), "25");
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", elsewhere), "");
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]"), "");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_WAREHOUSE_CAPACITY]"), "");
+    // A selected warehouse answers for its own city, whatever the context island.
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    ASSERT_EQ(warehouse->GetCity(), Stock());
+    EXPECT_EQ(Expand(u"[CUR_ISLAND_WARE_AMOUNT]", elsewhere), "25");
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_WAREHOUSE_CAPACITY]"), std::to_string(Stock()->GetCapacity() / 1000));
+    EXPECT_GT(Stock()->GetCapacity(), 999);
+}
+
+TEST_F(TextTagGameTest, SelectionTagsTheWarehousesBuildingCountLeavesOutTwoKinds)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    CIsland* island = Island(1);
+    const int32 before = island->CountObjects(0) - static_cast<int32>(island->GetBuildingList(22, 0).size()) -
+                         static_cast<int32>(island->GetBuildingList(23, 0).size());
+    ASSERT_GT(before, 0);
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), std::to_string(before));
+    // Two factories count; objects of the kinds 22 and 23 and another player's factory do not.
+    const int32 factory = CIsland::CATEGORY_FACTORY;
+    const std::vector<std::array<int32, 3>> added = {
+        {factory, 0, 900001}, {factory, 0, 900002}, {22, 0, 900003}, {23, 0, 900004}, {factory, 1, 900005}};
+    for (const auto& [category, player, hid] : added)
+        island->RegisterObject(category, player, hid);
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), std::to_string(before + 2));
+    for (const auto& [category, player, hid] : added)
+        island->UnregisterObject(category, player, hid);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[SEL_WAREHOUSE_BUILDING_COUNT]"), "");
 }
 
 TEST_F(TextTagGameTest, SelectionTagsBuildingCostsColourWhatIsMissing)

@@ -818,7 +818,8 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
         failed = 31;
     // The East island's two surf lines (island 3 at the corner 96, 16) in
     // one group keyed by its id, with the "Default" setting of
-    // "SurfSettings.xml" and a box around both lines' places and offsets;
+    // "SurfSettings.xml" and a box around both lines' places and the places
+    // their offsets move them to (towards +x, for lines running up z);
     // the first scene with surf asked for the surf shader and textures.
     const COASTGROUP* surf = !failed && coasts->GetGroups().size() == 1 ? coasts->GetGroups()[0] : nullptr;
     if (!failed && (!surf || surf->Key != 3 || surf->Lines.size() != 2))
@@ -832,7 +833,7 @@ int32 StartTheLayerWithTheDataSet(const std::string& commandLine)
             west.GetSetting().MinWaveWidth != 2.0f || west.GetSetting().MaxWaveLength != 10.0f ||
             west.GetSetting().Seed != 7.0f || west.GetSetting().MaxWaveSpawnDelay != 1.5f)
             failed = 41;
-        else if (surf->BoundsMin != D3DXVECTOR3(90.0f, -4.0f, 12.0f) || surf->BoundsMax != D3DXVECTOR3(118.0f, -4.0f, 52.0f))
+        else if (surf->BoundsMin != D3DXVECTOR3(98.0f, -4.0f, 20.0f) || surf->BoundsMax != D3DXVECTOR3(118.0f, -4.0f, 44.0f))
             failed = 42;
         else if (!coasts->AreResourcesLoaded() || !coasts->GetShader() || !coasts->GetCoastTexture(0) ||
                  !coasts->GetFoamTexture())

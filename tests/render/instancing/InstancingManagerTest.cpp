@@ -173,7 +173,11 @@ TEST_F(InstancingManagerTest, PendingUntilTheBackgroundLoadIsBuilt)
     auto* model = static_cast<CInstancingModel*>(tree.data.m_pInstancingBase);
     ASSERT_NE(model->m_pRequest, nullptr);
     EXPECT_EQ(Instancing()->GetResourceCount(), 1);
+    // The shader manager takes its finished background compiles as a frame
+    // does, so they do not hold the loader's buffers the model load needs.
     ASSERT_TRUE(WaitUntil([&] {
+        if (auto* shaders = dynamic_cast<CShaderManager*>(m_Engine->GetManager(MANAGER_SHADER)))
+            shaders->PreRender();
         Instancing()->PreRender();
         return Instancing()->GetResourceCount() == 0;
     }));

@@ -326,7 +326,7 @@ int32 CMainListener::OnSetIconToSelectedGUID(const CGUIListenerMessage& message,
     int32 icon = selected->m_GUID;
     if (icon == 600 || icon == 609) {
         // TODO: the object manager keeps no snap records with their resource
-        // map yet (issue "Object menus' foundation and the warehouse menu"):
+        // map yet (`CGOPManager::GetSnapData`; no open issue builds it):
         // the resource icon of the member's snap record is not looked up, the
         // member's own GUID stands.
         if (CHandle* member = ResolveGroupHandle(GetHandleByHID(selected->m_ID, world), world))

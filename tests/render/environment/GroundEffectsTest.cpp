@@ -299,7 +299,7 @@ TEST_F(Fogbanks, FogbankSpritesAndMotionsFollowTheGeneratorInItsOrder)
         lowest = std::min(lowest, m.BaseX);
     EXPECT_FLOAT_EQ(fog->BoxMin[0], lowest - 6.0f);
     EXPECT_FLOAT_EQ(fog->BoxMax[1], 2.5f + 6.0f);
-    // The Part's example: density 0.5 over 30 x 20 draws 300 candidates.
+    // A density 0.5 over 30 x 20 draws 300 candidates.
     Fog(2, 8, {20, 20, 50, 40}, setting);
     Frame();
     ASSERT_NE(Last(8), nullptr);

@@ -6,6 +6,7 @@
 #include "render/cloth/ClothRenderObject.h"
 #include "render/cloth/ClothSimulation.h"
 #include "render/config/ModelConfig.h"
+#include "render/config/ObjectBoundsProperty.h"
 #include "render/config/RootConfig.h"
 #include "render/cloth/ClothRenderer.h"
 #include "render/core/RenderEngine.h"
@@ -274,22 +275,7 @@ bool CClothConfig::GetProperty(int32 property, uint32& length, const uint8*& dat
     const uint16 number = CZQ3DConfigData::PropertyNumber(property);
     if (number != 6 && number != 7)
         return CConfigMaterialTransform::GetProperty(property, length, data);
-    static float s_Centre[3] = {0.0f, 0.0f, 0.0f};
-    static float s_Extent[3] = {0.0f, 0.0f, 0.0f};
-    float* box = number == 6 ? s_Centre : s_Extent;
-    if (m_pRenderObject) {
-        D3DXVECTOR3 value;
-        if (number == 6)
-            m_pRenderObject->GetCenter(value);
-        else
-            m_pRenderObject->GetHalfExtent(value);
-        box[0] = value.x;
-        box[1] = value.y;
-        box[2] = value.z;
-    }
-    length = 3 * sizeof(float);
-    data = reinterpret_cast<const uint8*>(box);
-    return true;
+    return AnswerObjectBounds(m_pRenderObject, number, length, data);
 }
 
 void CClothConfig::CreateRenderObject()

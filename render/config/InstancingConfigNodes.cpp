@@ -3,6 +3,7 @@
 #include "engine/base/InOut.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/ModelConfig.h"
+#include "render/config/ObjectBoundsProperty.h"
 #include "render/core/RenderObjects.h"
 #include "render/instancing/InstancingManager.h"
 #include "render/instancing/InstancingModel.h"
@@ -26,27 +27,6 @@ const char* const CInstancingModelConfigData::kShaderNames[kShaderCount] = {
 
 namespace
 {
-// Properties 6 and 7 of both nodes, in buffers the class shares: without an
-// object the query succeeds and the buffer keeps what it held.
-bool AnswerObjectBounds(CInstancingRenderObject* object, uint16 number, uint32& length, const uint8*& data)
-{
-    static float s_Center[3] = {0.0f, 0.0f, 0.0f};
-    static float s_Extent[3] = {0.0f, 0.0f, 0.0f};
-    float* box = number == 6 ? s_Center : s_Extent;
-    if (object) {
-        D3DXVECTOR3 value;
-        if (number == 6)
-            object->GetCenter(value);
-        else
-            object->GetHalfExtent(value);
-        box[0] = value.x;
-        box[1] = value.y;
-        box[2] = value.z;
-    }
-    length = 3 * sizeof(float);
-    data = reinterpret_cast<const uint8*>(box);
-    return true;
-}
 
 bool ReadFloats(const uint8* value, uint32 size, float* out, uint32 count)
 {

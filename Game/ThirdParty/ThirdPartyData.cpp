@@ -742,10 +742,9 @@ void CThirdPartyData::Update()
     // 1.
     if (IsWindowShown("DIPLOMACYMENU")) {
         m_LastLocalAction = Type::DIPLOMACY_MENU_SELECTED;
+    } else if (g_GameEngine && g_GameEngine->m_TradeFlag) {
+        m_LastLocalAction = Type::TRADING_MENU_ACTIVATED;
     } else if (CWorldManager* world = World()) {
-        // TODO: least form (issue "Active trade panel and the third party
-        // window"): the game engine's trade mode is not kept, so
-        // TRADING_MENU_ACTIVATED is not taken from it.
         const CBaseObject* selected = world->GetFirstSelected();
         if (selected && world->IsKontorAsset(selected->m_GUID))
             m_LastLocalAction = Type::ACTIVATE_KONTOR;

@@ -51,9 +51,8 @@ inline void CloseDiplomacyTributePanels(CGameEngine* engine)
             toolBar->ShowWindow(panel, false);
     CThirdMessageList* list = engine ? engine->GetThirdMessageList() : nullptr;
     if (list) {
-        // TODO: the list's notice 23 (the tribute panels closed) comes with
-        // the window part of the list, the issue "Active trade panel and the
-        // third party window".
+        // TODO: the list's notice 23 (the tribute panels closed) is not
+        // passed: nothing says what the list does with it.
         list->m_SelectedPlayerID = -1;
         list->SetChanged();
     }

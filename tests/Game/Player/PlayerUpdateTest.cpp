@@ -161,6 +161,12 @@ TEST_F(PlayerUpdateTest, APlayerOfIdEightOrAboveRunsItsPartyLogicButNoDisasters)
     MarkDraws();
     party.Update();
     EXPECT_EQ(data->m_LastLocalAction, ThirdPartyMessageType::ACTIVATE_KONTOR);
+    // An open active trade comes before the selected warehouse.
+    m_Engine->m_TradeFlag = 1;
+    At(4000);
+    party.Update();
+    m_Engine->m_TradeFlag = 0;
+    EXPECT_EQ(data->m_LastLocalAction, ThirdPartyMessageType::TRADING_MENU_ACTIVATED);
     // A map player's missing goals would have moved its check times to now.
     EXPECT_EQ(party.m_CheckDamageIntervalTime, 0);
     EXPECT_EQ(party.m_CheckInfectionIntervallTime, 0);

@@ -27,6 +27,7 @@
 #include "platform/PlatformTypes.h"
 #include "world/WorldArea.h"
 
+#include <atomic>
 #include <algorithm>
 #include <memory>
 #include <map>
@@ -377,7 +378,7 @@ public:
 
     // Pauses a running game or resumes a paused one; false when nothing changed.
     bool TogglePause();
-    int32 GetPauseState() const { return m_PauseState; }
+    int32 GetPauseState() const { return m_PauseState.load(std::memory_order_relaxed); }
     // The game's end statistics for the level-stop report, and the medal.
     // TODO: least form: nothing defines what the collected end statistics and
     // the medal are, so none are collected; the report carries 0 for both.
@@ -713,7 +714,8 @@ private:
     // Saved state under this name.
     int32 g_maxInfluenceRadius = 0;
     int32 m_AIRandomIndex = 0;
-    int32 m_PauseState = PAUSE_RUNNING;
+    // The GUI job shows the pause while the game job's tick toggles it.
+    std::atomic<int32> m_PauseState {PAUSE_RUNNING};
     bool m_TriggerOverlay = false;
     CALTextRenderer m_TriggerDisplay;
     int32 m_BanditPlayer = kNoBanditPlayer;

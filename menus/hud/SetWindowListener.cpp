@@ -408,9 +408,7 @@ void CSetWindowListener::Apply(bool commit)
     if (!m_Valid) {
         ShowPlacementError(reason, m_Position);
     } else if (payable != COSTCHECK_OK) {
-        if (g_pGUIBalancing)
-            if (CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame())
-                frame->AddMessage(g_pGUIBalancing->GetBuildingUnpayableText(payable), m_Position);
+        ShowUnpayable(payable);
     } else {
         PlaceBuilding(islandId);
     }
@@ -457,9 +455,7 @@ void CSetWindowListener::ApplyDrag(int32 islandId, bool commit)
     if (!m_Valid) {
         ShowPlacementError(reason, m_Position);
     } else if (payable != COSTCHECK_OK) {
-        if (g_pGUIBalancing)
-            if (CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame())
-                frame->AddMessage(g_pGUIBalancing->GetBuildingUnpayableText(payable), m_Position);
+        ShowUnpayable(payable);
     } else if (row.empty()) {
         PlaceBuilding(islandId);
     } else {
@@ -740,6 +736,13 @@ int32 CSetWindowListener::PlacementErrorText(int32 code)
     default:
         return -1;
     }
+}
+
+void CSetWindowListener::ShowUnpayable(int32 payable)
+{
+    if (g_pGUIBalancing)
+        if (CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame())
+            frame->AddMessage(g_pGUIBalancing->GetBuildingUnpayableText(payable), m_Position);
 }
 
 void CSetWindowListener::ShowPlacementError(int32 code, const CFixedVector3& position)

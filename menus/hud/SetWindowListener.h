@@ -69,6 +69,8 @@ public:
     static int32 PlacementErrorText(int32 code);
     // The floating message of the reason at the position.
     void ShowPlacementError(int32 code, const CFixedVector3& position);
+    // The cost check's refusal text at the placement's position.
+    void ShowUnpayable(int32 payable);
     // The next variation after the current one, with the skips of GUID
     // 37051 and the swap of GUIDs 41 and 42 at variation 0.
     static void NextVariation(int32 count, int32& guid, int32& variation);

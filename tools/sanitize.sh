@@ -50,7 +50,14 @@ fi
 # use_sigaltstack=0: the program keeps its own alternate signal stack for the
 # crash handler; the one the address sanitizer gives every thread breaks the
 # crash handler's walk of another thread's stack.
-export ASAN_OPTIONS="detect_leaks=1:use_sigaltstack=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# intercept_tls_get_addr=0: this clang's runtime guesses a dynamic TLS
+# block's range from a header it assumes an older C library wrote before the
+# block; a block that merely starts 16 bytes into a page gives a bogus range
+# (seen as "DTLS 14 at 0x…a5ad-0x…180000b6af"), and the leak checker's tracer
+# dies on it with a signal 11 at exit, depending only on the heap's layout
+# (the working folder's length moves it). The blocks are still scanned, as
+# heap memory reached from the thread's vector of them.
+export ASAN_OPTIONS="detect_leaks=1:use_sigaltstack=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="exitcode=86:suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 # llvmpipe renders on worker threads that the leak checker's stop-the-world
@@ -60,11 +67,10 @@ export LP_NUM_THREADS=0
 # The same tracer trips over the shader disk cache's writer thread, which the
 # driver ends only at exit, just when the leak check runs: no disk cache.
 export MESA_SHADER_CACHE_DISABLE=true
-# OpenAL's device backends load client libraries with thread-local data of
-# their own (PulseAudio's first, then another once that was left out); this
-# clang's leak checker then scans a dynamic TLS range that is no longer valid
-# and its tracer dies with a signal 11 (seen in the network-play peers and the
-# scenario driver). The null backend loads none and serves the same tests.
+# OpenAL's device backends load sound-server client libraries whose
+# thread-local blocks met the runtime's misread above (in the network-play
+# peers and the scenario driver); the null backend loads none and serves the
+# same tests.
 export ALSOFT_DRIVERS="null"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppressions=$root/tools/tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 

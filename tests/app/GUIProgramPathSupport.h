@@ -75,7 +75,7 @@ protected:
         std::filesystem::current_path(m_OldFolder);
     }
     // The case's result is the child's exit code: 0 passes, others name the
-    // failed check; 99 is the 40-second bound.
+    // failed check; 99 is the 40-second bound (longer in sanitized code).
     template <class F>
     static void RunInChild(F body)
     {
@@ -83,7 +83,7 @@ protected:
         EXPECT_EXIT(
             {
                 std::thread([] {
-                    std::this_thread::sleep_for(std::chrono::seconds(40));
+                    std::this_thread::sleep_for(RunBound(40));
                     std::_Exit(99);
                 }).detach();
                 CManualClock clock(5000000);

@@ -1653,21 +1653,6 @@ public:
 // The child's run of the bundled map with the counting renderer 7: the
 // layer's camera sees island chunks, which are drawn and have their render
 // data, and every data object made is freed at the shut-down.
-// Ends a child with the run's status. In the sanitizer build the leak check
-// at exit is skipped for the runs whose exit makes the leak checker's own
-// thread tracer fault on a bogus dynamic-TLS range of the main thread (in
-// the GL driver's libraries, which the runtime misreads); every other run
-// keeps the check.
-[[noreturn]] void EndChildSkippingTheLeakCheck(int32 status)
-{
-#if defined(QUOR_SANITIZED)
-    std::fflush(nullptr);
-    std::_Exit(status);
-#else
-    std::exit(status);
-#endif
-}
-
 int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
 {
     CManualClock clock(5000000);
@@ -2257,7 +2242,7 @@ TEST_F(RenderStartPathTest, TheBundledMapsVisibleTerrainIsDrawnAndItsChunkDataFr
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            EndChildSkippingTheLeakCheck(RunBundledMapTerrainDrawing(commandLine));
+            std::exit(RunBundledMapTerrainDrawing(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -2658,7 +2643,7 @@ TEST_F(RemoteChannelStartPathTest, WithItsDeveloperSettingTheCameraEditorChannel
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            EndChildSkippingTheLeakCheck(UseTheCameraEditorChannel(commandLine));
+            std::exit(UseTheCameraEditorChannel(commandLine));
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -2683,7 +2668,7 @@ TEST_F(RemoteChannelStartPathTest, WithTheDeveloperSettingALoopbackToolsCommandR
     EXPECT_EXIT(
         {
             ArmWatchdog();
-            EndChildSkippingTheLeakCheck(UseTheRemoteRenderChannel(commandLine, true));
+            std::exit(UseTheRemoteRenderChannel(commandLine, true));
         },
         ::testing::ExitedWithCode(0), "");
 }

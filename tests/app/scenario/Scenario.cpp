@@ -237,15 +237,5 @@ int main(int argc, char** argv)
         control->m_GameEngine->SetTickObserver(nullptr);
     std::fflush(stdout);
     app.ShutDownSequence();
-#if defined(QUOR_SANITIZED)
-    // After a savegame's load the leak checker's tracer dies at the process
-    // end reading a dynamic thread-local range of the main thread that is no
-    // longer valid (a library's record; cause not found): such a run ends
-    // without the leak check, every other run keeps it.
-    if (level.size() > 4 && level.compare(level.size() - 4, 4, ".sww") == 0) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-#endif
     return status;
 }

@@ -12,6 +12,8 @@
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyFarmfield.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "menus/hud/PlacementWindows.h"
@@ -218,6 +220,17 @@ TEST_F(SetWindowListenerHighlightsTest, EveryReasonOfTheCostCheckNamesItsOwnText
         EXPECT_TRUE(found != texts.end() && !found->second.empty()) << reason << " " << text;
         EXPECT_TRUE(seen.insert(text).second) << "reason " << reason << " shares its text";
     }
+}
+
+TEST_F(SetWindowListenerHighlightsTest, TheFortAShipMayBuildIsAMilitaryBuildingOfTheData)
+{
+    ASSERT_NE(g_pBalancing, nullptr);
+    const int32 fort = g_pBalancing->GetSpecialGUIDs()->m_FortGUID;
+    ASSERT_GT(fort, 0);
+    const CPropertyDataContainer* asset = GetAssetByGUID(fort);
+    ASSERT_NE(asset, nullptr) << fort;
+    EXPECT_NE(asset->GetBuilding(), nullptr);
+    EXPECT_NE(asset->GetMilitaryObject(), nullptr);
 }
 
 } // namespace

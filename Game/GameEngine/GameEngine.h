@@ -39,6 +39,7 @@ class CBlinkManager;
 class CCombatInfoOverlay;
 class CDispatcher;
 class CDispatcherGameEngine;
+class CFixedVector3;
 class CEventManager;
 class CALImplementation;
 class CGameMessageQueue;
@@ -526,6 +527,23 @@ public:
     // when the program installed no creator (the game library does not link
     // the menus).
     CQuorToolBar* GetToolBar() const { return m_ToolBar; }
+    // The placement's highlights and preview (GameEngineHighlights.cpp):
+    // local view state only, drawn for the local player, never game state.
+    // Tints the local player's objects of the GUID on the current island and
+    // shows the preview layer (and the military layers with extraLayer).
+    void ShowBuildHighlights(int32 guid, bool show, bool fromShip, bool extraLayer);
+    // The ghost's colour by validity and the GUID's influence circle at the position.
+    void UpdatePlacementPreview(int32 guid, int32 variation, const CFixedVector3& position, int64 direction,
+                                bool normal, bool fromShip, bool valid);
+    // The local player's military layers, when the GUID names an asset.
+    void ShowInfluenceAreas(int32 guid);
+    // Restores the tinted objects, drops the preview circle and resets the layers.
+    void ClearHighlights();
+    // Whether ShowBuildHighlights has built the state since the last clear.
+    bool AreHighlightsBuilt() const { return m_HighlightsBuilt; }
+    const std::vector<int32>& GetHighlightedObjects() const { return m_HighlightedObjects; }
+    // The influence area of the preview circle; -1 when none is shown.
+    int32 GetPreviewAreaID() const { return m_PreviewAreaID; }
     // The level's in-game menu listeners; null before the level start.
     CInGameListenerSet* GetListenerSet() const { return m_ListenerSet; }
     // The info bar of the listener set; null before the level start or
@@ -682,6 +700,9 @@ private:
     CActiveTransaction* m_ActiveTransaction = nullptr;
     CNeighbourTemplate* m_NeighbourTemplate = nullptr;
     CQuorToolBar* m_ToolBar = nullptr;
+    std::vector<int32> m_HighlightedObjects;
+    int32 m_PreviewAreaID = -1;
+    bool m_HighlightsBuilt = false;
     CInGameListenerSet* m_ListenerSet = nullptr;
     static inline ToolBarCreator s_ToolBarCreator = nullptr;
     CStrategyMapWrapper* m_StrategyMap = nullptr;

@@ -48,6 +48,8 @@ CPropertyFarm* FarmOf(int32 hid)
     return object ? dynamic_cast<CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
 }
 
+constexpr float kShownFieldColour[4] = {0.6f, 1.0f, 0.6f, 1.0f};
+
 // The resource kinds of a deposit and the info type a free one shows.
 constexpr int32 kResourceIcons[] = {40, 41, 48, 45, 46, 44, 47, 43, 42};
 
@@ -349,4 +351,25 @@ int32 CPropertyFarmfield::GetHarvestObject(int32 index) const
     if (!object || hidden)
         return m_TreeHIDs.front();
     return hid;
+}
+
+void CPropertyFarmfield::ShowFields(bool show)
+{
+    std::vector<int32> fields;
+    if (const CPropertyFarm* farm = FarmOf(m_FarmHID))
+        fields = farm->GetFarmfieldHIDs();
+    if (m_Owner && std::find(fields.begin(), fields.end(), m_Owner->m_ID) == fields.end())
+        fields.push_back(m_Owner->m_ID);
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!manager)
+        return;
+    for (int32 hid : fields) {
+        CBaseObject* field = manager->FindObject(hid);
+        if (!field)
+            continue;
+        if (show)
+            field->SetColour(kShownFieldColour);
+        else
+            field->UpdateMeshColour();
+    }
 }

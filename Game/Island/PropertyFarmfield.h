@@ -40,6 +40,9 @@ public:
     // The snap partner (when asked) or the first influencing building, when
     // its farm wants a field.
     void FindFarm(bool useSnapPartner);
+    // The placement preview's view of the farm: tints this field and every
+    // field of its farm, or gives them their own colour back. Local view only.
+    void ShowFields(bool show);
     void CreateHarvestObjects(bool grow);
     void RemoveHarvestObjects();
     // The cultivation period: timed event 253 {HID, 2} after "GrowingTime".

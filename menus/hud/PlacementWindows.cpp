@@ -219,6 +219,38 @@ bool CGUIWndPipette::OnNotification(const int32* block)
     return false;
 }
 
+void CGUIWndSetTarget::StartTargetMode(int32 player, int32 secondType, int32 firstType, CGUIWnd* button,
+                                       int32 highlightGUID, int32 value)
+{
+    m_Player = player;
+    SetOrders(firstType, secondType);
+    m_Button = button;
+    m_HighlightGUID = highlightGUID;
+    m_Value = value;
+    Show(true);
+    if (m_HighlightGUID != 0 && m_Engine)
+        m_Engine->ShowBuildHighlights(m_HighlightGUID, true, false, true);
+}
+
+void CGUIWndSetTarget::EndTargetMode()
+{
+    if (m_HighlightGUID != 0 && m_Engine) {
+        if (CWorldManager* world = m_Engine->GetWorldManager()) {
+            world->m_PlacementDisplayFlags &= ~0x18;
+            world->ClearBuildPreview();
+        }
+        m_Engine->ClearHighlights();
+        m_Engine->ShowBuildHighlights(m_HighlightGUID, false, false, true);
+    }
+    m_Button = nullptr;
+    m_HighlightGUID = 0;
+    Show(false);
+    m_FirstType = -1;
+    m_SecondType = -1;
+    m_FirstDefinition = nullptr;
+    m_SecondDefinition = nullptr;
+}
+
 void CGUIWndSetTarget::SetOrders(int32 firstType, int32 secondType)
 {
     m_FirstType = firstType;

@@ -144,29 +144,12 @@ public:
     // The game whose hovered object and mouse position the hit test reads.
     void SetEngine(CGameEngine* engine) { m_Engine = engine; }
     void StartTargetMode(int32 player, int32 secondType, int32 firstType, CGUIWnd* button, int32 highlightGUID,
-                         int32 value)
-    {
-        m_Player = player;
-        SetOrders(firstType, secondType);
-        m_Button = button;
-        m_HighlightGUID = highlightGUID;
-        m_Value = value;
-        Show(true);
-    }
+                         int32 value);
     // Both hit results start again; -1 is no order. A type without a
     // definition is none and the window fires its right click.
     void SetOrders(int32 firstType, int32 secondType);
     // The target mode ends: no orders, no button, no highlight.
-    void EndTargetMode()
-    {
-        m_Button = nullptr;
-        m_HighlightGUID = 0;
-        Show(false);
-        m_FirstType = -1;
-        m_SecondType = -1;
-        m_FirstDefinition = nullptr;
-        m_SecondDefinition = nullptr;
-    }
+    void EndTargetMode();
     // The hit test: 9 over an object an order's filter takes, 10 for a
     // position, 0 nothing; 385 when nothing under the mouse is a target.
     bool OnMouseMove(const POINT& point) override;

@@ -14,10 +14,12 @@
 #include "Game/GUITargets.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyFarmfield.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Island/PropertyTransport.h"
+#include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "al/ALStreets.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -33,6 +35,7 @@
 #include "gui/input/MousePointer.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/CrtRandom.h"
+#include "platform/Window.h"
 
 namespace
 {
@@ -121,6 +124,7 @@ int32 CSetWindowListener::OnNotification(const int32* block)
     case 405:
         if (m_Engine && m_Engine->GetWorldManager())
             m_Engine->GetWorldManager()->ClearBuildPreview();
+        ShowFarmFields(0);
         m_ButtonHeld = false;
         m_Rotating = false;
         return 1;
@@ -229,8 +233,11 @@ void CSetWindowListener::Start(int32 guid, int32 kind, int32 objectHID, int32 it
     }
     if (asset && asset->GetFarmfield()) {
         m_Mode = kModeFarmField;
-        if (world)
-            world->ShowInfluenceAreas(m_GUID);
+        // The engine's call takes the GUID; the object manager's takes an HID.
+        if (m_Engine)
+            m_Engine->ShowInfluenceAreas(m_GUID);
+    } else if (m_Engine) {
+        m_Engine->ShowBuildHighlights(m_GUID, true, m_Mode == kModeFromShip, true);
     }
     const int32 variations = GetVariationCount(m_GUID);
     m_Variation = variations >= 1 ? LocalRandom() % variations : 0;
@@ -249,6 +256,8 @@ void CSetWindowListener::StartRemove()
     }
     CMousePointer::Instance().SetForcedPointer(7);
     m_PressPosition = m_Position;
+    if (m_Engine)
+        m_Engine->ShowBuildHighlights(-1, true, false, true);
     Apply(false);
     if (g_pBalancing)
         PlayUISound(g_pBalancing->GetUISounds()->m_RazeModeStart);
@@ -269,7 +278,13 @@ void CSetWindowListener::End()
         CQuorToolBar* toolBar = m_Engine ? m_Engine->GetToolBar() : nullptr;
         if (m_Mode != kModeRemove && toolBar)
             toolBar->HideBuildCosts();
+        if (m_Engine) {
+            m_Engine->ShowBuildHighlights(m_GUID, false, m_Mode == kModeFromShip, m_Mode != kModeFarmField);
+            if (m_Mode != kModeFarmField)
+                m_Engine->ClearHighlights();
+        }
         ShowStreetConnections(false);
+        ShowFarmFields(0);
         m_Mode = kModeNone;
     }
     m_ObjectHID = -1;
@@ -329,9 +344,27 @@ void CSetWindowListener::UpdateGhost(bool force)
             m_Rotating = true;
         }
     }
-    // TODO: the ghost drawn through the game engine's preview of the
-    // placement (issue "HUD tool bar, world window and placement").
     Apply(false);
+    if (!m_Engine)
+        return;
+    CWorldManager* world = m_Engine->GetWorldManager();
+    CPropertyDataContainer* asset = GetAssetByGUID(m_GUID);
+    const bool military = asset && asset->GetMilitaryObject();
+    const bool blocked = world && asset &&
+                         world->IsBlockedByOtherPlayers(Player(), asset, m_Position.m_x, m_Position.m_z,
+                                                        m_Engine->m_CurrentIslandID, false);
+    const bool shift = Platform::IsKeyDown(Platform::VK_SHIFT);
+    const CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_Engine->GetGameInterface());
+    const float cameraValue = camera ? camera->GetDistance() : 0.0f;
+    if (m_Engine->AreHighlightsBuilt() && !force && !blocked && !military && m_Position.m_x == m_LastPreviewPosition.m_x &&
+        m_Position.m_y == m_LastPreviewPosition.m_y && m_Position.m_z == m_LastPreviewPosition.m_z &&
+        m_Mode != kModeFromShip && cameraValue == m_LastCameraValue && shift == m_LastShift)
+        return;
+    m_LastPreviewPosition = m_Position;
+    m_LastCameraValue = cameraValue;
+    m_LastShift = shift;
+    m_Engine->UpdatePlacementPreview(m_GUID, m_Variation, m_Position, m_Direction,
+                                     m_Mode != kModeFromShip && m_Mode != kModePipette, m_Mode == kModeFromShip, m_Valid);
 }
 
 void CSetWindowListener::Apply(bool commit)
@@ -339,6 +372,13 @@ void CSetWindowListener::Apply(bool commit)
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
     if (!world)
         return;
+    if (m_HighlightRefreshTime != 0) {
+        CALImplementation* layer = m_Engine->GetGameInterface();
+        if (layer && layer->GetGameTime() >= m_HighlightRefreshTime) {
+            m_Engine->ShowBuildHighlights(m_GUID, true, m_Mode == kModeFromShip, true);
+            m_HighlightRefreshTime = 0;
+        }
+    }
     CMousePointer::Instance().SetPointer(m_Rotating ? 14 : 3);
     const int32 islandId = world->GetIslandIDAtPosition(m_Position);
     if (islandId < 0)
@@ -399,6 +439,7 @@ void CSetWindowListener::Apply(bool commit)
         toolBar->ShowBuildCosts(islandId, costs);
     }
     CMousePointer::Instance().SetPointer(m_Rotating ? 14 : (!m_Valid ? 5 : payable == COSTCHECK_OK ? 4 : 6));
+    ShowFarmFields(world->GetPreviewTargetHID());
     if (!commit) {
         const CPropertyDataBuilding* building = placed->GetBuilding();
         ShowStreetConnections(m_Valid && building && building->GetNeedsStreetHighlights());
@@ -771,4 +812,21 @@ void CSetWindowListener::NextVariation(int32 count, int32& guid, int32& variatio
         else if (guid == 42)
             guid = 41;
     }
+}
+
+void CSetWindowListener::ShowFarmFields(int32 hid)
+{
+    if (hid == m_ShownFarmHID)
+        return;
+    CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+    auto fieldsOf = [world](int32 of) -> CPropertyFarmfield* {
+        CBaseObject* object = world && of > 0 ? world->FindObject(of) : nullptr;
+        return object ? dynamic_cast<CPropertyFarmfield*>(object->GetProperty(PROPERTYTYPE_FARMFIELD)) : nullptr;
+    };
+    if (CPropertyFarmfield* old = fieldsOf(m_ShownFarmHID))
+        old->ShowFields(false);
+    CPropertyFarmfield* shown = fieldsOf(hid);
+    if (shown)
+        shown->ShowFields(true);
+    m_ShownFarmHID = shown ? hid : 0;
 }

@@ -110,6 +110,8 @@ public:
     // The street style the hover and click codes follow (1 once a building
     // placement started).
     int32 GetStreetStyle() const { return m_StreetStyle; }
+    // The object whose fields the preview shows; 0 when none.
+    int32 GetShownFarmHID() const { return m_ShownFarmHID; }
     // The hover and click codes of the street tool and the wall planning.
     static int32 StreetHoverCode(int32 kind, bool drawing, int32 style, bool shift);
     static int32 StreetClickCode(int32 kind, bool drawing, int32 style, bool keyFlag, bool shift);
@@ -151,6 +153,9 @@ private:
     // 0x60000002 for the HIDs; nothing for an empty list.
     void PostRemovalList(int32 islandId, const std::vector<int32>& hids);
     int32 Player() const;
+    // Switches the fields of the object the preview touches on, and those
+    // of the one shown before off; 0 only switches off.
+    void ShowFarmFields(int32 hid);
 
     CGameEngine* m_Engine = nullptr;
     int32 m_GUID = -1;
@@ -167,6 +172,13 @@ private:
     int32 m_AnchorY = -1;
     bool m_DirectionChosen = true;
     int32 m_HighlightRefreshTime = 0;
+    // What the engine's preview was last drawn for; the ghost's update skips
+    // the redraw while none of it changed.
+    CFixedVector3 m_LastPreviewPosition;
+    float m_LastCameraValue = 0.0f;
+    bool m_LastShift = false;
+    // The object whose fields the preview shows; 0 when none.
+    int32 m_ShownFarmHID = 0;
     int32 m_ObjectHID = -1;
     int32 m_ItemSlot = -1;
     int32 m_Payer = 0;

@@ -91,6 +91,8 @@ bool CSetWindowListener::IsStreetDrawing(int32 kind) const
 void CSetWindowListener::StartStreet(int32 guid, int32 kind)
 {
     m_GUID = guid;
+    if (m_Engine)
+        m_Engine->ShowBuildHighlights(guid, true, false, true);
     m_Mode = kModeStreet;
     s_PlacementGUID = guid;
     s_PlacementPlayer = Player();
@@ -107,6 +109,8 @@ void CSetWindowListener::StartStreet(int32 guid, int32 kind)
 
 void CSetWindowListener::EndStreet(int32 kind)
 {
+    if (m_Engine)
+        m_Engine->ShowBuildHighlights(m_GUID, false, false, true);
     s_PlacementGUID = -1;
     s_PlacementPlayer = -1;
     m_Mode = kModeNone;
@@ -119,6 +123,8 @@ void CSetWindowListener::EndStreet(int32 kind)
     } else {
         planner.GetWallPlanner().Reset();
     }
+    if (m_Engine)
+        m_Engine->ClearHighlights();
     if (CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr)
         world->ClearBuildPreview();
 }

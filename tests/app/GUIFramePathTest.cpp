@@ -202,7 +202,11 @@ int32 RunCursorPath()
     const HCURSOR wait = pointer.GetCursor(CMousePointer::kWait);
     if (!pointer.IsInitialised() || normal == 0 || wait == 0 || normal == wait)
         return 4;
-    if (pointer.GetCursor(41) == 0 || pointer.GetCursor(3) != 0)
+    // The placement pointers have pictures; a pointer the data names no file for has none.
+    for (const int32 placement : {3, 4, 5, 6, 7, 8, 9, 14, 15, 16, 17, 42})
+        if (pointer.GetCursor(placement) == 0 || pointer.GetCursor(placement) == normal)
+            return 5;
+    if (pointer.GetCursor(41) == 0 || pointer.GetCursor(10) != 0)
         return 5;
     // The watchdog raises its busy flag when the main thread's heartbeats are
     // more than half a second of real time apart, as a slow start on a loaded

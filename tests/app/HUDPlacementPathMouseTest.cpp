@@ -112,6 +112,9 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     frames(2);
     if (input->GetMode() != CSetWindowListener::kModeBuilding)
         return 8;
+    // The placement shows the highlights of its kind for the local player.
+    if (!engine->AreHighlightsBuilt())
+        return 21;
     const auto houses = [&] { return island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player).size(); };
     const size_t housesBefore = houses();
     const std::vector<SPixel> free = PixelsWhere(*input, [&](const CFixedVector3& at) {
@@ -203,6 +206,8 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     frames(2);
     if (engine->GetToolBar()->GetSetBuildingWnd()->IsShown() || input->GetMode() != CSetWindowListener::kModeNone)
         return 11;
+    if (engine->AreHighlightsBuilt() || !engine->GetHighlightedObjects().empty() || engine->GetPreviewAreaID() != -1)
+        return 22;
 
     // A street: two clicks on free tiles a few tiles apart.
     StartBuildPlacement(engine, kRoad);

@@ -36,6 +36,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cctype>
 #include <cstdio>
@@ -147,6 +148,10 @@ private:
 constexpr SColour kBlack = {0, 0, 0, 255};
 constexpr SColour kWhite = {255, 255, 255, 255};
 constexpr SColour kSand = {236, 204, 120, 255};
+constexpr SColour kGreen = {120, 220, 100, 255};
+constexpr SColour kRed = {220, 60, 50, 255};
+constexpr SColour kOrange = {240, 160, 40, 255};
+constexpr SColour kGrey = {150, 150, 150, 255};
 
 // The normal pointer: an arrow with its tip at the top-left corner.
 CPicture DrawArrow()
@@ -165,6 +170,65 @@ CPicture DrawHourglass()
     return picture;
 }
 
+// The placement pointers: the arrow with a house beside its tip.
+CPicture DrawBuild()
+{
+    CPicture picture = DrawArrow();
+    picture.Fill({{16, 20}, {23, 13}, {30, 20}, {28, 20}, {28, 30}, {18, 30}, {18, 20}});
+    return picture;
+}
+
+// The remove pointers: a cross whose centre is the hot spot.
+CPicture DrawCross()
+{
+    CPicture picture(kCursorSize, kCursorSize);
+    picture.Fill({{4, 8}, {8, 4}, {28, 24}, {24, 28}});
+    picture.Fill({{24, 4}, {28, 8}, {8, 28}, {4, 24}});
+    return picture;
+}
+
+// The turning pointer: three quarters of a ring ending in an arrow head.
+CPicture DrawRotate()
+{
+    CPicture picture(kCursorSize, kCursorSize);
+    Polygon ring;
+    constexpr float kPi = 3.14159265f;
+    constexpr int32 kSteps = 24;
+    for (int32 i = 0; i <= kSteps; ++i) {
+        const float angle = kPi * 0.5f + 1.5f * kPi * static_cast<float>(i) / kSteps;
+        ring.push_back({16.0f + 13.0f * std::cos(angle), 16.0f + 13.0f * std::sin(angle)});
+    }
+    for (int32 i = kSteps; i >= 0; --i) {
+        const float angle = kPi * 0.5f + 1.5f * kPi * static_cast<float>(i) / kSteps;
+        ring.push_back({16.0f + 8.0f * std::cos(angle), 16.0f + 8.0f * std::sin(angle)});
+    }
+    picture.Fill(ring);
+    picture.Fill({{22, 14}, {32, 14}, {27, 22}});
+    return picture;
+}
+
+// The pipette: a tube from the lower-left tip up to a bulb.
+CPicture DrawPipette()
+{
+    CPicture picture(kCursorSize, kCursorSize);
+    picture.Fill({{0, 32}, {2, 25}, {18, 9}, {23, 14}, {7, 30}});
+    picture.Fill({{18, 4}, {24, 0}, {32, 8}, {28, 14}});
+    return picture;
+}
+
+// The map scroll pointer: arrows to the four sides.
+CPicture DrawScroll()
+{
+    CPicture picture(kCursorSize, kCursorSize);
+    picture.Fill({{13, 7}, {19, 7}, {19, 13}, {25, 13}, {25, 19}, {19, 19}, {19, 25}, {13, 25}, {13, 19},
+                  {7, 19}, {7, 13}, {13, 13}});
+    picture.Fill({{16, 0}, {22, 7}, {10, 7}});
+    picture.Fill({{16, 32}, {10, 25}, {22, 25}});
+    picture.Fill({{0, 16}, {7, 10}, {7, 22}});
+    picture.Fill({{32, 16}, {25, 22}, {25, 10}});
+    return picture;
+}
+
 struct SCursorFile
 {
     const char* m_Path;
@@ -179,6 +243,18 @@ bool WriteCursors(const std::filesystem::path& root)
     const SCursorFile cursors[] = {
         {"data/graphics/ui/cursors/normal", DrawArrow, kWhite, 0, 0},
         {"data/graphics/ui/cursors/wait", DrawHourglass, kSand, 16, 16},
+        {"data/graphics/ui/cursors/build", DrawBuild, kWhite, 0, 0},
+        {"data/graphics/ui/cursors/build_ani", DrawBuild, kGreen, 0, 0},
+        {"data/graphics/ui/cursors/build_disable", DrawBuild, kRed, 0, 0},
+        {"data/graphics/ui/cursors/build_disable_resource", DrawBuild, kOrange, 0, 0},
+        {"data/graphics/ui/cursors/delete", DrawCross, kWhite, 16, 16},
+        {"data/graphics/ui/cursors/delete_ani", DrawCross, kRed, 16, 16},
+        {"data/graphics/ui/cursors/delete_disable", DrawCross, kGrey, 16, 16},
+        {"data/graphics/ui/cursors/rotate", DrawRotate, kWhite, 16, 16},
+        {"data/graphics/ui/cursors/pipette", DrawPipette, kWhite, 0, 31},
+        {"data/graphics/ui/cursors/pipette_ani", DrawPipette, kGreen, 0, 31},
+        {"data/graphics/ui/cursors/pipette_disable", DrawPipette, kRed, 0, 31},
+        {"data/graphics/ui/cursors/scroll", DrawScroll, kWhite, 16, 16},
     };
     for (const SCursorFile& cursor : cursors) {
         const std::filesystem::path base = root / cursor.m_Path;

@@ -585,11 +585,39 @@ void CGameEngine::SetCameraTargetToSelection()
 {
     if (!m_WorldManager)
         return;
-    std::vector<int32> hids;
     if (m_TradeFlag != 0)
-        hids = {m_TradePartnerHID, m_TradeShipHID};
+        SetCameraTargetToMean({m_TradePartnerHID, m_TradeShipHID});
     else
-        hids = m_WorldManager->GetSelection();
+        SetCameraTargetToMean(m_WorldManager->GetSelection());
+}
+
+void CGameEngine::CameraToSelection()
+{
+    if (!m_WorldManager)
+        return;
+    // While the listeners act on another object than the selection, the
+    // camera looks at that object.
+    if (m_OverrideTargetHID != -1)
+        SetCameraTargetToObject(m_OverrideTargetHID);
+    else
+        SetCameraTargetToMean(m_WorldManager->GetSelection());
+    UpdateCurrentIsland();
+}
+
+void CGameEngine::ReselectObject(int32 hid)
+{
+    if (!m_WorldManager)
+        return;
+    // Clearing the selection also resets the tool bar's selection state.
+    m_WorldManager->ClearSelection(false);
+    // TODO: the tool bar keeps no mode flags of its own yet (its bits 1
+    // and 2 and their mode reset have no Part in the tool bar's issue); only
+    // the selection state above resets.
+    m_WorldManager->SelectByHID(hid);
+}
+
+void CGameEngine::SetCameraTargetToMean(const std::vector<int32>& hids)
+{
     // Summed in fixed point, so a large selection loses nothing to float steps.
     int64 x = 0;
     int64 y = 0;

@@ -439,6 +439,11 @@ public:
     // The target moves to the centre of the selected objects, or, while an
     // active trade is open, of its two sides; nothing when none of them exists.
     void SetCameraTargetToSelection();
+    // The target moves to the selection's centre, or to the object the GUI
+    // listeners act on while one is set, and the current island follows.
+    void CameraToSelection();
+    // The selection becomes the one object of the HID again.
+    void ReselectObject(int32 hid);
     // The target moves to the next object of the selection, round the
     // selection (m_CameraCycleIndex counts, -1 starts with the first).
     void CenterCameraOnNextSelected();
@@ -669,6 +674,9 @@ public:
     int32 m_OverrideTargetHID = -1;
 
 private:
+    // The target moves to the centre of the listed objects that exist;
+    // nothing when none does.
+    void SetCameraTargetToMean(const std::vector<int32>& hids);
     void RunTickStep(int32 step);
     void NotifyLevelStep(const char* step);
     bool SerializeTriggerEngine(CInOut& ar);

@@ -390,6 +390,15 @@ public:
     // The highest resident level a player has reached (recorded by the goals).
     void RecordResidentLevelReached(int32 player, int32 level);
     int32 GetHighestResidentLevelReached(int32 player) const;
+    // The highest resident level (0..10) ever reached: by the goals'
+    // records and by residents moving in. The orient levels (4 Nomad,
+    // 5 Ambassador) are kept apart from the others. Player -1 asks for
+    // anyone's, ids above 29 read 0.
+    void NoteResidentLevelEver(int32 player, int32 level);
+    int32 GetMaximumResidentsLevelEver(int32 player) const;
+    int32 GetMaximumOrientLevelEver(int32 player) const;
+    // The savegame's part of those levels (within the objects' section).
+    void SerializeLevelsEver(CInOut& ar);
     // The player has reached the resident level that the product's
     // "ProductLevel" entry requires; false for a product without an entry.
     bool HasReachedRequiredLevel(int32 player, int32 product) const;
@@ -783,6 +792,8 @@ private:
     int32 m_ResidentTotals[kPlayerCount] = {};
     int32 m_MaxResidentTotals[kPlayerCount] = {};
     int32 m_HighestResidentLevelReached[kPlayerCount] = {};
+    int32 m_maximumPlayerResidentsLevelEver[kPlayerCount] = {};
+    int32 m_maximumPlayerOrientLevelEver[kPlayerCount] = {};
     std::map<int32, std::pair<int32, int32>> m_WorldEntries;
     int32 m_WorldSetting = -1;
     std::map<int32, RECT> m_IslandBounds;

@@ -95,6 +95,37 @@ void CWorldManager::RecordResidentLevelReached(int32 player, int32 level)
 {
     if (IsSlot(player))
         m_HighestResidentLevelReached[player] = std::max(m_HighestResidentLevelReached[player], level);
+    NoteResidentLevelEver(player, level);
+}
+
+namespace {
+bool IsOrientLevel(int32 level) { return level == 4 || level == 5; }
+
+// Player -1 stands for anyone: the highest entry of the table.
+int32 LevelEver(const int32 (&table)[CWorldManager::kPlayerCount], int32 player)
+{
+    if (player == -1)
+        return *std::max_element(std::begin(table), std::end(table));
+    return IsSlot(player) ? table[player] : 0;
+}
+} // namespace
+
+void CWorldManager::NoteResidentLevelEver(int32 player, int32 level)
+{
+    if (!IsSlot(player) || level < 0 || level >= kLevels)
+        return;
+    int32& ever = IsOrientLevel(level) ? m_maximumPlayerOrientLevelEver[player] : m_maximumPlayerResidentsLevelEver[player];
+    ever = std::max(ever, level);
+}
+
+int32 CWorldManager::GetMaximumResidentsLevelEver(int32 player) const
+{
+    return LevelEver(m_maximumPlayerResidentsLevelEver, player);
+}
+
+int32 CWorldManager::GetMaximumOrientLevelEver(int32 player) const
+{
+    return LevelEver(m_maximumPlayerOrientLevelEver, player);
 }
 
 int32 CWorldManager::GetHighestResidentLevelReached(int32 player) const
@@ -199,6 +230,24 @@ void CWorldManager::ProcessMilitarilyChangedIslands()
 
 // --- Savegame ----------------------------------------------------------------------
 
+void CWorldManager::SerializeLevelsEver(CInOut& ar)
+{
+    // The levels ever reached only rise; a savegame without them reads as
+    // none reached (the goals and the next residents raise them again).
+    for (auto [name, table] : {std::pair{"m_maximumPlayerResidentsLevelEver", &m_maximumPlayerResidentsLevelEver},
+                               std::pair{"m_maximumPlayerOrientLevelEver", &m_maximumPlayerOrientLevelEver}}) {
+        if (ar.IsReading() && !ar.HasElement(name))
+            continue;
+        std::vector<int32> levels;
+        if (!ar.IsReading())
+            levels.assign(std::begin(*table), std::end(*table));
+        // A list of another length is damaged: nothing of it is taken.
+        if (ar.SerializeIntList(name, levels) && ar.IsReading() && levels.size() == static_cast<size_t>(kPlayerCount))
+            for (int32 i = 0; i < kPlayerCount; ++i)
+                (*table)[i] = std::clamp(levels[static_cast<size_t>(i)], 0, kLevels - 1);
+    }
+}
+
 void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
 {
     CGOPManager::SerializeObjects(ar, savegame);
@@ -225,6 +274,7 @@ void CWorldManager::SerializeObjects(CInOut& ar, bool savegame)
             used.size() == static_cast<size_t>(kClaimPlayerCount))
             std::copy(used.begin(), used.end(), m_ShipClaimUsed);
     }
+    SerializeLevelsEver(ar);
     // The game-side islands with their warehouses come after the objects:
     // the island records that make them are read only after the world
     // settings, and the objects a savegame re-creates book nothing on them.

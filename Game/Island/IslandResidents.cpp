@@ -147,6 +147,8 @@ void CIsland::ChangeResidents(int32 player, int32 level, int32 delta, int32 fact
     m_LevelTables[LEVEL_RESIDENT_COUNT][level][player] += delta;
     m_LevelTables[LEVEL_MORALE][level][player] += delta * factor;
     m_World->AddResidentTotal(player, delta);
+    if (m_LevelTables[LEVEL_RESIDENT_COUNT][level][player] > 0)
+        m_World->NoteResidentLevelEver(player, level);
     // 5.
     const int32 after = GetCityStatus(player);
     bool a1 = false;

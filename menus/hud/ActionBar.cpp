@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -392,9 +393,11 @@ int32 CActionBarListener::ResolveSlotObjectHID(int32 hid) const
             entry != nullptr ? static_cast<const CShipmenuListener*>(static_cast<ObjectmenuShipBase*>(entry)) : nullptr;
         return shipMenu != nullptr && shipMenu->m_ShownShipHID > 0 ? shipMenu->m_ShownShipHID : hid;
     }
-    // TODO: the object a ship lies at (the ship's docking, issue "Object
-    // menus' foundation and the warehouse menu") is not kept yet, so a ship
-    // loading from its warehouse keeps its own HID.
+    // Loading from a ship: the slot stands for the object the ship lies at,
+    // the first trade partner in its reach (0 when it lies at nothing).
+    const auto* ship = static_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP));
+    if (ship != nullptr && warehouseMenu->m_DisplayMode == CWarehousemenuListener::kModeLoadFromShip)
+        return ship->GetFirstTradePartner();
     return hid;
 }
 
@@ -695,10 +698,10 @@ void CActionBarListener::UpdateSlotButton(int32 position)
     }
     case kCulture: {
         ApplySlotIcon(position);
-        // TODO: the world manager keeps no highest residents' level reached
-        // per player (the city and resident levels have no open issue yet):
-        // below level 8 counts, so the culture slot stays disabled.
-        const int32 reachedLevel = 0;
+        // The local player's level ever reached (anyone's for -1, none
+        // above 29).
+        const CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
+        const int32 reachedLevel = world != nullptr ? world->GetMaximumResidentsLevelEver(m_Engine->m_CurPlayerID) : 0;
         const CPlayer* player = m_Engine != nullptr ? m_Engine->GetCurrentPlayer() : nullptr;
         const bool met = player != nullptr &&
                          (player->HasMetNation(2) || player->HasMetNation(1) || player->HasMetNation(4));

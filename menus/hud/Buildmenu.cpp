@@ -203,12 +203,16 @@ void CBuildmenuListener::SetTabCategory(int32 tab, int32 category)
 
 CBuildmenuListener::SWorldProgress CBuildmenuListener::ReadWorldProgress() const
 {
-    // TODO: the world manager keeps no highest residents' or orient level
-    // ever reached and no switch that lifts the building rules (the city
-    // and resident levels and the developer console's switch have no open
-    // issue yet): nothing beyond the first level counts as reached and the
-    // rules hold.
-    return SWorldProgress();
+    SWorldProgress progress;
+    const CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
+    if (world == nullptr)
+        return progress;
+    const int32 player = m_Engine->m_CurPlayerID;
+    progress.m_ResidentsLevelEver = world->GetMaximumResidentsLevelEver(player);
+    progress.m_OrientLevelEver = world->GetMaximumOrientLevelEver(player);
+    // The developer switch that counts every goal as reached lifts the rules.
+    progress.m_RulesLifted = world->AreAllIntermediateLevelsReached();
+    return progress;
 }
 
 bool CBuildmenuListener::IsRulesSwitchSet() const { return ReadWorldProgress().m_RulesLifted; }

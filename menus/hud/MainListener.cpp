@@ -5,8 +5,18 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
+#include "Game/GUITargets.h"
+#include "Game/Player.h"
+#include "Game/SpeachManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/KIEngine/KIControlEngine.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataIdentity.h"
+#include "data/ProfileDataRecords.h"
+#include "data/ProfileDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/services/Logger.h"
@@ -19,20 +29,30 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/hud/ActionBar.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
+#include "platform/CrtRandom.h"
 #include "platform/Window.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
+
+// The AI profiles' message lists that small talk speaks from: the five
+// residents' moods follow the first (morale 1 to 5).
+constexpr int32 kResidentTalkList = 126;
+constexpr int32 kMainMenuTalkList = 77;
+constexpr int32 kAwardScreenTalkList = 75;
 
 std::string Text(const CGUIListenerMessage& message, int32 index) { return message.GetParameter(index); }
 
@@ -149,11 +169,9 @@ QUOR_MAINLISTENER_NOTHING(OnSetprogressbarvaluefromslider)
 QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
-// TODO: least forms of the actions whose services are not built yet: the
-// reselection, the camera on the selection and the icons of the selection's
-// player (issue "HUD tool bar, world window and placement"); the
-// page layouts' set-up, pages and tabs have no open issue yet. They do
-// nothing until those land.
+// TODO: least forms of the page layouts' set-up, pages and tabs (the
+// page layouts hold only their record until the menu binding frame's issue
+// builds their card layouts, page sets and tabs). They do nothing until then.
 #define QUOR_MAINLISTENER_WAITING(handler) \
     int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
     {                                                                                                          \
@@ -163,11 +181,70 @@ QUOR_MAINLISTENER_WAITING(OnPagelayoutAddPage)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutSelectPage)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutSetup)
 QUOR_MAINLISTENER_WAITING(OnPagelayoutUpdatePageTabs)
-QUOR_MAINLISTENER_WAITING(OnRefreshSelection)
-QUOR_MAINLISTENER_WAITING(OnSetCameraToSelection)
-QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayer)
-QUOR_MAINLISTENER_WAITING(OnSetIconToSelectedPlayerEmblem)
 #undef QUOR_MAINLISTENER_WAITING
+
+int32 CMainListener::OnRefreshSelection(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    if (world != nullptr && !world->GetSelection().empty())
+        engine->ReselectObject(world->GetSelection().front());
+    return 1;
+}
+
+int32 CMainListener::OnSetCameraToSelection(const CGUIListenerMessage& /*message*/,
+                                            const CGUIEventContext& /*context*/)
+{
+    if (CGameEngine* engine = Engine())
+        engine->CameraToSelection();
+    return 1;
+}
+
+namespace
+{
+
+// The player of the object when it is one of the 30 players the game has.
+CPlayer* ObjectsPlayer(CGameEngine& engine, const CBaseObject* object)
+{
+    if (object == nullptr || object->m_PlayerID < 0 || object->m_PlayerID >= CWorldManager::kPlayerCount)
+        return nullptr;
+    return engine.GetPlayer(object->m_PlayerID);
+}
+
+} // namespace
+
+// The player's icon is its emblem's icon GUID.
+int32 CMainListener::OnSetIconToSelectedPlayer(const CGUIListenerMessage& message,
+                                               const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    if (world == nullptr)
+        return 1;
+    const CPlayer* player = ObjectsPlayer(*engine, GetListenerTargetObject(CGUIListenerHelper::GetInstance(), world));
+    CGUIWndButton* button = FindButton(Text(message, 0));
+    if (player != nullptr && button != nullptr)
+        button->SetIconGUID(player->m_symbolGUID, false);
+    return 1;
+}
+
+int32 CMainListener::OnSetIconToSelectedPlayerEmblem(const CGUIListenerMessage& message,
+                                                     const CGUIEventContext& /*context*/)
+{
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    if (world == nullptr || world->GetSelection().empty())
+        return 1;
+    const CPlayer* player = ObjectsPlayer(*engine, world->FindObject(world->GetSelection().front()));
+    if (player == nullptr)
+        return 1;
+    CGUIWndLabel* label = GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(Text(message, 0).c_str());
+    if (label == nullptr)
+        return 1;
+    label->SetIconGUID(player->m_symbolGUID);
+    label->SetColor(player->m_Color);
+    return 1;
+}
 
 // The counted pages of a page layout (p0 its name): one page on or back
 // when that page exists.
@@ -202,8 +279,8 @@ int32 CMainListener::OnSelectNextWarehouse(const CGUIListenerMessage& /*message*
 
 int32 CMainListener::OnSkipIntro(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
-    // TODO: the video panel has no skip yet (no open issue names it); the
-    // main control gives none until it has one.
+    // The main control skips the intro panel's current video while the
+    // start-up plays it.
     if (m_Host.m_SkipIntro)
         m_Host.m_SkipIntro();
     return 1;
@@ -362,18 +439,56 @@ int32 CMainListener::OnSetTooltipVisible(const CGUIListenerMessage& message, con
     return 1;
 }
 
-int32 CMainListener::OnSmallTalk(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
+int32 CMainListener::OnSmallTalk(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
 {
-    // The next time is kept as the rule gives it.
-    // TODO: the speech line itself waits for the speech manager's playing
-    // of the AI profiles' message lists (no open issue names it); no line
-    // is played.
     const uint32 now = Platform::GetTickCount();
-    const int32 delay = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay : 0;
+    const int32 delay = g_pGUIBalancing != nullptr ? std::max(g_pGUIBalancing->GetHouseMenu().m_ResidentTalkDelay, 0) : 0;
     if (s_NextSmallTalk == 0)
         s_NextSmallTalk = now + 6000;
     else if (static_cast<int32>(now - s_NextSmallTalk) > 60000)
         s_NextSmallTalk = now + static_cast<uint32>(delay);
+    CSpeachManager* speech = CSpeachManager::GetInstance();
+    if (speech == nullptr || static_cast<int32>(now - s_NextSmallTalk) <= 0)
+        return 1;
+    const int32 kind = Number(message, 0);
+    int32 list = 0;
+    int32 profileGUID = Number(message, 1);
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine != nullptr ? engine->GetWorldManager() : nullptr;
+    if (kind == 2 && world != nullptr)
+        if (CBaseObject* selected = world->GetFirstSelected()) {
+            if (const auto* residence = dynamic_cast<const CPropertyResidenceBuilding*>(
+                    selected->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING)))
+                list = residence->GetTaxMorale() + kResidentTalkList;
+            // TODO: the islands keep no level statistics with their out
+            // value yet (`CIsland::GetLevelStatistics`), so the list of
+            // missing metropolis goods is never chosen.
+            if (const auto* building = dynamic_cast<const CPropertyBuilding*>(selected->GetProperty(PROPERTYTYPE_BUILDING))) {
+                const int32 level = building->GetBuildingLevel();
+                if (g_pGUIBalancing != nullptr && level >= 0 && level < kGUIPopulationLevelCount)
+                    profileGUID = g_pGUIBalancing->GetHouseMenu().m_ProfilesPerLevel[static_cast<size_t>(level)];
+            }
+        }
+    // The interface's own random numbers: the talk is no game state.
+    const int32 spread = delay > 0 ? Platform::CrtRand() % delay : 0;
+    s_NextSmallTalk = now + static_cast<uint32>(spread + delay);
+    const CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    const CProfileDataContainer* profile = profiles != nullptr ? profiles->FindByGUID(profileGUID) : nullptr;
+    const CProfileDataMessages* messages = profile != nullptr ? profile->GetMessages() : nullptr;
+    if (messages == nullptr)
+        return 1;
+    if (kind == 0)
+        list = kMainMenuTalkList;
+    else if (kind == 1)
+        list = kAwardScreenTalkList;
+    if (list < 0 || list >= kTriggerEventCount)
+        return 1;
+    const std::vector<ProfileMessage>& entries = messages->GetMessages(list);
+    if (entries.empty() || entries.front().m_AudioGUIDs.empty())
+        return 1;
+    const std::vector<ProfileAudioSound>& lines = entries.front().m_AudioGUIDs;
+    const int32 pick = std::abs(Platform::CrtRand()) % static_cast<int32>(lines.size());
+    speech->PlaySpeech(lines[static_cast<size_t>(pick)].m_Sound, 1, true, 2);
     return 1;
 }
 

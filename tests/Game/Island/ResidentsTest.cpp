@@ -10,6 +10,8 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "tests/app/SaveDigest.h"
+#include "tests/engine/base/InOutTestStream.h"
+#include "engine/base/InOut.h"
 
 #include <gtest/gtest.h>
 
@@ -329,4 +331,74 @@ TEST_F(ResidentsTest, TheLocalPlayersHighestCityStatusIsNoSharedWorldState)
     EXPECT_EQ(QuorTest::TextDigest(QuorTest::SharedState(onOwner)), QuorTest::TextDigest(QuorTest::SharedState(onOther)));
     EXPECT_NE(QuorTest::TextDigest(QuorTest::SharedState(saved(1, 101))),
               QuorTest::TextDigest(QuorTest::SharedState(onOther)));
+}
+
+namespace
+{
+
+std::string WriteLevelsEver(CWorldManager& world)
+{
+    CTestMemoryFile file;
+    {
+        CInOut ar;
+        EXPECT_TRUE(ar.Open(&file, false, true, false));
+        EXPECT_TRUE(ar.BeginElement("levels"));
+        world.SerializeLevelsEver(ar);
+        ar.EndElement("levels");
+    }
+    return file.Text();
+}
+
+void ReadLevelsEver(CWorldManager& world, const std::string& text)
+{
+    CTestMemoryFile file(text);
+    CInOut ar;
+    ASSERT_TRUE(ar.Open(&file, true, true, false));
+    ASSERT_TRUE(ar.BeginElement("levels"));
+    world.SerializeLevelsEver(ar);
+    ar.EndElement("levels");
+}
+
+} // namespace
+
+// The highest levels ever reached rise with residents moving in and with the
+// goals' records, never fall, keep the orient levels apart, answer anyone's
+// for player -1, and come back from the savegame; a savegame without them
+// reads as none reached and a damaged list changes nothing.
+TEST_F(ResidentsTest, TheLevelsEverReachedOnlyRiseKeepTheOrientApartAndAreSaved)
+{
+    m_Island->ChangeResidents(0, kCitizen, 5, 3);
+    m_Island->ChangeResidents(0, kCitizen, -5, 3);
+    m_Island->ChangeResidents(0, 0, 0, 1);
+    m_Island->ChangeResidents(0, 4, 2, 1);
+    EXPECT_EQ(World()->GetMaximumResidentsLevelEver(0), kCitizen);
+    EXPECT_EQ(World()->GetMaximumOrientLevelEver(0), 4);
+    m_Island->ChangeResidents(0, kPeasant, 10, 3);
+    EXPECT_EQ(World()->GetMaximumResidentsLevelEver(0), kCitizen) << "a lower level lowers nothing";
+    World()->RecordResidentLevelReached(3, 9);
+    World()->RecordResidentLevelReached(4, 5);
+    struct SCase {
+        int32 player, residents, orient;
+    };
+    for (const SCase& c : {SCase{0, 8, 4}, SCase{3, 9, 0}, SCase{4, 0, 5}, SCase{-1, 9, 5}, SCase{30, 0, 0},
+                           SCase{-2, 0, 0}}) {
+        EXPECT_EQ(World()->GetMaximumResidentsLevelEver(c.player), c.residents) << c.player;
+        EXPECT_EQ(World()->GetMaximumOrientLevelEver(c.player), c.orient) << c.player;
+    }
+
+    const std::string saved = WriteLevelsEver(*World());
+    World()->NoteResidentLevelEver(0, 10);
+    ReadLevelsEver(*World(), saved);
+    EXPECT_EQ(World()->GetMaximumResidentsLevelEver(0), kCitizen) << "the savegame's value stands";
+    EXPECT_EQ(World()->GetMaximumOrientLevelEver(4), 5);
+
+    // A list of another length is damaged and a savegame without the lists
+    // is older: neither changes what the world holds.
+    std::string damaged = saved;
+    const size_t at = damaged.find("m_maximumPlayerResidentsLevelEver");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 33, "m_maximumPlayerResidentsLevelEvex");
+    ReadLevelsEver(*World(), damaged);
+    EXPECT_EQ(World()->GetMaximumResidentsLevelEver(0), kCitizen);
+    EXPECT_EQ(World()->GetMaximumOrientLevelEver(4), 5);
 }

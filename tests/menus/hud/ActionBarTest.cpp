@@ -415,6 +415,39 @@ TEST_F(ActionBarTest, SlotButtonsTakeTheLookOfTheirEntryType)
     EXPECT_FALSE(Slot(6)->IsToggled());
 }
 
+// The culture slot opens once the local player ever had citizens and has
+// met a nation of the orient, the occident or the fourth; never in a
+// campaign.
+TEST_F(ActionBarTest, TheCultureSlotFollowsTheLevelEverReachedAndTheNationsMet)
+{
+    Fill(7, Type::kCulture, 7030);
+    const auto enabled = [&] {
+        m_Bar->UpdateSlotButton(7);
+        return Slot(7)->IsEnabled();
+    };
+    CPlayer* local = Player(0);
+    CPlayer* other = Player(3);
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int32 nation = other->m_NationID;
+    other->m_NationID = 2;
+    local->m_FoundPlayer[3] = 1;
+    EXPECT_FALSE(enabled()) << "no citizens yet";
+    Island(1)->ChangeResidents(0, 8, 1, 1);
+    Island(1)->ChangeResidents(0, 8, -1, 1);
+    EXPECT_TRUE(enabled()) << "citizens once";
+    local->m_FoundPlayer[3] = 0;
+    EXPECT_FALSE(enabled()) << "nobody met";
+    local->m_FoundPlayer[3] = 1;
+    const int32 mode = m_Engine->m_GameType;
+    m_Engine->m_GameType = 4;
+    EXPECT_FALSE(enabled()) << "a campaign";
+    m_Engine->m_GameType = mode;
+    EXPECT_TRUE(enabled());
+    other->m_NationID = nation;
+    local->m_FoundPlayer[3] = 0;
+}
+
 TEST_F(ActionBarTest, BackgroundPiecesShowOneCapAtEachEndOfARunInTheVisibleRows)
 {
     struct SCase {

@@ -49,12 +49,17 @@ class CProgressBuildmenu : public CBuildmenuListener
 {
 public:
     using CBuildmenuListener::CBuildmenuListener;
-    SWorldProgress ReadWorldProgress() const override { return m_Progress; }
+    SWorldProgress ReadWorldProgress() const override
+    {
+        return m_FromWorld ? CBuildmenuListener::ReadWorldProgress() : m_Progress;
+    }
     void Set(int32 levelEver, bool rules)
     {
         m_Progress.m_ResidentsLevelEver = levelEver;
         m_Progress.m_RulesLifted = rules;
     }
+    // The listener reads the world manager as the program's does.
+    bool m_FromWorld = false;
 
 private:
     SWorldProgress m_Progress;
@@ -180,6 +185,41 @@ TEST_F(BuildmenuTest, ResidentsLevelsUnlockTheLevelTabsAndTheRulesSwitchAllOfThe
         EXPECT_EQ(Shown("BUILDMENU_TAB_LABEL_4"), c.rules) << "nobody met nation 1";
     }
     EXPECT_EQ(m_Menu->GetHighestTab(), 3);
+}
+
+// The levels come from the world manager: residents moving in raise them for
+// good, the goals' records count, another player's level counts only for a
+// game without a local player, and the developer switch lifts the rules.
+TEST_F(BuildmenuTest, TheWorldsLevelsEverReachedAndItsSwitchUnlockTheTabs)
+{
+    m_Menu->m_FromWorld = true;
+    CIsland* island = World()->GetIsland(1);
+    ASSERT_NE(island, nullptr);
+    const auto tabs = [&] {
+        m_Menu->UpdateTabs();
+        std::string shown;
+        for (int32 i = 0; i < 6; ++i)
+            shown += Shown("BUILDMENU_TAB_LABEL_" + std::to_string(i)) ? '1' : '0';
+        return shown;
+    };
+    EXPECT_EQ(tabs(), "100000");
+    island->ChangeResidents(0, 8, 5, 1);
+    EXPECT_EQ(tabs(), "110000");
+    island->ChangeResidents(0, 8, -5, 1);
+    EXPECT_EQ(tabs(), "110000") << "a level once reached stays reached";
+    World()->RecordResidentLevelReached(1, 10);
+    EXPECT_EQ(tabs(), "110000") << "another player's level";
+    m_Engine->m_CurPlayerID = -1;
+    EXPECT_EQ(tabs().substr(0, 4), "1111") << "anyone's level without a local player";
+    m_Engine->m_CurPlayerID = 0;
+    island->ChangeResidents(0, 4, 3, 1);
+    EXPECT_EQ(tabs(), "110000") << "nomads are no ambassadors";
+    EXPECT_EQ(World()->GetMaximumResidentsLevelEver(0), 8) << "orient levels are kept apart";
+    island->ChangeResidents(0, 5, 3, 1);
+    EXPECT_EQ(tabs(), "110001");
+    World()->SetAllIntermediateLevelsReached(true);
+    EXPECT_EQ(tabs(), "111111");
+    World()->SetAllIntermediateLevelsReached(false);
 }
 
 TEST_F(BuildmenuTest, FactionRowsFillAndLockByTheTitlesHeld)

@@ -26,9 +26,14 @@
 #include "tests/platform/ManualClock.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/ProfileDefinitions.h"
+#include "Game/SpeachManager.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +100,8 @@ protected:
 };
 
 constexpr int32 kSetVisible = 48;
+// A building of the bundled data set that stands beside a warehouse.
+constexpr int32 kSomeBuilding = 107001;
 constexpr int32 kSetPause = 30;
 
 TEST_F(MainListenerTest, SetVisibleTakesOnlyItsExactWords)
@@ -301,6 +308,173 @@ TEST_F(MainListenerTest, SmallTalkKeepsItsNextTimeByTheRule)
     Send(42, "0;0");
     EXPECT_EQ(CMainListener::GetNextSmallTalkTime(), static_cast<uint32>(166001 + delay)) << "over a minute past";
     CMainListener::SetNextSmallTalkTime(before);
+}
+
+// REFRESH_SELECTION keeps the first selected object alone, selected anew;
+// SET_CAMERA_TO_SELECTION moves the target to the selection's centre, or
+// to the object the listeners act on while one is set.
+TEST_F(MainListenerTest, TheSelectionIsTakenAnewAndTheCameraGoesToIt)
+{
+    constexpr int32 kRefreshSelection = 19;
+    constexpr int32 kCameraToSelection = 27;
+    World()->ClearSelection(false);
+    EXPECT_EQ(Send(kRefreshSelection, ""), 1) << "nothing selected";
+    EXPECT_TRUE(World()->GetSelection().empty());
+    const int32 first = Warehouse(1, 0);
+    CHandle* other = MakeNear(kSomeBuilding, 0, first, 4, 4);
+    ASSERT_NE(other, nullptr);
+    const int32 second = other->m_ID;
+    World()->SelectByHID(first);
+    World()->SelectByHID(second);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    Send(kRefreshSelection, "");
+    EXPECT_EQ(World()->GetSelection(), std::vector<int32>{first});
+
+    const auto at = [&](std::initializer_list<int32> hids) {
+        double x = 0;
+        double z = 0;
+        for (const int32 hid : hids) {
+            x += World()->FindObject(hid)->m_Position.m_x / 4096.0 / static_cast<double>(hids.size());
+            z += World()->FindObject(hid)->m_Position.m_z / 4096.0 / static_cast<double>(hids.size());
+        }
+        return std::pair{x, z};
+    };
+    World()->SelectByHID(second);
+    m_Engine->m_CameraTarget.m_X = 0;
+    m_Engine->m_CameraTarget.m_Z = 0;
+    m_Engine->m_CurrentIslandID = 0;
+    Send(kCameraToSelection, "");
+    EXPECT_NEAR(m_Engine->m_CameraTarget.m_X, at({first, second}).first, 0.01);
+    EXPECT_NEAR(m_Engine->m_CameraTarget.m_Z, at({first, second}).second, 0.01);
+    EXPECT_EQ(m_Engine->m_CurrentIslandID, 1) << "the current island follows the target";
+    m_Engine->m_OverrideTargetHID = second;
+    Send(kCameraToSelection, "");
+    EXPECT_NEAR(m_Engine->m_CameraTarget.m_X, at({second}).first, 0.01);
+    EXPECT_NEAR(m_Engine->m_CameraTarget.m_Z, at({second}).second, 0.01);
+    m_Engine->m_OverrideTargetHID = -1;
+}
+
+// The selected object's player gives its emblem: its icon on a button,
+// icon and colour on a label; objects of no player give nothing.
+TEST_F(MainListenerTest, TheSelectedObjectsPlayerGivesItsEmblemToAButtonAndALabel)
+{
+    constexpr int32 kIconToPlayer = 38;
+    constexpr int32 kEmblemToLabel = 39;
+    auto* label = static_cast<CGUIWndLabel*>(Window("PANEL"));
+    auto* button = static_cast<CGUIWndButton*>(Window("TOGGLED_BUTTON"));
+    button->SetIconGUID(5, false);
+    label->SetIconGUID(6);
+    label->SetColor(0xFF000000u);
+    Player(0)->m_symbolGUID = 4711;
+    Player(0)->m_Color = 0xFF112233u;
+    World()->ClearSelection(false);
+    Send(kIconToPlayer, "TOGGLED_BUTTON");
+    Send(kEmblemToLabel, "PANEL");
+    EXPECT_EQ(button->GetIconGUID(), 5) << "nothing selected";
+    EXPECT_EQ(label->GetIconGUID(), 6);
+
+    World()->SelectByHID(Warehouse(1, 0));
+    Send(kIconToPlayer, "TOGGLED_BUTTON");
+    Send(kEmblemToLabel, "PANEL");
+    EXPECT_EQ(button->GetIconGUID(), 4711);
+    EXPECT_EQ(label->GetIconGUID(), 4711);
+    EXPECT_EQ(label->GetSettings().m_Color, 0xFF112233u);
+    // A label's action on a button and a missing window change nothing.
+    Player(0)->m_symbolGUID = 99;
+    Send(kEmblemToLabel, "TOGGLED_BUTTON");
+    Send(kIconToPlayer, "PANEL");
+    Send(kIconToPlayer, "NO_SUCH_BUTTON");
+    EXPECT_EQ(button->GetIconGUID(), 4711);
+    EXPECT_EQ(label->GetIconGUID(), 4711);
+
+    // An object of no player (id 30 and above) gives nothing.
+    CHandle* object = GetHandleByHID(Warehouse(1, 0), World());
+    const int32 owner = object->m_PlayerID;
+    object->m_PlayerID = 30;
+    Send(kIconToPlayer, "TOGGLED_BUTTON");
+    Send(kEmblemToLabel, "PANEL");
+    object->m_PlayerID = owner;
+    EXPECT_EQ(button->GetIconGUID(), 4711);
+    EXPECT_EQ(label->GetIconGUID(), 4711);
+}
+
+// An AI profile of the test with one line in each of the lists small talk
+// speaks from: the main menu's, the award screen's and the happy residents'.
+void LoadTalkingProfile(int32 guid)
+{
+    const auto list = [](const char* kind, int32 sound) {
+        return std::string("<") + kind + "><Messages><Item><Text>1</Text><AudioGUIDs><Item><Sound>" +
+               std::to_string(sound) + "</Sound></Item></AudioGUIDs></Item></Messages></" + kind + ">";
+    };
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Talk.xml", std::ios::trunc)
+        << "<Assets><Asset><Template>ComputerOpponent</Template><Values><Standard><Name>Talker</Name><GUID>"
+        << guid << "</GUID></Standard><Messages><Messages>" << list("MAINMENU_SMALLTALK", 5001)
+        << list("AWARDSCREEN_SMALLTALK", 5002) << list("RESIDENT_TALK_05", 5003)
+        << "</Messages></Messages></Values></Asset></Assets>";
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Talk.xml").c_str()));
+}
+
+// Small talk speaks once the next time has passed and then waits for the
+// delay and a random part of it; the kind picks the list, and a selected
+// residence speaks its mood through the profile of its building level.
+TEST_F(MainListenerTest, SmallTalkSpeaksTheListsLineOnceItsTimeHasPassed)
+{
+    constexpr int32 kTalker = 39990;
+    constexpr int32 kPeasantHouse = 102001;
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+    LoadTalkingProfile(kTalker);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    auto& house = const_cast<HouseMenuValues&>(g_pGUIBalancing->GetHouseMenu());
+    const HouseMenuValues kept = house;
+    house.m_ResidentTalkDelay = 1000;
+    house.m_ProfilesPerLevel[7] = kTalker;
+    CManualClock clock(100000);
+    Platform::CScopedClock scoped(&clock);
+    const uint32 before = CMainListener::GetNextSmallTalkTime();
+    CMainListener::SetNextSmallTalkTime(0);
+    const std::string talker = std::to_string(kTalker);
+    {
+        CSpeachManager speech;
+        Send(42, ("0;" + talker).c_str());
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 0) << "the first call only sets the time";
+        clock.Advance(6000);
+        Send(42, ("0;" + talker).c_str());
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 0) << "not yet past";
+        clock.Advance(1);
+        Send(42, ("0;" + talker).c_str());
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 5001);
+        const uint32 next = CMainListener::GetNextSmallTalkTime();
+        EXPECT_GE(next, 106001u + 1000u);
+        EXPECT_LT(next, 106001u + 2000u);
+        speech.StopCurrent();
+        Send(42, ("1;" + talker).c_str());
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 0) << "within the delay";
+        clock.Advance(next - 106001u + 1u);
+        Send(42, ("1;" + talker).c_str());
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 5002);
+
+        // Kind 2 on a selected peasant house: its mood's list, its level's profile.
+        CHandle* home = MakeNear(kPeasantHouse, 0, Warehouse(1, 0), 5, -5);
+        ASSERT_NE(home, nullptr);
+        World()->ClearSelection(false);
+        World()->SelectByHID(home->m_ID);
+        speech.StopCurrent();
+        clock.Advance(2001);
+        Send(42, "2;0");
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 5003);
+        // A profile that does not exist speaks nothing, but the time moves on.
+        speech.StopCurrent();
+        World()->ClearSelection(false);
+        clock.Advance(2001);
+        const uint32 now = Platform::GetTickCount();
+        Send(42, "0;1");
+        EXPECT_EQ(speech.GetCurrentTextGUID(), 0);
+        EXPECT_GT(CMainListener::GetNextSmallTalkTime(), now);
+    }
+    house = kept;
+    CMainListener::SetNextSmallTalkTime(before);
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
 }
 
 TEST_F(MainListenerTest, IdsOutsideTheTableAreNotTaken)

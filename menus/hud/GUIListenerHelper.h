@@ -4,9 +4,9 @@
 // cards, item type icons, ware-transfer flashes, one-time hints, player
 // badges and third-party standings, and the remove and pipette tools.
 //
-// TODO: the honour items of a third party's "FeatureLevel" table, the
-// warehouse slot's product and the product-need test by resident levels
-// have no caller among the menus yet; they are not here.
+// TODO: the honour items of a third party's "FeatureLevel" table and the
+// warehouse slot's product have no caller among the menus yet; they are
+// not here.
 
 #include "engine/base/ZQString.h"
 #include "platform/Locale.h"
@@ -81,6 +81,16 @@ public:
     // and exactly one object is selected; a ship slot without a ware icon
     // flashes on every transfer. The warehouse menu is told the product too.
     void HighlightWareTransfer(int32 productIndex, bool isShip, int32 objectHID, const CWarehouse* warehouse);
+    // The local player's residents on the selected object's island (a
+    // ship's: its trade partner's) ask for the product: its demand category
+    // is recorded as fulfilled at their high level (7 and above) or their
+    // level of the nomad line, a demand efficiency gates it in, and the
+    // category's level rule does not hold there.
+    bool IsProductNeeded(int32 product);
+    // The level rule of category offset c (0 to 10; others never hold):
+    // through the table 0, 1, 2, 3, 3, 4, 0, 1, 2, 3, 3 to level <= 7,
+    // level <= 8, level <= 9, always, never.
+    static bool TestCategoryLevel(int32 level, int32 c);
     // The red alert test: the residents whose demands the selected warehouse
     // records (one level demand per level the owner has there) need the
     // ware's demand category.

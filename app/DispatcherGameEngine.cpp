@@ -207,7 +207,7 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         }
         return CZQString("ok");
     case CMD_STARTPIPETTEMODE:
-        CGUIListenerHelper::GetInstance().StartPipetteMode(m_GameEngine);
+        CGUIListenerHelper::GetInstance().TogglePipette();
         return CZQString("ok");
     case CMD_TOGGLEMILITARYINFOMODE: {
         // The combat overlay's show-all mode: only the local display changes.

@@ -292,11 +292,18 @@ void CThirdPartyWindow::SetPortraitContent(int32 mood, bool messagesShown)
     m_MessagePortrait->SetContentID(content);
 }
 
-// TODO: the HUD's shared routines of the info bar (honour level and its
-// tool-tip, player and reputation icons, city status icon) are not built;
-// until they are, the window leaves those elements as the dialog made them.
-void CThirdPartyWindow::FillPlayerInfo(int32 /*player*/) {}
-void CThirdPartyWindow::UpdatePlayerInfo(int32 /*player*/) {}
+void CThirdPartyWindow::FillPlayerInfo(int32 player)
+{
+    CGUIListenerHelper::GetInstance().SetupPlayerBadge(m_HonourLevel.GetName(), m_HonourLevelTooltipFake.GetName(),
+                                                       m_PlayerIcon.GetName(), m_ReputationIcon.GetName(),
+                                                       m_Engine->GetPlayer(player));
+}
+
+void CThirdPartyWindow::UpdatePlayerInfo(int32 player)
+{
+    CGUIListenerHelper::GetInstance().SetupThirdPartyStanding(m_CityStatusIcon.GetName(), m_HonourLevel.GetName(),
+                                                              m_ReputationIcon.GetName(), player);
+}
 
 void CThirdPartyWindow::CollectShipsAt(std::set<int32>& ships, const CHandle* object) const
 {

@@ -71,8 +71,7 @@ bool CWorldManager::ResolveHoverAction(int32 hoveredHID, SOrderHit& hit)
 bool CWorldManager::TestPositionCondition(const CFixedVector3& position, int32 condition) const
 {
     (void)position;
-    // TODO: least form (issue "Orders and target modes, the GUI order, the
-    // combat information overlay"): no definition names what conditions 1 to
-    // 6 test, so they are not known to hold.
+    // TODO: what position conditions 1 to 6 test is named nowhere (nor the
+    // area step of condition 5), so they are not known to hold.
     return condition < 1 || condition > 6;
 }

@@ -23,6 +23,7 @@
 #include "engine/base/InOut.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include <algorithm>
 #include <iterator>
@@ -44,6 +45,13 @@ CPlayer* PlayerOf(int32 player)
     CWorldManager* world = CWorldManager::GetWorldManager();
     CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
     return engine && player >= 0 && player <= CHandle::kLastPlayerWithPlayer ? engine->GetPlayer(player) : nullptr;
+}
+
+bool IsLocallyOwned(const CHandle* object)
+{
+    const CWorldManager* world = CWorldManager::GetWorldManager();
+    const CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    return object && engine && object->m_PlayerID == engine->m_CurPlayerID;
 }
 
 bool IsHumanOwned(const CHandle* object)
@@ -398,10 +406,13 @@ int32 CPropertyTransport::LoadFromWarehouse(CWarehouse* warehouse, int32 slot, i
     if (loaded <= 0)
         return 0;
     warehouse->ChangeStock(ware, -loaded * kKgPerTon, false, questId);
-    // TODO: the loading feedback is the GUI's (CGUIListenerHelper), display only.
     if (single && IsHumanOwned(GetHandle()) && PutIntoContainer(GetHandle(), ware))
         return 1;
-    return loaded - AddGoods(ware, loaded, false, questId);
+    const int32 rest = AddGoods(ware, loaded, false, questId);
+    // Display only: the open ship menu flashes the slots of the ware.
+    if (CHandle* ship = GetHandle(); ship && IsLocallyOwned(ship))
+        CGUIListenerHelper::GetInstance().HighlightWareTransfer(ware, true, ship->m_ID, warehouse);
+    return loaded - rest;
 }
 
 int32 CPropertyTransport::UnloadToWarehouse(CWarehouse* warehouse, int32 slot, int32 amount, int32 ware)
@@ -416,6 +427,7 @@ int32 CPropertyTransport::UnloadToWarehouse(CWarehouse* warehouse, int32 slot, i
         return 0;
     const bool foreign = player->m_Type != PLAYERTYPE_HUMAN && partner != object->m_PlayerID;
     int32 unloaded = 0;
+    int32 lastWare = 0;
     for (int32 index = GetSlotCount() - 1; index >= 0 && amount > 0; --index) {
         const TransportSlot current = GetSlot(index);
         if (current.m_productType == 0 || current.m_amount <= 0)
@@ -442,7 +454,6 @@ int32 CPropertyTransport::UnloadToWarehouse(CWarehouse* warehouse, int32 slot, i
                     current.m_QuestID);
         else
             ClearSlot(index, -1);
-        // TODO: the unloading feedback is the GUI's (CGUIListenerHelper), display only.
         bool questItem = false;
         const bool item = IsItem(current.m_productType, &questItem);
         if (item && !questItem && IsHumanOwned(object) &&
@@ -451,7 +462,11 @@ int32 CPropertyTransport::UnloadToWarehouse(CWarehouse* warehouse, int32 slot, i
         warehouse->ChangeStock(current.m_productType, item ? part : part * kKgPerTon, false, current.m_QuestID);
         unloaded += part;
         amount -= part;
+        lastWare = current.m_productType;
     }
+    // Display only: the open warehouse menu flashes the last unloaded ware.
+    if (unloaded > 0 && IsLocallyOwned(object))
+        CGUIListenerHelper::GetInstance().HighlightWareTransfer(lastWare, false, object->m_ID, warehouse);
     return unloaded;
 }
 

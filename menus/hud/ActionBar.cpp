@@ -471,24 +471,9 @@ int32 CActionBarListener::ExecuteActionbarAction(int32 position)
         else
             SelectObjectList(entry.m_hidList);
         break;
-    case kTearDown: {
-        if (world != nullptr)
-            world->ClearSelection(false);
-        // The remove tool: ended when it runs, else started.
-        const CSetWindowListener* input = CSetWindowListener::GetCurrent();
-        const bool removing = input != nullptr && input->GetMode() == CSetWindowListener::kModeRemove;
-        if (toolBar != nullptr) {
-            toolBar->CloseOpenPanels();
-            if (!removing && toolBar->GetSetBuildingWnd() != nullptr)
-                toolBar->GetSetBuildingWnd()->StartDemolition();
-        }
-        break;
-    }
+    case kTearDown: helper.ToggleRemoveMode(); break;
     case kPipette:
-        if (helper.IsPipetteMode(m_Engine))
-            helper.EndPipetteMode(m_Engine);
-        else
-            helper.StartPipetteMode(m_Engine);
+        helper.TogglePipette();
         break;
     case kObjectList: ToggleHUDPanel(m_Engine, "OBJECT_LIST_MENU"); break;
     case kFullscreenDialogs: ToggleHUDPanel(m_Engine, "FULLSCREEN_DIALOGS_MENU"); break;

@@ -697,24 +697,13 @@ int32 CBuildmenuListener::OnStartBuildFromShip(const CGUIEventContext& context)
 
 int32 CBuildmenuListener::OnStartPipette(const CGUIEventContext& /*context*/)
 {
-    CGUIListenerHelper& helper = CGUIListenerHelper::GetInstance();
-    if (helper.IsPipetteMode(m_Engine))
-        helper.EndPipetteMode(m_Engine);
-    else
-        helper.StartPipetteMode(m_Engine);
+    CGUIListenerHelper::GetInstance().TogglePipette();
     return 1;
 }
 
 int32 CBuildmenuListener::OnStartRemove(const CGUIEventContext& /*context*/)
 {
-    CQuorToolBar* toolBar = m_Engine != nullptr ? m_Engine->GetToolBar() : nullptr;
-    if (toolBar == nullptr)
-        return 1;
-    const CSetWindowListener* input = CSetWindowListener::GetCurrent();
-    const bool removing = input != nullptr && input->GetMode() == CSetWindowListener::kModeRemove;
-    toolBar->CloseOpenPanels();
-    if (!removing && toolBar->GetSetBuildingWnd() != nullptr)
-        toolBar->GetSetBuildingWnd()->StartDemolition();
+    CGUIListenerHelper::GetInstance().ToggleRemoveMode();
     return 1;
 }
 

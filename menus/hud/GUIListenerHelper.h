@@ -1,12 +1,12 @@
 #pragma once
 // What the in-game menu listeners share: a snapshot of the selection, the
 // numbers, durations and dates in the user's conventions, the object-button
-// cards and the pipette of the placement tools.
+// cards, item type icons, ware-transfer flashes, one-time hints, player
+// badges and third-party standings, and the remove and pipette tools.
 //
-// TODO: least form (issue "Orders and target modes, the GUI order, the
-// combat information overlay"): the item icons, ware-transfer highlights,
-// badges, honour items, quest speakers and the remove toggle are not here
-// yet.
+// TODO: the honour items of a third party's "FeatureLevel" table and the
+// warehouse slot's product have no caller among the menus yet; they are
+// not here.
 
 #include "engine/base/ZQString.h"
 #include "platform/Locale.h"
@@ -16,7 +16,9 @@
 
 class CGameEngine;
 class CGUIWnd;
+class CGUIWndLabel;
 class CHandle;
+class CPlayer;
 class CQuestInstance;
 class CWarehouse;
 
@@ -73,6 +75,22 @@ public:
     // menu's item page (the page of "WHSEMENU_LAYOUT" counted), in the
     // listener target's warehouse (a ship's: its trade partner's); 0 when none.
     int32 GetWarehouseItemTag(int32 position);
+    // Flashes the ware slots of the open ship (isShip) or warehouse menu
+    // that hold the product, when that menu shows the transfer's object (the
+    // ship of the HID; a warehouse object of the record's island and owner)
+    // and exactly one object is selected; a ship slot without a ware icon
+    // flashes on every transfer. The warehouse menu is told the product too.
+    void HighlightWareTransfer(int32 productIndex, bool isShip, int32 objectHID, const CWarehouse* warehouse);
+    // The local player's residents on the selected object's island (a
+    // ship's: its trade partner's) ask for the product: its demand category
+    // is recorded as fulfilled at their high level (7 and above) or their
+    // level of the nomad line, a demand efficiency gates it in, and the
+    // category's level rule does not hold there.
+    bool IsProductNeeded(int32 product);
+    // The level rule of category offset c (0 to 10; others never hold):
+    // through the table 0, 1, 2, 3, 3, 4, 0, 1, 2, 3, 3 to level <= 7,
+    // level <= 8, level <= 9, always, never.
+    static bool TestCategoryLevel(int32 level, int32 c);
     // The red alert test: the residents whose demands the selected warehouse
     // records (one level demand per level the owner has there) need the
     // ware's demand category.
@@ -86,13 +104,37 @@ public:
                               const CZQString& third);
     const std::vector<CZQString>& GetObjectButtonNames() const { return m_ObjectButtonNames; }
 
-    // The pipette: closes the tool bar's panels, clears the selection and,
-    // unless the pipette runs already, starts the tool bar's pipette window;
-    // the next object clicked starts the placement of its kind.
-    void StartPipetteMode(CGameEngine* engine);
+    // The remove and the pipette buttons: the tool bar's panels close and the
+    // selection clears; unless the placement input was in that tool's mode,
+    // the tool starts (remove mode of the building window; the pipette with
+    // no GUID and no button). So each ends its own mode or starts it.
+    void ToggleRemoveMode();
+    void TogglePipette();
     // The tool bar's pipette window is shown.
     bool IsPipetteMode(CGameEngine* engine) const;
     void EndPipetteMode(CGameEngine* engine);
+
+    // The type label shows the "ItemTypeIcons" icon of the item's type, and
+    // the item's button or label moves its icon to the "ItemIconSpaces" place
+    // of the item icon's size (with or without a price); nothing for a GUID
+    // that is no item or without the GUI balancing.
+    void SetItemTypeIcon(CGUIWndLabel* typeLabel, CGUIWnd* itemWindow, int32 itemGUID, bool withPrice);
+    // One of the six one-time hints (0 to 5): the first time in a game the
+    // window's first blink is due again; later calls do nothing.
+    static constexpr int32 kHintCount = 6;
+    void BlinkOnce(CGUIWnd* window, int32 hint);
+
+    // A player's badge: the type label shows for a human, computer or
+    // harbour player, the emblem label for any player with its symbol and
+    // colour; a shown bar takes the player's colour.
+    void SetupPlayerBadge(const CZQString& bar, const CZQString& label, const CZQString& typeLabel,
+                          const CZQString& emblemLabel, const CPlayer* player);
+    // A third party's standing: the status label shows the local player's
+    // city status on the selected object's island (-1 without one), the
+    // treaty label the "DiplomacyStatus" icon of the local player's treaty
+    // towards the player id.
+    void SetupThirdPartyStanding(const CZQString& statusLabel, const CZQString& bar, const CZQString& treatyLabel,
+                                 int32 id);
 
     // The red alert sequence on the window: started unless it runs there
     // already, or ended.

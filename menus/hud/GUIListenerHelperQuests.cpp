@@ -24,9 +24,8 @@ int32 CGUIListenerHelper::GetQuestSpeakerGUID(const CQuestInstance* quest)
     const CQuestDataQuest* group = quest->GetQuestGroup();
     if (group != nullptr) {
         const int32 type = group->GetQuestType();
-        // TODO: the quest kinds' own speakers (issue "Orders and target
-        // modes, the GUI order, the combat…" with the quest services): no
-        // speaker is known for helper, win and story quests yet.
+        // TODO: the quest kinds' own speakers: the quest services name one
+        // for helper, win and story quests but keep none, so it is unknown.
         if (type == kHelperQuest || type == kWinQuest || type == kStoryQuest)
             return -1;
     }

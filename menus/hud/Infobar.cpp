@@ -14,6 +14,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 namespace
 {
 
-constexpr const char* kRedAlertSequence = "data/config/gui/sequences/RedAlert.xml";
 constexpr const char* kFirstTimeVisibleSequence = "data/config/gui/sequences/firstTimeVisible.xml";
 constexpr int32 kLastProductIndex = 67;
 constexpr int32 kMinimumShownCapacity = 1000;
@@ -32,22 +32,6 @@ void Show(CGUIWnd* window, bool shown)
 {
     if (window != nullptr)
         window->SetVisible(shown, true, false);
-}
-
-// TODO: the listener helper's red alert (issue "Orders and target modes, the
-// GUI order, the combat…"): the sequence on the window, started once and
-// ended when switched off.
-void SetRedAlert(const char* window, bool on)
-{
-    CGUICore* core = CGUICore::GetInstance();
-    if (core == nullptr)
-        return;
-    CGUISequenceManager& sequences = core->GetSequenceManager();
-    const bool running = sequences.IsSequenceRunning(window, kRedAlertSequence);
-    if (on && !running)
-        sequences.StartSequence(kRedAlertSequence, "complete", window, false);
-    else if (!on && running)
-        sequences.FinishSequences(window, kRedAlertSequence);
 }
 
 void StartFirstTimeVisibleSequence(const char* window)
@@ -153,7 +137,8 @@ int32 CInfobarListener::OnUpdateInfobar(const CGUIListenerMessage& /*message*/)
         Show(Element<CGUIWndLabel>(m_BuildCostGoldCoins), player->m_ReservedMoney > 0);
         Show(Element<CGUIWndLabel>(m_BuildCostHonour), player->m_ReservedHonor > 0);
     }
-    SetRedAlert(m_GoldCoinsIcon.GetString(), player != nullptr && player->GetResource(0) < 0);
+    CGUIListenerHelper::SetRedAlert(GetGUIElementMap().FindWnd(m_GoldCoinsIcon.GetString()),
+                                    player != nullptr && player->GetResource(0) < 0);
     const bool known = world != nullptr && world->GetIslands().count(islandId) != 0;
     Show(Element<CGUIWndLabel>(m_WaresPanel),
          known && warehouse != nullptr && warehouse->GetCapacity() >= kMinimumShownCapacity);

@@ -1,5 +1,7 @@
 #include "menus/hud/Newsmenu.h"
+
 #include "menus/hud/BuildMenuPage.h"
+#include "menus/hud/GUIListenerHelper.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -521,9 +523,11 @@ void CNewsMenuListener::UpdateQuestReminders(CQuestLog* log)
             copy.m_QuestID = key.id;
             format.Assign(copy);
         }
-        // TODO: the quest's icon from the listener helper (issue "Orders and
-        // target modes, the GUI order, the combat…"); until then the button
-        // keeps its icon.
+        // A defined quest shows its speaker; an unknown one keeps the icon.
+        if (group != nullptr && button != nullptr)
+            if (const int32 icon = CGUIListenerHelper::GetQuestSpeakerGUID(FindQuestInstance(m_Engine, key.id));
+                icon != -1)
+                button->SetIconGUID(icon, false);
     }
     if (CGUIWndBoxLayout* box = Element<CGUIWndBoxLayout>(m_NewsQuestButtonBox))
         box->Arrange();

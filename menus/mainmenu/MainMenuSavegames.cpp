@@ -14,10 +14,10 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "online/OnlineServices.h"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 
 namespace
@@ -37,22 +37,6 @@ CZQStringW TextOf(int32 guid)
     if (texts == nullptr || !texts->ExpandTextGUID(static_cast<uint32>(guid), CTextFormat(), text))
         return CZQStringW();
     return text;
-}
-
-// The local date and time of a file time, "%x, %X".
-// TODO: CGUIListenerHelper::FormatDateTime with the helper's locale (issue
-// "Orders and target modes, the GUI order, the combat information overlay,
-// the trade arrow and the in-game menus' shared helper"); until it exists
-// the C library's locale formats it.
-CZQStringW FormatSavegameTime(int64 seconds)
-{
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr)
-        return CZQStringW();
-    char buffer[128];
-    const size_t length = std::strftime(buffer, sizeof(buffer), "%x, %X", &local);
-    return CZQStringW(CZQString(std::string(buffer, length).c_str()));
 }
 
 bool EqualsIgnoringAsciiCase(const CZQStringW& a, const CZQStringW& b)
@@ -187,7 +171,7 @@ void CMainMenuListener::RefreshSavegameList()
             player = m_Profiles->GetProfileName(profile);
         if (player.IsEmpty())
             player = TextOf(kTextUnknownPlayer);
-        CZQStringW details = FormatSavegameTime(time);
+        CZQStringW details = CGUIListenerHelper::GetInstance().FormatDateTime(time);
         if (!details.IsEmpty())
             details += u"[CR]";
         details += player;

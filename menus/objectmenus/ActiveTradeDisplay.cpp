@@ -108,7 +108,7 @@ void DrawGoods(const SGoodsRow& row, const TradeEntry& entry, bool usable, int32
         Icon(row.m_HoldButton, -1);
         Enable(row.m_ItemButton, usable);
         Icon(row.m_ItemButton, entry.m_Ware);
-        SetShipMenuItemTypeIcon(row.m_ItemType, entry.m_Ware);
+        SetShipMenuItemTypeIcon(row.m_ItemType, entry.m_Ware, row.m_ItemButton, false);
         return;
     }
     Icon(row.m_ItemButton, -1);
@@ -408,7 +408,7 @@ int32 CActiveTradeListener::OnUpdateWarehouseButtons(const CZQString& prefix, co
             SetOfferToolTip(itemButton, entry, item, movable, partnerType, tipLevel, LocalPlayer(), partnerGUID);
         }
         if (item)
-            SetShipMenuItemTypeIcon(itemType, entry.m_Ware);
+            SetShipMenuItemTypeIcon(itemType, entry.m_Ware, itemButton, true);
         if (entry.m_Changed) {
             Highlight(item ? static_cast<CGUIWnd*>(itemButton) : wareButton);
             const int32 at = v + i;

@@ -284,11 +284,8 @@ void CCSPWarehouseListener::UpdateShipTradeButton()
     if (first != nullptr && WarehouseData(first) != nullptr)
         ships = GetLocalShipsAtObject(m_Engine->GetWorldManager(), m_Engine->GetCurrentPlayer(), first->m_ID);
     trade->SetVisible(!ships.empty());
-    CActivationManager* activation = m_Engine->GetActivationManager();
-    if (!ships.empty() && activation != nullptr && !activation->m_tradebuttonBlinkState.test(kTradeButtonBlinkBit)) {
-        CBlinkManager::GetInstance()->ResetWindowBlink(trade);
-        activation->m_tradebuttonBlinkState.set(kTradeButtonBlinkBit);
-    }
+    if (!ships.empty())
+        CGUIListenerHelper::GetInstance().BlinkOnce(trade, kTradeButtonBlinkBit);
 }
 
 // --- Drag and drop ------------------------------------------------------------------------------

@@ -280,12 +280,8 @@ int32 CNeutralBaseListener::OnUpdateNeutralBaseStatus(const CGUIEventContext& /*
         if (data != nullptr && data->GetWarehouse() != nullptr) {
             const std::set<int32> ships = GetLocalShipsAtObject(world, m_Engine->GetCurrentPlayer(), first->m_ID);
             trade->SetVisible(!ships.empty());
-            CActivationManager* activation = m_Engine->GetActivationManager();
-            if (!ships.empty() && activation != nullptr &&
-                !activation->m_tradebuttonBlinkState.test(kTradeButtonBlinkBit)) {
-                CBlinkManager::GetInstance()->ResetWindowBlink(trade);
-                activation->m_tradebuttonBlinkState.set(kTradeButtonBlinkBit);
-            }
+            if (!ships.empty())
+                CGUIListenerHelper::GetInstance().BlinkOnce(trade, kTradeButtonBlinkBit);
         }
     }
     CGUIListenerHelper::GetInstance().ArrangeObjectButtons("NEUTRALBASE", m_NeutralbaseShipTrade.GetName(),

@@ -83,16 +83,17 @@ void FloatingMessage(CGameEngine* engine, const CHandle* object, int32 text)
 }
 } // namespace
 
-// The item type label of an item button shows the icon of the item's type
-// from "ItemTypeIcons"; hidden for a GUID that is no item.
-void SetShipMenuItemTypeIcon(CGUIWndLabel* label, int32 item)
+void SetShipMenuItemTypeIcon(CGUIWndLabel* label, int32 item, CGUIWnd* itemWindow, bool withPrice)
 {
     if (!label)
         return;
     const CFeatureDataItem* definition = ItemDefinition(item);
     const int32 type = definition ? definition->GetItemType() : -1;
     const bool known = g_pGUIBalancing && type >= 0 && type < kGUIItemTypeCount;
-    label->SetIconGUID(known ? g_pGUIBalancing->GetItemTypeIcon(type) : -1);
+    if (known)
+        CGUIListenerHelper::GetInstance().SetItemTypeIcon(label, itemWindow, item, withPrice);
+    else
+        label->SetIconGUID(-1);
     label->SetVisible(known);
 }
 
@@ -176,8 +177,8 @@ void CShipmenuListener::UpdateCargoHolds(const GUIPointerArray<CGUIWndLabel>& pa
             }
             SetIcon(holdItem, ware);
             SetIcon(tradeItem, ware);
-            SetShipMenuItemTypeIcon(m_ShipCargoHoldItemtypeIcon[n], ware);
-            SetShipMenuItemTypeIcon(m_ShipCargoTradeItemtypeIcon[n], ware);
+            SetShipMenuItemTypeIcon(m_ShipCargoHoldItemtypeIcon[n], ware, holdItem, false);
+            SetShipMenuItemTypeIcon(m_ShipCargoTradeItemtypeIcon[n], ware, tradeItem, false);
             SetShipMenuItemTypeIcon(m_ShipCargoActivetradeItemtypeIcon[n], ware);
             SetShown(amounts[n], false);
             SetShown(bars[n], false);

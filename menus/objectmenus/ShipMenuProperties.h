@@ -36,8 +36,10 @@ inline CPropertyShipCombat* PropertyOfCombat(const CBaseObject* object)
 }
 
 // The item type label of an item button shows the icon of the item's type
-// from "ItemTypeIcons"; hidden for a GUID that is no item.
-void SetShipMenuItemTypeIcon(CGUIWndLabel* label, int32 item);
+// from "ItemTypeIcons" (the listener helper's, which also moves the item
+// window's icon to its place with or without a price); hidden for a GUID
+// that is no item.
+void SetShipMenuItemTypeIcon(CGUIWndLabel* label, int32 item, CGUIWnd* itemWindow = nullptr, bool withPrice = false);
 
 // Shows or hides a window; nothing for none.
 inline void SetShown(CGUIWnd* window, bool shown)

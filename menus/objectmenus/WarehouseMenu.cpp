@@ -393,11 +393,8 @@ int32 CWarehousemenuListener::OnUpdateWarehouseActionButtons(const CGUIEventCont
     if (CGUIWndButton* trade = m_WarehouseObjectmenuTradeButton.Get()) {
         const bool shown = !ships.empty();
         trade->SetVisible(shown);
-        CActivationManager* activation = m_Engine ? m_Engine->GetActivationManager() : nullptr;
-        if (shown && activation && !activation->m_tradebuttonBlinkState.test(kTradeButtonBlinkBit)) {
-            CBlinkManager::GetInstance()->ResetWindowBlink(trade);
-            activation->m_tradebuttonBlinkState.set(kTradeButtonBlinkBit);
-        }
+        if (shown)
+            CGUIListenerHelper::GetInstance().BlinkOnce(trade, kTradeButtonBlinkBit);
     }
 
     CGUIListenerHelper::GetInstance().ArrangeObjectButtons("WAREHOUSE", m_WarehouseObjectmenuUpgradeButton.GetName(),

@@ -227,7 +227,7 @@ void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const C
             enabled = false;
         if (B)
             B->SetEnabled(enabled);
-        CGUIListenerHelper::SetRedAlert(B, empty && CGUIListenerHelper::IsWareNeededBySelection(warehouse, ware));
+        CGUIListenerHelper::SetRedAlert(B, empty && CGUIListenerHelper::GetInstance().IsProductNeeded(ware));
         if (!warehouse)
             continue;
         const int32 capacity = warehouse->GetCapacity() / kKilograms;

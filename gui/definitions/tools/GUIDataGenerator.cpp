@@ -893,6 +893,21 @@ std::vector<SMenuWindow> MainMenuWindows()
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_MEDALS"}});
         if (window.m_Name == "PROFILE_TITLES_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_TITLES"}});
+        // The character card opens the activations shop; its tabs are one
+        // radio group and its buy buttons send their slot number.
+        if (window.m_Name == "PROFILE_ACTIVATIONS_BUTTON")
+            window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ACTIVATIONS"}});
+        for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", "BUY_ORNAMENT"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_PORTRAITS_BUY_BUTTON", "BUY_PORTRAIT"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_COLORS_BUY_BUTTON", "BUY_COLOR"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_EMBLEM_BUY_BUTTON", "BUY_EMBLEM"}}) {
+            if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0 &&
+                window.m_Name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+                window.m_Keys = Handler("OnLeftClick", {{action, std::to_string(std::stoi(window.m_Name.substr(stem.size())) - 1)}});
+        }
+        if (const std::string stem = "MAIN_MENU_ACTIVATIONS_TABS_BUTTON";
+            window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
+            window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{"UPDATE_ACTIVATIONS_DIALOG", ""}});
         for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_MEDALS_TABS_BUTTON", "UPDATE_MEDALS_DIALOG"},
                                            std::pair<std::string, const char*>{"MAIN_MENU_TITLES_TABS_BUTTON", "UPDATE_TITLES_DIALOG"}}) {
             if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
@@ -1090,6 +1105,16 @@ std::string ExitGameMenu()
     return "<FRAME>\n<ACCESSID>EXIT_GAME_MENU</ACCESSID>\n<PATHID>ExitGameMenu</PATHID>\n"
            "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
            MenuExtent(490, 292, 300, 20 + row * 60) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
+}
+
+// The character and activations pages' greyed items: dimmed to half, from
+// the marker "complete" on.
+std::string PortraitButtonGreyed()
+{
+    return "<sequence>\n<duration>200</duration>\n<track>\n<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n"
+           "</keyframe>\n<keyframe>\n<time>200</time>\n<alpha>0.5</alpha>\n</keyframe>\n</track>\n<marker>\n"
+           "<name>complete</name>\n<time>0</time>\n</marker>\n<marker>\n<name>completeEnd</name>\n<time>200</time>\n"
+           "</marker>\n</sequence>\n";
 }
 
 bool WriteMainMenu(const std::filesystem::path& root)
@@ -1374,7 +1399,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&
-           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow"));
+           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow")) &&
+           WriteText(sequences / "portraitbuttongreyed.xml", PortraitButtonGreyed());
 }
 
 // The info bar at the top of the in-game screen: gold and honour with the

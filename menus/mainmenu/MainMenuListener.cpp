@@ -479,8 +479,8 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // - owner PROFILES: none left (the profile, character and award pages,
 //   owner PROFILE_PAGE, are built in their own files);
 // - owner CARDS: the main menu's remaining cards (the web dialog and its
-//   file lists, the web file actions and the screenshot view, the user
-//   content rows; no issue is filed for them yet). The credits (owner
+//   file lists, the web file actions and the screenshot view; no issue is
+//   filed for them yet). The credits (owner
 //   CREDITS), the activations page (ACTIVATIONS) and the web links
 //   (WEBLINKS) are built in their own files.
 #define QUOR_MM_LEAST_BODY(handler, kinds) \

@@ -191,6 +191,11 @@ public:
     bool IsUsercontentDisclaimerAccepted() const { return m_UsercontentDisclaimerAccepted; }
     int32 GetSelectedUsercontent() const { return m_SelectedUsercontent; }
     void SelectUsercontent(int32 id);
+    // The row that holds the entry; -1 when none does.
+    int32 FindUsercontentSlot(int32 id);
+    void ResizeUsercontentSlots(size_t count);
+    size_t GetUsercontentSlotCount() const { return m_UsercontentSlots.GetCount(); }
+    CUsercontentSlot& GetUsercontentSlot(size_t row) { return m_UsercontentSlots[row]; }
     // The popup of a typed savegame name that is refused.
     static constexpr int32 kTextRefusedSaveName = 124316;
     // The longest name a savegame may be given.

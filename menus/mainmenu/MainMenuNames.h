@@ -491,7 +491,7 @@
     X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, FRAME) \
     X(129, "UPDATE_START_DIALOG", NONE, OnUpdateStartDialog, FRAME) \
     X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILE_PAGE) \
-    X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, CARDS) \
+    X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, USERCONTENT) \
     X(132, "UPDATE_WEB_DIALOG", NONE, OnUpdateWebDialog, CARDS) \
     X(133, "UPDATE_WEB_SAVEGAMES_DIALOG", NONE, OnUpdateWebSavegamesDialog, CARDS) \
     X(134, "UPDATE_WEB_SCREENSHOTS_DIALOG", NONE, OnUpdateWebScreenshotsDialog, CARDS) \

@@ -449,3 +449,21 @@ TEST_F(MainControlServicesTest, StartRecordTakesTheGammaClampedToItsRange)
     }
     g_InitFile = old;
 }
+
+TEST_F(MainControlServicesTest, TheMainMenusSurveyAnswerAndQuitReachTheSettingsAndTheFrameStep)
+{
+    CInitFile settings;
+    CInitFile* old = g_InitFile;
+    g_InitFile = &settings;
+    settings.m_TesSurveyTime = 400;
+    CMainMenuHost& host = m_Control->m_MainMenuHost;
+    host.SetTesSurveyTime(-2);
+    EXPECT_EQ(settings.m_TesSurveyTime, -2);
+    ASSERT_EQ(m_Control->m_QuitRequest, 0);
+    host.RequestProgramQuit();
+    EXPECT_EQ(m_Control->m_QuitRequest, 1);
+    // Only web pages open, and never through a shell.
+    EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"file:///etc/passwd"), false));
+    EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"; rm -rf /"), false));
+    g_InitFile = old;
+}

@@ -1040,6 +1040,34 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
     };
 }
 
+// The rows of the user-content card: a select button over the whole row,
+// the name with its difficulty icon, the description shown while the row is
+// selected (with the start button) and the preview with its cut-out.
+std::vector<std::pair<std::string, std::string>> UsercontentSlotTemplates()
+{
+    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
+        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
+               inner + "</TEMPLATE>\n";
+    };
+    const std::string button = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
+    return {
+        {"mainmenu_usercontent_slot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT", 0, 0, 960, 130, through)},
+        {"mainmenu_usercontent_slot_button.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_BUTTON", 0, 0, 700, 130, button + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+        {"mainmenu_usercontent_slot_text.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_TEXT", 300, 8, 390, 30, through + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
+        {"mainmenu_usercontent_slot_details.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_DETAILS", 300, 44, 390, 80, through)},
+        {"mainmenu_usercontent_slot_innerdetails.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_INNERDETAILS", 0, 0, 390, 80, through + "<HIDDEN>1</HIDDEN>\n")},
+        {"mainmenu_usercontent_slot_screenshot_cutout.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT_CUTOUT", 130, 4, 160, 122, through)},
+        {"mainmenu_usercontent_slot_screenshot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT", 130, 4, 160, 122, through)},
+        {"mainmenu_usercontent_slot_save.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_SAVE", 720, 40, 220, 50, button + "<HIDDEN>1</HIDDEN>\n")},
+    };
+}
+
 // The rows of the titles page and the title choices of the character page:
 // a root with the picture, the adornment and the coloured name; a choice is
 // a toggle button over the whole row.
@@ -1309,7 +1337,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += OptionsCardKeys();
         // The user-content card lists the scenario folder anew on each opening.
         else if (window.m_Name == "MAIN_MENU_CARD_USERCONTENT_GAME")
-            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}});
+            // The scan runs on its own thread: the rows follow it frame by frame.
+            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}}) +
+                          Handler("OnRender", {{"UPDATE_USERCONTENT_DIALOG", ""}});
         // The credits start with their card, step at each of its drawings and
         // stop when it is left.
         else if (window.m_Name == "MAIN_MENU_CARD_CREDITS")
@@ -1371,6 +1401,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(sequences);
     for (const auto& [file, text] : SavegameSlotTemplates()) {
+        if (!WriteText(folder / file, text))
+            return false;
+    }
+    for (const auto& [file, text] : UsercontentSlotTemplates()) {
         if (!WriteText(folder / file, text))
             return false;
     }

@@ -9,10 +9,12 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/ThirdMessageList.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
+#include "app/LanguageSubtitles.h"
 #include "app/UserFolders.h"
 #include "engine/files/LooseData.h"
 #include "engine/services/MemoryLog.h"
@@ -35,6 +37,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -466,4 +470,21 @@ TEST_F(MainControlServicesTest, TheMainMenusSurveyAnswerAndQuitReachTheSettingsA
     EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"file:///etc/passwd"), false));
     EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"; rm -rf /"), false));
     g_InitFile = old;
+}
+
+TEST(LanguageSubtitlesTest, PolishAndCzechSwitchTheSubtitlesOnAndOtherLanguagesLeaveThem)
+{
+    const bool old = g_SubtitlesSwitch;
+    for (const auto& [tag, on] : std::vector<std::pair<const char*, bool>> {
+             {"pol", true}, {"cze", true}, {"eng", false}, {"ger", false}, {"", false}, {"polx", false}, {"po", false}}) {
+        EXPECT_EQ(LanguageWantsSubtitles(CZQString(tag)), on) << tag;
+        g_SubtitlesSwitch = false;
+        ApplyLanguageSubtitles(CZQString(tag));
+        EXPECT_EQ(g_SubtitlesSwitch, on) << tag;
+        // A switch turned on by the console stays on.
+        g_SubtitlesSwitch = true;
+        ApplyLanguageSubtitles(CZQString(tag));
+        EXPECT_TRUE(g_SubtitlesSwitch) << tag;
+    }
+    g_SubtitlesSwitch = old;
 }

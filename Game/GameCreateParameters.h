@@ -18,6 +18,7 @@
 
 #include "Game/ZQUFileList.h"
 #include "engine/base/ZQString.h"
+#include "online/PlayerProfiles.h"
 #include "platform/PlatformTypes.h"
 
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <vector>
 
 class CInOut;
-class CPlayerProfiles;
 struct SBalancingEndlessGamePreset;
 
 // One player of the game to start.

@@ -22,6 +22,7 @@
 #include "platform/Thread.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
+#include "app/LanguageSubtitles.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
 #include "app/NetworkGameHost.h"
@@ -558,7 +559,8 @@ void CMainControl::Init()
     NotifyInitStep("StartStep");
 
     CreateIntroVideo();
-    // TODO: for "pol" and "cze" the subtitles, once the subtitles switch exists.
+    if (g_InitFile != nullptr)
+        ApplyLanguageSubtitles(g_InitFile->m_LanguageTAG);
     NotifyInitStep("Intro");
 
     m_Initialised = 1;

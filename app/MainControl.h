@@ -27,6 +27,7 @@
 #include "engine/services/CriticalSection.h"
 #include "gui/input/DIEngineInterface.h"
 #include "menus/mainmenu/MainMenuHost.h"
+#include "online/PlayerProfiles.h"
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
@@ -69,7 +70,6 @@ class CAccountCredentialStore;
 class COnlineServiceWrapper;
 class COnlineStorageInterface;
 class CPlayerProfileRecord;
-class CPlayerProfiles;
 class CPopupApplyGraphicsSettings;
 class CProcessGameJob;
 class CRenderGUIJob;
@@ -647,6 +647,9 @@ public:
         void SetGamma(float gamma) override;
         void SetRenderSettings(const RenderSettingsRecord& record) override;
         void SetCreditsRenderWord(int32 value) override;
+        bool OpenWebPage(const CZQStringW& address, bool minimiseWindow) override;
+        void SetTesSurveyTime(int32 value) override;
+        void RequestProgramQuit() override { m_Control.RequestQuit(); }
         CMainControl& m_Control;
     };
     SMainMenuHost m_MainMenuHost{*this};

@@ -1,7 +1,10 @@
-// What the main menu's profile pages ask of the main control.
+// What the main menu's profile pages and web links ask of the main control.
 
 #include "app/MainControl.h"
 
+#include "app/GameApp.h"
+#include "app/InitFile.h"
+#include "app/MainFrame.h"
 #include "app/UserFolders.h"
 #include "online/AccountCredentialStore.h"
 
@@ -18,4 +21,19 @@ CZQStringW CMainControl::SMainMenuHost::GetUserContentFolder() const
 {
     const CZQStringW name = m_Control.GetDocumentsFolderName();
     return name.IsEmpty() ? CZQStringW() : GetUserScenarioFolder(name);
+}
+
+// --- The main menu's web links -------------------------------------------------------------
+
+bool CMainControl::SMainMenuHost::OpenWebPage(const CZQStringW& address, bool minimiseWindow)
+{
+    if (minimiseWindow && g_MainFrame != nullptr && g_MainFrame->m_Window != nullptr)
+        g_MainFrame->m_Window->Show(Platform::SW_MINIMIZE);
+    return ::OpenWebPage(address);
+}
+
+void CMainControl::SMainMenuHost::SetTesSurveyTime(int32 value)
+{
+    if (g_InitFile != nullptr)
+        g_InitFile->m_TesSurveyTime = value;
 }

@@ -65,4 +65,12 @@ public:
     // Render command 3 with its one value: the credits send 1 with their
     // first outtake and 0 when they stop.
     virtual void SetCreditsRenderWord(int32 /*value*/) {}
+    // The address in the system's web browser, the main window minimised
+    // first when asked; false when nothing was opened (no program, or an
+    // address that is no web page).
+    virtual bool OpenWebPage(const CZQStringW& /*address*/, bool /*minimiseWindow*/) { return false; }
+    // The settings file's "TesSurveyTime".
+    virtual void SetTesSurveyTime(int32 /*value*/) {}
+    // The program quits to the desktop at the main control's next frame.
+    virtual void RequestProgramQuit() {}
 };

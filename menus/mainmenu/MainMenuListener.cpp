@@ -478,8 +478,11 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 // complete. TODO: each is filled by the issue of its page:
 // - owner PROFILES: none left (the profile, character and award pages,
 //   owner PROFILE_PAGE, are built in their own files);
-// - owner CARDS: the main menu's remaining cards (web links, user content;
-//   no issue is filed for them yet). The credits (owner CREDITS) are built.
+// - owner CARDS: the main menu's remaining cards (the web dialog and its
+//   file lists, the web file actions and the screenshot view; no issue is
+//   filed for them yet). The credits (owner
+//   CREDITS), the activations page (ACTIVATIONS) and the web links
+//   (WEBLINKS) are built in their own files.
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
     int32 CMainMenuListener::handler(QUOR_MM_DECL_##kinds const CGUIEventContext& /*context*/) { return 1; }
 #define QUOR_MM_LEAST_FRAME(handler, kinds)
@@ -490,6 +493,8 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_USERCONTENT(handler, kinds)
 #define QUOR_MM_LEAST_CREDITS(handler, kinds)
+#define QUOR_MM_LEAST_ACTIVATIONS(handler, kinds)
+#define QUOR_MM_LEAST_WEBLINKS(handler, kinds)
 #define QUOR_MM_LEAST(number, name, kinds, handler, owner) QUOR_MM_LEAST_##owner(handler, kinds)
 QUOR_MAIN_MENU_EVENTS(QUOR_MM_LEAST)
 #undef QUOR_MM_LEAST

@@ -84,6 +84,22 @@ public:
     void UpdateCharacterEmblems();
     void UpdateCharacterColors();
     void UpdateCharacterTitles();
+    // The activations page (MainMenuActivations.cpp).
+    void UpdateActivationsPage();
+    void UpdateOrnamentOffers();
+    void UpdatePortraitOffers();
+    void UpdateColorOffers();
+    void UpdateEmblemOffers();
+    // Entry i of the GUI balancing's web links in the system's browser
+    // (MainMenuWebLinks.cpp); whether a page was opened.
+    bool OpenWebLink(int32 link);
+    // The current profile's points not yet spent.
+    int32 GetAvailableActivationPoints() const;
+    // What the buy buttons sell since the last page update, in slot order.
+    const std::vector<int32>& GetOrnamentBuyList() const { return m_OrnamentBuyList; }
+    const std::vector<int32>& GetPortraitBuyList() const { return m_PortraitBuyList; }
+    const std::vector<int32>& GetColorBuyList() const { return m_ColorBuyList; }
+    const std::vector<int32>& GetEmblemBuyList() const { return m_EmblemBuyList; }
     // The medals and titles pages (MainMenuAwards.cpp).
     void ResizeTitleSlots(size_t count);
     void ResizeProfileTitleSlots(size_t count);
@@ -175,6 +191,11 @@ public:
     bool IsUsercontentDisclaimerAccepted() const { return m_UsercontentDisclaimerAccepted; }
     int32 GetSelectedUsercontent() const { return m_SelectedUsercontent; }
     void SelectUsercontent(int32 id);
+    // The row that holds the entry; -1 when none does.
+    int32 FindUsercontentSlot(int32 id);
+    void ResizeUsercontentSlots(size_t count);
+    size_t GetUsercontentSlotCount() const { return m_UsercontentSlots.GetCount(); }
+    CUsercontentSlot& GetUsercontentSlot(size_t row) { return m_UsercontentSlots[row]; }
     // The popup of a typed savegame name that is refused.
     static constexpr int32 kTextRefusedSaveName = 124316;
     // The longest name a savegame may be given.
@@ -281,6 +302,10 @@ private:
     std::vector<int32> m_OfferedPortraits;
     std::vector<int32> m_OfferedEmblems;
     std::vector<int32> m_OfferedColors;
+    std::vector<int32> m_OrnamentBuyList;
+    std::vector<int32> m_PortraitBuyList;
+    std::vector<int32> m_ColorBuyList;
+    std::vector<int32> m_EmblemBuyList;
     bool m_RevealHiddenTitles = false;
     CMainMenuHost* m_Host = nullptr;
     std::vector<CZQString> m_CardHistory;

@@ -366,10 +366,10 @@
     X(1, "ACCEPT_USERCONTENT_DISCLAIMER", NONE, OnAcceptUsercontentDisclaimer, USERCONTENT) \
     X(2, "BACK", NONE, OnBack, FRAME) \
     X(3, "BACK_TO_START", NONE, OnBackToStart, FRAME) \
-    X(4, "BUY_COLOR", I, OnBuyColor, CARDS) \
-    X(5, "BUY_EMBLEM", I, OnBuyEmblem, CARDS) \
-    X(6, "BUY_ORNAMENT", I, OnBuyOrnament, CARDS) \
-    X(7, "BUY_PORTRAIT", I, OnBuyPortrait, CARDS) \
+    X(4, "BUY_COLOR", I, OnBuyColor, ACTIVATIONS) \
+    X(5, "BUY_EMBLEM", I, OnBuyEmblem, ACTIVATIONS) \
+    X(6, "BUY_ORNAMENT", I, OnBuyOrnament, ACTIVATIONS) \
+    X(7, "BUY_PORTRAIT", I, OnBuyPortrait, ACTIVATIONS) \
     X(8, "CANCEL_ONLINE_TRANSACTION", TT, OnCancelOnlineTransaction, CARDS) \
     X(9, "CANCELKEYCONFIG", NONE, OnCancelkeyconfig, OPTIONS) \
     X(10, "CHANGE_DIFFICULTY", NONE, OnChangeDifficulty, SETUP) \
@@ -384,9 +384,9 @@
     X(21, "DOWNLOAD_FILE", TT, OnDownloadFile, CARDS) \
     X(22, "ENTER_CHARACTER", I, OnEnterCharacter, SETUP) \
     X(23, "FILLKEYOPTIONS", NONE, OnFillkeyoptions, OPTIONS) \
-    X(24, "GOTO_EULA", NONE, OnGotoEula, CARDS) \
-    X(25, "GOTOCREATEWEBACCOUNT", NONE, OnGotocreatewebaccount, CARDS) \
-    X(26, "GOTOWEBPORTAL", NONE, OnGotowebportal, CARDS) \
+    X(24, "GOTO_EULA", NONE, OnGotoEula, WEBLINKS) \
+    X(25, "GOTOCREATEWEBACCOUNT", NONE, OnGotocreatewebaccount, WEBLINKS) \
+    X(26, "GOTOWEBPORTAL", NONE, OnGotowebportal, WEBLINKS) \
     X(27, "HIDE_BACK_BUTTON", NONE, OnHideBackButton, FRAME) \
     X(28, "HIDE_EXIT_BUTTON", NONE, OnHideExitButton, FRAME) \
     X(29, "INIT", NONE, OnInit, FRAME) \
@@ -397,7 +397,7 @@
     X(34, "NEXT", T, OnNext, FRAME) \
     X(35, "OPEN_OPTIONS_GRAPHICS_DIALOG", NONE, OnOpenOptionsGraphicsDialog, OPTIONS) \
     X(36, "OPEN_WEB_DIALOG", NONE, OnOpenWebDialog, CARDS) \
-    X(37, "OPENWEBSITE", T, OnOpenwebsite, CARDS) \
+    X(37, "OPENWEBSITE", T, OnOpenwebsite, WEBLINKS) \
     X(38, "PAUSE_CREDITS", NONE, OnPauseCredits, CREDITS) \
     X(39, "REJECT_USERCONTENT_DISCLAIMER", NONE, OnRejectUsercontentDisclaimer, USERCONTENT) \
     X(40, "RENDER_SCREENSHOT", NONE, OnRenderScreenshot, CARDS) \
@@ -473,8 +473,8 @@
     X(110, "START_WORLD", T, OnStartWorld, FRAME) \
     X(111, "STOP_CREDITS", NONE, OnStopCredits, CREDITS) \
     X(112, "TEST_NEXT_LEVEL", NONE, OnTestNextLevel, FRAME) \
-    X(113, "TES_SURVEY_ACTION", I, OnTesSurveyAction, CARDS) \
-    X(114, "UPDATE_ACTIVATIONS_DIALOG", NONE, OnUpdateActivationsDialog, CARDS) \
+    X(113, "TES_SURVEY_ACTION", I, OnTesSurveyAction, WEBLINKS) \
+    X(114, "UPDATE_ACTIVATIONS_DIALOG", NONE, OnUpdateActivationsDialog, ACTIVATIONS) \
     X(115, "UPDATE_CAMPAIGN_DIALOG", NONE, OnUpdateCampaignDialog, SETUP) \
     X(116, "UPDATE_CHARACTERAUDIOS", NONE, OnUpdateCharacteraudios, SETUP) \
     X(117, "UPDATE_CREDITS", NONE, OnUpdateCredits, CREDITS) \
@@ -491,7 +491,7 @@
     X(128, "UPDATE_SAVE_GAME_PREVIEW", NONE, OnUpdateSaveGamePreview, FRAME) \
     X(129, "UPDATE_START_DIALOG", NONE, OnUpdateStartDialog, FRAME) \
     X(130, "UPDATE_TITLES_DIALOG", NONE, OnUpdateTitlesDialog, PROFILE_PAGE) \
-    X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, CARDS) \
+    X(131, "UPDATE_USERCONTENT_DIALOG", NONE, OnUpdateUsercontentDialog, USERCONTENT) \
     X(132, "UPDATE_WEB_DIALOG", NONE, OnUpdateWebDialog, CARDS) \
     X(133, "UPDATE_WEB_SAVEGAMES_DIALOG", NONE, OnUpdateWebSavegamesDialog, CARDS) \
     X(134, "UPDATE_WEB_SCREENSHOTS_DIALOG", NONE, OnUpdateWebScreenshotsDialog, CARDS) \

@@ -6,11 +6,14 @@
 //
 // The title slots are their own classes (MainMenuAwards.h).
 //
-// TODO: least forms: the rows' windows and templates come with the pages
-// that fill them (web and user-content slots: the main menu's remaining
-// cards, not filed yet). Until then a row has no window.
+// The user-content card's rows are their own record (UsercontentSlot.h).
+//
+// TODO: least forms: the web dialog's rows' windows and templates come with
+// the pages that fill them (the web dialog's file lists, not filed yet).
+// Until then a row has no window.
 
 #include "menus/mainmenu/MainMenuAwards.h"
+#include "menus/mainmenu/UsercontentSlot.h"
 
 class CGUIWnd;
 
@@ -24,4 +27,3 @@ struct CMainMenuSlotRecord
 struct CWebScreenshotSlot : CMainMenuSlotRecord {};
 struct CWebSavegameSlot : CMainMenuSlotRecord {};
 struct CWebUsercontentSlot : CMainMenuSlotRecord {};
-struct CUsercontentSlot : CMainMenuSlotRecord {};

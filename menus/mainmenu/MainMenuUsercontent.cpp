@@ -1,14 +1,14 @@
-// The user-content card: its list of the player's scenarios, the disclaimer
-// asked once a run, the selected entry and the start of a scenario.
-//
-// TODO: the rows of the card (UPDATE_USERCONTENT_DIALOG and the row windows
-// of a selected entry) come with the main menu's remaining cards, whose
-// issue is not filed yet; until then the list is made and started from, and
-// no row shows it.
+// The user-content card: its list of the player's scenarios as rows sorted
+// by name, the disclaimer asked once a run, the selected entry and the
+// start of a scenario.
 
 #include "menus/mainmenu/MainMenuListener.h"
 
+#include "engine/files/FileQueries.h"
 #include "gui/core/GUICore.h"
+#include "gui/widgets/GUIWndButton.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -31,6 +31,9 @@ int32 CMainMenuListener::OnInitUsercontentDialog(const CGUIEventContext& /*conte
             if (host != nullptr)
                 host->ShowPopupInfo(textId);
         });
+    for (size_t row = 0; row < m_UsercontentSlots.GetCount(); ++row)
+        if (CGUIWndButton* select = m_UsercontentSlots[row].m_SelectButton)
+            select->SetToggled(false, false);
     SelectUsercontent(-1);
     if (m_UsercontentDisclaimerAccepted)
         return 1;
@@ -60,9 +63,80 @@ int32 CMainMenuListener::OnUsercontentAction(int32 action, int32 id, const CGUIE
     return 1;
 }
 
+int32 CMainMenuListener::OnUpdateUsercontentDialog(const CGUIEventContext& /*context*/)
+{
+    CUsercontentListUpdater* list = m_UsercontentList.get();
+    if (list == nullptr || !list->IsChanged())
+        return 1;
+    list->ClearChanged();
+    // A released id is free again at the fifth following update.
+    list->GetIDManager().RotateHotList();
+    std::vector<int32> ids = list->GetEntryIDs();
+    std::vector<std::pair<int32, CZQStringW>> named;
+    for (int32 id : ids) {
+        CZQStringW name;
+        list->GetEntryName(id, name);
+        named.emplace_back(id, name);
+    }
+    // By name without the case of ASCII letters; equal names keep the list's order.
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
+        return a.second.CompareNoCaseChars(b.second.GetString()) < 0;
+    });
+    ResizeUsercontentSlots(named.size());
+    for (size_t row = 0; row < named.size(); ++row) {
+        const int32 id = named[row].first;
+        CUsercontentSlot& slot = m_UsercontentSlots[row];
+        CZQStringW path;
+        CZQStringW preview;
+        list->GetEntryPath(id, path);
+        list->GetEntryPreviewName(id, preview);
+        if (preview.IsEmpty()) {
+            slot.SetPreview(CZQStringW());
+        } else {
+            // The preview is a member inside the scenario's container.
+            CZQStringW member;
+            CombinePath(member, path.GetString(), preview.GetString(), true);
+            slot.SetPreview(member);
+        }
+        slot.SetEntry(path, id);
+        CZQStringW description;
+        int32 difficulty = 0;
+        list->GetEntryDescription(id, description);
+        if (!list->GetEntryDifficulty(id, difficulty))
+            difficulty = 0;
+        slot.SetTexts(difficulty, named[row].second, description);
+        // A row that comes back keeps its look only while its entry is the selected one.
+        slot.SetSelected(id == m_SelectedUsercontent);
+    }
+    return 1;
+}
+
+void CMainMenuListener::ResizeUsercontentSlots(size_t count)
+{
+    m_UsercontentSlots.Resize(count);
+}
+
+int32 CMainMenuListener::FindUsercontentSlot(int32 id)
+{
+    for (size_t row = 0; row < m_UsercontentSlots.GetCount(); ++row)
+        if (m_UsercontentSlots[row].m_EntryID == id)
+            return static_cast<int32>(row);
+    return -1;
+}
+
 void CMainMenuListener::SelectUsercontent(int32 id)
 {
     if (id == m_SelectedUsercontent)
         return;
+    if (m_SelectedUsercontent != -1) {
+        const int32 row = FindUsercontentSlot(m_SelectedUsercontent);
+        if (row >= 0)
+            m_UsercontentSlots[static_cast<size_t>(row)].SetSelected(false);
+    }
     m_SelectedUsercontent = id;
+    if (id == -1)
+        return;
+    const int32 row = FindUsercontentSlot(id);
+    if (row >= 0)
+        m_UsercontentSlots[static_cast<size_t>(row)].SetSelected(true);
 }

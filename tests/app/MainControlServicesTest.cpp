@@ -9,10 +9,12 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/ThirdMessageList.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/InitFile.h"
 #include "app/KeyFunctionTable.h"
+#include "app/LanguageSubtitles.h"
 #include "app/UserFolders.h"
 #include "engine/files/LooseData.h"
 #include "engine/services/MemoryLog.h"
@@ -35,6 +37,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -448,4 +452,39 @@ TEST_F(MainControlServicesTest, StartRecordTakesTheGammaClampedToItsRange)
         EXPECT_FLOAT_EQ(record.m_Gamma, taken) << file;
     }
     g_InitFile = old;
+}
+
+TEST_F(MainControlServicesTest, TheMainMenusSurveyAnswerAndQuitReachTheSettingsAndTheFrameStep)
+{
+    CInitFile settings;
+    CInitFile* old = g_InitFile;
+    g_InitFile = &settings;
+    settings.m_TesSurveyTime = 400;
+    CMainMenuHost& host = m_Control->m_MainMenuHost;
+    host.SetTesSurveyTime(-2);
+    EXPECT_EQ(settings.m_TesSurveyTime, -2);
+    ASSERT_EQ(m_Control->m_QuitRequest, 0);
+    host.RequestProgramQuit();
+    EXPECT_EQ(m_Control->m_QuitRequest, 1);
+    // Only web pages open, and never through a shell.
+    EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"file:///etc/passwd"), false));
+    EXPECT_FALSE(host.OpenWebPage(CZQStringW(u"; rm -rf /"), false));
+    g_InitFile = old;
+}
+
+TEST(LanguageSubtitlesTest, PolishAndCzechSwitchTheSubtitlesOnAndOtherLanguagesLeaveThem)
+{
+    const bool old = g_SubtitlesSwitch;
+    for (const auto& [tag, on] : std::vector<std::pair<const char*, bool>> {
+             {"pol", true}, {"cze", true}, {"eng", false}, {"ger", false}, {"", false}, {"polx", false}, {"po", false}}) {
+        EXPECT_EQ(LanguageWantsSubtitles(CZQString(tag)), on) << tag;
+        g_SubtitlesSwitch = false;
+        ApplyLanguageSubtitles(CZQString(tag));
+        EXPECT_EQ(g_SubtitlesSwitch, on) << tag;
+        // A switch turned on by the console stays on.
+        g_SubtitlesSwitch = true;
+        ApplyLanguageSubtitles(CZQString(tag));
+        EXPECT_TRUE(g_SubtitlesSwitch) << tag;
+    }
+    g_SubtitlesSwitch = old;
 }

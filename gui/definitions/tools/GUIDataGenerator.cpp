@@ -969,6 +969,21 @@ std::vector<SMenuWindow> MainMenuWindows()
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_MEDALS"}});
         if (window.m_Name == "PROFILE_TITLES_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_TITLES"}});
+        // The character card opens the activations shop; its tabs are one
+        // radio group and its buy buttons send their slot number.
+        if (window.m_Name == "PROFILE_ACTIVATIONS_BUTTON")
+            window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ACTIVATIONS"}});
+        for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", "BUY_ORNAMENT"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_PORTRAITS_BUY_BUTTON", "BUY_PORTRAIT"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_COLORS_BUY_BUTTON", "BUY_COLOR"},
+                                           std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_EMBLEM_BUY_BUTTON", "BUY_EMBLEM"}}) {
+            if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0 &&
+                window.m_Name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+                window.m_Keys = Handler("OnLeftClick", {{action, std::to_string(std::stoi(window.m_Name.substr(stem.size())) - 1)}});
+        }
+        if (const std::string stem = "MAIN_MENU_ACTIVATIONS_TABS_BUTTON";
+            window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
+            window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{"UPDATE_ACTIVATIONS_DIALOG", ""}});
         for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_MEDALS_TABS_BUTTON", "UPDATE_MEDALS_DIALOG"},
                                            std::pair<std::string, const char*>{"MAIN_MENU_TITLES_TABS_BUTTON", "UPDATE_TITLES_DIALOG"}}) {
             if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
@@ -1101,6 +1116,34 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
     };
 }
 
+// The rows of the user-content card: a select button over the whole row,
+// the name with its difficulty icon, the description shown while the row is
+// selected (with the start button) and the preview with its cut-out.
+std::vector<std::pair<std::string, std::string>> UsercontentSlotTemplates()
+{
+    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
+        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
+               inner + "</TEMPLATE>\n";
+    };
+    const std::string button = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
+    return {
+        {"mainmenu_usercontent_slot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT", 0, 0, 960, 130, through)},
+        {"mainmenu_usercontent_slot_button.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_BUTTON", 0, 0, 700, 130, button + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+        {"mainmenu_usercontent_slot_text.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_TEXT", 300, 8, 390, 30, through + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
+        {"mainmenu_usercontent_slot_details.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_DETAILS", 300, 44, 390, 80, through)},
+        {"mainmenu_usercontent_slot_innerdetails.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_INNERDETAILS", 0, 0, 390, 80, through + "<HIDDEN>1</HIDDEN>\n")},
+        {"mainmenu_usercontent_slot_screenshot_cutout.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT_CUTOUT", 130, 4, 160, 122, through)},
+        {"mainmenu_usercontent_slot_screenshot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT", 130, 4, 160, 122, through)},
+        {"mainmenu_usercontent_slot_save.tpl",
+         tpl("MAIN_MENU_USERCONTENT_SLOT_SAVE", 720, 40, 220, 50, button + "<HIDDEN>1</HIDDEN>\n")},
+    };
+}
+
 // The rows of the titles page and the title choices of the character page:
 // a root with the picture, the adornment and the coloured name; a choice is
 // a toggle button over the whole row.
@@ -1166,6 +1209,16 @@ std::string ExitGameMenu()
     return "<FRAME>\n<ACCESSID>EXIT_GAME_MENU</ACCESSID>\n<PATHID>ExitGameMenu</PATHID>\n"
            "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
            MenuExtent(490, 292, 300, 20 + row * 60) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
+}
+
+// The character and activations pages' greyed items: dimmed to half, from
+// the marker "complete" on.
+std::string PortraitButtonGreyed()
+{
+    return "<sequence>\n<duration>200</duration>\n<track>\n<keyframe>\n<time>0</time>\n<alpha>1.0</alpha>\n"
+           "</keyframe>\n<keyframe>\n<time>200</time>\n<alpha>0.5</alpha>\n</keyframe>\n</track>\n<marker>\n"
+           "<name>complete</name>\n<time>0</time>\n</marker>\n<marker>\n<name>completeEnd</name>\n<time>200</time>\n"
+           "</marker>\n</sequence>\n";
 }
 
 bool WriteMainMenu(const std::filesystem::path& root)
@@ -1360,7 +1413,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
             cardLayout += OptionsCardKeys();
         // The user-content card lists the scenario folder anew on each opening.
         else if (window.m_Name == "MAIN_MENU_CARD_USERCONTENT_GAME")
-            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}});
+            // The scan runs on its own thread: the rows follow it frame by frame.
+            cardLayout += Handler("OnShow", {{"INIT_USERCONTENT_DIALOG", ""}, {"UPDATE_USERCONTENT_DIALOG", ""}}) +
+                          Handler("OnRender", {{"UPDATE_USERCONTENT_DIALOG", ""}});
         // The credits start with their card, step at each of its drawings and
         // stop when it is left.
         else if (window.m_Name == "MAIN_MENU_CARD_CREDITS")
@@ -1425,6 +1480,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
+    for (const auto& [file, text] : UsercontentSlotTemplates()) {
+        if (!WriteText(folder / file, text))
+            return false;
+    }
     // The mission buttons' looks by medal; applying one keeps the button's place.
     const std::pair<const char*, const char*> medals[] = {
         {"MAIN_MENU_CAMPAIGN_MISSION_BUTTON_TEMPLATE", "none"},
@@ -1450,7 +1509,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&
-           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow"));
+           WriteText(sequences / "nextlevel.xml", fade(0.0f, 1.0f, "OnShow")) &&
+           WriteText(sequences / "portraitbuttongreyed.xml", PortraitButtonGreyed());
 }
 
 // The info bar at the top of the in-game screen: gold and honour with the

@@ -14,8 +14,11 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDataEconomy.h"
+#include "data/QuestDataLinks.h"
 #include "data/QuestDataQuest.h"
 #include "data/QuestDataRecords.h"
+#include "data/QuestDataSea.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
 #include "menus/texttags/InfoTexts.h"
@@ -426,6 +429,48 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // The quest's island: the execution island of the player it names.
         const int32 player = call.m_Id == TAG_QUEST_EXECUTIONCITY ? call.m_LocalPlayerId : quest->m_PlayerID;
         InsertCityName(call, quest->GetExecutionIsland(player), player);
+        return kTagTrue;
+    }
+    case TAG_QUEST_VALUE: {
+        // The quest of the context only; the argument counts the values from 1.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            quests != nullptr ? quests->FindQuestInstance(TagContext::HIDOrQuest(format)) : nullptr;
+        const CQuestDataTextTags* values =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetTextTags() : nullptr;
+        const int32 n = ReadInt(call.TrimmedArgs());
+        if (values != nullptr && n >= 1 && n <= static_cast<int32>(values->GetTextTagAmounts().size()))
+            call.Insert(Number(values->GetTextTagAmounts()[static_cast<size_t>(n - 1)]));
+        return kTagTrue;
+    }
+    case TAG_QUEST_MINSURVIVORS: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (const CQuestDataEscortShip* escort =
+                quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetEscortShip() : nullptr)
+            call.Insert(Number(escort->GetMinSurvivors()));
+        return kTagTrue;
+    }
+    case TAG_QUEST_GETRESIDENTSPERLEVEL: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataGetResidentLevel* residents =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetGetResidentLevel() : nullptr;
+        if (residents == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        // One line per level the quest asks residents of, with the level's name.
+        CZQStringW text;
+        for (int32 level = 0; level < kQuestLevelCount && level < kGUIPopulationLevelCount; ++level) {
+            const int32 count = residents->GetResidentsPerLevel(level);
+            if (count <= 0)
+                continue;
+            // A count names the level in the plural; one resident takes the
+            // singular where the level has one.
+            const ResidentNameEntry& name = g_pGUIBalancing->GetResidentName(level);
+            CZQStringW line;
+            line.Format(u"%s[CR]%d %s", text.GetString(), count,
+                        Text(count == 1 && name.m_Singular > 0 ? name.m_Singular : name.m_Plural).GetString());
+            text = line;
+        }
+        call.Insert(text);
         return kTagTrue;
     }
     default:

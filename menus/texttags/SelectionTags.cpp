@@ -1,11 +1,14 @@
 // Selected-object, cost and trade tags: the selected object (resolved to its
 // group's representative), its owner and island, and building costs.
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
+#include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
@@ -15,6 +18,10 @@
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/UpgradedValue.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsUnits.h"
@@ -23,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "menus/UnitSuffixText.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/texttags/InfoTexts.h"
@@ -220,6 +228,101 @@ int32 LevelResidentCapacity(const STagCall& call, const CIsland& island, int32 l
     return data->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) * static_cast<int32>(houses.size());
 }
 
+// The demand category 0..12 whose balancing list names the GUID as its ware
+// or its building; 13 (no category) when none does.
+int32 FindDemandCategoryIndex(int32 guid)
+{
+    if (g_pBalancing == nullptr || guid <= 0)
+        return DEMAND_CATEGORY_COUNT;
+    for (int32 category = 0; category < DEMAND_CATEGORY_COUNT; ++category)
+        for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(category))
+            if (item.m_Building == guid || (item.m_Ware > 0 && GetWareGUID(item.m_Ware) == guid))
+                return category;
+    return DEMAND_CATEGORY_COUNT;
+}
+
+// Satisfaction, minimum or upgrade quota of a demand category for the
+// object: the public needs (above 6) from its own residence data, the ware
+// needs from its city's entry for its level. False without a city.
+bool CategoryQuotaValue(const STagCall& call, const CHandle& object, int32& value)
+{
+    const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+    value = 0;
+    if (category > 6) {
+        if (category >= DEMAND_CATEGORY_COUNT) {
+            value = -1;
+            return true;
+        }
+        const auto* house =
+            dynamic_cast<const CPropertyResidenceBuilding*>(object.GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        if (house == nullptr)
+            return true;
+        const DemandQuote& quote = house->GetDemandQuote(category);
+        value = call.m_Id == TAG_CATEGORY_SATISFACTION_CURRENT ? quote.quote
+                : call.m_Id == TAG_CATEGORY_MINQUOTE_CURRENT    ? quote.minQuote
+                                                                : quote.upgradeQuote;
+        return true;
+    }
+    const CWarehouse* city = object.GetCity();
+    if (city == nullptr)
+        return false;
+    // The warehouse answers 0 for a level above 10 or a missing entry.
+    const int32 level = object.GetBuildingLevel();
+    int32 fulfillment = 0;
+    value = call.m_Id == TAG_CATEGORY_SATISFACTION_CURRENT ? city->FindListEntry(level, category, fulfillment)
+            : call.m_Id == TAG_CATEGORY_MINQUOTE_CURRENT    ? city->GetLevelDemandMinQuote(level, category)
+                                                            : city->GetLevelDemandUpgradeQuote(level, category);
+    return true;
+}
+
+// The rights a level's residents give for the next level, as the house menu
+// shows them; the owner's upgrades on the island raise the balancing's values.
+bool InsertRightsRatio(STagCall& call, const CIsland& island, int32 owner)
+{
+    const CUpgradeList* record = const_cast<CIsland&>(island).GetPlayerUpgrades(owner);
+    if (record == nullptr || g_pBalancing == nullptr)
+        return false;
+    const SFeatureList features = record->GetFeatures();
+    const auto v = [&](int32 level) { return int64{g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, features)}; };
+    const SBalancingUpgradeSystem* system = g_pBalancing->GetUpgradeSystem();
+    int64 value = 0;
+    switch (LevelArgument(call, 7)) {
+    case 1:
+    case 2:
+        value = UpgradeInt(system->m_BeggarPerUpgraderight, features, &CFeatureDataContainer::GetGlobalUpgrade,
+                           &CFeatureDataGlobalUpgrade::GetBeggarUpgradeRightBonus);
+        break;
+    case 4:
+        value = 100 - v(5);
+        break;
+    case 7:
+        value = 100 - v(8);
+        break;
+    case 5: {
+        // The ambassadors' rights count the player's world-wide upgrades, as the game's rights do.
+        const CUpgradeList* world = call.m_World != nullptr ? call.m_World->GetPlayerUpgrades(owner) : nullptr;
+        value = UpgradeInt(system->m_AmbassadorPerUpgraderight, world != nullptr ? world->GetFeatures() : SFeatureList(),
+                           &CFeatureDataContainer::GetGlobalUpgrade,
+                           &CFeatureDataGlobalUpgrade::GetAmbassadorUpgradeRightBonus);
+        break;
+    }
+    case 8:
+        value = (100 - v(9)) * v(8) / 100;
+        break;
+    case 9:
+        value = (100 - v(10)) * (v(8) * v(9) / 100) / 100;
+        break;
+    case 10:
+        value = v(8) * v(9) / 100 * v(10) / 100;
+        break;
+    default:
+        call.Insert("FUNCTION NOT SUPPORTED");
+        return true;
+    }
+    call.Insert(Number(value));
+    return true;
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -336,6 +439,97 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, object->GetBuildingLevel())));
         return kTagTrue;
+    case TAG_SEL_BUILDING_RESIDENTS_COUNT: {
+        const auto* house = object != nullptr ? dynamic_cast<const CPropertyResidenceBuilding*>(
+                                                    object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                                              : nullptr;
+        const CPropertyDataContainer* asset = house != nullptr ? object->GetPropertyData() : nullptr;
+        const CPropertyDataResidenceBuilding* data = asset != nullptr ? asset->GetResidenceBuilding() : nullptr;
+        if (data == nullptr)
+            return kTagTrue;
+        // The house's upgrades raise its maximum.
+        const int32 maximum = data->GetMaxResidentCount(object->m_Upgrades.GetFeatures());
+        CZQStringW text;
+        text.Format(u"%d / %d", house->GetResidentCount(), maximum);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SEL_BUILDING_LEVEL_INCOME: {
+        if (island == nullptr)
+            return kTagTrue;
+        // "name level": "light" takes the second palette; no level reads
+        // as 7, -1 as the object's own level.
+        const auto [name, number] = SplitNameAndNumber(call.TrimmedArgs());
+        const bool hasLevel = call.TrimmedArgs().find(' ') != std::string::npos;
+        const int32 level = !hasLevel ? 7 : number == -1 ? object->GetBuildingLevel() : number;
+        const int32 income = island->GetIncome(level, call.m_LocalPlayerId);
+        call.Insert(EqualsNoCase(name, "light") ? FormatSignedNumber(income, 3, 1) : FormatSignedNumber(income, 2, 0));
+        return kTagTrue;
+    }
+    case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
+        // The owner's record on the island, as the rights ratio reads it.
+        const CUpgradeList* record =
+            island != nullptr && g_pBalancing != nullptr ? const_cast<CIsland*>(island)->GetPlayerUpgrades(owner) : nullptr;
+        const int32 level = ReadInt(call.TrimmedArgs());
+        if (record != nullptr && level >= 0 && level < kPopulationLevelCount)
+            call.Insert(Number(g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, record->GetFeatures())));
+        return kTagTrue;
+    }
+    case TAG_RIGHTS_RATIO_FOR_RESIDENTLEVEL:
+        if (island != nullptr)
+            InsertRightsRatio(call, *island, owner);
+        return kTagTrue;
+    case TAG_SEL_HANDLE_ISLAND_CITY_STATUS: {
+        if (object == nullptr || g_pBalancing == nullptr)
+            return kTagTrue;
+        const std::string args = call.TrimmedArgs();
+        if (args.empty()) {
+            // The local player's own city only.
+            int32 name = 0;
+            if (island != nullptr && owner == call.m_LocalPlayerId)
+                island->GetCityStatus(call.m_LocalPlayerId, &name);
+            if (name > 0)
+                call.Insert(Text(name));
+            return kTagTrue;
+        }
+        if (const int32 status = ReadInt(args); status >= 0 && status < kSettlementLevelCount)
+            if (const int32 name = g_pBalancing->GetCitylevel(status)->m_OccidentName; name > 0)
+                call.Insert(Text(name));
+        return kTagTrue;
+    }
+    case TAG_CATEGORY_SATISFACTION_CURRENT:
+    case TAG_CATEGORY_MINQUOTE_CURRENT:
+    case TAG_CATEGORY_UPGRADEQUOTE_CURRENT: {
+        int32 value = 0;
+        if (object != nullptr && CategoryQuotaValue(call, *object, value))
+            call.Insert(Number(value));
+        return kTagTrue;
+    }
+    case TAG_SEL_HANDLE_MAINTENANCE: {
+        if (call.m_World == nullptr || object == nullptr)
+            return kTagTrue;
+        // What each selected object has booked as its running cost, in whole gold.
+        int64 sum = 0;
+        for (int32 hid : call.m_World->GetSelection())
+            if (const CHandle* selected = GetHandleByHID(hid, call.m_World))
+                if (const auto* cost = dynamic_cast<const CPropertyMaintenanceCost*>(
+                        selected->GetProperty(PROPERTYTYPE_MAINTENANCECOST)))
+                    sum += cost->m_Maintenance >> 12;
+        call.Insert(Number(std::min<int64>(sum, INT32_MAX)));
+        return kTagTrue;
+    }
+    case TAG_SEL_NEUTRALBUILDING_USER: {
+        // The party that uses the building (a third party's connected
+        // player), else its owner.
+        const CPlayer* record = object != nullptr ? call.Player(owner) : nullptr;
+        if (record == nullptr)
+            return kTagTrue;
+        if (const CPlayer* user = record->m_UsingPlayer >= 0 ? call.Player(record->m_UsingPlayer) : nullptr)
+            call.Insert(user->m_Name);
+        else if (owner != kNoOwner)
+            call.Insert(record->m_Name);
+        return kTagTrue;
+    }
     case TAG_SEL_HANDLE_CIVLEVEL:
         if (object != nullptr)
             InsertCivLevel(call, object->GetBuildingLevel());
@@ -434,6 +628,28 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     if (settlement != kTagNotMine)
         return settlement;
     switch (call.m_Id) {
+    case TAG_NEUTRAL_BUILDIN_TRADE_COSTS:
+        if (call.m_Engine != nullptr)
+            call.Insert("[ACTIVETRADE_GOLDCOST][CR][ACTIVETRADE_HONOURCOST]");
+        return kTagTrue;
+    case TAG_ACTIVETRADE_GOLDCOST:
+    case TAG_ACTIVETRADE_HONOURCOST: {
+        // The balance of the trade being arranged, whichever way it goes.
+        const CActiveTransaction* trade = call.m_Engine != nullptr ? call.m_Engine->GetActiveTransaction() : nullptr;
+        if (trade == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const CActiveTransaction::STotals totals = trade->GetTotals();
+        const bool gold = call.m_Id == TAG_ACTIVETRADE_GOLDCOST;
+        const int64 amount = std::min<int64>(std::abs(gold ? totals.m_Gold : totals.m_Honour), INT32_MAX);
+        if (amount <= 0)
+            return kTagTrue;
+        const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0] %d", gold ? icons.m_GoldCostIcon : icons.m_HonourCostIcon,
+                    static_cast<int32>(amount));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_SEL_HANDLE_HITPOINTS_CUR:
         if (object != nullptr)
             call.Insert(Number(object->GetHitpoints()));

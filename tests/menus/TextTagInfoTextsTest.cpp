@@ -8,12 +8,15 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameStats.h"
 #include "Game/Handle.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
@@ -703,6 +706,252 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     EXPECT_EQ(Expand(u"[UPGRADE_INFO]"), upgrade > 0 ? "Citizen house" : "");
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCityStatusByIslandAndByNumber)
+{
+    // The bundled balancing names no city status: give every status three names.
+    std::vector<SBalancingCitylevel> saved;
+    for (int32 status = 0; status < kSettlementLevelCount; ++status) {
+        auto* level = const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status));
+        saved.push_back(*level);
+        level->m_OccidentName = 9100 + status;
+        level->m_OrientName = 9200 + status;
+        level->m_MixedName = 9300 + status;
+        for (int32 kind = 0; kind < 3; ++kind)
+            m_GUI.m_Texts.m_Texts[static_cast<uint32>(9100 + kind * 100 + status)] =
+                std::string(kind == 0 ? "west " : kind == 1 ? "east " : "mixed ") + std::to_string(status);
+    }
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS][SEL_HANDLE_ISLAND_CITY_STATUS 3]"), "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    int32 name = 0;
+    Island(1)->GetCityStatus(0, &name);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS]"), name > 0 ? m_GUI.m_Texts.m_Texts[static_cast<uint32>(name)] : "");
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 0]", "west 0"},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 3]", "west 3"},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 9]", "west 9"},
+        // Numbers outside the balancing's ten records name nothing.
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 10]", ""},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS -1]", ""},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 99999999999]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // Another player's city: its status is not told to the local player.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS]"), "");
+    m_Engine->m_CurPlayerID = 0;
+    for (int32 status = 0; status < kSettlementLevelCount; ++status)
+        *const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status)) = saved[status];
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCitysCategoryQuotasForTheHousesLevel)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    CWarehouse* city = house->GetCity();
+    ASSERT_NE(city, nullptr);
+    const int32 level = house->GetBuildingLevel();
+    // A ware of the food and one of the drink category, as the balancing lists them.
+    ASSERT_FALSE(g_pBalancing->GetCategories(DEMAND_FOOD)->empty());
+    ASSERT_FALSE(g_pBalancing->GetCategories(DEMAND_DRINK)->empty());
+    const int32 food = GetWareGUID(g_pBalancing->GetCategories(DEMAND_FOOD)->back().m_Ware);
+    const int32 drink = GetWareGUID(g_pBalancing->GetCategories(DEMAND_DRINK)->front().m_Ware);
+    city->ClearLevelDemands();
+    city->AddLevelDemand(level, DEMAND_FOOD, 0, 10, 40, 70, 55);
+    // The same category at another level is not the house's.
+    city->AddLevelDemand(level == 8 ? 9 : 8, DEMAND_DRINK, 0, 11, 41, 71, 56);
+    const std::u16string tags = u"[CATEGORY_SATISFACTION_CURRENT]|[CATEGORY_MINQUOTE_CURRENT]|[CATEGORY_UPGRADEQUOTE_CURRENT]";
+    const auto expand = [&](int32 guid) {
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        return Expand(tags, format);
+    };
+    EXPECT_EQ(expand(food), "||");
+    World()->SelectByHID(house->m_ID);
+    EXPECT_EQ(expand(food), "55|40|70");
+    EXPECT_EQ(expand(drink), "0|0|0");
+    // A GUID of no category.
+    EXPECT_EQ(expand(987654), "-1|-1|-1");
+    EXPECT_EQ(expand(0), "-1|-1|-1");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsMaintenanceOfTheSelectionAndTheBuildingsUser)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_MAINTENANCE][SEL_NEUTRALBUILDING_USER]"), "");
+    // The booked amounts in 20.12: each object's whole gold counts, the fraction is dropped.
+    int64 expected = 0;
+    int32 withCost = 0;
+    for (auto [object, booked] : {std::pair{warehouse, (int64{7} << 12) + 4095}, std::pair{house, int64{3} << 12}})
+        if (auto* cost = dynamic_cast<CPropertyMaintenanceCost*>(object->GetProperty(PROPERTYTYPE_MAINTENANCECOST))) {
+            cost->m_Maintenance = booked;
+            expected += booked >> 12;
+            ++withCost;
+        }
+    ASSERT_GE(withCost, 1);
+    World()->SelectByHID(warehouse->m_ID);
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_MAINTENANCE]"), std::to_string(expected));
+
+    // The user of the owner's buildings names itself; an unknown user leaves the owner.
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Alice");
+    Player(0)->m_UsingPlayer = 1;
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Bob");
+    Player(0)->m_UsingPlayer = 40;
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Alice");
+    Player(0)->m_UsingPlayer = -1;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheUpgradeSharesAndRightsOfTheOwnersRecord)
+{
+    EXPECT_EQ(Expand(u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 8][RIGHTS_RATIO_FOR_RESIDENTLEVEL]"), "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const SFeatureList features = Island(1)->GetPlayerUpgrades(0)->GetFeatures();
+    const auto v = [&](int32 level) { return int64{g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, features)}; };
+    // The bundled balancing lets a share of the peasants and citizens rise.
+    ASSERT_GT(v(8), 0);
+    ASSERT_GT(v(9), 0);
+    const SBalancingUpgradeSystem* system = g_pBalancing->GetUpgradeSystem();
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 8]", std::to_string(v(8))},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 0]", std::to_string(v(0))},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 10]", std::to_string(v(10))},
+        // Outside the balancing's levels: nothing.
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 11]", ""},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT -1]", ""},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL]", std::to_string(100 - v(8))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 7]", std::to_string(100 - v(8))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 4]", std::to_string(100 - v(5))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 1]", std::to_string(system->m_BeggarPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 2]", std::to_string(system->m_BeggarPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 5]", std::to_string(system->m_AmbassadorPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 8]", std::to_string((100 - v(9)) * v(8) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 9]", std::to_string((100 - v(10)) * (v(8) * v(9) / 100) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 10]", std::to_string(v(8) * v(9) / 100 * v(10) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 3]", "FUNCTION NOT SUPPORTED"},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 11]", "FUNCTION NOT SUPPORTED"},
+    };
+    ASSERT_TRUE(features.IsEmpty());
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    auto* residence = dynamic_cast<CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    ASSERT_NE(residence, nullptr);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT][SEL_BUILDING_LEVEL_INCOME]"), "");
+    const int32 maximum =
+        house->GetPropertyData()->GetResidenceBuilding()->GetMaxResidentCount(house->m_Upgrades.GetFeatures());
+    ASSERT_GT(maximum, 1);
+    residence->SetResidentCount(maximum - 1, false);
+    World()->SelectByHID(house->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT]"),
+              std::to_string(residence->GetResidentCount()) + " / " + std::to_string(maximum));
+    // The warehouse keeps no residents.
+    World()->ClearSelection();
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT]"), "");
+
+    // Citizens pay taxes of their own: the level picks the island's income.
+    CIsland* island = Island(1);
+    island->ChangeResidents(0, 8, 400, 0);
+    const int32 citizens = island->GetIncome(8, 0);
+    const int32 peasants = island->GetIncome(7, 0);
+    ASSERT_GT(citizens, 0);
+    ASSERT_NE(citizens, peasants);
+    World()->ClearSelection();
+    World()->SelectByHID(house->m_ID);
+    const int32 own = island->GetIncome(house->GetBuildingLevel(), 0);
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    // Kind 2 is "<green>"; the second palette's kind 3 has no text here.
+    const std::vector<SCase> cases = {
+        {u"[SEL_BUILDING_LEVEL_INCOME]", "<green>+" + std::to_string(peasants)},
+        {u"[SEL_BUILDING_LEVEL_INCOME light]", "+" + std::to_string(peasants)},
+        {u"[SEL_BUILDING_LEVEL_INCOME x 8]", "<green>+" + std::to_string(citizens)},
+        {u"[SEL_BUILDING_LEVEL_INCOME LIGHT 8]", "+" + std::to_string(citizens)},
+        {u"[SEL_BUILDING_LEVEL_INCOME x -1]", "<green>+" + std::to_string(own)},
+        // A level outside the island's tables earns nothing.
+        {u"[SEL_BUILDING_LEVEL_INCOME x 99]", "<green>+0"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)
+{
+    const int32 types[2] = {Player(0)->m_Type, Player(1)->m_Type};
+    Player(0)->m_Type = PLAYERTYPE_HUMAN;
+    Player(0)->m_Description = CZQStringW(u"Founder");
+    Player(1)->m_Type = PLAYERTYPE_COMPUTER;
+    Player(1)->m_Description = CZQStringW(u"not shown");
+    Player(1)->m_ProfileDescriptionText = 917001;
+    m_GUI.m_Texts.m_Texts[917001] = "Merchant";
+    EXPECT_EQ(Expand(u"[PLAYERDESCRIPTION 0]|[PLAYERDESCRIPTION 1]"), "Founder|Merchant");
+    // Outside the game's players: nothing.
+    EXPECT_EQ(Expand(u"[PLAYERDESCRIPTION 30][PLAYERDESCRIPTION -1][PLAYERDESCRIPTION 99999999999]"), "");
+    Player(0)->m_Type = types[0];
+    Player(1)->m_Type = types[1];
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheArrangedTradesGoldAndHonour)
+{
+    CActiveTransaction* trade = m_Engine->GetActiveTransaction();
+    ASSERT_NE(trade, nullptr);
+    const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+    const std::string gold = "[AUTOSIZE_ICONGUID " + std::to_string(icons.m_GoldCostIcon) + " 0] ";
+    const std::string honour = "[AUTOSIZE_ICONGUID " + std::to_string(icons.m_HonourCostIcon) + " 0] ";
+    trade->Reset();
+    // Nothing arranged: no cost lines, only the joining line break.
+    EXPECT_EQ(Expand(u"[ACTIVETRADE_GOLDCOST]|[ACTIVETRADE_HONOURCOST]|[NEUTRAL_BUILDIN_TRADE_COSTS]"), "||[CR]");
+    trade->SetTotalCapacity(50);
+    trade->SetSlotCapacity(50);
+    trade->SetShipSlotCount(1);
+    trade->SetOfferCount(1);
+    TradeEntry offer;
+    offer.m_Ware = 3;
+    offer.m_Amount = 20;
+    trade->SetOffer(0, offer);
+    trade->SetPrice(3, 7, 2);
+    ASSERT_EQ(trade->MoveOfferToBuyLanes(3, 5, 0, true), 5);
+    ASSERT_EQ(trade->GetTotals().m_Gold, -35);
+    // Buying costs: the amounts stand without their sign.
+    EXPECT_EQ(Expand(u"[ACTIVETRADE_GOLDCOST]|[ACTIVETRADE_HONOURCOST]"), gold + "35|" + honour + "10");
+    EXPECT_EQ(Expand(u"[NEUTRAL_BUILDIN_TRADE_COSTS]"), gold + "35[CR]" + honour + "10");
+    // Without an honour price only the gold line is left.
+    trade->SetPrice(3, 7, 0);
+    EXPECT_EQ(Expand(u"[NEUTRAL_BUILDIN_TRADE_COSTS]"), gold + "35[CR]");
+    trade->Reset();
+}
+
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
 {
     // Without a trigger engine the rows name nothing.
@@ -995,6 +1244,8 @@ constexpr int32 kSubB = 320003;
 constexpr int32 kSubOfA = 320004;
 constexpr int32 kTimed = 320005;
 constexpr int32 kWares = 320006;
+// A quest with text values, an escort and residents to get.
+constexpr int32 kValues = 320007;
 
 std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
 {
@@ -1024,7 +1275,13 @@ protected:
                                                       QuestAsset(kParent, 901) + QuestAsset(kSubA, 902) +
                                                           QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904) +
                                                           QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>") +
-                                                          WaresQuestAsset()));
+                                                          WaresQuestAsset() +
+                                                          QuestAsset(kValues, 908,
+                                                                     "<TextTags><TextTagAmounts><Item><Amount>12</Amount></Item>"
+                                                                     "<Item><Amount>-40</Amount></Item></TextTagAmounts></TextTags>"
+                                                                     "<EscortShip><MinSurvivors>3</MinSurvivors></EscortShip>"
+                                                                     "<GetResidentLevel><ResidentsPerLevel><Peasant>200</Peasant>"
+                                                                     "<Nobleman>1</Nobleman></ResidentsPerLevel></GetResidentLevel>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1172,4 +1429,50 @@ TEST_F(TextTagQuestInfoTest, QuestTagsWaresStorySenderPriceDifficultyAndCalls)
     TagContext::SetInteger(format, 0);
     TagContext::SetHIDOrQuest(format, Quest(kSubA)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_GETWARES][QUEST_STORYTEXT]", format), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)
+{
+    CQuestInstance* quest = Quest(kValues);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    // The bundled levels carry plural names only.
+    ASSERT_GT(g_pGUIBalancing->GetResidentName(7).m_Plural, 0);
+    ASSERT_EQ(g_pGUIBalancing->GetResidentName(10).m_Singular, 0);
+    texts[static_cast<uint32>(g_pGUIBalancing->GetResidentName(7).m_Plural)] = "Peasants";
+    texts[static_cast<uint32>(g_pGUIBalancing->GetResidentName(10).m_Plural)] = "Noblemen";
+    // One resident takes the singular where the level has one.
+    auto& nobleman = const_cast<ResidentNameEntry&>(g_pGUIBalancing->GetResidentName(10));
+    nobleman.m_Singular = 919010;
+    texts[919010] = "Nobleman";
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        // The values count from 1; outside the list: nothing.
+        {u"[QUEST_VALUE 1]", "12"},
+        {u"[QUEST_VALUE 2]", "-40"},
+        {u"[QUEST_VALUE 0]", ""},
+        {u"[QUEST_VALUE 3]", ""},
+        {u"[QUEST_VALUE]", ""},
+        {u"[QUEST_MINSURVIVORS]", "3"},
+        {u"[QUEST_GETRESIDENTSPERLEVEL]", "[CR]200 Peasants[CR]1 Nobleman"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // The value row takes its quest from the context only; the others also from the argument.
+    const std::string number = std::to_string(quest->m_QuestID);
+    const std::u16string id(number.begin(), number.end());
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_VALUE " + id + u"]", none), "");
+    EXPECT_EQ(Expand(u"[QUEST_MINSURVIVORS " + id + u"]", none), "3");
+    // A quest without these groups shows none of them.
+    TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_VALUE 1][QUEST_GETRESIDENTSPERLEVEL]", format), "");
+    nobleman.m_Singular = 0;
 }

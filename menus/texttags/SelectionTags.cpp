@@ -16,6 +16,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/FeatureDataContainer.h"
@@ -323,6 +324,24 @@ bool InsertRightsRatio(STagCall& call, const CIsland& island, int32 owner)
     return true;
 }
 
+// The slot of a stop of one of the local player's routes that the route
+// panel's text names: route id, waypoint index in route order, slot 0..5.
+const STradeSlot* RouteWaypointSlot(const STagCall& call)
+{
+    const CPlayer* player = call.LocalPlayer();
+    const CTradeRoute* route =
+        player != nullptr ? player->m_tradeRouteManager.FindRoute(TagContext::RouteId(call.m_Format)) : nullptr;
+    if (route == nullptr)
+        return nullptr;
+    std::vector<int32> ids;
+    route->GetWaypointIDs(ids);
+    const int32 index = TagContext::WaypointIndex(call.m_Format);
+    if (index < 0 || index >= static_cast<int32>(ids.size()))
+        return nullptr;
+    const CTradeRouteWaypoint* waypoint = route->FindWaypoint(ids[static_cast<size_t>(index)]);
+    return waypoint != nullptr ? waypoint->GetTradeSlot(TagContext::WaypointSlot(call.m_Format)) : nullptr;
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -628,6 +647,18 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     if (settlement != kTagNotMine)
         return settlement;
     switch (call.m_Id) {
+    case TAG_TRADEROUTE_WAYPOINT_WARE_AMOUNT:
+        if (const STradeSlot* slot = RouteWaypointSlot(call))
+            call.Insert(Number(slot->m_quantity));
+        return kTagTrue;
+    case TAG_TRADEROUTE_WAYPOINT_WARE_PRICE:
+        if (const STradeSlot* slot = RouteWaypointSlot(call); slot != nullptr && g_pGUIBalancing != nullptr) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon,
+                        slot->m_priceThreshold);
+            call.Insert(text);
+        }
+        return kTagTrue;
     case TAG_NEUTRAL_BUILDIN_TRADE_COSTS:
         if (call.m_Engine != nullptr)
             call.Insert("[ACTIVETRADE_GOLDCOST][CR][ACTIVETRADE_HONOURCOST]");
@@ -763,11 +794,15 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows (the active trade panel's
-        // snapshot, residents' needs and demand lists, production values,
-        // military and object summaries, cooldowns, the count of a GUID on
-        // an island, which no island keeps up yet) wait for their owners;
-        // they insert nothing.
+        // TODO: the family's other rows wait for their owners and insert
+        // nothing: the count of a GUID on an island (no building
+        // registration calls CIsland::AddGuidCount), the treaty status
+        // names (no "DiplomacyStatus" names in the data), the listener
+        // helper's transfer step, the trade panel's info text and warnings,
+        // the residents' needs, demand and marketplace lists, production
+        // values, carts, attack strength, ship and army summaries,
+        // cooldowns, farm field costs, upgrade costs and counts, and the
+        // strategy map's sliders.
         return kTagNotMine;
     }
 }

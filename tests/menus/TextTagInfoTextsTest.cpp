@@ -23,6 +23,7 @@
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/ThirdMessageList.h"
+#include "Game/TradeRouteManager.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -563,6 +564,109 @@ TEST_F(TextTagInfoTextsTest, ItemTagsTheTollsProductList)
     EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, ItemTagsEffectLinesOfGameActionsTollsRepairAndCombat)
+{
+    constexpr int32 kKeg = 29960;
+    constexpr int32 kBoarders = 29961;
+    constexpr int32 kPlan = 29962;
+    constexpr int32 kFighter = 29963;
+    const auto asset = [](int32 guid, const std::string& groups) {
+        return "<Asset><Template>WarehouseItem</Template><Values><Standard><GUID>" + std::to_string(guid) +
+               "</GUID></Standard>" + groups + "</Values></Asset>";
+    };
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Effects.xml")
+        << "<Assets>"
+        << asset(kKeg, "<GameAction><ActionType>ShipExplosion</ActionType></GameAction>"
+                       "<ExplosionBalancing><ExplosionDamage>300</ExplosionDamage><TimeToExplosion>45000</TimeToExplosion>"
+                       "</ExplosionBalancing>")
+        << asset(kBoarders, "<GameAction><ActionType>BoardingShip</ActionType></GameAction>"
+                            "<BoardersBalancing><HitpointMultiplier>6144</HitpointMultiplier>"
+                            "<DamageMultiplier>4096</DamageMultiplier></BoardersBalancing>")
+        << asset(kPlan, "<GameAction><ActionType>ConstructionPlan</ActionType><TargetGUID>" + std::to_string(kHouse) +
+                            "</TargetGUID></GameAction>")
+        << asset(kFighter, "<ShipRepairUpgrade><SelfHealingPointsPerMinute><Value>60</Value></SelfHealingPointsPerMinute>"
+                           "</ShipRepairUpgrade><ShipCombatUpgrade><DamagePerSecond><Percental>1</Percental><Value>10</Value>"
+                           "</DamagePerSecond><AttackSpeed><Value>-5</Value></AttackSpeed></ShipCombatUpgrade>"
+                           "<MilitaryUnitUpgrade><DamageRangeCombatMax><Value>4</Value></DamageRangeCombatMax>"
+                           "<AttackDelayRangeCombat><Value>-2</Value></AttackDelayRangeCombat></MilitaryUnitUpgrade>")
+        << "</Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Effects.xml").c_str()));
+    for (int32 guid : {kKeg, kBoarders, kPlan, kFighter})
+        ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(guid), nullptr) << guid;
+
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    ItemSpecialTextParts& parts = config.m_SpecialTextParts;
+    parts.m_PowderKeg.m_DamageValue = 821;
+    parts.m_PowderKeg.m_TimeToExplosion = 822;
+    // Scanned from the end: the highest threshold the damage reaches (the
+    // multipliers are stored in 20.12: 1.5 + 1 reaches 2).
+    parts.m_PowderKeg.m_DamageText = {{0, 823}, {250, 824}, {400, 825}};
+    parts.m_Boarders.m_BoardersQualityDescription = 826;
+    parts.m_Boarders.m_BoardersQuality = {{827, 0}, {828, int64{2} << 12}, {829, int64{3} << 12}};
+    parts.m_ConstructionPlan.m_ConstructionPlanRemoveWarning = 830;
+    parts.m_SelfHealingHitpointCategories = {{10, 831}, {50, 832}, {100, 833}};
+    config.m_TextParts[12] = 834;
+    config.m_TextParts[15] = 835;
+    config.m_TextParts[16] = 836;
+    config.m_TextParts[17] = 837;
+    config.m_TextParts[18] = 838;
+    config.m_TextParts[19] = 839;
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    const std::vector<std::pair<uint32, const char*>> words = {
+        {821, "Damage"}, {822, "Fuse"},    {823, "weak"},       {824, "strong"},   {825, "fierce"},
+        {826, "Crew"},   {827, "green"},   {828, "able"},       {829, "veteran"},  {830, "Removing it loses it"},
+        {831, "slow"},   {832, "steady"},  {833, "quick"},      {834, "Builds"},   {835, "Repairs"},
+        {836, "Damage/s"}, {837, "Speed"}, {838, "Unit damage"}, {839, "Delay"},
+    };
+    for (const auto& [id, word] : words)
+        texts[id] = word;
+    texts[static_cast<uint32>(kHouse)] = "House";
+
+    struct SCase
+    {
+        int32 m_Item;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {kKeg, "[CR]Damage strong[CR]Fuse 00:45"},
+        {kBoarders, "[CR]Crew able"},
+        // The plan's building through the nested name tag.
+        {kPlan, "[CR]Builds House"},
+        {kFighter, "[CR]Repairs steady[CR]Damage/s +10%[CR]Speed -5[CR]Unit damage +4[CR]Delay -2"},
+    };
+    for (const SCase& c : cases) {
+        CTextFormat format;
+        TagContext::SetGUID(format, c.m_Item);
+        EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), c.m_Expected) << c.m_Item;
+    }
+
+    // The bundled harbour toll: its header, its gold and goods, the trade amount that starts it.
+    constexpr int32 kHarbourToll = 20018;
+    const CFeatureDataTollBalancing* toll =
+        CFeatureDefinitions::GetInstance()->GetFeature(kHarbourToll)->GetTollBalancing();
+    ASSERT_NE(toll, nullptr);
+    ASSERT_FALSE(toll->GetUseCorsairTooltipText());
+    parts.m_Toll.m_ProductListHeader = 840;
+    parts.m_Toll.m_MinimumTradeAmount = 841;
+    texts[840] = "Takes";
+    texts[841] = "From";
+    const int32 gold = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(gold)] = "Gold";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    std::string expected = "[CR]Takes[CR][AUTOSIZE_ICONGUID " + std::to_string(gold) + " 0] 50 Gold[CR][AUTOSIZE_ICONGUID " +
+                           std::to_string(tools) + " 0] 500t Tools";
+    if (toll->GetMinTradeAmountForTollGeneration() > 0)
+        expected += "[CR]From " + std::to_string(toll->GetMinTradeAmountForTollGeneration()) + "t";
+    CTextFormat format;
+    TagContext::SetGUID(format, kHarbourToll);
+    const std::string shown = Expand(u"[ITEM_EFFECT]", format);
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    config = saved;
+}
+
 TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
 {
     EXPECT_EQ(Narrow(FormatUpgradeValue(5, false)), "+5");
@@ -950,6 +1054,46 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheArrangedTradesGoldAndHonour)
     trade->SetPrice(3, 7, 0);
     EXPECT_EQ(Expand(u"[NEUTRAL_BUILDIN_TRADE_COSTS]"), gold + "35[CR]");
     trade->Reset();
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsARouteStopsSlotAmountAndPrice)
+{
+    const int32 id = Routes(0).CreateRoute();
+    CTradeRoute* route = Routes(0).FindRoute(id);
+    ASSERT_NE(route, nullptr);
+    route->InsertWaypoint(-1);
+    route->InsertWaypoint(-1);
+    std::vector<int32> ids;
+    route->GetWaypointIDs(ids);
+    ASSERT_EQ(ids.size(), 2u);
+    // The second stop buys stone up to 40 t for at most 25 gold.
+    route->FindWaypoint(ids[1])->m_ware[2] = STradeSlot{3, 1, 40, 25};
+    route->FindWaypoint(ids[0])->m_ware[2] = STradeSlot{3, -1, 7, 9};
+    const std::string icon =
+        "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon) + " 0]";
+    const auto expand = [&](int32 routeId, int32 index, int32 slot) {
+        CTextFormat format;
+        TagContext::SetRouteId(format, routeId);
+        TagContext::SetWaypointIndex(format, index);
+        TagContext::SetWaypointSlot(format, slot);
+        return Expand(u"[TRADEROUTE_WAYPOINT_WARE_AMOUNT]|[TRADEROUTE_WAYPOINT_WARE_PRICE]", format);
+    };
+    EXPECT_EQ(expand(id, 1, 2), "40|" + icon + "25");
+    EXPECT_EQ(expand(id, 0, 2), "7|" + icon + "9");
+    // An empty slot of an existing stop shows its zeros.
+    EXPECT_EQ(expand(id, 1, 0), "0|" + icon + "0");
+    // Stops, slots and routes that do not exist show nothing.
+    EXPECT_EQ(expand(id, 2, 2), "|");
+    EXPECT_EQ(expand(id, -1, 2), "|");
+    EXPECT_EQ(expand(id, 1, 6), "|");
+    EXPECT_EQ(expand(id, 1, -1), "|");
+    EXPECT_EQ(expand(id + 1000, 1, 2), "|");
+    // Another local player has no such route.
+    m_Engine->m_CurPlayerID = 1;
+    if (Routes(1).FindRoute(id) == nullptr) {
+        EXPECT_EQ(expand(id, 1, 2), "|");
+    }
+    m_Engine->m_CurPlayerID = 0;
 }
 
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)

@@ -431,6 +431,32 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         InsertCityName(call, quest->GetExecutionIsland(player), player);
         return kTagTrue;
     }
+    case TAG_MSGQUEUE_TREATYSTATUS: {
+        // The context player's treaty with the message's partner, in its colour.
+        const CPlayer* player = call.Player(TagContext::Player(format));
+        const int32 partner = TagContext::TreatyPartner(format);
+        if (player == nullptr || call.Player(partner) == nullptr)
+            return kTagTrue;
+        const int32 status = player->GetTreatyStatus(partner);
+        const CZQStringW name = TreatyStatusName(status);
+        if (name.IsEmpty())
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[COLOR 0x%X]%s[DEFAULTCOLOR]", static_cast<uint32>(g_pGUIBalancing->GetDiplomacyStateColor(status)),
+                    name.GetString());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_TREATYPARTNER_NEXT_TREATY: {
+        // The treaty the local player may offer the partner next.
+        const CPlayer* player = call.LocalPlayer();
+        const int32 partner = TagContext::TreatyPartner(format);
+        if (player == nullptr || call.Player(partner) == nullptr)
+            return kTagTrue;
+        const int32 status = player->GetTreatyStatus(partner);
+        call.Insert(TreatyStatusName(status <= 1 ? 2 : status <= 3 ? 4 : 6));
+        return kTagTrue;
+    }
     case TAG_QUEST_VALUE: {
         // The quest of the context only; the argument counts the values from 1.
         const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;

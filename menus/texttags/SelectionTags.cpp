@@ -738,6 +738,11 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(owner->m_Name);
         }
         return kTagTrue;
+    case TAG_SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS:
+        if (const CPlayer* player = call.LocalPlayer(); player != nullptr && object != nullptr &&
+                                                        call.Player(object->m_PlayerID) != nullptr)
+            call.Insert(TreatyStatusName(player->GetTreatyStatus(object->m_PlayerID)));
+        return kTagTrue;
     case TAG_SEL_HANDLE_GUIDNAME:
         if (object != nullptr)
             call.Insert(Text(object->m_GUID));
@@ -796,8 +801,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     default:
         // TODO: the family's other rows wait for their owners and insert
         // nothing: the count of a GUID on an island (no building
-        // registration calls CIsland::AddGuidCount), the treaty status
-        // names (no "DiplomacyStatus" names in the data), the listener
+        // registration calls CIsland::AddGuidCount), the listener
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, production
         // values, carts, attack strength, ship and army summaries,

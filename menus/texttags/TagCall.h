@@ -47,6 +47,7 @@ inline void SetHIDOrQuest(CTextFormat& f, int32 v) { f.m_QuestID = v; }
 inline void SetRouteId(CTextFormat& f, int32 v) { f.m_Unset2[0] = v; }
 inline void SetWaypointIndex(CTextFormat& f, int32 v) { f.m_Unset2[1] = v; }
 inline void SetWaypointSlot(CTextFormat& f, int32 v) { f.m_Unset2[2] = v; }
+inline void SetTreatyPartner(CTextFormat& f, int32 v) { f.m_Unset2[3] = v; }
 } // namespace TagContext
 
 struct STagCall

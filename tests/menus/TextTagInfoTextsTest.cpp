@@ -1096,6 +1096,61 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsARouteStopsSlotAmountAndPrice)
     m_Engine->m_CurPlayerID = 0;
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsTreatyStatusNamesColoursAndTheNextTreaty)
+{
+    // The bundled GUI balancing names no treaty status: give each one a name and a colour.
+    std::vector<DiplomacyStatusEntry> names;
+    std::vector<int32> colours;
+    for (int32 status = 0; status < kGUITreatyStateCount; ++status) {
+        auto& entry = const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(status));
+        auto& colour = const_cast<int32&>(g_pGUIBalancing->GetDiplomacyStateColor(status));
+        names.push_back(entry);
+        colours.push_back(colour);
+        entry.m_StatusName = 9400 + status;
+        colour = static_cast<int32>(0xFF102030u + static_cast<uint32>(status));
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(9400 + status)] = "treaty" + std::to_string(status);
+    }
+    Player(0)->SetTreatyStatus(1, TREATY_TRADETREATY);
+    Player(1)->SetTreatyStatus(0, TREATY_TRADETREATY);
+    ASSERT_EQ(Player(0)->GetTreatyStatus(1), TREATY_TRADETREATY);
+    CTextFormat format;
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetTreatyPartner(format, 1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS]", format), "[COLOR 0xFF102034]treaty4[DEFAULTCOLOR]");
+    // A trade treaty leads to an alliance.
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_NEXT_TREATY]", format), "treaty6");
+    struct SCase
+    {
+        int32 m_Status;
+        std::string m_Next;
+    };
+    for (const SCase& c : std::vector<SCase>{{TREATY_NONE, "treaty2"},
+                                             {TREATY_WAR, "treaty2"},
+                                             {TREATY_PEACETREATY, "treaty4"},
+                                             {TREATY_PEACEPACT, "treaty4"},
+                                             {TREATY_ALLIANCEPACT, "treaty6"}}) {
+        Player(0)->SetTreatyStatus(1, c.m_Status);
+        EXPECT_EQ(Expand(u"[TREATYPARTNER_NEXT_TREATY]", format), c.m_Next) << c.m_Status;
+    }
+    Player(0)->SetTreatyStatus(1, TREATY_PEACEPACT);
+    // The selected object's owner: the local player's treaty with it.
+    World()->SelectByHID(Warehouse(2, 1));
+    EXPECT_EQ(Expand(u"[SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS]"), "treaty3");
+    // Unknown players and partners name nothing.
+    TagContext::SetTreatyPartner(format, 40);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS][TREATYPARTNER_NEXT_TREATY]", format), "");
+    TagContext::SetTreatyPartner(format, 1);
+    TagContext::SetPlayer(format, -1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS]", format), "");
+    // A status without a name shows nothing.
+    const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(3)).m_StatusName = 0;
+    EXPECT_EQ(Expand(u"[SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS]"), "");
+    for (int32 status = 0; status < kGUITreatyStateCount; ++status) {
+        const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(status)) = names[static_cast<size_t>(status)];
+        const_cast<int32&>(g_pGUIBalancing->GetDiplomacyStateColor(status)) = colours[static_cast<size_t>(status)];
+    }
+}
+
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
 {
     // Without a trigger engine the rows name nothing.

@@ -34,6 +34,10 @@ using namespace TextTags;
 
 namespace
 {
+constexpr int32 kStoryQuestType = 9;
+constexpr int32 kSideQuestIcon = 1164;
+constexpr int32 kMainQuestIcon = 1163;
+
 // The quest of the context id, else of the argument read as a number.
 const CQuestInstance* FindQuest(const STagCall& call)
 {
@@ -455,6 +459,42 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
             return kTagTrue;
         const int32 status = player->GetTreatyStatus(partner);
         call.Insert(TreatyStatusName(status <= 1 ? 2 : status <= 3 ? 4 : 6));
+        return kTagTrue;
+    }
+    case TAG_QUEST_SENDER_AUTOSIZE_ICON: {
+        // A story quest shows its sender, any other its owner's coat of arms.
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        int32 icon = 0;
+        if (quest->GetQuestType() == kStoryQuestType) {
+            const CQuestDataQuest* group = quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+            icon = group != nullptr ? group->GetQuestSender() : 0;
+        } else if (const CPlayer* owner = call.Player(quest->m_PlayerID)) {
+            icon = owner->m_symbolGUID;
+        }
+        if (icon > 0) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]", icon);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_QUEST_TYPE_READABLE: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        // Side quests of any difficulty and main quests have icons of their
+        // own; the others take the quest log's icon of their type.
+        const int32 type = quest->GetQuestType();
+        const int32 icon = type == 0 || (type >= 10 && type <= 12) ? kSideQuestIcon
+                           : type == 1                             ? kMainQuestIcon
+                                                                   : quest->GetQuestLogIcon();
+        if (icon > 0) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0] %s", icon, Text(icon).GetString());
+            call.Insert(text);
+        }
         return kTagTrue;
     }
     case TAG_QUEST_VALUE: {

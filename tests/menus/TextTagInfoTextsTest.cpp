@@ -1445,6 +1445,17 @@ constexpr int32 kTimed = 320005;
 constexpr int32 kWares = 320006;
 // A quest with text values, an escort and residents to get.
 constexpr int32 kValues = 320007;
+// A story quest, a main quest and a win quest.
+constexpr int32 kStory = 320008;
+constexpr int32 kMain = 320009;
+constexpr int32 kWin = 320010;
+
+std::string TypedQuestAsset(int32 guid, const char* type)
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestType>" + type +
+           "</QuestType></Quest></Values></Asset>";
+}
 
 std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
 {
@@ -1480,7 +1491,10 @@ protected:
                                                                      "<Item><Amount>-40</Amount></Item></TextTagAmounts></TextTags>"
                                                                      "<EscortShip><MinSurvivors>3</MinSurvivors></EscortShip>"
                                                                      "<GetResidentLevel><ResidentsPerLevel><Peasant>200</Peasant>"
-                                                                     "<Nobleman>1</Nobleman></ResidentsPerLevel></GetResidentLevel>")));
+                                                                     "<Nobleman>1</Nobleman></ResidentsPerLevel></GetResidentLevel>") +
+                                                          TypedQuestAsset(kStory, "StoryQuest") +
+                                                          TypedQuestAsset(kMain, "MainQuest") +
+                                                          TypedQuestAsset(kWin, "WinQuest")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1674,4 +1688,48 @@ TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)
     TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_VALUE 1][QUEST_GETRESIDENTSPERLEVEL]", format), "");
     nobleman.m_Singular = 0;
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheQuestsTypeIconAndItsSendersIcon)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[1164] = "Side quest";
+    texts[1163] = "Main quest";
+    for (int32 guid : {kStory, kMain, kWin})
+        ASSERT_NE(Quest(guid), nullptr) << guid;
+    ASSERT_EQ(Quest(kStory)->GetQuestType(), 9);
+    const int32 winIcon = Quest(kWin)->GetQuestLogIcon();
+    texts[static_cast<uint32>(winIcon)] = "Victory";
+    struct SCase
+    {
+        int32 m_Quest;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {kValues, "[AUTOSIZE_ICONGUID 1164 0] Side quest"},
+        {kMain, "[AUTOSIZE_ICONGUID 1163 0] Main quest"},
+        // Any other type: the quest log's icon of its type.
+        {kWin, winIcon > 0 ? "[AUTOSIZE_ICONGUID " + std::to_string(winIcon) + " 0] Victory" : ""},
+    };
+    for (const SCase& c : cases) {
+        CTextFormat format;
+        TagContext::SetHIDOrQuest(format, Quest(c.m_Quest)->m_QuestID);
+        EXPECT_EQ(Expand(u"[QUEST_TYPE_READABLE]", format), c.m_Expected) << c.m_Quest;
+    }
+
+    // A story quest shows its sender; the others their owner's coat of arms.
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, Quest(kStory)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "[AUTOSIZE_ICONGUID 30002 0]");
+    CPlayer* owner = m_Engine->GetPlayer(Quest(kMain)->m_PlayerID);
+    ASSERT_NE(owner, nullptr);
+    const int32 symbol = owner->m_symbolGUID;
+    owner->m_symbolGUID = 4711;
+    TagContext::SetHIDOrQuest(format, Quest(kMain)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "[AUTOSIZE_ICONGUID 4711 0]");
+    owner->m_symbolGUID = 0;
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "");
+    owner->m_symbolGUID = symbol;
+    TagContext::SetHIDOrQuest(format, 987654);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON][QUEST_TYPE_READABLE]", format), "");
 }

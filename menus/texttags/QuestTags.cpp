@@ -461,6 +461,30 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(TreatyStatusName(status <= 1 ? 2 : status <= 3 ? 4 : 6));
         return kTagTrue;
     }
+    case TAG_TREATYPARTNER_REPUTATION:
+    case TAG_TREATYPARTNER_REPUTATION_THRESHOLD: {
+        // How the partner (a computer player) thinks of the local player, and
+        // the reputation its profile asks for a treaty level.
+        const CPlayer* partner = call.Player(TagContext::TreatyPartner(format));
+        const CPlayer* player = call.LocalPlayer();
+        if (partner == nullptr || player == nullptr)
+            return kTagTrue;
+        if (call.m_Id == TAG_TREATYPARTNER_REPUTATION) {
+            if (const int32 reputation = partner->GetReputation(call.m_LocalPlayerId); reputation >= 0)
+                call.Insert(Number(reputation));
+            return kTagTrue;
+        }
+        int32 level = 0;
+        if (!call.TrimmedArgs().empty()) {
+            level = ReadInt(call.TrimmedArgs());
+        } else {
+            const int32 status = player->GetTreatyStatus(partner->m_PlayerID);
+            level = status == 2 || status == 3 ? 1 : status == 4 || status == 5 ? 2 : status == 6 || status == 7 ? 3 : 0;
+        }
+        if (level >= 0 && level <= 3 && partner->GetProfileData() != nullptr)
+            call.Insert(Number(CPlayer::GetReputationLimit(partner->GetProfileData(), level)));
+        return kTagTrue;
+    }
     case TAG_QUEST_SENDER_AUTOSIZE_ICON: {
         // A story quest shows its sender, any other its owner's coat of arms.
         const CQuestInstance* quest = FindQuest(call);

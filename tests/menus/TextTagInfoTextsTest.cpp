@@ -1151,6 +1151,54 @@ TEST_F(TextTagInfoTextsTest, QuestTagsTreatyStatusNamesColoursAndTheNextTreaty)
     }
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsThePartnersReputationAndItsTreatyThresholds)
+{
+    CPlayer* computer = Player(3);
+    ASSERT_NE(computer, nullptr);
+    computer->SetProfile(30004);
+    ASSERT_NE(computer->GetProfileData(), nullptr);
+    computer->m_Reputation[0] = 4250;
+    const CProfileDataContainer* profile = computer->GetProfileData();
+    int32 limits[4];
+    for (int32 level = 0; level < 4; ++level)
+        limits[level] = CPlayer::GetReputationLimit(profile, level);
+    ASSERT_NE(limits[1], limits[2]);
+    ASSERT_NE(limits[2], limits[3]);
+    CTextFormat format;
+    TagContext::SetTreatyPartner(format, 3);
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION]", format), "42");
+    struct SCase
+    {
+        int32 m_Status;
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[0])},
+        {TREATY_PEACETREATY, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[1])},
+        {TREATY_PEACEPACT, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[1])},
+        {TREATY_TRADEPACT, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[2])},
+        {TREATY_ALLIANCETREATY, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[3])},
+        // An argument picks the level itself, whatever the treaty.
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD 2]", std::to_string(limits[2])},
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD 4]", ""},
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD -1]", ""},
+    };
+    for (const SCase& c : cases) {
+        Player(0)->SetTreatyStatus(3, c.m_Status);
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    }
+    // A partner without an AI profile keeps no reputation.
+    CPlayer* plain = Player(4);
+    ASSERT_NE(plain, nullptr);
+    if (plain->GetProfileData() == nullptr) {
+        TagContext::SetTreatyPartner(format, 4);
+        EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION][TREATYPARTNER_REPUTATION_THRESHOLD 1]", format), "");
+    }
+    TagContext::SetTreatyPartner(format, 31);
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION][TREATYPARTNER_REPUTATION_THRESHOLD 1]", format), "");
+}
+
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
 {
     // Without a trigger engine the rows name nothing.

@@ -18,6 +18,7 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
+#include "gui/input/KeyDef.h"
 #include "gui/text/TextProcessor.h"
 #include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -188,6 +189,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_PLAYERNAME2:
         InsertPlayerName(call, TagContext::SecondPlayer(format));
         return kTagTrue;
+    case TAG_BINDING: {
+        // The localised name of the key the program's key table binds to the function.
+        const std::string function = call.TrimmedArgs();
+        CKeyDef key;
+        if (!function.empty() && CKeyDef::GetActionKeyDef(function.c_str(), key))
+            call.Insert(key.GetDisplayName());
+        return kTagTrue;
+    }
     case TAG_PLAYERDESCRIPTION:
         // A human's own text, a computer player's that of its profile.
         if (const CPlayer* player = call.Player(ReadInt(call.TrimmedArgs())))
@@ -605,15 +614,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
-    case TAG_BINDING:
     case TAG_SELECTED_PRESET:
     case TAG_NEW_DIFFICULTY_LEVEL:
         // TODO: these rows wait for their owners (see the report of the
         // text-tag issue): the game engine's fertility list and scenario
         // name, the islands' beggar values, the profile statistics' key
-        // syntax and achievement counts, the downloaded profiles, the key
-        // bindings' display names, the stored preset index and the start
-        // parameters' copy with one setting applied.
+        // syntax and achievement counts, the downloaded profiles, the
+        // stored preset index and the start parameters' copy with one
+        // setting applied.
         return kTagTrue;
     default:
         return kTagNotMine;

@@ -7,6 +7,8 @@
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "app/KeyFunctionTable.h"
+#include "gui/input/KeyDef.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -1197,6 +1199,20 @@ TEST_F(TextTagInfoTextsTest, QuestTagsThePartnersReputationAndItsTreatyThreshold
     }
     TagContext::SetTreatyPartner(format, 31);
     EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION][TREATYPARTNER_REPUTATION_THRESHOLD 1]", format), "");
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheKeyBoundToAFunction)
+{
+    EXPECT_EQ(Expand(u"[BINDING KD_SCREENSHOT]"), "");
+    CKeyFunctionTable table;
+    table.AddFromText("KD_SCREENSHOT", 0, "CONTROL F5");
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[CKeyDef::kKeyNameTextBase + 0x11] = "Ctrl";
+    texts[CKeyDef::kKeyNameTextBase + 0x74] = "F5";
+    // The modifier first, then the key.
+    EXPECT_EQ(Expand(u"[BINDING KD_SCREENSHOT]"), "Ctrl F5");
+    EXPECT_EQ(Expand(u"[BINDING  KD_SCREENSHOT ]"), "Ctrl F5");
+    EXPECT_EQ(Expand(u"[BINDING KD_NOTBOUND][BINDING]"), "");
 }
 
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)

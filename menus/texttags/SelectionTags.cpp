@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
@@ -48,6 +49,8 @@ constexpr uint32 kNoOwnerText = 32080;
 constexpr int32 kMaintenanceIcon = 140007;
 constexpr int32 kMilitaryClaimIcon = 1172;
 constexpr int32 kShipClaimIcon = 1112;
+// The island's cooldown of the beggar, bandit and soul hunter actions.
+constexpr int32 kBeggarReleaseCooldown = 4;
 
 // The running cost of one more of the asset, with the player's upgrades of
 // it on the island (20.12, as whole gold).
@@ -485,6 +488,12 @@ ETagResult ExpandSettlementTag(STagCall& call)
         call.Insert(EqualsNoCase(name, "light") ? FormatSignedNumber(income, 3, 1) : FormatSignedNumber(income, 2, 0));
         return kTagTrue;
     }
+    case TAG_RELEASE_BEGGAR_COOLDOWN:
+        // The island's beggar-release cooldown while it runs.
+        if (island != nullptr)
+            if (const int32 seconds = island->GetCooldownSecondsLeft(kBeggarReleaseCooldown); seconds > 0)
+                call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        return kTagTrue;
     case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
         // The owner's record on the island, as the rights ratio reads it.
         const CUpgradeList* record =
@@ -804,8 +813,9 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // registration calls CIsland::AddGuidCount), the listener
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, production
-        // values, carts, attack strength, ship and army summaries,
-        // cooldowns, farm field costs, upgrade costs and counts, and the
+        // values, carts, attack strength, ship and army summaries, the
+        // pickup, neutral-building, tournament and military cooldowns, farm
+        // field costs, upgrade costs and counts, and the
         // strategy map's sliders.
         return kTagNotMine;
     }

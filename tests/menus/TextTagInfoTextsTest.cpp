@@ -35,6 +35,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -1213,6 +1214,30 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheKeyBoundToAFunction)
     EXPECT_EQ(Expand(u"[BINDING KD_SCREENSHOT]"), "Ctrl F5");
     EXPECT_EQ(Expand(u"[BINDING  KD_SCREENSHOT ]"), "Ctrl F5");
     EXPECT_EQ(Expand(u"[BINDING KD_NOTBOUND][BINDING]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheBeggarReleaseCooldownWhileItRuns)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const int32 length = g_pBalancing->GetBeggars()->m_SoulhunterCooldown;
+    ASSERT_GT(length, 25000);
+    // Never released: nothing.
+    Island(1)->SetCooldown(4, -1);
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
+    // Released 25 s ago: what is left, as a duration.
+    const int32 now = World()->GetGameTime();
+    Island(1)->SetCooldown(4, now - 25000);
+    const int32 left = (length - 25000) / 1000;
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), Narrow(CGUIListenerHelper::FormatDuration(left)));
+    ASSERT_GT(left, 0);
+    // Run out: nothing again.
+    Island(1)->SetCooldown(4, now - length - 1000);
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
+    Island(1)->SetCooldown(4, -1);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
 }
 
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)

@@ -49,7 +49,9 @@ constexpr uint32 kNoOwnerText = 32080;
 constexpr int32 kMaintenanceIcon = 140007;
 constexpr int32 kMilitaryClaimIcon = 1172;
 constexpr int32 kShipClaimIcon = 1112;
-// The island's cooldown of the beggar, bandit and soul hunter actions.
+// The island's cooldowns of the instant pickup and of the beggar, bandit
+// and soul hunter actions.
+constexpr int32 kInstantPickupCooldown = 0;
 constexpr int32 kBeggarReleaseCooldown = 4;
 
 // The running cost of one more of the asset, with the player's upgrades of
@@ -488,10 +490,13 @@ ETagResult ExpandSettlementTag(STagCall& call)
         call.Insert(EqualsNoCase(name, "light") ? FormatSignedNumber(income, 3, 1) : FormatSignedNumber(income, 2, 0));
         return kTagTrue;
     }
+    case TAG_PICKUP_COOLDOWN_TIME:
     case TAG_RELEASE_BEGGAR_COOLDOWN:
-        // The island's beggar-release cooldown while it runs.
+        // The island's instant-pickup or beggar-release cooldown while it runs.
         if (island != nullptr)
-            if (const int32 seconds = island->GetCooldownSecondsLeft(kBeggarReleaseCooldown); seconds > 0)
+            if (const int32 seconds = island->GetCooldownSecondsLeft(
+                    call.m_Id == TAG_PICKUP_COOLDOWN_TIME ? kInstantPickupCooldown : kBeggarReleaseCooldown);
+                seconds > 0)
                 call.Insert(CGUIListenerHelper::FormatDuration(seconds));
         return kTagTrue;
     case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
@@ -814,7 +819,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, production
         // values, carts, attack strength, ship and army summaries, the
-        // pickup, neutral-building, tournament and military cooldowns, farm
+        // neutral-building, tournament and military cooldowns, farm
         // field costs, upgrade costs and counts, and the
         // strategy map's sliders.
         return kTagNotMine;

@@ -1216,7 +1216,7 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheKeyBoundToAFunction)
     EXPECT_EQ(Expand(u"[BINDING KD_NOTBOUND][BINDING]"), "");
 }
 
-TEST_F(TextTagInfoTextsTest, SelectionTagsTheBeggarReleaseCooldownWhileItRuns)
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheIslandsPickupAndBeggarCooldownsWhileTheyRun)
 {
     CHandle* warehouse = Object(Warehouse(1, 0));
     ASSERT_NE(warehouse, nullptr);
@@ -1236,6 +1236,15 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheBeggarReleaseCooldownWhileItRuns)
     Island(1)->SetCooldown(4, now - length - 1000);
     EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
     Island(1)->SetCooldown(4, -1);
+
+    // The instant pickup's cooldown is the island's first, shared by its buildings.
+    const int32 pickup = g_pBalancing->GetTransporter()->m_QuickTransportCooldown;
+    ASSERT_GT(pickup, 5000);
+    EXPECT_EQ(Expand(u"[PICKUP_COOLDOWN_TIME]"), "");
+    Island(1)->SetCooldown(0, now - 5000);
+    EXPECT_EQ(Expand(u"[PICKUP_COOLDOWN_TIME]|[RELEASE_BEGGAR_COOLDOWN]"),
+              Narrow(CGUIListenerHelper::FormatDuration((pickup - 5000) / 1000)) + "|");
+    Island(1)->SetCooldown(0, -1);
     World()->ClearSelection();
     EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
 }

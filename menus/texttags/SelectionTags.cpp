@@ -8,6 +8,8 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
@@ -53,6 +55,9 @@ constexpr int32 kShipClaimIcon = 1112;
 // and soul hunter actions.
 constexpr int32 kInstantPickupCooldown = 0;
 constexpr int32 kBeggarReleaseCooldown = 4;
+// The tournament arena's three kinds keep their starts in entries 1..3.
+constexpr int32 kFirstTournamentCooldown = 1;
+constexpr int32 kLastTournamentCooldown = 3;
 
 // The running cost of one more of the asset, with the player's upgrades of
 // it on the island (20.12, as whole gold).
@@ -499,6 +504,36 @@ ETagResult ExpandSettlementTag(STagCall& call)
                 seconds > 0)
                 call.Insert(CGUIListenerHelper::FormatDuration(seconds));
         return kTagTrue;
+    case TAG_COOLDOWN_TOURNAMENT_ARENA:
+        // The arena's kinds share one cooldown length: the longest still running.
+        if (island != nullptr) {
+            int32 seconds = 0;
+            for (int32 index = kFirstTournamentCooldown; index <= kLastTournamentCooldown; ++index)
+                seconds = std::max(seconds, island->GetCooldownSecondsLeft(index));
+            if (seconds > 0)
+                call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        }
+        return kTagTrue;
+    case TAG_NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME:
+        // The neutral building's wait after a purchase from it (milliseconds).
+        if (object != nullptr)
+            if (const auto* party =
+                    dynamic_cast<const CPropertyThirdPartyObject*>(object->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT)))
+                if (const int32 seconds = party->GetCooldownRemaining(false) / 1000; seconds > 0)
+                    call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        return kTagTrue;
+    case TAG_MILITARY_COOLDOWN:
+        // The military object's longest running cooldown (milliseconds).
+        if (object != nullptr)
+            if (const auto* military =
+                    dynamic_cast<const CPropertyMilitaryObject*>(object->GetProperty(PROPERTYTYPE_MILITARYOBJECT))) {
+                int32 remaining = 0;
+                int32 length = 0;
+                military->GetLongestCooldown(&remaining, &length);
+                if (const int32 seconds = remaining / 1000; seconds > 0)
+                    call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+            }
+        return kTagTrue;
     case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
         // The owner's record on the island, as the rights ratio reads it.
         const CUpgradeList* record =
@@ -819,8 +854,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, production
         // values, carts, attack strength, ship and army summaries, the
-        // neutral-building, tournament and military cooldowns, farm
-        // field costs, upgrade costs and counts, and the
+        // takeover time, farm field costs, upgrade costs and counts, and the
         // strategy map's sliders.
         return kTagNotMine;
     }

@@ -34,6 +34,8 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TextTagProcessor.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +371,59 @@ TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFactionAndShow
     Send(3);
     EXPECT_EQ(MenuWindow<CGUIWndCircularlyProgressBar>("NEUTRALBUILDING_MILITARY_COOLDOWN")->GetValue(), 25);
     EXPECT_FALSE(unit->IsEnabled()) << "cooling down";
+}
+
+TEST_F(NeutralBuildingMenuTest, TheCooldownTagsShowTheSelectedBuildingsTradeAndMilitaryTimeLeft)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    // The text engine outlives the processor whichever way the test ends.
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    const auto duration = [](int32 seconds) {
+        return std::u16string(CGUIListenerHelper::FormatDuration(seconds).GetString());
+    };
+    CHandle* building = Building(kBarracks);
+    ASSERT_NE(building, nullptr);
+    CPropertyThirdPartyObject* function = Function(building);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(building->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(military, nullptr);
+    const int32 now = m_Engine->GetGameTime();
+    // Nothing runs: both insert nothing.
+    function->m_cooldownTime = now;
+    EXPECT_EQ(expand(u"[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]|[MILITARY_COOLDOWN]"), u"|");
+    // The trade's wait in whole seconds, a part second left showing nothing.
+    const struct {
+        int32 remaining;
+        int32 seconds;
+    } trades[] = {{125500, 125}, {1000, 1}, {999, 0}, {-5000, 0}};
+    for (const auto& c : trades) {
+        function->m_cooldownTime = now + c.remaining;
+        EXPECT_EQ(expand(u"[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), c.seconds > 0 ? duration(c.seconds) : u"")
+            << c.remaining;
+    }
+    function->m_cooldownTime = now;
+    // The military object's longest running cooldown, whichever entry it is.
+    military->m_CooldownValues[1] = 90000;
+    military->m_ActiveCooldowns[1] = 30000;
+    military->m_CooldownValues[2] = 300000;
+    military->m_ActiveCooldowns[2] = 250000;
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN]"), duration(250));
+    military->m_ActiveCooldowns[2] = 0;
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN]|[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), duration(30) + u"|");
+    military->m_ActiveCooldowns[1] = 0;
+    // Without a selection there is no building to ask.
+    military->m_ActiveCooldowns[1] = 30000;
+    function->m_cooldownTime = now + 60000;
+    m_World->ClearSelection();
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN][NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), u"");
 }
 
 TEST_F(NeutralBuildingMenuTest, ADeliveryIsOnlyProducedForARunningQuest)

@@ -1249,6 +1249,48 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheIslandsPickupAndBeggarCooldownsWhil
     EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheArenasLongestRunningTournamentCooldown)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const int32 length = g_pBalancing->GetTournament()->m_TournamentCooldown;
+    ASSERT_GT(length, 60000);
+    const int32 now = World()->GetGameTime();
+    const auto left = [&](int32 elapsed) { return Narrow(CGUIListenerHelper::FormatDuration((length - elapsed) / 1000)); };
+    // Each kind keeps its own start; the arena waits for the latest one.
+    const struct {
+        int32 first, second, third;
+        std::string expected;
+    } cases[] = {
+        {-1, -1, -1, ""},
+        {now - 10000, -1, -1, left(10000)},
+        {-1, -1, now - 20000, left(20000)},
+        {now - 50000, now - 20000, now - 40000, left(20000)},
+        // Run out, or started in the future (a stamp a load may carry): nothing.
+        {now - length - 1000, now + 5000, -1, ""},
+    };
+    for (const auto& c : cases) {
+        Island(1)->SetCooldown(1, c.first);
+        Island(1)->SetCooldown(2, c.second);
+        Island(1)->SetCooldown(3, c.third);
+        EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), c.expected) << c.first << " " << c.second << " " << c.third;
+    }
+    // The other island cooldowns are not the arena's.
+    Island(1)->SetCooldown(1, -1);
+    Island(1)->SetCooldown(2, -1);
+    Island(1)->SetCooldown(3, -1);
+    Island(1)->SetCooldown(0, now - 1000);
+    Island(1)->SetCooldown(4, now - 1000);
+    EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), "");
+    Island(1)->SetCooldown(0, -1);
+    Island(1)->SetCooldown(4, -1);
+    Island(1)->SetCooldown(2, now - 1000);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), "") << "no selected object";
+    Island(1)->SetCooldown(2, -1);
+}
+
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
 {
     // Without a trigger engine the rows name nothing.

@@ -8,7 +8,9 @@
 #include "Game/Handle.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
@@ -27,6 +29,7 @@
 #include "data/UpgradedValue.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsUnits.h"
 #include "Game/UpgradeList.h"
 #include "engine/base/EnumNames.h"
@@ -352,6 +355,28 @@ const STradeSlot* RouteWaypointSlot(const STagCall& call)
     return waypoint != nullptr ? waypoint->GetTradeSlot(TagContext::WaypointSlot(call.m_Format)) : nullptr;
 }
 
+// The production property of a factory or a farm, null for other objects.
+const CPropertyProduction* ProductionOf(const CHandle* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (const auto* factory = dynamic_cast<const CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY)))
+        return factory;
+    return dynamic_cast<const CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM));
+}
+
+// "produced / capacity" in tons; a noria only tells whether it works.
+CZQStringW ProducedAmountText(const CHandle* object, const CPropertyProduction& production)
+{
+    CZQStringW text;
+    const CPropertyDataContainer* data = object->GetPropertyData();
+    if (data != nullptr && data->GetNoria() != nullptr)
+        text = production.m_IsProducing ? u"1/1" : u"0/0";
+    else
+        text.Format(u"%d/%d", production.GetGoods(false) / 1000, production.GetProductionValue() / 1000);
+    return text;
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -532,6 +557,47 @@ ETagResult ExpandSettlementTag(STagCall& call)
                 military->GetLongestCooldown(&remaining, &length);
                 if (const int32 seconds = remaining / 1000; seconds > 0)
                     call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+            }
+        return kTagTrue;
+    case TAG_SEL_BUILDING_PRODUCED_AMOUNT:
+    case TAG_INFOLAYER_PRODUCED_AMOUNT:
+        if (const CPropertyProduction* production = ProductionOf(object)) {
+            CZQStringW text = ProducedAmountText(object, *production);
+            if (call.m_Id == TAG_INFOLAYER_PRODUCED_AMOUNT) {
+                const CPropertyDataContainer* data = object->GetPropertyData();
+                const CPropertyDataWareProduction* wares = data != nullptr ? data->GetWareProduction() : nullptr;
+                const int32 product = wares != nullptr ? wares->GetProduct() : 0;
+                CZQStringW name;
+                if (product != 0 && g_pGUIBalancing != nullptr)
+                    name = Text(g_pGUIBalancing->GetProductIconGUID(product));
+                CZQStringW line;
+                line.Format(u"%s %s", text.GetString(), name.GetString());
+                text = line;
+            }
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT:
+    case TAG_SEL_BUILDING_RAW_MATERIAL2_AMOUNT:
+        // A factory's store of the raw material in tons.
+        // TODO: a farm's line (its fields or its harvest) waits for the
+        // farm panel's reading of which of the two the row shows.
+        if (object != nullptr)
+            if (const auto* factory = dynamic_cast<const CPropertyFactory*>(object->GetProperty(PROPERTYTYPE_FACTORY))) {
+                const CPropertyDataContainer* data = object->GetPropertyData();
+                const CPropertyDataFactory* raw = data != nullptr ? data->GetFactory() : nullptr;
+                const int32 ware = raw == nullptr                                     ? 0
+                                   : call.m_Id == TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT ? raw->GetRawMaterial1()
+                                                                                        : raw->GetRawMaterial2();
+                int32 capacity = 0;
+                int32 needed = 0;
+                int32 reserved = 0;
+                int32 stock = 0;
+                if (factory->GetRawStore(ware, capacity, needed, reserved, stock)) {
+                    CZQStringW text;
+                    text.Format(u"%d/%d", stock / 1000, capacity / 1000);
+                    call.Insert(text);
+                }
             }
         return kTagTrue;
     case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
@@ -852,8 +918,8 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // nothing: the count of a GUID on an island (no building
         // registration calls CIsland::AddGuidCount), the listener
         // helper's transfer step, the trade panel's info text and warnings,
-        // the residents' needs, demand and marketplace lists, production
-        // values, carts, attack strength, ship and army summaries, the
+        // the residents' needs, demand and marketplace lists, the
+        // efficiency and its boost, carts, attack strength, ship and army summaries, the
         // takeover time, farm field costs, upgrade costs and counts, and the
         // strategy map's sliders.
         return kTagNotMine;

@@ -14,6 +14,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/Warehouse.h"
@@ -22,6 +23,9 @@
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataRecords.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUITextElement.h"
@@ -424,6 +428,72 @@ TEST_F(NeutralBuildingMenuTest, TheCooldownTagsShowTheSelectedBuildingsTradeAndM
     function->m_cooldownTime = now + 60000;
     m_World->ClearSelection();
     EXPECT_EQ(expand(u"[MILITARY_COOLDOWN][NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), u"");
+}
+
+TEST_F(NeutralBuildingMenuTest, TheProductionTagsShowTheSelectedBuildingsStoresInTons)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    // A factory of two raw materials with a known production capacity.
+    constexpr int32 kSmithy = 118206;
+    std::ofstream("mod/Smithy.xml")
+        << "<Assets><Asset><Template>Factory</Template><Values><Standard><Name>smithy</Name><GUID>118206</GUID>"
+           "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/wheat_farm_01.cfg</Filename>"
+           "</Item></Variations></Object><Selection></Selection><Factory><RawMaterial1>Wood</RawMaterial1>"
+           "<RawCapacity1>6000</RawCapacity1><RawMaterial2>Tools</RawMaterial2><RawCapacity2>3000</RawCapacity2>"
+           "</Factory><WareProduction><Product>Tools</Product><ProductionCapacity>8000</ProductionCapacity>"
+           "<ProductionTime>60000</ProductionTime></WareProduction></Values></Asset></Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Smithy.xml").c_str()));
+    CHandle* smithy = Building(kSmithy);
+    ASSERT_NE(smithy, nullptr);
+    auto* factory = dynamic_cast<CPropertyFactory*>(smithy->GetProperty(PROPERTYTYPE_FACTORY));
+    ASSERT_NE(factory, nullptr);
+    const int32 tools = smithy->GetPropertyData()->GetWareProduction()->GetProduct();
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(g_pGUIBalancing->GetProductIconGUID(tools))] = "Tools";
+    factory->m_RawGoods1 = 2500;
+    factory->m_RawGoods2 = 999;
+    factory->m_Goods = 5400;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]|[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), u"2/6|0/3");
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]|[INFOLAYER_PRODUCED_AMOUNT]"), u"5/8|5/8 Tools");
+    // A factory of one raw material has no second store to show.
+    CHandle* mill = Building(kMill);
+    ASSERT_NE(mill, nullptr);
+    dynamic_cast<CPropertyFactory*>(mill->GetProperty(PROPERTYTYPE_FACTORY))->m_RawGoods1 = 4000;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]|[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), u"4/4|");
+    // A farm: its harvest store; a noria only tells whether it works.
+    CHandle* farm = Farm();
+    ASSERT_NE(farm, nullptr);
+    auto* harvest = dynamic_cast<CPropertyFarm*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(harvest, nullptr);
+    ASSERT_GE(harvest->GetProductionValue(), 1000);
+    harvest->m_Goods = 1000;
+    m_World->ClearSelection();
+    m_World->Select(farm, false, false);
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"),
+              u16("1/" + std::to_string(harvest->GetProductionValue() / 1000)));
+    CHandle* noria = Make(103201, CFixedVector2(farm->m_Position.m_x, farm->m_Position.m_z), 0);
+    ASSERT_NE(noria, nullptr);
+    auto* water = dynamic_cast<CPropertyProduction*>(noria->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(water, nullptr);
+    m_World->ClearSelection();
+    m_World->Select(noria, false, false);
+    water->m_Goods = 3000;
+    water->m_IsProducing = true;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"), u"1/1");
+    water->m_IsProducing = false;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"), u"0/0");
+    // Nothing for an object without production, or without a selection.
+    m_World->ClearSelection();
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT][INFOLAYER_PRODUCED_AMOUNT][SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"),
+              u"");
 }
 
 TEST_F(NeutralBuildingMenuTest, ADeliveryIsOnlyProducedForARunningQuest)

@@ -327,6 +327,31 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     case TAG_QUEST_GETWARES:
         call.Insert(QuestWaresText(FindQuest(call), TagContext::Integer(format)));
         return kTagTrue;
+    case TAG_QUEST_MAPWARES: {
+        // The price of a mapping task: its goods in tons, then one of each item.
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataMapQuest* map =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetMapQuest() : nullptr;
+        if (map == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (int32 ware = 0; ware < kProductCount; ++ware)
+            if (const int32 tons = map->GetMapProducts(ware); tons > 0) {
+                const int32 icon = g_pGUIBalancing->GetProductIconGUID(ware);
+                CZQStringW line;
+                line.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0]%dt %s", text.GetString(), icon, tons,
+                            Text(icon).GetString());
+                text = line;
+            }
+        for (const int32 item : map->GetMapItems())
+            if (item != 0) {
+                CZQStringW line;
+                line.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0] 1 %s", text.GetString(), item, Text(item).GetString());
+                text = line;
+            }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_QUEST_STORYTEXT: {
         const CQuestInstance* quest = FindQuest(call);
         const CQuestDataQuest* group =
@@ -565,7 +590,7 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     }
     default:
         // TODO: the family's other rows (the third parties' trade quests,
-        // preferred goods and city status rows, quest wares and counters,
+        // preferred goods and city status rows, quest amounts and counters,
         // victory conditions, support fleets, diplomacy chances and the
         // shuffle offer) wait for the issues "Quest instances and
         // third-party reactions" and "Quests from start to reward"; they

@@ -1589,6 +1589,8 @@ constexpr int32 kValues = 320007;
 constexpr int32 kStory = 320008;
 constexpr int32 kMain = 320009;
 constexpr int32 kWin = 320010;
+// A mapping task priced in goods and an item.
+constexpr int32 kMapping = 320011;
 
 std::string TypedQuestAsset(int32 guid, const char* type)
 {
@@ -1634,7 +1636,12 @@ protected:
                                                                      "<Nobleman>1</Nobleman></ResidentsPerLevel></GetResidentLevel>") +
                                                           TypedQuestAsset(kStory, "StoryQuest") +
                                                           TypedQuestAsset(kMain, "MainQuest") +
-                                                          TypedQuestAsset(kWin, "WinQuest")));
+                                                          TypedQuestAsset(kWin, "WinQuest") +
+                                                          QuestAsset(kMapping, 909,
+                                                                     "<MapQuest><MapCount>2</MapCount><MapProducts>"
+                                                                     "<Wood>10</Wood><Tools>5</Tools></MapProducts>"
+                                                                     "<MapItems><Item><Item>20002</Item></Item></MapItems>"
+                                                                     "</MapQuest>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1782,6 +1789,31 @@ TEST_F(TextTagQuestInfoTest, QuestTagsWaresStorySenderPriceDifficultyAndCalls)
     TagContext::SetInteger(format, 0);
     TagContext::SetHIDOrQuest(format, Quest(kSubA)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_GETWARES][QUEST_STORYTEXT]", format), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheMappingTasksGoodsAndItems)
+{
+    CQuestInstance* quest = Quest(kMapping);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[20002] = "Powder keg";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    // The goods in ware order in tons, then one of each item.
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]10t Wood[CR][AUTOSIZE_ICONGUID " +
+                  std::to_string(tools) + " 0]5t Tools[CR][AUTOSIZE_ICONGUID 20002 0] 1 Powder keg");
+    // By the argument's quest id when the context names none.
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES " + U16(quest->m_QuestID) + u"]", CTextFormat()),
+              Expand(u"[QUEST_MAPWARES]", format));
+    // A quest without a mapping task, and no quest at all: nothing.
+    TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES]", format), "");
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES 987654]", CTextFormat()), "");
 }
 
 TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)

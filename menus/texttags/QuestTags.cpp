@@ -199,6 +199,27 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
             call.Insert(QuestWaresText(quests->FindQuestInstance(tp->m_QuestID), TagContext::Integer(call.m_Format)));
         return kTagTrue;
     }
+    case TAG_THIRDPARTY_TRADEQUEST_CURRENTGOLD:
+    case TAG_THIRDPARTY_TRADEQUEST_MAXGOLD:
+    case TAG_THIRDPARTY_TRADEQUEST_HONOUR:
+    case TAG_THIRDPARTY_QUEST_REPUTATION: {
+        // The party's running trade quest, as the local player trades for it.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            tp != nullptr && quests != nullptr ? quests->FindTradeWaresQuest(tp->m_PlayerID) : nullptr;
+        const int32 lp = call.m_LocalPlayerId;
+        if (quest == nullptr || lp < 0)
+            return kTagTrue;
+        if (call.m_Id == TAG_THIRDPARTY_TRADEQUEST_CURRENTGOLD) {
+            if (const CPlayer* trader = call.Player(lp))
+                call.Insert(Number(trader->GetWaresTraded(tp->m_PlayerID)));
+        } else {
+            call.Insert(Number(call.m_Id == TAG_THIRDPARTY_TRADEQUEST_MAXGOLD  ? quest->GetTradeGoldGoal(lp)
+                               : call.m_Id == TAG_THIRDPARTY_TRADEQUEST_HONOUR ? quest->GetHonourReward(lp)
+                                                                               : quest->GetRewardReputation()));
+        }
+        return kTagTrue;
+    }
     case TAG_THIRDPARTY_REPUTATION:
         if (tp != nullptr)
             call.Insert(Number(tp->m_ReputationBonus));
@@ -589,7 +610,7 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: the family's other rows (the third parties' trade quests,
+        // TODO: the family's other rows (the third parties'
         // preferred goods and city status rows, quest amounts and counters,
         // victory conditions, support fleets, diplomacy chances and the
         // shuffle offer) wait for the issues "Quest instances and

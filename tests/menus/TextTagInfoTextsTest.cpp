@@ -1591,6 +1591,8 @@ constexpr int32 kMain = 320009;
 constexpr int32 kWin = 320010;
 // A mapping task priced in goods and an item.
 constexpr int32 kMapping = 320011;
+// A trade quest: gold to trade and honour that grow with its level, and a reputation.
+constexpr int32 kTrade = 320012;
 
 std::string TypedQuestAsset(int32 guid, const char* type)
 {
@@ -1641,7 +1643,13 @@ protected:
                                                                      "<MapQuest><MapCount>2</MapCount><MapProducts>"
                                                                      "<Wood>10</Wood><Tools>5</Tools></MapProducts>"
                                                                      "<MapItems><Item><Item>20002</Item></Item></MapItems>"
-                                                                     "</MapQuest>")));
+                                                                     "</MapQuest>") +
+                                                          "<Asset><Template>Quest</Template><Values><Standard><GUID>" +
+                                                          std::to_string(kTrade) +
+                                                          "</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
+                                                          "<RewardReputation>7</RewardReputation></Quest><TradeWares>"
+                                                          "<TradeGoldAmount>1000</TradeGoldAmount><TradeHonour>40"
+                                                          "</TradeHonour></TradeWares></Values></Asset>"));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1814,6 +1822,42 @@ TEST_F(TextTagQuestInfoTest, QuestTagsTheMappingTasksGoodsAndItems)
     TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_MAPWARES]", format), "");
     EXPECT_EQ(Expand(u"[QUEST_MAPWARES 987654]", CTextFormat()), "");
+}
+
+TEST_F(TextTagQuestInfoTest, ThirdPartyTagsTheShownPartysTradeQuestAsTheLocalPlayerTrades)
+{
+    CQuestInstance* quest = Quest(kTrade);
+    ASSERT_NE(quest, nullptr);
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    m_Engine->m_CurPlayerID = 0;
+    const char16_t* tags =
+        u"[THIRDPARTY_TRADEQUEST_CURRENTGOLD]/[THIRDPARTY_TRADEQUEST_MAXGOLD]/[THIRDPARTY_TRADEQUEST_HONOUR]/"
+        u"[THIRDPARTY_QUEST_REPUTATION]";
+    // No party shown: nothing.
+    list->ClearMessages();
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = QuestTest::kAdmiralSlot;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    // The party's trade quest does not run yet: nothing.
+    quest->m_QuestState = QuestState::Idle;
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    // Running, at level 2 for the local player who has traded 750 gold with the party:
+    // the goal 1000 grows to 1500 and 2500, the honour 40 to 60 and 100.
+    quest->m_QuestState = QuestState::Running;
+    quest->m_PlayerData[0].m_QuestLevel = 2;
+    m_Engine->GetPlayer(0)->AddWaresTraded(QuestTest::kAdmiralSlot, 750);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "750/2500/100/7");
+    quest->m_PlayerData[0].m_QuestLevel = 0;
+    EXPECT_EQ(Expand(tags, CTextFormat()), "750/1000/40/7");
+    // Another party has no trade quest.
+    list->ClearMessages();
+    message.m_PlayerID = 0;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    list->ClearMessages();
 }
 
 TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)

@@ -37,6 +37,12 @@ namespace
 constexpr int32 kStoryQuestType = 9;
 constexpr int32 kSideQuestIcon = 1164;
 constexpr int32 kMainQuestIcon = 1163;
+constexpr int32 kCorsairNation = 4;
+// The corsair's quest types and the player counters their win conditions read.
+constexpr int32 kKillCorsairShipsQuest = 7;
+constexpr int32 kBuyCorsairTreatiesQuest = 8;
+constexpr int32 kKilledCorsairShipsCounter = 20;
+constexpr int32 kBoughtCorsairTreatiesCounter = 21;
 
 // The quest of the context id, else of the argument read as a number.
 const CQuestInstance* FindQuest(const STagCall& call)
@@ -419,6 +425,29 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
             text.Format(u"[GUIDNAME %d]", 179018 + difficulty);
             call.Insert(text);
         }
+        return kTagTrue;
+    }
+    case TAG_CORSAIR_NEEDED_TREATIES:
+    case TAG_CORSAIR_NEEDED_SHIPSTOKILL: {
+        // The corsair's quest of buying treaties or of sinking its ships, and
+        // the count its win condition on that player counter asks for.
+        const bool treaties = call.m_Id == TAG_CORSAIR_NEEDED_TREATIES;
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const int32 corsair = call.m_Engine != nullptr ? call.m_Engine->FindPlayerByValue(kCorsairNation) : -1;
+        const CQuestInstance* quest =
+            quests != nullptr && corsair >= 0
+                ? quests->FindQuestOfType(corsair, treaties ? kBuyCorsairTreatiesQuest : kKillCorsairShipsQuest)
+                : nullptr;
+        const CQuestDataWinConditions* win =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetWinConditions() : nullptr;
+        if (win == nullptr)
+            return kTagTrue;
+        const int32 counter = treaties ? kBoughtCorsairTreatiesCounter : kKilledCorsairShipsCounter;
+        for (const SQuestCounterRange& condition : win->GetPlayerCounterToWin())
+            if (condition.m_Counter == counter) {
+                call.Insert(Number(condition.m_Min));
+                break;
+            }
         return kTagTrue;
     }
     case TAG_QUEST_CALLCOUNT:

@@ -1593,6 +1593,17 @@ constexpr int32 kWin = 320010;
 constexpr int32 kMapping = 320011;
 // A trade quest: gold to trade and honour that grow with its level, and a reputation.
 constexpr int32 kTrade = 320012;
+// The corsair's quests of buying treaties and of sinking its ships.
+constexpr int32 kCorsairTreaties = 320013;
+constexpr int32 kCorsairShips = 320014;
+
+std::string CorsairQuestAsset(int32 guid, const char* type, const std::string& conditions)
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestType>" + type +
+           "</QuestType></Quest><WinConditions><PlayerCounterToWin>" + conditions +
+           "</PlayerCounterToWin></WinConditions></Values></Asset>";
+}
 
 std::string TypedQuestAsset(int32 guid, const char* type)
 {
@@ -1649,7 +1660,15 @@ protected:
                                                           "</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
                                                           "<RewardReputation>7</RewardReputation></Quest><TradeWares>"
                                                           "<TradeGoldAmount>1000</TradeGoldAmount><TradeHonour>40"
-                                                          "</TradeHonour></TradeWares></Values></Asset>"));
+                                                          "</TradeHonour></TradeWares></Values></Asset>" +
+                                                          CorsairQuestAsset(kCorsairTreaties, "BuyCorsairTreatiesQuest",
+                                                                            "<Item><Counter>KilledCorsairShips</Counter>"
+                                                                            "<Min>9</Min></Item><Item><Counter>"
+                                                                            "BoughtCorsairTradeTreaties</Counter><Min>3"
+                                                                            "</Min></Item>") +
+                                                          CorsairQuestAsset(kCorsairShips, "KillCorsairShipsQuest",
+                                                                            "<Item><Counter>KilledCorsairShips</Counter>"
+                                                                            "<Min>5</Min></Item>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1858,6 +1877,23 @@ TEST_F(TextTagQuestInfoTest, ThirdPartyTagsTheShownPartysTradeQuestAsTheLocalPla
     ASSERT_GE(list->AddMessage(message, true), 0);
     EXPECT_EQ(Expand(tags, CTextFormat()), "///");
     list->ClearMessages();
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheCorsairsTreatiesAndShipsToWin)
+{
+    const char16_t* tags = u"[CORSAIR_NEEDED_TREATIES]/[CORSAIR_NEEDED_SHIPSTOKILL]";
+    CPlayer* party = m_Engine->GetPlayer(QuestTest::kAdmiralSlot);
+    ASSERT_NE(party, nullptr);
+    const int32 nation = party->m_NationID;
+    // While the quests' holder is no corsair, the corsair (if any) has none of them.
+    party->m_NationID = 0;
+    ASSERT_NE(m_Engine->FindPlayerByValue(4), QuestTest::kAdmiralSlot);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "/");
+    // The party that holds the quests is the corsair: each quest's own counter.
+    party->m_NationID = 4;
+    ASSERT_EQ(m_Engine->FindPlayerByValue(4), QuestTest::kAdmiralSlot);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "3/5");
+    party->m_NationID = nation;
 }
 
 TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)

@@ -9,6 +9,7 @@
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
@@ -577,6 +578,33 @@ ETagResult ExpandSettlementTag(STagCall& call)
             call.Insert(text);
         }
         return kTagTrue;
+    case TAG_SEL_FARM_FARMFIELD_COSTS:
+    case TAG_SEL_FARM_CULTIVATION_COSTS: {
+        // One field of the farm, or all its missing fields against one field's share.
+        const auto* farm =
+            object != nullptr ? dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+        const int32 field = farm != nullptr ? farm->GetFarmFieldGUID() : 0;
+        const CWarehouse* warehouse = island != nullptr ? island->GetWarehouse(call.m_LocalPlayerId) : nullptr;
+        if (field <= 0 || warehouse == nullptr)
+            return kTagTrue;
+        const int32 count = call.m_Id == TAG_SEL_FARM_FARMFIELD_COSTS
+                                ? 1
+                                : farm->GetNeededFieldCount() - farm->GetFieldCount(false);
+        if (count < 1)
+            return kTagTrue;
+        SBuildCostRequest request;
+        request.player = call.m_LocalPlayerId;
+        request.guids[field] = count;
+        SBuildCosts costs;
+        island->SumRequestCosts(costs, request, false);
+        const int32 percent = 100 / count;
+        for (const auto& [ware, kg] : costs.goods)
+            AppendWareCostLine(call, nullptr, warehouse, kg, ware, percent, false);
+        const CPlayer* player = call.LocalPlayer();
+        AppendResourceCostLine(call, 1, player, costs.honor, percent);
+        AppendResourceCostLine(call, 0, player, costs.money, percent);
+        return kTagTrue;
+    }
     case TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT:
     case TAG_SEL_BUILDING_RAW_MATERIAL2_AMOUNT:
         // A factory's store of the raw material in tons.
@@ -920,7 +948,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, the
         // efficiency and its boost, carts, attack strength, ship and army summaries, the
-        // takeover time, farm field costs, upgrade costs and counts, and the
+        // takeover time, upgrade costs and counts, and the
         // strategy map's sliders.
         return kTagNotMine;
     }

@@ -18,6 +18,7 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "Game/ThirdMessageList.h"
@@ -38,6 +39,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
+#include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "platform/Clock.h"
@@ -494,6 +496,53 @@ TEST_F(NeutralBuildingMenuTest, TheProductionTagsShowTheSelectedBuildingsStoresI
     m_World->ClearSelection();
     EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT][INFOLAYER_PRODUCED_AMOUNT][SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"),
               u"");
+}
+
+TEST_F(NeutralBuildingMenuTest, TheFarmFieldTagsCostOneFieldOrTheMissingOnesAgainstOneFieldsShare)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    m_GUI.m_Texts.m_Texts[198212] = "<red>";
+    m_GUI.m_Texts.m_Texts[198213] = "<green>";
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    const auto line = [](int32 gold, bool affordable) {
+        CZQStringW prefix;
+        SelectUnitSuffixText(prefix, affordable, 2, 0);
+        const int32 icon = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+        return u"[CR]" + std::u16string(prefix.GetString()) + u16("[AUTOSIZE_ICONGUID " + std::to_string(icon) +
+                                                                    " 0] " + std::to_string(gold) + "[DEFAULTCOLOR]");
+    };
+    // The bundled wheat farm plants fields of 50 gold each and wants six.
+    CHandle* farm = Farm();
+    ASSERT_NE(farm, nullptr);
+    auto* fields = dynamic_cast<CPropertyFarm*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->GetFarmFieldGUID(), 103002);
+    const int32 missing = fields->GetNeededFieldCount() - fields->GetFieldCount(false);
+    ASSERT_GE(missing, 2) << "the bundled farm stands without most of its fields";
+    m_World->ClearSelection();
+    m_World->Select(farm, false, false);
+    CPlayer* human = m_Engine->GetPlayer(kHuman);
+    const int64 money = human->m_Resource[0];
+    // Enough gold for one field only: one field is affordable, and so are
+    // the missing fields against one field's share.
+    human->m_Resource[0] = int64{60} << 10;
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS]"), line(50, true));
+    EXPECT_EQ(expand(u"[SEL_FARM_CULTIVATION_COSTS]"), line(50 * missing, true));
+    human->m_Resource[0] = int64{40} << 10;
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS]"), line(50, false));
+    EXPECT_EQ(expand(u"[SEL_FARM_CULTIVATION_COSTS]"), line(50 * missing, false));
+    human->m_Resource[0] = money;
+    // A building without fields costs nothing here.
+    ASSERT_NE(Building(kMill), nullptr);
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS][SEL_FARM_CULTIVATION_COSTS]"), u"");
 }
 
 TEST_F(NeutralBuildingMenuTest, ADeliveryIsOnlyProducedForARunningQuest)

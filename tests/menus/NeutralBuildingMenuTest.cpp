@@ -379,7 +379,7 @@ TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFactionAndShow
     EXPECT_FALSE(unit->IsEnabled()) << "cooling down";
 }
 
-TEST_F(NeutralBuildingMenuTest, TheCooldownTagsShowTheSelectedBuildingsTradeAndMilitaryTimeLeft)
+TEST_F(NeutralBuildingMenuTest, SelectionTagsTheSelectedBuildingsTradeAndMilitaryCooldownsLeft)
 {
     CTextTagProcessor processor;
     m_GUI.m_Texts.SetTagProcessor(&processor);
@@ -432,7 +432,7 @@ TEST_F(NeutralBuildingMenuTest, TheCooldownTagsShowTheSelectedBuildingsTradeAndM
     EXPECT_EQ(expand(u"[MILITARY_COOLDOWN][NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), u"");
 }
 
-TEST_F(NeutralBuildingMenuTest, TheProductionTagsShowTheSelectedBuildingsStoresInTons)
+TEST_F(NeutralBuildingMenuTest, SelectionTagsTheSelectedBuildingsProductionStoresInTons)
 {
     CTextTagProcessor processor;
     m_GUI.m_Texts.SetTagProcessor(&processor);
@@ -498,7 +498,7 @@ TEST_F(NeutralBuildingMenuTest, TheProductionTagsShowTheSelectedBuildingsStoresI
               u"");
 }
 
-TEST_F(NeutralBuildingMenuTest, TheFarmFieldTagsCostOneFieldOrTheMissingOnesAgainstOneFieldsShare)
+TEST_F(NeutralBuildingMenuTest, SelectionTagsOneFarmFieldOrTheMissingOnesAgainstOneFieldsShare)
 {
     CTextTagProcessor processor;
     m_GUI.m_Texts.SetTagProcessor(&processor);

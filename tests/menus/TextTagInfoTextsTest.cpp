@@ -1843,7 +1843,7 @@ TEST_F(TextTagQuestInfoTest, QuestTagsTheMappingTasksGoodsAndItems)
     EXPECT_EQ(Expand(u"[QUEST_MAPWARES 987654]", CTextFormat()), "");
 }
 
-TEST_F(TextTagQuestInfoTest, ThirdPartyTagsTheShownPartysTradeQuestAsTheLocalPlayerTrades)
+TEST_F(TextTagQuestInfoTest, QuestTagsTheShownPartysTradeQuestAsTheLocalPlayerTrades)
 {
     CQuestInstance* quest = Quest(kTrade);
     ASSERT_NE(quest, nullptr);

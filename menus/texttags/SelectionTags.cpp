@@ -947,9 +947,9 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // registration calls CIsland::AddGuidCount), the listener
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, the
-        // efficiency and its boost, carts, attack strength, ship and army summaries, the
-        // takeover time, upgrade costs and counts, and the
-        // strategy map's sliders.
+        // efficiency and its boost, carts, attack and military object
+        // strength, ship and army summaries, the takeover time, upgrade
+        // costs and counts, and the strategy map's sliders.
         return kTagNotMine;
     }
 }

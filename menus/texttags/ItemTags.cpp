@@ -21,6 +21,7 @@
 #include "menus/texttags/TagNames.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 using namespace TextTags;
@@ -38,6 +39,8 @@ constexpr int32 kExpeditionMapAction = 8;
 constexpr int32 kWhiteFlagAction = 10;
 constexpr int32 kLetterOfMarqueAction = 11;
 constexpr int32 kShroudOfSmokeAction = 12;
+constexpr int32 kBoardersAction = 9;
+constexpr int32 kConstructionPlanAction = 16;
 
 // Indices of the "ItemTooltipConfig" text parts.
 enum ETextPart : int32
@@ -52,8 +55,15 @@ enum ETextPart : int32
     kSlotCount = 8,
     kWalkingSpeed = 9,
     kInfluenceRadius = 10,
+    kNewTreaty = 11,
+    kConstructionPlanObject = 12,
     kProductCost = 13,
     kLoadDamageCap = 14,
+    kSelfHealingPointsPerMinute = 15,
+    kShipDamagePerSecond = 16,
+    kShipAttackSpeed = 17,
+    kMilitaryUnitDamage = 18,
+    kMilitaryUnitAttackDelay = 19,
     kPrestigePoints = 20,
     kProductionCount = 21,
     kWorkerCount = 22,
@@ -148,14 +158,122 @@ void AppendUpgradeLine(CZQStringW& text, int32 part, const UpgradeModifier& valu
     text += line;
 }
 
-CZQStringW BuildItemEffect(const CFeatureDataContainer& item)
+// The last entry of a table whose threshold the value reaches, scanning from
+// the end; null when none does.
+template <class TEntry, class TThreshold>
+const TEntry* ReachedEntry(const std::vector<TEntry>& table, int64 value, TThreshold threshold)
+{
+    for (auto it = table.rbegin(); it != table.rend(); ++it)
+        if (int64{(*it).*threshold} <= value)
+            return &*it;
+    return nullptr;
+}
+
+void AppendTextLine(CZQStringW& text, int32 first, int32 second)
+{
+    CZQStringW line;
+    line.Format(u"[CR]%s %s", Text(first).GetString(), Text(second).GetString());
+    text += line;
+}
+
+// The lines of the item's game action: a powder keg's damage and fuse (with
+// what is left of it on the slot that burns one), the boarders' quality and
+// the building a construction plan puts up.
+void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, const ItemTooltipConfig& config,
+                           const CPropertyItemContainer* items, int32 slot)
+{
+    const CFeatureDataGameAction* action = item.GetGameAction();
+    if (action == nullptr)
+        return;
+    const ItemSpecialTextParts& parts = config.m_SpecialTextParts;
+    CZQStringW line;
+    switch (action->GetActionType()) {
+    case kPowderKegAction: {
+        const CFeatureDataExplosionBalancing* explosion = item.GetExplosionBalancing();
+        if (explosion == nullptr)
+            return;
+        if (const PowderKegDamageText* damage = ReachedEntry(parts.m_PowderKeg.m_DamageText, explosion->GetExplosionDamage(),
+                                                             &PowderKegDamageText::m_MinDamageValue))
+            AppendTextLine(text, parts.m_PowderKeg.m_DamageValue, damage->m_DamageText);
+        const CZQStringW fuse = CGUIListenerHelper::FormatDuration(explosion->GetTimeToExplosion() / 1000);
+        const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+        const CFeatureDataContainer* held =
+            items != nullptr && slot >= 0 && features != nullptr ? features->GetFeature(items->GetSlotItem(slot)) : nullptr;
+        const int32 left = held != nullptr && held->GetGameAction() != nullptr &&
+                                   held->GetGameAction()->GetActionType() == kPowderKegAction
+                               ? items->GetEffectTimeLeft(slot)
+                               : -1;
+        if (left >= 0)
+            line.Format(u"[CR]%s %s / %s", Text(parts.m_PowderKeg.m_TimeToExplosion).GetString(), fuse.GetString(),
+                        CGUIListenerHelper::FormatDuration(left / 1000).GetString());
+        else
+            line.Format(u"[CR]%s %s", Text(parts.m_PowderKeg.m_TimeToExplosion).GetString(), fuse.GetString());
+        text += line;
+        return;
+    }
+    case kBoardersAction: {
+        const CFeatureDataBoardersBalancing* boarders = item.GetBoardersBalancing();
+        if (boarders == nullptr)
+            return;
+        if (const BoardersQualityLevel* quality =
+                ReachedEntry(parts.m_Boarders.m_BoardersQuality,
+                             boarders->GetDamageMultiplier() + boarders->GetHitpointMultiplier(),
+                             &BoardersQualityLevel::m_MinMultiplierSum))
+            AppendTextLine(text, parts.m_Boarders.m_BoardersQualityDescription, quality->m_QualityText);
+        return;
+    }
+    case kConstructionPlanAction:
+        line.Format(u"[CR]%s [GUIDNAME %d]", Text(GetItemTooltipTextPart(kConstructionPlanObject)).GetString(),
+                    action->GetTargetGUID());
+        text += line;
+        if (items != nullptr && slot >= 0 && items->GetSlotActionTargetGUID(slot) > 0) {
+            line.Format(u"[CR]%s", Text(parts.m_ConstructionPlan.m_ConstructionPlanRemoveWarning).GetString());
+            text += line;
+        }
+        return;
+    default:
+        // TODO: the expedition map's line (type 8) needs the item's
+        // probability for the object, which no game action keeps yet.
+        return;
+    }
+}
+
+// The toll's product list with its header and the trade amount that starts it.
+void AppendTollLines(CZQStringW& text, const CFeatureDataTollBalancing& toll, const ItemTooltipConfig& config)
+{
+    const ItemTollTexts& texts = config.m_SpecialTextParts.m_Toll;
+    const bool corsair = toll.GetUseCorsairTooltipText();
+    CZQStringW line;
+    line.Format(u"[CR]%s", Text(corsair ? texts.m_ProductListHeaderCorsair : texts.m_ProductListHeader).GetString());
+    text += line;
+    if (toll.GetTollMoney() > 0 && g_pGUIBalancing != nullptr)
+        AppendRewardLine(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon, text, toll.GetTollMoney(), true, false,
+                         true);
+    for (const TollProduct& product : toll.GetTollProducts())
+        AppendRewardLine(product.m_Product, text, product.m_Amount, true, false, true);
+    if (toll.GetMinTradeAmountForTollGeneration() > 0) {
+        line.Format(u"[CR]%s %dt",
+                    Text(corsair ? texts.m_MinimumTradeAmountCorsair : texts.m_MinimumTradeAmount).GetString(),
+                    toll.GetMinTradeAmountForTollGeneration());
+        text += line;
+    }
+}
+
+// The first non-zero of a unit's values, as its one line shows it.
+const UpgradeModifier& FirstSet(std::initializer_list<const UpgradeModifier*> values)
+{
+    for (const UpgradeModifier* value : values)
+        if (value->m_Value != 0)
+            return *value;
+    return **values.begin();
+}
+
+CZQStringW BuildItemEffect(const CFeatureDataContainer& item, const CPropertyItemContainer* items, int32 slot)
 {
     CZQStringW text;
     const ItemTooltipConfig* config = Config();
-    // TODO: the effect lines of the game actions (explosion, expedition
-    // map, boarders, construction plan), the toll, the forced treaty, the
-    // ship repair and the combat values read the item slots and balancing
-    // blocks that the game does not keep yet; they add no line.
+    if (config != nullptr)
+        AppendGameActionLines(text, item, *config, items, slot);
     if (const CFeatureDataCostUpgrade* cost = item.GetCostUpgrade()) {
         AppendUpgradeLine(text, kMoneyCost, cost->GetMoneyCost());
         AppendUpgradeLine(text, kHonorCost, cost->GetHonorCost());
@@ -220,6 +338,32 @@ CZQStringW BuildItemEffect(const CFeatureDataContainer& item)
                                                    : fertility.m_ClimeSouth)
                                    .GetString());
         text += line;
+    }
+    if (const CFeatureDataTollBalancing* toll = item.GetTollBalancing(); toll != nullptr && config != nullptr)
+        AppendTollLines(text, *toll, *config);
+    // The treaty a forced-treaty item makes, by the GUI balancing's status name.
+    if (const CFeatureDataForceTreatyBalancing* treaty = item.GetForceTreatyBalancing();
+        treaty != nullptr && g_pGUIBalancing != nullptr && treaty->GetNewTreaty() >= 0 &&
+        treaty->GetNewTreaty() < kGUITreatyStateCount)
+        if (const int32 name = g_pGUIBalancing->GetDiplomacyStatus(treaty->GetNewTreaty()).m_StatusName; name > 0)
+            AppendTextLine(text, GetItemTooltipTextPart(kNewTreaty), name);
+    if (const CFeatureDataShipRepairUpgrade* repair = item.GetShipRepairUpgrade(); repair != nullptr && config != nullptr)
+        if (const int32 points = repair->GetSelfHealingPointsPerMinute().m_Value; points != 0)
+            if (const SelfHealingHitpointCategory* category =
+                    ReachedEntry(config->m_SpecialTextParts.m_SelfHealingHitpointCategories, points,
+                                 &SelfHealingHitpointCategory::m_HitpointsPerMinute))
+                AppendTextLine(text, GetItemTooltipTextPart(kSelfHealingPointsPerMinute), category->m_HitpointText);
+    // The combat values as the upgrade states them.
+    if (const CFeatureDataShipCombatUpgrade* combat = item.GetShipCombatUpgrade()) {
+        AppendUpgradeLine(text, kShipDamagePerSecond, combat->GetDamagePerSecond());
+        AppendUpgradeLine(text, kShipAttackSpeed, combat->GetAttackSpeed());
+    }
+    if (const CFeatureDataMilitaryUnitUpgrade* unit = item.GetMilitaryUnitUpgrade()) {
+        AppendUpgradeLine(text, kMilitaryUnitDamage,
+                          FirstSet({&unit->GetDamageCloseCombatMax(), &unit->GetDamageCloseCombatMin(),
+                                    &unit->GetDamageRangeCombatMax(), &unit->GetDamageRangeCombatMin()}));
+        AppendUpgradeLine(text, kMilitaryUnitAttackDelay,
+                          FirstSet({&unit->GetAttackDelayCloseCombat(), &unit->GetAttackDelayRangeCombat()}));
     }
     if (const CFeatureDataPrestigeItem* prestige = item.GetPrestigeItem(); prestige != nullptr &&
                                                                         prestige->GetPrestigePoints() != 0) {
@@ -294,7 +438,7 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
     switch (call.m_Id) {
     case TAG_ITEM_EFFECT:
         if (const CFeatureDataContainer* item = ContextItem(call))
-            call.Insert(BuildItemEffect(*item));
+            call.Insert(BuildItemEffect(*item, SelectedItemContainer(call), ContextSlot(call)));
         return kTagTrue;
     case TAG_ITEM_RANGE: {
         const std::string args = call.TrimmedArgs();

@@ -3,6 +3,7 @@
 // the settings.
 
 #include "Game/GameCreateParameters.h"
+#include "Game/ActivationManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -17,9 +18,11 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
+#include "gui/input/KeyDef.h"
 #include "gui/text/TextProcessor.h"
 #include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/Infobar.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -185,6 +188,19 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     }
     case TAG_PLAYERNAME2:
         InsertPlayerName(call, TagContext::SecondPlayer(format));
+        return kTagTrue;
+    case TAG_BINDING: {
+        // The localised name of the key the program's key table binds to the function.
+        const std::string function = call.TrimmedArgs();
+        CKeyDef key;
+        if (!function.empty() && CKeyDef::GetActionKeyDef(function.c_str(), key))
+            call.Insert(key.GetDisplayName());
+        return kTagTrue;
+    }
+    case TAG_PLAYERDESCRIPTION:
+        // A human's own text, a computer player's that of its profile.
+        if (const CPlayer* player = call.Player(ReadInt(call.TrimmedArgs())))
+            call.Insert(player->GetDescriptionText());
         return kTagTrue;
     case TAG_GUIDNAME: {
         // TODO: the resource deposit at the snap point of GUIDs 600 and 609
@@ -363,6 +379,23 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_CURRENT_MOSAIC_AMOUNT:
         InsertCurrentAmount(call, 5);
         return kTagTrue;
+    case TAG_CURRENT_INFOBAR_WARE_AMOUNT:
+    case TAG_CURRENT_INFOBAR_WARE_RESERVED: {
+        // The ware the info bar shows at the slot on the current island.
+        const CInfobarListener* bar = call.m_Engine != nullptr ? call.m_Engine->GetInfobar() : nullptr;
+        const int32 ware = bar != nullptr ? bar->GetSlotWare(call.m_Engine->m_CurrentIslandID, ReadInt(call.TrimmedArgs())) : 0;
+        if (ware <= 0)
+            return kTagTrue;
+        if (call.m_Id == TAG_CURRENT_INFOBAR_WARE_RESERVED) {
+            InsertReservedAmount(call, ware);
+        } else {
+            // A ware not yet active shows no stock, as its slot stays empty.
+            const CActivationManager* activation = CActivationManager::GetInstance();
+            if (activation != nullptr && activation->IsProductActive(ware))
+                InsertCurrentAmount(call, ware);
+        }
+        return kTagTrue;
+    }
     case TAG_RESERVED_WOOD_AMOUNT:
         InsertReservedAmount(call, 1);
         return kTagTrue;
@@ -563,14 +596,17 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     default:
         break;
     }
-    // The family's other rows read state whose owners have not landed:
-    // they insert nothing.
+    // Rows that insert nothing by design: the task status, the countdown
+    // and the key id are silent, and the city-name id has no row.
     switch (call.m_Id) {
     case TAG_TASKSTATUS:
     case TAG_COUNTDOWN:
     case TAG_KEYID:
+    case TAG_CITY_NAME:
+        return kTagTrue;
+    // The family's other rows read state whose owners have not landed:
+    // they insert nothing.
     case TAG_RESOURCES_FERTILE:
-    case TAG_PLAYERDESCRIPTION:
     case TAG_SCENARIONAME:
     case TAG_MONEY_INCOME:
     case TAG_PLAYER_STATS:
@@ -578,15 +614,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
-    case TAG_BINDING:
     case TAG_SELECTED_PRESET:
-    case TAG_CITY_NAME:
     case TAG_NEW_DIFFICULTY_LEVEL:
         // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): the profile statistics' key syntax, the start
-        // parameters and difficulty points, the beggars' maintenance (no
-        // island keeps a beggar value yet), key bindings, the resource
-        // deposits and the trade-route names.
+        // text-tag issue): the game engine's fertility list and scenario
+        // name, the islands' beggar values, the profile statistics' key
+        // syntax and achievement counts, the downloaded profiles, the
+        // stored preset index and the start parameters' copy with one
+        // setting applied.
         return kTagTrue;
     default:
         return kTagNotMine;

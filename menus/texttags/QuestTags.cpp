@@ -14,8 +14,11 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDataEconomy.h"
+#include "data/QuestDataLinks.h"
 #include "data/QuestDataQuest.h"
 #include "data/QuestDataRecords.h"
+#include "data/QuestDataSea.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
 #include "menus/texttags/InfoTexts.h"
@@ -31,6 +34,16 @@ using namespace TextTags;
 
 namespace
 {
+constexpr int32 kStoryQuestType = 9;
+constexpr int32 kSideQuestIcon = 1164;
+constexpr int32 kMainQuestIcon = 1163;
+constexpr int32 kCorsairNation = 4;
+// The corsair's quest types and the player counters their win conditions read.
+constexpr int32 kKillCorsairShipsQuest = 7;
+constexpr int32 kBuyCorsairTreatiesQuest = 8;
+constexpr int32 kKilledCorsairShipsCounter = 20;
+constexpr int32 kBoughtCorsairTreatiesCounter = 21;
+
 // The quest of the context id, else of the argument read as a number.
 const CQuestInstance* FindQuest(const STagCall& call)
 {
@@ -192,6 +205,27 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
             call.Insert(QuestWaresText(quests->FindQuestInstance(tp->m_QuestID), TagContext::Integer(call.m_Format)));
         return kTagTrue;
     }
+    case TAG_THIRDPARTY_TRADEQUEST_CURRENTGOLD:
+    case TAG_THIRDPARTY_TRADEQUEST_MAXGOLD:
+    case TAG_THIRDPARTY_TRADEQUEST_HONOUR:
+    case TAG_THIRDPARTY_QUEST_REPUTATION: {
+        // The party's running trade quest, as the local player trades for it.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            tp != nullptr && quests != nullptr ? quests->FindTradeWaresQuest(tp->m_PlayerID) : nullptr;
+        const int32 lp = call.m_LocalPlayerId;
+        if (quest == nullptr || lp < 0)
+            return kTagTrue;
+        if (call.m_Id == TAG_THIRDPARTY_TRADEQUEST_CURRENTGOLD) {
+            if (const CPlayer* trader = call.Player(lp))
+                call.Insert(Number(trader->GetWaresTraded(tp->m_PlayerID)));
+        } else {
+            call.Insert(Number(call.m_Id == TAG_THIRDPARTY_TRADEQUEST_MAXGOLD  ? quest->GetTradeGoldGoal(lp)
+                               : call.m_Id == TAG_THIRDPARTY_TRADEQUEST_HONOUR ? quest->GetHonourReward(lp)
+                                                                               : quest->GetRewardReputation()));
+        }
+        return kTagTrue;
+    }
     case TAG_THIRDPARTY_REPUTATION:
         if (tp != nullptr)
             call.Insert(Number(tp->m_ReputationBonus));
@@ -320,6 +354,31 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     case TAG_QUEST_GETWARES:
         call.Insert(QuestWaresText(FindQuest(call), TagContext::Integer(format)));
         return kTagTrue;
+    case TAG_QUEST_MAPWARES: {
+        // The price of a mapping task: its goods in tons, then one of each item.
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataMapQuest* map =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetMapQuest() : nullptr;
+        if (map == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (int32 ware = 0; ware < kProductCount; ++ware)
+            if (const int32 tons = map->GetMapProducts(ware); tons > 0) {
+                const int32 icon = g_pGUIBalancing->GetProductIconGUID(ware);
+                CZQStringW line;
+                line.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0]%dt %s", text.GetString(), icon, tons,
+                            Text(icon).GetString());
+                text = line;
+            }
+        for (const int32 item : map->GetMapItems())
+            if (item != 0) {
+                CZQStringW line;
+                line.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0] 1 %s", text.GetString(), item, Text(item).GetString());
+                text = line;
+            }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_QUEST_STORYTEXT: {
         const CQuestInstance* quest = FindQuest(call);
         const CQuestDataQuest* group =
@@ -366,6 +425,29 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
             text.Format(u"[GUIDNAME %d]", 179018 + difficulty);
             call.Insert(text);
         }
+        return kTagTrue;
+    }
+    case TAG_CORSAIR_NEEDED_TREATIES:
+    case TAG_CORSAIR_NEEDED_SHIPSTOKILL: {
+        // The corsair's quest of buying treaties or of sinking its ships, and
+        // the count its win condition on that player counter asks for.
+        const bool treaties = call.m_Id == TAG_CORSAIR_NEEDED_TREATIES;
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const int32 corsair = call.m_Engine != nullptr ? call.m_Engine->FindPlayerByValue(kCorsairNation) : -1;
+        const CQuestInstance* quest =
+            quests != nullptr && corsair >= 0
+                ? quests->FindQuestOfType(corsair, treaties ? kBuyCorsairTreatiesQuest : kKillCorsairShipsQuest)
+                : nullptr;
+        const CQuestDataWinConditions* win =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetWinConditions() : nullptr;
+        if (win == nullptr)
+            return kTagTrue;
+        const int32 counter = treaties ? kBoughtCorsairTreatiesCounter : kKilledCorsairShipsCounter;
+        for (const SQuestCounterRange& condition : win->GetPlayerCounterToWin())
+            if (condition.m_Counter == counter) {
+                call.Insert(Number(condition.m_Min));
+                break;
+            }
         return kTagTrue;
     }
     case TAG_QUEST_CALLCOUNT:
@@ -428,9 +510,137 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         InsertCityName(call, quest->GetExecutionIsland(player), player);
         return kTagTrue;
     }
+    case TAG_MSGQUEUE_TREATYSTATUS: {
+        // The context player's treaty with the message's partner, in its colour.
+        const CPlayer* player = call.Player(TagContext::Player(format));
+        const int32 partner = TagContext::TreatyPartner(format);
+        if (player == nullptr || call.Player(partner) == nullptr)
+            return kTagTrue;
+        const int32 status = player->GetTreatyStatus(partner);
+        const CZQStringW name = TreatyStatusName(status);
+        if (name.IsEmpty())
+            return kTagTrue;
+        CZQStringW text;
+        text.Format(u"[COLOR 0x%X]%s[DEFAULTCOLOR]", static_cast<uint32>(g_pGUIBalancing->GetDiplomacyStateColor(status)),
+                    name.GetString());
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_TREATYPARTNER_NEXT_TREATY: {
+        // The treaty the local player may offer the partner next.
+        const CPlayer* player = call.LocalPlayer();
+        const int32 partner = TagContext::TreatyPartner(format);
+        if (player == nullptr || call.Player(partner) == nullptr)
+            return kTagTrue;
+        const int32 status = player->GetTreatyStatus(partner);
+        call.Insert(TreatyStatusName(status <= 1 ? 2 : status <= 3 ? 4 : 6));
+        return kTagTrue;
+    }
+    case TAG_TREATYPARTNER_REPUTATION:
+    case TAG_TREATYPARTNER_REPUTATION_THRESHOLD: {
+        // How the partner (a computer player) thinks of the local player, and
+        // the reputation its profile asks for a treaty level.
+        const CPlayer* partner = call.Player(TagContext::TreatyPartner(format));
+        const CPlayer* player = call.LocalPlayer();
+        if (partner == nullptr || player == nullptr)
+            return kTagTrue;
+        if (call.m_Id == TAG_TREATYPARTNER_REPUTATION) {
+            if (const int32 reputation = partner->GetReputation(call.m_LocalPlayerId); reputation >= 0)
+                call.Insert(Number(reputation));
+            return kTagTrue;
+        }
+        int32 level = 0;
+        if (!call.TrimmedArgs().empty()) {
+            level = ReadInt(call.TrimmedArgs());
+        } else {
+            const int32 status = player->GetTreatyStatus(partner->m_PlayerID);
+            level = status == 2 || status == 3 ? 1 : status == 4 || status == 5 ? 2 : status == 6 || status == 7 ? 3 : 0;
+        }
+        if (level >= 0 && level <= 3 && partner->GetProfileData() != nullptr)
+            call.Insert(Number(CPlayer::GetReputationLimit(partner->GetProfileData(), level)));
+        return kTagTrue;
+    }
+    case TAG_QUEST_SENDER_AUTOSIZE_ICON: {
+        // A story quest shows its sender, any other its owner's coat of arms.
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        int32 icon = 0;
+        if (quest->GetQuestType() == kStoryQuestType) {
+            const CQuestDataQuest* group = quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetQuest() : nullptr;
+            icon = group != nullptr ? group->GetQuestSender() : 0;
+        } else if (const CPlayer* owner = call.Player(quest->m_PlayerID)) {
+            icon = owner->m_symbolGUID;
+        }
+        if (icon > 0) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]", icon);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_QUEST_TYPE_READABLE: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (quest == nullptr)
+            return kTagTrue;
+        // Side quests of any difficulty and main quests have icons of their
+        // own; the others take the quest log's icon of their type.
+        const int32 type = quest->GetQuestType();
+        const int32 icon = type == 0 || (type >= 10 && type <= 12) ? kSideQuestIcon
+                           : type == 1                             ? kMainQuestIcon
+                                                                   : quest->GetQuestLogIcon();
+        if (icon > 0) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0] %s", icon, Text(icon).GetString());
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
+    case TAG_QUEST_VALUE: {
+        // The quest of the context only; the argument counts the values from 1.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            quests != nullptr ? quests->FindQuestInstance(TagContext::HIDOrQuest(format)) : nullptr;
+        const CQuestDataTextTags* values =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetTextTags() : nullptr;
+        const int32 n = ReadInt(call.TrimmedArgs());
+        if (values != nullptr && n >= 1 && n <= static_cast<int32>(values->GetTextTagAmounts().size()))
+            call.Insert(Number(values->GetTextTagAmounts()[static_cast<size_t>(n - 1)]));
+        return kTagTrue;
+    }
+    case TAG_QUEST_MINSURVIVORS: {
+        const CQuestInstance* quest = FindQuest(call);
+        if (const CQuestDataEscortShip* escort =
+                quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetEscortShip() : nullptr)
+            call.Insert(Number(escort->GetMinSurvivors()));
+        return kTagTrue;
+    }
+    case TAG_QUEST_GETRESIDENTSPERLEVEL: {
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataGetResidentLevel* residents =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetGetResidentLevel() : nullptr;
+        if (residents == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        // One line per level the quest asks residents of, with the level's name.
+        CZQStringW text;
+        for (int32 level = 0; level < kQuestLevelCount && level < kGUIPopulationLevelCount; ++level) {
+            const int32 count = residents->GetResidentsPerLevel(level);
+            if (count <= 0)
+                continue;
+            // A count names the level in the plural; one resident takes the
+            // singular where the level has one.
+            const ResidentNameEntry& name = g_pGUIBalancing->GetResidentName(level);
+            CZQStringW line;
+            line.Format(u"%s[CR]%d %s", text.GetString(), count,
+                        Text(count == 1 && name.m_Singular > 0 ? name.m_Singular : name.m_Plural).GetString());
+            text = line;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
     default:
-        // TODO: the family's other rows (the third parties' trade quests,
-        // preferred goods and city status rows, quest wares and counters,
+        // TODO: the family's other rows (the third parties'
+        // preferred goods and city status rows, quest amounts and counters,
         // victory conditions, support fleets, diplomacy chances and the
         // shuffle offer) wait for the issues "Quest instances and
         // third-party reactions" and "Quests from start to reward"; they

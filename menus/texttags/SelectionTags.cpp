@@ -1,11 +1,19 @@
 // Selected-object, cost and trade tags: the selected object (resolved to its
 // group's representative), its owner and island, and building costs.
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyMilitaryClaimDemand.h"
+#include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
@@ -13,17 +21,25 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/UpgradedValue.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsUnits.h"
 #include "Game/UpgradeList.h"
 #include "engine/base/EnumNames.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
@@ -39,6 +55,13 @@ constexpr uint32 kNoOwnerText = 32080;
 constexpr int32 kMaintenanceIcon = 140007;
 constexpr int32 kMilitaryClaimIcon = 1172;
 constexpr int32 kShipClaimIcon = 1112;
+// The island's cooldowns of the instant pickup and of the beggar, bandit
+// and soul hunter actions.
+constexpr int32 kInstantPickupCooldown = 0;
+constexpr int32 kBeggarReleaseCooldown = 4;
+// The tournament arena's three kinds keep their starts in entries 1..3.
+constexpr int32 kFirstTournamentCooldown = 1;
+constexpr int32 kLastTournamentCooldown = 3;
 
 // The running cost of one more of the asset, with the player's upgrades of
 // it on the island (20.12, as whole gold).
@@ -220,6 +243,141 @@ int32 LevelResidentCapacity(const STagCall& call, const CIsland& island, int32 l
     return data->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) * static_cast<int32>(houses.size());
 }
 
+// The demand category 0..12 whose balancing list names the GUID as its ware
+// or its building; 13 (no category) when none does.
+int32 FindDemandCategoryIndex(int32 guid)
+{
+    if (g_pBalancing == nullptr || guid <= 0)
+        return DEMAND_CATEGORY_COUNT;
+    for (int32 category = 0; category < DEMAND_CATEGORY_COUNT; ++category)
+        for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(category))
+            if (item.m_Building == guid || (item.m_Ware > 0 && GetWareGUID(item.m_Ware) == guid))
+                return category;
+    return DEMAND_CATEGORY_COUNT;
+}
+
+// Satisfaction, minimum or upgrade quota of a demand category for the
+// object: the public needs (above 6) from its own residence data, the ware
+// needs from its city's entry for its level. False without a city.
+bool CategoryQuotaValue(const STagCall& call, const CHandle& object, int32& value)
+{
+    const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+    value = 0;
+    if (category > 6) {
+        if (category >= DEMAND_CATEGORY_COUNT) {
+            value = -1;
+            return true;
+        }
+        const auto* house =
+            dynamic_cast<const CPropertyResidenceBuilding*>(object.GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+        if (house == nullptr)
+            return true;
+        const DemandQuote& quote = house->GetDemandQuote(category);
+        value = call.m_Id == TAG_CATEGORY_SATISFACTION_CURRENT ? quote.quote
+                : call.m_Id == TAG_CATEGORY_MINQUOTE_CURRENT    ? quote.minQuote
+                                                                : quote.upgradeQuote;
+        return true;
+    }
+    const CWarehouse* city = object.GetCity();
+    if (city == nullptr)
+        return false;
+    // The warehouse answers 0 for a level above 10 or a missing entry.
+    const int32 level = object.GetBuildingLevel();
+    int32 fulfillment = 0;
+    value = call.m_Id == TAG_CATEGORY_SATISFACTION_CURRENT ? city->FindListEntry(level, category, fulfillment)
+            : call.m_Id == TAG_CATEGORY_MINQUOTE_CURRENT    ? city->GetLevelDemandMinQuote(level, category)
+                                                            : city->GetLevelDemandUpgradeQuote(level, category);
+    return true;
+}
+
+// The rights a level's residents give for the next level, as the house menu
+// shows them; the owner's upgrades on the island raise the balancing's values.
+bool InsertRightsRatio(STagCall& call, const CIsland& island, int32 owner)
+{
+    const CUpgradeList* record = const_cast<CIsland&>(island).GetPlayerUpgrades(owner);
+    if (record == nullptr || g_pBalancing == nullptr)
+        return false;
+    const SFeatureList features = record->GetFeatures();
+    const auto v = [&](int32 level) { return int64{g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, features)}; };
+    const SBalancingUpgradeSystem* system = g_pBalancing->GetUpgradeSystem();
+    int64 value = 0;
+    switch (LevelArgument(call, 7)) {
+    case 1:
+    case 2:
+        value = UpgradeInt(system->m_BeggarPerUpgraderight, features, &CFeatureDataContainer::GetGlobalUpgrade,
+                           &CFeatureDataGlobalUpgrade::GetBeggarUpgradeRightBonus);
+        break;
+    case 4:
+        value = 100 - v(5);
+        break;
+    case 7:
+        value = 100 - v(8);
+        break;
+    case 5: {
+        // The ambassadors' rights count the player's world-wide upgrades, as the game's rights do.
+        const CUpgradeList* world = call.m_World != nullptr ? call.m_World->GetPlayerUpgrades(owner) : nullptr;
+        value = UpgradeInt(system->m_AmbassadorPerUpgraderight, world != nullptr ? world->GetFeatures() : SFeatureList(),
+                           &CFeatureDataContainer::GetGlobalUpgrade,
+                           &CFeatureDataGlobalUpgrade::GetAmbassadorUpgradeRightBonus);
+        break;
+    }
+    case 8:
+        value = (100 - v(9)) * v(8) / 100;
+        break;
+    case 9:
+        value = (100 - v(10)) * (v(8) * v(9) / 100) / 100;
+        break;
+    case 10:
+        value = v(8) * v(9) / 100 * v(10) / 100;
+        break;
+    default:
+        call.Insert("FUNCTION NOT SUPPORTED");
+        return true;
+    }
+    call.Insert(Number(value));
+    return true;
+}
+
+// The slot of a stop of one of the local player's routes that the route
+// panel's text names: route id, waypoint index in route order, slot 0..5.
+const STradeSlot* RouteWaypointSlot(const STagCall& call)
+{
+    const CPlayer* player = call.LocalPlayer();
+    const CTradeRoute* route =
+        player != nullptr ? player->m_tradeRouteManager.FindRoute(TagContext::RouteId(call.m_Format)) : nullptr;
+    if (route == nullptr)
+        return nullptr;
+    std::vector<int32> ids;
+    route->GetWaypointIDs(ids);
+    const int32 index = TagContext::WaypointIndex(call.m_Format);
+    if (index < 0 || index >= static_cast<int32>(ids.size()))
+        return nullptr;
+    const CTradeRouteWaypoint* waypoint = route->FindWaypoint(ids[static_cast<size_t>(index)]);
+    return waypoint != nullptr ? waypoint->GetTradeSlot(TagContext::WaypointSlot(call.m_Format)) : nullptr;
+}
+
+// The production property of a factory or a farm, null for other objects.
+const CPropertyProduction* ProductionOf(const CHandle* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (const auto* factory = dynamic_cast<const CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FACTORY)))
+        return factory;
+    return dynamic_cast<const CPropertyProduction*>(object->GetProperty(PROPERTYTYPE_FARM));
+}
+
+// "produced / capacity" in tons; a noria only tells whether it works.
+CZQStringW ProducedAmountText(const CHandle* object, const CPropertyProduction& production)
+{
+    CZQStringW text;
+    const CPropertyDataContainer* data = object->GetPropertyData();
+    if (data != nullptr && data->GetNoria() != nullptr)
+        text = production.m_IsProducing ? u"1/1" : u"0/0";
+    else
+        text.Format(u"%d/%d", production.GetGoods(false) / 1000, production.GetProductionValue() / 1000);
+    return text;
+}
+
 ETagResult ExpandSettlementTag(STagCall& call)
 {
     CHandle* object = call.m_Selected;
@@ -336,6 +494,204 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, object->GetBuildingLevel())));
         return kTagTrue;
+    case TAG_SEL_BUILDING_RESIDENTS_COUNT: {
+        const auto* house = object != nullptr ? dynamic_cast<const CPropertyResidenceBuilding*>(
+                                                    object->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                                              : nullptr;
+        const CPropertyDataContainer* asset = house != nullptr ? object->GetPropertyData() : nullptr;
+        const CPropertyDataResidenceBuilding* data = asset != nullptr ? asset->GetResidenceBuilding() : nullptr;
+        if (data == nullptr)
+            return kTagTrue;
+        // The house's upgrades raise its maximum.
+        const int32 maximum = data->GetMaxResidentCount(object->m_Upgrades.GetFeatures());
+        CZQStringW text;
+        text.Format(u"%d / %d", house->GetResidentCount(), maximum);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SEL_BUILDING_LEVEL_INCOME: {
+        if (island == nullptr)
+            return kTagTrue;
+        // "name level": "light" takes the second palette; no level reads
+        // as 7, -1 as the object's own level.
+        const auto [name, number] = SplitNameAndNumber(call.TrimmedArgs());
+        const bool hasLevel = call.TrimmedArgs().find(' ') != std::string::npos;
+        const int32 level = !hasLevel ? 7 : number == -1 ? object->GetBuildingLevel() : number;
+        const int32 income = island->GetIncome(level, call.m_LocalPlayerId);
+        call.Insert(EqualsNoCase(name, "light") ? FormatSignedNumber(income, 3, 1) : FormatSignedNumber(income, 2, 0));
+        return kTagTrue;
+    }
+    case TAG_PICKUP_COOLDOWN_TIME:
+    case TAG_RELEASE_BEGGAR_COOLDOWN:
+        // The island's instant-pickup or beggar-release cooldown while it runs.
+        if (island != nullptr)
+            if (const int32 seconds = island->GetCooldownSecondsLeft(
+                    call.m_Id == TAG_PICKUP_COOLDOWN_TIME ? kInstantPickupCooldown : kBeggarReleaseCooldown);
+                seconds > 0)
+                call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        return kTagTrue;
+    case TAG_COOLDOWN_TOURNAMENT_ARENA:
+        // The arena's kinds share one cooldown length: the longest still running.
+        if (island != nullptr) {
+            int32 seconds = 0;
+            for (int32 index = kFirstTournamentCooldown; index <= kLastTournamentCooldown; ++index)
+                seconds = std::max(seconds, island->GetCooldownSecondsLeft(index));
+            if (seconds > 0)
+                call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        }
+        return kTagTrue;
+    case TAG_NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME:
+        // The neutral building's wait after a purchase from it (milliseconds).
+        if (object != nullptr)
+            if (const auto* party =
+                    dynamic_cast<const CPropertyThirdPartyObject*>(object->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT)))
+                if (const int32 seconds = party->GetCooldownRemaining(false) / 1000; seconds > 0)
+                    call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+        return kTagTrue;
+    case TAG_MILITARY_COOLDOWN:
+        // The military object's longest running cooldown (milliseconds).
+        if (object != nullptr)
+            if (const auto* military =
+                    dynamic_cast<const CPropertyMilitaryObject*>(object->GetProperty(PROPERTYTYPE_MILITARYOBJECT))) {
+                int32 remaining = 0;
+                int32 length = 0;
+                military->GetLongestCooldown(&remaining, &length);
+                if (const int32 seconds = remaining / 1000; seconds > 0)
+                    call.Insert(CGUIListenerHelper::FormatDuration(seconds));
+            }
+        return kTagTrue;
+    case TAG_SEL_BUILDING_PRODUCED_AMOUNT:
+    case TAG_INFOLAYER_PRODUCED_AMOUNT:
+        if (const CPropertyProduction* production = ProductionOf(object)) {
+            CZQStringW text = ProducedAmountText(object, *production);
+            if (call.m_Id == TAG_INFOLAYER_PRODUCED_AMOUNT) {
+                const CPropertyDataContainer* data = object->GetPropertyData();
+                const CPropertyDataWareProduction* wares = data != nullptr ? data->GetWareProduction() : nullptr;
+                const int32 product = wares != nullptr ? wares->GetProduct() : 0;
+                CZQStringW name;
+                if (product != 0 && g_pGUIBalancing != nullptr)
+                    name = Text(g_pGUIBalancing->GetProductIconGUID(product));
+                CZQStringW line;
+                line.Format(u"%s %s", text.GetString(), name.GetString());
+                text = line;
+            }
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_SEL_FARM_FARMFIELD_COSTS:
+    case TAG_SEL_FARM_CULTIVATION_COSTS: {
+        // One field of the farm, or all its missing fields against one field's share.
+        const auto* farm =
+            object != nullptr ? dynamic_cast<const CPropertyFarm*>(object->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
+        const int32 field = farm != nullptr ? farm->GetFarmFieldGUID() : 0;
+        const CWarehouse* warehouse = island != nullptr ? island->GetWarehouse(call.m_LocalPlayerId) : nullptr;
+        if (field <= 0 || warehouse == nullptr)
+            return kTagTrue;
+        const int32 count = call.m_Id == TAG_SEL_FARM_FARMFIELD_COSTS
+                                ? 1
+                                : farm->GetNeededFieldCount() - farm->GetFieldCount(false);
+        if (count < 1)
+            return kTagTrue;
+        SBuildCostRequest request;
+        request.player = call.m_LocalPlayerId;
+        request.guids[field] = count;
+        SBuildCosts costs;
+        island->SumRequestCosts(costs, request, false);
+        const int32 percent = 100 / count;
+        for (const auto& [ware, kg] : costs.goods)
+            AppendWareCostLine(call, nullptr, warehouse, kg, ware, percent, false);
+        const CPlayer* player = call.LocalPlayer();
+        AppendResourceCostLine(call, 1, player, costs.honor, percent);
+        AppendResourceCostLine(call, 0, player, costs.money, percent);
+        return kTagTrue;
+    }
+    case TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT:
+    case TAG_SEL_BUILDING_RAW_MATERIAL2_AMOUNT:
+        // A factory's store of the raw material in tons.
+        // TODO: a farm's line (its fields or its harvest) waits for the
+        // farm panel's reading of which of the two the row shows.
+        if (object != nullptr)
+            if (const auto* factory = dynamic_cast<const CPropertyFactory*>(object->GetProperty(PROPERTYTYPE_FACTORY))) {
+                const CPropertyDataContainer* data = object->GetPropertyData();
+                const CPropertyDataFactory* raw = data != nullptr ? data->GetFactory() : nullptr;
+                const int32 ware = raw == nullptr                                     ? 0
+                                   : call.m_Id == TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT ? raw->GetRawMaterial1()
+                                                                                        : raw->GetRawMaterial2();
+                int32 capacity = 0;
+                int32 needed = 0;
+                int32 reserved = 0;
+                int32 stock = 0;
+                if (factory->GetRawStore(ware, capacity, needed, reserved, stock)) {
+                    CZQStringW text;
+                    text.Format(u"%d/%d", stock / 1000, capacity / 1000);
+                    call.Insert(text);
+                }
+            }
+        return kTagTrue;
+    case TAG_RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT: {
+        // The owner's record on the island, as the rights ratio reads it.
+        const CUpgradeList* record =
+            island != nullptr && g_pBalancing != nullptr ? const_cast<CIsland*>(island)->GetPlayerUpgrades(owner) : nullptr;
+        const int32 level = ReadInt(call.TrimmedArgs());
+        if (record != nullptr && level >= 0 && level < kPopulationLevelCount)
+            call.Insert(Number(g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, record->GetFeatures())));
+        return kTagTrue;
+    }
+    case TAG_RIGHTS_RATIO_FOR_RESIDENTLEVEL:
+        if (island != nullptr)
+            InsertRightsRatio(call, *island, owner);
+        return kTagTrue;
+    case TAG_SEL_HANDLE_ISLAND_CITY_STATUS: {
+        if (object == nullptr || g_pBalancing == nullptr)
+            return kTagTrue;
+        const std::string args = call.TrimmedArgs();
+        if (args.empty()) {
+            // The local player's own city only.
+            int32 name = 0;
+            if (island != nullptr && owner == call.m_LocalPlayerId)
+                island->GetCityStatus(call.m_LocalPlayerId, &name);
+            if (name > 0)
+                call.Insert(Text(name));
+            return kTagTrue;
+        }
+        if (const int32 status = ReadInt(args); status >= 0 && status < kSettlementLevelCount)
+            if (const int32 name = g_pBalancing->GetCitylevel(status)->m_OccidentName; name > 0)
+                call.Insert(Text(name));
+        return kTagTrue;
+    }
+    case TAG_CATEGORY_SATISFACTION_CURRENT:
+    case TAG_CATEGORY_MINQUOTE_CURRENT:
+    case TAG_CATEGORY_UPGRADEQUOTE_CURRENT: {
+        int32 value = 0;
+        if (object != nullptr && CategoryQuotaValue(call, *object, value))
+            call.Insert(Number(value));
+        return kTagTrue;
+    }
+    case TAG_SEL_HANDLE_MAINTENANCE: {
+        if (call.m_World == nullptr || object == nullptr)
+            return kTagTrue;
+        // What each selected object has booked as its running cost, in whole gold.
+        int64 sum = 0;
+        for (int32 hid : call.m_World->GetSelection())
+            if (const CHandle* selected = GetHandleByHID(hid, call.m_World))
+                if (const auto* cost = dynamic_cast<const CPropertyMaintenanceCost*>(
+                        selected->GetProperty(PROPERTYTYPE_MAINTENANCECOST)))
+                    sum += cost->m_Maintenance >> 12;
+        call.Insert(Number(std::min<int64>(sum, INT32_MAX)));
+        return kTagTrue;
+    }
+    case TAG_SEL_NEUTRALBUILDING_USER: {
+        // The party that uses the building (a third party's connected
+        // player), else its owner.
+        const CPlayer* record = object != nullptr ? call.Player(owner) : nullptr;
+        if (record == nullptr)
+            return kTagTrue;
+        if (const CPlayer* user = record->m_UsingPlayer >= 0 ? call.Player(record->m_UsingPlayer) : nullptr)
+            call.Insert(user->m_Name);
+        else if (owner != kNoOwner)
+            call.Insert(record->m_Name);
+        return kTagTrue;
+    }
     case TAG_SEL_HANDLE_CIVLEVEL:
         if (object != nullptr)
             InsertCivLevel(call, object->GetBuildingLevel());
@@ -434,6 +790,40 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
     if (settlement != kTagNotMine)
         return settlement;
     switch (call.m_Id) {
+    case TAG_TRADEROUTE_WAYPOINT_WARE_AMOUNT:
+        if (const STradeSlot* slot = RouteWaypointSlot(call))
+            call.Insert(Number(slot->m_quantity));
+        return kTagTrue;
+    case TAG_TRADEROUTE_WAYPOINT_WARE_PRICE:
+        if (const STradeSlot* slot = RouteWaypointSlot(call); slot != nullptr && g_pGUIBalancing != nullptr) {
+            CZQStringW text;
+            text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon,
+                        slot->m_priceThreshold);
+            call.Insert(text);
+        }
+        return kTagTrue;
+    case TAG_NEUTRAL_BUILDIN_TRADE_COSTS:
+        if (call.m_Engine != nullptr)
+            call.Insert("[ACTIVETRADE_GOLDCOST][CR][ACTIVETRADE_HONOURCOST]");
+        return kTagTrue;
+    case TAG_ACTIVETRADE_GOLDCOST:
+    case TAG_ACTIVETRADE_HONOURCOST: {
+        // The balance of the trade being arranged, whichever way it goes.
+        const CActiveTransaction* trade = call.m_Engine != nullptr ? call.m_Engine->GetActiveTransaction() : nullptr;
+        if (trade == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const CActiveTransaction::STotals totals = trade->GetTotals();
+        const bool gold = call.m_Id == TAG_ACTIVETRADE_GOLDCOST;
+        const int64 amount = std::min<int64>(std::abs(gold ? totals.m_Gold : totals.m_Honour), INT32_MAX);
+        if (amount <= 0)
+            return kTagTrue;
+        const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+        CZQStringW text;
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0] %d", gold ? icons.m_GoldCostIcon : icons.m_HonourCostIcon,
+                    static_cast<int32>(amount));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_SEL_HANDLE_HITPOINTS_CUR:
         if (object != nullptr)
             call.Insert(Number(object->GetHitpoints()));
@@ -491,6 +881,11 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(owner->m_Name);
         }
         return kTagTrue;
+    case TAG_SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS:
+        if (const CPlayer* player = call.LocalPlayer(); player != nullptr && object != nullptr &&
+                                                        call.Player(object->m_PlayerID) != nullptr)
+            call.Insert(TreatyStatusName(player->GetTreatyStatus(object->m_PlayerID)));
+        return kTagTrue;
     case TAG_SEL_HANDLE_GUIDNAME:
         if (object != nullptr)
             call.Insert(Text(object->m_GUID));
@@ -547,11 +942,14 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows (the active trade panel's
-        // snapshot, residents' needs and demand lists, production values,
-        // military and object summaries, cooldowns, the count of a GUID on
-        // an island, which no island keeps up yet) wait for their owners;
-        // they insert nothing.
+        // TODO: the family's other rows wait for their owners and insert
+        // nothing: the count of a GUID on an island (no building
+        // registration calls CIsland::AddGuidCount), the listener
+        // helper's transfer step, the trade panel's info text and warnings,
+        // the residents' needs, demand and marketplace lists, the
+        // efficiency and its boost, carts, attack and military object
+        // strength, ship and army summaries, the takeover time, upgrade
+        // costs and counts, and the strategy map's sliders.
         return kTagNotMine;
     }
 }

@@ -65,6 +65,14 @@ int32 ReadInt(const std::string& text)
     return static_cast<int32>(value);
 }
 
+CZQStringW TreatyStatusName(int32 status)
+{
+    if (g_pGUIBalancing == nullptr || status < 0 || status >= kGUITreatyStateCount)
+        return CZQStringW();
+    const int32 name = g_pGUIBalancing->GetDiplomacyStatus(status).m_StatusName;
+    return name > 0 ? Text(name) : CZQStringW();
+}
+
 ETagResult Dispatch(STagCall& call)
 {
     for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandItemTag, &ExpandQuestTag}) {

@@ -43,6 +43,8 @@ CZQStringW Number(int64 value);
 bool EqualsNoCase(const std::string& text, const char* word);
 // "%d" read as the C library reads it: 0 for a text that is not a number.
 int32 ReadInt(const std::string& text);
+// The GUI balancing's name of a treaty status 0..7; empty without one.
+CZQStringW TreatyStatusName(int32 status);
 } // namespace TextTags
 
 // The colour prefix of the positive kind and "+", or of the negative kind for

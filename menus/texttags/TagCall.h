@@ -45,6 +45,9 @@ inline void SetIsland(CTextFormat& f, int32 v) { f.m_Unset1[4] = v; }
 inline void SetValue(CTextFormat& f, int32 v) { f.m_Value2 = v; }
 inline void SetHIDOrQuest(CTextFormat& f, int32 v) { f.m_QuestID = v; }
 inline void SetRouteId(CTextFormat& f, int32 v) { f.m_Unset2[0] = v; }
+inline void SetWaypointIndex(CTextFormat& f, int32 v) { f.m_Unset2[1] = v; }
+inline void SetWaypointSlot(CTextFormat& f, int32 v) { f.m_Unset2[2] = v; }
+inline void SetTreatyPartner(CTextFormat& f, int32 v) { f.m_Unset2[3] = v; }
 } // namespace TagContext
 
 struct STagCall

@@ -14,14 +14,19 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFactory.h"
+#include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
 #include "data/ProfileDataRecords.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/widgets/GUITextElement.h"
@@ -34,6 +39,9 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
+#include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TextTagProcessor.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +377,172 @@ TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFactionAndShow
     Send(3);
     EXPECT_EQ(MenuWindow<CGUIWndCircularlyProgressBar>("NEUTRALBUILDING_MILITARY_COOLDOWN")->GetValue(), 25);
     EXPECT_FALSE(unit->IsEnabled()) << "cooling down";
+}
+
+TEST_F(NeutralBuildingMenuTest, SelectionTagsTheSelectedBuildingsTradeAndMilitaryCooldownsLeft)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    // The text engine outlives the processor whichever way the test ends.
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    const auto duration = [](int32 seconds) {
+        return std::u16string(CGUIListenerHelper::FormatDuration(seconds).GetString());
+    };
+    CHandle* building = Building(kBarracks);
+    ASSERT_NE(building, nullptr);
+    CPropertyThirdPartyObject* function = Function(building);
+    auto* military = dynamic_cast<CPropertyMilitaryObject*>(building->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(military, nullptr);
+    const int32 now = m_Engine->GetGameTime();
+    // Nothing runs: both insert nothing.
+    function->m_cooldownTime = now;
+    EXPECT_EQ(expand(u"[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]|[MILITARY_COOLDOWN]"), u"|");
+    // The trade's wait in whole seconds, a part second left showing nothing.
+    const struct {
+        int32 remaining;
+        int32 seconds;
+    } trades[] = {{125500, 125}, {1000, 1}, {999, 0}, {-5000, 0}};
+    for (const auto& c : trades) {
+        function->m_cooldownTime = now + c.remaining;
+        EXPECT_EQ(expand(u"[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), c.seconds > 0 ? duration(c.seconds) : u"")
+            << c.remaining;
+    }
+    function->m_cooldownTime = now;
+    // The military object's longest running cooldown, whichever entry it is.
+    military->m_CooldownValues[1] = 90000;
+    military->m_ActiveCooldowns[1] = 30000;
+    military->m_CooldownValues[2] = 300000;
+    military->m_ActiveCooldowns[2] = 250000;
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN]"), duration(250));
+    military->m_ActiveCooldowns[2] = 0;
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN]|[NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), duration(30) + u"|");
+    military->m_ActiveCooldowns[1] = 0;
+    // Without a selection there is no building to ask.
+    military->m_ActiveCooldowns[1] = 30000;
+    function->m_cooldownTime = now + 60000;
+    m_World->ClearSelection();
+    EXPECT_EQ(expand(u"[MILITARY_COOLDOWN][NEUTRAL_BUILDING_TRADE_COOLDOWN_TIME]"), u"");
+}
+
+TEST_F(NeutralBuildingMenuTest, SelectionTagsTheSelectedBuildingsProductionStoresInTons)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    // A factory of two raw materials with a known production capacity.
+    constexpr int32 kSmithy = 118206;
+    std::ofstream("mod/Smithy.xml")
+        << "<Assets><Asset><Template>Factory</Template><Values><Standard><Name>smithy</Name><GUID>118206</GUID>"
+           "</Standard><Object><Variations><Item><Filename>data/graphics/buildings/wheat_farm_01.cfg</Filename>"
+           "</Item></Variations></Object><Selection></Selection><Factory><RawMaterial1>Wood</RawMaterial1>"
+           "<RawCapacity1>6000</RawCapacity1><RawMaterial2>Tools</RawMaterial2><RawCapacity2>3000</RawCapacity2>"
+           "</Factory><WareProduction><Product>Tools</Product><ProductionCapacity>8000</ProductionCapacity>"
+           "<ProductionTime>60000</ProductionTime></WareProduction></Values></Asset></Assets>";
+    ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Smithy.xml").c_str()));
+    CHandle* smithy = Building(kSmithy);
+    ASSERT_NE(smithy, nullptr);
+    auto* factory = dynamic_cast<CPropertyFactory*>(smithy->GetProperty(PROPERTYTYPE_FACTORY));
+    ASSERT_NE(factory, nullptr);
+    const int32 tools = smithy->GetPropertyData()->GetWareProduction()->GetProduct();
+    m_GUI.m_Texts.m_Texts[static_cast<uint32>(g_pGUIBalancing->GetProductIconGUID(tools))] = "Tools";
+    factory->m_RawGoods1 = 2500;
+    factory->m_RawGoods2 = 999;
+    factory->m_Goods = 5400;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]|[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), u"2/6|0/3");
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]|[INFOLAYER_PRODUCED_AMOUNT]"), u"5/8|5/8 Tools");
+    // A factory of one raw material has no second store to show.
+    CHandle* mill = Building(kMill);
+    ASSERT_NE(mill, nullptr);
+    dynamic_cast<CPropertyFactory*>(mill->GetProperty(PROPERTYTYPE_FACTORY))->m_RawGoods1 = 4000;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]|[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), u"4/4|");
+    // A farm: its harvest store; a noria only tells whether it works.
+    CHandle* farm = Farm();
+    ASSERT_NE(farm, nullptr);
+    auto* harvest = dynamic_cast<CPropertyFarm*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(harvest, nullptr);
+    ASSERT_GE(harvest->GetProductionValue(), 1000);
+    harvest->m_Goods = 1000;
+    m_World->ClearSelection();
+    m_World->Select(farm, false, false);
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"),
+              u16("1/" + std::to_string(harvest->GetProductionValue() / 1000)));
+    CHandle* noria = Make(103201, CFixedVector2(farm->m_Position.m_x, farm->m_Position.m_z), 0);
+    ASSERT_NE(noria, nullptr);
+    auto* water = dynamic_cast<CPropertyProduction*>(noria->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(water, nullptr);
+    m_World->ClearSelection();
+    m_World->Select(noria, false, false);
+    water->m_Goods = 3000;
+    water->m_IsProducing = true;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"), u"1/1");
+    water->m_IsProducing = false;
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT]"), u"0/0");
+    // Nothing for an object without production, or without a selection.
+    m_World->ClearSelection();
+    EXPECT_EQ(expand(u"[SEL_BUILDING_PRODUCED_AMOUNT][INFOLAYER_PRODUCED_AMOUNT][SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"),
+              u"");
+}
+
+TEST_F(NeutralBuildingMenuTest, SelectionTagsOneFarmFieldOrTheMissingOnesAgainstOneFieldsShare)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    m_GUI.m_Texts.m_Texts[198212] = "<red>";
+    m_GUI.m_Texts.m_Texts[198213] = "<green>";
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    const auto line = [](int32 gold, bool affordable) {
+        CZQStringW prefix;
+        SelectUnitSuffixText(prefix, affordable, 2, 0);
+        const int32 icon = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+        return u"[CR]" + std::u16string(prefix.GetString()) + u16("[AUTOSIZE_ICONGUID " + std::to_string(icon) +
+                                                                    " 0] " + std::to_string(gold) + "[DEFAULTCOLOR]");
+    };
+    // The bundled wheat farm plants fields of 50 gold each and wants six.
+    CHandle* farm = Farm();
+    ASSERT_NE(farm, nullptr);
+    auto* fields = dynamic_cast<CPropertyFarm*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->GetFarmFieldGUID(), 103002);
+    const int32 missing = fields->GetNeededFieldCount() - fields->GetFieldCount(false);
+    ASSERT_GE(missing, 2) << "the bundled farm stands without most of its fields";
+    m_World->ClearSelection();
+    m_World->Select(farm, false, false);
+    CPlayer* human = m_Engine->GetPlayer(kHuman);
+    const int64 money = human->m_Resource[0];
+    // Enough gold for one field only: one field is affordable, and so are
+    // the missing fields against one field's share.
+    human->m_Resource[0] = int64{60} << 10;
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS]"), line(50, true));
+    EXPECT_EQ(expand(u"[SEL_FARM_CULTIVATION_COSTS]"), line(50 * missing, true));
+    human->m_Resource[0] = int64{40} << 10;
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS]"), line(50, false));
+    EXPECT_EQ(expand(u"[SEL_FARM_CULTIVATION_COSTS]"), line(50 * missing, false));
+    human->m_Resource[0] = money;
+    // A building without fields costs nothing here.
+    ASSERT_NE(Building(kMill), nullptr);
+    EXPECT_EQ(expand(u"[SEL_FARM_FARMFIELD_COSTS][SEL_FARM_CULTIVATION_COSTS]"), u"");
 }
 
 TEST_F(NeutralBuildingMenuTest, ADeliveryIsOnlyProducedForARunningQuest)

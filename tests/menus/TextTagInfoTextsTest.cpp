@@ -7,19 +7,25 @@
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
+#include "app/KeyFunctionTable.h"
+#include "gui/input/KeyDef.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameStats.h"
 #include "Game/Handle.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyHitpoints.h"
+#include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/ThirdMessageList.h"
+#include "Game/TradeRouteManager.h"
 #include "Game/QuestManager/QuestPool.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -29,6 +35,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -560,6 +567,109 @@ TEST_F(TextTagInfoTextsTest, ItemTagsTheTollsProductList)
     EXPECT_EQ(Expand(u"[ITEM_TOLL_PRODUCTLIST]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, ItemTagsEffectLinesOfGameActionsTollsRepairAndCombat)
+{
+    constexpr int32 kKeg = 29960;
+    constexpr int32 kBoarders = 29961;
+    constexpr int32 kPlan = 29962;
+    constexpr int32 kFighter = 29963;
+    const auto asset = [](int32 guid, const std::string& groups) {
+        return "<Asset><Template>WarehouseItem</Template><Values><Standard><GUID>" + std::to_string(guid) +
+               "</GUID></Standard>" + groups + "</Values></Asset>";
+    };
+    std::filesystem::create_directories("mod");
+    std::ofstream("mod/Effects.xml")
+        << "<Assets>"
+        << asset(kKeg, "<GameAction><ActionType>ShipExplosion</ActionType></GameAction>"
+                       "<ExplosionBalancing><ExplosionDamage>300</ExplosionDamage><TimeToExplosion>45000</TimeToExplosion>"
+                       "</ExplosionBalancing>")
+        << asset(kBoarders, "<GameAction><ActionType>BoardingShip</ActionType></GameAction>"
+                            "<BoardersBalancing><HitpointMultiplier>6144</HitpointMultiplier>"
+                            "<DamageMultiplier>4096</DamageMultiplier></BoardersBalancing>")
+        << asset(kPlan, "<GameAction><ActionType>ConstructionPlan</ActionType><TargetGUID>" + std::to_string(kHouse) +
+                            "</TargetGUID></GameAction>")
+        << asset(kFighter, "<ShipRepairUpgrade><SelfHealingPointsPerMinute><Value>60</Value></SelfHealingPointsPerMinute>"
+                           "</ShipRepairUpgrade><ShipCombatUpgrade><DamagePerSecond><Percental>1</Percental><Value>10</Value>"
+                           "</DamagePerSecond><AttackSpeed><Value>-5</Value></AttackSpeed></ShipCombatUpgrade>"
+                           "<MilitaryUnitUpgrade><DamageRangeCombatMax><Value>4</Value></DamageRangeCombatMax>"
+                           "<AttackDelayRangeCombat><Value>-2</Value></AttackDelayRangeCombat></MilitaryUnitUpgrade>")
+        << "</Assets>";
+    ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Effects.xml").c_str()));
+    for (int32 guid : {kKeg, kBoarders, kPlan, kFighter})
+        ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(guid), nullptr) << guid;
+
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    ItemSpecialTextParts& parts = config.m_SpecialTextParts;
+    parts.m_PowderKeg.m_DamageValue = 821;
+    parts.m_PowderKeg.m_TimeToExplosion = 822;
+    // Scanned from the end: the highest threshold the damage reaches (the
+    // multipliers are stored in 20.12: 1.5 + 1 reaches 2).
+    parts.m_PowderKeg.m_DamageText = {{0, 823}, {250, 824}, {400, 825}};
+    parts.m_Boarders.m_BoardersQualityDescription = 826;
+    parts.m_Boarders.m_BoardersQuality = {{827, 0}, {828, int64{2} << 12}, {829, int64{3} << 12}};
+    parts.m_ConstructionPlan.m_ConstructionPlanRemoveWarning = 830;
+    parts.m_SelfHealingHitpointCategories = {{10, 831}, {50, 832}, {100, 833}};
+    config.m_TextParts[12] = 834;
+    config.m_TextParts[15] = 835;
+    config.m_TextParts[16] = 836;
+    config.m_TextParts[17] = 837;
+    config.m_TextParts[18] = 838;
+    config.m_TextParts[19] = 839;
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    const std::vector<std::pair<uint32, const char*>> words = {
+        {821, "Damage"}, {822, "Fuse"},    {823, "weak"},       {824, "strong"},   {825, "fierce"},
+        {826, "Crew"},   {827, "green"},   {828, "able"},       {829, "veteran"},  {830, "Removing it loses it"},
+        {831, "slow"},   {832, "steady"},  {833, "quick"},      {834, "Builds"},   {835, "Repairs"},
+        {836, "Damage/s"}, {837, "Speed"}, {838, "Unit damage"}, {839, "Delay"},
+    };
+    for (const auto& [id, word] : words)
+        texts[id] = word;
+    texts[static_cast<uint32>(kHouse)] = "House";
+
+    struct SCase
+    {
+        int32 m_Item;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {kKeg, "[CR]Damage strong[CR]Fuse 00:45"},
+        {kBoarders, "[CR]Crew able"},
+        // The plan's building through the nested name tag.
+        {kPlan, "[CR]Builds House"},
+        {kFighter, "[CR]Repairs steady[CR]Damage/s +10%[CR]Speed -5[CR]Unit damage +4[CR]Delay -2"},
+    };
+    for (const SCase& c : cases) {
+        CTextFormat format;
+        TagContext::SetGUID(format, c.m_Item);
+        EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), c.m_Expected) << c.m_Item;
+    }
+
+    // The bundled harbour toll: its header, its gold and goods, the trade amount that starts it.
+    constexpr int32 kHarbourToll = 20018;
+    const CFeatureDataTollBalancing* toll =
+        CFeatureDefinitions::GetInstance()->GetFeature(kHarbourToll)->GetTollBalancing();
+    ASSERT_NE(toll, nullptr);
+    ASSERT_FALSE(toll->GetUseCorsairTooltipText());
+    parts.m_Toll.m_ProductListHeader = 840;
+    parts.m_Toll.m_MinimumTradeAmount = 841;
+    texts[840] = "Takes";
+    texts[841] = "From";
+    const int32 gold = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(gold)] = "Gold";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    std::string expected = "[CR]Takes[CR][AUTOSIZE_ICONGUID " + std::to_string(gold) + " 0] 50 Gold[CR][AUTOSIZE_ICONGUID " +
+                           std::to_string(tools) + " 0] 500t Tools";
+    if (toll->GetMinTradeAmountForTollGeneration() > 0)
+        expected += "[CR]From " + std::to_string(toll->GetMinTradeAmountForTollGeneration()) + "t";
+    CTextFormat format;
+    TagContext::SetGUID(format, kHarbourToll);
+    const std::string shown = Expand(u"[ITEM_EFFECT]", format);
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    config = saved;
+}
+
 TEST(ItemTags, UpgradeValuesCarryTheirSignAndPercent)
 {
     EXPECT_EQ(Narrow(FormatUpgradeValue(5, false)), "+5");
@@ -701,6 +811,484 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsClaimsAndTheSelectedObjectsSettlement)
     const int32 upgrade = CWorldManager::GetAssetUpgradeGUID(kHouse);
     m_GUI.m_Texts.m_Texts[static_cast<uint32>(upgrade)] = "Citizen house";
     EXPECT_EQ(Expand(u"[UPGRADE_INFO]"), upgrade > 0 ? "Citizen house" : "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCityStatusByIslandAndByNumber)
+{
+    // The bundled balancing names no city status: give every status three names.
+    std::vector<SBalancingCitylevel> saved;
+    for (int32 status = 0; status < kSettlementLevelCount; ++status) {
+        auto* level = const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status));
+        saved.push_back(*level);
+        level->m_OccidentName = 9100 + status;
+        level->m_OrientName = 9200 + status;
+        level->m_MixedName = 9300 + status;
+        for (int32 kind = 0; kind < 3; ++kind)
+            m_GUI.m_Texts.m_Texts[static_cast<uint32>(9100 + kind * 100 + status)] =
+                std::string(kind == 0 ? "west " : kind == 1 ? "east " : "mixed ") + std::to_string(status);
+    }
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS][SEL_HANDLE_ISLAND_CITY_STATUS 3]"), "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    int32 name = 0;
+    Island(1)->GetCityStatus(0, &name);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS]"), name > 0 ? m_GUI.m_Texts.m_Texts[static_cast<uint32>(name)] : "");
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 0]", "west 0"},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 3]", "west 3"},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 9]", "west 9"},
+        // Numbers outside the balancing's ten records name nothing.
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 10]", ""},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS -1]", ""},
+        {u"[SEL_HANDLE_ISLAND_CITY_STATUS 99999999999]", ""},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+    // Another player's city: its status is not told to the local player.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_ISLAND_CITY_STATUS]"), "");
+    m_Engine->m_CurPlayerID = 0;
+    for (int32 status = 0; status < kSettlementLevelCount; ++status)
+        *const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status)) = saved[status];
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCitysCategoryQuotasForTheHousesLevel)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    CWarehouse* city = house->GetCity();
+    ASSERT_NE(city, nullptr);
+    const int32 level = house->GetBuildingLevel();
+    // A ware of the food and one of the drink category, as the balancing lists them.
+    ASSERT_FALSE(g_pBalancing->GetCategories(DEMAND_FOOD)->empty());
+    ASSERT_FALSE(g_pBalancing->GetCategories(DEMAND_DRINK)->empty());
+    const int32 food = GetWareGUID(g_pBalancing->GetCategories(DEMAND_FOOD)->back().m_Ware);
+    const int32 drink = GetWareGUID(g_pBalancing->GetCategories(DEMAND_DRINK)->front().m_Ware);
+    city->ClearLevelDemands();
+    city->AddLevelDemand(level, DEMAND_FOOD, 0, 10, 40, 70, 55);
+    // The same category at another level is not the house's.
+    city->AddLevelDemand(level == 8 ? 9 : 8, DEMAND_DRINK, 0, 11, 41, 71, 56);
+    const std::u16string tags = u"[CATEGORY_SATISFACTION_CURRENT]|[CATEGORY_MINQUOTE_CURRENT]|[CATEGORY_UPGRADEQUOTE_CURRENT]";
+    const auto expand = [&](int32 guid) {
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        return Expand(tags, format);
+    };
+    EXPECT_EQ(expand(food), "||");
+    World()->SelectByHID(house->m_ID);
+    EXPECT_EQ(expand(food), "55|40|70");
+    EXPECT_EQ(expand(drink), "0|0|0");
+    // A GUID of no category.
+    EXPECT_EQ(expand(987654), "-1|-1|-1");
+    EXPECT_EQ(expand(0), "-1|-1|-1");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsMaintenanceOfTheSelectionAndTheBuildingsUser)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_MAINTENANCE][SEL_NEUTRALBUILDING_USER]"), "");
+    // The booked amounts in 20.12: each object's whole gold counts, the fraction is dropped.
+    int64 expected = 0;
+    int32 withCost = 0;
+    for (auto [object, booked] : {std::pair{warehouse, (int64{7} << 12) + 4095}, std::pair{house, int64{3} << 12}})
+        if (auto* cost = dynamic_cast<CPropertyMaintenanceCost*>(object->GetProperty(PROPERTYTYPE_MAINTENANCECOST))) {
+            cost->m_Maintenance = booked;
+            expected += booked >> 12;
+            ++withCost;
+        }
+    ASSERT_GE(withCost, 1);
+    World()->SelectByHID(warehouse->m_ID);
+    World()->SelectByHID(house->m_ID);
+    ASSERT_EQ(World()->GetSelectionCount(), 2);
+    EXPECT_EQ(Expand(u"[SEL_HANDLE_MAINTENANCE]"), std::to_string(expected));
+
+    // The user of the owner's buildings names itself; an unknown user leaves the owner.
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Alice");
+    Player(0)->m_UsingPlayer = 1;
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Bob");
+    Player(0)->m_UsingPlayer = 40;
+    EXPECT_EQ(Expand(u"[SEL_NEUTRALBUILDING_USER]"), "Alice");
+    Player(0)->m_UsingPlayer = -1;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheUpgradeSharesAndRightsOfTheOwnersRecord)
+{
+    EXPECT_EQ(Expand(u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 8][RIGHTS_RATIO_FOR_RESIDENTLEVEL]"), "");
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const SFeatureList features = Island(1)->GetPlayerUpgrades(0)->GetFeatures();
+    const auto v = [&](int32 level) { return int64{g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, features)}; };
+    // The bundled balancing lets a share of the peasants and citizens rise.
+    ASSERT_GT(v(8), 0);
+    ASSERT_GT(v(9), 0);
+    const SBalancingUpgradeSystem* system = g_pBalancing->GetUpgradeSystem();
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 8]", std::to_string(v(8))},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 0]", std::to_string(v(0))},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 10]", std::to_string(v(10))},
+        // Outside the balancing's levels: nothing.
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT 11]", ""},
+        {u"[RESIDENCE_UPGRADE_AMOUNT_MAX_PERCENT -1]", ""},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL]", std::to_string(100 - v(8))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 7]", std::to_string(100 - v(8))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 4]", std::to_string(100 - v(5))},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 1]", std::to_string(system->m_BeggarPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 2]", std::to_string(system->m_BeggarPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 5]", std::to_string(system->m_AmbassadorPerUpgraderight)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 8]", std::to_string((100 - v(9)) * v(8) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 9]", std::to_string((100 - v(10)) * (v(8) * v(9) / 100) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 10]", std::to_string(v(8) * v(9) / 100 * v(10) / 100)},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 3]", "FUNCTION NOT SUPPORTED"},
+        {u"[RIGHTS_RATIO_FOR_RESIDENTLEVEL 11]", "FUNCTION NOT SUPPORTED"},
+    };
+    ASSERT_TRUE(features.IsEmpty());
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    auto* residence = dynamic_cast<CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING));
+    ASSERT_NE(residence, nullptr);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT][SEL_BUILDING_LEVEL_INCOME]"), "");
+    const int32 maximum =
+        house->GetPropertyData()->GetResidenceBuilding()->GetMaxResidentCount(house->m_Upgrades.GetFeatures());
+    ASSERT_GT(maximum, 1);
+    residence->SetResidentCount(maximum - 1, false);
+    World()->SelectByHID(house->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT]"),
+              std::to_string(residence->GetResidentCount()) + " / " + std::to_string(maximum));
+    // The warehouse keeps no residents.
+    World()->ClearSelection();
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RESIDENTS_COUNT]"), "");
+
+    // Citizens pay taxes of their own: the level picks the island's income.
+    CIsland* island = Island(1);
+    island->ChangeResidents(0, 8, 400, 0);
+    const int32 citizens = island->GetIncome(8, 0);
+    const int32 peasants = island->GetIncome(7, 0);
+    ASSERT_GT(citizens, 0);
+    ASSERT_NE(citizens, peasants);
+    World()->ClearSelection();
+    World()->SelectByHID(house->m_ID);
+    const int32 own = island->GetIncome(house->GetBuildingLevel(), 0);
+    struct SCase
+    {
+        std::u16string m_Text;
+        std::string m_Expected;
+    };
+    // Kind 2 is "<green>"; the second palette's kind 3 has no text here.
+    const std::vector<SCase> cases = {
+        {u"[SEL_BUILDING_LEVEL_INCOME]", "<green>+" + std::to_string(peasants)},
+        {u"[SEL_BUILDING_LEVEL_INCOME light]", "+" + std::to_string(peasants)},
+        {u"[SEL_BUILDING_LEVEL_INCOME x 8]", "<green>+" + std::to_string(citizens)},
+        {u"[SEL_BUILDING_LEVEL_INCOME LIGHT 8]", "+" + std::to_string(citizens)},
+        {u"[SEL_BUILDING_LEVEL_INCOME x -1]", "<green>+" + std::to_string(own)},
+        // A level outside the island's tables earns nothing.
+        {u"[SEL_BUILDING_LEVEL_INCOME x 99]", "<green>+0"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)
+{
+    const int32 types[2] = {Player(0)->m_Type, Player(1)->m_Type};
+    Player(0)->m_Type = PLAYERTYPE_HUMAN;
+    Player(0)->m_Description = CZQStringW(u"Founder");
+    Player(1)->m_Type = PLAYERTYPE_COMPUTER;
+    Player(1)->m_Description = CZQStringW(u"not shown");
+    Player(1)->m_ProfileDescriptionText = 917001;
+    m_GUI.m_Texts.m_Texts[917001] = "Merchant";
+    EXPECT_EQ(Expand(u"[PLAYERDESCRIPTION 0]|[PLAYERDESCRIPTION 1]"), "Founder|Merchant");
+    // Outside the game's players: nothing.
+    EXPECT_EQ(Expand(u"[PLAYERDESCRIPTION 30][PLAYERDESCRIPTION -1][PLAYERDESCRIPTION 99999999999]"), "");
+    Player(0)->m_Type = types[0];
+    Player(1)->m_Type = types[1];
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheArrangedTradesGoldAndHonour)
+{
+    CActiveTransaction* trade = m_Engine->GetActiveTransaction();
+    ASSERT_NE(trade, nullptr);
+    const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+    const std::string gold = "[AUTOSIZE_ICONGUID " + std::to_string(icons.m_GoldCostIcon) + " 0] ";
+    const std::string honour = "[AUTOSIZE_ICONGUID " + std::to_string(icons.m_HonourCostIcon) + " 0] ";
+    trade->Reset();
+    // Nothing arranged: no cost lines, only the joining line break.
+    EXPECT_EQ(Expand(u"[ACTIVETRADE_GOLDCOST]|[ACTIVETRADE_HONOURCOST]|[NEUTRAL_BUILDIN_TRADE_COSTS]"), "||[CR]");
+    trade->SetTotalCapacity(50);
+    trade->SetSlotCapacity(50);
+    trade->SetShipSlotCount(1);
+    trade->SetOfferCount(1);
+    TradeEntry offer;
+    offer.m_Ware = 3;
+    offer.m_Amount = 20;
+    trade->SetOffer(0, offer);
+    trade->SetPrice(3, 7, 2);
+    ASSERT_EQ(trade->MoveOfferToBuyLanes(3, 5, 0, true), 5);
+    ASSERT_EQ(trade->GetTotals().m_Gold, -35);
+    // Buying costs: the amounts stand without their sign.
+    EXPECT_EQ(Expand(u"[ACTIVETRADE_GOLDCOST]|[ACTIVETRADE_HONOURCOST]"), gold + "35|" + honour + "10");
+    EXPECT_EQ(Expand(u"[NEUTRAL_BUILDIN_TRADE_COSTS]"), gold + "35[CR]" + honour + "10");
+    // Without an honour price only the gold line is left.
+    trade->SetPrice(3, 7, 0);
+    EXPECT_EQ(Expand(u"[NEUTRAL_BUILDIN_TRADE_COSTS]"), gold + "35[CR]");
+    trade->Reset();
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsARouteStopsSlotAmountAndPrice)
+{
+    const int32 id = Routes(0).CreateRoute();
+    CTradeRoute* route = Routes(0).FindRoute(id);
+    ASSERT_NE(route, nullptr);
+    route->InsertWaypoint(-1);
+    route->InsertWaypoint(-1);
+    std::vector<int32> ids;
+    route->GetWaypointIDs(ids);
+    ASSERT_EQ(ids.size(), 2u);
+    // The second stop buys stone up to 40 t for at most 25 gold.
+    route->FindWaypoint(ids[1])->m_ware[2] = STradeSlot{3, 1, 40, 25};
+    route->FindWaypoint(ids[0])->m_ware[2] = STradeSlot{3, -1, 7, 9};
+    const std::string icon =
+        "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon) + " 0]";
+    const auto expand = [&](int32 routeId, int32 index, int32 slot) {
+        CTextFormat format;
+        TagContext::SetRouteId(format, routeId);
+        TagContext::SetWaypointIndex(format, index);
+        TagContext::SetWaypointSlot(format, slot);
+        return Expand(u"[TRADEROUTE_WAYPOINT_WARE_AMOUNT]|[TRADEROUTE_WAYPOINT_WARE_PRICE]", format);
+    };
+    EXPECT_EQ(expand(id, 1, 2), "40|" + icon + "25");
+    EXPECT_EQ(expand(id, 0, 2), "7|" + icon + "9");
+    // An empty slot of an existing stop shows its zeros.
+    EXPECT_EQ(expand(id, 1, 0), "0|" + icon + "0");
+    // Stops, slots and routes that do not exist show nothing.
+    EXPECT_EQ(expand(id, 2, 2), "|");
+    EXPECT_EQ(expand(id, -1, 2), "|");
+    EXPECT_EQ(expand(id, 1, 6), "|");
+    EXPECT_EQ(expand(id, 1, -1), "|");
+    EXPECT_EQ(expand(id + 1000, 1, 2), "|");
+    // Another local player has no such route.
+    m_Engine->m_CurPlayerID = 1;
+    if (Routes(1).FindRoute(id) == nullptr) {
+        EXPECT_EQ(expand(id, 1, 2), "|");
+    }
+    m_Engine->m_CurPlayerID = 0;
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTreatyStatusNamesColoursAndTheNextTreaty)
+{
+    // The bundled GUI balancing names no treaty status: give each one a name and a colour.
+    std::vector<DiplomacyStatusEntry> names;
+    std::vector<int32> colours;
+    for (int32 status = 0; status < kGUITreatyStateCount; ++status) {
+        auto& entry = const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(status));
+        auto& colour = const_cast<int32&>(g_pGUIBalancing->GetDiplomacyStateColor(status));
+        names.push_back(entry);
+        colours.push_back(colour);
+        entry.m_StatusName = 9400 + status;
+        colour = static_cast<int32>(0xFF102030u + static_cast<uint32>(status));
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(9400 + status)] = "treaty" + std::to_string(status);
+    }
+    Player(0)->SetTreatyStatus(1, TREATY_TRADETREATY);
+    Player(1)->SetTreatyStatus(0, TREATY_TRADETREATY);
+    ASSERT_EQ(Player(0)->GetTreatyStatus(1), TREATY_TRADETREATY);
+    CTextFormat format;
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetTreatyPartner(format, 1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS]", format), "[COLOR 0xFF102034]treaty4[DEFAULTCOLOR]");
+    // A trade treaty leads to an alliance.
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_NEXT_TREATY]", format), "treaty6");
+    struct SCase
+    {
+        int32 m_Status;
+        std::string m_Next;
+    };
+    for (const SCase& c : std::vector<SCase>{{TREATY_NONE, "treaty2"},
+                                             {TREATY_WAR, "treaty2"},
+                                             {TREATY_PEACETREATY, "treaty4"},
+                                             {TREATY_PEACEPACT, "treaty4"},
+                                             {TREATY_ALLIANCEPACT, "treaty6"}}) {
+        Player(0)->SetTreatyStatus(1, c.m_Status);
+        EXPECT_EQ(Expand(u"[TREATYPARTNER_NEXT_TREATY]", format), c.m_Next) << c.m_Status;
+    }
+    Player(0)->SetTreatyStatus(1, TREATY_PEACEPACT);
+    // The selected object's owner: the local player's treaty with it.
+    World()->SelectByHID(Warehouse(2, 1));
+    EXPECT_EQ(Expand(u"[SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS]"), "treaty3");
+    // Unknown players and partners name nothing.
+    TagContext::SetTreatyPartner(format, 40);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS][TREATYPARTNER_NEXT_TREATY]", format), "");
+    TagContext::SetTreatyPartner(format, 1);
+    TagContext::SetPlayer(format, -1);
+    EXPECT_EQ(Expand(u"[MSGQUEUE_TREATYSTATUS]", format), "");
+    // A status without a name shows nothing.
+    const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(3)).m_StatusName = 0;
+    EXPECT_EQ(Expand(u"[SELECTED_HANDLE_PLAYER_DIPLOMACY_STATUS]"), "");
+    for (int32 status = 0; status < kGUITreatyStateCount; ++status) {
+        const_cast<DiplomacyStatusEntry&>(g_pGUIBalancing->GetDiplomacyStatus(status)) = names[static_cast<size_t>(status)];
+        const_cast<int32&>(g_pGUIBalancing->GetDiplomacyStateColor(status)) = colours[static_cast<size_t>(status)];
+    }
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsThePartnersReputationAndItsTreatyThresholds)
+{
+    CPlayer* computer = Player(3);
+    ASSERT_NE(computer, nullptr);
+    computer->SetProfile(30004);
+    ASSERT_NE(computer->GetProfileData(), nullptr);
+    computer->m_Reputation[0] = 4250;
+    const CProfileDataContainer* profile = computer->GetProfileData();
+    int32 limits[4];
+    for (int32 level = 0; level < 4; ++level)
+        limits[level] = CPlayer::GetReputationLimit(profile, level);
+    ASSERT_NE(limits[1], limits[2]);
+    ASSERT_NE(limits[2], limits[3]);
+    CTextFormat format;
+    TagContext::SetTreatyPartner(format, 3);
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION]", format), "42");
+    struct SCase
+    {
+        int32 m_Status;
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[0])},
+        {TREATY_PEACETREATY, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[1])},
+        {TREATY_PEACEPACT, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[1])},
+        {TREATY_TRADEPACT, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[2])},
+        {TREATY_ALLIANCETREATY, u"[TREATYPARTNER_REPUTATION_THRESHOLD]", std::to_string(limits[3])},
+        // An argument picks the level itself, whatever the treaty.
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD 2]", std::to_string(limits[2])},
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD 4]", ""},
+        {TREATY_WAR, u"[TREATYPARTNER_REPUTATION_THRESHOLD -1]", ""},
+    };
+    for (const SCase& c : cases) {
+        Player(0)->SetTreatyStatus(3, c.m_Status);
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    }
+    // A partner without an AI profile keeps no reputation.
+    CPlayer* plain = Player(4);
+    ASSERT_NE(plain, nullptr);
+    if (plain->GetProfileData() == nullptr) {
+        TagContext::SetTreatyPartner(format, 4);
+        EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION][TREATYPARTNER_REPUTATION_THRESHOLD 1]", format), "");
+    }
+    TagContext::SetTreatyPartner(format, 31);
+    EXPECT_EQ(Expand(u"[TREATYPARTNER_REPUTATION][TREATYPARTNER_REPUTATION_THRESHOLD 1]", format), "");
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheKeyBoundToAFunction)
+{
+    EXPECT_EQ(Expand(u"[BINDING KD_SCREENSHOT]"), "");
+    CKeyFunctionTable table;
+    table.AddFromText("KD_SCREENSHOT", 0, "CONTROL F5");
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[CKeyDef::kKeyNameTextBase + 0x11] = "Ctrl";
+    texts[CKeyDef::kKeyNameTextBase + 0x74] = "F5";
+    // The modifier first, then the key.
+    EXPECT_EQ(Expand(u"[BINDING KD_SCREENSHOT]"), "Ctrl F5");
+    EXPECT_EQ(Expand(u"[BINDING  KD_SCREENSHOT ]"), "Ctrl F5");
+    EXPECT_EQ(Expand(u"[BINDING KD_NOTBOUND][BINDING]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheIslandsPickupAndBeggarCooldownsWhileTheyRun)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const int32 length = g_pBalancing->GetBeggars()->m_SoulhunterCooldown;
+    ASSERT_GT(length, 25000);
+    // Never released: nothing.
+    Island(1)->SetCooldown(4, -1);
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
+    // Released 25 s ago: what is left, as a duration.
+    const int32 now = World()->GetGameTime();
+    Island(1)->SetCooldown(4, now - 25000);
+    const int32 left = (length - 25000) / 1000;
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), Narrow(CGUIListenerHelper::FormatDuration(left)));
+    ASSERT_GT(left, 0);
+    // Run out: nothing again.
+    Island(1)->SetCooldown(4, now - length - 1000);
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
+    Island(1)->SetCooldown(4, -1);
+
+    // The instant pickup's cooldown is the island's first, shared by its buildings.
+    const int32 pickup = g_pBalancing->GetTransporter()->m_QuickTransportCooldown;
+    ASSERT_GT(pickup, 5000);
+    EXPECT_EQ(Expand(u"[PICKUP_COOLDOWN_TIME]"), "");
+    Island(1)->SetCooldown(0, now - 5000);
+    EXPECT_EQ(Expand(u"[PICKUP_COOLDOWN_TIME]|[RELEASE_BEGGAR_COOLDOWN]"),
+              Narrow(CGUIListenerHelper::FormatDuration((pickup - 5000) / 1000)) + "|");
+    Island(1)->SetCooldown(0, -1);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[RELEASE_BEGGAR_COOLDOWN]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheArenasLongestRunningTournamentCooldown)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    World()->SelectByHID(warehouse->m_ID);
+    const int32 length = g_pBalancing->GetTournament()->m_TournamentCooldown;
+    ASSERT_GT(length, 60000);
+    const int32 now = World()->GetGameTime();
+    const auto left = [&](int32 elapsed) { return Narrow(CGUIListenerHelper::FormatDuration((length - elapsed) / 1000)); };
+    // Each kind keeps its own start; the arena waits for the latest one.
+    const struct {
+        int32 first, second, third;
+        std::string expected;
+    } cases[] = {
+        {-1, -1, -1, ""},
+        {now - 10000, -1, -1, left(10000)},
+        {-1, -1, now - 20000, left(20000)},
+        {now - 50000, now - 20000, now - 40000, left(20000)},
+        // Run out, or started in the future (a stamp a load may carry): nothing.
+        {now - length - 1000, now + 5000, -1, ""},
+    };
+    for (const auto& c : cases) {
+        Island(1)->SetCooldown(1, c.first);
+        Island(1)->SetCooldown(2, c.second);
+        Island(1)->SetCooldown(3, c.third);
+        EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), c.expected) << c.first << " " << c.second << " " << c.third;
+    }
+    // The other island cooldowns are not the arena's.
+    Island(1)->SetCooldown(1, -1);
+    Island(1)->SetCooldown(2, -1);
+    Island(1)->SetCooldown(3, -1);
+    Island(1)->SetCooldown(0, now - 1000);
+    Island(1)->SetCooldown(4, now - 1000);
+    EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), "");
+    Island(1)->SetCooldown(0, -1);
+    Island(1)->SetCooldown(4, -1);
+    Island(1)->SetCooldown(2, now - 1000);
+    World()->ClearSelection();
+    EXPECT_EQ(Expand(u"[COOLDOWN_TOURNAMENT_ARENA]"), "") << "no selected object";
+    Island(1)->SetCooldown(2, -1);
 }
 
 TEST_F(TextTagInfoTextsTest, QuestTagsTriggerVariablesAndTimers)
@@ -995,6 +1583,34 @@ constexpr int32 kSubB = 320003;
 constexpr int32 kSubOfA = 320004;
 constexpr int32 kTimed = 320005;
 constexpr int32 kWares = 320006;
+// A quest with text values, an escort and residents to get.
+constexpr int32 kValues = 320007;
+// A story quest, a main quest and a win quest.
+constexpr int32 kStory = 320008;
+constexpr int32 kMain = 320009;
+constexpr int32 kWin = 320010;
+// A mapping task priced in goods and an item.
+constexpr int32 kMapping = 320011;
+// A trade quest: gold to trade and honour that grow with its level, and a reputation.
+constexpr int32 kTrade = 320012;
+// The corsair's quests of buying treaties and of sinking its ships.
+constexpr int32 kCorsairTreaties = 320013;
+constexpr int32 kCorsairShips = 320014;
+
+std::string CorsairQuestAsset(int32 guid, const char* type, const std::string& conditions)
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestType>" + type +
+           "</QuestType></Quest><WinConditions><PlayerCounterToWin>" + conditions +
+           "</PlayerCounterToWin></WinConditions></Values></Asset>";
+}
+
+std::string TypedQuestAsset(int32 guid, const char* type)
+{
+    return "<Asset><Template>Quest</Template><Values><Standard><GUID>" + std::to_string(guid) +
+           "</GUID></Standard><Quest><QuestSender>30002</QuestSender><QuestType>" + type +
+           "</QuestType></Quest></Values></Asset>";
+}
 
 std::string QuestAsset(int32 guid, int32 infoText, const std::string& groups = "")
 {
@@ -1024,7 +1640,35 @@ protected:
                                                       QuestAsset(kParent, 901) + QuestAsset(kSubA, 902) +
                                                           QuestAsset(kSubB, 903) + QuestAsset(kSubOfA, 904) +
                                                           QuestAsset(kTimed, 905, "<Time><MaxTime>600000</MaxTime></Time>") +
-                                                          WaresQuestAsset()));
+                                                          WaresQuestAsset() +
+                                                          QuestAsset(kValues, 908,
+                                                                     "<TextTags><TextTagAmounts><Item><Amount>12</Amount></Item>"
+                                                                     "<Item><Amount>-40</Amount></Item></TextTagAmounts></TextTags>"
+                                                                     "<EscortShip><MinSurvivors>3</MinSurvivors></EscortShip>"
+                                                                     "<GetResidentLevel><ResidentsPerLevel><Peasant>200</Peasant>"
+                                                                     "<Nobleman>1</Nobleman></ResidentsPerLevel></GetResidentLevel>") +
+                                                          TypedQuestAsset(kStory, "StoryQuest") +
+                                                          TypedQuestAsset(kMain, "MainQuest") +
+                                                          TypedQuestAsset(kWin, "WinQuest") +
+                                                          QuestAsset(kMapping, 909,
+                                                                     "<MapQuest><MapCount>2</MapCount><MapProducts>"
+                                                                     "<Wood>10</Wood><Tools>5</Tools></MapProducts>"
+                                                                     "<MapItems><Item><Item>20002</Item></Item></MapItems>"
+                                                                     "</MapQuest>") +
+                                                          "<Asset><Template>Quest</Template><Values><Standard><GUID>" +
+                                                          std::to_string(kTrade) +
+                                                          "</GUID></Standard><Quest><QuestSender>30002</QuestSender>"
+                                                          "<RewardReputation>7</RewardReputation></Quest><TradeWares>"
+                                                          "<TradeGoldAmount>1000</TradeGoldAmount><TradeHonour>40"
+                                                          "</TradeHonour></TradeWares></Values></Asset>" +
+                                                          CorsairQuestAsset(kCorsairTreaties, "BuyCorsairTreatiesQuest",
+                                                                            "<Item><Counter>KilledCorsairShips</Counter>"
+                                                                            "<Min>9</Min></Item><Item><Counter>"
+                                                                            "BoughtCorsairTradeTreaties</Counter><Min>3"
+                                                                            "</Min></Item>") +
+                                                          CorsairQuestAsset(kCorsairShips, "KillCorsairShipsQuest",
+                                                                            "<Item><Counter>KilledCorsairShips</Counter>"
+                                                                            "<Min>5</Min></Item>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1172,4 +1816,172 @@ TEST_F(TextTagQuestInfoTest, QuestTagsWaresStorySenderPriceDifficultyAndCalls)
     TagContext::SetInteger(format, 0);
     TagContext::SetHIDOrQuest(format, Quest(kSubA)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_GETWARES][QUEST_STORYTEXT]", format), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheMappingTasksGoodsAndItems)
+{
+    CQuestInstance* quest = Quest(kMapping);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[20002] = "Powder keg";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    // The goods in ware order in tons, then one of each item.
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]10t Wood[CR][AUTOSIZE_ICONGUID " +
+                  std::to_string(tools) + " 0]5t Tools[CR][AUTOSIZE_ICONGUID 20002 0] 1 Powder keg");
+    // By the argument's quest id when the context names none.
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES " + U16(quest->m_QuestID) + u"]", CTextFormat()),
+              Expand(u"[QUEST_MAPWARES]", format));
+    // A quest without a mapping task, and no quest at all: nothing.
+    TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES]", format), "");
+    EXPECT_EQ(Expand(u"[QUEST_MAPWARES 987654]", CTextFormat()), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheShownPartysTradeQuestAsTheLocalPlayerTrades)
+{
+    CQuestInstance* quest = Quest(kTrade);
+    ASSERT_NE(quest, nullptr);
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    m_Engine->m_CurPlayerID = 0;
+    const char16_t* tags =
+        u"[THIRDPARTY_TRADEQUEST_CURRENTGOLD]/[THIRDPARTY_TRADEQUEST_MAXGOLD]/[THIRDPARTY_TRADEQUEST_HONOUR]/"
+        u"[THIRDPARTY_QUEST_REPUTATION]";
+    // No party shown: nothing.
+    list->ClearMessages();
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = QuestTest::kAdmiralSlot;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    // The party's trade quest does not run yet: nothing.
+    quest->m_QuestState = QuestState::Idle;
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    // Running, at level 2 for the local player who has traded 750 gold with the party:
+    // the goal 1000 grows to 1500 and 2500, the honour 40 to 60 and 100.
+    quest->m_QuestState = QuestState::Running;
+    quest->m_PlayerData[0].m_QuestLevel = 2;
+    m_Engine->GetPlayer(0)->AddWaresTraded(QuestTest::kAdmiralSlot, 750);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "750/2500/100/7");
+    quest->m_PlayerData[0].m_QuestLevel = 0;
+    EXPECT_EQ(Expand(tags, CTextFormat()), "750/1000/40/7");
+    // Another party has no trade quest.
+    list->ClearMessages();
+    message.m_PlayerID = 0;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "///");
+    list->ClearMessages();
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheCorsairsTreatiesAndShipsToWin)
+{
+    const char16_t* tags = u"[CORSAIR_NEEDED_TREATIES]/[CORSAIR_NEEDED_SHIPSTOKILL]";
+    CPlayer* party = m_Engine->GetPlayer(QuestTest::kAdmiralSlot);
+    ASSERT_NE(party, nullptr);
+    const int32 nation = party->m_NationID;
+    // While the quests' holder is no corsair, the corsair (if any) has none of them.
+    party->m_NationID = 0;
+    ASSERT_NE(m_Engine->FindPlayerByValue(4), QuestTest::kAdmiralSlot);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "/");
+    // The party that holds the quests is the corsair: each quest's own counter.
+    party->m_NationID = 4;
+    ASSERT_EQ(m_Engine->FindPlayerByValue(4), QuestTest::kAdmiralSlot);
+    EXPECT_EQ(Expand(tags, CTextFormat()), "3/5");
+    party->m_NationID = nation;
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTextValuesSurvivorsAndResidentsPerLevel)
+{
+    CQuestInstance* quest = Quest(kValues);
+    ASSERT_NE(quest, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    // The bundled levels carry plural names only.
+    ASSERT_GT(g_pGUIBalancing->GetResidentName(7).m_Plural, 0);
+    ASSERT_EQ(g_pGUIBalancing->GetResidentName(10).m_Singular, 0);
+    texts[static_cast<uint32>(g_pGUIBalancing->GetResidentName(7).m_Plural)] = "Peasants";
+    texts[static_cast<uint32>(g_pGUIBalancing->GetResidentName(10).m_Plural)] = "Noblemen";
+    // One resident takes the singular where the level has one.
+    auto& nobleman = const_cast<ResidentNameEntry&>(g_pGUIBalancing->GetResidentName(10));
+    nobleman.m_Singular = 919010;
+    texts[919010] = "Nobleman";
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, quest->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        // The values count from 1; outside the list: nothing.
+        {u"[QUEST_VALUE 1]", "12"},
+        {u"[QUEST_VALUE 2]", "-40"},
+        {u"[QUEST_VALUE 0]", ""},
+        {u"[QUEST_VALUE 3]", ""},
+        {u"[QUEST_VALUE]", ""},
+        {u"[QUEST_MINSURVIVORS]", "3"},
+        {u"[QUEST_GETRESIDENTSPERLEVEL]", "[CR]200 Peasants[CR]1 Nobleman"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // The value row takes its quest from the context only; the others also from the argument.
+    const std::string number = std::to_string(quest->m_QuestID);
+    const std::u16string id(number.begin(), number.end());
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_VALUE " + id + u"]", none), "");
+    EXPECT_EQ(Expand(u"[QUEST_MINSURVIVORS " + id + u"]", none), "3");
+    // A quest without these groups shows none of them.
+    TagContext::SetHIDOrQuest(format, Quest(kWares)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_VALUE 1][QUEST_GETRESIDENTSPERLEVEL]", format), "");
+    nobleman.m_Singular = 0;
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheQuestsTypeIconAndItsSendersIcon)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[1164] = "Side quest";
+    texts[1163] = "Main quest";
+    for (int32 guid : {kStory, kMain, kWin})
+        ASSERT_NE(Quest(guid), nullptr) << guid;
+    ASSERT_EQ(Quest(kStory)->GetQuestType(), 9);
+    const int32 winIcon = Quest(kWin)->GetQuestLogIcon();
+    texts[static_cast<uint32>(winIcon)] = "Victory";
+    struct SCase
+    {
+        int32 m_Quest;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {kValues, "[AUTOSIZE_ICONGUID 1164 0] Side quest"},
+        {kMain, "[AUTOSIZE_ICONGUID 1163 0] Main quest"},
+        // Any other type: the quest log's icon of its type.
+        {kWin, winIcon > 0 ? "[AUTOSIZE_ICONGUID " + std::to_string(winIcon) + " 0] Victory" : ""},
+    };
+    for (const SCase& c : cases) {
+        CTextFormat format;
+        TagContext::SetHIDOrQuest(format, Quest(c.m_Quest)->m_QuestID);
+        EXPECT_EQ(Expand(u"[QUEST_TYPE_READABLE]", format), c.m_Expected) << c.m_Quest;
+    }
+
+    // A story quest shows its sender; the others their owner's coat of arms.
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, Quest(kStory)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "[AUTOSIZE_ICONGUID 30002 0]");
+    CPlayer* owner = m_Engine->GetPlayer(Quest(kMain)->m_PlayerID);
+    ASSERT_NE(owner, nullptr);
+    const int32 symbol = owner->m_symbolGUID;
+    owner->m_symbolGUID = 4711;
+    TagContext::SetHIDOrQuest(format, Quest(kMain)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "[AUTOSIZE_ICONGUID 4711 0]");
+    owner->m_symbolGUID = 0;
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON]", format), "");
+    owner->m_symbolGUID = symbol;
+    TagContext::SetHIDOrQuest(format, 987654);
+    EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON][QUEST_TYPE_READABLE]", format), "");
 }

@@ -117,8 +117,8 @@ int32 WatchTheCredits(CManualClock& clock)
     // credits start again from below (at most twenty minutes of the clock).
     bool restarted = false;
     float previous = label->GetScrollPosition();
-    for (int32 i = 0; i < 1200 && !restarted; ++i) {
-        clock.Advance(1000);
+    for (int32 i = 0; i < 600 && !restarted; ++i) {
+        clock.Advance(2000);
         app.RunFrame();
         const float now = label->GetScrollPosition();
         restarted = now < previous;

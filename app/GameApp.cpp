@@ -412,6 +412,10 @@ int32 CGameApp::MainLoop()
         if (g_MainControl->m_GameRunning != 0)
             // The first tick runs at the game's start, at game time 0.
             return (g_MainControl->m_TriggerTicksCounted - 1) * CGameEngine::kTickLength >= kHeadlessRunMs;
+        // A named level is given its start however long the frames before
+        // it take: a busy machine ends the run before the game otherwise.
+        if (g_MainControl->IsLevelNamedOrPending())
+            return false;
         return loopTime >= kHeadlessRunMs;
     };
 

@@ -235,6 +235,11 @@ bool SendToRoot(int32 type)
 }
 } // namespace
 
+bool CMainControl::IsLevelNamedOrPending() const
+{
+    return !g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending) != 0;
+}
+
 bool CMainControl::IsBoundAction(const char* action, const CKeyDef& key, bool stripModifiers) const
 {
     CKeyDef bound;
@@ -700,7 +705,7 @@ void CMainControl::RunStartStep()
                 m_Console->ExecuteFile(kArchiveConsoleScript);
             m_Console->ProcessQueue();
         }
-        if (!g_GameCreateParameters.GetRandomMapString().IsEmpty() || (m_Flags & kFlagLevelPending)) {
+        if (IsLevelNamedOrPending()) {
             // Player 0 is the current profile's; the difficulty follows.
             g_GameCreateParameters.SetLocalPlayerFromProfile(m_PlayerProfiles);
         } else {

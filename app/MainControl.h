@@ -297,6 +297,9 @@ public:
     void PreloadDefaultObjects();
     void PreloadLevelObjects();
     void ReleasePreloadObjects();
+    // Whether a level is named for the next start or its start is under way
+    // (the lobby's handshake, the loading screen), before the game runs.
+    bool IsLevelNamedOrPending() const;
     // Whether a level text from a peer may name the file this machine opens:
     // no absolute path, drive prefix or ".." segment; random-map texts pass.
     static bool IsSafeLevelString(const CZQStringW& level);

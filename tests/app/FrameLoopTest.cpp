@@ -146,10 +146,19 @@ protected:
     // a copy of the game folder (the run writes its footprint log there), on
     // a clock that moves only when the program sleeps; the routed commands
     // go to log. The main loop's status.
-    static int32 RunThroughLobby(const char* commandLine, CRoutedCommandLog& log)
+    // slowFrames: every sleep of the program counts that many times its own
+    // length, as on a machine too busy to run the frames in time.
+    static int32 RunThroughLobby(const char* commandLine, CRoutedCommandLog& log, int64 slowFrames = 1)
     {
+        class CBusyClock : public CManualClock
+        {
+        public:
+            CBusyClock(int64 startMs, int64 factor) : CManualClock(startMs), m_Factor(factor) {}
+            void Sleep(DWORD ms) override { m_Ms += static_cast<int64>(ms) * m_Factor; }
+            int64 m_Factor;
+        };
         ArmWatchdog();
-        CManualClock clock(5000000);
+        CBusyClock clock(5000000, slowFrames);
         Platform::CScopedClock scoped(&clock);
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
         // Each of the run's many frames draws the islands' ground: into few pixels.
@@ -381,6 +390,31 @@ TEST_F(FrameLoopTest, BundledLevelStartsThroughTheLobbyHandshakeAndTicks)
             // 2 s of the run, less the frames of the lobby, at one tick per 100 ms.
             if (ticks < 15 || ticks > 24)
                 std::exit(10 + ticks % 50);
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// On a busy machine the frames before the level's start (the loading
+// screen, the data) take longer than the headless run's bound without a
+// game: the named level still starts, then ends by its own game time.
+TEST_F(FrameLoopTest, ANamedLevelStartsOnAMachineTooBusyForTheHeadlessBound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CRoutedCommandLog log;
+            const int32 result = RunThroughLobby("Quor4 /level data/maps/FirstIsles.www", log, 2500);
+            int32 ticks = 0;
+            bool started = false;
+            for (const CRoutedCommandLog::SEntry& entry : log.m_Entries) {
+                started = started || entry.m_Id == GAMECMD_START_NETWORK_GAME;
+                ticks += entry.m_Id == GAMECMD_TICK_CHECKSUM ? 1 : 0;
+            }
+            if (!started)
+                std::exit(4);
+            if (ticks == 0)
+                std::exit(5);
             std::exit(result);
         },
         ::testing::ExitedWithCode(0), "");

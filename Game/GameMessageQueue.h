@@ -50,12 +50,12 @@ public:
 
     bool Serialize(CInOut& ar);
     // Removes the messages that belong to a player.
-    // TODO: which messages belong to a player is the news panel's part (its
-    // issue); nothing is removed yet.
+    // TODO: which messages belong to a player is not laid down; nothing is
+    // removed yet.
     void RemovePlayerMessages(int32 /*player*/) {}
     // Queues a game message of a text id with its values for the local player.
-    // TODO: the values' meaning per text comes with the news panel; nothing
-    // is queued from this form yet.
+    // TODO: the values' meaning per text is not laid down; nothing is
+    // queued from this form yet.
     void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
     // Filters and queues a copy at the front.
     void AddMessage(const CGameMessage& message);

@@ -316,8 +316,8 @@ void CHandle::StartKIModules(int32 mode)
     if (watched)
         NotifyComputerPlayersOfBuilding();
     // TODO: the local player's new objects join the GUI's object list, and a
-    // monument counts for its player, once the HUD keeps that list (issue
-    // "HUD and in-game panels") and the players keep a monument count.
+    // monument counts for its player, once the HUD keeps that list and the
+    // players keep a monument count.
 }
 
 void CHandle::StopKIModules(int32 code)
@@ -957,8 +957,8 @@ void CHandle::SetSelected(bool on, bool report)
     const bool local = engine && engine->m_CurPlayerID == m_PlayerID;
     auto* building = dynamic_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING));
     if (!on) {
-        // TODO: the object's panels and info sounds close (issue "HUD and
-        // in-game panels").
+        // TODO: the object's panels and info sounds close; the HUD ties no
+        // panel or sound to one object yet.
         selection->Deselect();
         if (building)
             building->ShowInfluence(false);
@@ -972,8 +972,8 @@ void CHandle::SetSelected(bool on, bool report)
     // text 188 for a faction's building of type 10, 0x7000002B with text 141
     // for an allied ship: their arguments come with the island and world
     // commands that carry them out), the info
-    // icons' refresh and the selection sound and highlighting (issue "HUD and
-    // in-game panels").
+    // icons' refresh, the building's selection sound and the world-wide
+    // highlighting of its GUID are not built.
     (void)report;
     selection->Select();
     if (local && building)
@@ -1383,7 +1383,7 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
         info.m_Type = reason;
         AddInfo(info, true);
     }
-    // TODO: the GUI's object list (issue "HUD and in-game panels").
+    // TODO: the object joins the GUI's object list once the HUD keeps one.
 }
 
 // --- Type change ----------------------------------------------------------------------
@@ -1466,8 +1466,8 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
     m_StaticData = target;
     m_VariationRecord = GetGUIDVariation(m_GUID, m_Variation);
     StartKIModules(4);
-    // TODO: the upgrade statistics with pay costs (their game statistics
-    // come with the issue "Game statistics in play").
+    // TODO: with pay costs the upgrade statistics are counted; which
+    // statistics they are is not laid down.
 
     // 7. Kept properties adapt; new groups create theirs.
     if (rebuild) {
@@ -1865,7 +1865,7 @@ void CHandle::HandleCityNameCommand(const int32* args, int32 count, int32 sender
     const CZQStringW name = NameFromArguments(args + 2, count - 2);
     if (name == m_Island->GetCityName(player))
         return;
-    // TODO: the info panels refresh (issue "Culture, diplomacy and information menus").
+    // TODO: the island information panels refresh; they are not built yet.
     m_Island->SetCheckedCityName(player, name);
 }
 

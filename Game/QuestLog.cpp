@@ -105,8 +105,8 @@ void CQuestLog::AddQuest(int32 questId)
     m_Changed = true;
     if (quest->IsRunning() && AutoReminderOn())
         SetReminder(entry.m_Key, true, true);
-    // TODO: least form (issue "In-game HUD"): the HUD's notice of new quest
-    // log content is not built; the changed flag is what the panel reads.
+    // TODO: least form: the HUD's notice of new quest log content is not
+    // built; the changed flag is what the panel reads.
 }
 
 void CQuestLog::AddQuestFromTrigger(int32 questId)

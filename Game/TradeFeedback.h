@@ -19,8 +19,7 @@ struct STradeFeedbackLine {
     bool operator==(const STradeFeedbackLine&) const = default;
 };
 
-// For the local player as the warehouse's or the ship's owner.
-// TODO: least form: the floating lines "%s[AUTOSIZE_ICONGUID %d] %d[CR]" at
-// the warehouse come with the in-game panels (issue "HUD and in-game
-// panels"); nothing is shown yet.
+// For the local player as the warehouse's or the ship's owner: the lines
+// "%s[AUTOSIZE_ICONGUID %d] %d[CR]" of the in-game message frame, the
+// warehouse owner's at the warehouse and the ship owner's at the ship.
 void ShowTradeFeedback(const std::map<int32, STradeFeedbackLine>& perWare, int32 warehouseHID, CHandle* ship);

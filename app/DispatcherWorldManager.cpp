@@ -70,8 +70,7 @@ CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
         engine->DeleteSelectedObjects(false);
         return CZQString("killed selected handles");
     case CMD_SET_CAMERA_TO_LAST_EVENT:
-        // TODO: least form (issue "Speech, game messages and third-party
-        // messages", the game message queue's owner): its jump to the newest
+        // TODO: least form: the game message queue's jump to the newest
         // message (CGameMessageQueue::JumpToLatestMessage) is not built.
         return NotAvailableReply();
     case CMD_TOGGLE_TROOPS:

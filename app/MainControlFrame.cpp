@@ -714,10 +714,8 @@ void CMainControl::RenderGame()
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
     // One savegame preview per game frame.
-    // TODO: the game view is drawn at 321 x 248 into the taken target once the
-    // save card's preview is built (issue "Starting, saving and loading games
-    // from the main menu, and network games hosted and joined there"); the layer has no
-    // capture into a GUI target yet, so the id is dropped.
+    // TODO: the game view is drawn at 321 x 248 into the taken target; the
+    // layer has no capture into a GUI target yet, so the id is dropped.
     if (m_MainMenuListener != nullptr)
         (void)m_MainMenuListener->TakeSavePreviewTarget();
     // TODO: RenderPreviewImage and the mouse pointer's frame step, once the

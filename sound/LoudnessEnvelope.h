@@ -12,8 +12,8 @@ public:
     static constexpr int32 kDefaultSampleRate = 50;
 
     // Loads the envelope file named after the recording.
-    // TODO: the envelope file and its reader come with the sound issue; until
-    // then no envelope loads, the curve stays empty and every value is 0.
+    // TODO: the envelope file's form is not laid down, so it has no reader;
+    // no envelope loads, the curve stays empty and every value is 0.
     bool Load(const char* recordingName);
     // The loader's result: the bytes, samples per second, loop mode.
     void Assign(std::vector<uint8> samples, int32 sampleRate, bool loop);

@@ -1367,12 +1367,17 @@ void CTriggerEngine::EnableInterface(int32 code)
     CGameEngine* game = Game(*this);
     if (game == nullptr || code < 0 || code > 2)
         return;
-    game->m_InterfaceEnabled = code == 2 ? !game->m_InterfaceEnabled : code == 1;
+    // 2 turns to the other state of the tool bar's HUD; without a tool bar,
+    // of the engine's flag.
+    CQuorToolBar* toolBar = game->GetToolBar();
+    const bool current = toolBar != nullptr ? toolBar->IsHUDEnabled() : game->m_InterfaceEnabled;
+    const bool on = code == 2 ? !current : code == 1;
+    if (toolBar != nullptr)
+        toolBar->SetHUDEnabled(on);
+    game->m_InterfaceEnabled = on;
     // Switching off also hides a shown tool tip (after the hide delay).
     if (CToolTipManager* tips = CToolTipManager::GetInstance())
-        tips->SetEnabled(game->m_InterfaceEnabled);
-    // TODO: the tool bar's input state follows with the issue "HUD tool bar,
-    // world window and placement".
+        tips->SetEnabled(on);
 }
 
 void CTriggerEngine::SpawnWithFootprint(int32 player, int32 guid, int32 variation, int32 degrees,

@@ -79,7 +79,7 @@ CTriggerEngine::~CTriggerEngine()
         m_LastKey.reset();
     }
     // TODO: destroying the engine also empties the main control's buffer of
-    // typed keys, which the key input (issue "Key input") has not built yet.
+    // typed keys; the main control keeps no such buffer yet.
     if (s_Instance == this)
         s_Instance = nullptr;
 }

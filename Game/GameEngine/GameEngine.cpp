@@ -248,14 +248,14 @@ int32 CGameEngine::FindPlayerByProfile(int32 profileGUID) const
 
 void CGameEngine::DebugShowObjectInfo(int32 /*guid*/)
 {
-    // TODO: least form (issue "Game engine and world manager"): the
-    // developers' object information of a GUID is not built; nothing shows.
+    // TODO: least form: what the developers' object information of a GUID
+    // shows is not laid down; nothing shows.
 }
 
 void CGameEngine::DebugGrantGoods(int32 /*guid*/, int32 /*amount*/)
 {
-    // TODO: least form (issue "Game engine and world manager"): granting
-    // goods to the local player for the debugger is not built; nothing is given.
+    // TODO: least form: where the debugger's goods reach the local player
+    // (which warehouse or ship) is not laid down; nothing is given.
 }
 
 int32 CGameEngine::GetOrActivateProfilePlayer(int32 profileGUID)

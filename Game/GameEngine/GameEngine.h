@@ -393,7 +393,8 @@ public:
     // map whose computer player's script interface holds them.
     bool AreThirdPartyMessagesHeld() const;
     // The ambient-sound areas of the terrain, set up once a level continues.
-    // TODO: least form (issue "Sound"): the terrain's ambient areas are not made.
+    // TODO: least form: the terrain's ambient-sound areas are not made; the
+    // sound manager keeps no ambient emitters yet.
     void InitTerrainAmbientSound() {}
     // A newly reached residents' level: the build menu reads the last one
     // at its next frame and makes that level's tab blink.
@@ -485,8 +486,8 @@ public:
     // tool bar's pop-up panels, the selection and the placement go first.
     void ToggleBuildMenu(bool toggle);
     // The camera's postcard view on or off (the console passes 0).
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // the camera's postcard move is not made; the view's switch is kept.
+    // TODO: least form: how the camera moves into and out of the postcard
+    // view is not laid down; the view's switch is kept.
     void TogglePostcardView(int32 flag);
     bool IsPostcardView() const { return m_PostcardView; }
     // The camera's turn-to-north request (camToNorth).

@@ -286,9 +286,8 @@ public:
     void CollectObjects(int32 player, int32 kind, std::vector<int32>& hids) const;
     // Pings an object or a place for a player; the flag is the ping's kind
     // (0 a plain ping).
-    // TODO: least form (issue "Culture, diplomacy and information menus"):
-    // the world's ping marker is not built; a ping for the local player is
-    // a minimap ping at the object's place.
+    // TODO: least form: the world's ping marker is not built; a ping for
+    // the local player is a minimap ping at the object's place.
     void PingObject(int32 hid, int32 player, int32 flag);
     void PingPosition(const CFixedVector3& position, int32 player, int32 flag);
     // The pieces of an item in the world: in every warehouse, cargo and item
@@ -682,8 +681,9 @@ public:
     // layer's ids); loaded objects claim theirs.
     CUniqueIDManager& GetUniqueIDManager() { return m_UniqueIDManager; }
     // The object menus' list of selectable targets after a cooldown change.
-    // TODO: least form: the object menus (issue "Object, trade and transfer
-    // menus") read the cooldowns themselves; nothing is cached to refresh.
+    // TODO: least form: the world keeps no list of the selected object's
+    // action targets (the object menus read the cooldowns themselves), so
+    // nothing is rebuilt.
     void UpdateSelectionTargets(bool flag = false) { (void)flag; }
     // Bits 0x18 show the placement display; an order with a highlight GUID
     // clears them (local view state).
@@ -701,7 +701,8 @@ public:
     void SetSpecialForcesStrike(bool on) { m_SpecialForcesStrike = on; }
     // The military watch of the mission script: armed, the military objects
     // set its flag.
-    // TODO: the military objects do not set the flag yet (issue "Military").
+    // TODO: no military object calls TriggerMilitaryWatch yet: on which of
+    // their events they set the flag is not laid down.
     void ArmMilitaryWatch(bool armed)
     {
         m_MilitaryWatchArmed = armed;

@@ -103,9 +103,8 @@ bool CWorldManager::BuyWithHonour(int32 player, int32 guid)
     buyer->AddResource(1, -std::max(cost->GetHonorCost(features), 0));
     buyer->AddResource(0, -std::max(cost->GetMoneyCost(features), 0));
     ChangeGuidCount(player, guid, 1, true);
-    // TODO: the purchase's player action 9, its two statistics and the
-    // player's achievement record come with the issue "Object menus'
-    // foundation and the warehouse menu" (its achievement purchase command).
+    // The achievement purchase (BuyAchievement) adds the player's record,
+    // its two statistics and player action 9.
     return true;
 }
 

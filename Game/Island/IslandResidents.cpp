@@ -162,8 +162,8 @@ void CIsland::ChangeResidents(int32 player, int32 level, int32 delta, int32 fact
         if (after == kStatusMetropolis)
             m_World->SendGameMessage(kMessageMetropolis, player, -1);
     }
-    // 6. TODO: the product-level unlock refresh comes with the build menus
-    // (issue "HUD and in-game panels"); no unlock is kept yet.
+    // 6. TODO: the players keep no product-level unlocks yet, so the world
+    // manager's refresh of them for the local player is not made.
     m_HighestCityStatus[player] = std::max(m_HighestCityStatus[player], after);
     record->NoteCityStatus(after);
     // 7.

@@ -695,8 +695,8 @@ void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, fl
     if (CALObjectPoolManager* layer = Layer())
         layer->SetObjectParameters(id, parameters);
     // TODO: the icon joins the game engine's pointer hit test with its
-    // symbol, so that pointing at it points at the object (the world
-    // manager's per-frame hit test, issue "The game engine's frame").
+    // symbol, so that pointing at it points at the object; the hover test
+    // takes only the objects' own looks so far.
 }
 
 bool CPropertyInfoLayer::IsWantedByPlacement() const

@@ -27,6 +27,8 @@ constexpr int32 kBuildingTypeMonument = 15;
 // The statistics a step and a noria count.
 constexpr int32 kStatProducedByProduct = 108;
 constexpr int32 kStatWaterUsed = 88;
+// The object sounds' channel.
+constexpr int32 kProductionSoundChannel = 30;
 
 CWorldManager* World() { return CWorldManager::GetWorldManager(); }
 
@@ -184,9 +186,18 @@ void CPropertyProduction::GetDebugText(std::string& text) const
 
 void CPropertyProduction::RefreshVisuals()
 {
-    // TODO: the looping production sound (CGOPManager::PlayObjectSound on
-    // channel 30 with "ProductionSound", issue "Sound"); the sound manager
-    // plays no object sounds yet.
+    // The looping production sound of a running production: started once,
+    // then moved with the object; the object manager fades out what a frame
+    // no longer asks for.
+    if (m_ProductionStopped || !m_Owner)
+        return;
+    const CPropertyDataWareProduction* data = GetWareProduction();
+    CGOPManager* manager = CGOPManager::GetInstance();
+    if (!data || data->GetProductionSound() == 0 || !manager)
+        return;
+    const D3DXVECTOR3 at = m_Owner->GetRenderPosition();
+    const float position[3] = {at.x, at.y, at.z};
+    manager->RequestAmbientSound(m_Owner->m_ID, kProductionSoundChannel, data->GetProductionSound(), position);
 }
 
 bool CPropertyProduction::Serialize(CInOut& ar, bool /*savegame*/)

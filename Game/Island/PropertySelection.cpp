@@ -15,11 +15,23 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"
+#include "sound/SoundManager.h"
 
 #include <cstring>
 #include <vector>
 
 using namespace PropertyServices;
+
+namespace
+{
+// The selection sounds play on channel 30 at the listener, as the user
+// interface's own sounds do; 0 is no sound.
+void PlaySelectionSound(int32 soundID)
+{
+    if (soundID != 0 && CSoundManager::HasInstance())
+        CSoundManager::GetInstance()->PlaySound3D(30, soundID, -1, nullptr);
+}
+} // namespace
 
 const CPropertyDataSelection* CPropertySelection::GetData() const
 {
@@ -93,10 +105,11 @@ void CPropertySelection::Deselect()
             list->SelectThirdParty(-1);
             list->SetChanged();
         }
-    // TODO: "DeSelectSoundGuid" plays on sound channel 30 (issue "Sound").
     CGOPManager* manager = CGOPManager::GetInstance();
     if (CStreetBuilder* streets = manager ? manager->GetStreetBuilder() : nullptr)
         streets->StoreHighlightLines({}, kStreetHighlightKey);
+    if (data)
+        PlaySelectionSound(data->GetDeSelectSoundGuid());
     if (data && data->GetEnableSelectionOutline())
         SetMeshFlags(kSelectedRenderFlag, false);
     m_Selected = false;
@@ -104,23 +117,24 @@ void CPropertySelection::Deselect()
 
 void CPropertySelection::PlaySelectFeedback()
 {
-    // TODO: "SelectSoundGuid" on sound channel 30 (issue "Sound").
     const CPropertyDataSelection* data = GetData();
-    if (!data || data->GetSelectionAudioFeedback() <= 0 || !IsLocalOwner())
+    if (!data)
         return;
     CGameEngine* engine = Engine();
     CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr;
-    if (!queue)
-        return;
-    const CSpeachManager* speech = CSpeachManager::GetInstance();
-    queue->PlayMessageSpeech(data->GetSelectionAudioFeedback(), speech && speech->HasCurrentSpeech());
+    if (queue && data->GetSelectionAudioFeedback() > 0 && IsLocalOwner()) {
+        const CSpeachManager* speech = CSpeachManager::GetInstance();
+        queue->PlayMessageSpeech(data->GetSelectionAudioFeedback(), speech && speech->HasCurrentSpeech());
+    }
+    PlaySelectionSound(data->GetSelectSoundGuid());
 }
 
 void CPropertySelection::EnableOutline()
 {
-    // TODO: the mesh's outline colour (0.051, 0.325, 0.6, 1.0) (the render
-    // side's outline, issue "Game-to-render abstraction layer"); the flags
-    // are set.
+    // The outline's blue is the mesh's colour while the flags are on.
+    static const float kOutlineColour[4] = {0.051f, 0.325f, 0.6f, 1.0f};
+    if (auto* mesh = m_Owner ? static_cast<CPropertyMesh*>(m_Owner->GetProperty(PROPERTYTYPE_MESH)) : nullptr)
+        mesh->SetColour(kOutlineColour);
     SetMeshFlags(kOutlineRenderFlags, true);
     m_EnableOutlineEffect = true;
 }

@@ -96,9 +96,8 @@ CFixedVector2 AlongAngle(int64 angle, int64 length)
 }
 
 // The line effects of the way display, for the local player's view only.
-// TODO: least form (the effect manager of the game-to-render abstraction
-// layer, whose issue is not filed yet): no effect manager draws line effects,
-// so the lines are dropped.
+// TODO: least form: the abstraction layer has no effect manager that takes
+// line effects, so the lines are dropped.
 void PostLineEffect(const float /*from*/[2], const float /*to*/[2], const float /*colour*/[3])
 {
 }

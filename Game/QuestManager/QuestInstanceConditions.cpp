@@ -248,9 +248,8 @@ bool CQuestInstance::CheckSpecialCondition(int32 condition, int32 p) const
     CWorldManager* world = World();
     switch (condition) {
     case 0:
-        // TODO: least form (issue "Computer player"): the build group's
-        // "LimitToPlayer" and the world's limit level are not built, so the
-        // condition holds.
+        // TODO: least form: the build group's "LimitToPlayer" and the
+        // world's limit level are not kept, so the condition holds.
         return true;
     case 1: {
         if (!world)
@@ -338,8 +337,8 @@ bool CQuestInstance::CheckPreconditionGroup(int32 p)
     }
     if (pre->GetNeededSolvedQuests() != 0 && player->m_SolvedQuestsByPlayer[m_PlayerID] < pre->GetNeededSolvedQuests())
         return false;
-    // TODO: least form (issues "Islands, economy and game actions" and "In-game
-    // HUD"): the intermediate levels, the beggar and ambassador counters, the
+    // TODO: least form: the intermediate levels, the beggar and ambassador
+    // counters, the
     // asset availability test, the object kinds of "NeededBuildings", the
     // desert farms and the selection test of "SelectedObject" have no world
     // queries yet; those preconditions are not tested.
@@ -449,9 +448,9 @@ bool CQuestInstance::CheckPreconditions(int32 p)
             if (!found)
                 return false;
         }
-        // TODO: least form (issue "Islands, economy and game actions"): the
-        // residences' need states and the players' level blocks of the
-        // tax-problem test have no queries yet; the precondition fails.
+        // TODO: least form: the residences' need states and the players'
+        // level blocks of the tax-problem test have no queries yet; the
+        // precondition fails.
         if (economy->GetUpgradeImpossibleBecauseOfTaxes())
             return false;
     }
@@ -521,8 +520,8 @@ int32 CQuestInstance::CountHousesWithoutMarketplace(int32 /*p*/, int32& total)
 {
     m_ProblemObjects.clear();
     total = 0;
-    // TODO: least form (issue "Islands, economy and game actions"): the
-    // residences' marketplace state is not built; the count is unknown.
+    // TODO: least form: the residences keep no marketplace state yet; the
+    // count is unknown.
     return -1;
 }
 
@@ -780,8 +779,8 @@ bool CQuestInstance::IsReached(int32 p)
         for (int32 j = 0; j < 5; ++j)
             if ((win->GetSpecialWinconditions() & (1u << j)) != 0 && !CheckSpecialCondition(j, p))
                 return false;
-        // TODO: least form (issue "Islands, economy and game actions"): the
-        // assets' availability test of "AvailableAssetsToWin" is not built.
+        // TODO: least form: the assets' availability test of
+        // "AvailableAssetsToWin" is not built.
     }
     // A counter's goal: no problem object and at least the objects counted
     // at the start.
@@ -897,9 +896,7 @@ bool CQuestInstance::IsReached(int32 p)
     }
     if (const CQuestDataUseItemQuest* useItem = m_Definition->GetUseItemQuest())
         return player->m_UsedItems.count(useItem->GetItemToUse() != 0 ? useItem->GetItemToUse() : m_UseItemGUID) != 0;
-    // TODO: least form (issues "Game objects and game properties" and
-    // "Islands, economy and game actions"): the prestige items, features and
-    // the ships to hand over have no world queries yet; those goals are not
-    // tested.
+    // TODO: least form: the prestige items, features and the ships to hand
+    // over have no world queries yet; those goals are not tested.
     return true;
 }

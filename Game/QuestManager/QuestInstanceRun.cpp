@@ -413,9 +413,8 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
         ShowQuestMessage(kFunctionAccepted, player);
     }
     // 6, 7.
-    // TODO: least form (issue "Ship cargo"): the ships handed over by a
-    // get-ships quest and the prestige items in ships' cargo are not
-    // collected.
+    // TODO: least form: the ships handed over by a get-ships quest and the
+    // prestige items in ships' cargo are not collected.
     // 8.
     const int32 honour = GetHonourReward(player);
     const int32 reputation = GetRewardReputation();
@@ -561,8 +560,8 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
             }
         }
     }
-    // TODO: least form (issue "In-game HUD"): the info bar's ware icons, the
-    // floating notices and the goods notice at the warehouse are not built.
+    // TODO: least form: the info bar's ware icons, the floating notices and
+    // the goods notice at the warehouse are not posted yet.
 }
 
 void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
@@ -631,8 +630,8 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
     if (floated && !ships.empty())
         if (const CHandle* first = Object(ships.front()); IsLivingObject(first))
             ShowQuestMessage(ThirdPartyMessageType::QUEST_NO_SPACE, first->m_PlayerID);
-    // TODO: least form (issue "In-game HUD"): the floating ware notices and
-    // the goods notice of the local player's ships are not built.
+    // TODO: least form: the floating ware notices and the goods notice of
+    // the local player's ships are not posted yet.
 }
 
 void CQuestInstance::DeliverGoods(int32 player)
@@ -805,8 +804,8 @@ int32 CQuestInstance::GetObjectIcon(const CHandle* object) const
         return 1;
     if (object->m_PlayerID != m_PlayerID)
         return 70;
-    // TODO: least form (issue "Game engine and world manager"): the world's
-    // special-GUID test of icon 68 is not built.
+    // TODO: least form: the world's special-GUID test of icon 68 is not
+    // built.
     const bool ship = object->GetProperty(PROPERTYTYPE_TRANSPORT) != nullptr;
     const int32 place = quest ? quest->GetExecutionPlace() : 0;
     if (place == 5 && ship)
@@ -874,9 +873,8 @@ void CQuestInstance::ShowPings(int32 player, bool on)
         }
     };
     // 1.
-    // TODO: least form (issue "Game engine and world manager"): the world's
-    // count of the objects that carry this quest's goods is not built;
-    // nothing counts as goods on the way.
+    // TODO: least form: the world's count of the objects that carry this
+    // quest's goods is not built; nothing counts as goods on the way.
     const bool goodsOnTheWay = false;
     const bool mapQuest = m_Definition->GetMapQuest() != nullptr;
     auto marked = [&](int32 islandId, bool withMapOnly) {
@@ -931,8 +929,8 @@ void CQuestInstance::ShowPings(int32 player, bool on)
             const CFixedVector2 centre = CWorldArea::GetPointListCentre(*area);
             pingAt(CFixedVector3(centre.m_x, 0, centre.m_z));
         }
-    // TODO: least form (issue "Game engine and world manager"): the world's
-    // search for the objects that hold "PingItem" is not built.
+    // TODO: least form: the world's search for the objects that hold
+    // "PingItem" is not built.
     // 11.
     if (CQuestManager* manager = Manager())
         for (const int32 id : m_SubQuests)
@@ -990,8 +988,13 @@ void CQuestInstance::ShowQuestObject(int32 player)
 {
     const CPlayer* owner = FindPlayer(m_PlayerID);
     if (owner && owner->HasFoundPlayer(player)) {
-        // TODO: least form (issue "Game-to-render abstraction layer and
-        // camera"): the camera's move to the quest object is not built.
+        // The camera is this machine's own: it centres for the local player only.
+        CWorldManager* world = World();
+        CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+        if (engine && player == engine->m_CurPlayerID && m_QuestObjectID != 0) {
+            engine->SetCameraTargetToObject(m_QuestObjectID);
+            engine->UpdateCurrentIsland();
+        }
         return;
     }
     SendReminder(player);
@@ -999,8 +1002,8 @@ void CQuestInstance::ShowQuestObject(int32 player)
 
 void CQuestInstance::ReloadQuestGoods()
 {
-    // TODO: least form (issue "Ship cargo"): the developer help that loads
-    // the wanted goods into the current player's ships is not built.
+    // TODO: least form: the developer help that loads the wanted goods into
+    // the current player's ships is not built.
 }
 
 void CQuestInstance::AddPingObject(int32 hid)

@@ -197,8 +197,8 @@ int32 CQuestInstance::CollectMapIslands(std::vector<int32>& out, int32 needed) c
     if (m_PlayerID != -1)
         if (const int32 warehouse = world->GetIslandObject(m_PlayerID); warehouse > 0)
             home = world->GetPlayerMainIsland(m_PlayerID);
-    // TODO: least form (issue "World data and random maps"): the engine
-    // island records, the world area test and the "MapUnit" flag are not
+    // TODO: least form: the engine island records, the world area test and
+    // the "MapUnit" flag are not
     // consulted; every game-side island other than the home island on which
     // no active player owns anything is a candidate.
     for (const auto& [id, island] : world->GetIslands()) {
@@ -224,9 +224,8 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
     CWorldManager* world = World();
     if (!world || guid == 0)
         return nullptr;
-    // TODO: least form (issue "Path planning and movement"): the pull into
-    // the world's diamond is not built; the free-place search starts at the
-    // given position.
+    // TODO: least form: the pull into the world's diamond is not built; the
+    // free-place search starts at the given position.
     CFixedVector3 place = position;
     int32 direction = 0;
     if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kSpawnSearchTiles * kTile,
@@ -247,8 +246,7 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
         if (!drift)
             return nullptr;
         if (drift->GetProperty(PROPERTYTYPE_TRANSPORT)) {
-            // TODO: least form (issue "Game objects and game properties"): the
-            // drift's pickup flag has no member yet.
+            // TODO: least form: the drift's pickup flag has no member yet.
             const int32 wrecks = recover->GetWreckCount() + recover->GetWreckCount() * QuestRandom(100) / 100;
             if (wrecks > 0)
                 CPropertyObjectSpawner::SpawnShipWreckParts(m_Wrecks, wrecks, drift->m_Position);
@@ -303,8 +301,8 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
     if (area) {
         for (int32 i = 0; i < count; ++i) {
             CFixedVector3 point;
-            // TODO: least form (issue "Path planning and movement"): the sea
-            // grid's test of the point is left to the free-place search.
+            // TODO: least form: the sea grid's test of the point is left to
+            // the free-place search.
             if (world->GetRandomPointInArea(area->m_Shape, point))
                 SpawnObjectAt(guid, minDistance, point);
         }
@@ -535,9 +533,9 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
                     record->AddQuest(m_QuestID, id, hasMap);
             }
     }
-    // TODO: least form (issue "Game objects and game properties"): a
-    // building's spawn of a unit of a GUID and the selection's outline switch
-    // are not built; puzzle quests start without their units.
+    // TODO: least form: the puzzle-picture group is not built, for the
+    // buildings have no spawn of a unit of a GUID yet; puzzle quests start
+    // without their units.
     // 19.
     if (m_QuestObjectID == 0 && questObjectHID != 0) {
         m_QuestObjectID = questObjectHID;

@@ -315,9 +315,8 @@ void CObjectMenuListener::UpdatePublicWheel(CPropertyBuilding* building, const C
             }
             // TODO: the tool-tips of a category whose buildings in range all
             // stand idle need the building property's list of public
-            // buildings in range (issue "The object-menu listener
-            // `CObjectMenuListener` and its six menus…"); until then every
-            // missing building shows the plain text.
+            // buildings in range, which it does not keep yet; until then
+            // every missing building shows the plain text.
             if (button)
                 SetStateToolTips(button, kPublicBuilding);
             if (bar)

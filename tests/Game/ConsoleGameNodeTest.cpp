@@ -15,6 +15,7 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
+#include "tests/menus/InGameCreatorsGuard.h"
 #include "tests/platform/ManualClock.h"
 #include "menus/MiniMapWrapper.h"
 
@@ -49,8 +50,7 @@ protected:
     {
         g_SubtitlesSwitch = false;
         CTradeRouteGameTest::TearDown();
-        CGameEngine::SetToolBarCreator(nullptr);
-        CMiniMapWrapper::SetCreator(nullptr);
+        QuorTest::ClearInGameCreators();
     }
 
     // As the console queues a line: without its leading "/".

@@ -20,7 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -54,6 +59,23 @@ protected:
         g_GameCreateParameters.m_GameType = m_SavedGameType;
         CSoundManager::GetInstance(true);
         CBundledGameTest::TearDown();
+        UnloadTexts();
+    }
+    // The texts are the process's: a later test of the same process that
+    // never loads them expects none (their play times and cool-downs would
+    // filter its messages). A load from a folder without text definitions
+    // deletes them and reads nothing.
+    static void UnloadTexts()
+    {
+        const std::filesystem::path back = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "quor_notexts_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        std::filesystem::current_path(pattern);
+        EXPECT_FALSE(CTextDefinitions::GetInstance()->Load());
+        std::filesystem::current_path(back);
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+        EXPECT_TRUE(CTextDefinitions::GetInstance()->GetTexts().empty());
     }
     // Game time to ms (only forward).
     void At(int32 ms) { AdvanceTime(ms - World()->GetGameTime()); }

@@ -19,6 +19,7 @@
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
 #include "platform/WideString.h"
+#include "tests/platform/ScopedGameFiles.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ protected:
         fs::create_directories(m_Folder);
         CMemoryLog::Instance().SetLogFolder(m_Folder.string());
         QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        // The tests remove and write the bundled map's trigger file.
+        m_Files = std::make_unique<QuorTest::CScopedGameFiles>(
+            std::initializer_list<fs::path> {"data/maps/FirstIsles.abl"});
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         g_GameCreateParameters = CGameCreateParameters();
@@ -76,6 +80,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        m_Files.reset();
         g_GameCreateParameters = CGameCreateParameters();
         fs::current_path(m_OldFolder);
         std::error_code ignored;
@@ -105,6 +110,7 @@ protected:
 
     fs::path m_OldFolder;
     fs::path m_Folder;
+    std::unique_ptr<QuorTest::CScopedGameFiles> m_Files;
     CTestRootDispatcher m_Root;
     CTriggerInstallingLink m_Link;
     CStepLog m_Steps;

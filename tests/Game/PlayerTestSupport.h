@@ -4,6 +4,7 @@
 // that write a member into memory and read it back in either form.
 
 #include "GameEngineTestSupport.h"
+#include "UnloadedDefinitions.h"
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         std::filesystem::current_path(m_OldFolder);
     }
 

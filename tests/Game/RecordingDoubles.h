@@ -4,6 +4,7 @@
 
 #include "Game/KIEngine/KIControlEngine.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/text/TextEngine.h"
 
 #include <map>
@@ -37,8 +38,16 @@ public:
     std::map<uint32, std::string> m_Texts;
 };
 
+// Runs after the GUI core's destructor, which destroys the widget dummies
+// for the rest of the program: a test's core leaves them usable again, as a
+// later test of the same process without a core of its own expects.
+struct SRevivedGUIDummies
+{
+    ~SRevivedGUIDummies() { ReviveGUIDummies(); }
+};
+
 // Becomes the process's GUI core for its lifetime.
-class CRecordingGUICore : public CGUICore
+class CRecordingGUICore : private SRevivedGUIDummies, public CGUICore
 {
 public:
     struct SWindowMessage {

@@ -7,8 +7,11 @@
 #include "Game/EventManager.h"
 #include "Game/Talents/TalentManager.h"
 #include "tests/Game/PlayerTestSupport.h"
+#include "tests/platform/ScopedGameFiles.h"
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -52,12 +55,19 @@ std::string TalentFeatures(int32 cooldown)
 class TalentTest : public CBundledGameTest
 {
 protected:
-    void SetUp() override { CBundledGameTest::SetUp(); }
+    void SetUp() override
+    {
+        CBundledGameTest::SetUp();
+        // The tests replace the bundled features file.
+        m_Files = std::make_unique<QuorTest::CScopedGameFiles>(
+            std::initializer_list<std::filesystem::path> {"data/config/features/Features.xml"});
+    }
     void TearDown() override
     {
         GetGameActionFactory().Clear();
-        CBundledGameTest::TearDown();
         // The next test reads the bundled features again.
+        m_Files.reset();
+        CBundledGameTest::TearDown();
     }
     // Replaces the features with the test's file and builds player 0's trees.
     CTalentManager& Build(const std::string& features)
@@ -68,6 +78,8 @@ protected:
         player->m_TalentManager.Init(player);
         return player->m_TalentManager;
     }
+    std::unique_ptr<QuorTest::CScopedGameFiles> m_Files;
+
     CTalent& At(int32 guid)
     {
         CTalent* talent = Player(0)->m_TalentManager.FindTalentByGUID(guid);

@@ -2,6 +2,7 @@
 
 #include "tests/Game/PlayerTestSupport.h"
 #include "tests/Game/RecordingDoubles.h"
+#include "tests/platform/ScopedGameFiles.h"
 
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -207,6 +208,7 @@ TEST_P(IslandSavegameForms, AFullyPopulatedIslandRoundTripsInTheOrderOfTheForm)
     ASSERT_TRUE(source.AddIslandEffect(1, effect));
     CWarehouse& warehouse = *source.GetWarehouse(1);
     // An economy script in the copied data set, which the first storage asks for.
+    const QuorTest::CScopedGameFiles kontorScript {"data/ai/Kontor.csl"};
     std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
     warehouse.AddStorageBuilding(800, 2000);
     warehouse.ChangeStock(1, 999);
@@ -338,6 +340,7 @@ TEST_F(WarehouseTest, ReservedStockAndTheKontorModule)
     CIsland island(3, World());
     CWarehouse& warehouse = *island.GetWarehouse(0);
     // An economy script in the copied data set, which the first storage asks for.
+    const QuorTest::CScopedGameFiles kontorScript {"data/ai/Kontor.csl"};
     std::ofstream("data/ai/Kontor.csl") << "module Kontor(island)\n{\n}\n";
     warehouse.AddStorageBuilding(1, 1000);
     warehouse.ChangeStock(5, 1500);

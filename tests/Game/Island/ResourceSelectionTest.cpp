@@ -327,4 +327,19 @@ TEST_F(PropertySelectionTest, TheStoredFormWritesOnlyWhatDiffersFromTheDefaults)
     EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kOutlineRenderFlags, CPropertySelection::kOutlineRenderFlags);
 }
 
+// The outline is drawn in the mesh's colour: the selection's blue.
+TEST_F(PropertySelectionTest, TheOutlineTintsTheMeshInTheSelectionsBlue)
+{
+    auto* mesh = static_cast<CPropertyMesh*>(Warehouse()->GetProperty(PROPERTYTYPE_MESH));
+    ASSERT_NE(mesh, nullptr);
+    Selection(Warehouse())->EnableOutline();
+    const float* colour = mesh->GetColour();
+    ASSERT_NE(colour, nullptr);
+    const float expected[4] = {0.051f, 0.325f, 0.6f, 1.0f};
+    for (int32 i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(colour[i], expected[i]) << i;
+    EXPECT_EQ(mesh->GetRenderFlags() & CPropertySelection::kOutlineRenderFlags, CPropertySelection::kOutlineRenderFlags);
+    EXPECT_TRUE(Selection(Warehouse())->IsOutlineEnabled());
+}
+
 } // namespace

@@ -8,12 +8,14 @@
 
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 
 #include <filesystem>
@@ -270,4 +272,53 @@ TEST_F(PropertyShipRouteScriptTest, ASavegameTakenOnTheWayContinuesThroughTheSam
     ASSERT_EQ(loadedRun.m_Positions.size(), ran.m_Positions.size());
     for (size_t i = 0; i < ran.m_Positions.size(); ++i)
         ASSERT_TRUE(CFixedVector3::Equals(loadedRun.m_Positions[i], ran.m_Positions[i])) << "tick " << i;
+}
+
+// The route's trades float over the world for the local player: the sale at
+// the foreign Kontor shows its money at the ship, and the partner's side (the
+// wood it took in) is not the ship owner's line; at the own Kontor the free
+// loading shows nothing.
+TEST_F(PropertyShipRouteScriptTest, TheLocalShipsRouteTradesShowTheirLinesAtTheShip)
+{
+    ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
+    const int32 hid = StartRoute();
+    ASSERT_NE(hid, 0);
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    // What was posted since the last call, as texts with their place.
+    auto posted = [&] {
+        frame->SwapQueues();
+        const size_t before = frame->GetActiveMessages().size();
+        frame->Update();
+        std::vector<std::pair<std::string, CIngameMessage>> texts;
+        size_t index = 0;
+        for (const CIngameMessage& message : frame->GetActiveMessages())
+            if (index++ >= before)
+                texts.emplace_back(CZQString(message.m_Text).GetString(), message);
+        return texts;
+    };
+    posted();
+    const auto near = [&](const CIngameMessage& message, const CHandle* object) {
+        return std::abs(message.m_Position[0] - static_cast<float>(object->m_Position.m_x) / 4096.0f) < 0.01f &&
+               std::abs(message.m_Position[2] - static_cast<float>(object->m_Position.m_z) / 4096.0f) < 0.01f;
+    };
+    const std::string woodIcon =
+        "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(kWood)) + "]";
+    const std::string goldIcon =
+        "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon) + "]";
+
+    CTradeRouteScriptHarness script(*m_Engine, hid);
+    ASSERT_EQ(script.SailToNextStop(kLegTicks), (CTradeRouteScriptHarness::SVisit {1, true, 1}));
+    CHandle* ship = GetHandleByHID(hid, m_World);
+    // At its own Kontor the local player is the warehouse's owner: the wood
+    // it gave is shown only as money, and loading there cost nothing.
+    EXPECT_TRUE(posted().empty());
+
+    ASSERT_EQ(script.SailToNextStop(kLegTicks), (CTradeRouteScriptHarness::SVisit {2, true, 1}));
+    const auto atForeign = posted();
+    ASSERT_EQ(atForeign.size(), 1u);
+    EXPECT_NE(atForeign[0].first.find(goldIcon), std::string::npos) << atForeign[0].first;
+    EXPECT_EQ(atForeign[0].first.find(woodIcon), std::string::npos) << "the sold wood is the partner's line";
+    EXPECT_TRUE(near(atForeign[0].second, ship));
 }

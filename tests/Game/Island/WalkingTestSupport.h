@@ -3,6 +3,7 @@
 // walkers made where the path planner's land layer is passable.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/IslandRecord.h"
@@ -148,6 +149,8 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        // Tests of this world may load the profiles or the features.
+        QuorTest::UnloadProfilesAndFeatures();
         std::filesystem::current_path(m_OldFolder);
     }
     // A new game of the map (or a world file), with the gates of the types open.

@@ -9,6 +9,7 @@
 
 #include "tests/Game/PlayerTestSupport.h"
 #include "tests/app/SaveDigest.h"
+#include "tests/platform/ScopedGameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ TEST_F(WarehouseTendencyTest, TheFirstStorageAsksForTheEconomyScriptOnlyWhenTheD
     World()->SetWorldSize(64, 64);
     CIsland* island = World()->RegisterIsland(1, RECT {0, 0, 64, 64});
     // The bundled data set has none: nothing is queued, but the warehouse asked once.
+    const QuorTest::CScopedGameFiles kontorScript {"data/ai/Kontor.csl"};
     island->GetWarehouse(0)->AddStorageBuilding(4242, 30000);
     EXPECT_TRUE(island->GetWarehouse(0)->IsKontorModuleStarted());
     EXPECT_TRUE(island->GetScriptStartList().empty());

@@ -11,6 +11,7 @@
 #include "Game/KIEngine/KIModule.h"
 #include "csl/CSLModule.h"
 #include "platform/WideString.h"
+#include "tests/platform/ScopedGameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST_F(KISavegameTest, AScriptEditedSinceTheSaveGoesOnAsANewRevision)
     const std::vector<int32> ids = ModuleIds();
     const std::u16string saved = Save();
 
+    const QuorTest::CScopedGameFiles bundledPlan {"data/ai/AIPlan.csl"};
     EditPlan();
     Load(saved);
     EXPECT_EQ(ModuleIds(), ids);
@@ -121,6 +123,7 @@ TEST_F(KISavegameTest, AModuleSavedOnAReplacedRevisionRunsItAfterTheLoad)
     ASSERT_NE(plan, nullptr);
     const int32 planId = plan->m_ModuleID;
     // The edit reaches the game on its tick; the sleeping module stays on its code.
+    const QuorTest::CScopedGameFiles bundledPlan {"data/ai/AIPlan.csl"};
     EditPlan();
     AI()->QueueScriptChange(CZQString("data/ai/AIPlan.csl"));
     Ticks(1);

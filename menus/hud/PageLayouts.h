@@ -45,7 +45,7 @@ SPageLayout* SetupPageLayout(const char* name, const char* category, const char*
 void RemovePageLayout(const char* name);
 // One page on (step 1) or back (step -1); false when the page stayed.
 bool MovePageLayout(const char* name, int32 step);
-// Every layout goes (a new level starts without any).
+// Every layout goes (the main control's shut-down).
 void ClearPageLayouts();
 
 // The page events' operations.

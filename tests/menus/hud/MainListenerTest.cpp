@@ -578,6 +578,38 @@ TEST_F(MainListenerTest, TheTabRowScrollsWithTheCurrentPageAndTabsCountFromIt)
     PageLayoutNextPage("SEVEN");
     EXPECT_EQ(layout->GetCurrentPage(), 5);
     EXPECT_EQ(layout->m_FirstTab, 1);
+    // The tabs read from the first tab on; the sixth page's tab is toggled, the
+    // label and a tab past the seven pages are left out or hidden.
+    auto* box = new CGUIWndBoxLayout("SEVEN_TABS");
+    Add(box);
+    std::vector<CGUIWndButton*> tabs;
+    for (int32 k = 1; k <= 8; ++k) {
+        if (k == 3)
+            box->AddChild(new CGUIWndLabel("SEVEN_TABS_LABEL"));
+        auto* tab = new CGUIWndButton(CGUIWndCreateParams(("SEVEN_TAB" + std::to_string(k)).c_str()),
+                                      CGUIButtonSetting(), nullptr);
+        tab->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+        box->AddChild(tab);
+        tabs.push_back(tab);
+    }
+    Send(kUpdateTabs, "NO_PREV;NO_NEXT;SEVEN_TABS;SEVEN");
+    // Every child counts: the label takes number 4.
+    const struct {
+        size_t m_Tab;
+        const char16_t* m_Text;
+        bool m_Visible;
+        bool m_Toggled;
+    } expected[] = {{0, u"2", true, false}, {1, u"3", true, false}, {2, u"5", true, false},
+                    {3, u"6", true, true},  {4, u"7", true, false}, {5, u"8", false, false}};
+    for (const auto& e : expected) {
+        const CGUITextElementState* text = tabs[e.m_Tab]->GetTextElement().GetState();
+        ASSERT_NE(text, nullptr) << e.m_Tab;
+        EXPECT_TRUE(text->m_Literal == CZQStringW(e.m_Text)) << e.m_Tab;
+        EXPECT_EQ(tabs[e.m_Tab]->IsVisible(false), e.m_Visible) << e.m_Tab;
+        if (e.m_Visible) {
+            EXPECT_EQ(tabs[e.m_Tab]->IsToggled(), e.m_Toggled) << e.m_Tab;
+        }
+    }
     // The tab index counts the visible tabs.
     Send(kSelectPage, "2;SEVEN");
     EXPECT_EQ(layout->GetCurrentPage(), 3);

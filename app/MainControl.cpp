@@ -60,6 +60,7 @@
 #include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
+#include "menus/hud/PageLayouts.h"
 #include "online/OnlineServices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -801,6 +802,8 @@ void CMainControl::ShutDown()
     Release("ToolTipListener", m_ToolTipListener);
     Release("ExitGameMenuListener", m_ExitGameMenuListener);
     Release("MainListener", m_MainListener);
+    // The pagers the main listener drove live as long as the main control.
+    ClearPageLayouts();
     Release("NetworkGameListener", m_NetworkGameListener);
     m_NetworkGameHost.reset();
     Release("MainMenuListener", m_MainMenuListener);

@@ -23,7 +23,9 @@ int32 CGUIListenerHelper::GetWarehouseItemTag(int32 position)
     if (!warehouse)
         return 0;
     const SPageLayout* layout = FindPageLayout("WHSEMENU_LAYOUT");
-    const int64 index = static_cast<int64>(position) + (layout ? static_cast<int64>(layout->m_CurrentPage) * layout->m_PageSize : 0);
+    const bool paged = layout && layout->GetCurrentPage() >= 0 && layout->GetItemsPerPage() >= 0;
+    const int64 index = static_cast<int64>(position) +
+                        (paged ? static_cast<int64>(layout->GetCurrentPage()) * layout->GetItemsPerPage() : 0);
     const std::vector<SItemRecord>& items = warehouse->GetItems();
     if (position < 0 || index < 0 || index >= static_cast<int64>(items.size()))
         return 0;

@@ -169,19 +169,33 @@ QUOR_MAINLISTENER_NOTHING(OnSetprogressbarvaluefromslider)
 QUOR_MAINLISTENER_NOTHING(OnSetvisibleFromThisstate)
 #undef QUOR_MAINLISTENER_NOTHING
 
-// TODO: least forms of the page layouts' set-up, pages and tabs (the
-// page layouts hold only their record until the menu binding frame's issue
-// builds their card layouts, page sets and tabs). They do nothing until then.
-#define QUOR_MAINLISTENER_WAITING(handler) \
-    int32 CMainListener::handler(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/) \
-    {                                                                                                          \
-        return 1;                                                                                              \
-    }
-QUOR_MAINLISTENER_WAITING(OnPagelayoutAddPage)
-QUOR_MAINLISTENER_WAITING(OnPagelayoutSelectPage)
-QUOR_MAINLISTENER_WAITING(OnPagelayoutSetup)
-QUOR_MAINLISTENER_WAITING(OnPagelayoutUpdatePageTabs)
-#undef QUOR_MAINLISTENER_WAITING
+// The page events forward to the main control's page layouts.
+int32 CMainListener::OnPagelayoutAddPage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    PageLayoutAddPage(Text(message, 0).c_str(), Text(message, 1).c_str(), Text(message, 2).c_str(),
+                      static_cast<int32>(std::atol(Text(message, 3).c_str())), Text(message, 4).c_str());
+    return 1;
+}
+
+int32 CMainListener::OnPagelayoutSelectPage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    PageLayoutSelectPage(Text(message, 1).c_str(), static_cast<int32>(std::atol(Text(message, 0).c_str())));
+    return 1;
+}
+
+int32 CMainListener::OnPagelayoutSetup(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/)
+{
+    PageLayoutSetup(Text(message, 0).c_str(), Text(message, 1).c_str());
+    return 1;
+}
+
+int32 CMainListener::OnPagelayoutUpdatePageTabs(const CGUIListenerMessage& message,
+                                                const CGUIEventContext& /*context*/)
+{
+    PageLayoutUpdatePageTabs(Text(message, 0).c_str(), Text(message, 1).c_str(), Text(message, 2).c_str(),
+                             Text(message, 3).c_str());
+    return 1;
+}
 
 int32 CMainListener::OnRefreshSelection(const CGUIListenerMessage& /*message*/, const CGUIEventContext& /*context*/)
 {
@@ -246,17 +260,17 @@ int32 CMainListener::OnSetIconToSelectedPlayerEmblem(const CGUIListenerMessage& 
     return 1;
 }
 
-// The counted pages of a page layout (p0 its name): one page on or back
+// The current page set of a page layout (p0 its name): one page on or back
 // when that page exists.
 int32 CMainListener::OnPagelayoutNextPage(const CGUIListenerMessage& message, const CGUIEventContext&)
 {
-    MovePageLayout(Text(message, 0).c_str(), 1);
+    PageLayoutNextPage(Text(message, 0).c_str());
     return 1;
 }
 
 int32 CMainListener::OnPagelayoutPrevPage(const CGUIListenerMessage& message, const CGUIEventContext&)
 {
-    MovePageLayout(Text(message, 0).c_str(), -1);
+    PageLayoutPrevPage(Text(message, 0).c_str());
     return 1;
 }
 

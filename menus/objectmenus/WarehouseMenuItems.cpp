@@ -445,11 +445,11 @@ int32 CWarehousemenuListener::OnUpdateWarehouseItems(const CGUIEventContext&)
         return 1;
     const int32 size = ItemPageSize();
     SPageLayout* layout = FindPageLayout(kLayoutName);
-    if (!layout || layout->m_PageSize != size) {
+    if (!layout || layout->GetItemsPerPage() != size) {
         RemovePageLayout(kLayoutName);
         layout = SetupPageLayout(kLayoutName, "ITEMS", "WAREHOUSE_ITEM_BUTTON_LAYOUT", "", size);
     }
-    const int64 first = static_cast<int64>(layout ? layout->m_CurrentPage : -1) * size;
+    const int64 first = static_cast<int64>(layout ? layout->GetCurrentPage() : -1) * size;
     const std::vector<SItemRecord>& records = warehouse->GetItems();
     for (int32 k = 1; k <= static_cast<int32>(m_WarehouseItemSlot.GetCount()); ++k) {
         const size_t n = static_cast<size_t>(k - 1);

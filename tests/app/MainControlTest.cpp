@@ -12,6 +12,7 @@
 #include "menus/MainControlListeners.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "menus/TooltipFrame.h"
+#include "menus/hud/PageLayouts.h"
 #include "online/OnlineServices.h"
 #include "online/ProfileFile.h"
 #include "app/Registry.h"
@@ -196,6 +197,19 @@ TEST_F(MainControlTest, ShutDownFreesEverythingInItsFixedOrder)
     m_Observer.m_Released.clear();
     control.ShutDown();
     EXPECT_EQ(m_Observer.m_Released, std::vector<std::string>{"GUIDManager"});
+}
+
+TEST_F(MainControlTest, ThePageLayoutsKeepTheirPagesUntilTheShutDown)
+{
+    CMainControl control(&m_Observer);
+    PageLayoutAddPage("SET", "CARDS", "CARD_A", 0, "SHUTDOWN_PAGER");
+    PageLayoutAddPage("SET", "CARDS", "CARD_B", 0, "SHUTDOWN_PAGER");
+    PageLayoutSetup("SET", "SHUTDOWN_PAGER");
+    PageLayoutNextPage("SHUTDOWN_PAGER");
+    ASSERT_NE(FindPageLayout("SHUTDOWN_PAGER"), nullptr);
+    EXPECT_EQ(FindPageLayout("SHUTDOWN_PAGER")->GetCurrentPage(), 1);
+    control.ShutDown();
+    EXPECT_EQ(FindPageLayout("SHUTDOWN_PAGER"), nullptr);
 }
 
 TEST_F(MainControlTest, FailedCreationsLeaveMembersNullAndShutDownFreesOnlyTheOthers)

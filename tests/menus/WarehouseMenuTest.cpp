@@ -972,7 +972,7 @@ TEST_F(WarehouseMenuItemsTest, ButtonsPastThePageSizeStayHidden)
     const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
     const SPageLayout* layout = FindPageLayout("WHSEMENU_LAYOUT");
     ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(layout->m_PageSize, size);
+    EXPECT_EQ(layout->GetItemsPerPage(), size);
     EXPECT_EQ(layout->m_ItemCount, static_cast<int32>(warehouse->GetItems().size()));
     for (int32 k = 1; k <= 16; ++k) {
         if (k > size) {
@@ -981,7 +981,8 @@ TEST_F(WarehouseMenuItemsTest, ButtonsPastThePageSizeStayHidden)
     }
     // A page past the list shows nothing and answers no tag.
     SPageLayout* paged = FindPageLayout("WHSEMENU_LAYOUT");
-    paged->m_CurrentPage = 5;
+    ASSERT_NE(paged->GetCurrentSet(), nullptr);
+    paged->GetCurrentSet()->m_CurrentPage = 5;
     Send("UPDATE_WAREHOUSE_ITEMS", "");
     EXPECT_FALSE(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->IsVisible());
     EXPECT_EQ(CGUIListenerHelper::GetInstance().GetWarehouseItemTag(0), 0);

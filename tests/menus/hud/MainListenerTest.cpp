@@ -14,6 +14,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/managers/GUISequenceManager.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
@@ -499,14 +500,199 @@ TEST_F(MainListenerTest, PageButtonsTurnACountedPageLayoutWithinItsPages)
     } steps[] = {{kPrevPage, 0}, {kNextPage, 1}, {kNextPage, 2}, {kNextPage, 2}, {kPrevPage, 1}};
     for (const auto& step : steps) {
         Send(step.m_Event, "TEST_LAYOUT");
-        EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->m_CurrentPage, step.m_Page) << step.m_Event;
+        EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->GetCurrentPage(), step.m_Page) << step.m_Event;
     }
     // An unknown layout and an empty one turn nothing.
     Send(kNextPage, "NO_SUCH_LAYOUT");
     EXPECT_EQ(FindPageLayout("NO_SUCH_LAYOUT"), nullptr);
     layout->m_ItemCount = 0;
-    layout->m_CurrentPage = 0;
+    layout->GetCurrentSet()->m_CurrentPage = 0;
     Send(kNextPage, "TEST_LAYOUT");
-    EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->m_CurrentPage, 0);
+    EXPECT_EQ(FindPageLayout("TEST_LAYOUT")->GetCurrentPage(), 0);
     RemovePageLayout("TEST_LAYOUT");
+}
+
+namespace
+{
+constexpr int32 kAddPage = 12;
+constexpr int32 kNextPageEvent = 13;
+constexpr int32 kPrevPageEvent = 14;
+constexpr int32 kSelectPage = 15;
+constexpr int32 kSetupPage = 16;
+constexpr int32 kUpdateTabs = 17;
+} // namespace
+
+TEST_F(MainListenerTest, PageEventsBuildACardPagerThatShowsItsCards)
+{
+    auto* cards = static_cast<CGUIWndCardLayout*>(Window("CARDS"));
+    for (const char* card : {"CARD_A", "CARD_B", "CARD_C", "CARD_B"})
+        EXPECT_EQ(Send(kAddPage, (std::string("SET;CARDS;") + card + ";5;PAGER").c_str()), 1);
+    SPageLayout* layout = FindPageLayout("PAGER");
+    ASSERT_NE(layout, nullptr);
+    // A card added twice is listed once; several cards make a card pager whatever the page size.
+    const SPageSet& set = layout->m_Sets.at("SET");
+    EXPECT_EQ(set.m_Cards.size(), 3u);
+    EXPECT_FALSE(set.m_Counted);
+    EXPECT_EQ(set.m_ItemsPerPage, 0);
+    EXPECT_EQ(set.m_CardLayoutName, "CARDS");
+    // Without a current set the paging does nothing.
+    Send(kNextPageEvent, "PAGER");
+    EXPECT_EQ(layout->GetCurrentPage(), -1);
+    Send(kSetupPage, "NO_SET_LAYOUT_EITHER;NO_SUCH_PAGER");
+    EXPECT_EQ(FindPageLayout("NO_SUCH_PAGER"), nullptr);
+    Send(kSetupPage, "SET;PAGER");
+    const struct {
+        int32 m_Event;
+        const char* m_Parameters;
+        int32 m_Page;
+        const char* m_Card;
+    } steps[] = {{kNextPageEvent, "PAGER", 1, "CARD_B"}, {kNextPageEvent, "PAGER", 2, "CARD_C"},
+                 {kNextPageEvent, "PAGER", 2, "CARD_C"}, {kPrevPageEvent, "PAGER", 1, "CARD_B"},
+                 {kSelectPage, "0;PAGER", 0, "CARD_A"},    {kSelectPage, "3;PAGER", 0, "CARD_A"},
+                 {kSelectPage, "-1;PAGER", 0, "CARD_A"},   {kSelectPage, "2;PAGER", 2, "CARD_C"},
+                 {kPrevPageEvent, "PAGER", 1, "CARD_B"},   {kPrevPageEvent, "PAGER", 0, "CARD_A"},
+                 {kPrevPageEvent, "PAGER", 0, "CARD_A"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(Send(step.m_Event, step.m_Parameters), 1);
+        EXPECT_EQ(layout->GetCurrentPage(), step.m_Page) << step.m_Event << " " << step.m_Parameters;
+        EXPECT_EQ(cards->GetCurrentCard(), step.m_Card) << step.m_Event << " " << step.m_Parameters;
+    }
+    // A second add keeps the set's card layout name and its page.
+    Send(kAddPage, "SET;OTHER_CARDS;CARD_D;0;PAGER");
+    EXPECT_EQ(layout->m_Sets.at("SET").m_CardLayoutName, "CARDS");
+    EXPECT_EQ(layout->m_Sets.at("SET").m_Cards.size(), 4u);
+    RemovePageLayout("PAGER");
+}
+
+TEST_F(MainListenerTest, TheTabRowScrollsWithTheCurrentPageAndTabsCountFromIt)
+{
+    for (int32 k = 0; k < 7; ++k)
+        PageLayoutAddPage("SET", "CARDS", ("CARD_" + std::to_string(k)).c_str(), 0, "SEVEN");
+    PageLayoutSetup("SET", "SEVEN");
+    SPageLayout* layout = FindPageLayout("SEVEN");
+    ASSERT_NE(layout, nullptr);
+    for (int32 k = 0; k < 4; ++k)
+        PageLayoutNextPage("SEVEN");
+    EXPECT_EQ(layout->GetCurrentPage(), 4);
+    EXPECT_EQ(layout->m_FirstTab, 0);
+    PageLayoutNextPage("SEVEN");
+    EXPECT_EQ(layout->GetCurrentPage(), 5);
+    EXPECT_EQ(layout->m_FirstTab, 1);
+    // The tabs read from the first tab on; the sixth page's tab is toggled, the
+    // label and a tab past the seven pages are left out or hidden.
+    auto* box = new CGUIWndBoxLayout("SEVEN_TABS");
+    Add(box);
+    std::vector<CGUIWndButton*> tabs;
+    for (int32 k = 1; k <= 8; ++k) {
+        if (k == 3)
+            box->AddChild(new CGUIWndLabel("SEVEN_TABS_LABEL"));
+        auto* tab = new CGUIWndButton(CGUIWndCreateParams(("SEVEN_TAB" + std::to_string(k)).c_str()),
+                                      CGUIButtonSetting(), nullptr);
+        tab->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+        box->AddChild(tab);
+        tabs.push_back(tab);
+    }
+    Send(kUpdateTabs, "NO_PREV;NO_NEXT;SEVEN_TABS;SEVEN");
+    // Every child counts: the label takes number 4.
+    const struct {
+        size_t m_Tab;
+        const char16_t* m_Text;
+        bool m_Visible;
+        bool m_Toggled;
+    } expected[] = {{0, u"2", true, false}, {1, u"3", true, false}, {2, u"5", true, false},
+                    {3, u"6", true, true},  {4, u"7", true, false}, {5, u"8", false, false}};
+    for (const auto& e : expected) {
+        const CGUITextElementState* text = tabs[e.m_Tab]->GetTextElement().GetState();
+        ASSERT_NE(text, nullptr) << e.m_Tab;
+        EXPECT_TRUE(text->m_Literal == CZQStringW(e.m_Text)) << e.m_Tab;
+        EXPECT_EQ(tabs[e.m_Tab]->IsVisible(false), e.m_Visible) << e.m_Tab;
+        if (e.m_Visible) {
+            EXPECT_EQ(tabs[e.m_Tab]->IsToggled(), e.m_Toggled) << e.m_Tab;
+        }
+    }
+    // The tab index counts the visible tabs.
+    Send(kSelectPage, "2;SEVEN");
+    EXPECT_EQ(layout->GetCurrentPage(), 3);
+    // Back below the first tab, the row follows.
+    PageLayoutSelectPage("SEVEN", -1);
+    EXPECT_EQ(layout->GetCurrentPage(), 0);
+    PageLayoutNextPage("SEVEN");
+    PageLayoutPrevPage("SEVEN");
+    EXPECT_EQ(layout->GetCurrentPage(), 0);
+    EXPECT_EQ(layout->m_FirstTab, 0);
+    RemovePageLayout("SEVEN");
+}
+
+TEST_F(MainListenerTest, ACountedPagerTurnsWithinItsItemCountAndItsTabsShowThePages)
+{
+    auto* box = new CGUIWndBoxLayout("TABS");
+    Add(box);
+    std::vector<CGUIWndButton*> tabs;
+    for (int32 k = 1; k <= 4; ++k) {
+        auto* tab = new CGUIWndButton(CGUIWndCreateParams(("TAB" + std::to_string(k)).c_str()), CGUIButtonSetting(),
+                                      nullptr);
+        tab->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
+        box->AddChild(tab);
+        tabs.push_back(tab);
+    }
+    auto* previous = new CGUIWndButton(CGUIWndCreateParams("PREV"), CGUIButtonSetting(), nullptr);
+    auto* next = new CGUIWndButton(CGUIWndCreateParams("NEXT"), CGUIButtonSetting(), nullptr);
+    Add(previous);
+    Add(next);
+    Send(kAddPage, "ITEMS;BUTTONS;;5;COUNTED");
+    Send(kSetupPage, "ITEMS;COUNTED");
+    SPageLayout* layout = FindPageLayout("COUNTED");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->m_Sets.at("ITEMS").m_Counted);
+    EXPECT_EQ(layout->GetItemsPerPage(), 5);
+    // No item count set: one page, nothing turns and every tab hides.
+    Send(kNextPageEvent, "COUNTED");
+    EXPECT_EQ(layout->GetCurrentPage(), 0);
+    Send(kUpdateTabs, "PREV;NEXT;TABS;COUNTED");
+    for (CGUIWndButton* tab : tabs)
+        EXPECT_FALSE(tab->IsVisible(false));
+    EXPECT_FALSE(previous->IsVisible(false));
+    EXPECT_FALSE(next->IsVisible(false));
+
+    const struct {
+        int32 m_Items;
+        int32 m_Event;
+        const char* m_Parameters;
+        int32 m_Page;
+        int32 m_VisibleTabs;
+        bool m_Previous;
+        bool m_Next;
+    } cases[] = {
+        {10, kNextPageEvent, "COUNTED", 1, 2, true, false},
+        {10, kNextPageEvent, "COUNTED", 1, 2, true, false},
+        {10, kSelectPage, "2;COUNTED", 1, 2, true, false},
+        {10, kSelectPage, "0;COUNTED", 0, 2, false, true},
+        {11, kSelectPage, "2;COUNTED", 2, 3, true, false},
+        {11, kPrevPageEvent, "COUNTED", 1, 3, true, true},
+        {30, kSelectPage, "5;COUNTED", 5, 4, true, false},
+    };
+    for (const auto& c : cases) {
+        PageLayoutSetItemCount("COUNTED", c.m_Items);
+        Send(c.m_Event, c.m_Parameters);
+        EXPECT_EQ(layout->GetCurrentPage(), c.m_Page) << c.m_Items << " " << c.m_Parameters;
+        EXPECT_EQ(Send(kUpdateTabs, "PREV;NEXT;TABS;COUNTED"), 1);
+        EXPECT_EQ(previous->IsVisible(false), c.m_Previous) << c.m_Items << " " << c.m_Parameters;
+        EXPECT_EQ(next->IsVisible(false), c.m_Next) << c.m_Items << " " << c.m_Parameters;
+        for (int32 i = 1; i <= 4; ++i) {
+            const int32 number = layout->m_FirstTab + i;
+            const bool shown = i <= c.m_VisibleTabs;
+            EXPECT_EQ(tabs[static_cast<size_t>(i - 1)]->IsVisible(false), shown) << c.m_Items << " tab " << i;
+            if (shown) {
+                EXPECT_EQ(tabs[static_cast<size_t>(i - 1)]->IsToggled(), number == c.m_Page + 1)
+                    << c.m_Items << " tab " << i;
+            }
+        }
+    }
+    // The warehouse menu's form sets up the same counted pager.
+    SPageLayout* warehouse = SetupPageLayout("COUNTED", "ITEMS", "BUTTONS", "", 4);
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_EQ(warehouse->GetCurrentPage(), 0);
+    EXPECT_EQ(warehouse->GetItemsPerPage(), 4);
+    EXPECT_EQ(warehouse->m_ItemCount, 0);
+    RemovePageLayout("COUNTED");
 }

@@ -9,6 +9,7 @@
 
 #include "LevelStartTestSupport.h"
 
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -22,6 +23,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/texttags/TextTagProcessor.h"
+#include "menus/hud/Infobar.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,52 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     Frame();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 0);
     EXPECT_EQ(Shown(label), name + "|23|");
+    CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
+}
+// The info bar's ware tags: the level path makes the info bar, and a label
+// laid out in the frame's GUI step shows the stock and the reserved tons of
+// the ware at an info-bar slot of the current island.
+TEST_F(TextTagsInGamePathTest, TextTagsInGameTheInfobarSlotsWareStockAndReservation)
+{
+    m_Control->InitTextEngine();
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    CGameEngine* engine = m_Control->m_GameEngine;
+    const int32 player = engine->m_CurPlayerID;
+    CInfobarListener* bar = engine->GetInfobar();
+    ASSERT_NE(bar, nullptr);
+    CWarehouse* warehouse = nullptr;
+    for (const auto& entry : World()->GetIslands()) {
+        CIsland* island = entry.first > 0 ? World()->GetIsland(entry.first) : nullptr;
+        if (island != nullptr && (warehouse = island->GetWarehouse(player)) != nullptr) {
+            engine->m_CurrentIslandID = entry.first;
+            break;
+        }
+    }
+    ASSERT_NE(warehouse, nullptr);
+    const std::vector<int32> slots = bar->GetWareSlots(engine->m_CurrentIslandID);
+    ASSERT_EQ(slots.size(), 5u);
+    // Slot 1 holds the tools; the building materials are active from the start.
+    const int32 ware = slots[1];
+    ASSERT_GT(ware, 0);
+    warehouse->ChangeStock(ware, 12000 - warehouse->GetStock(ware));
+    warehouse->SetReservedStock(ware, 4000);
+
+    auto* label = new CGUIWndLabel("TEXTTAG_INFOBAR_LABEL");
+    label->SetRect(10, 10, 600, 60);
+    CGUICore::GetInstance()->GetDesktop()->AddChild(label);
+    label->SetText(CZQStringW(u"[CURRENT_INFOBAR_WARE_AMOUNT 1]|[CURRENT_INFOBAR_WARE_RESERVED 1]|"
+                              u"[CURRENT_INFOBAR_WARE_AMOUNT 5][CURRENT_INFOBAR_WARE_RESERVED -1]"),
+                   true);
+    QueueForLayout(label);
+    Frame();
+    // A slot beyond the bar's five shows nothing.
+    EXPECT_EQ(Shown(label), "12|4|");
+    // More reserved than stored: the same number, in the missing colour.
+    warehouse->SetReservedStock(ware, 15000);
+    QueueForLayout(label);
+    Frame();
+    EXPECT_EQ(Shown(label), "12|15|");
+    warehouse->SetReservedStock(ware, 0);
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
 }
 } // namespace

@@ -1085,34 +1085,38 @@ std::string ProfileListWindows()
            button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 460, "DELETE_PROFILE", "104250");
 }
 
+// A slot template of the main menu's lists: its access id, its extent and what
+// else it holds. The slots' buttons share one look, and their labels let
+// clicks through to the button below them.
+std::string SlotTemplate(const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner)
+{
+    return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) + inner +
+           "</TEMPLATE>\n";
+}
+const std::string kSlotButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+const std::string kSlotThrough = "<TRANSPARENT>1</TRANSPARENT>\n";
+
 // The slot's templates, one file each: the root, its toggle button over the
 // whole slot, the texts, the background icon, the screenshot, the warning
 // icon, and the action buttons the selection dresses.
 std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
 {
-    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
-        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
-               inner + "</TEMPLATE>\n";
-    };
-    const std::string button = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
-    // The slot's labels let clicks through to its button below them.
-    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
     return {
-        {"mainmenu_savegame_slot.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT", 0, 0, 960, 130, through)},
+        {"mainmenu_savegame_slot.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT", 0, 0, 960, 130, kSlotThrough)},
         {"mainmenu_savegame_slot_button.tpl",
-         tpl("MAIN_MENU_SAVEGAME_SLOT_BUTTON", 0, 0, 700, 130, button + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_BUTTON", 0, 0, 700, 130, kSlotButton + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
         {"mainmenu_savegame_slot_text.tpl",
-         tpl("MAIN_MENU_SAVEGAME_SLOT_TEXT", 300, 8, 390, 30,
-             through + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
-        {"mainmenu_savegame_slot_details.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_DETAILS", 300, 44, 390, 80, through)},
-        {"mainmenu_savegame_slot_screenshot.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SCREENSHOT", 130, 4, 160, 122, through)},
-        {"mainmenu_savegame_slot_icon.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_ICON", 4, 4, 120, 122, through)},
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_TEXT", 300, 8, 390, 30,
+             kSlotThrough + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
+        {"mainmenu_savegame_slot_details.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DETAILS", 300, 44, 390, 80, kSlotThrough)},
+        {"mainmenu_savegame_slot_screenshot.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SCREENSHOT", 130, 4, 160, 122, kSlotThrough)},
+        {"mainmenu_savegame_slot_icon.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_ICON", 4, 4, 120, 122, kSlotThrough)},
         {"mainmenu_savegame_slot_warn_icon.tpl",
-         tpl("MAIN_MENU_SAVEGAME_SLOT_WARN_ICON_TEMPLATE", 660, 4, 32, 32, through + "<HIDDEN>1</HIDDEN>\n")},
-        {"mainmenu_savegame_slot_load.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, button)},
-        {"mainmenu_savegame_slot_saveas.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, button)},
-        {"mainmenu_savegame_slot_delete.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, button)},
-        {"mainmenu_savegame_slot_save.tpl", tpl("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, button)},
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_WARN_ICON_TEMPLATE", 660, 4, 32, 32, kSlotThrough + "<HIDDEN>1</HIDDEN>\n")},
+        {"mainmenu_savegame_slot_load.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, kSlotButton)},
+        {"mainmenu_savegame_slot_saveas.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, kSlotButton)},
+        {"mainmenu_savegame_slot_delete.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, kSlotButton)},
+        {"mainmenu_savegame_slot_save.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, kSlotButton)},
     };
 }
 
@@ -1121,26 +1125,20 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
 // selected (with the start button) and the preview with its cut-out.
 std::vector<std::pair<std::string, std::string>> UsercontentSlotTemplates()
 {
-    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
-        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
-               inner + "</TEMPLATE>\n";
-    };
-    const std::string button = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
-    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
     return {
-        {"mainmenu_usercontent_slot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT", 0, 0, 960, 130, through)},
+        {"mainmenu_usercontent_slot.tpl", SlotTemplate("MAIN_MENU_USERCONTENT_SLOT", 0, 0, 960, 130, kSlotThrough)},
         {"mainmenu_usercontent_slot_button.tpl",
-         tpl("MAIN_MENU_USERCONTENT_SLOT_BUTTON", 0, 0, 700, 130, button + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+         SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_BUTTON", 0, 0, 700, 130, kSlotButton + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
         {"mainmenu_usercontent_slot_text.tpl",
-         tpl("MAIN_MENU_USERCONTENT_SLOT_TEXT", 300, 8, 390, 30, through + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
-        {"mainmenu_usercontent_slot_details.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_DETAILS", 300, 44, 390, 80, through)},
+         SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_TEXT", 300, 8, 390, 30, kSlotThrough + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n")},
+        {"mainmenu_usercontent_slot_details.tpl", SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_DETAILS", 300, 44, 390, 80, kSlotThrough)},
         {"mainmenu_usercontent_slot_innerdetails.tpl",
-         tpl("MAIN_MENU_USERCONTENT_SLOT_INNERDETAILS", 0, 0, 390, 80, through + "<HIDDEN>1</HIDDEN>\n")},
+         SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_INNERDETAILS", 0, 0, 390, 80, kSlotThrough + "<HIDDEN>1</HIDDEN>\n")},
         {"mainmenu_usercontent_slot_screenshot_cutout.tpl",
-         tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT_CUTOUT", 130, 4, 160, 122, through)},
-        {"mainmenu_usercontent_slot_screenshot.tpl", tpl("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT", 130, 4, 160, 122, through)},
+         SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT_CUTOUT", 130, 4, 160, 122, kSlotThrough)},
+        {"mainmenu_usercontent_slot_screenshot.tpl", SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_SCREENSHOT", 130, 4, 160, 122, kSlotThrough)},
         {"mainmenu_usercontent_slot_save.tpl",
-         tpl("MAIN_MENU_USERCONTENT_SLOT_SAVE", 720, 40, 220, 50, button + "<HIDDEN>1</HIDDEN>\n")},
+         SlotTemplate("MAIN_MENU_USERCONTENT_SLOT_SAVE", 720, 40, 220, 50, kSlotButton + "<HIDDEN>1</HIDDEN>\n")},
     };
 }
 
@@ -1149,22 +1147,17 @@ std::vector<std::pair<std::string, std::string>> UsercontentSlotTemplates()
 // a toggle button over the whole row.
 std::vector<std::pair<std::string, std::string>> TitleSlotTemplates()
 {
-    const auto tpl = [](const char* id, int32 left, int32 top, int32 width, int32 height, const std::string& inner) {
-        return std::string("<TEMPLATE>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) +
-               inner + "</TEMPLATE>\n";
-    };
-    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
     return {
-        {"mainmenu_player_title_label.tpl", tpl("MAIN_MENU_PLAYER_TITLE_LABEL", 0, 0, 900, 80, through)},
-        {"mainmenu_titles_adornment_label.tpl", tpl("MAIN_MENU_TITLES_ADORNMENT_LABEL_TEMPLATE", 0, 0, 80, 80, through)},
-        {"mainmenu_titles_image_label.tpl", tpl("MAIN_MENU_TITLES_IMAGE_LABEL_TEMPLATE", 8, 8, 64, 64, through)},
+        {"mainmenu_player_title_label.tpl", SlotTemplate("MAIN_MENU_PLAYER_TITLE_LABEL", 0, 0, 900, 80, kSlotThrough)},
+        {"mainmenu_titles_adornment_label.tpl", SlotTemplate("MAIN_MENU_TITLES_ADORNMENT_LABEL_TEMPLATE", 0, 0, 80, 80, kSlotThrough)},
+        {"mainmenu_titles_image_label.tpl", SlotTemplate("MAIN_MENU_TITLES_IMAGE_LABEL_TEMPLATE", 8, 8, 64, 64, kSlotThrough)},
         {"mainmenu_player_title_text_label.tpl",
-         tpl("MAIN_MENU_PLAYER_TITLE_TEXT_LABEL_TEMPLATE", 90, 20, 400, 40, through + "<ENABLE_TEXT_COLOR>1</ENABLE_TEXT_COLOR>\n")},
-        {"mainmenu_profile_title_label.tpl", tpl("MAIN_MENU_PROFILE_TITLE_LABEL_TEMPLATE", 0, 0, 500, 60, through)},
-        {"mainmenu_title_small_background.tpl", tpl("MAIN_MENU_TITLE_SMALL_BACKGROUND_TEMPLATE", 0, 0, 500, 60, through)},
-        {"mainmenu_profile_title_image_label.tpl", tpl("MAIN_MENU_PROFILE_TITLE_IMAGE_LABEL_TEMPLATE", 6, 6, 48, 48, through)},
+         SlotTemplate("MAIN_MENU_PLAYER_TITLE_TEXT_LABEL_TEMPLATE", 90, 20, 400, 40, kSlotThrough + "<ENABLE_TEXT_COLOR>1</ENABLE_TEXT_COLOR>\n")},
+        {"mainmenu_profile_title_label.tpl", SlotTemplate("MAIN_MENU_PROFILE_TITLE_LABEL_TEMPLATE", 0, 0, 500, 60, kSlotThrough)},
+        {"mainmenu_title_small_background.tpl", SlotTemplate("MAIN_MENU_TITLE_SMALL_BACKGROUND_TEMPLATE", 0, 0, 500, 60, kSlotThrough)},
+        {"mainmenu_profile_title_image_label.tpl", SlotTemplate("MAIN_MENU_PROFILE_TITLE_IMAGE_LABEL_TEMPLATE", 6, 6, 48, 48, kSlotThrough)},
         {"mainmenu_profile_title_button.tpl",
-         tpl("MAIN_MENU_PROFILE_TITLE_BUTTON_TEMPLATE", 0, 0, 500, 60, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
+         SlotTemplate("MAIN_MENU_PROFILE_TITLE_BUTTON_TEMPLATE", 0, 0, 500, 60, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n")},
     };
 }
 

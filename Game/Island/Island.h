@@ -333,6 +333,7 @@ public:
     // One of the 11 x 8 level tables; 0 outside the bounds.
     int32 GetLevelValue(ELevelTable table, int32 player, int32 level) const;
     void SetLevelValue(ELevelTable table, int32 player, int32 level, int32 value);
+    int32 GetLevelStatistics(int32 player, int32 level, int32& demandsMissing) const;
     int32 GetResidentCountPerLevel(int32 player, int32 level) const
     {
         return GetLevelValue(LEVEL_RESIDENT_COUNT, player, level);

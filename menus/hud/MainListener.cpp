@@ -9,6 +9,7 @@
 #include "Game/Player.h"
 #include "Game/SpeachManager.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -52,6 +53,7 @@ namespace
 // residents' moods follow the first (morale 1 to 5).
 constexpr int32 kResidentTalkList = 126;
 constexpr int32 kMainMenuTalkList = 77;
+constexpr int32 kMetropolisGoodsMissingTalkList = 208;
 constexpr int32 kAwardScreenTalkList = 75;
 
 std::string Text(const CGUIListenerMessage& message, int32 index) { return message.GetParameter(index); }
@@ -474,11 +476,14 @@ int32 CMainListener::OnSmallTalk(const CGUIListenerMessage& message, const CGUIE
             if (const auto* residence = dynamic_cast<const CPropertyResidenceBuilding*>(
                     selected->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING)))
                 list = residence->GetTaxMorale() + kResidentTalkList;
-            // TODO: the islands keep no level statistics with their out
-            // value yet (`CIsland::GetLevelStatistics`), so the list of
-            // missing metropolis goods is never chosen.
             if (const auto* building = dynamic_cast<const CPropertyBuilding*>(selected->GetProperty(PROPERTYTYPE_BUILDING))) {
                 const int32 level = building->GetBuildingLevel();
+                // Residents missing metropolis goods talk about them first.
+                int32 demandsMissing = 0;
+                if (const CIsland* island = world->GetIsland(selected->GetIslandID()))
+                    island->GetLevelStatistics(selected->m_PlayerID, level, demandsMissing);
+                if (demandsMissing != 0)
+                    list = kMetropolisGoodsMissingTalkList;
                 if (g_pGUIBalancing != nullptr && level >= 0 && level < kGUIPopulationLevelCount)
                     profileGUID = g_pGUIBalancing->GetHouseMenu().m_ProfilesPerLevel[static_cast<size_t>(level)];
             }

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
@@ -22,6 +23,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/MainListener.h"
 #include "menus/hud/PageLayouts.h"
+#include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "tests/Game/RecordingDoubles.h"
 #include "tests/platform/ManualClock.h"
@@ -328,8 +330,13 @@ TEST_F(MainListenerTest, TheSelectionIsTakenAnewAndTheCameraGoesToIt)
     World()->SelectByHID(first);
     World()->SelectByHID(second);
     ASSERT_EQ(World()->GetSelectionCount(), 2);
+    // The tool bar's one mode flag (left clicks giving orders) ends with it.
+    CQuorToolBar* bar = m_Engine->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    bar->SetLeftClickOrders(true);
     Send(kRefreshSelection, "");
     EXPECT_EQ(World()->GetSelection(), std::vector<int32>{first});
+    EXPECT_FALSE(bar->GetLeftClickOrders());
 
     const auto at = [&](std::initializer_list<int32> hids) {
         double x = 0;
@@ -412,6 +419,7 @@ void LoadTalkingProfile(int32 guid)
         << "<Assets><Asset><Template>ComputerOpponent</Template><Values><Standard><Name>Talker</Name><GUID>"
         << guid << "</GUID></Standard><Messages><Messages>" << list("MAINMENU_SMALLTALK", 5001)
         << list("AWARDSCREEN_SMALLTALK", 5002) << list("RESIDENT_TALK_05", 5003)
+        << list("RESIDENT_TALK_METROPOLISGOODS_MISSING", 5004)
         << "</Messages></Messages></Values></Asset></Assets>";
     ASSERT_TRUE(CProfileDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Talk.xml").c_str()));
 }
@@ -472,6 +480,60 @@ TEST_F(MainListenerTest, SmallTalkSpeaksTheListsLineOnceItsTimeHasPassed)
         Send(42, "0;1");
         EXPECT_EQ(speech.GetCurrentTextGUID(), 0);
         EXPECT_GT(CMainListener::GetNextSmallTalkTime(), now);
+    }
+    house = kept;
+    CMainListener::SetNextSmallTalkTime(before);
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+}
+
+// Residents whose level misses metropolis goods on their island talk about
+// those goods instead of their mood; other players' and levels' missing
+// goods do not count.
+TEST_F(MainListenerTest, SmallTalkOfResidentsMissingMetropolisGoodsSpeaksThatList)
+{
+    constexpr int32 kTalker = 39991;
+    constexpr int32 kPeasantHouse = 102001;
+    constexpr int32 kPeasantLevel = 7;
+    ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
+    LoadTalkingProfile(kTalker);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    auto& house = const_cast<HouseMenuValues&>(g_pGUIBalancing->GetHouseMenu());
+    const HouseMenuValues kept = house;
+    house.m_ResidentTalkDelay = 1000;
+    house.m_ProfilesPerLevel[kPeasantLevel] = kTalker;
+    CManualClock clock(100000);
+    Platform::CScopedClock scoped(&clock);
+    const uint32 before = CMainListener::GetNextSmallTalkTime();
+    CMainListener::SetNextSmallTalkTime(100000);
+    {
+        CSpeachManager speech;
+        CHandle* home = MakeNear(kPeasantHouse, 0, Warehouse(1, 0), 5, -5);
+        ASSERT_NE(home, nullptr);
+        CIsland* island = World()->GetIsland(home->GetIslandID());
+        ASSERT_NE(island, nullptr);
+        World()->ClearSelection(false);
+        World()->SelectByHID(home->m_ID);
+        const struct {
+            int32 m_Player;
+            int32 m_Level;
+            int32 m_Missing;
+            int32 m_Spoken;
+        } cases[] = {
+            {0, kPeasantLevel, 0, 5003},     // nothing missing: the mood's list
+            {0, kPeasantLevel, 2, 5004},     // the level misses goods
+            {1, kPeasantLevel, 2, 5003},     // another player's level
+            {0, kPeasantLevel + 1, 2, 5003}, // another level of the player
+        };
+        for (const auto& c : cases) {
+            for (int32 player = 0; player < CIsland::RESIDENT_PLAYER_COUNT; ++player)
+                for (int32 level = 0; level < CIsland::LEVEL_COUNT; ++level)
+                    island->SetLevelValue(CIsland::LEVEL_MORALE_DEMANDS_MISSING, player, level, 0);
+            island->SetLevelValue(CIsland::LEVEL_MORALE_DEMANDS_MISSING, c.m_Player, c.m_Level, c.m_Missing);
+            speech.StopCurrent();
+            clock.Advance(2001);
+            Send(42, "2;0");
+            EXPECT_EQ(speech.GetCurrentTextGUID(), c.m_Spoken) << c.m_Player << "/" << c.m_Level;
+        }
     }
     house = kept;
     CMainListener::SetNextSmallTalkTime(before);

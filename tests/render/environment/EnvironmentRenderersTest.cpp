@@ -655,3 +655,50 @@ TEST_F(EnvironmentRenderers, ForceRendererLeavesItsSpriteInTheForceMapAndNothing
     EXPECT_EQ(outside, 0) << "the map is cleared to 0 around the sprite";
     ForceSettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 0;
 }
+
+TEST_F(EnvironmentRenderers, CoastRendererSurfDrawnIntoTheForceMapWhitensTheOceanUnderIt)
+{
+    ASSERT_TRUE(Start());
+    Settings(3);
+    FlatTerrain(Writer(), 64, -3.0f);
+    // Steeply down at open sea, the surf line to come through the middle.
+    const float eye[3] = {30.0f, 24.0f, 12.0f};
+    const float target[3] = {30.0f, 0.0f, 20.0f};
+    Look(eye, target);
+    Frame();
+    auto* forces = Manager<CForceManager>(MANAGER_FORCE);
+    ASSERT_NE(forces, nullptr);
+    ASSERT_NE(forces->GetDynamicWavesMap(), nullptr) << "the ocean's quality draws the surf into its map";
+    std::vector<std::vector<uint8>> before;
+    for (int32 y = 0; y < 64; ++y)
+        before.push_back(ScreenPixel(32, y));
+    const std::vector<uint8>& sea = before[32];
+    ASSERT_EQ(sea.size(), 3u);
+    EXPECT_FALSE(Near(sea, 0x3366FF, 8)) << "the ocean covers the screen";
+    // A static line along x through the middle: its one wave stays.
+    const COAST_INPUT_POINT points[3] = {{10, 0, 20, 3}, {30, 0, 20, 3}, {50, 0, 20, 3}};
+    COAST_PARAMETERS setting;
+    setting.Type = 1;
+    CCommand(Writer(), RC_ADD_COAST).Int(62).Int(3).Bytes(&setting, sizeof(setting)).Int(3).Bytes(points, sizeof(points));
+    Frame();
+    Frame();
+    auto* renderer = Get<CCoastRenderer>(RENDERER_COAST);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GT(Manager<CCoastManager>(MANAGER_COAST)->GetInstanceCount(1), 0);
+    // The band runs from the line one side vector (3) away from the camera:
+    // just above the middle of the screen.
+    int32 white = 0;
+    for (int32 y = 0; y < 64; ++y) {
+        const std::vector<uint8> now = ScreenPixel(32, y);
+        ASSERT_EQ(now.size(), 3u);
+        const bool foam = now[2] > 150 && now[1] > 150 && now[0] > 150;
+        white += foam ? 1 : 0;
+        if (y < 16 || y > 34) {
+            EXPECT_EQ(now, before[size_t(y)]) << "the sea away from the line stays as it was, row " << y;
+        }
+        if (foam) {
+            EXPECT_GT(int32(now[2]), int32(before[size_t(y)][2]) + 60) << "whiter than the sea was, row " << y;
+        }
+    }
+    EXPECT_GE(white, 1) << "foam over the line";
+}

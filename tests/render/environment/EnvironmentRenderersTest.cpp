@@ -702,3 +702,40 @@ TEST_F(EnvironmentRenderers, CoastRendererSurfDrawnIntoTheForceMapWhitensTheOcea
     }
     EXPECT_GE(white, 1) << "foam over the line";
 }
+
+TEST_F(EnvironmentRenderers, CoastRendererSurfOverChunkWaterLiesOnItsLineInTheMainPass)
+{
+    ASSERT_TRUE(Start());
+    Settings(2);
+    FlatTerrain(Writer(), 64, -3.0f);
+    const float eye[3] = {30.0f, 24.0f, 12.0f};
+    const float target[3] = {30.0f, 0.0f, 20.0f};
+    Look(eye, target);
+    Frame();
+    auto* water = Manager<CWaterManager>(MANAGER_WATER);
+    ASSERT_EQ(water->GetWaterKind(), 1) << "chunk water at this quality";
+    std::vector<std::vector<uint8>> before;
+    for (int32 y = 0; y < 64; ++y)
+        before.push_back(ScreenPixel(32, y));
+    const COAST_INPUT_POINT points[3] = {{10, 0, 20, 3}, {30, 0, 20, 3}, {50, 0, 20, 3}};
+    COAST_PARAMETERS setting;
+    setting.Type = 1;
+    CCommand(Writer(), RC_ADD_COAST).Int(63).Int(3).Bytes(&setting, sizeof(setting)).Int(3).Bytes(points, sizeof(points));
+    Frame();
+    Frame();
+    ASSERT_GT(Get<CCoastRenderer>(RENDERER_COAST)->GetDrawnCount(), 0) << "drawn in the main pass";
+    // The strip from the line (the middle row) one side vector away from
+    // the camera: changed rows there, none far from it.
+    int32 changed = 0;
+    for (int32 y = 0; y < 64; ++y) {
+        const std::vector<uint8> now = ScreenPixel(32, y);
+        ASSERT_EQ(now.size(), 3u);
+        const bool differs = now != before[size_t(y)];
+        if (y >= 20 && y <= 33)
+            changed += differs ? 1 : 0;
+        else if (y < 14 || y > 38) {
+            EXPECT_FALSE(differs) << "no surf far from the line, row " << y;
+        }
+    }
+    EXPECT_GE(changed, 2) << "the surf's rows";
+}

@@ -387,9 +387,11 @@ void CForceManager::PrepareForces()
         engine->AddPass(static_cast<int32>(kDynamicWavesPass), this);
     else if (IsWaterShown())
         UpdateOceanWaveTexture();
-    // TODO: the effects' unit-force particles, one sprite each for the force
-    // renderer's list (CForceRenderer::AppendSprites), are not built yet: the
-    // list stays empty and the force pass draws no unit forces.
+    // TODO: nothing makes unit-force particles yet (which units or effects
+    // give one, and their place, radius and strength, is not known here);
+    // each would append one sprite to the force renderer's list
+    // (CForceRenderer::AppendSprites). Until then the list stays empty and
+    // the force pass draws no unit forces.
     if (AreForcesOn() && m_pForceMap)
         engine->AddPass(static_cast<int32>(kForceMapPass), this);
 }

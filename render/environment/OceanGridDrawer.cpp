@@ -58,10 +58,13 @@ void COceanGridDrawer::Render()
         m_pConstants->SetVectorsIfDifferent(m_ReciprocalGridSize, reciprocal, 1);
     auto* disaster = dynamic_cast<CDisasterRenderer*>(m_pEngine->GetRenderer(RENDERER_DISASTER));
     auto* forces = dynamic_cast<CForceManager*>(m_pEngine->GetManager(MANAGER_FORCE));
+    // The force map of the water is the one the surf is drawn into (the
+    // 0x80 pass, seen through the camera): the units' map of the 0x100
+    // pass never holds any surf.
     CTexture* textures[10] = {AsTexture(m_Sky, sky->GetCubeMap()),
                               disaster ? disaster->GetRippleMap() : nullptr,
                               ocean->GetWaveNormalTexture(),
-                              AsTexture(m_Force, forces ? forces->GetForceMap() : nullptr),
+                              AsTexture(m_Force, forces ? forces->GetDynamicWavesMap() : nullptr),
                               AsTexture(m_Displacement[0], ocean->GetDisplacementTarget(0)),
                               AsTexture(m_Displacement[1], ocean->GetDisplacementTarget(1)),
                               AsTexture(m_Refraction, m_pWater->GetRefractionTarget()),

@@ -9,6 +9,9 @@
 #include "render/environment/CameraManager.h"
 #include "render/environment/CoastManager.h"
 #include "render/environment/CoastRenderer.h"
+#include "render/core/EngineSettings.h"
+#include "render/core/RenderTarget.h"
+#include "render/environment/ForceManager.h"
 #include "render/environment/ForceRenderer.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/LakeRenderer.h"
@@ -17,12 +20,15 @@
 #include "render/environment/SkyManager.h"
 #include "render/environment/SkyRenderer.h"
 #include "render/environment/WaterManager.h"
+#include "render/resources/d3d9/RenderTarget9.h"
 #include "platform/gfx/TestHooks.h"
+#include "tests/render/BackBufferRGB.h"
 #include "tests/render/environment/EnvironmentEngineFixture.h"
 #include "tests/render/environment/EnvironmentTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -444,4 +450,292 @@ TEST_F(EnvironmentRenderers, ForceRendererDrawsItsFrameListOnceInTheForcePassOnl
     Frame();
     EXPECT_TRUE(forces->GetSprites().empty());
     EXPECT_EQ(forces->GetDrawCount(), 1);
+}
+
+namespace
+{
+
+// The lakes with reflection and refraction on, refraction from the scene's
+// own target when asked (only the tenth version takes that setting).
+class LakeMatrixModes : public EnvironmentRenderers
+{
+protected:
+    void LakeSettings(bool fromScene)
+    {
+        RenderSettingsRecord record;
+        record.m_Settings[1] = 3;
+        record.m_Settings[2] = 1;
+        record.m_Settings[3] = 1;
+        record.m_Settings[20] = fromScene ? 1 : 0;
+        Engine()->ApplySettings(record, 1);
+    }
+    // One lake seen from above its south shore, two frames drawn.
+    void OneLake()
+    {
+        FlatTerrain(Writer(), 64, -2.0f);
+        LakeParams params;
+        params.Level = 1.0f;
+        const float outline[8] = {10, 20, 14, 20, 14, 24, 10, 24};
+        CCommand(Writer(), RC_ADD_LAKE).Int(70).Bytes(&params, sizeof(params)).Int(4).Bytes(outline, sizeof(outline));
+        const float eye[3] = {12.0f, 30.0f, 0.0f};
+        const float target[3] = {12.0f, 0.0f, 22.0f};
+        Look(eye, target);
+        Frame();
+    }
+    static bool Same(const float* a, const D3DXMATRIX& b)
+    {
+        for (int32 i = 0; i < 16; ++i)
+            if (std::fabs(a[i] - (&b._11)[i]) > 1e-4f)
+                return false;
+        return true;
+    }
+    // cMtxLakeVPP against the camera's projection with the bias and against
+    // the lake's own refraction matrix: exactly one of them is expected.
+    void CheckMatrices(bool fromScene)
+    {
+        auto* lakes = Manager<CLakeManager>(MANAGER_LAKE);
+        auto* renderer = Get<CLakeRenderer>(RENDERER_LAKE);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_EQ(lakes->IsBackBufferRefraction(), fromScene);
+        ASSERT_EQ(lakes->GetVisibleLakes().size(), 1u);
+        ASSERT_EQ(renderer->GetDrawnCount(), 1);
+        D3DXMATRIX bias;
+        CLakeRenderer::TextureBias(&bias._11);
+        const D3DXMATRIX screen = Camera()->GetViewProjection() * bias;
+        const D3DXMATRIX own = lakes->GetLakeTextureMatrix(0, false);
+        ASSERT_FALSE(Same(&screen._11, own)) << "the two modes are told apart";
+        const float* plain = Constant("cMtxLakeVPP");
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(Same(plain, screen), fromScene);
+        EXPECT_EQ(Same(plain, own), !fromScene);
+        // The reflection keeps the lake's model transform in both modes.
+        const D3DXMATRIX withModel =
+            CLakeRenderer::LakeModelTransform(*lakes->GetVisibleLakes()[0]) * lakes->GetLakeTextureMatrix(0, true);
+        EXPECT_TRUE(Same(Constant("cMtxLakeMVPP"), withModel));
+        // The water's depth and caustics for the refraction from the scene.
+        auto* water = Manager<CWaterManager>(MANAGER_WATER);
+        if (fromScene) {
+            ASSERT_NE(water->GetDepthTexture(), nullptr);
+            EXPECT_EQ(ConstantTexture("cTexture4"), water->GetDepthTexture());
+            EXPECT_EQ(ConstantTexture("cTexture5"), water->GetCausticsTexture());
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LakeMatrixModes, LakeRendererTakesTheLakesRefractionMatrixWithoutTheSceneRefraction)
+{
+    ASSERT_TRUE(Start());
+    LakeSettings(false);
+    OneLake();
+    CheckMatrices(false);
+}
+
+TEST_F(LakeMatrixModes, LakeRendererTakesTheCamerasProjectionWithTheSceneRefraction)
+{
+    ASSERT_TRUE(Start(false, 3));
+    ASSERT_EQ(Engine()->m_pDevice->GetDeviceType(), 3);
+    LakeSettings(true);
+    OneLake();
+    CheckMatrices(true);
+}
+
+TEST_F(EnvironmentRenderers, SkyRendererOnScreenAboveTheHorizonReadsTheSkyTextureOnTheTenthVersion)
+{
+    ASSERT_TRUE(Start(false, 3));
+    ASSERT_EQ(Engine()->m_pDevice->GetDeviceType(), 3);
+    const float eye[3] = {0.0f, 20.0f, 0.0f};
+    const float up[3] = {0.0f, 20.0f + 28.9f, 50.0f};
+    Look(eye, up);
+    Frame();
+    const std::vector<uint8> bare = ReadBackBufferRGB(Engine()->m_pDevice);
+    ASSERT_EQ(bare.size(), 64u * 64u * 3u);
+    EXPECT_EQ(bare[2 * 64 * 3 + 32 * 3 + 0], kClearR) << "no sky without its texture";
+    CCommand(Writer(), RC_SET_SKY_TEXTURE).Text("data/graphics/effects/sky/sky04.dds");
+    Frame();
+    Frame();
+    const std::vector<uint8> frame = ReadBackBufferRGB(Engine()->m_pDevice);
+    ASSERT_EQ(frame.size(), 64u * 64u * 3u);
+    const size_t at = (2u * 64u + 32u) * 3u;
+    // Back to B, G, R for the comparison.
+    const std::vector<uint8> top = {frame[at + 2], frame[at + 1], frame[at]};
+    EXPECT_TRUE(Near(top, 0xC8DCF5, 12) || Near(top, 0x9CBEEB, 12))
+        << int32(top[2]) << " " << int32(top[1]) << " " << int32(top[0]);
+}
+
+namespace
+{
+
+// The forces' switch as the settings object holds it.
+struct ForceSettingsAccess : CEngineSettings
+{
+    static SSettingsBlockC& BlockC(CEngineSettings& settings) { return settings.*(&ForceSettingsAccess::m_BlockC); }
+};
+
+} // namespace
+
+TEST_F(EnvironmentRenderers, ForceRendererLeavesItsSpriteInTheForceMapAndNothingBesideIt)
+{
+    // The falloff texture of the data set.
+    const std::filesystem::path from = std::filesystem::path(QUOR_GAME_DIR) / "data/graphics/effects/environment";
+    std::filesystem::create_directories("data/graphics/effects/environment");
+    std::filesystem::copy(from, "data/graphics/effects/environment", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(Start());
+    ForceSettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 1;
+    const uint32 words[3] = {64, 64, 0};
+    CCommand(Writer(), RC_SET_FORCE_PARAMETERS).Bytes(words, sizeof(words));
+    const float eye[3] = {0.0f, 60.0f, -60.0f};
+    const float target[3] = {0.0f, 0.0f, 10.0f};
+    Look(eye, target);
+    Frame();
+    auto* manager = Manager<CForceManager>(MANAGER_FORCE);
+    auto* forces = Get<CForceRenderer>(RENDERER_FORCE);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(forces, nullptr);
+    auto* map = dynamic_cast<CRenderTarget9*>(manager->GetForceMap());
+    ASSERT_NE(map, nullptr);
+    // One sprite of radius 8 and full strength where the camera looks.
+    const float sprite[4] = {0.0f, 10.0f, 8.0f, 1.0f};
+    Engine()->BeginFrame(0, nullptr);
+    Engine()->m_pDevice->BeginFrame(1);
+    Engine()->SetPassFlags(0x100);
+    ASSERT_EQ(manager->BeginPass(), 1);
+    forces->AppendSprites(sprite, 1);
+    forces->Render();
+    manager->EndPass();
+    Engine()->SetPassFlags(1);
+    Engine()->m_pDevice->EndFrame(0);
+    ASSERT_EQ(forces->GetDrawCount(), 1);
+    UINT w = 0;
+    UINT h = 0;
+    const std::vector<uint8> texels = ReadPixels(map->GetColourSurface(0), &w, &h);
+    ASSERT_EQ(w, 256u);
+    ASSERT_EQ(texels.size(), size_t(w) * h * 4);
+    // Where the sprite's square lands in the map, through its projection.
+    const D3DXMATRIX& projection = manager->GetForceViewProjection();
+    auto texel = [&](float x, float z, float& u, float& v) {
+        D3DXVECTOR4 clip;
+        const D3DXVECTOR3 ground(x, 0.0f, z);
+        D3DXVec3Transform(&clip, &ground, &projection);
+        u = (clip.x / clip.w * 0.5f + 0.5f) * float(w);
+        v = (0.5f - clip.y / clip.w * 0.5f) * float(h);
+    };
+    float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+    for (float dx : {-sprite[2], sprite[2]})
+        for (float dz : {-sprite[2], sprite[2]}) {
+            float u = 0.0f;
+            float v = 0.0f;
+            texel(sprite[0] + dx, sprite[1] + dz, u, v);
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+    ASSERT_GT(u1 - u0, 4.0f) << "the sprite covers several texels";
+    float uc = 0.0f;
+    float vc = 0.0f;
+    texel(sprite[0], sprite[1], uc, vc);
+    ASSERT_GE(uc, 0.0f);
+    ASSERT_LT(uc, float(w));
+    ASSERT_GE(vc, 0.0f);
+    ASSERT_LT(vc, float(h));
+    auto at = [&](int32 x, int32 y) { return texels.data() + (size_t(y) * w + size_t(x)) * 4; };
+    const uint8* centre = at(int32(uc), int32(vc));
+    EXPECT_GT(int32(centre[2]), 128) << "full strength in the middle of the falloff (red)";
+    EXPECT_GT(int32(centre[1]), 128) << "green";
+    int32 inside = 0;
+    int32 outside = 0;
+    for (int32 y = 0; y < int32(h); ++y)
+        for (int32 x = 0; x < int32(w); ++x) {
+            const uint8* t = at(x, y);
+            const bool lit = t[0] || t[1] || t[2] || t[3];
+            const bool near = float(x) >= u0 - 1.0f && float(x) <= u1 + 1.0f && float(y) >= v0 - 1.0f &&
+                              float(y) <= v1 + 1.0f;
+            (near ? inside : outside) += lit ? 1 : 0;
+        }
+    EXPECT_GT(inside, 4);
+    EXPECT_EQ(outside, 0) << "the map is cleared to 0 around the sprite";
+    ForceSettingsAccess::BlockC(*Engine()->m_pSettings).m_Zero = 0;
+}
+
+TEST_F(EnvironmentRenderers, CoastRendererSurfDrawnIntoTheForceMapWhitensTheOceanUnderIt)
+{
+    ASSERT_TRUE(Start());
+    Settings(3);
+    FlatTerrain(Writer(), 64, -3.0f);
+    // Steeply down at open sea, the surf line to come through the middle.
+    const float eye[3] = {30.0f, 24.0f, 12.0f};
+    const float target[3] = {30.0f, 0.0f, 20.0f};
+    Look(eye, target);
+    Frame();
+    auto* forces = Manager<CForceManager>(MANAGER_FORCE);
+    ASSERT_NE(forces, nullptr);
+    ASSERT_NE(forces->GetDynamicWavesMap(), nullptr) << "the ocean's quality draws the surf into its map";
+    std::vector<std::vector<uint8>> before;
+    for (int32 y = 0; y < 64; ++y)
+        before.push_back(ScreenPixel(32, y));
+    const std::vector<uint8>& sea = before[32];
+    ASSERT_EQ(sea.size(), 3u);
+    EXPECT_FALSE(Near(sea, 0x3366FF, 8)) << "the ocean covers the screen";
+    // A static line along x through the middle: its one wave stays.
+    const COAST_INPUT_POINT points[3] = {{10, 0, 20, 3}, {30, 0, 20, 3}, {50, 0, 20, 3}};
+    COAST_PARAMETERS setting;
+    setting.Type = 1;
+    CCommand(Writer(), RC_ADD_COAST).Int(62).Int(3).Bytes(&setting, sizeof(setting)).Int(3).Bytes(points, sizeof(points));
+    Frame();
+    Frame();
+    auto* renderer = Get<CCoastRenderer>(RENDERER_COAST);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_GT(Manager<CCoastManager>(MANAGER_COAST)->GetInstanceCount(1), 0);
+    // The band runs from the line one side vector (3) away from the camera:
+    // just above the middle of the screen.
+    int32 white = 0;
+    for (int32 y = 0; y < 64; ++y) {
+        const std::vector<uint8> now = ScreenPixel(32, y);
+        ASSERT_EQ(now.size(), 3u);
+        const bool foam = now[2] > 150 && now[1] > 150 && now[0] > 150;
+        white += foam ? 1 : 0;
+        if (y < 16 || y > 34) {
+            EXPECT_EQ(now, before[size_t(y)]) << "the sea away from the line stays as it was, row " << y;
+        }
+        if (foam) {
+            EXPECT_GT(int32(now[2]), int32(before[size_t(y)][2]) + 60) << "whiter than the sea was, row " << y;
+        }
+    }
+    EXPECT_GE(white, 1) << "foam over the line";
+}
+
+TEST_F(EnvironmentRenderers, CoastRendererSurfOverChunkWaterLiesOnItsLineInTheMainPass)
+{
+    ASSERT_TRUE(Start());
+    Settings(2);
+    FlatTerrain(Writer(), 64, -3.0f);
+    const float eye[3] = {30.0f, 24.0f, 12.0f};
+    const float target[3] = {30.0f, 0.0f, 20.0f};
+    Look(eye, target);
+    Frame();
+    auto* water = Manager<CWaterManager>(MANAGER_WATER);
+    ASSERT_EQ(water->GetWaterKind(), 1) << "chunk water at this quality";
+    std::vector<std::vector<uint8>> before;
+    for (int32 y = 0; y < 64; ++y)
+        before.push_back(ScreenPixel(32, y));
+    const COAST_INPUT_POINT points[3] = {{10, 0, 20, 3}, {30, 0, 20, 3}, {50, 0, 20, 3}};
+    COAST_PARAMETERS setting;
+    setting.Type = 1;
+    CCommand(Writer(), RC_ADD_COAST).Int(63).Int(3).Bytes(&setting, sizeof(setting)).Int(3).Bytes(points, sizeof(points));
+    Frame();
+    Frame();
+    ASSERT_GT(Get<CCoastRenderer>(RENDERER_COAST)->GetDrawnCount(), 0) << "drawn in the main pass";
+    // The strip from the line (the middle row) one side vector away from
+    // the camera: changed rows there, none far from it.
+    int32 changed = 0;
+    for (int32 y = 0; y < 64; ++y) {
+        const std::vector<uint8> now = ScreenPixel(32, y);
+        ASSERT_EQ(now.size(), 3u);
+        const bool differs = now != before[size_t(y)];
+        if (y >= 20 && y <= 33)
+            changed += differs ? 1 : 0;
+        else if (y < 14 || y > 38) {
+            EXPECT_FALSE(differs) << "no surf far from the line, row " << y;
+        }
+    }
+    EXPECT_GE(changed, 2) << "the surf's rows";
 }

@@ -223,6 +223,48 @@ TEST_F(GroundEffects, GroundEffectRendererDrawsUpTo103SegmentsADrawStartingAgain
     EXPECT_FLOAT_EQ(Constant("cSandSettings")[0], 2.0f);
 }
 
+TEST_F(GroundEffects, GroundEffectRendererLightsTheDriftsLineOnScreenAndNothingBesideIt)
+{
+    ASSERT_TRUE(Start());
+    // Seen from the south at 42 degrees, the drift's line through the middle.
+    const float eye[3] = {10.0f, 20.0f, -10.0f};
+    const float target[3] = {10.0f, 2.0f, 10.0f};
+    CurrentCamera(Writer(), 80, eye, target);
+    Frame();
+    const int32 size = 64;
+    auto differs = [](const std::vector<uint8>& frame, int32 x, int32 y) {
+        const uint8* p = frame.data() + (size_t(y) * 64 + size_t(x)) * 4;
+        return std::abs(int32(p[0]) - kClearB) + std::abs(int32(p[1]) - kClearG) + std::abs(int32(p[2]) - kClearR) > 24;
+    };
+    UINT w = 0;
+    UINT h = 0;
+    const std::vector<uint8> bare = ReadPixels(Device()->GetBackBufferSurface(), &w, &h);
+    ASSERT_EQ(w, UINT(size));
+    ASSERT_EQ(bare.size(), size_t(size) * size * 4);
+    for (int32 y = 0; y < size; ++y)
+        ASSERT_FALSE(differs(bare, 32, y)) << "nothing drawn without the drift, row " << y;
+    // Two points keep their density: full along the whole line, width 1.
+    Drift(1, 7, 1.0f, {4, 2, 10, 1, 16, 2, 10, 1});
+    Frame();
+    Frame();
+    ASSERT_EQ(Ground()->GetFrameStrip().size(), 2u);
+    const std::vector<uint8> frame = ReadPixels(Device()->GetBackBufferSurface(), &w, &h);
+    ASSERT_EQ(frame.size(), size_t(size) * size * 4);
+    for (int32 x = 20; x <= 44; ++x)
+        EXPECT_TRUE(differs(frame, x, 32)) << "on the line at column " << x;
+    int32 lit = 0;
+    for (int32 y = 0; y < size; ++y) {
+        const bool on = differs(frame, 32, y);
+        lit += on ? 1 : 0;
+        if (std::abs(y - 32) > 8) {
+            EXPECT_FALSE(on) << "beside the line, row " << y;
+        }
+    }
+    EXPECT_LE(lit, 8) << "a strip of width 1 is a few rows high";
+    for (int32 x : {2, 61})
+        EXPECT_FALSE(differs(frame, x, 32)) << "beyond the drift's ends, column " << x;
+}
+
 namespace
 {
 

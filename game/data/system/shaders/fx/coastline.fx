@@ -30,7 +30,8 @@ void main()
     float4 shade = cCoastInst[record + 1];
     float side = inPosition.y;
     float4 world = float4(place.x + place.z * side, 0.0, place.y + place.w * side, 1.0);
-    gl_Position = ApplyTexelOffset(mul(world, cMtxViewProj));
+    // The matrices are handed over transposed: the matrix comes first.
+    gl_Position = ApplyTexelOffset(mul(cMtxViewProj, world));
     vShade = shade;
     vUV = float2(shade.y, side);
 }

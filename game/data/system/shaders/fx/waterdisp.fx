@@ -4,7 +4,9 @@
 // (cTexture5). The pixel shader lights the water from the wave normals
 // (cTexture2, two layers moved by cWaveSpeed1), mirrors the sky's cube map
 // (cTexture0) and the reflection map (cTexture7), and sees the refraction map
-// (cTexture6) through the water when the water defines ask for them.
+// (cTexture6) through the water when the water defines ask for them. The
+// surf drawn into the dynamic-waves map (cTexture3, seen through the camera
+// like the screen) turns the water white where it lies.
 // The sea writes no depth, so it leaves the frame's second (depth) target
 // alone. Techniques 0 to 3 follow the shadow quality bits: 1 to 3 darken the
 // sun's light on the water in the shadow of one, two or four cascades.
@@ -24,6 +26,7 @@ sampler2D sDisplacement = sampler_state { Texture = <cTexture4>; MinFilter = POI
 sampler2D sSecondary = sampler_state { Texture = <cTexture5>; MinFilter = POINT; MagFilter = POINT; MipFilter = NONE; AddressU = CLAMP; AddressV = CLAMP; };
 sampler2D sRefraction = sampler_state { Texture = <cTexture6>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 sampler2D sReflection = sampler_state { Texture = <cTexture7>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
+sampler2D sSurf = sampler_state { Texture = <cTexture3>; MinFilter = LINEAR; MagFilter = LINEAR; AddressU = CLAMP; AddressV = CLAMP; };
 
 vertex_shader VS {
 in float2 inPosition : POSITION;
@@ -75,7 +78,13 @@ void main()
 #endif
     colour = lerp(colour, sky, fresnel * 0.6);
     // Shallow water near the coast shows more of the ground.
-    outColor = float4(colour, lerp(0.6, 0.95, saturate(1.0 - vShallow)));
+    float alpha = lerp(0.6, 0.95, saturate(1.0 - vShallow));
+#ifdef FORCE_DYNAMICWAVES_ENABLED
+    float surf = saturate(tex2D(sSurf, screen).a * 2.0);
+    colour = lerp(colour, float3(0.92, 0.95, 0.97) * (light * 0.4 + 0.6), surf);
+    alpha = max(alpha, surf);
+#endif
+    outColor = float4(colour, alpha);
 }
 }
 

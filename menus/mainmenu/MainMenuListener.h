@@ -305,6 +305,8 @@ private:
     void UpdateWebFileList(int32 kind, GUISlotList<Slot>& slots);
     // Whether the companion link can take a request; the info popup says so when not.
     bool IsWebRequestPossible() const;
+    // "POPUP_INFO" with the text, through the main control when there is one.
+    void ShowInfoPopup(int32 text) const;
     bool ReadSavegameUploadAttributes(const CZQStringW& path, COnlineAttributes& attributes) const;
     COnlineStorageInterface* m_OnlineStorage = nullptr;
     uint32 m_ScreenshotTexture = 0;

@@ -34,12 +34,6 @@ constexpr int32 kAttributeInhabitants = 7170;
 constexpr int32 kAttributeGold = 7171;
 constexpr int32 kAttributeScenarioVersion = 7426;
 
-void ShowInfoPopup(int32 text)
-{
-    CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
-    windows.SetVisible("POPUP_INFO", true);
-    windows.SetLabelTextId("POPUP_INFO_TEXT_LABEL", text);
-}
 
 // Each byte one character: the rows narrowed the names the same way.
 CZQStringW WidenBytes(const CZQString& text)
@@ -65,6 +59,17 @@ CZQStringW JoinPath(const CZQStringW& folder, const CZQStringW& name)
 }
 
 } // namespace
+
+void CMainMenuListener::ShowInfoPopup(int32 text) const
+{
+    if (m_Host != nullptr) {
+        m_Host->ShowPopupInfo(text);
+        return;
+    }
+    CGUIWindowStates& windows = CGUIWindowStates::GetInstance();
+    windows.SetVisible("POPUP_INFO", true);
+    windows.SetLabelTextId("POPUP_INFO_TEXT_LABEL", text);
+}
 
 CZQStringW CMainMenuListener::GetScreenshotsFolder() const
 {

@@ -86,6 +86,12 @@ struct CWebHost final : CMainMenuHost
     CZQStringW GetSavegamesFolder() const override { return m_Savegames; }
     CZQStringW GetScreenshotsFolder() const override { return m_Screenshots; }
     CZQStringW GetScenariosFolder() const override { return m_Scenarios; }
+    // As the main control shows it.
+    void ShowPopupInfo(int32 textId) override
+    {
+        CGUIWindowStates::GetInstance().SetVisible("POPUP_INFO", true);
+        CGUIWindowStates::GetInstance().SetLabelTextId("POPUP_INFO_TEXT_LABEL", textId);
+    }
     CZQStringW m_Savegames;
     CZQStringW m_Screenshots;
     CZQStringW m_Scenarios;

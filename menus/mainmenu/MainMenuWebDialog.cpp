@@ -236,16 +236,20 @@ int32 CMainMenuListener::OnUpdateWebUsercontentDialog(const CGUIEventContext& /*
 int32 CMainMenuListener::OnDownloadFile(const CZQString& kind, const CZQString& name,
                                         const CGUIEventContext& /*context*/)
 {
-    if (IsWebRequestPossible())
-        m_OnlineStorage->RequestDownload(WidenBytes(name), ParseWebFileKind(kind));
+    // A kind no row sends names no entry.
+    const int32 each = ParseWebFileKind(kind);
+    if (each >= 0 && IsWebRequestPossible())
+        m_OnlineStorage->RequestDownload(WidenBytes(name), each);
     return 1;
 }
 
 int32 CMainMenuListener::OnCancelOnlineTransaction(const CZQString& kind, const CZQString& name,
                                                    const CGUIEventContext& /*context*/)
 {
-    if (IsWebRequestPossible())
-        m_OnlineStorage->RequestCancelTransfer(WidenBytes(name), ParseWebFileKind(kind));
+    // A kind no row sends names no entry.
+    const int32 each = ParseWebFileKind(kind);
+    if (each >= 0 && IsWebRequestPossible())
+        m_OnlineStorage->RequestCancelTransfer(WidenBytes(name), each);
     return 1;
 }
 
@@ -254,18 +258,20 @@ int32 CMainMenuListener::OnResetOnlineTransactionError(const CZQString& kind, co
 {
     // The entry's error goes even without the companion, so the row leaves
     // its error card.
-    if (m_OnlineStorage != nullptr)
-        m_OnlineStorage->RequestResetError(WidenBytes(name), ParseWebFileKind(kind));
+    const int32 each = ParseWebFileKind(kind);
+    if (each >= 0 && m_OnlineStorage != nullptr)
+        m_OnlineStorage->RequestResetError(WidenBytes(name), each);
     return 1;
 }
 
 int32 CMainMenuListener::OnDeleteFileLocal(int32 /*question*/, const CZQString& kind, const CZQString& name,
                                            const CGUIEventContext& context)
 {
-    if (ShowSafetyCheckDialog(&context, this, 0))
+    const int32 each = ParseWebFileKind(kind);
+    if (each < 0 || ShowSafetyCheckDialog(&context, this, 0))
         return 1;
     if (IsWebRequestPossible())
-        m_OnlineStorage->RequestDeleteLocal(WidenBytes(name), ParseWebFileKind(kind));
+        m_OnlineStorage->RequestDeleteLocal(WidenBytes(name), each);
     return 1;
 }
 

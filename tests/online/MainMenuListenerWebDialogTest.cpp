@@ -384,6 +384,13 @@ TEST_F(MainMenuListenerWebDialogTest, TheRowsEventsReachTheCompanionAndTheDeleti
     EXPECT_EQ(got[2].m_Type, COnlineStorageInterface::kRequestResetError);
     EXPECT_EQ(got[2].m_Kind, 0);
 
+    // A kind no row sends (the kinds are compared exactly) asks nothing.
+    Send("DOWNLOAD_FILE", "savegame; game.sww");
+    Send("RESET_ONLINE_TRANSACTION_ERROR", "OTHER; a.png");
+    Send("DELETE_FILE_LOCAL", "124071; OTHER; a.png");
+    EXPECT_FALSE(CDelayedActionKeeper::GetInstance()->IsPending());
+    EXPECT_TRUE(Received().empty());
+
     Send("DELETE_FILE_LOCAL", "124071; SCREENSHOT; a.png");
     EXPECT_TRUE(Received().empty());
     ConfirmDelayedAction();

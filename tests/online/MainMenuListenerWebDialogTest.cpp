@@ -34,6 +34,9 @@
 #include "platform/InstanceLock.h"
 #include "platform/WideString.h"
 
+#include "app/InitFile.h"
+#include "tests/gui/RecordingRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -607,4 +610,50 @@ TEST_F(MainMenuListenerWebDialogTest, TheDialogOpensOnlyForASynchronisedProfileW
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].m_Type, COnlineStorageInterface::kRequestClose);
     m_Menu->SetProfileList(nullptr);
+}
+
+TEST_F(MainMenuListenerWebDialogTest, TheShownScreenshotIsFittedToTheScreenAndReplacedByTheNext)
+{
+    CRecordingRenderer renderer;
+    SetGUIRenderer(&renderer);
+    struct SRendererGone {
+        ~SRendererGone() { SetGUIRenderer(nullptr); }
+    } gone;
+    CInitFile settings;
+    settings.m_ScreenXSize = 1280;
+    settings.m_ScreenYSize = 1024;
+    CGUIWndLabel* picture =
+        new CGUIWndLabel(CGUIWndCreateParams("MAIN_MENU_SCREENSHOT_PICTURE"), CGUIWndLabel::Params{},
+                         CGUICore::GetInstance()->GetDesktop());
+    const auto show = [&](const char16_t* name) {
+        CZQStringW path = m_Host.m_Screenshots;
+        path += u"\\";
+        path += name;
+        CZQStringW hex;
+        WideToHex(path, hex);
+        Send("SHOW_SCREENSHOT", Narrow(hex));
+    };
+    show(u"wide.png");
+    const uint32 first = m_Menu->GetScreenshotTexture();
+    ASSERT_NE(first, 0u);
+    renderer.m_TextureSizes[first] = SGUISize{1920, 1080};
+    Send("RENDER_SCREENSHOT");
+    RECT rect = picture->GetRect(false);
+    EXPECT_EQ(rect.right - rect.left, 1280);
+    EXPECT_EQ(rect.bottom - rect.top, 720);
+
+    // The next picture releases the first; a small one is enlarged.
+    show(u"small.png");
+    const uint32 second = m_Menu->GetScreenshotTexture();
+    EXPECT_EQ(renderer.CallsOf("ReleaseTexture").size(), 1u);
+    renderer.m_TextureSizes[second] = SGUISize{640, 480};
+    Send("RENDER_SCREENSHOT");
+    rect = picture->GetRect(false);
+    EXPECT_EQ(rect.right - rect.left, 1280);
+    EXPECT_EQ(rect.bottom - rect.top, 960);
+    // The texture loaded is the folder's file, with forward separators.
+    const std::vector<std::string> loads = renderer.CallsOf("LoadTextureW");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_NE(loads[1].find(Narrow(m_Host.m_Screenshots) + "/small.png"), std::string::npos) << loads[1];
+    SetGUIRenderer(nullptr);
 }

@@ -643,6 +643,7 @@ void CMainControl::InitUserInterface()
     if (m_MainMenuListener != nullptr) {
         m_MainMenuListener->SetHost(&m_MainMenuHost);
         m_MainMenuListener->SetProfileList(m_PlayerProfiles);
+        m_MainMenuListener->SetOnlineStorage(m_OnlineStorage);
         m_MainMenuListener->SetConfigFolder(GetConfigFolder());
     }
     m_NetworkGameListener = Create<CNetworkGameListener>("NetworkGameListener");

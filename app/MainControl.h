@@ -637,6 +637,8 @@ public:
         void SetReturnToPresets() override { m_Control.m_OpenMenuPage6 = 1; }
         CZQStringW GetSavegamesFolder() const override { return m_Control.GetSavegameFolder(); }
         CZQStringW GetUserContentFolder() const override;
+        CZQStringW GetScreenshotsFolder() const override;
+        CZQStringW GetScenariosFolder() const override;
         bool LoadSavegame(const CZQStringW& path) override { return m_Control.LoadSavegameFile(path); }
         bool RequestSaveGame(const CZQStringW& name) override;
         void ShowPopupInfo(int32 textId) override { m_Control.ShowPopupInfo(textId); }

@@ -23,6 +23,18 @@ CZQStringW CMainControl::SMainMenuHost::GetUserContentFolder() const
     return name.IsEmpty() ? CZQStringW() : GetUserScenarioFolder(name);
 }
 
+CZQStringW CMainControl::SMainMenuHost::GetScreenshotsFolder() const
+{
+    const CZQStringW name = m_Control.GetDocumentsFolderName();
+    return name.IsEmpty() ? CZQStringW() : ::GetScreenshotsFolder(name);
+}
+
+CZQStringW CMainControl::SMainMenuHost::GetScenariosFolder() const
+{
+    const CZQStringW name = m_Control.GetDocumentsFolderName();
+    return name.IsEmpty() ? CZQStringW() : ::GetScenariosFolder(name);
+}
+
 // --- The main menu's web links -------------------------------------------------------------
 
 bool CMainControl::SMainMenuHost::OpenWebPage(const CZQStringW& address, bool minimiseWindow)

@@ -19,5 +19,5 @@ inline void OpenBuildMenuPage(CGameEngine* engine, int32 page)
     if (CGUIWndFrame* menu = GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>(CZQString("BUILDMENU")))
         menu->SetVisible(true, true, false);
     if (CBuildmenuListener* menu = GetBuildmenuListener(engine))
-        menu->OpenPage(page);
+        menu->OpenBuildMenuPage(page);
 }

@@ -599,7 +599,7 @@ bool CBuildmenuListener::CanBuildHere(CGameEngine* engine, int32 guid)
     return world->CanPlayerBuild(guid, player, islandId);
 }
 
-void CBuildmenuListener::OpenPage(int32 page)
+void CBuildmenuListener::OpenBuildMenuPage(int32 page)
 {
     if (GetView() == 1) {
         SetView(0);

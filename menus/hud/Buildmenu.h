@@ -138,7 +138,7 @@ public:
     void UpdateThirdPartyPanel();
     void ResizePanel();
     // The game engine's page of a message: the level view on the page's tab.
-    void OpenPage(int32 page);
+    void OpenBuildMenuPage(int32 page);
     // A newly reached residents level: its tab blinks.
     void OnNewLevel(int32 level);
     // The trigger engine's blink set.

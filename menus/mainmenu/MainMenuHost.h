@@ -31,6 +31,13 @@ public:
     virtual CZQStringW GetSavegamesFolder() const { return CZQStringW(); }
     // The per-user folder of user-made scenarios; empty when unknown.
     virtual CZQStringW GetUserContentFolder() const { return CZQStringW(); }
+    // The per-user screenshots and web scenarios folders; empty when unknown.
+    virtual CZQStringW GetScreenshotsFolder() const { return CZQStringW(); }
+    virtual CZQStringW GetScenariosFolder() const { return CZQStringW(); }
+    // A short-lived token with which the web companion logs the account in;
+    // empty while the online client issues none (then no log-in is sent).
+    // TODO: the online client has no session tokens yet.
+    virtual CZQStringW GetWebSessionToken(const CZQStringW& /*account*/) const { return CZQStringW(); }
     // Checks the savegame and queues its load; false (with the main
     // control's own popup) when a check refuses it.
     virtual bool LoadSavegame(const CZQStringW& /*path*/) { return false; }

@@ -474,15 +474,12 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 
 // --- Handlers of the pages still to come -----------------------------------------------------
 //
-// Least forms: they answer handled and change nothing, so the dispatch table is
-// complete. TODO: each is filled by the issue of its page:
-// - owner PROFILES: none left (the profile, character and award pages,
-//   owner PROFILE_PAGE, are built in their own files);
-// - owner CARDS: the main menu's remaining cards (the web dialog and its
-//   file lists, the web file actions and the screenshot view; no issue is
-//   filed for them yet). The credits (owner
-//   CREDITS), the activations page (ACTIVATIONS) and the web links
-//   (WEBLINKS) are built in their own files.
+// A page's handlers without a body yet would answer handled here and change
+// nothing, so the dispatch table stays complete. No owner has one left: the
+// profile, character and award pages (PROFILE_PAGE), the web dialog with its
+// file lists, file actions and screenshot view (CARDS, MainMenuWebDialog.cpp),
+// the credits, the activations page and the web links are built in their own
+// files.
 #define QUOR_MM_LEAST_BODY(handler, kinds) \
     int32 CMainMenuListener::handler(QUOR_MM_DECL_##kinds const CGUIEventContext& /*context*/) { return 1; }
 #define QUOR_MM_LEAST_FRAME(handler, kinds)
@@ -490,7 +487,7 @@ int32 CMainMenuListener::OnUpdateStartDialog(const CGUIEventContext& /*context*/
 #define QUOR_MM_LEAST_PROFILES(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
 #define QUOR_MM_LEAST_OPTIONS(handler, kinds)
 #define QUOR_MM_LEAST_SETUP(handler, kinds)
-#define QUOR_MM_LEAST_CARDS(handler, kinds) QUOR_MM_LEAST_BODY(handler, kinds)
+#define QUOR_MM_LEAST_CARDS(handler, kinds)
 #define QUOR_MM_LEAST_USERCONTENT(handler, kinds)
 #define QUOR_MM_LEAST_CREDITS(handler, kinds)
 #define QUOR_MM_LEAST_ACTIVATIONS(handler, kinds)

@@ -16,6 +16,7 @@
 #include "menus/mainmenu/MainMenuTransactionAdapter.h"
 #include "menus/mainmenu/SavegameListUpdater.h"
 #include "menus/mainmenu/SavegameSlot.h"
+#include "online/OnlineServiceWrapper.h"
 #include "online/UsercontentList.h"
 #include "online/PlayerProfiles.h"
 #include "platform/PlatformTypes.h"
@@ -28,6 +29,7 @@
 #include <vector>
 
 class CGUIWndCreditsLabel;
+class COnlineStorageInterface;
 struct CPlayerProfile;
 
 // A colour of an unchosen colour slot: each channel 0.8 x + 51 (truncated),
@@ -257,6 +259,17 @@ public:
     // Main thread, once per rendered game frame; -1 when none waits.
     int32 TakeSavePreviewTarget();
 
+    // --- Web dialog (MainMenuWebDialog.cpp) ----------------------------------------------
+    void SetOnlineStorage(COnlineStorageInterface* storage) { m_OnlineStorage = storage; }
+    void ResizeWebScreenshotSlots(size_t count);
+    void ResizeWebSavegameSlots(size_t count);
+    void ResizeWebUsercontentSlots(size_t count);
+    // 0, 1, 2 for "SCREENSHOT", "SAVEGAME", "SCENARIO" (exact); -1 otherwise.
+    static int32 ParseWebFileKind(const CZQString& kind);
+    CZQStringW GetScreenshotsFolder() const;
+    // The screenshot view's texture, 0 none.
+    uint32 GetScreenshotTexture() const { return m_ScreenshotTexture; }
+
     // --- Handlers -------------------------------------------------------------------------
 #define QUOR_MM_OVERRIDE(number, name, kinds, handler, owner) \
     int32 handler(QUOR_MM_DECL_##kinds const CGUIEventContext& context) override;
@@ -288,6 +301,15 @@ public:
     GUISlotList<CUsercontentSlot> m_UsercontentSlots{"USERCONTENT_LAYOUT"};
 
 private:
+    template <class Slot>
+    void UpdateWebFileList(int32 kind, GUISlotList<Slot>& slots);
+    // Whether the companion link can take a request; the info popup says so when not.
+    bool IsWebRequestPossible() const;
+    // "POPUP_INFO" with the text, through the main control when there is one.
+    void ShowInfoPopup(int32 text) const;
+    bool ReadSavegameUploadAttributes(const CZQStringW& path, COnlineAttributes& attributes) const;
+    COnlineStorageInterface* m_OnlineStorage = nullptr;
+    uint32 m_ScreenshotTexture = 0;
     void FillSoundDriverTexts();
     // -1 the master volume's slider, 0 to 5 a group's; null otherwise.
     CGUIWndSlider* GetVolumeSlider(int32 group);

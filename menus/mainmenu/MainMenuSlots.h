@@ -8,22 +8,8 @@
 //
 // The user-content card's rows are their own record (UsercontentSlot.h).
 //
-// TODO: least forms: the web dialog's rows' windows and templates come with
-// the pages that fill them (the web dialog's file lists, not filed yet).
-// Until then a row has no window.
+// The web dialog's rows are their own records (WebFileSlot.h).
 
 #include "menus/mainmenu/MainMenuAwards.h"
 #include "menus/mainmenu/UsercontentSlot.h"
-
-class CGUIWnd;
-
-struct CMainMenuSlotRecord
-{
-    CGUIWnd* m_Root = nullptr;
-    void Create() {}
-    CGUIWnd* GetRoot() const { return m_Root; }
-};
-
-struct CWebScreenshotSlot : CMainMenuSlotRecord {};
-struct CWebSavegameSlot : CMainMenuSlotRecord {};
-struct CWebUsercontentSlot : CMainMenuSlotRecord {};
+#include "menus/mainmenu/WebFileSlot.h"

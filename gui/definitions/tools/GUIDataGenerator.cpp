@@ -21,6 +21,7 @@
 
 #include "gui/definitions/tools/GUIDataParts.h"
 #include "gui/definitions/tools/GUIDataOnlineDialogs.h"
+#include "gui/definitions/tools/GUIDataWebDialog.h"
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
 #include "gui/definitions/tools/GUIDataNetworkCard.h"
 #include "gui/definitions/tools/GUIDataWizardCard.h"
@@ -999,6 +1000,7 @@ std::vector<SMenuWindow> MainMenuWindows()
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
         window.m_Keys += OnlineDialogKeys(window.m_Name);
+        window.m_Keys += WebDialogKeys(window.m_Name);
     }
     return windows;
 }
@@ -1414,6 +1416,14 @@ bool WriteMainMenu(const std::filesystem::path& root)
         else if (window.m_Name == "MAIN_MENU_CARD_CREDITS")
             cardLayout += Handler("OnShow", {{"START_CREDITS", ""}}) + Handler("OnRender", {{"UPDATE_CREDITS", ""}}) +
                           Handler("OnHide", {{"STOP_CREDITS", ""}});
+        // The web card logs the companion in while it shows, follows the
+        // companion's entries at each drawing and ends the session when left.
+        else if (window.m_Name == "MAIN_MENU_CARD_WEB")
+            cardLayout += Handler("OnShow", {{"WEB_DIALOG_OPENED", ""}, {"UPDATE_WEB_DIALOG", ""}}) +
+                          Handler("OnRender", {{"UPDATE_WEB_DIALOG", ""}}) + Handler("OnHide", {{"WEB_DIALOG_CLOSED", ""}});
+        // The screenshot view fits the shown picture to the screen.
+        else if (window.m_Name == "MAIN_MENU_CARD_SCREENSHOT")
+            cardLayout += Handler("OnShow", {{"RENDER_SCREENSHOT", ""}});
         else if (const auto found = updates.find(window.m_Name); found != updates.end())
             cardLayout += Handler("OnShow", {{found->second, ""}});
         // The load card drops the slot of a deleted savegame at its next drawing.
@@ -1495,6 +1505,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
             return false;
     }
     for (const auto& [file, text] : TitleSlotTemplates()) {
+        if (!WriteText(folder / file, text))
+            return false;
+    }
+    for (const auto& [file, text] : WebSlotTemplates()) {
         if (!WriteText(folder / file, text))
             return false;
     }

@@ -4,9 +4,9 @@
 // cards, item type icons, ware-transfer flashes, one-time hints, player
 // badges and third-party standings, and the remove and pipette tools.
 //
-// TODO: the honour items of a third party's "FeatureLevel" table and the
-// warehouse slot's product have no caller among the menus yet; they are
-// not here.
+// TODO: the honour items of a third party's "FeatureLevel" table (a cell
+// with its upgrade chain, and its purchase) are not here: their one caller,
+// the culture menu with its "CULTURE_MENU" dialog, is not built.
 
 #include "engine/base/ZQString.h"
 #include "platform/Locale.h"
@@ -74,6 +74,8 @@ public:
     // The tag of the warehouse item shown at that position of the warehouse
     // menu's item page (the page of "WHSEMENU_LAYOUT" counted), in the
     // listener target's warehouse (a ship's: its trade partner's); 0 when none.
+    // It is also the warehouse slot's product of the warehouse, ship and
+    // transfer menus: one routine.
     int32 GetWarehouseItemTag(int32 position);
     // Flashes the ware slots of the open ship (isShip) or warehouse menu
     // that hold the product, when that menu shows the transfer's object (the

@@ -1,10 +1,6 @@
 #pragma once
 // The in-game menu windows the tool bar opens and closes, the diplomacy
 // menu's tribute panels and the army relocation the console starts.
-//
-// TODO: least forms (issue "HUD tool bar, world window and placement"): the
-// windows are the tool bar's record (menus/hud/QuorToolBar.h), not the GUI
-// core's; the order of the steps around them is the real one.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -21,6 +17,9 @@
 
 namespace IngameMenus
 {
+
+// The third party messages that belong to the tribute panels.
+constexpr int32 kTributeTrigger = 23;
 
 // Shows the window when hidden, hides it when shown; first the tool bar's
 // menus, the selection, the placement and the pop-up panels are closed.
@@ -40,7 +39,8 @@ inline void ToggleIngameMenu(CGameEngine* engine, const char* window)
 }
 
 // The four tribute panels of the diplomacy menu close; the third parties'
-// message list hears of it and loses its selected party.
+// shown tribute messages (trigger 23) go with them and the list loses its
+// selected party.
 inline void CloseDiplomacyTributePanels(CGameEngine* engine)
 {
     CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
@@ -51,10 +51,11 @@ inline void CloseDiplomacyTributePanels(CGameEngine* engine)
             toolBar->ShowWindow(panel, false);
     CThirdMessageList* list = engine ? engine->GetThirdMessageList() : nullptr;
     if (list) {
-        // TODO: the list's notice 23 (the tribute panels closed) is not
-        // passed: nothing says what the list does with it.
-        list->m_SelectedPlayerID = -1;
-        list->SetChanged();
+        list->CloseMessagesOf(kTributeTrigger);
+        if (list->m_SelectedPlayerID != -1) {
+            list->m_SelectedPlayerID = -1;
+            list->SetChanged();
+        }
     }
 }
 

@@ -137,12 +137,10 @@ public:
     static uint32 GetNextSmallTalkTime() { return s_NextSmallTalk; }
     static void SetNextSmallTalkTime(uint32 time) { s_NextSmallTalk = time; }
 
-    // The diplomacy page of the in-game screen.
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // no page is built; only its shown state is kept.
-    bool IsDiplomacyPageShown() const { return m_DiplomacyPageShown; }
-    void CloseDiplomacyPage() { m_DiplomacyPageShown = false; }
-    bool m_DiplomacyPageShown = false;
+    // The diplomacy page of the in-game screen is the diplomacy menu's window
+    // (hidden when the GUI has none); the escape key closes it.
+    bool IsDiplomacyPageShown() const;
+    void CloseDiplomacyPage();
 
 private:
     CGameEngine* Engine() const { return m_Host.m_GameEngine ? m_Host.m_GameEngine() : nullptr; }

@@ -3,11 +3,6 @@
 // tool), a street or wall, the pipette, and the target window of the orders.
 // Each lies over the whole game view while its mode runs and is hidden
 // otherwise.
-//
-// TODO: least form (issue "HUD tool bar, world window and placement"): the
-// right drag's camera pan and the console's rotations, variation steps and
-// removal mode of the building window are kept as records so their callers
-// act in the order they must.
 
 #include "menus/FreeMoveWnd.h"
 #include "engine/base/FixedVector.h"
@@ -71,30 +66,20 @@ public:
     // taken while hidden too.
     bool OnNotification(const int32* block) override;
 
-    // Turns the building being placed by the rotation value.
-    void Rotate(int32 rotation) { m_Rotations.push_back(rotation); }
-    // The next variation of the building being placed; only while shown.
+    // Turns the building being placed by the rotation value (409).
+    void Rotate(int32 rotation) { Send(409, {rotation}); }
+    // The next variation of the building being placed (410); only while shown.
     void NextVariation()
     {
         if (IsShown())
-            ++m_VariationSteps;
+            Send(410, {});
     }
     // The removal mode of the placement (401).
     void StartDemolition()
     {
-        m_Demolition = true;
         Show(true);
         Send(401, {});
     }
-
-    const std::vector<int32>& GetRotations() const { return m_Rotations; }
-    int32 GetVariationSteps() const { return m_VariationSteps; }
-    bool IsDemolitionStarted() const { return m_Demolition; }
-
-private:
-    std::vector<int32> m_Rotations;
-    int32 m_VariationSteps = 0;
-    bool m_Demolition = false;
 };
 
 class CGUIWndSetStreet : public CGUIWndSet

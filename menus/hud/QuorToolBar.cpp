@@ -149,6 +149,18 @@ bool CQuorToolBar::IsShown(const std::string& name)
     return window != nullptr && window->IsVisible(false);
 }
 
+bool CQuorToolBar::IsWindowShown(const char* name) const { return name != nullptr && IsShown(name); }
+
+void CQuorToolBar::ShowWindow(const char* name, bool shown)
+{
+    if (name == nullptr)
+        return;
+    if (shown)
+        ShowMenu(name);
+    else
+        HideWindow(name, false);
+}
+
 void CQuorToolBar::ShowMenu(const char* name)
 {
     if (CGUIWnd* window = FindWindow(name))

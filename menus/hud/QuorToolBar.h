@@ -146,18 +146,11 @@ public:
     int32 GetHUDMode() const { return m_HUDMode; }
     CGameEngine* GetGameEngine() const { return m_Engine; }
 
-    // --- The in-game menus' record ---------------------------------------------
-    // TODO: least form (issue "HUD tool bar, world window and placement"):
-    // the console's menu toggles keep the windows they showed here, not in
-    // the GUI core's windows.
-    bool IsWindowShown(const char* name) const { return m_ShownWindows.count(name) != 0; }
-    void ShowWindow(const char* name, bool shown)
-    {
-        if (shown)
-            m_ShownWindows.insert(name);
-        else
-            m_ShownWindows.erase(name);
-    }
+    // --- The in-game menus -----------------------------------------------------
+    // The element map's window of that name; a missing one is hidden and
+    // stays so.
+    virtual bool IsWindowShown(const char* name) const;
+    virtual void ShowWindow(const char* name, bool shown);
     // The placement mode ends: every shown placement window stops.
     virtual void EndPlacement();
     // How often the open panels were closed (the console's menu toggles count it).
@@ -246,7 +239,6 @@ private:
     std::vector<const CBaseObject*> m_RangeTargets;
     int32 m_LastRangeUpdate = 0;
 
-    std::set<std::string> m_ShownWindows;
     int32 m_ClosedPanels = 0;
 };
 

@@ -47,9 +47,12 @@ int32 CObjectMenuListener::OnRestoreSelectedHandleMenu(const CGUIEventContext&)
     CHandle* object = world ? SelectedObject() : nullptr;
     if (!object)
         return 1;
-    // TODO: the game engine's context object takes the selection's place
-    // once the engine keeps one (issue "Orders and target modes, the GUI
-    // order, the combat…").
+    // A menu that shows another object than the selection (a running trade's
+    // partner) is the one set back.
+    if (m_Engine->m_TradeMenuObject != -1)
+        object = GetHandleByHID(m_Engine->m_TradeMenuObject, world);
+    if (!object)
+        return 1;
     const CPropertyDataContainer* data = object->GetPropertyData();
     const CPropertyDataSelection* selection = data ? data->GetSelection() : nullptr;
     if (!selection)

@@ -10,7 +10,10 @@
 #include "app/DispatcherGameEngine.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUpgrade.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/hud/IngameMenus.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
@@ -21,12 +24,26 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
 constexpr int32 kWheatFarm = 103001;
+
+// What the building placement window tells its listeners.
+class CHeardBlocks : public CGUIListener
+{
+public:
+    CHeardBlocks() : CGUIListener(0) {}
+    int32 OnNotification(const int32* block) override
+    {
+        m_Blocks.emplace_back(block, block + 2 + block[1]);
+        return 1;
+    }
+    std::vector<std::vector<int32>> m_Blocks;
+};
 
 class ConsoleGameNodeTest : public CTradeRouteGameTest
 {
@@ -99,18 +116,23 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineRotatePostsTheTurnOfAnOwnHouse)
     // A foreign house or none: the placement window, only while it or the
     // street placement is shown.
     Posted().clear();
+    CHeardBlocks heard;
+    CGUIWndSetBuilding* building = ToolBar().GetSetBuildingWnd();
+    building->AttachListener(&heard);
     Select({m_ForeignHouse});
     EXPECT_EQ(Line("/game/rotate(1)"), "ok");
-    EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->GetRotations().empty());
+    EXPECT_EQ(Line("/game/changevariation"), "ok");
+    EXPECT_TRUE(heard.m_Blocks.empty()) << "nothing is placed";
     ToolBar().GetSetStreetWnd()->Show(true);
     EXPECT_EQ(Line("/game/rotate(1)"), "ok");
     ToolBar().GetSetStreetWnd()->Show(false);
     World()->ClearSelection();
-    ToolBar().GetSetBuildingWnd()->Show(true);
+    building->Show(true);
     EXPECT_EQ(Line("/game/rotate(-2)"), "ok");
-    EXPECT_EQ(ToolBar().GetSetBuildingWnd()->GetRotations(), (std::vector<int32>{1, -2}));
     EXPECT_EQ(Line("/game/changevariation"), "ok");
-    EXPECT_EQ(ToolBar().GetSetBuildingWnd()->GetVariationSteps(), 1);
+    building->DetachListener(&heard);
+    building->Show(false);
+    EXPECT_EQ(heard.m_Blocks, (std::vector<std::vector<int32>>{{409, 1, 1}, {409, 1, -2}, {410, 0}}));
     EXPECT_TRUE(Posted().empty());
 }
 
@@ -131,19 +153,45 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineSubtitlesFlipAndSayWhichWay)
 
 TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
 {
+    // The menus are the GUI's own windows, hidden at the start.
+    std::vector<std::unique_ptr<CGUIWndFrame>> windows;
+    for (const char* name : {"DIPLOMACYMENU", "DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL", "STRATEGYMAP", "CULTURE_MENU",
+                             "QUESTMENU", "BUILDMENU"}) {
+        windows.push_back(std::make_unique<CGUIWndFrame>(name));
+        windows.back()->SetVisible(false, false, true);
+    }
+    const auto visible = [](const char* name) {
+        const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+        return window != nullptr && window->IsVisible(false);
+    };
+    // Two shown messages of the third parties, one of the tribute panels.
+    CThirdMessageList* messages = m_Engine->GetThirdMessageList();
+    for (const int32 trigger : {IngameMenus::kTributeTrigger, IngameMenus::kTributeTrigger + 1}) {
+        CThirdMessage message;
+        message.m_PlayerID = 3;
+        message.m_Text = 1;
+        message.m_ThirdPartyTrigger = trigger;
+        messages->AddMessage(message, false);
+    }
+    ASSERT_EQ(messages->GetMessageCount(), 2);
+
     // The argument of the diplomacy menu is never read but must be there.
     EXPECT_EQ(Line("/game/showdiplomacymenu").find("Fehler in der Parameterliste"), 0u);
-    EXPECT_FALSE(ToolBar().IsWindowShown("DIPLOMACYMENU"));
-    m_Engine->GetThirdMessageList()->m_SelectedPlayerID = 3;
-    ToolBar().ShowWindow("DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL", true);
+    EXPECT_FALSE(visible("DIPLOMACYMENU"));
+    messages->m_SelectedPlayerID = 3;
+    windows[1]->SetVisible(true, false, true);
     EXPECT_EQ(Line("/game/showdiplomacymenu(0)"), "ok");
+    EXPECT_TRUE(visible("DIPLOMACYMENU"));
     EXPECT_TRUE(ToolBar().IsWindowShown("DIPLOMACYMENU"));
-    EXPECT_TRUE(ToolBar().IsWindowShown("DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL")) << "opening keeps the panels";
-    EXPECT_EQ(m_Engine->GetThirdMessageList()->m_SelectedPlayerID, 3);
+    EXPECT_TRUE(visible("DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL")) << "opening keeps the panels";
+    EXPECT_EQ(messages->m_SelectedPlayerID, 3);
+    EXPECT_EQ(messages->GetMessageCount(), 2);
     EXPECT_EQ(Line("/game/showdiplomacymenu(7)"), "ok");
-    EXPECT_FALSE(ToolBar().IsWindowShown("DIPLOMACYMENU"));
-    EXPECT_FALSE(ToolBar().IsWindowShown("DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL"));
-    EXPECT_EQ(m_Engine->GetThirdMessageList()->m_SelectedPlayerID, -1);
+    EXPECT_FALSE(visible("DIPLOMACYMENU"));
+    EXPECT_FALSE(visible("DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL"));
+    EXPECT_EQ(messages->m_SelectedPlayerID, -1);
+    ASSERT_EQ(messages->GetMessageCount(), 1) << "the tribute message closes with its panels";
+    EXPECT_EQ(messages->GetMessageAt(0)->m_ThirdPartyTrigger, IngameMenus::kTributeTrigger + 1);
 
     // Each toggle clears the selection and closes the pop-up panels first.
     struct SMenu {
@@ -157,18 +205,22 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
         Select({m_OwnHouse});
         const int32 closed = ToolBar().GetClosedPanels();
         EXPECT_EQ(Line(menu.m_Line), "ok");
-        EXPECT_TRUE(ToolBar().IsWindowShown(menu.m_Window)) << menu.m_Line;
+        EXPECT_TRUE(visible(menu.m_Window)) << menu.m_Line;
         EXPECT_TRUE(World()->GetSelection().empty()) << menu.m_Line;
         EXPECT_EQ(ToolBar().GetClosedPanels(), closed + 1) << menu.m_Line;
         EXPECT_EQ(Line(menu.m_Line), "ok");
-        EXPECT_FALSE(ToolBar().IsWindowShown(menu.m_Window)) << menu.m_Line;
+        EXPECT_FALSE(visible(menu.m_Window)) << menu.m_Line;
     }
 
     // Player 0 owns objects on the map, so the build menu opens and closes.
     EXPECT_EQ(Line("/game/showbuildmenu"), "ok");
-    EXPECT_TRUE(ToolBar().IsWindowShown("BUILDMENU"));
+    EXPECT_TRUE(visible("BUILDMENU"));
     EXPECT_EQ(Line("/game/showbuildmenu"), "ok");
-    EXPECT_FALSE(ToolBar().IsWindowShown("BUILDMENU"));
+    EXPECT_FALSE(visible("BUILDMENU"));
+    // A menu the GUI does not have stays hidden.
+    windows.clear();
+    EXPECT_EQ(Line("/game/showlog"), "ok");
+    EXPECT_FALSE(ToolBar().IsWindowShown("QUESTMENU"));
 
     EXPECT_EQ(Line("/game/resetmenus"), "ok");
     EXPECT_EQ(Line("/game/togglepostcardview"), "Ok");
@@ -181,8 +233,14 @@ TEST_F(ConsoleGameNodeTest, DispatcherGameEngineMenusAndTheirReplies)
     EXPECT_EQ(Line("/game/camtonorth"), "ok");
     EXPECT_TRUE(m_Engine->IsCameraNorthRequested());
 
-    EXPECT_EQ(Line("/game/startremovemode"), "ok");
-    EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->IsDemolitionStarted());
+    {
+        CHeardBlocks heard;
+        ToolBar().GetSetBuildingWnd()->AttachListener(&heard);
+        EXPECT_EQ(Line("/game/startremovemode"), "ok");
+        ToolBar().GetSetBuildingWnd()->DetachListener(&heard);
+        EXPECT_EQ(heard.m_Blocks, (std::vector<std::vector<int32>>{{401, 0}}));
+        EXPECT_TRUE(ToolBar().GetSetBuildingWnd()->IsShown());
+    }
     EXPECT_EQ(Line("/game/startstreetmode"), "ok");
     EXPECT_EQ(ToolBar().GetSetStreetWnd()->GetGUID(), 10);
     EXPECT_EQ(Line("/game/startpipettemode"), "ok");

@@ -12,7 +12,9 @@
 #include "Game/SelectionGroupManager.h"
 #include "app/Console.h"
 #include "app/DispatcherRoot.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "menus/hud/QuorToolBar.h"
+#include "tests/Game/RecordingDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -131,14 +133,20 @@ TEST_F(DispatcherLevelTest, TheRootsObjectListTogglesItsMenuAndClearsTheSelectio
     ASSERT_NO_FATAL_FAILURE(StartBundledMap());
     CQuorToolBar* toolBar = m_Engine->GetToolBar();
     ASSERT_NE(toolBar, nullptr);
+    // The program's GUI with the menu's window, hidden.
+    CRecordingGUICore gui;
+    CGUIWndFrame list("OBJECT_LIST_MENU");
+    list.SetVisible(false, false, true);
     const int32 house = OwnHouse();
     World()->ClearSelection();
     World()->SelectByHID(house);
     ASSERT_FALSE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
     EXPECT_EQ(RootLine("/openobjectlist"), "ok");
+    EXPECT_TRUE(list.IsVisible(false));
     EXPECT_TRUE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
     EXPECT_TRUE(World()->GetSelection().empty());
     EXPECT_EQ(RootLine("/openobjectlist"), "ok");
+    EXPECT_FALSE(list.IsVisible(false));
     EXPECT_FALSE(toolBar->IsWindowShown("OBJECT_LIST_MENU"));
     EXPECT_EQ(RootLine("/openactionarchive"), "ok");
 }

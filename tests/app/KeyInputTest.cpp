@@ -11,10 +11,14 @@
 #include "app/DispatcherRoot.h"
 #include "app/KeyFunctionTable.h"
 #include "gui/input/KeyDef.h"
+#include "gui/widgets/GUIWndFrame.h"
+#include "menus/hud/MainListener.h"
+#include "tests/Game/RecordingDoubles.h"
 #include "menus/MainControlListeners.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -165,6 +169,28 @@ TEST_F(KeyInputTest, EscapeClearsTheSelectionThenTogglesTheExitMenuAndThePause)
     // No cutscene runs: no input kind is filtered.
     EXPECT_FALSE(m_Control->CheckInputFilter(0, 0));
     EXPECT_FALSE(m_Control->CheckInputFilter(1, 0));
+}
+
+// With nothing selected an open diplomacy menu is what escape closes first:
+// the pause and the exit menu wait for the next press.
+TEST_F(KeyInputTest, EscapeClosesAnOpenDiplomacyMenuBeforeThePause)
+{
+    // The program's GUI, which holds the menu's window.
+    CRecordingGUICore gui;
+    if (m_Control->m_MainListener == nullptr)
+        m_Control->m_MainListener = new CMainListener();
+    m_Engine->GetWorldManager()->ClearSelection();
+    auto diplomacy = std::make_unique<CGUIWndFrame>("DIPLOMACYMENU");
+    diplomacy->SetVisible(true, false, true);
+    ASSERT_TRUE(m_Control->m_MainListener->IsDiplomacyPageShown());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_FALSE(diplomacy->IsVisible(false));
+    EXPECT_FALSE(m_Control->m_MainListener->IsDiplomacyPageShown());
+    EXPECT_FALSE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Press(kEscape));
+    EXPECT_FALSE(Paused());
 }
 
 // During a cutscene only the passing keys reach their bindings, every input

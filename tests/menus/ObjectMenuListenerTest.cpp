@@ -597,3 +597,30 @@ TEST_F(ObjectMenuListenerTest, DemolitionPostsTheCommandAndRefusesForeignObjects
 }
 
 } // namespace
+
+TEST_F(ObjectMenuListenerTest, RestoreSetsBackTheContextObjectsMenuInsteadOfTheSelections)
+{
+    CGUIWndCardLayout cards("SHIP_MAIN_CARDLAYOUT");
+    const auto card = [&] { return std::string(cards.GetCurrentCard().GetString()); };
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 3, 0);
+    ASSERT_NE(ship, nullptr);
+    // The selected house has no cards to set back.
+    cards.SetCurrentCard("SHIP_TRADE_VIEW");
+    Send<ObjectmenuButtonsBase>("RESTORE_SELECTED_HANDLE_MENU", "", 2);
+    EXPECT_EQ(card(), "SHIP_TRADE_VIEW");
+    // A trade shows the ship while the house stays selected.
+    m_Engine->m_TradeMenuObject = ship->m_ID;
+    Send<ObjectmenuButtonsBase>("RESTORE_SELECTED_HANDLE_MENU", "", 2);
+    EXPECT_EQ(card(), "SHIP_GENERAL_VIEW");
+    // A context object that no longer exists sets nothing back, not even
+    // the selected ship's menu.
+    World()->ClearSelection();
+    World()->Select(ship, false, false);
+    cards.SetCurrentCard("SHIP_TRADE_VIEW");
+    m_Engine->m_TradeMenuObject = 987654;
+    Send<ObjectmenuButtonsBase>("RESTORE_SELECTED_HANDLE_MENU", "", 2);
+    EXPECT_EQ(card(), "SHIP_TRADE_VIEW");
+    m_Engine->m_TradeMenuObject = -1;
+    Send<ObjectmenuButtonsBase>("RESTORE_SELECTED_HANDLE_MENU", "", 2);
+    EXPECT_EQ(card(), "SHIP_GENERAL_VIEW");
+}

@@ -13,6 +13,7 @@
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "app/IntelGamingSingleton.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -204,8 +205,7 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         return kTagTrue;
     case TAG_GUIDNAME: {
         // TODO: the resource deposit at the snap point of GUIDs 600 and 609
-        // (issue "Islands, economy and game actions" has no snap-point
-        // deposit look-up); those GUIDs name themselves.
+        // (no snap-point deposit look-up exists); those GUIDs name themselves.
         const int32 guid = GUIDOfArgument(call);
         if (guid > 0)
             call.Insert(Text(guid));
@@ -589,6 +589,29 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
             call.Insert(folder);
         }
         return kTagTrue;
+    case TAG_RESOURCES_FERTILE: {
+        // The fertilities of the current island's record, by name; the empty
+        // slots name nothing.
+        const CIslandRecord* record =
+            call.m_World != nullptr ? call.m_World->CGOPManager::GetIsland(call.m_Engine->m_CurrentIslandID, false)
+                                    : nullptr;
+        if (record == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (const CIslandFertility& entry : record->m_FertilityV2) {
+            if (entry.m_Fertility < 0 || entry.m_Fertility >= kGUIFertilityCount ||
+                entry.m_Fertility == kPlaceholderFertility)
+                continue;
+            const int32 guid = g_pGUIBalancing->GetFertilityIconGUID(entry.m_Fertility);
+            if (guid <= 0)
+                continue;
+            if (!text.IsEmpty())
+                text += u", ";
+            text += Text(guid);
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_GAMEVERSION:
         if (call.m_Owner != nullptr)
             call.Insert(call.m_Owner->GetVersionText());
@@ -606,7 +629,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         return kTagTrue;
     // The family's other rows read state whose owners have not landed:
     // they insert nothing.
-    case TAG_RESOURCES_FERTILE:
     case TAG_SCENARIONAME:
     case TAG_MONEY_INCOME:
     case TAG_PLAYER_STATS:
@@ -617,8 +639,8 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_SELECTED_PRESET:
     case TAG_NEW_DIFFICULTY_LEVEL:
         // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): the game engine's fertility list and scenario
-        // name, the islands' beggar values, the profile statistics' key
+        // text-tag issue): the game engine's scenario name, the islands'
+        // beggar values, the profile statistics' key
         // syntax and achievement counts, the downloaded profiles, the
         // stored preset index and the start parameters' copy with one
         // setting applied.

@@ -490,6 +490,11 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));
         return kTagTrue;
+    case TAG_SEL_BUILDING_ISLAND_COUNT:
+        // How many of the selected object's type its owner has on the island.
+        if (island != nullptr)
+            call.Insert(Number(island->GetPlayerMapValue(owner, object->m_GUID)));
+        return kTagTrue;
     case TAG_SEL_HOUSE_CITIZEN_COUNT:
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, object->GetBuildingLevel())));
@@ -943,8 +948,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         return kTagTrue;
     default:
         // TODO: the family's other rows wait for their owners and insert
-        // nothing: the count of a GUID on an island (no building
-        // registration calls CIsland::AddGuidCount), the listener
+        // nothing: the listener
         // helper's transfer step, the trade panel's info text and warnings,
         // the residents' needs, demand and marketplace lists, the
         // efficiency and its boost, carts, attack and military object

@@ -16,6 +16,7 @@
 #include "Game/Handle.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/Warehouse.h"
@@ -33,6 +34,10 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/QuestDataBalancing.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "tests/data/PropertyDataTestSupport.h"
+#include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -250,9 +255,26 @@ TEST_F(TextTagInfoTextsTest, InfoTextsRequirementsWithAndWithoutTheOnlyMissingFl
     BuildRequirementsText(987654, text, false);
     EXPECT_EQ(Narrow(text), "kept");
 
+    // The map's houses of the local player meet the need; with them gone it
+    // is missing, and a house built meets it again.
+    std::vector<CBaseObject*> objects;
+    World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                              objects);
+    std::vector<int32> houses;
+    for (const CBaseObject* object : objects)
+        if (object->m_GUID == kHouse && object->m_PlayerID == 0)
+            houses.push_back(object->m_ID);
+    ASSERT_FALSE(houses.empty());
+    ASSERT_EQ(World()->GetGuidCount(0, kHouse), static_cast<int32>(houses.size()));
+    BuildRequirementsText(kNeedsHouse, text, false);
+    EXPECT_EQ(Narrow(text), "[CR]<green>House[DEFAULTCOLOR][CR]");
+    for (const int32 hid : houses)
+        World()->RemoveObjectByHID(hid);
+    ASSERT_EQ(World()->GetGuidCount(0, kHouse), 0);
+    text = CZQStringW();
     BuildRequirementsText(kNeedsHouse, text, false);
     EXPECT_EQ(Narrow(text), "[CR]<red>House[DEFAULTCOLOR][CR]");
-    World()->ChangeGuidCount(0, kHouse, 1, false);
+    ASSERT_NE(MakeNear(kHouse, 0, Warehouse(1, 0), 8, 2), nullptr);
     text = CZQStringW();
     BuildRequirementsText(kNeedsHouse, text, false);
     EXPECT_EQ(Narrow(text), "[CR]<green>House[DEFAULTCOLOR][CR]");
@@ -1013,6 +1035,78 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
         EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheOwnersCountOfTheSelectedTypeOnItsIsland)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    // The island's residence list, counted apart from the island's own count.
+    const auto listed = [&] {
+        int32 count = 0;
+        for (const int32 hid : Island(1)->GetBuildingList(CPropertyBuilding::TYPE_RESIDENCE, 0))
+            if (const CHandle* object = Object(hid); object != nullptr && object->m_GUID == kHouse)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), "");
+    CHandle* first = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    CHandle* second = MakeNear(kHouse, 0, warehouse->m_ID, 8, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int32 houses = listed();
+    ASSERT_GE(houses, 2);
+    World()->SelectByHID(first->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), std::to_string(houses));
+    // Another type counts on its own: the owner's one warehouse there.
+    World()->ClearSelection();
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), "1");
+    // A removed house leaves the count.
+    World()->RemoveObjectByHID(second->m_ID);
+    ASSERT_EQ(listed(), houses - 1);
+    World()->ClearSelection();
+    World()->SelectByHID(first->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), std::to_string(houses - 1));
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheCurrentIslandsFertilitiesByName)
+{
+    CIslandRecord* record = World()->CGOPManager::GetIsland(1, false);
+    ASSERT_NE(record, nullptr);
+    // The bundled data gives the fertilities no icons: a tuning group of the
+    // test's own does, for the time of the test.
+    const SEnumNameTable& names = FertilityTable();
+    std::string table;
+    for (const int32 fertility : {3, 5, 7})
+        table += El(names.m_Names[fertility], std::to_string(9500 + fertility));
+    CPropertyDataContainer container(nullptr, false);
+    ReadGroups(container, El("GUIBalancing", El("FertilityIconGUID", table)));
+    ASSERT_NE(container.GetGUIBalancing(), nullptr);
+    ASSERT_EQ(container.GetGUIBalancing()->GetFertilityIconGUID(5), 9505);
+    CPropertyDataGUIBalancing* bundled = g_pGUIBalancing;
+    g_pGUIBalancing = container.GetGUIBalancing();
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[9503] = "Hemp";
+    texts[9505] = "Silk";
+    texts[9507] = "Spice";
+    const std::vector<CIslandFertility> kept = record->m_FertilityV2;
+    // In the list's order; an empty slot, an index outside the table and a
+    // fertility without an icon name nothing.
+    record->m_FertilityV2 = {{5, 0}, {kPlaceholderFertility, 0}, {3, 0}, {99, 0}, {4, 0}, {7, 3}};
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Silk, Hemp, Spice");
+    record->m_FertilityV2 = {{3, 0}};
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Hemp");
+    record->m_FertilityV2.clear();
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "");
+    // The current island names the list; an island without a record none.
+    record->m_FertilityV2 = {{5, 0}};
+    m_Engine->m_CurrentIslandID = 987;
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "");
+    m_Engine->m_CurrentIslandID = 1;
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Silk");
+    record->m_FertilityV2 = kept;
+    g_pGUIBalancing = bundled;
+}
+
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)
 {
     const int32 types[2] = {Player(0)->m_Type, Player(1)->m_Type};
@@ -1596,6 +1690,11 @@ constexpr int32 kTrade = 320012;
 // The corsair's quests of buying treaties and of sinking its ships.
 constexpr int32 kCorsairTreaties = 320013;
 constexpr int32 kCorsairShips = 320014;
+// Two maps to find, named by the quest, won by two counters and a building count.
+constexpr int32 kCounted = 320015;
+// A building task with a needed-wares list.
+constexpr int32 kNeeded = 320016;
+constexpr int32 kTaskHouse = 102001;
 
 std::string CorsairQuestAsset(int32 guid, const char* type, const std::string& conditions)
 {
@@ -1668,7 +1767,26 @@ protected:
                                                                             "</Min></Item>") +
                                                           CorsairQuestAsset(kCorsairShips, "KillCorsairShipsQuest",
                                                                             "<Item><Counter>KilledCorsairShips</Counter>"
-                                                                            "<Min>5</Min></Item>")));
+                                                                            "<Min>5</Min></Item>") +
+                                                          QuestAsset(kCounted, 910,
+                                                                     "<Number><Singular>921</Singular><Plural>922"
+                                                                     "</Plural></Number><MapQuest><MapCount>2</MapCount>"
+                                                                     "</MapQuest><WinConditions><PlayerCounterToWin><Item>"
+                                                                     "<Counter>KilledCorsairShips</Counter><Min>9</Min>"
+                                                                     "</Item><Item><Counter>BoughtCorsairTradeTreaties"
+                                                                     "</Counter><Min>1</Min></Item></PlayerCounterToWin>"
+                                                                     "<ObjectsToWin><Item><Object>" +
+                                                                         std::to_string(kTaskHouse) +
+                                                                         "</Object><Min>30</Min></Item></ObjectsToWin>"
+                                                                         "</WinConditions>") +
+                                                          QuestAsset(kNeeded, 911,
+                                                                     "<BuildObjects><BuildObjectGUID>" +
+                                                                         std::to_string(kTaskHouse) +
+                                                                         "</BuildObjectGUID></BuildObjects>"
+                                                                         "<NeededWaresQuest><NeededWares><Item><Product>Wood"
+                                                                         "</Product><Count>20</Count></Item><Item><Product>"
+                                                                         "Tools</Product><Count>0</Count></Item></NeededWares>"
+                                                                         "</NeededWaresQuest>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1984,4 +2102,89 @@ TEST_F(TextTagQuestInfoTest, QuestTagsTheQuestsTypeIconAndItsSendersIcon)
     owner->m_symbolGUID = symbol;
     TagContext::SetHIDOrQuest(format, 987654);
     EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON][QUEST_TYPE_READABLE]", format), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsAmountsTargetNamesAndWinConditions)
+{
+    CQuestInstance* counted = Quest(kCounted);
+    CQuestInstance* needed = Quest(kNeeded);
+    ASSERT_NE(counted, nullptr);
+    ASSERT_NE(needed, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[921] = "Map";
+    texts[922] = "Maps";
+    texts[static_cast<uint32>(kTaskHouse)] = "Peasant house";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    const int32 sunk = StatisticFromName("KilledCorsairShips", kStatisticCount);
+    const int32 bought = StatisticFromName("BoughtCorsairTradeTreaties", kStatisticCount);
+    ASSERT_LT(sunk, kStatisticCount);
+    ASSERT_LT(bought, kStatisticCount);
+    m_Engine->GetPlayer(0)->m_PlayerCounter[sunk] = 4;
+    m_Engine->GetPlayer(0)->m_PlayerCounter[bought] = 0;
+    // The local player's houses as the world counts them.
+    World()->ChangeGuidCount(0, kTaskHouse, 2, false);
+    World()->ChangeGuidCount(1, kTaskHouse, 5, false);
+    const int32 houses = World()->GetGuidCount(0, kTaskHouse);
+    ASSERT_GT(houses, 0);
+    // The counters' names from the quest defaults (none gives the bare number).
+    const CQuestDataBalancing* balancing = GetQuestDefinitions()->GetPropertyDefinitions()->GetBalancing();
+    ASSERT_NE(balancing, nullptr);
+    const auto counterName = [&](int32 counter, const char* name) {
+        const int32 guid = balancing->GetPlayerCounterName(counter).m_Name;
+        if (guid <= 0)
+            return std::string();
+        texts[static_cast<uint32>(guid)] = name;
+        return std::string(name);
+    };
+    const std::string sunkName = counterName(sunk, "Sunk ");
+    const std::string boughtName = counterName(bought, "Bought ");
+
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, counted->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        // Two maps: the amount and the quest's plural name.
+        {u"[QUEST_AMOUNT]", "2"},
+        {u"[QUEST_NUMBER]", "Maps"},
+        // Win conditions counted from 0: the local player's value against the minimum.
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 0]", "4 / 9"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN 0]", "9"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_CURVALUE 0]", "4"},
+        // A target of one shows the value alone.
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 1]", "0"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 2]", ""},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER -1]", ""},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN 0]", std::to_string(houses) + " / 30"},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN_CURVALUE 0]", std::to_string(houses)},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN 1]", ""},
+        {u"[QUEST_PLAYERCOUNTER]", sunkName + "9[CR]" + boughtName + "1"},
+        {u"[QUEST_WINCONDITION_OBJECTS]", "[CR][AUTOSIZE_ICONGUID " + std::to_string(kTaskHouse) + " 0] Peasant house " +
+                                              std::to_string(houses) + "/30"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // The win conditions take the context quest only, the amount also the argument.
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN 0]", none), "");
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT " + U16(counted->m_QuestID) + u"]", none), "2");
+
+    // A building task: no amount, its building names the targets, and the
+    // needed-wares list is its second form (a ware of count 0 is left out).
+    TagContext::SetHIDOrQuest(format, needed->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT]", format), "");
+    EXPECT_EQ(Expand(u"[QUEST_NUMBER]", format), "Peasant house");
+    const std::string woodLine = "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0] 20t Wood";
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), woodLine);
+    TagContext::SetInteger(format, 2);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), woodLine);
+    // A quest with neither shows nothing.
+    TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT][QUEST_NUMBER][QUEST_PLAYERCOUNTER][QUEST_WINCONDITION_OBJECTS][QUEST_GETWARES]", format),
+              "");
 }

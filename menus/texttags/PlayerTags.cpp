@@ -320,6 +320,20 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
         return kTagTrue;
     }
+    case TAG_MONEY_INCOME:
+    case TAG_BEGGAR_MAINTENANCE: {
+        // The beggars' value of the local player's islands, and the income
+        // without it.
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        int64 beggars = 0;
+        for (const auto& entry : call.m_World->GetIslands())
+            beggars += entry.second->GetIncome(POPULATION_BEGGAR_ON_STREET, call.m_LocalPlayerId);
+        const int64 value =
+            call.m_Id == TAG_MONEY_INCOME ? int64 {call.m_World->GetPlayerIncome(call.m_LocalPlayerId)} - beggars : beggars;
+        call.Insert(FormatSignedNumber(ClampToInt32(value), 2, 0));
+        return kTagTrue;
+    }
     case TAG_BUILDING_MAINTENANCE:
         InsertMaintenance(call, 0);
         return kTagTrue;
@@ -630,17 +644,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     // The family's other rows read state whose owners have not landed:
     // they insert nothing.
     case TAG_SCENARIONAME:
-    case TAG_MONEY_INCOME:
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
-    case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
     case TAG_SELECTED_PRESET:
     case TAG_NEW_DIFFICULTY_LEVEL:
         // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): the game engine's scenario name, the islands'
-        // beggar values, the profile statistics' key
+        // text-tag issue): the game engine's scenario name, the profile statistics' key
         // syntax and achievement counts, the downloaded profiles, the
         // stored preset index and the start parameters' copy with one
         // setting applied.

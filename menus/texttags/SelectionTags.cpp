@@ -36,6 +36,7 @@
 #include "engine/base/EnumNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include "menus/UnitSuffixText.h"
@@ -900,6 +901,28 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
             if (const CWarehouse* city = object->GetCity())
                 call.Insert(Number(city->GetCapacity() / 1000));
         return kTagTrue;
+    case TAG_DEMAND_CATEGORY: {
+        // The category of the context ware or building: the accusative plural
+        // names eight categories, the plain names nine.
+        std::string args = call.TrimmedArgs();
+        std::transform(args.begin(), args.end(), args.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        const bool plural = args == "plural_akkusativ";
+        const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+        if (category < (plural ? 8 : 9))
+            call.Insert(Text((plural ? 137585 : 137537) + category));
+        return kTagTrue;
+    }
+    case TAG_SEL_HANDLE_SUB_DEMAND_FULFILLMENT_TEXT: {
+        // How far the selected object's city meets its level's need of the context ware.
+        const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;
+        const int32 ware = TagContext::GUID(call.m_Format);
+        if (city == nullptr || ware < 0 || ware >= kProductCount)
+            return kTagTrue;
+        const int32 fulfilment = city->GetWareFulfilment(ware, object->GetBuildingLevel());
+        call.Insert(Text(fulfilment == 0 ? 137671 : fulfilment == 100 ? 137669 : 137670));
+        return kTagTrue;
+    }
     case TAG_CUR_ISLAND_WARE_AMOUNT: {
         // The selected object's city, else the local player's on the context island.
         const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;

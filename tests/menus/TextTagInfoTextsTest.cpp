@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1105,6 +1106,119 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheCurrentIslandsFertilitiesByName)
     EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Silk");
     record->m_FertilityV2 = kept;
     g_pGUIBalancing = bundled;
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheBeggarsCostAndTheIncomeWithoutIt)
+{
+    // The bundled data taxes no beggars: for the test they cost 6 a minute per 100.
+    auto& tax = const_cast<SBalancingTaxData&>(*g_Balancing->GetTaxData(POPULATION_BEGGAR_ON_STREET));
+    const SBalancingTaxData bundled = tax;
+    for (int32& value : tax.m_TaxPerMinuteAnd100Residents)
+        value = -6;
+    tax.m_TaxFactor0 = 100;
+    tax.m_TaxFactor100 = 100;
+    const char16_t* tags = u"[BEGGAR_MAINTENANCE]|[MONEY_INCOME]";
+    const auto sum = [&](int32 level) {
+        int32 total = 0;
+        for (const auto& entry : World()->GetIslands())
+            total += entry.second->GetIncome(level, 0);
+        return total;
+    };
+    ASSERT_EQ(sum(POPULATION_BEGGAR_ON_STREET), 0);
+    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 500, 0);
+    const int32 income = World()->GetPlayerIncome(0);
+    ASSERT_GT(income, 0);
+    EXPECT_EQ(Expand(tags), "<green>+0|<green>+" + std::to_string(income));
+    // Beggars on the street: their cost, and the income as it was before them.
+    Island(1)->ChangeResidents(0, POPULATION_BEGGAR_ON_STREET, 300, 0);
+    const int32 beggars = sum(POPULATION_BEGGAR_ON_STREET);
+    ASSERT_LT(beggars, 0);
+    EXPECT_EQ(World()->GetPlayerIncome(0) - beggars, income);
+    EXPECT_EQ(Expand(tags), "<red>" + std::to_string(beggars) + "|<green>+" + std::to_string(income));
+    // Another player's beggars are not the local player's.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[BEGGAR_MAINTENANCE]"), "<green>+0");
+    m_Engine->m_CurPlayerID = 0;
+    tax = bundled;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCitysFulfilmentOfAWareForTheSelectedHouse)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    CWarehouse* city = house->GetCity();
+    ASSERT_NE(city, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[137669] = "met";
+    texts[137670] = "partly";
+    texts[137671] = "not met";
+    constexpr int32 kFish = 6;
+    CTextFormat format;
+    TagContext::SetGUID(format, kFish);
+    const char16_t* tag = u"[SEL_HANDLE_SUB_DEMAND_FULFILLMENT_TEXT]";
+    // Nothing selected: no city to ask.
+    EXPECT_EQ(Expand(tag, format), "");
+    World()->SelectByHID(house->m_ID);
+    const int32 level = house->GetBuildingLevel();
+    struct SCase
+    {
+        int32 m_Stock;
+        int32 m_Fulfilment;
+        const char* m_Expected;
+    };
+    // A period's need of 10 t met from stocks of 0, 5 and 10 t.
+    const std::vector<SCase> cases = {{0, 0, "not met"}, {5000, 50, "partly"}, {10000, 100, "met"}};
+    for (const SCase& c : cases) {
+        city->ChangeStock(kFish, c.m_Stock - city->GetStock(kFish));
+        city->ConsumeWare(kFish, 10000);
+        ASSERT_EQ(city->GetWareFulfilment(kFish, level), c.m_Fulfilment) << c.m_Stock;
+        EXPECT_EQ(Expand(tag, format), c.m_Expected) << c.m_Stock;
+    }
+    // A context that is no ware shows nothing.
+    TagContext::SetGUID(format, kProductCount);
+    EXPECT_EQ(Expand(tag, format), "");
+    TagContext::SetGUID(format, -1);
+    EXPECT_EQ(Expand(tag, format), "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheDemandCategoryOfAWareOrBuilding)
+{
+    // The first ware or building each of the first categories lists.
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    int32 tested = 0;
+    std::set<int32> earlier;
+    for (int32 category = 0; category < DEMAND_CATEGORY_COUNT; ++category) {
+        // A ware or building of this category that no earlier one lists.
+        int32 guid = 0;
+        std::set<int32> listed;
+        for (const SBalancingDemandItem& item : *g_Balancing->GetCategories(category))
+            for (const int32 each : {item.m_Building, item.m_Ware > 0 ? GetWareGUID(item.m_Ware) : 0})
+                if (each > 0) {
+                    listed.insert(each);
+                    if (guid == 0 && earlier.count(each) == 0)
+                        guid = each;
+                }
+        earlier.insert(listed.begin(), listed.end());
+        if (guid <= 0)
+            continue;
+        texts[static_cast<uint32>(137537 + category)] = "cat" + std::to_string(category);
+        texts[static_cast<uint32>(137585 + category)] = "cats" + std::to_string(category);
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        EXPECT_EQ(Expand(u"[DEMAND_CATEGORY]", format), category < 9 ? "cat" + std::to_string(category) : "")
+            << category;
+        EXPECT_EQ(Expand(u"[DEMAND_CATEGORY PLURAL_Akkusativ]", format),
+                  category < 8 ? "cats" + std::to_string(category) : "")
+            << category;
+        ++tested;
+    }
+    EXPECT_GE(tested, 2) << "the bundled balancing lists wares of several categories";
+    // A GUID no category lists has none.
+    CTextFormat format;
+    TagContext::SetGUID(format, 987654);
+    EXPECT_EQ(Expand(u"[DEMAND_CATEGORY]", format), "");
 }
 
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)

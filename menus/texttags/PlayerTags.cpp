@@ -320,6 +320,18 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
         return kTagTrue;
     }
+    case TAG_NEW_DIFFICULTY_LEVEL: {
+        // The difficulty the start parameters would have with the named
+        // setting; only a change is named.
+        CGameCreateParameters changed = g_GameCreateParameters;
+        const int32 before = changed.GetEffectiveDifficulty();
+        if (!changed.SetIslandDifficultyByName(CZQString(call.TrimmedArgs().c_str())))
+            return kTagTrue;
+        const int32 after = changed.GetEffectiveDifficulty();
+        if (after != before && after >= 0 && after <= 2)
+            call.Insert(Text(137759 + after));
+        return kTagTrue;
+    }
     case TAG_MONEY_INCOME:
     case TAG_BEGGAR_MAINTENANCE: {
         // The beggars' value of the local player's islands, and the income
@@ -641,20 +653,20 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_KEYID:
     case TAG_CITY_NAME:
         return kTagTrue;
-    // The family's other rows read state whose owners have not landed:
-    // they insert nothing.
-    case TAG_SCENARIONAME:
+    // The family's other rows read state that nothing keeps yet: they
+    // insert nothing.
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
+        // TODO: the profile statistics' key syntax, the profile's
+        // achievement counts and the downloaded profiles wait for the issue
+        // "Player profiles and their online copies".
+        return kTagTrue;
+    case TAG_SCENARIONAME:
     case TAG_SELECTED_PRESET:
-    case TAG_NEW_DIFFICULTY_LEVEL:
-        // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): the game engine's scenario name, the profile statistics' key
-        // syntax and achievement counts, the downloaded profiles, the
-        // stored preset index and the start parameters' copy with one
-        // setting applied.
+        // TODO: the game engine keeps no scenario-name text GUID, and the
+        // main menu keeps no index of the selected endless-game preset.
         return kTagTrue;
     default:
         return kTagNotMine;

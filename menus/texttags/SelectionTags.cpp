@@ -970,13 +970,14 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows wait for their owners and insert
-        // nothing: the listener
-        // helper's transfer step, the trade panel's info text and warnings,
-        // the residents' needs, demand and marketplace lists, the
-        // efficiency and its boost, carts, attack and military object
-        // strength, ship and army summaries, the takeover time, upgrade
-        // costs and counts, and the strategy map's sliders.
+        // TODO: the family's other rows insert nothing: the listener
+        // helper's transfer step waits for the issue "Orders and target
+        // modes, the GUI order, the combat…"; nothing keeps the trade
+        // panel's info text and warnings, the residents' needs, the demand
+        // and marketplace lists, the efficiency boost, carts, the attack
+        // and military object strengths, the ship and army summaries, the
+        // takeover time, upgrade costs and counts, or the strategy map's
+        // sliders in a form these rows can read.
         return kTagNotMine;
     }
 }

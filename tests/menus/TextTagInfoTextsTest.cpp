@@ -1221,6 +1221,33 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheDemandCategoryOfAWareOrBuilding)
     EXPECT_EQ(Expand(u"[DEMAND_CATEGORY]", format), "");
 }
 
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheDifficultyASettingWouldGiveWithoutApplyingIt)
+{
+    const CGameCreateParameters saved = g_GameCreateParameters;
+    ASSERT_TRUE(g_GameCreateParameters.SetIslandDifficultyByName(CZQString("islandDifficulty_easy")));
+    const int32 easy = g_GameCreateParameters.GetEffectiveDifficulty();
+    CGameCreateParameters hard = g_GameCreateParameters;
+    ASSERT_TRUE(hard.SetIslandDifficultyByName(CZQString("islandDifficulty_hard")));
+    ASSERT_NE(hard.GetEffectiveDifficulty(), easy) << "the bundled points make hard islands harder";
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[137759] = "easy game";
+    texts[137760] = "normal game";
+    texts[137761] = "hard game";
+    const char* names[] = {"easy game", "normal game", "hard game"};
+    ASSERT_GE(hard.GetEffectiveDifficulty(), 0);
+    ASSERT_LE(hard.GetEffectiveDifficulty(), 2);
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL islandDifficulty_hard]"), names[hard.GetEffectiveDifficulty()]);
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL ISLANDDIFFICULTY_HARD]"), names[hard.GetEffectiveDifficulty()]);
+    // The start parameters themselves stay as they were.
+    EXPECT_EQ(g_GameCreateParameters.GetEffectiveDifficulty(), easy);
+    EXPECT_EQ(g_GameCreateParameters.m_IslandDifficulty, 0);
+    // The setting already in force changes nothing; an unknown one names nothing.
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL islandDifficulty_easy]"), "");
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL worldSize_large]"), "");
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL]"), "");
+    g_GameCreateParameters = saved;
+}
+
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)
 {
     const int32 types[2] = {Player(0)->m_Type, Player(1)->m_Type};

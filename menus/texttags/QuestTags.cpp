@@ -11,6 +11,7 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataBalancing.h"
@@ -729,6 +730,15 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_QUEST_ENEMY: {
+        // The player whose attack a call for help answers, once the quest chose one.
+        const CQuestInstance* quest = FindQuest(call);
+        const auto* help =
+            quest != nullptr ? dynamic_cast<const CQuestTaskCallForHelp*>(quest->GetTask()) : nullptr;
+        if (help != nullptr && help->m_EnemyPlayerID >= 0)
+            InsertName(call, help->m_EnemyPlayerID);
+        return kTagTrue;
+    }
     case TAG_QUEST_AMOUNT:
         InsertQuestAmount(call, FindQuest(call));
         return kTagTrue;
@@ -785,8 +795,8 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     default:
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
-        // no game end), the quest's enemy player, island count and escort
-        // waiting time (not in the quest instance), the third parties' trade
+        // no game end), the quest's island count and escort waiting time
+        // (not in the quest instance), the third parties' trade
         // log, preferred goods, city status and native quest amounts (no
         // message record or profile reading of them), and the support
         // fleet, diplomacy chance and shuffle offer values (no game action

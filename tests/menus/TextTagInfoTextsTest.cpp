@@ -25,6 +25,7 @@
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeRouteManager.h"
 #include "Game/QuestManager/QuestPool.h"
@@ -1836,6 +1837,8 @@ constexpr int32 kCounted = 320015;
 // A building task with a needed-wares list.
 constexpr int32 kNeeded = 320016;
 constexpr int32 kTaskHouse = 102001;
+// A call for help against an enemy's ships.
+constexpr int32 kHelp = 320017;
 
 std::string CorsairQuestAsset(int32 guid, const char* type, const std::string& conditions)
 {
@@ -1927,7 +1930,10 @@ protected:
                                                                          "<NeededWaresQuest><NeededWares><Item><Product>Wood"
                                                                          "</Product><Count>20</Count></Item><Item><Product>"
                                                                          "Tools</Product><Count>0</Count></Item></NeededWares>"
-                                                                         "</NeededWaresQuest>")));
+                                                                         "</NeededWaresQuest>") +
+                                                          QuestAsset(kHelp, 912,
+                                                                     "<CallForHelpQuest><ShipsToKill>3</ShipsToKill>"
+                                                                     "</CallForHelpQuest>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -2328,4 +2334,31 @@ TEST_F(TextTagQuestInfoTest, QuestTagsAmountsTargetNamesAndWinConditions)
     TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_AMOUNT][QUEST_NUMBER][QUEST_PLAYERCOUNTER][QUEST_WINCONDITION_OBJECTS][QUEST_GETWARES]", format),
               "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheEnemyACallForHelpAnswers)
+{
+    CQuestInstance* help = Quest(kHelp);
+    ASSERT_NE(help, nullptr);
+    auto* task = dynamic_cast<CQuestTaskCallForHelp*>(help->GetTask());
+    ASSERT_NE(task, nullptr);
+    m_Engine->GetPlayer(1)->m_Name = CZQStringW(u"Raider");
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, help->m_QuestID);
+    // No enemy chosen yet: no name.
+    task->m_EnemyPlayerID = -1;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
+    task->m_EnemyPlayerID = 1;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "Raider");
+    // Also by the argument; and three ships to sink are the quest's amount.
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY " + U16(help->m_QuestID) + u"]", none), "Raider");
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT]", format), "3");
+    // An enemy that is no player, and a quest of another kind, show nothing.
+    task->m_EnemyPlayerID = 31;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
+    task->m_EnemyPlayerID = -1;
+    TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
 }

@@ -566,6 +566,14 @@ ETagResult ExpandSettlementTag(STagCall& call)
                     call.Insert(CGUIListenerHelper::FormatDuration(seconds));
             }
         return kTagTrue;
+    case TAG_SEL_BUILDING_EFFICIENCY:
+        // The productivity the building shows; no boost is kept apart from it.
+        if (const CPropertyProduction* production = ProductionOf(object)) {
+            CZQStringW text;
+            text.Format(u"%d%%", production->GetCurrentProductivity());
+            call.Insert(text);
+        }
+        return kTagTrue;
     case TAG_SEL_BUILDING_PRODUCED_AMOUNT:
     case TAG_INFOLAYER_PRODUCED_AMOUNT:
         if (const CPropertyProduction* production = ProductionOf(object)) {
@@ -974,7 +982,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // helper's transfer step waits for the issue "Orders and target
         // modes, the GUI order, the combat…"; nothing keeps the trade
         // panel's info text and warnings, the residents' needs, the demand
-        // and marketplace lists, the efficiency boost, carts, the attack
+        // and marketplace lists, carts, the attack
         // and military object strengths, the ship and army summaries, the
         // takeover time, upgrade costs and counts, or the strategy map's
         // sliders in a form these rows can read.

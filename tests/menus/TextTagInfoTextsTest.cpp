@@ -17,6 +17,7 @@
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
 #include "Game/Island/Warehouse.h"
@@ -1247,6 +1248,34 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheDifficultyASettingWouldGiveWithoutAppl
     EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL worldSize_large]"), "");
     EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL]"), "");
     g_GameCreateParameters = saved;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheSelectedProducersEfficiency)
+{
+    // The map's wheat farm of the local player.
+    std::vector<CBaseObject*> objects;
+    World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                              objects);
+    CHandle* farm = nullptr;
+    for (CBaseObject* object : objects)
+        if (object->m_GUID == 103001 && object->m_PlayerID == 0)
+            farm = Object(object->m_ID);
+    ASSERT_NE(farm, nullptr);
+    auto* production = dynamic_cast<CPropertyProduction*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(production, nullptr);
+    ASSERT_GT(production->GetProductionValue(), 0);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "") << "nothing selected";
+    World()->SelectByHID(farm->m_ID);
+    production->m_Productivity = 73;
+    production->m_Goods = 0;
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "73%");
+    // A farm whose store is full produces nothing.
+    production->m_Goods = production->GetProductionValue();
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "0%");
+    // The warehouse produces nothing at all.
+    World()->ClearSelection();
+    World()->SelectByHID(Warehouse(1, 0));
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "");
 }
 
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)

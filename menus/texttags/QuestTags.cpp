@@ -7,6 +7,8 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/TradeLogEntry.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -25,6 +27,7 @@
 #include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
+#include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
@@ -730,6 +733,51 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_THIRDPARTY_WARES: {
+        // What the second player's warehouse on the context player's home
+        // island last traded with the context player: goods, then gold and honour.
+        const int32 player = TagContext::Player(format);
+        const CIsland* home = call.m_World != nullptr && call.Player(player) != nullptr
+                                  ? call.m_World->GetIsland(call.m_World->GetPlayerMainIsland(player))
+                                  : nullptr;
+        const int32 owner = TagContext::SecondPlayer(format);
+        const CWarehouse* warehouse =
+            home != nullptr && home->GetWarehouseHID(owner) >= 0 ? home->GetWarehouse(owner) : nullptr;
+        if (warehouse == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const CTradeLogEntry entry = warehouse->GetTradeLogEntry(player);
+        const bool argument = !call.TrimmedArgs().empty();
+        CZQStringW text;
+        for (const CTradeLogEntry::STradeLine& line : entry.GetLines()) {
+            if (line.ware < 0 || line.amount == 0)
+                continue;
+            const int32 icon = GetWareGUID(line.ware);
+            CZQStringW prefix;
+            SelectUnitSuffixText(prefix, line.amount > 0, argument ? 3 : 2, argument ? 1 : 0);
+            CZQStringW amount = CGUIListenerHelper::FormatNumber(line.amount);
+            if (line.amount > 0) {
+                CZQStringW signed_;
+                signed_.Format(u"+%s", amount.GetString());
+                amount = signed_;
+            }
+            CZQStringW next;
+            next.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0]%s%st %s%s", text.GetString(), icon, prefix.GetString(),
+                        amount.GetString(), Text(icon).GetString(), u"[DEFAULTCOLOR]");
+            text = next;
+        }
+        const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+        for (const auto& [icon, value] : {std::pair {icons.m_GoldTradeCostIcon, entry.GetGold()},
+                                          std::pair {icons.m_HonourCostIcon, entry.GetHonour()}}) {
+            CZQStringW prefix;
+            SelectUnitSuffixText(prefix, value > 0, 3, 1);
+            CZQStringW next;
+            next.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0] %s%+d[DEFAULTCOLOR]", text.GetString(), icon,
+                        prefix.GetString(), value);
+            text = next;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_QUEST_ENEMY: {
         // The player whose attack a call for help answers, once the quest chose one.
         const CQuestInstance* quest = FindQuest(call);
@@ -796,8 +844,8 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
         // no game end), the quest's island count and escort waiting time
-        // (not in the quest instance), the third parties' trade
-        // log, preferred goods, city status and native quest amounts (no
+        // (not in the quest instance), the third parties'
+        // preferred goods, city status and native quest amounts (no
         // message record or profile reading of them), and the support
         // fleet, diplomacy chance and shuffle offer values (no game action
         // computes them for the menus).

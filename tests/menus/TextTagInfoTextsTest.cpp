@@ -20,6 +20,7 @@
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
@@ -1276,6 +1277,60 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheSelectedProducersEfficiency)
     World()->ClearSelection();
     World()->SelectByHID(Warehouse(1, 0));
     EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTheWarehousesLastTradeWithThePlayer)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[198224] = "<sell>";
+    texts[198225] = "<buy>";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+    const std::string gold = "[CR][AUTOSIZE_ICONGUID " + std::to_string(icons.m_GoldTradeCostIcon) + " 0] ";
+    const std::string honour = "[CR][AUTOSIZE_ICONGUID " + std::to_string(icons.m_HonourCostIcon) + " 0] ";
+    ASSERT_EQ(World()->GetPlayerMainIsland(0), 1);
+    // Player 0's warehouse on its home island traded with player 0: 12 t of
+    // wood in, 3 t of tools out, 150 gold in, 20 honour out.
+    CWarehouse* warehouse = Island(1)->GetWarehouse(0);
+    ASSERT_NE(warehouse, nullptr);
+    CTradeLogEntry entry(0);
+    entry.AddTrade(1, 12, false, 100, 0);
+    entry.AddTrade(2, -3, false, 50, -20);
+    warehouse->AddTradeLogEntry(entry);
+    CTextFormat format;
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 0);
+    const std::string wares = "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]<green>+12t Wood[DEFAULTCOLOR]" +
+                              "[CR][AUTOSIZE_ICONGUID " + std::to_string(tools) + " 0]<red>-3t Tools[DEFAULTCOLOR]";
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format),
+              wares + gold + "<buy>+150[DEFAULTCOLOR]" + honour + "<sell>-20[DEFAULTCOLOR]");
+    // With an argument the goods take the buy and sell prefixes too.
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES x]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]<buy>+12t Wood[DEFAULTCOLOR]" +
+                  "[CR][AUTOSIZE_ICONGUID " + std::to_string(tools) + " 0]<sell>-3t Tools[DEFAULTCOLOR]" + gold +
+                  "<buy>+150[DEFAULTCOLOR]" + honour + "<sell>-20[DEFAULTCOLOR]");
+    // Another partner has no entry there: only the zero totals.
+    TagContext::SetPlayer(format, 1);
+    const int32 other = World()->GetPlayerMainIsland(1);
+    if (other == 1) {
+        EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format),
+                  gold + "<sell>+0[DEFAULTCOLOR]" + honour + "<sell>+0[DEFAULTCOLOR]");
+    } else {
+        // Its home island holds no warehouse of player 0.
+        EXPECT_LT(Island(other)->GetWarehouseHID(0), 0);
+        EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
+    }
+    // A second player without a warehouse there, or no such player: nothing.
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 5);
+    ASSERT_LT(Island(1)->GetWarehouseHID(5), 0);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
+    TagContext::SetSecondPlayer(format, 0);
+    TagContext::SetPlayer(format, 40);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
 }
 
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)

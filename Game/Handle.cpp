@@ -1461,6 +1461,16 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
     StopKIModules(kModulesTypeChange);
     if (!rebuild)
         NotifyKIModules(kModulesTypeChanged);
+    // A building that stays listed on its island counts as its new type there.
+    if (m_Island)
+        for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category) {
+            const std::vector<int32>& listed = m_Island->GetBuildingList(category, m_PlayerID);
+            if (std::find(listed.begin(), listed.end(), m_ID) == listed.end())
+                continue;
+            m_Island->AddGuidCount(m_PlayerID, m_GUID, -1);
+            m_Island->AddGuidCount(m_PlayerID, targetGUID, 1);
+            break;
+        }
     m_GUID = targetGUID;
     m_Variation = m_Variation % targetVariations;
     m_StaticData = target;

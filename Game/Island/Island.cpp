@@ -442,7 +442,10 @@ void CIsland::AddGuidCount(int32 player, int32 guid, int32 delta)
 {
     if (!IsSlot(player))
         return;
-    m_GuidCount[player][guid] += delta;
+    int32& count = m_GuidCount[player][guid];
+    count += delta;
+    if (count == 0)
+        m_GuidCount[player].erase(guid);
     if (m_World)
         m_World->ChangeGuidCount(player, guid, delta, true);
 }
@@ -775,6 +778,11 @@ bool CIsland::Serialize(CInOut& ar)
     ar.SerializeInt("m_IslandID", m_IslandID, CInOut::OPTIONAL);
     // 9.
     SerializeItemTable(ar, "m_GuidCount", m_GuidCount, PLAYER_COUNT, [&](auto& map) { ar.SerializeKeyValuePairs(map); });
+    // The world keeps no savegame of its own counts: the islands' objects give them back.
+    if (reading && m_World)
+        for (int32 player = 0; player < PLAYER_COUNT; ++player)
+            for (const auto& [guid, count] : m_GuidCount[player])
+                m_World->ChangeGuidCount(player, guid, count, false);
     // 10.-12.
     for (int32 category = 0; category < CATEGORY_COUNT; ++category)
         SerializeHidSlots(ar, Named("m_BuildingLists", BuildingTypeToName(category)).c_str(), m_BuildingLists[category],

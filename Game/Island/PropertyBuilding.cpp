@@ -736,6 +736,7 @@ void CPropertyBuilding::Notify(int32 mode)
                                  mode == PROPERTYCREATE_MAPDATA);
             }
             island->RegisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+            island->AddGuidCount(m_Owner->m_PlayerID, m_Owner->m_GUID, 1);
             RegisterStorage(island);
             // The computer players watch new trading posts, market houses and market places.
             const int32 type = GetBuildingType();
@@ -793,8 +794,10 @@ void CPropertyBuilding::Destroy(int32 reason)
     // 2.
     const CPropertyDataContainer* asset = m_Owner->GetPropertyData();
     CIsland* island = GetIsland();
-    if (island && asset && asset->GetBuilding())
+    if (island && asset && asset->GetBuilding()) {
         island->UnregisterObject(GetBuildingType(), m_Owner->m_PlayerID, GetOwnerHID());
+        island->AddGuidCount(m_Owner->m_PlayerID, m_Owner->m_GUID, -1);
+    }
     // The HID leaves the harbour origins (the set would fill with dead HIDs).
     if (island)
         island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());

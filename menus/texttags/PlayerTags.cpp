@@ -13,6 +13,7 @@
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "app/IntelGamingSingleton.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"
@@ -204,8 +205,7 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         return kTagTrue;
     case TAG_GUIDNAME: {
         // TODO: the resource deposit at the snap point of GUIDs 600 and 609
-        // (issue "Islands, economy and game actions" has no snap-point
-        // deposit look-up); those GUIDs name themselves.
+        // (no snap-point deposit look-up exists); those GUIDs name themselves.
         const int32 guid = GUIDOfArgument(call);
         if (guid > 0)
             call.Insert(Text(guid));
@@ -318,6 +318,32 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
             return kTagTrue;
         const int32 balance = call.m_World->GetPlayerBalance(call.m_LocalPlayerId);
         call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
+        return kTagTrue;
+    }
+    case TAG_NEW_DIFFICULTY_LEVEL: {
+        // The difficulty the start parameters would have with the named
+        // setting; only a change is named.
+        CGameCreateParameters changed = g_GameCreateParameters;
+        const int32 before = changed.GetEffectiveDifficulty();
+        if (!changed.SetIslandDifficultyByName(CZQString(call.TrimmedArgs().c_str())))
+            return kTagTrue;
+        const int32 after = changed.GetEffectiveDifficulty();
+        if (after != before && after >= 0 && after <= 2)
+            call.Insert(Text(137759 + after));
+        return kTagTrue;
+    }
+    case TAG_MONEY_INCOME:
+    case TAG_BEGGAR_MAINTENANCE: {
+        // The beggars' value of the local player's islands, and the income
+        // without it.
+        if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        int64 beggars = 0;
+        for (const auto& entry : call.m_World->GetIslands())
+            beggars += entry.second->GetIncome(POPULATION_BEGGAR_ON_STREET, call.m_LocalPlayerId);
+        const int64 value =
+            call.m_Id == TAG_MONEY_INCOME ? int64 {call.m_World->GetPlayerIncome(call.m_LocalPlayerId)} - beggars : beggars;
+        call.Insert(FormatSignedNumber(ClampToInt32(value), 2, 0));
         return kTagTrue;
     }
     case TAG_BUILDING_MAINTENANCE:
@@ -589,6 +615,29 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
             call.Insert(folder);
         }
         return kTagTrue;
+    case TAG_RESOURCES_FERTILE: {
+        // The fertilities of the current island's record, by name; the empty
+        // slots name nothing.
+        const CIslandRecord* record =
+            call.m_World != nullptr ? call.m_World->CGOPManager::GetIsland(call.m_Engine->m_CurrentIslandID, false)
+                                    : nullptr;
+        if (record == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (const CIslandFertility& entry : record->m_FertilityV2) {
+            if (entry.m_Fertility < 0 || entry.m_Fertility >= kGUIFertilityCount ||
+                entry.m_Fertility == kPlaceholderFertility)
+                continue;
+            const int32 guid = g_pGUIBalancing->GetFertilityIconGUID(entry.m_Fertility);
+            if (guid <= 0)
+                continue;
+            if (!text.IsEmpty())
+                text += u", ";
+            text += Text(guid);
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_GAMEVERSION:
         if (call.m_Owner != nullptr)
             call.Insert(call.m_Owner->GetVersionText());
@@ -604,24 +653,20 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_KEYID:
     case TAG_CITY_NAME:
         return kTagTrue;
-    // The family's other rows read state whose owners have not landed:
-    // they insert nothing.
-    case TAG_RESOURCES_FERTILE:
-    case TAG_SCENARIONAME:
-    case TAG_MONEY_INCOME:
+    // The family's other rows read state that nothing keeps yet: they
+    // insert nothing.
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
     case TAG_DOWNLOADED_PROFILES_COUNT:
-    case TAG_BEGGAR_MAINTENANCE:
     case TAG_EARNED_ACHIEVEMENT_COUNT:
+        // TODO: the profile statistics' key syntax, the profile's
+        // achievement counts and the downloaded profiles wait for the issue
+        // "Player profiles and their online copies".
+        return kTagTrue;
+    case TAG_SCENARIONAME:
     case TAG_SELECTED_PRESET:
-    case TAG_NEW_DIFFICULTY_LEVEL:
-        // TODO: these rows wait for their owners (see the report of the
-        // text-tag issue): the game engine's fertility list and scenario
-        // name, the islands' beggar values, the profile statistics' key
-        // syntax and achievement counts, the downloaded profiles, the
-        // stored preset index and the start parameters' copy with one
-        // setting applied.
+        // TODO: the game engine keeps no scenario-name text GUID, and the
+        // main menu keeps no index of the selected endless-game preset.
         return kTagTrue;
     default:
         return kTagNotMine;

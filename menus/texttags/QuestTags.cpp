@@ -7,20 +7,28 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/TradeLogEntry.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/QuestDataBalancing.h"
 #include "data/QuestDataContainer.h"
+#include "data/QuestDefinitions.h"
 #include "data/QuestDataEconomy.h"
 #include "data/QuestDataLinks.h"
 #include "data/QuestDataQuest.h"
 #include "data/QuestDataRecords.h"
 #include "data/QuestDataSea.h"
+#include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
+#include "menus/UnitSuffixText.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -68,11 +76,16 @@ CZQStringW QuestWaresText(const CQuestInstance* quest, int32 form)
     CZQStringW text;
     const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
     const CQuestDataGetWares* wares = definition != nullptr ? definition->GetGetWares() : nullptr;
-    // TODO: the needed-wares list of a "NeededWaresQuest" (form 2 and up, or
-    // without wares to get) waits for its quest data (issue "Quests from
-    // start to reward"); no lines.
-    if (wares == nullptr || form >= 2)
+    // Form 2 and up, or a quest without wares to get, lists what a
+    // "NeededWaresQuest" asks for.
+    if (wares == nullptr || form >= 2) {
+        const CQuestDataNeededWaresQuest* needed = definition != nullptr ? definition->GetNeededWaresQuest() : nullptr;
+        if (needed != nullptr)
+            for (const SQuestProductCount& entry : needed->GetNeededWares())
+                if (entry.m_Product >= 0 && entry.m_Product < kProductCount && entry.m_Count > 0)
+                    AppendRewardLine(entry.m_Product, text, entry.m_Count, true, false, true);
         return text;
+    }
     for (int32 ware = 0; ware < kProductCount; ++ware)
         if (wares->GetWaresToGet(ware) > 0)
             AppendRewardLine(ware, text, wares->GetWaresToGet(ware), true, false, true);
@@ -87,6 +100,34 @@ const CThirdMessage* ThirdParty(const STagCall& call)
 {
     const CThirdMessageList* list = call.m_Engine != nullptr ? call.m_Engine->GetThirdMessageList() : nullptr;
     return list != nullptr ? list->GetCurrentMessage() : nullptr;
+}
+
+// How many targets the quest counts (ships, maps, pictures, objects to recover).
+void InsertQuestAmount(STagCall& call, const CQuestInstance* quest)
+{
+    if (quest != nullptr && quest->GetTargetCount() != 0)
+        call.Insert(Number(quest->GetTargetCount()));
+}
+
+// What the quest's targets are called: its own singular or plural by the
+// amount, else the building, the ship to escort or the ship to catch.
+void InsertQuestNumber(STagCall& call, const CQuestInstance* quest)
+{
+    const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
+    if (definition == nullptr)
+        return;
+    const CQuestDataNumber* number = definition->GetNumber();
+    int32 name = 0;
+    if (number != nullptr && (number->GetSingular() != 0 || number->GetPlural() != 0))
+        name = quest->GetTargetCount() == 1 ? number->GetSingular() : number->GetPlural();
+    else if (const CQuestDataBuildObjects* build = definition->GetBuildObjects())
+        name = build->GetBuildObjectGUID();
+    else if (const CQuestDataEscortShip* escort = definition->GetEscortShip())
+        name = escort->GetShipToEscort();
+    else if (const CQuestDataCatchShip* hunt = definition->GetCatchShip())
+        name = hunt->GetShipToCatch();
+    if (name > 0)
+        call.Insert(Text(name));
 }
 
 void InsertName(STagCall& call, int32 player)
@@ -185,8 +226,8 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
     case TAG_THIRDPARTY_REWARD:
     case TAG_THIRDPARTY_REWARD_TOOLTIP: {
         // TODO: THIRDPARTY_REWARD without a quest shows the third party
-        // object's own reward, which no object property keeps yet (issue
-        // "Quest instances and third-party reactions"); no text.
+        // object's own reward ware or GUID, which no object property keeps
+        // yet; no text.
         const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
         const CQuestInstance* quest =
             tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
@@ -197,6 +238,17 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
                               call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())
                                                                          : quest->m_LastRewardChoice);
         call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_QUEST_AMOUNT:
+    case TAG_THIRDPARTY_QUEST_NUMBER: {
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
+        if (call.m_Id == TAG_THIRDPARTY_QUEST_AMOUNT)
+            InsertQuestAmount(call, quest);
+        else
+            InsertQuestNumber(call, quest);
         return kTagTrue;
     }
     case TAG_THIRDPARTY_QUEST_WARES: {
@@ -469,8 +521,7 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         if (quest == nullptr || quest->GetDefinition() == nullptr)
             return kTagTrue;
         // TODO: text 500797 while the quest's escort time runs: the quest
-        // instance keeps no escort timer yet (issue "Quests from start to
-        // reward"); the line is left out.
+        // instance keeps no escort timer yet; the line is left out.
         // The parts stand in reverse order of insertion: name, info text, time left.
         CZQStringW part;
         if (quest->GetTimeLimit() > 0 && player == call.m_LocalPlayerId) {
@@ -638,13 +689,166 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_QUEST_PLAYERCOUNTER: {
+        // Each counter the quest is won by, with its name and the count asked for.
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataWinConditions* win =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetWinConditions() : nullptr;
+        const CQuestDefinitions* definitions = GetQuestDefinitions();
+        const auto* properties = definitions != nullptr ? definitions->GetPropertyDefinitions() : nullptr;
+        const CQuestDataBalancing* balancing = properties != nullptr ? properties->GetBalancing() : nullptr;
+        if (win == nullptr || balancing == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        for (const SQuestCounterRange& condition : win->GetPlayerCounterToWin()) {
+            if (condition.m_Counter < 0 || condition.m_Counter >= kStatisticCount)
+                continue;
+            const int32 name = balancing->GetPlayerCounterName(condition.m_Counter).m_Name;
+            CZQStringW line;
+            line.Format(text.IsEmpty() ? u"%s%s%d" : u"%s[CR]%s%d", text.GetString(),
+                        name > 0 ? Text(name).GetString() : u"", condition.m_Min);
+            text = line;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_WINCONDITION_OBJECTS: {
+        // Each object type the quest is won by: its icon, name and the local
+        // player's count against the minimum.
+        const CQuestInstance* quest = FindQuest(call);
+        const CQuestDataWinConditions* win =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetWinConditions() : nullptr;
+        if (win == nullptr || call.m_LocalPlayerId < 0)
+            return kTagTrue;
+        CZQStringW text;
+        for (const SQuestObjectAreaRange& condition : win->GetObjectsToWin()) {
+            if (condition.m_Object <= 0)
+                continue;
+            CZQStringW line;
+            line.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0] %s %d/%d", text.GetString(), condition.m_Object,
+                        Text(condition.m_Object).GetString(),
+                        call.m_World->GetGuidCount(call.m_LocalPlayerId, condition.m_Object), condition.m_Min);
+            text = line;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_WARES: {
+        // What the second player's warehouse on the context player's home
+        // island last traded with the context player: goods, then gold and honour.
+        const int32 player = TagContext::Player(format);
+        const CIsland* home = call.m_World != nullptr && call.Player(player) != nullptr
+                                  ? call.m_World->GetIsland(call.m_World->GetPlayerMainIsland(player))
+                                  : nullptr;
+        const int32 owner = TagContext::SecondPlayer(format);
+        const CWarehouse* warehouse =
+            home != nullptr && home->GetWarehouseHID(owner) >= 0 ? home->GetWarehouse(owner) : nullptr;
+        if (warehouse == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const CTradeLogEntry entry = warehouse->GetTradeLogEntry(player);
+        const bool argument = !call.TrimmedArgs().empty();
+        CZQStringW text;
+        for (const CTradeLogEntry::STradeLine& line : entry.GetLines()) {
+            if (line.ware < 0 || line.amount == 0)
+                continue;
+            const int32 icon = GetWareGUID(line.ware);
+            CZQStringW prefix;
+            SelectUnitSuffixText(prefix, line.amount > 0, argument ? 3 : 2, argument ? 1 : 0);
+            CZQStringW amount = CGUIListenerHelper::FormatNumber(line.amount);
+            if (line.amount > 0) {
+                CZQStringW signed_;
+                signed_.Format(u"+%s", amount.GetString());
+                amount = signed_;
+            }
+            CZQStringW next;
+            next.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0]%s%st %s%s", text.GetString(), icon, prefix.GetString(),
+                        amount.GetString(), Text(icon).GetString(), u"[DEFAULTCOLOR]");
+            text = next;
+        }
+        const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+        for (const auto& [icon, value] : {std::pair {icons.m_GoldTradeCostIcon, entry.GetGold()},
+                                          std::pair {icons.m_HonourCostIcon, entry.GetHonour()}}) {
+            CZQStringW prefix;
+            SelectUnitSuffixText(prefix, value > 0, 3, 1);
+            CZQStringW next;
+            next.Format(u"%s[CR][AUTOSIZE_ICONGUID %d 0] %s%+d[DEFAULTCOLOR]", text.GetString(), icon,
+                        prefix.GetString(), value);
+            text = next;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_QUEST_ENEMY: {
+        // The player whose attack a call for help answers, once the quest chose one.
+        const CQuestInstance* quest = FindQuest(call);
+        const auto* help =
+            quest != nullptr ? dynamic_cast<const CQuestTaskCallForHelp*>(quest->GetTask()) : nullptr;
+        if (help != nullptr && help->m_EnemyPlayerID >= 0)
+            InsertName(call, help->m_EnemyPlayerID);
+        return kTagTrue;
+    }
+    case TAG_QUEST_AMOUNT:
+        InsertQuestAmount(call, FindQuest(call));
+        return kTagTrue;
+    case TAG_QUEST_NUMBER:
+        InsertQuestNumber(call, FindQuest(call));
+        return kTagTrue;
+    case TAG_QUEST_VICTORYCONDITION_PLAYERCOUNTER:
+    case TAG_QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN:
+    case TAG_QUEST_VICTORYCONDITION_PLAYERCOUNTER_CURVALUE:
+    case TAG_QUEST_VICTORYCONDITION_OBJECTSTOWIN:
+    case TAG_QUEST_VICTORYCONDITION_OBJECTSTOWIN_CURVALUE: {
+        // The context quest only; the argument picks a win condition, counted from 0.
+        const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
+        const CQuestInstance* quest =
+            quests != nullptr ? quests->FindQuestInstance(TagContext::HIDOrQuest(format)) : nullptr;
+        const CQuestDataWinConditions* win =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetWinConditions() : nullptr;
+        const CPlayer* player = call.LocalPlayer();
+        const int32 n = ReadInt(call.TrimmedArgs());
+        if (win == nullptr || player == nullptr || n < 0)
+            return kTagTrue;
+        const bool counters = call.m_Id != TAG_QUEST_VICTORYCONDITION_OBJECTSTOWIN &&
+                              call.m_Id != TAG_QUEST_VICTORYCONDITION_OBJECTSTOWIN_CURVALUE;
+        int32 current = 0;
+        int32 target = 0;
+        if (counters) {
+            if (n >= static_cast<int32>(win->GetPlayerCounterToWin().size()))
+                return kTagTrue;
+            const SQuestCounterRange& condition = win->GetPlayerCounterToWin()[static_cast<size_t>(n)];
+            if (condition.m_Counter < 0 || condition.m_Counter >= kStatisticCount)
+                return kTagTrue;
+            current = player->GetPlayerCounter(condition.m_Counter);
+            target = condition.m_Min;
+        } else {
+            if (n >= static_cast<int32>(win->GetObjectsToWin().size()))
+                return kTagTrue;
+            const SQuestObjectAreaRange& condition = win->GetObjectsToWin()[static_cast<size_t>(n)];
+            current = call.m_World->GetGuidCount(call.m_LocalPlayerId, condition.m_Object);
+            target = condition.m_Min;
+        }
+        if (call.m_Id == TAG_QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN) {
+            call.Insert(CGUIListenerHelper::FormatNumber(target));
+        } else if (call.m_Id == TAG_QUEST_VICTORYCONDITION_PLAYERCOUNTER_CURVALUE ||
+                   call.m_Id == TAG_QUEST_VICTORYCONDITION_OBJECTSTOWIN_CURVALUE || target <= 1) {
+            call.Insert(CGUIListenerHelper::FormatNumber(current));
+        } else {
+            CZQStringW text;
+            text.Format(u"%s / %s", CGUIListenerHelper::FormatNumber(current).GetString(),
+                        CGUIListenerHelper::FormatNumber(target).GetString());
+            call.Insert(text);
+        }
+        return kTagTrue;
+    }
     default:
-        // TODO: the family's other rows (the third parties'
-        // preferred goods and city status rows, quest amounts and counters,
-        // victory conditions, support fleets, diplomacy chances and the
-        // shuffle offer) wait for the issues "Quest instances and
-        // third-party reactions" and "Quests from start to reward"; they
-        // insert nothing.
+        // TODO: the family's other rows insert nothing until their values
+        // are kept: the winner and the victory reason (the game engine keeps
+        // no game end), the quest's island count and escort waiting time
+        // (not in the quest instance), the third parties'
+        // preferred goods, city status and native quest amounts (no
+        // message record or profile reading of them), and the support
+        // fleet, diplomacy chance and shuffle offer values (no game action
+        // computes them for the menus).
         return kTagNotMine;
     }
 }

@@ -36,6 +36,7 @@
 #include "engine/base/EnumNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include "menus/UnitSuffixText.h"
@@ -490,6 +491,11 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));
         return kTagTrue;
+    case TAG_SEL_BUILDING_ISLAND_COUNT:
+        // How many of the selected object's type its owner has on the island.
+        if (island != nullptr)
+            call.Insert(Number(island->GetPlayerMapValue(owner, object->m_GUID)));
+        return kTagTrue;
     case TAG_SEL_HOUSE_CITIZEN_COUNT:
         if (island != nullptr)
             call.Insert(Number(island->GetResidents(owner, object->GetBuildingLevel())));
@@ -559,6 +565,14 @@ ETagResult ExpandSettlementTag(STagCall& call)
                 if (const int32 seconds = remaining / 1000; seconds > 0)
                     call.Insert(CGUIListenerHelper::FormatDuration(seconds));
             }
+        return kTagTrue;
+    case TAG_SEL_BUILDING_EFFICIENCY:
+        // The productivity the building shows; no boost is kept apart from it.
+        if (const CPropertyProduction* production = ProductionOf(object)) {
+            CZQStringW text;
+            text.Format(u"%d%%", production->GetCurrentProductivity());
+            call.Insert(text);
+        }
         return kTagTrue;
     case TAG_SEL_BUILDING_PRODUCED_AMOUNT:
     case TAG_INFOLAYER_PRODUCED_AMOUNT:
@@ -895,6 +909,28 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
             if (const CWarehouse* city = object->GetCity())
                 call.Insert(Number(city->GetCapacity() / 1000));
         return kTagTrue;
+    case TAG_DEMAND_CATEGORY: {
+        // The category of the context ware or building: the accusative plural
+        // names eight categories, the plain names nine.
+        std::string args = call.TrimmedArgs();
+        std::transform(args.begin(), args.end(), args.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+        const bool plural = args == "plural_akkusativ";
+        const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+        if (category < (plural ? 8 : 9))
+            call.Insert(Text((plural ? 137585 : 137537) + category));
+        return kTagTrue;
+    }
+    case TAG_SEL_HANDLE_SUB_DEMAND_FULFILLMENT_TEXT: {
+        // How far the selected object's city meets its level's need of the context ware.
+        const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;
+        const int32 ware = TagContext::GUID(call.m_Format);
+        if (city == nullptr || ware < 0 || ware >= kProductCount)
+            return kTagTrue;
+        const int32 fulfilment = city->GetWareFulfilment(ware, object->GetBuildingLevel());
+        call.Insert(Text(fulfilment == 0 ? 137671 : fulfilment == 100 ? 137669 : 137670));
+        return kTagTrue;
+    }
     case TAG_CUR_ISLAND_WARE_AMOUNT: {
         // The selected object's city, else the local player's on the context island.
         const CWarehouse* city = object != nullptr ? object->GetCity() : nullptr;
@@ -942,14 +978,14 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows wait for their owners and insert
-        // nothing: the count of a GUID on an island (no building
-        // registration calls CIsland::AddGuidCount), the listener
-        // helper's transfer step, the trade panel's info text and warnings,
-        // the residents' needs, demand and marketplace lists, the
-        // efficiency and its boost, carts, attack and military object
-        // strength, ship and army summaries, the takeover time, upgrade
-        // costs and counts, and the strategy map's sliders.
+        // TODO: the family's other rows insert nothing: the listener
+        // helper's transfer step waits for the issue "Orders and target
+        // modes, the GUI order, the combat…"; nothing keeps the trade
+        // panel's info text and warnings, the residents' needs, the demand
+        // and marketplace lists, carts, the attack
+        // and military object strengths, the ship and army summaries, the
+        // takeover time, upgrade costs and counts, or the strategy map's
+        // sliders in a form these rows can read.
         return kTagNotMine;
     }
 }

@@ -16,14 +16,18 @@
 #include "Game/Handle.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyMaintenanceCost.h"
+#include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeRouteManager.h"
 #include "Game/QuestManager/QuestPool.h"
@@ -33,6 +37,10 @@
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/QuestDataBalancing.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "tests/data/PropertyDataTestSupport.h"
+#include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
 #include "menus/hud/GUIListenerHelper.h"
@@ -51,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,9 +259,26 @@ TEST_F(TextTagInfoTextsTest, InfoTextsRequirementsWithAndWithoutTheOnlyMissingFl
     BuildRequirementsText(987654, text, false);
     EXPECT_EQ(Narrow(text), "kept");
 
+    // The map's houses of the local player meet the need; with them gone it
+    // is missing, and a house built meets it again.
+    std::vector<CBaseObject*> objects;
+    World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                              objects);
+    std::vector<int32> houses;
+    for (const CBaseObject* object : objects)
+        if (object->m_GUID == kHouse && object->m_PlayerID == 0)
+            houses.push_back(object->m_ID);
+    ASSERT_FALSE(houses.empty());
+    ASSERT_EQ(World()->GetGuidCount(0, kHouse), static_cast<int32>(houses.size()));
+    BuildRequirementsText(kNeedsHouse, text, false);
+    EXPECT_EQ(Narrow(text), "[CR]<green>House[DEFAULTCOLOR][CR]");
+    for (const int32 hid : houses)
+        World()->RemoveObjectByHID(hid);
+    ASSERT_EQ(World()->GetGuidCount(0, kHouse), 0);
+    text = CZQStringW();
     BuildRequirementsText(kNeedsHouse, text, false);
     EXPECT_EQ(Narrow(text), "[CR]<red>House[DEFAULTCOLOR][CR]");
-    World()->ChangeGuidCount(0, kHouse, 1, false);
+    ASSERT_NE(MakeNear(kHouse, 0, Warehouse(1, 0), 8, 2), nullptr);
     text = CZQStringW();
     BuildRequirementsText(kNeedsHouse, text, false);
     EXPECT_EQ(Narrow(text), "[CR]<green>House[DEFAULTCOLOR][CR]");
@@ -1013,6 +1039,300 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
         EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
 }
 
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheOwnersCountOfTheSelectedTypeOnItsIsland)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    // The island's residence list, counted apart from the island's own count.
+    const auto listed = [&] {
+        int32 count = 0;
+        for (const int32 hid : Island(1)->GetBuildingList(CPropertyBuilding::TYPE_RESIDENCE, 0))
+            if (const CHandle* object = Object(hid); object != nullptr && object->m_GUID == kHouse)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), "");
+    CHandle* first = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    CHandle* second = MakeNear(kHouse, 0, warehouse->m_ID, 8, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const int32 houses = listed();
+    ASSERT_GE(houses, 2);
+    World()->SelectByHID(first->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), std::to_string(houses));
+    // Another type counts on its own: the owner's one warehouse there.
+    World()->ClearSelection();
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), "1");
+    // A removed house leaves the count.
+    World()->RemoveObjectByHID(second->m_ID);
+    ASSERT_EQ(listed(), houses - 1);
+    World()->ClearSelection();
+    World()->SelectByHID(first->m_ID);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_ISLAND_COUNT]"), std::to_string(houses - 1));
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheCurrentIslandsFertilitiesByName)
+{
+    CIslandRecord* record = World()->CGOPManager::GetIsland(1, false);
+    ASSERT_NE(record, nullptr);
+    // The bundled data gives the fertilities no icons: a tuning group of the
+    // test's own does, for the time of the test.
+    const SEnumNameTable& names = FertilityTable();
+    std::string table;
+    for (const int32 fertility : {3, 5, 7})
+        table += El(names.m_Names[fertility], std::to_string(9500 + fertility));
+    CPropertyDataContainer container(nullptr, false);
+    ReadGroups(container, El("GUIBalancing", El("FertilityIconGUID", table)));
+    ASSERT_NE(container.GetGUIBalancing(), nullptr);
+    ASSERT_EQ(container.GetGUIBalancing()->GetFertilityIconGUID(5), 9505);
+    CPropertyDataGUIBalancing* bundled = g_pGUIBalancing;
+    g_pGUIBalancing = container.GetGUIBalancing();
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[9503] = "Hemp";
+    texts[9505] = "Silk";
+    texts[9507] = "Spice";
+    const std::vector<CIslandFertility> kept = record->m_FertilityV2;
+    // In the list's order; an empty slot, an index outside the table and a
+    // fertility without an icon name nothing.
+    record->m_FertilityV2 = {{5, 0}, {kPlaceholderFertility, 0}, {3, 0}, {99, 0}, {4, 0}, {7, 3}};
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Silk, Hemp, Spice");
+    record->m_FertilityV2 = {{3, 0}};
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Hemp");
+    record->m_FertilityV2.clear();
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "");
+    // The current island names the list; an island without a record none.
+    record->m_FertilityV2 = {{5, 0}};
+    m_Engine->m_CurrentIslandID = 987;
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "");
+    m_Engine->m_CurrentIslandID = 1;
+    EXPECT_EQ(Expand(u"[RESOURCES_FERTILE]"), "Silk");
+    record->m_FertilityV2 = kept;
+    g_pGUIBalancing = bundled;
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheBeggarsCostAndTheIncomeWithoutIt)
+{
+    // The bundled data taxes no beggars: for the test they cost 6 a minute per 100.
+    auto& tax = const_cast<SBalancingTaxData&>(*g_Balancing->GetTaxData(POPULATION_BEGGAR_ON_STREET));
+    const SBalancingTaxData bundled = tax;
+    for (int32& value : tax.m_TaxPerMinuteAnd100Residents)
+        value = -6;
+    tax.m_TaxFactor0 = 100;
+    tax.m_TaxFactor100 = 100;
+    const char16_t* tags = u"[BEGGAR_MAINTENANCE]|[MONEY_INCOME]";
+    const auto sum = [&](int32 level) {
+        int32 total = 0;
+        for (const auto& entry : World()->GetIslands())
+            total += entry.second->GetIncome(level, 0);
+        return total;
+    };
+    ASSERT_EQ(sum(POPULATION_BEGGAR_ON_STREET), 0);
+    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 500, 0);
+    const int32 income = World()->GetPlayerIncome(0);
+    ASSERT_GT(income, 0);
+    EXPECT_EQ(Expand(tags), "<green>+0|<green>+" + std::to_string(income));
+    // Beggars on the street: their cost, and the income as it was before them.
+    Island(1)->ChangeResidents(0, POPULATION_BEGGAR_ON_STREET, 300, 0);
+    const int32 beggars = sum(POPULATION_BEGGAR_ON_STREET);
+    ASSERT_LT(beggars, 0);
+    EXPECT_EQ(World()->GetPlayerIncome(0) - beggars, income);
+    EXPECT_EQ(Expand(tags), "<red>" + std::to_string(beggars) + "|<green>+" + std::to_string(income));
+    // Another player's beggars are not the local player's.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[BEGGAR_MAINTENANCE]"), "<green>+0");
+    m_Engine->m_CurPlayerID = 0;
+    tax = bundled;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheCitysFulfilmentOfAWareForTheSelectedHouse)
+{
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(warehouse, nullptr);
+    CHandle* house = MakeNear(kHouse, 0, warehouse->m_ID, 8, 2);
+    ASSERT_NE(house, nullptr);
+    CWarehouse* city = house->GetCity();
+    ASSERT_NE(city, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[137669] = "met";
+    texts[137670] = "partly";
+    texts[137671] = "not met";
+    constexpr int32 kFish = 6;
+    CTextFormat format;
+    TagContext::SetGUID(format, kFish);
+    const char16_t* tag = u"[SEL_HANDLE_SUB_DEMAND_FULFILLMENT_TEXT]";
+    // Nothing selected: no city to ask.
+    EXPECT_EQ(Expand(tag, format), "");
+    World()->SelectByHID(house->m_ID);
+    const int32 level = house->GetBuildingLevel();
+    struct SCase
+    {
+        int32 m_Stock;
+        int32 m_Fulfilment;
+        const char* m_Expected;
+    };
+    // A period's need of 10 t met from stocks of 0, 5 and 10 t.
+    const std::vector<SCase> cases = {{0, 0, "not met"}, {5000, 50, "partly"}, {10000, 100, "met"}};
+    for (const SCase& c : cases) {
+        city->ChangeStock(kFish, c.m_Stock - city->GetStock(kFish));
+        city->ConsumeWare(kFish, 10000);
+        ASSERT_EQ(city->GetWareFulfilment(kFish, level), c.m_Fulfilment) << c.m_Stock;
+        EXPECT_EQ(Expand(tag, format), c.m_Expected) << c.m_Stock;
+    }
+    // A context that is no ware shows nothing.
+    TagContext::SetGUID(format, kProductCount);
+    EXPECT_EQ(Expand(tag, format), "");
+    TagContext::SetGUID(format, -1);
+    EXPECT_EQ(Expand(tag, format), "");
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheDemandCategoryOfAWareOrBuilding)
+{
+    // The first ware or building each of the first categories lists.
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    int32 tested = 0;
+    std::set<int32> earlier;
+    for (int32 category = 0; category < DEMAND_CATEGORY_COUNT; ++category) {
+        // A ware or building of this category that no earlier one lists.
+        int32 guid = 0;
+        std::set<int32> listed;
+        for (const SBalancingDemandItem& item : *g_Balancing->GetCategories(category))
+            for (const int32 each : {item.m_Building, item.m_Ware > 0 ? GetWareGUID(item.m_Ware) : 0})
+                if (each > 0) {
+                    listed.insert(each);
+                    if (guid == 0 && earlier.count(each) == 0)
+                        guid = each;
+                }
+        earlier.insert(listed.begin(), listed.end());
+        if (guid <= 0)
+            continue;
+        texts[static_cast<uint32>(137537 + category)] = "cat" + std::to_string(category);
+        texts[static_cast<uint32>(137585 + category)] = "cats" + std::to_string(category);
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        EXPECT_EQ(Expand(u"[DEMAND_CATEGORY]", format), category < 9 ? "cat" + std::to_string(category) : "")
+            << category;
+        EXPECT_EQ(Expand(u"[DEMAND_CATEGORY PLURAL_Akkusativ]", format),
+                  category < 8 ? "cats" + std::to_string(category) : "")
+            << category;
+        ++tested;
+    }
+    EXPECT_GE(tested, 2) << "the bundled balancing lists wares of several categories";
+    // A GUID no category lists has none.
+    CTextFormat format;
+    TagContext::SetGUID(format, 987654);
+    EXPECT_EQ(Expand(u"[DEMAND_CATEGORY]", format), "");
+}
+
+TEST_F(TextTagInfoTextsTest, PlayerTagsTheDifficultyASettingWouldGiveWithoutApplyingIt)
+{
+    const CGameCreateParameters saved = g_GameCreateParameters;
+    ASSERT_TRUE(g_GameCreateParameters.SetIslandDifficultyByName(CZQString("islandDifficulty_easy")));
+    const int32 easy = g_GameCreateParameters.GetEffectiveDifficulty();
+    CGameCreateParameters hard = g_GameCreateParameters;
+    ASSERT_TRUE(hard.SetIslandDifficultyByName(CZQString("islandDifficulty_hard")));
+    ASSERT_NE(hard.GetEffectiveDifficulty(), easy) << "the bundled points make hard islands harder";
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[137759] = "easy game";
+    texts[137760] = "normal game";
+    texts[137761] = "hard game";
+    const char* names[] = {"easy game", "normal game", "hard game"};
+    ASSERT_GE(hard.GetEffectiveDifficulty(), 0);
+    ASSERT_LE(hard.GetEffectiveDifficulty(), 2);
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL islandDifficulty_hard]"), names[hard.GetEffectiveDifficulty()]);
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL ISLANDDIFFICULTY_HARD]"), names[hard.GetEffectiveDifficulty()]);
+    // The start parameters themselves stay as they were.
+    EXPECT_EQ(g_GameCreateParameters.GetEffectiveDifficulty(), easy);
+    EXPECT_EQ(g_GameCreateParameters.m_IslandDifficulty, 0);
+    // The setting already in force changes nothing; an unknown one names nothing.
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL islandDifficulty_easy]"), "");
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL worldSize_large]"), "");
+    EXPECT_EQ(Expand(u"[NEW_DIFFICULTY_LEVEL]"), "");
+    g_GameCreateParameters = saved;
+}
+
+TEST_F(TextTagInfoTextsTest, SelectionTagsTheSelectedProducersEfficiency)
+{
+    // The map's wheat farm of the local player.
+    std::vector<CBaseObject*> objects;
+    World()->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, World()->GetWidth(), World()->GetHeight()},
+                              objects);
+    CHandle* farm = nullptr;
+    for (CBaseObject* object : objects)
+        if (object->m_GUID == 103001 && object->m_PlayerID == 0)
+            farm = Object(object->m_ID);
+    ASSERT_NE(farm, nullptr);
+    auto* production = dynamic_cast<CPropertyProduction*>(farm->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(production, nullptr);
+    ASSERT_GT(production->GetProductionValue(), 0);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "") << "nothing selected";
+    World()->SelectByHID(farm->m_ID);
+    production->m_Productivity = 73;
+    production->m_Goods = 0;
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "73%");
+    // A farm whose store is full produces nothing.
+    production->m_Goods = production->GetProductionValue();
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "0%");
+    // The warehouse produces nothing at all.
+    World()->ClearSelection();
+    World()->SelectByHID(Warehouse(1, 0));
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_EFFICIENCY]"), "");
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTheWarehousesLastTradeWithThePlayer)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[198224] = "<sell>";
+    texts[198225] = "<buy>";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    const int32 tools = g_pGUIBalancing->GetProductIconGUID(2);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    texts[static_cast<uint32>(tools)] = "Tools";
+    const auto& icons = g_pGUIBalancing->GetFrequentlyUsedIcons();
+    const std::string gold = "[CR][AUTOSIZE_ICONGUID " + std::to_string(icons.m_GoldTradeCostIcon) + " 0] ";
+    const std::string honour = "[CR][AUTOSIZE_ICONGUID " + std::to_string(icons.m_HonourCostIcon) + " 0] ";
+    ASSERT_EQ(World()->GetPlayerMainIsland(0), 1);
+    // Player 0's warehouse on its home island traded with player 0: 12 t of
+    // wood in, 3 t of tools out, 150 gold in, 20 honour out.
+    CWarehouse* warehouse = Island(1)->GetWarehouse(0);
+    ASSERT_NE(warehouse, nullptr);
+    CTradeLogEntry entry(0);
+    entry.AddTrade(1, 12, false, 100, 0);
+    entry.AddTrade(2, -3, false, 50, -20);
+    warehouse->AddTradeLogEntry(entry);
+    CTextFormat format;
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 0);
+    const std::string wares = "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]<green>+12t Wood[DEFAULTCOLOR]" +
+                              "[CR][AUTOSIZE_ICONGUID " + std::to_string(tools) + " 0]<red>-3t Tools[DEFAULTCOLOR]";
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format),
+              wares + gold + "<buy>+150[DEFAULTCOLOR]" + honour + "<sell>-20[DEFAULTCOLOR]");
+    // With an argument the goods take the buy and sell prefixes too.
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES x]", format),
+              "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0]<buy>+12t Wood[DEFAULTCOLOR]" +
+                  "[CR][AUTOSIZE_ICONGUID " + std::to_string(tools) + " 0]<sell>-3t Tools[DEFAULTCOLOR]" + gold +
+                  "<buy>+150[DEFAULTCOLOR]" + honour + "<sell>-20[DEFAULTCOLOR]");
+    // Another partner has no entry there: only the zero totals.
+    TagContext::SetPlayer(format, 1);
+    const int32 other = World()->GetPlayerMainIsland(1);
+    if (other == 1) {
+        EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format),
+                  gold + "<sell>+0[DEFAULTCOLOR]" + honour + "<sell>+0[DEFAULTCOLOR]");
+    } else {
+        // Its home island holds no warehouse of player 0.
+        EXPECT_LT(Island(other)->GetWarehouseHID(0), 0);
+        EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
+    }
+    // A second player without a warehouse there, or no such player: nothing.
+    TagContext::SetPlayer(format, 0);
+    TagContext::SetSecondPlayer(format, 5);
+    ASSERT_LT(Island(1)->GetWarehouseHID(5), 0);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
+    TagContext::SetSecondPlayer(format, 0);
+    TagContext::SetPlayer(format, 40);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_WARES]", format), "");
+}
+
 TEST_F(TextTagInfoTextsTest, PlayerTagsAPlayersDescriptionByKind)
 {
     const int32 types[2] = {Player(0)->m_Type, Player(1)->m_Type};
@@ -1596,6 +1916,13 @@ constexpr int32 kTrade = 320012;
 // The corsair's quests of buying treaties and of sinking its ships.
 constexpr int32 kCorsairTreaties = 320013;
 constexpr int32 kCorsairShips = 320014;
+// Two maps to find, named by the quest, won by two counters and a building count.
+constexpr int32 kCounted = 320015;
+// A building task with a needed-wares list.
+constexpr int32 kNeeded = 320016;
+constexpr int32 kTaskHouse = 102001;
+// A call for help against an enemy's ships.
+constexpr int32 kHelp = 320017;
 
 std::string CorsairQuestAsset(int32 guid, const char* type, const std::string& conditions)
 {
@@ -1668,7 +1995,29 @@ protected:
                                                                             "</Min></Item>") +
                                                           CorsairQuestAsset(kCorsairShips, "KillCorsairShipsQuest",
                                                                             "<Item><Counter>KilledCorsairShips</Counter>"
-                                                                            "<Min>5</Min></Item>")));
+                                                                            "<Min>5</Min></Item>") +
+                                                          QuestAsset(kCounted, 910,
+                                                                     "<Number><Singular>921</Singular><Plural>922"
+                                                                     "</Plural></Number><MapQuest><MapCount>2</MapCount>"
+                                                                     "</MapQuest><WinConditions><PlayerCounterToWin><Item>"
+                                                                     "<Counter>KilledCorsairShips</Counter><Min>9</Min>"
+                                                                     "</Item><Item><Counter>BoughtCorsairTradeTreaties"
+                                                                     "</Counter><Min>1</Min></Item></PlayerCounterToWin>"
+                                                                     "<ObjectsToWin><Item><Object>" +
+                                                                         std::to_string(kTaskHouse) +
+                                                                         "</Object><Min>30</Min></Item></ObjectsToWin>"
+                                                                         "</WinConditions>") +
+                                                          QuestAsset(kNeeded, 911,
+                                                                     "<BuildObjects><BuildObjectGUID>" +
+                                                                         std::to_string(kTaskHouse) +
+                                                                         "</BuildObjectGUID></BuildObjects>"
+                                                                         "<NeededWaresQuest><NeededWares><Item><Product>Wood"
+                                                                         "</Product><Count>20</Count></Item><Item><Product>"
+                                                                         "Tools</Product><Count>0</Count></Item></NeededWares>"
+                                                                         "</NeededWaresQuest>") +
+                                                          QuestAsset(kHelp, 912,
+                                                                     "<CallForHelpQuest><ShipsToKill>3</ShipsToKill>"
+                                                                     "</CallForHelpQuest>")));
         m_GUI.m_Texts.SetTagProcessor(&m_Processor);
         m_Processor.RegisterTags();
         for (uint32 id : {901u, 902u, 903u, 904u, 905u})
@@ -1984,4 +2333,116 @@ TEST_F(TextTagQuestInfoTest, QuestTagsTheQuestsTypeIconAndItsSendersIcon)
     owner->m_symbolGUID = symbol;
     TagContext::SetHIDOrQuest(format, 987654);
     EXPECT_EQ(Expand(u"[QUEST_SENDER_AUTOSIZE_ICON][QUEST_TYPE_READABLE]", format), "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsAmountsTargetNamesAndWinConditions)
+{
+    CQuestInstance* counted = Quest(kCounted);
+    CQuestInstance* needed = Quest(kNeeded);
+    ASSERT_NE(counted, nullptr);
+    ASSERT_NE(needed, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[921] = "Map";
+    texts[922] = "Maps";
+    texts[static_cast<uint32>(kTaskHouse)] = "Peasant house";
+    const int32 wood = g_pGUIBalancing->GetProductIconGUID(1);
+    texts[static_cast<uint32>(wood)] = "Wood";
+    const int32 sunk = StatisticFromName("KilledCorsairShips", kStatisticCount);
+    const int32 bought = StatisticFromName("BoughtCorsairTradeTreaties", kStatisticCount);
+    ASSERT_LT(sunk, kStatisticCount);
+    ASSERT_LT(bought, kStatisticCount);
+    m_Engine->GetPlayer(0)->m_PlayerCounter[sunk] = 4;
+    m_Engine->GetPlayer(0)->m_PlayerCounter[bought] = 0;
+    // The local player's houses as the world counts them.
+    World()->ChangeGuidCount(0, kTaskHouse, 2, false);
+    World()->ChangeGuidCount(1, kTaskHouse, 5, false);
+    const int32 houses = World()->GetGuidCount(0, kTaskHouse);
+    ASSERT_GT(houses, 0);
+    // The counters' names from the quest defaults (none gives the bare number).
+    const CQuestDataBalancing* balancing = GetQuestDefinitions()->GetPropertyDefinitions()->GetBalancing();
+    ASSERT_NE(balancing, nullptr);
+    const auto counterName = [&](int32 counter, const char* name) {
+        const int32 guid = balancing->GetPlayerCounterName(counter).m_Name;
+        if (guid <= 0)
+            return std::string();
+        texts[static_cast<uint32>(guid)] = name;
+        return std::string(name);
+    };
+    const std::string sunkName = counterName(sunk, "Sunk ");
+    const std::string boughtName = counterName(bought, "Bought ");
+
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, counted->m_QuestID);
+    struct SCase
+    {
+        std::u16string m_Tag;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        // Two maps: the amount and the quest's plural name.
+        {u"[QUEST_AMOUNT]", "2"},
+        {u"[QUEST_NUMBER]", "Maps"},
+        // Win conditions counted from 0: the local player's value against the minimum.
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 0]", "4 / 9"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN 0]", "9"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_CURVALUE 0]", "4"},
+        // A target of one shows the value alone.
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 1]", "0"},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER 2]", ""},
+        {u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER -1]", ""},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN 0]", std::to_string(houses) + " / 30"},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN_CURVALUE 0]", std::to_string(houses)},
+        {u"[QUEST_VICTORYCONDITION_OBJECTSTOWIN 1]", ""},
+        {u"[QUEST_PLAYERCOUNTER]", sunkName + "9[CR]" + boughtName + "1"},
+        {u"[QUEST_WINCONDITION_OBJECTS]", "[CR][AUTOSIZE_ICONGUID " + std::to_string(kTaskHouse) + " 0] Peasant house " +
+                                              std::to_string(houses) + "/30"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(Expand(c.m_Tag, format), c.m_Expected) << std::string(c.m_Tag.begin(), c.m_Tag.end());
+    // The win conditions take the context quest only, the amount also the argument.
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_VICTORYCONDITION_PLAYERCOUNTER_MIN 0]", none), "");
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT " + U16(counted->m_QuestID) + u"]", none), "2");
+
+    // A building task: no amount, its building names the targets, and the
+    // needed-wares list is its second form (a ware of count 0 is left out).
+    TagContext::SetHIDOrQuest(format, needed->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT]", format), "");
+    EXPECT_EQ(Expand(u"[QUEST_NUMBER]", format), "Peasant house");
+    const std::string woodLine = "[CR][AUTOSIZE_ICONGUID " + std::to_string(wood) + " 0] 20t Wood";
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), woodLine);
+    TagContext::SetInteger(format, 2);
+    EXPECT_EQ(Expand(u"[QUEST_GETWARES]", format), woodLine);
+    // A quest with neither shows nothing.
+    TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT][QUEST_NUMBER][QUEST_PLAYERCOUNTER][QUEST_WINCONDITION_OBJECTS][QUEST_GETWARES]", format),
+              "");
+}
+
+TEST_F(TextTagQuestInfoTest, QuestTagsTheEnemyACallForHelpAnswers)
+{
+    CQuestInstance* help = Quest(kHelp);
+    ASSERT_NE(help, nullptr);
+    auto* task = dynamic_cast<CQuestTaskCallForHelp*>(help->GetTask());
+    ASSERT_NE(task, nullptr);
+    m_Engine->GetPlayer(1)->m_Name = CZQStringW(u"Raider");
+    CTextFormat format;
+    TagContext::SetHIDOrQuest(format, help->m_QuestID);
+    // No enemy chosen yet: no name.
+    task->m_EnemyPlayerID = -1;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
+    task->m_EnemyPlayerID = 1;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "Raider");
+    // Also by the argument; and three ships to sink are the quest's amount.
+    CTextFormat none;
+    TagContext::SetHIDOrQuest(none, -1);
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY " + U16(help->m_QuestID) + u"]", none), "Raider");
+    EXPECT_EQ(Expand(u"[QUEST_AMOUNT]", format), "3");
+    // An enemy that is no player, and a quest of another kind, show nothing.
+    task->m_EnemyPlayerID = 31;
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
+    task->m_EnemyPlayerID = -1;
+    TagContext::SetHIDOrQuest(format, Quest(kParent)->m_QuestID);
+    EXPECT_EQ(Expand(u"[QUEST_ENEMY]", format), "");
 }

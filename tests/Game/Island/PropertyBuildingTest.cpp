@@ -61,6 +61,45 @@ TEST_F(IslandRegistrationTest, AnOwnerChangeMovesTheBuildingToTheNewPlayersListO
     EXPECT_TRUE(island->GetBuildingList(CIsland::CATEGORY_FARM, 1).empty());
 }
 
+TEST_F(IslandRegistrationTest, TheIslandCountsItsPlayersBuildingsByTypeAndTheWorldCountsFollow)
+{
+    CIsland* island = m_World->GetIsland(1);
+    CHandle* farm = Farm();
+    ASSERT_NE(farm, nullptr);
+    ASSERT_EQ(Houses().size(), 4u);
+    const auto expectCount = [&](int32 player, int32 guid, int32 count, const char* why) {
+        EXPECT_EQ(m_World->GetIsland(1)->GetPlayerMapValue(player, guid), count) << why;
+        EXPECT_EQ(m_World->GetGuidCount(player, guid), count) << why;
+    };
+    // The level's buildings count from the map.
+    expectCount(0, kPeasantHouse, 4, "map");
+    expectCount(0, kWheatFarm, 1, "map");
+    expectCount(0, kWarehouse, 1, "map");
+
+    // An owner change moves the count to the new owner.
+    farm->ChangeOwner(1, -1);
+    expectCount(0, kWheatFarm, 0, "owner change, old owner");
+    expectCount(1, kWheatFarm, 1, "owner change, new owner");
+
+    // An upgrade counts the building as its new type.
+    CHandle* house = Houses().front();
+    ASSERT_EQ(house->ChangeGUID(false, kSecondPeasantHouse, false, false), 1);
+    expectCount(0, kPeasantHouse, 3, "upgrade, old type");
+    expectCount(0, kSecondPeasantHouse, 1, "upgrade, new type");
+
+    // A removed building no longer counts.
+    farm->RequestRemoval();
+    Tick();
+    expectCount(1, kWheatFarm, 0, "removed");
+    EXPECT_EQ(island->GetPlayerMapValue(1, kWheatFarm), 0);
+
+    // The savegame gives the world its counts back (they are counted once).
+    SaveAndLoad();
+    expectCount(0, kPeasantHouse, 3, "loaded");
+    expectCount(0, kSecondPeasantHouse, 1, "loaded");
+    expectCount(0, kWarehouse, 1, "loaded");
+}
+
 TEST_F(InfluenceTest, TheLevelLinksTheFarmToTheWarehouseAndNotTheHousesAndTheSavegameKeepsTheSets)
 {
     CHandle* warehouse = Warehouse();

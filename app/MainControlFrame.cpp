@@ -388,7 +388,8 @@ void CMainControl::SwapRenderQueues()
             bool sequenceCamera = false;
             if (m_CameraControl != nullptr) {
                 const bool paused = m_GameEngine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
-                sequenceCamera = m_CameraControl->UpdateCamera(paused ? 0u : static_cast<uint32>(std::max(frameTime, 0)));
+                const uint32 elapsed = paused ? 0u : static_cast<uint32>(std::max(frameTime, 0));
+                sequenceCamera = m_CameraControl->UpdateCamera(elapsed);
             }
             // The wheel's zoom step, unless a sequence holds the camera.
             if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && m_AL->GetCameraHandle() != nullptr)

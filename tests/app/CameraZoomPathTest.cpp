@@ -2,14 +2,18 @@
 // camera: a turn forward (the window's "wheel down", away from the player)
 // steps the camera out from the start view ("normal") to "far" on the next
 // frame, further turns stop there, and turns back step it in to "near". With zoom switched off in the
-// settings the wheel leaves the camera alone.
+// settings the wheel leaves the camera alone, and while the map's camera
+// flight plays or holds the camera at its end the wheel's turns are
+// dropped, not kept for later; once it is stopped the wheel steps again.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "al/camera/CameraControl.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/InitFile.h"
@@ -20,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -116,6 +121,46 @@ int32 RunWheelZoomOff(const std::string& commandLine)
     return RunWheelZoom(commandLine, false);
 }
 
+int32 RunWheelDuringFlight(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run", 0.0f);
+    CALImplementation* layer = engine()->GetGameInterface();
+    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
+    CCameraControl* flights = g_MainControl->m_CameraControl;
+    if (!camera || !flights || !flights->StartSequence("Intro"))
+        return Fail(5, "no camera or no flight Intro of the bundled map", 0.0f);
+    if (!program.FramesUntil(5, [&] { return flights->IsRunning(); }))
+        return Fail(6, "the flight does not run", 0.0f);
+    TurnWheel(1);
+    program.Frame();
+    program.Frame();
+    if (!flights->IsRunning() || engine()->m_CameraZoomRequest != 0 ||
+        std::string(CCameraZoom::GetInstance().GetLevelName()) != "normal")
+        return Fail(7, "the wheel stepped the zoom during the flight", camera->GetDistance());
+    // At its end the flight holds the camera where it left it; the wheel is
+    // still dropped until the flight is stopped.
+    if (!program.FramesUntil(400, [&] { return flights->IsHeld(); }))
+        return Fail(8, "the flight does not end", camera->GetDistance());
+    const float held = camera->GetDistance();
+    TurnWheel(1);
+    program.Frame();
+    program.Frame();
+    if (camera->GetDistance() != held || std::string(CCameraZoom::GetInstance().GetLevelName()) != "normal")
+        return Fail(10, "the wheel moved the camera the ended flight holds", camera->GetDistance());
+    flights->StopSequence();
+    program.Frame();
+    TurnWheel(1);
+    const float far = PresetDistance(*layer, "far");
+    if (!program.FramesUntil(3, [&] { return camera->GetDistance() == far; }))
+        return Fail(9, "the wheel after the flight did not step out to far", camera->GetDistance());
+    return 0;
+}
+
 class CameraZoomPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -135,4 +180,9 @@ TEST_F(CameraZoomPathTest, TheWheelLeavesTheCameraWithZoomSwitchedOff)
         settings.m_EnableZoom = 0;
     });
     ExpectBundledMapRunEndsWell(RunWheelZoomOff, 120);
+}
+
+TEST_F(CameraZoomPathTest, TheWheelDuringTheMapsCameraFlightIsDropped)
+{
+    ExpectBundledMapRunEndsWell(RunWheelDuringFlight, 120);
 }

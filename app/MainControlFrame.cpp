@@ -8,6 +8,7 @@
 #include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/CombatInfoOverlay.h"
 #include "Game/TradeIndicator.h"
@@ -384,10 +385,17 @@ void CMainControl::SwapRenderQueues()
             // into the game camera when the update applied one, deciding
             // UpdateCurrentIsland and, with m_UpdateOnAdvance,
             // m_ForceFrameUpdate) comes with the game engine's camera.
+            bool sequenceCamera = false;
             if (m_CameraControl != nullptr) {
                 const bool paused = m_GameEngine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
-                m_CameraControl->UpdateCamera(paused ? 0u : static_cast<uint32>(std::max(frameTime, 0)));
+                const uint32 elapsed = paused ? 0u : static_cast<uint32>(std::max(frameTime, 0));
+                sequenceCamera = m_CameraControl->UpdateCamera(elapsed);
             }
+            // The wheel's zoom step, unless a sequence holds the camera.
+            if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && m_AL->GetCameraHandle() != nullptr)
+                CCameraZoom::GetInstance().Apply(m_GameEngine->m_CameraZoomRequest, *m_AL, *m_AL->GetCameraHandle());
+            else
+                m_GameEngine->m_CameraZoomRequest = 0;
             advance = GameTimeAdvance(m_EffectiveSpeed, frameTime, benchmark);
             // While the game job runs, the state it published last: older
             // than the engine's at worst, which makes a tick due sooner and

@@ -10,6 +10,7 @@
 
 #include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "menus/InGameListeners.h"
@@ -610,6 +611,8 @@ bool CMainControl::BeginLoadedGame()
     // 7. The camera starts on the local player's home.
     if (m_GameEngine != nullptr) {
         m_GameEngine->m_CameraControllerEnabled = true;
+        CCameraZoom::GetInstance().Configure(g_InitFile == nullptr || g_InitFile->m_EnableZoom != 0,
+                                             g_InitFile != nullptr && g_InitFile->m_EnableFourthCamPosition != 0);
         m_GameEngine->PlaceCameraAtLevelStart();
     }
     // 8.

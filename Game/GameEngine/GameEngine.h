@@ -452,9 +452,9 @@ public:
     // object (the warehouse of the main island) and the layer's game camera
     // is placed round the target.
     // TODO: least form (the game engine's camera): the per-frame camera
-    // step (scrolling, zoom steps, turning to north, the simple camera mode)
-    // and the target's moves by the GUI come with the game engine's camera;
-    // until then the level start's placement is the only one, with the
+    // step (scrolling, turning to north, the simple camera mode) and the
+    // target's moves by the GUI come with the game engine's camera; the
+    // wheel's zoom steps (CCameraZoom) start from this placement with the
     // "normal" preset's distance and angle.
     void PlaceCameraAtLevelStart();
     // Whether a scenario computer player forbids pausing now.

@@ -86,6 +86,31 @@ bool HasGainedAchievement(const CPlayerProfile* profile, int32 achievement)
     return profile != nullptr && profile->m_GainedAchievements.count(achievement) != 0;
 }
 
+bool GetAchievementDate(const CPlayerProfile* profile, int32 achievement, int64& time)
+{
+    if (!HasGainedAchievement(profile, achievement))
+        return false;
+    const auto found = profile->m_AchievementDates.find(achievement);
+    if (found == profile->m_AchievementDates.end())
+        return false;
+    time = found->second;
+    return true;
+}
+
+bool GainProfileAchievement(CPlayerProfile* profile, int32 achievement, int64 time)
+{
+    if (profile == nullptr || profile->m_GainedAchievements.count(achievement) != 0)
+        return false;
+    // An edited profile stays not authentic: it gets no fresh code.
+    const bool authentic = IsProfileAuthentic(profile);
+    profile->m_GainedAchievements.insert(achievement);
+    profile->m_AchievementDates[achievement] = time;
+    if (authentic)
+        UpdateProfileAuthenticationCode(profile);
+    MarkChanged(profile);
+    return true;
+}
+
 bool IsPortraitActivated(const CPlayerProfile* profile, int32 portraitGUID)
 {
     return profile != nullptr && profile->m_PortraitActivations.count(portraitGUID) != 0;

@@ -454,6 +454,17 @@ void CPlayerProfiles::CRemovalListener::OnTransactionEvent(int32 type)
     }
 }
 
+void CPlayerProfiles::CUploadListener::OnTransactionEvent(int32 type)
+{
+    if (type < 29 || type > 31 || m_ProfileIDs.empty())
+        return;
+    const int32 id = m_ProfileIDs.front();
+    m_ProfileIDs.pop_front();
+    if (type == 31)
+        if (CPlayerProfile* profile = m_Owner->FindProfile(id))
+            profile->m_OnlineChange = false;
+}
+
 void CPlayerProfiles::DeleteProfileWithOnlineCopy(int32 profileID, const CZQStringW& password,
                                                   CTransactionListener* listener)
 {
@@ -502,9 +513,12 @@ bool CPlayerProfiles::StoreCurrentProfileOnline(const CZQStringW& password, CTra
     file.Format(u"%d.profile", profile->m_ProfileID);
     if (listener != nullptr)
         m_Service->AddListener(listener);
+    m_UploadListener.m_ProfileIDs.push_back(profile->m_ProfileID);
+    m_Service->AddListener(&m_UploadListener);
     m_Service->QueueLogin(profile->m_OnlineAccountUsername, password);
     m_Service->QueueReplacement(file, image);
     m_Service->QueueLogout();
+    m_Service->RemoveListener(&m_UploadListener);
     if (listener != nullptr)
         m_Service->RemoveListener(listener);
     return true;

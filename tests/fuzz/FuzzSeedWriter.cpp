@@ -19,6 +19,7 @@
 #include "netcom/NetPayloads.h"
 #include "netcom/VarIntCoding.h"
 #include "netcom/WireFrame.h"
+#include "online/ProfileFile.h"
 #include "platform/fx/EffectCompiler.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
@@ -118,6 +119,30 @@ void WriteFileSeeds(const std::string& folder)
     if (CZipFile::Pack(packed, 6)) {
         WriteBytes(folder, "seed_zzzz", packed);
     }
+}
+
+// Profile files as the game writes them: without the two named members an
+// image never reaches the record's reader.
+void WriteProfileSeeds(const std::string& folder)
+{
+    CPlayerProfile profile;
+    profile.m_ProfileID = 3;
+    profile.m_Name = CZQStringW(u"Seed");
+    UpdateProfileAuthenticationCode(&profile);
+    std::vector<BYTE> image;
+    if (BuildProfileImage(profile, image))
+        WriteBytes(folder, "seed_plain", image);
+    profile.m_OnlineAccountUsername = CZQStringW(u"seed");
+    profile.m_ColorActivations = {0, 4};
+    profile.m_GainedAchievements = {11, 12};
+    profile.m_AchievementDates = {{11, 1700000000}};
+    profile.m_MessageCategories = {{301, 2}};
+    profile.m_Options = {{7, 1}};
+    profile.m_HelperQuests = {601};
+    profile.m_KeyboardLayout = {{CZQString("ZoomIn"), CZQString("PageUp")}};
+    UpdateProfileAuthenticationCode(&profile);
+    if (BuildProfileImage(profile, image))
+        WriteBytes(folder, "seed_full", image);
 }
 
 void WriteText(const std::string& folder, const char* name, const std::string& text)
@@ -440,6 +465,7 @@ int main(int argc, char** argv)
     WriteNetSessionSeeds(TargetFolder(folder, "FuzzNetSession"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
+    WriteProfileSeeds(TargetFolder(folder, "FuzzProfileFile"));
     WriteCameraSeeds(TargetFolder(folder, "FuzzCameraSequences"), TargetFolder(folder, "FuzzCameraEditor"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
     WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));

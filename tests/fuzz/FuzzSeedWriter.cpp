@@ -141,8 +141,25 @@ void WriteProfileSeeds(const std::string& folder)
     profile.m_HelperQuests = {601};
     profile.m_KeyboardLayout = {{CZQString("ZoomIn"), CZQString("PageUp")}};
     UpdateProfileAuthenticationCode(&profile);
-    if (BuildProfileImage(profile, image))
-        WriteBytes(folder, "seed_full", image);
+    if (!BuildProfileImage(profile, image))
+        return;
+    WriteBytes(folder, "seed_full", image);
+    // The same members stored without compression, so that mutations reach
+    // the documents' reader.
+    CMemorySource source(image.data(), image.size());
+    CResourceArchive archive;
+    if (!archive.Parse(source, nullptr))
+        return;
+    CResourceArchiveWriter writer;
+    for (const SResArchiveEntry& entry : archive.GetEntries()) {
+        std::vector<BYTE> data;
+        if (!CResourceArchive::ReadEntryData(source, entry, data) ||
+            !writer.AddMember(entry.m_Name, data.data(), static_cast<uint32>(data.size()), 0, false))
+            return;
+    }
+    std::vector<BYTE> stored;
+    if (writer.BuildImage(stored, false))
+        WriteBytes(folder, "seed_stored", stored);
 }
 
 void WriteText(const std::string& folder, const char* name, const std::string& text)

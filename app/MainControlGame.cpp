@@ -57,6 +57,7 @@
 #include "menus/MainControlListeners.h"
 #include "menus/mainmenu/MainMenuOptionsValues.h"
 #include "online/OnlineServices.h"
+#include "online/ProfileAccountEntry.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "menus/ThirdPartyWindow.h"
@@ -684,6 +685,7 @@ void CMainControl::ShutDownGame()
         CProfileDefinitions::GetInstance()->Load();
         CFeatureDefinitions::GetInstance()->Load();
     }
+    StoreCurrentProfileAccountEntry(m_PlayerProfiles, m_AccountStore);
     if (m_GameEngine != nullptr) {
         CGameEngine* engine = m_GameEngine;
         const CPlayer* first = engine->GetPlayer(0);

@@ -19,6 +19,7 @@
 #include "engine/files/ResourceFileIO.h"
 #include "engine/services/Logger.h"
 #include "online/OnlineServices.h"
+#include "online/ProfileAccountEntry.h"
 #include "gui/core/GUICore.h"
 #include "gui/input/DIEngine.h"
 #include "gui/managers/GUIWindowStates.h"
@@ -140,8 +141,8 @@ int32 CMainControl::SaveGame(const CZQStringW& name)
         Platform::Sleep(kSavingFrameSleep);
         RenderLoadingStep(0);
     }
-    // 2. TODO: the player profiles store the current profile's online
-    // account entry (issue "Player profiles"); the account store is a least form.
+    // 2.
+    StoreCurrentProfileAccountEntry(m_PlayerProfiles, m_AccountStore);
     const auto fail = [this](int32 text, bool hideBox) {
         if (hideBox)
             ShowSavingBox(false);

@@ -40,5 +40,4 @@ bool WriteRegistryFlag(const WCHAR* name, HKEY key, bool flag);
 // "UninstallDataPath" and "UninstallScreenshotsPath" the numbered values 0, 1,
 // 2, ... are read in turn; a value that already holds the folder ends the
 // search, otherwise the folder goes into the first empty or missing value.
-// TODO: belongs to the online profiles, which are only least forms yet.
 void RegisterUninstallPaths(const CZQStringW& settingsFolder, const CZQStringW& screenshotsFolder);

@@ -50,6 +50,10 @@ struct CPlayerProfile {
     std::set<int32> m_EmblemActivations;
     std::set<int32> m_OrnamentActivations;
     std::set<int32> m_GainedAchievements;
+    // When each gained award was gained: achievement id -> seconds since
+    // 1970 (UTC). Files written before dates were kept hold none, and an
+    // award without an entry has no known date.
+    std::map<int32, int64> m_AchievementDates;
     // AI profile GUID -> message category.
     std::map<int32, int32> m_MessageCategories;
 
@@ -87,6 +91,14 @@ void UpdateProfileAuthenticationCode(CPlayerProfile* profile);
 // The value of an "Options" entry, 0 when absent or without a profile.
 int32 GetProfileOption(const CPlayerProfile* profile, int32 key);
 bool HasGainedAchievement(const CPlayerProfile* profile, int32 achievement);
+// When the profile gained the achievement; false when it has not gained it or
+// the date is not known.
+bool GetAchievementDate(const CPlayerProfile* profile, int32 achievement, int64& time);
+// Enters a newly gained achievement with the time it was gained (seconds
+// since 1970, UTC), renews the codes of an authentic profile and marks it
+// changed; an achievement gained before keeps its first date. Whether it was
+// new.
+bool GainProfileAchievement(CPlayerProfile* profile, int32 achievement, int64 time);
 bool IsPortraitActivated(const CPlayerProfile* profile, int32 portraitGUID);
 bool IsOrnamentActivated(const CPlayerProfile* profile, int32 ornamentGUID);
 void SetProfileOnlineAccountName(CPlayerProfile* profile, const CZQStringW& name);

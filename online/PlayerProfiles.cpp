@@ -86,6 +86,31 @@ bool HasGainedAchievement(const CPlayerProfile* profile, int32 achievement)
     return profile != nullptr && profile->m_GainedAchievements.count(achievement) != 0;
 }
 
+bool GetAchievementDate(const CPlayerProfile* profile, int32 achievement, int64& time)
+{
+    if (!HasGainedAchievement(profile, achievement))
+        return false;
+    const auto found = profile->m_AchievementDates.find(achievement);
+    if (found == profile->m_AchievementDates.end())
+        return false;
+    time = found->second;
+    return true;
+}
+
+bool GainProfileAchievement(CPlayerProfile* profile, int32 achievement, int64 time)
+{
+    if (profile == nullptr || profile->m_GainedAchievements.count(achievement) != 0)
+        return false;
+    // An edited profile stays not authentic: it gets no fresh code.
+    const bool authentic = IsProfileAuthentic(profile);
+    profile->m_GainedAchievements.insert(achievement);
+    profile->m_AchievementDates[achievement] = time;
+    if (authentic)
+        UpdateProfileAuthenticationCode(profile);
+    MarkChanged(profile);
+    return true;
+}
+
 bool IsPortraitActivated(const CPlayerProfile* profile, int32 portraitGUID)
 {
     return profile != nullptr && profile->m_PortraitActivations.count(portraitGUID) != 0;
@@ -429,6 +454,17 @@ void CPlayerProfiles::CRemovalListener::OnTransactionEvent(int32 type)
     }
 }
 
+void CPlayerProfiles::CUploadListener::OnTransactionEvent(int32 type)
+{
+    if (type < 29 || type > 31 || m_ProfileIDs.empty())
+        return;
+    const int32 id = m_ProfileIDs.front();
+    m_ProfileIDs.pop_front();
+    if (type == 31)
+        if (CPlayerProfile* profile = m_Owner->FindProfile(id))
+            profile->m_OnlineChange = false;
+}
+
 void CPlayerProfiles::DeleteProfileWithOnlineCopy(int32 profileID, const CZQStringW& password,
                                                   CTransactionListener* listener)
 {
@@ -477,9 +513,12 @@ bool CPlayerProfiles::StoreCurrentProfileOnline(const CZQStringW& password, CTra
     file.Format(u"%d.profile", profile->m_ProfileID);
     if (listener != nullptr)
         m_Service->AddListener(listener);
+    m_UploadListener.m_ProfileIDs.push_back(profile->m_ProfileID);
+    m_Service->AddListener(&m_UploadListener);
     m_Service->QueueLogin(profile->m_OnlineAccountUsername, password);
     m_Service->QueueReplacement(file, image);
     m_Service->QueueLogout();
+    m_Service->RemoveListener(&m_UploadListener);
     if (listener != nullptr)
         m_Service->RemoveListener(listener);
     return true;

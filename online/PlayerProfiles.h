@@ -11,6 +11,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/RegistryStore.h"
 
+#include <deque>
 #include <map>
 #include <random>
 #include <string>
@@ -225,6 +226,20 @@ private:
         CPlayerProfiles* m_Owner;
     };
 
+    // Marks a stored profile's online copy current when its replacement has
+    // finished (31); each queued replacement ends with one of 29 to 31, in
+    // the order they were queued.
+    class CUploadListener : public CTransactionListener
+    {
+    public:
+        explicit CUploadListener(CPlayerProfiles* owner) : m_Owner(owner) {}
+        void OnTransactionEvent(int32 type) override;
+        std::deque<int32> m_ProfileIDs;
+
+    private:
+        CPlayerProfiles* m_Owner;
+    };
+
     inline static CPlayerProfiles* s_Instance = nullptr;
     COnlineServiceWrapper* m_Service;
     std::string m_Folder;
@@ -233,6 +248,7 @@ private:
     std::mt19937 m_IdGenerator {std::random_device {}()};
     bool m_IdGeneratorSeeded = false;
     CRemovalListener m_RemovalListener {this};
+    CUploadListener m_UploadListener {this};
 };
 
 // Free forms of the profile list's operations on the current profile.

@@ -76,6 +76,8 @@ void SerializeAddOn(CInOut& ar, CPlayerProfile& profile, bool withStatistics)
     ar.SerializeIntSetMember("EmblemActivations", profile.m_EmblemActivations, optional);
     ar.SerializeIntSetMember("OrnamentActivations", profile.m_OrnamentActivations, optional);
     ar.SerializeIntSetMember("GainedAchievements", profile.m_GainedAchievements, optional);
+    if (ar.IsReading() || !profile.m_AchievementDates.empty())
+        ar.SerializeNamedMember("AchievementDates", profile.m_AchievementDates, optional);
     ar.SerializeNamedMember("MessageCategories", profile.m_MessageCategories, optional);
     ar.SerializeNamedMember("Options", profile.m_Options, optional);
     ar.SerializeBool("HelperQuestsEnabled", profile.m_HelperQuestsEnabled, optional);
@@ -128,6 +130,7 @@ bool WithinBounds(const CPlayerProfile& profile)
             return false;
     }
     if (profile.m_MessageCategories.size() > PROFILE_MAX_SET_SIZE || profile.m_Options.size() > PROFILE_MAX_SET_SIZE ||
+        profile.m_AchievementDates.size() > PROFILE_MAX_SET_SIZE ||
         profile.m_KeyboardLayout.size() > PROFILE_MAX_SET_SIZE)
         return false;
     for (const CZQStringW* text : {&profile.m_Name, &profile.m_OnlineID, &profile.m_OnlineAccountUsername}) {

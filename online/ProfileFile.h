@@ -10,7 +10,10 @@
 //   "addondata.xml" the element "PlayerProfileAddOn": the activation sets
 //                   "PortraitActivations", "ColorActivations",
 //                   "EmblemActivations", "OrnamentActivations",
-//                   "GainedAchievements", the map "MessageCategories",
+//                   "GainedAchievements", the map "AchievementDates"
+//                   (only when it holds a date, so a record without dates
+//                   gives the bytes it gave before dates were kept), the map
+//                   "MessageCategories",
 //                   "Options", "HelperQuestsEnabled", "UsedHelperQuests",
 //                   "KeyboardLayout", "StatisticsHash" and "GameStats".
 // Both are text documents of CInOut. "MessageAuthenticationCode" is the

@@ -1,4 +1,5 @@
 #include "platform/Locale.h"
+#include "platform/LocaleDate.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -28,27 +29,46 @@ void AppendUTF16(std::u16string& out, wchar_t c)
     }
 }
 
-} // namespace
-
-CUserLocale::CUserLocale()
+// The first of LC_ALL, LC_TIME and LANG that names an installed locale, else
+// "C" (always "C" while pinned); its name into name.
+locale_t MakeUserLocale(std::string& name)
 {
     if (!s_Pinned.load()) {
         for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-            const char* name = std::getenv(variable);
-            if (!name || !*name)
+            const char* text = std::getenv(variable);
+            if (!text || !*text)
                 continue;
-            if (locale_t made = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0))) {
-                m_Handle = made;
-                m_Name = name;
-                break;
+            if (locale_t made = newlocale(LC_ALL_MASK, text, static_cast<locale_t>(0))) {
+                name = text;
+                return made;
             }
         }
     }
-    if (!m_Handle) {
-        m_Handle = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        m_Name = "C";
-    }
+    name = "C";
+    return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
 }
+
+// The time in the user's time zone (UTC while pinned) through the pattern.
+std::u16string FormatIn(locale_t locale, int64 time, const wchar_t* pattern)
+{
+    const std::time_t when = static_cast<std::time_t>(time);
+    std::tm parts {};
+    const bool converted = s_Pinned.load() ? gmtime_r(&when, &parts) != nullptr : localtime_r(&when, &parts) != nullptr;
+    if (!converted || !locale)
+        return std::u16string();
+    wchar_t buffer[128] = {};
+    const locale_t previous = uselocale(locale);
+    const size_t length = std::wcsftime(buffer, 128, pattern, &parts);
+    uselocale(previous);
+    std::u16string out;
+    for (size_t i = 0; i < length; ++i)
+        AppendUTF16(out, buffer[i]);
+    return out;
+}
+
+} // namespace
+
+CUserLocale::CUserLocale() { m_Handle = MakeUserLocale(m_Name); }
 
 CUserLocale::~CUserLocale()
 {
@@ -56,20 +76,15 @@ CUserLocale::~CUserLocale()
         freelocale(Handle(m_Handle));
 }
 
-std::u16string CUserLocale::FormatDateTime(int64 time) const
+std::u16string CUserLocale::FormatDateTime(int64 time) const { return FormatIn(Handle(m_Handle), time, L"%x, %X"); }
+
+std::u16string FormatUserDate(int64 time)
 {
-    const std::time_t when = static_cast<std::time_t>(time);
-    std::tm parts {};
-    const bool converted = s_Pinned.load() ? gmtime_r(&when, &parts) != nullptr : localtime_r(&when, &parts) != nullptr;
-    if (!converted)
-        return std::u16string();
-    wchar_t buffer[128] = {};
-    const locale_t previous = uselocale(Handle(m_Handle));
-    const size_t length = std::wcsftime(buffer, 128, L"%x, %X", &parts);
-    uselocale(previous);
-    std::u16string out;
-    for (size_t i = 0; i < length; ++i)
-        AppendUTF16(out, buffer[i]);
+    std::string name;
+    const locale_t locale = MakeUserLocale(name);
+    std::u16string out = FormatIn(locale, time, L"%x");
+    if (locale)
+        freelocale(locale);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "menus/texttags/TagNames.h"
 #include "online/PlayerProfile.h"
 #include "online/PlayerProfiles.h"
+#include "platform/LocaleDate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +37,12 @@ const CPlayerProfile* CurrentProfile()
 {
     const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
     return profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
+}
+
+// The day in the user's own form; a display value only.
+CZQStringW FormatAwardDate(int64 time)
+{
+    return CZQStringW(Platform::FormatUserDate(time).c_str());
 }
 
 // "award [condition]": the award's GUID and the condition's index (-1 without).
@@ -163,10 +170,15 @@ ETagResult TextTags::ExpandProfileTag(STagCall& call)
             call.Insert(Number(title->m_Points));
         return kTagTrue;
     }
-    case TAG_PA_DATE:
-        // TODO: the profile keeps which awards it gained but not when (the
-        // issue "Player profiles and their online copies" stores no date); no text.
+    case TAG_PA_DATE: {
+        // An award gained before dates were kept shows no date.
+        int32 guid = 0;
+        int32 unused = -1;
+        int64 time = 0;
+        if (ReadAward(call, guid, unused) && GetAchievementDate(CurrentProfile(), guid, time))
+            call.Insert(FormatAwardDate(time));
         return kTagTrue;
+    }
     case TAG_PLAYER_PROFILE_TYPE:
         if (const CPlayerProfile* profile = CurrentProfile())
             call.Insert(Text(profile->m_OnlineAccountUsername.IsEmpty() ? kLocalProfileText : kOnlineProfileText));

@@ -19,6 +19,7 @@
 #include "netcom/NetPayloads.h"
 #include "netcom/VarIntCoding.h"
 #include "netcom/WireFrame.h"
+#include "online/ProfileFile.h"
 #include "platform/fx/EffectCompiler.h"
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
@@ -118,6 +119,47 @@ void WriteFileSeeds(const std::string& folder)
     if (CZipFile::Pack(packed, 6)) {
         WriteBytes(folder, "seed_zzzz", packed);
     }
+}
+
+// Profile files as the game writes them: without the two named members an
+// image never reaches the record's reader.
+void WriteProfileSeeds(const std::string& folder)
+{
+    CPlayerProfile profile;
+    profile.m_ProfileID = 3;
+    profile.m_Name = CZQStringW(u"Seed");
+    UpdateProfileAuthenticationCode(&profile);
+    std::vector<BYTE> image;
+    if (BuildProfileImage(profile, image))
+        WriteBytes(folder, "seed_plain", image);
+    profile.m_OnlineAccountUsername = CZQStringW(u"seed");
+    profile.m_ColorActivations = {0, 4};
+    profile.m_GainedAchievements = {11, 12};
+    profile.m_AchievementDates = {{11, 1700000000}};
+    profile.m_MessageCategories = {{301, 2}};
+    profile.m_Options = {{7, 1}};
+    profile.m_HelperQuests = {601};
+    profile.m_KeyboardLayout = {{CZQString("ZoomIn"), CZQString("PageUp")}};
+    UpdateProfileAuthenticationCode(&profile);
+    if (!BuildProfileImage(profile, image))
+        return;
+    WriteBytes(folder, "seed_full", image);
+    // The same members stored without compression, so that mutations reach
+    // the documents' reader.
+    CMemorySource source(image.data(), image.size());
+    CResourceArchive archive;
+    if (!archive.Parse(source, nullptr))
+        return;
+    CResourceArchiveWriter writer;
+    for (const SResArchiveEntry& entry : archive.GetEntries()) {
+        std::vector<BYTE> data;
+        if (!CResourceArchive::ReadEntryData(source, entry, data) ||
+            !writer.AddMember(entry.m_Name, data.data(), static_cast<uint32>(data.size()), 0, false))
+            return;
+    }
+    std::vector<BYTE> stored;
+    if (writer.BuildImage(stored, false))
+        WriteBytes(folder, "seed_stored", stored);
 }
 
 void WriteText(const std::string& folder, const char* name, const std::string& text)
@@ -440,6 +482,7 @@ int main(int argc, char** argv)
     WriteNetSessionSeeds(TargetFolder(folder, "FuzzNetSession"));
     WriteDebugChannelSeeds(TargetFolder(folder, "FuzzDebugChannel"));
     WriteRegistrySeeds(TargetFolder(folder, "FuzzRegistry"));
+    WriteProfileSeeds(TargetFolder(folder, "FuzzProfileFile"));
     WriteCameraSeeds(TargetFolder(folder, "FuzzCameraSequences"), TargetFolder(folder, "FuzzCameraEditor"));
     WriteEffectSeeds(TargetFolder(folder, "FuzzEffectBlob"));
     WriteGameSetupSeeds(TargetFolder(folder, "FuzzGameCreateParameters"));

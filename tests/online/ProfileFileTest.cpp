@@ -33,6 +33,9 @@ CPlayerProfile FullProfile(int32 id)
     profile.m_EmblemActivations = {9003};
     profile.m_OrnamentActivations = {4};
     profile.m_GainedAchievements = {11, 12, 13};
+    // One date past 2038, so it needs 64 bits; 12 was gained before dates
+    // were kept.
+    profile.m_AchievementDates = {{11, 1700000000}, {13, 4102444800}};
     profile.m_MessageCategories = {{301, 2}, {302, 5}};
     profile.m_Options = {{0, 10}, {7, 1}, {-3, 2}};
     profile.m_HelperQuestsEnabled = true;
@@ -57,6 +60,7 @@ void ExpectSameRecord(const CPlayerProfile& a, const CPlayerProfile& b)
     EXPECT_EQ(a.m_EmblemActivations, b.m_EmblemActivations);
     EXPECT_EQ(a.m_OrnamentActivations, b.m_OrnamentActivations);
     EXPECT_EQ(a.m_GainedAchievements, b.m_GainedAchievements);
+    EXPECT_EQ(a.m_AchievementDates, b.m_AchievementDates);
     EXPECT_EQ(a.m_MessageCategories, b.m_MessageCategories);
     EXPECT_EQ(a.m_Options, b.m_Options);
     EXPECT_EQ(a.m_HelperQuestsEnabled, b.m_HelperQuestsEnabled);
@@ -150,6 +154,7 @@ TEST(ProfileFileTest, AChangeInEitherDocumentMakesTheProfileNotAuthentic)
         {u"standard.xml", "<ColorIndex>3<", "<ColorIndex>4<"},
         {u"standard.xml", "<PlayerProfileGUID>5002<", "<PlayerProfileGUID>5003<"},
         {u"addondata.xml", "<HelperQuestsEnabled>1<", "<HelperQuestsEnabled>0<"},
+        {u"addondata.xml", "1700000000<", "1700086400<"},
         {u"standard.xml", "<MessageAuthenticationCode>", ""},
         {u"addondata.xml", "<StatisticsHash>", ""},
     };
@@ -301,5 +306,85 @@ TEST(ProfileFileTest, ANotAuthenticProfileKeepsItsPortrait)
     ASSERT_TRUE(profiles.SaveProfile(31));
     CPlayerProfile read;
     ASSERT_TRUE(ReadProfileFile(folder.Path("31.profile"), read));
+    EXPECT_FALSE(IsProfileAuthentic(&read));
+}
+
+// A record without dates is written as it was before dates were kept, so the
+// code of a file from then still matches; such a file reads with no date.
+TEST(ProfileFileTest, AProfileWithoutDatesKeepsItsOlderBytesAndReadsWithNoDate)
+{
+    CPlayerProfile dateless = FullProfile(40);
+    dateless.m_AchievementDates.clear();
+    UpdateProfileAuthenticationCode(&dateless);
+    std::vector<BYTE> image;
+    ASSERT_TRUE(BuildProfileImage(dateless, image));
+    bool sawAddOn = false;
+    EditMember(image, u"addondata.xml", [&](std::string& text) {
+        sawAddOn = true;
+        EXPECT_EQ(text.find("AchievementDates"), std::string::npos);
+    });
+    EXPECT_TRUE(sawAddOn);
+    CPlayerProfile read;
+    ASSERT_TRUE(ReadProfileImage(image.data(), image.size(), read));
+    EXPECT_TRUE(IsProfileAuthentic(&read));
+    int64 time = -1;
+    EXPECT_TRUE(HasGainedAchievement(&read, 11));
+    EXPECT_FALSE(GetAchievementDate(&read, 11, time));
+    EXPECT_EQ(time, -1);
+}
+
+TEST(ProfileFileTest, MoreDatesThanTheBoundRefuseTheFile)
+{
+    CPlayerProfile profile = FullProfile(41);
+    for (int32 id = 0; id <= static_cast<int32>(PROFILE_MAX_SET_SIZE); ++id)
+        profile.m_AchievementDates[100000 + id] = 1700000000;
+    UpdateProfileAuthenticationCode(&profile);
+    std::vector<BYTE> image;
+    ASSERT_TRUE(BuildProfileImage(profile, image));
+    CPlayerProfile read;
+    read.m_ProfileID = 99;
+    EXPECT_FALSE(ReadProfileImage(image.data(), image.size(), read));
+    EXPECT_EQ(read.m_ProfileID, 99);
+}
+
+// The date of an award: known only for a gained award with a stored date; a
+// second gain keeps the first date; an edited profile stays not authentic.
+TEST(ProfileFileTest, GainingAnAwardStoresItsDateOnce)
+{
+    CPlayerProfile profile = FullProfile(42);
+    int64 time = 0;
+    EXPECT_TRUE(GetAchievementDate(&profile, 13, time));
+    EXPECT_EQ(time, 4102444800);
+    // A date without the award counts for nothing.
+    profile.m_AchievementDates[77] = 1600000000;
+    UpdateProfileAuthenticationCode(&profile);
+    EXPECT_FALSE(GetAchievementDate(&profile, 77, time));
+    EXPECT_FALSE(GetAchievementDate(nullptr, 13, time));
+
+    ASSERT_TRUE(GainProfileAchievement(&profile, 77, 1650000000));
+    EXPECT_TRUE(HasGainedAchievement(&profile, 77));
+    EXPECT_TRUE(GetAchievementDate(&profile, 77, time));
+    EXPECT_EQ(time, 1650000000);
+    EXPECT_TRUE(profile.m_Unsaved);
+    EXPECT_TRUE(profile.m_OnlineChange);
+    EXPECT_TRUE(IsProfileAuthentic(&profile));
+    EXPECT_FALSE(GainProfileAchievement(&profile, 77, 1660000000));
+    EXPECT_FALSE(GainProfileAchievement(&profile, 12, 1660000000));
+    EXPECT_TRUE(GetAchievementDate(&profile, 77, time));
+    EXPECT_EQ(time, 1650000000);
+    EXPECT_FALSE(GetAchievementDate(&profile, 12, time));
+    EXPECT_FALSE(GainProfileAchievement(nullptr, 1, 1));
+
+    std::vector<BYTE> image;
+    ASSERT_TRUE(BuildProfileImage(profile, image));
+    CPlayerProfile read;
+    ASSERT_TRUE(ReadProfileImage(image.data(), image.size(), read));
+    EXPECT_TRUE(IsProfileAuthentic(&read));
+    EXPECT_TRUE(GetAchievementDate(&read, 77, time));
+    EXPECT_EQ(time, 1650000000);
+
+    read.m_ColorIndex = 5; // edited outside the game
+    ASSERT_FALSE(IsProfileAuthentic(&read));
+    ASSERT_TRUE(GainProfileAchievement(&read, 78, 1670000000));
     EXPECT_FALSE(IsProfileAuthentic(&read));
 }

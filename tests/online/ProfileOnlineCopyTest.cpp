@@ -188,3 +188,71 @@ TEST(ProfileOnlineCopyTest, DownloadedCopiesNeverReplaceASynchronisedProfile)
         EXPECT_TRUE(profiles.FindProfile(77)->m_Synchronized);
     }
 }
+
+// The profile list's upload listener marks the copy current only when the
+// replacement finished; each queued upload clears the profile it stored,
+// even when the current profile changed in between.
+TEST(ProfileOnlineCopyTest, OnlyAFinishedUploadMarksTheOnlineCopyCurrent)
+{
+    for (const EOnlineResult result : {EOnlineResult::Succeeded, EOnlineResult::Failed, EOnlineResult::NoConnection}) {
+        COnlineTempFolder folder;
+        COnlineServiceWrapper wrapper;
+        CAnsweringClient client(result);
+        wrapper.SetClient(&client);
+        CPlayerProfiles profiles(&wrapper);
+        profiles.SetProfilesFolder(folder.Path());
+        const int32 first = profiles.CreateProfile();
+        const int32 second = profiles.CreateProfile();
+        for (const int32 id : {first, second}) {
+            profiles.SelectProfile(id);
+            CPlayerProfile* profile = profiles.GetCurrentProfile();
+            SetProfileOnlineAccountName(profile, CZQStringW(u"acc"));
+            UpdateProfileAuthenticationCode(profile);
+            profile->m_OnlineChange = true;
+            ASSERT_TRUE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
+        }
+        // A failed log-in holds the queue for a new password; the rest ends.
+        RunQueue(wrapper);
+        const bool finished = result == EOnlineResult::Succeeded;
+        EXPECT_EQ(profiles.FindProfile(first)->m_OnlineChange, !finished) << static_cast<int>(result);
+        EXPECT_EQ(profiles.FindProfile(second)->m_OnlineChange, !finished) << static_cast<int>(result);
+    }
+}
+
+// A failed replacement of the first upload leaves its flag; the second,
+// finished, clears only its own.
+TEST(ProfileOnlineCopyTest, AFailedUploadKeepsItsFlagWhileTheNextClearsItsOwn)
+{
+    COnlineTempFolder folder;
+    COnlineServiceWrapper wrapper;
+    // Log-ins succeed; the first replacement fails, the second finishes.
+    class CSecondReplacementClient : public IOnlineClient
+    {
+    public:
+        EOnlineResult Begin(SOnlineRequest& request) override
+        {
+            if (request.m_Kind != EOnlineTaskKind::Replacement)
+                return EOnlineResult::Succeeded;
+            return ++m_Replacements == 1 ? EOnlineResult::Failed : EOnlineResult::Succeeded;
+        }
+        EOnlineResult Poll(SOnlineRequest& /*request*/) override { return EOnlineResult::Succeeded; }
+        int32 m_Replacements = 0;
+    } client;
+    wrapper.SetClient(&client);
+    CPlayerProfiles profiles(&wrapper);
+    profiles.SetProfilesFolder(folder.Path());
+    const int32 first = profiles.CreateProfile();
+    const int32 second = profiles.CreateProfile();
+    for (const int32 id : {first, second}) {
+        profiles.SelectProfile(id);
+        CPlayerProfile* profile = profiles.GetCurrentProfile();
+        SetProfileOnlineAccountName(profile, CZQStringW(u"acc"));
+        UpdateProfileAuthenticationCode(profile);
+        profile->m_OnlineChange = true;
+        ASSERT_TRUE(profiles.StoreCurrentProfileOnline(CZQStringW(u"pw"), nullptr));
+    }
+    RunQueue(wrapper);
+    EXPECT_EQ(client.m_Replacements, 2);
+    EXPECT_TRUE(profiles.FindProfile(first)->m_OnlineChange);
+    EXPECT_FALSE(profiles.FindProfile(second)->m_OnlineChange);
+}

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/HUDServices.h"
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
@@ -27,7 +28,6 @@
 #include "data/QuestDataQuest.h"
 #include "engine/base/InOut.h"
 #include "gui/core/GUICore.h"
-#include "gui/managers/GUISequenceManager.h"
 #include "gui/text/TextEngine.h"
 #include "online/OnlineServices.h"
 #include "sound/SoundManager.h"
@@ -499,9 +499,8 @@ void CPlayer::AddResource(int32 index, int64 whole)
     if (m_GameEngine)
         m_GameEngine->GetActivationManager()->m_Changed = true;
     if (IsLocalPlayer()) {
-        const char* sequence = "data/config/gui/sequences/firstTimeVisible.xml";
-        CGUISequenceManager::StartOnCore(sequence, "complete", "INFOBAR_HONOUR_ICON");
-        CGUISequenceManager::StartOnCore(sequence, "complete", "DIPLOMACY_HONOUR_ICON");
+        StartFirstTimeVisibleSequence("INFOBAR_HONOUR_ICON");
+        StartFirstTimeVisibleSequence("DIPLOMACY_HONOUR_ICON");
     }
 }
 

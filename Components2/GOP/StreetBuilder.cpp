@@ -502,6 +502,54 @@ void CStreetBuilder::StoreHighlightLines(const std::vector<SALHighlightLine>& li
     SendHighlightLines();
 }
 
+const std::vector<SALHighlightLine>* CStreetBuilder::GetHighlightLines(int32 key) const
+{
+    auto found = m_HighlightLines.find(key);
+    return found != m_HighlightLines.end() ? &found->second : nullptr;
+}
+
+std::vector<SALHighlightLine> CStreetBuilder::CollectConnectionLines(CAreaShape footprint, int64 reach, float width,
+                                                                     uint32 argb) const
+{
+    std::vector<SALHighlightLine> lines;
+    if (!footprint.IsPolygon() || reach <= 0)
+        return lines;
+    const auto channel = [&](int32 shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+    const int64 minX = footprint.GetMinX() - reach;
+    const int64 minZ = footprint.GetMinZ() - reach;
+    const int64 maxX = footprint.GetMaxX() + reach;
+    const int64 maxZ = footprint.GetMaxZ() + reach;
+    CAreaShape around({CFixedVector2(minX, minZ), CFixedVector2(minX, maxZ), CFixedVector2(maxX, maxZ),
+                       CFixedVector2(maxX, minZ)});
+    std::vector<int32> nodes;
+    m_pPlanner->CollectStreetNodesInRect(around, nodes);
+    constexpr float kToWorld = 1.0f / 4096.0f;
+    for (const int32 id : nodes) {
+        const CStreetNode* node = GetStreetNode(id);
+        if (!node)
+            continue;
+        const CFixedVector2 at = node->GetPosition();
+        int64 distance = 0;
+        CFixedVector3 closest;
+        if (!footprint.GetClosestOutlinePoint(CFixedVector3(at.m_x, 0, at.m_z), distance, closest) || distance > reach)
+            continue;
+        lines.push_back({static_cast<float>(at.m_x) * kToWorld, static_cast<float>(at.m_z) * kToWorld,
+                         static_cast<float>(closest.m_x) * kToWorld, static_cast<float>(closest.m_z) * kToWorld, width,
+                         channel(16), channel(8), channel(0), channel(24)});
+    }
+    return lines;
+}
+
+std::vector<SALHighlightLine> CStreetBuilder::CollectConnectionLines(const CAreaShape& footprint) const
+{
+    if (!g_pGUIBalancing)
+        return {};
+    const int64 reach = int64 {g_pGUIBalancing->GetStreetConnectionLength()} * 4096 / 100;
+    const float width = static_cast<float>(g_pGUIBalancing->GetStreetConnectionWidth()) * 0.005f;
+    return CollectConnectionLines(footprint, reach, width,
+                                  static_cast<uint32>(g_pGUIBalancing->GetStreetConnectionColor()));
+}
+
 // The operations of the street commands.
 
 void CStreetBuilder::SnapPointsToNodes(std::vector<CStreetPoint>& points)

@@ -212,6 +212,17 @@ public:
     // The computer players' committed streets (list 1, bridges created).
     int32 SetTempStreetForPlayer(const std::vector<CStreetPoint>& points, int32 kindNumber, int32 player);
     void StoreHighlightLines(const std::vector<SALHighlightLine>& lines, int32 key);
+    // The lines last stored under the key; null when none were.
+    const std::vector<SALHighlightLine>* GetHighlightLines(int32 key) const;
+    // The street-connection lines of a building's footprint: one from each
+    // street node within the reach (20.12) of the outline to the outline's
+    // nearest point, in world units, of that width and ARGB colour. Empty
+    // for a footprint that is no polygon.
+    std::vector<SALHighlightLine> CollectConnectionLines(CAreaShape footprint, int64 reach, float width,
+                                                         uint32 argb) const;
+    // The same with the GUI balancing's reach ("StreetConnectionLength",
+    // a percentage of a tile), colour and width; empty without it.
+    std::vector<SALHighlightLine> CollectConnectionLines(const CAreaShape& footprint) const;
 
     // The street builder's preparation of a street command's tiles: each
     // point within 1/128 tile of a node becomes that node (the planner's).

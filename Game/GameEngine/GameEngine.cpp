@@ -579,6 +579,7 @@ void CGameEngine::SetCameraTargetToObject(int32 hid)
     m_CameraTarget.m_X = static_cast<float>(object->m_Position.m_x) * fixedToWorld;
     m_CameraTarget.m_Z = static_cast<float>(object->m_Position.m_z) * fixedToWorld;
     m_CameraTarget.m_Height = static_cast<float>(object->m_Position.m_y) * fixedToWorld;
+    UpdateCurrentIsland();
 }
 
 void CGameEngine::SetCameraTargetToSelection()
@@ -824,6 +825,33 @@ bool CGameEngine::AllowsDirectStateChanges() const
     return !m_MainControl || m_MainControl->CountHumanSlots() == 1;
 }
 
+namespace
+{
+int32 ProbeIslandAroundView(CALImplementation* layer, CWorldManager* world, const CFixedVector3& target)
+{
+    // The view is on an island while any of it shows one: the ground under
+    // the screen's corners and edge midpoints, clockwise from the top left.
+    if (!layer || !world)
+        return 0;
+    const ALInitStruct& screen = layer->GetStartSettings();
+    const int32 right = screen.m_Width - 1;
+    const int32 bottom = screen.m_Height - 1;
+    if (right <= 0 || bottom <= 0)
+        return 0;
+    const int32 points[8][2] = {{0, 0},          {right / 2, 0},      {right, 0}, {right, bottom / 2},
+                                {right, bottom}, {right / 2, bottom}, {0, bottom}, {0, bottom / 2}};
+    for (const auto& point : points) {
+        CFixedVector3 ground = target;
+        if (!layer->ScreenToWorldFixed(point, ground))
+            continue;
+        const int32 island = world->GetIslandIDAtPosition(ground);
+        if (island > 0)
+            return island;
+    }
+    return 0;
+}
+} // namespace
+
 void CGameEngine::UpdateCurrentIsland()
 {
     if (m_MainControl && m_MainControl->IsWindowShown("STRATEGYMAP")) {
@@ -835,10 +863,9 @@ void CGameEngine::UpdateCurrentIsland()
     const CFixedVector3 target(static_cast<int64>(m_CameraTarget.m_X * 4096.0f),
                                static_cast<int64>(m_CameraTarget.m_Height * 4096.0f),
                                static_cast<int64>(m_CameraTarget.m_Z * 4096.0f));
-    const int32 island = m_WorldManager->GetIslandIDAtPosition(target);
-    // TODO: the probe of eight points around the view centre when no island
-    // lies under the target (issue "HUD tool bar, world window and
-    // placement"); until then that counts as no island.
+    int32 island = m_WorldManager->GetIslandIDAtPosition(target);
+    if (island <= 0)
+        island = ProbeIslandAroundView(m_GameInterface, m_WorldManager, target);
     m_CurrentIslandID = island > 0 ? island : 0;
 }
 

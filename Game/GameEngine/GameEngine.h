@@ -429,8 +429,9 @@ public:
     // took part in, set when the request's command ran (-1 none). The trade
     // panel takes it at its next redraw; no game state reads it.
     int32 m_TradeMessageID = -1;
-    // The island under the camera target as the current island; 0 while the
-    // strategy map is open or no island lies there.
+    // The island under the camera target, else the first one under the
+    // view's eight border points, as the current island; 0 while the
+    // strategy map is open or the view shows no island.
     void UpdateCurrentIsland();
     // North is -pi/4, the camera's first heading.
     float m_CameraYaw = -0.785398163f;

@@ -504,10 +504,8 @@ void CWorldManager::BuildTempStreet(const std::vector<CStreetPoint>& points, int
 
 bool CWorldManager::CycleTo(int32 cycle, const std::vector<int32>& candidates, int32 mode)
 {
-    if (candidates.empty()) {
-        m_LastCycled[cycle] = 0;
+    if (candidates.empty())
         return false;
-    }
     auto last = std::find(candidates.begin(), candidates.end(), m_LastCycled[cycle]);
     const int32 next = last == candidates.end() || last + 1 == candidates.end() ? candidates.front() : *(last + 1);
     m_LastCycled[cycle] = next;
@@ -531,7 +529,9 @@ void CWorldManager::CycleTroops(int32 mode)
         if (troop && troop->GetStatus() != CHandle::STATUS_HIDDEN)
             troops.push_back(hid);
     }
-    CycleTo(0, troops, mode);
+    // Every troop skipped: the remembered one is forgotten.
+    if (!CycleTo(0, troops, mode))
+        m_LastCycled[0] = 0;
 }
 
 void CWorldManager::CycleWarehouses(int32 mode)
@@ -551,18 +551,31 @@ void CWorldManager::CycleWarehouses(int32 mode)
 void CWorldManager::CycleShips(int32 mode)
 {
     const CPlayer* player = m_GameEngine ? m_GameEngine->GetCurrentPlayer() : nullptr;
-    if (!player)
+    if (!player || player->m_Ships.empty())
         return;
     if (CQuorToolBar* toolBar = m_GameEngine->GetToolBar())
         toolBar->CloseOpenPanels();
-    std::vector<int32> ships;
-    for (int32 hid : player->m_Ships) {
-        CHandle* ship = GetHandleByHID(hid, this);
-        const auto* property = ship ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-        if (property && (mode != 3 || property->m_tradeRouteID == -1))
-            ships.push_back(hid);
+    const std::vector<int32>& ships = player->m_Ships;
+    const size_t count = ships.size();
+    const auto last = std::find(ships.begin(), ships.end(), m_LastCycled[2]);
+    const size_t lastIndex = last == ships.end() ? count : static_cast<size_t>(last - ships.begin());
+    const size_t start = lastIndex + 1 >= count ? 0 : lastIndex + 1;
+    // A list of one is the ship the cycle reaches.
+    if (mode != 3) {
+        CycleTo(2, {ships[start]}, mode);
+        return;
     }
-    CycleTo(2, ships, mode);
+    for (size_t step = 0; step < count; ++step) {
+        const size_t index = (start + step) % count;
+        if (index == lastIndex)
+            return;
+        CHandle* ship = GetHandleByHID(ships[index], this);
+        const auto* property = ship ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        if (property && property->m_tradeRouteID == -1) {
+            CycleTo(2, {ships[index]}, mode);
+            return;
+        }
+    }
 }
 
 void CWorldManager::ClearSelection(bool keepMenu)

@@ -229,11 +229,14 @@ public:
     const std::vector<int32>& GetSelection() const { return m_Selection; }
     int32 GetSelectionCount() const { return static_cast<int32>(m_Selection.size()); }
     // The local player's next troop (not hidden), warehouse (the first of
-    // each island, island order) or ship (mode 3: only ships on no trade
-    // route) after the one the same cycle reached last, wrapping to the
-    // first. Mode 1 selects it alone, mode 2 moves the camera to it, any
-    // other mode does both. The ships' cycle closes the tool bar's pop-up
-    // panels first. View state of this participant: nothing is saved.
+    // each island, island order) or ship after the one the same cycle
+    // reached last, wrapping to the first. Mode 1 selects it alone, mode 2
+    // moves the camera to it, any other mode does both. The ships' cycle
+    // (the HUD's next-ship action) closes the tool bar's pop-up panels
+    // first; with mode 3 it searches on, with one wrap, for a ship on no
+    // trade route and does nothing when it comes back to the one it reached
+    // last. An empty list changes nothing. View state of this participant:
+    // nothing is saved.
     void CycleTroops(int32 mode);
     void CycleWarehouses(int32 mode);
     void CycleShips(int32 mode);
@@ -774,7 +777,8 @@ private:
     std::vector<int32> m_Selection;
     // The HID each cycle reached last (troop, warehouse, ship); 0: none.
     int32 m_LastCycled[3] = {0, 0, 0};
-    // Takes the candidate after the last one of that cycle; false when none.
+    // Takes the candidate after the last one of that cycle, remembers it and
+    // selects it or moves the camera to it; false when there is none.
     bool CycleTo(int32 cycle, const std::vector<int32>& candidates, int32 mode);
     // View state: the least form's request count.
     int32 m_InfluenceRefreshes = 0;

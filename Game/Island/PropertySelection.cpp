@@ -13,6 +13,7 @@
 #include "Game/Island/PropertyServices.h"
 #include "al/ALStreets.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"
 #include "sound/SoundManager.h"
@@ -115,6 +116,24 @@ void CPropertySelection::Deselect()
     m_Selected = false;
 }
 
+void CPropertySelection::RefreshStreetConnections()
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataBuilding* building = asset ? asset->GetBuilding() : nullptr;
+    auto* blocking = m_Owner ? static_cast<CPropertyBlocking*>(m_Owner->GetProperty(PROPERTYTYPE_BLOCKING)) : nullptr;
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CStreetBuilder* streets = manager ? manager->GetStreetBuilder() : nullptr;
+    if (!building || !building->GetNeedsStreetHighlights() || !blocking || !streets)
+        return;
+    const std::vector<SALHighlightLine> lines = streets->CollectConnectionLines(blocking->GetShape());
+    // Sent again only when they changed: the selection refreshes every frame.
+    const std::vector<SALHighlightLine>* shown = streets->GetHighlightLines(kStreetHighlightKey);
+    const bool same = shown && shown->size() == lines.size() &&
+                      (lines.empty() || std::memcmp(shown->data(), lines.data(), lines.size() * sizeof(lines[0])) == 0);
+    if (!same)
+        streets->StoreHighlightLines(lines, kStreetHighlightKey);
+}
+
 void CPropertySelection::PlaySelectFeedback()
 {
     const CPropertyDataSelection* data = GetData();
@@ -147,10 +166,9 @@ void CPropertySelection::RefreshVisuals()
     // Selected or not, the object can be the one under the pointer.
     if (CGameEngine* engine = Engine())
         engine->GetHoverTest().Offer(*m_Owner, data ? data->GetHittestPriority() : 0);
-    // TODO: the street-connection lines of "NeedsStreetHighlights" (issue
-    // "HUD tool bar, world window and placement").
     if (!m_Selected)
         return;
+    RefreshStreetConnections();
     CALSelectionMarkers* markers = nullptr;
     if (CALImplementation* layer = CGOPManager::GetInstanceGameInterface())
         markers = layer->GetSelectionMarkers();

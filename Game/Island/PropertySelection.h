@@ -42,6 +42,9 @@ public:
 private:
     bool IsLocalOwner() const;
     void SetMeshFlags(int32 flags, bool on);
+    // A selected building that asks for them shows the lines from the street
+    // nodes near its footprint to the footprint (the street layer's kind 2).
+    void RefreshStreetConnections();
 
     // Saved state.
     bool m_Selectable = true;

@@ -2,6 +2,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/HUDServices.h"
 #include "Game/Island/Island.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -16,7 +17,6 @@
 #include "engine/base/InOut.h"
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
-#include "gui/managers/GUISequenceManager.h"
 #include "menus/hud/GUIListenerHelper.h"
 
 #include <algorithm>
@@ -423,5 +423,5 @@ void ShowInfoBarMaterialIcon(int32 material)
     if (material < 0 || material >= 5)
         return;
     CGUIListenerHelper::GetInstance();
-    CGUISequenceManager::StartOnCore("data/config/gui/sequences/firstTimeVisible.xml", "complete", kIcons[material]);
+    StartFirstTimeVisibleSequence(kIcons[material]);
 }

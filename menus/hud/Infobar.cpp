@@ -4,6 +4,7 @@
 #include "Game/ActivationManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/HUDServices.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -23,7 +24,6 @@
 namespace
 {
 
-constexpr const char* kFirstTimeVisibleSequence = "data/config/gui/sequences/firstTimeVisible.xml";
 constexpr int32 kLastProductIndex = 67;
 constexpr int32 kMinimumShownCapacity = 1000;
 constexpr int32 kInfoBarEdited = PLAYERACTION_INFOBAREDITED;
@@ -32,11 +32,6 @@ void Show(CGUIWnd* window, bool shown)
 {
     if (window != nullptr)
         window->SetVisible(shown, true, false);
-}
-
-void StartFirstTimeVisibleSequence(const char* window)
-{
-    CGUISequenceManager::StartOnCore(kFirstTimeVisibleSequence, "complete", window);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/GUITargets.h"
+#include "Game/HUDServices.h"
 #include "Game/Player.h"
 #include "Game/SpeachManager.h"
 #include "Game/GameObjectProperty.h"
@@ -418,12 +419,8 @@ int32 CMainListener::OnSetIconToSelectedGUID(const CGUIListenerMessage& message,
         return 1;
     int32 icon = selected->m_GUID;
     if (icon == 600 || icon == 609) {
-        // TODO: the object manager keeps no snap records with their resource
-        // map yet (`CGOPManager::GetSnapData`; no open issue builds it):
-        // the resource icon of the member's snap record is not looked up, the
-        // member's own GUID stands.
         if (CHandle* member = ResolveGroupHandle(GetHandleByHID(selected->m_ID, world), world))
-            icon = member->m_GUID;
+            icon = GetSnapRecordIconGUID(*member);
     }
     if (CGUIWndButton* button = FindButton(Text(message, 0)))
         button->SetIconGUID(icon, false);

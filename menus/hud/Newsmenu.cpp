@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/HUDServices.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
@@ -320,7 +321,7 @@ int32 CNewsMenuListener::OnUpdateMessageView(const CGUIEventContext& /*context*/
         SetVisible(button, true);
         SetupMessageButton(i, message);
         if (message.m_isNew != 0 && button != nullptr && Intersect(button->GetScreenRect(false), area)) {
-            StartSequence(kFirstTimeVisibleSequence, m_MessageButton.GetName(row));
+            StartFirstTimeVisibleSequence(m_MessageButton.GetName(row).c_str());
             SetVisible(rowLabel, true);
             StartSequence(kTextFadeOutSequence, rowLabelName);
             SetVisible(rowLabel, false);
@@ -472,8 +473,7 @@ int32 CNewsMenuListener::OnSetCameraToMessageSource(int32 row, const CGUIEventCo
         else
             OpenBuildMenuPage(m_Engine, message.m_menuParam);
     } else if (message.m_menuID.CompareNoCase("STRATEGYMAP") == 0) {
-        if (CStrategyMapWrapper* map = m_Engine->GetStrategyMap())
-            map->ShowTradeRoute(message.m_traderouteID);
+        ShowTradeRouteOnStrategyMap(*m_Engine, message.m_traderouteID);
     } else if (message.m_menuID.CompareNoCase("MAIN_MENU/ACHIEVEMENTS") == 0) {
         ShowAchievementInMainMenu(message.m_menuParam);
     } else {
@@ -542,7 +542,7 @@ void CNewsMenuListener::UpdateQuestReminders(CQuestLog* log)
         if (!log->IsEffectShown(key)) {
             CGUIWndButton* button = m_QuestButton[row];
             if (button != nullptr && button->GetScreenRect(false).bottom <= resizer.top)
-                StartSequence(kFirstTimeVisibleSequence, m_QuestButton.GetName(row));
+                StartFirstTimeVisibleSequence(m_QuestButton.GetName(row).c_str());
             log->SetEffectShown(key);
         }
         if (log->IsTextShown(key))

@@ -92,7 +92,6 @@ class CNewsMenuListener : public NewsmenuBase, public CDragAndDropManager::IDrop
 {
 public:
     enum ERank : int32 { kNormal = 0, kSilver = 1, kGold = 2 };
-    static constexpr const char* kFirstTimeVisibleSequence = "data/config/gui/sequences/firstTimeVisible.xml";
     static constexpr const char* kTextFadeOutSequence = "data/config/gui/sequences/MessageTextFadeOut.xml";
     static constexpr const char* kMoveUpMessagesSequence = "data/config/gui/sequences/MoveUpMessages.xml";
     static constexpr const char* kMoveUpQuestsSequence = "data/config/gui/sequences/MoveUpQuests.xml";

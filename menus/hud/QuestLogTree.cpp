@@ -7,6 +7,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameCreateParameters.h"
+#include "Game/HUDServices.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -107,15 +108,6 @@ int32 CounterNameGUID(int32 counter)
     return balancing != nullptr && counter >= 0 && counter < kStatisticCount
                ? balancing->GetPlayerCounterName(counter).m_Name
                : 0;
-}
-
-int32 CountPlayingPlayers()
-{
-    int32 count = 0;
-    for (const CPlayerInfo& info : g_GameCreateParameters.GetPlayerInfos())
-        if (info.m_Type == 1 || info.m_Type == 2)
-            ++count;
-    return count;
 }
 
 } // namespace
@@ -460,7 +452,7 @@ void CQuestLogListener::BuildVictoryRow(CGUIWnd* panel, int32 questId, int32 ind
             const SQuestCounterRange& range = win->GetPlayerCounterToWin()[static_cast<size_t>(index)];
             guid = CounterNameGUID(range.m_Counter);
             number = range.m_Counter == kOtherLivingPlayers || range.m_Counter == kNonAlliedPlayers
-                         ? CountPlayingPlayers() - range.m_Min - 1
+                         ? CountActivePlayerInfos() - range.m_Min - 1
                          : range.m_Min;
         } else if (kind == 0 && index >= 0 && index < static_cast<int32>(win->GetObjectsToWin().size())) {
             const SQuestObjectAreaRange& range = win->GetObjectsToWin()[static_cast<size_t>(index)];

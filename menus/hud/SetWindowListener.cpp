@@ -514,26 +514,10 @@ std::vector<CSetWindowListener::SConnectionLine> CSetWindowListener::CollectStre
     std::vector<SConnectionLine> lines;
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
     CStreetBuilder* builder = world ? world->GetStreetBuilder() : nullptr;
-    if (!builder || !footprint.IsPolygon() || reach <= 0)
+    if (!builder)
         return lines;
-    const int64 minX = footprint.GetMinX() - reach;
-    const int64 minZ = footprint.GetMinZ() - reach;
-    const int64 maxX = footprint.GetMaxX() + reach;
-    const int64 maxZ = footprint.GetMaxZ() + reach;
-    CAreaShape around({CFixedVector2(minX, minZ), CFixedVector2(minX, maxZ), CFixedVector2(maxX, maxZ),
-                       CFixedVector2(maxX, minZ)});
-    std::vector<int32> nodes;
-    builder->GetPlanner()->CollectStreetNodesInRect(around, nodes);
-    constexpr float kToWorld = 1.0f / 4096.0f;
-    for (const int32 id : nodes) {
-        const CFixedVector2 at = builder->GetStreetNode(id)->GetPosition();
-        int64 distance = 0;
-        CFixedVector3 closest;
-        if (!footprint.GetClosestOutlinePoint(CFixedVector3(at.m_x, 0, at.m_z), distance, closest) || distance > reach)
-            continue;
-        lines.push_back({static_cast<float>(at.m_x) * kToWorld, static_cast<float>(at.m_z) * kToWorld,
-                         static_cast<float>(closest.m_x) * kToWorld, static_cast<float>(closest.m_z) * kToWorld});
-    }
+    for (const SALHighlightLine& line : builder->CollectConnectionLines(footprint, reach, 0.0f, 0))
+        lines.push_back({line.m_X0, line.m_Z0, line.m_X1, line.m_Z1});
     return lines;
 }
 
@@ -542,18 +526,11 @@ void CSetWindowListener::ShowStreetConnections(bool show)
     CALStreets* streets = m_Engine ? CALImplementation::GetStreets(m_Engine->GetGameInterface()) : nullptr;
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
     CGRIDClipper* clipper = world ? world->GetGRIDClipper() : nullptr;
+    CStreetBuilder* builder = world ? world->GetStreetBuilder() : nullptr;
     std::vector<SALHighlightLine> lines;
     CAreaShape footprint;
-    if (show && g_pGUIBalancing && clipper && clipper->GetGhostShape(footprint)) {
-        // The length is a percentage of a tile; the colour ARGB bytes.
-        const int64 reach = int64 {g_pGUIBalancing->GetStreetConnectionLength()} * kTile / 100;
-        const uint32 colour = static_cast<uint32>(g_pGUIBalancing->GetStreetConnectionColor());
-        const auto channel = [&](int32 shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
-        const float width = static_cast<float>(g_pGUIBalancing->GetStreetConnectionWidth()) * 0.005f;
-        for (const SConnectionLine& line : CollectStreetConnections(footprint, reach))
-            lines.push_back({line.m_X0, line.m_Z0, line.m_X1, line.m_Z1, width, channel(16), channel(8), channel(0),
-                             channel(24)});
-    }
+    if (show && builder && clipper && clipper->GetGhostShape(footprint))
+        lines = builder->CollectConnectionLines(footprint);
     // An empty list goes out once, to take the last lines away.
     if (!streets || (lines.empty() && !m_ConnectionsShown))
         return;

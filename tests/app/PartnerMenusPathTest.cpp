@@ -399,11 +399,10 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 constexpr int32 kHarbour = 11;
 constexpr int32 kMarketIsland = 6;
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
-// The bundled alchemists' profile: a neutral faction (type 4, nation 7) whose
-// producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
-// normal size); the fixture gives it a free player slot.
+// The map's alchemists: a neutral faction (type 4, nation 7, profile 30106)
+// whose producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
+// normal size).
 constexpr int32 kAlchemists = 13;
-constexpr int32 kAlchemistsProfile = 30106;
 constexpr int32 kNeutralProducer = 118402;
 constexpr int32 kDeliveryQuest = 200020;
 
@@ -581,20 +580,17 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
         return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    // The fixture: a free player slot becomes the alchemists (their profile:
-    // a neutral faction of nation 7 with the delivery quest in its pool), and
-    // their producer stands where the player's wheat farm stood, on the
-    // farm's street to the Kontor.
+    // The map's alchemists (a neutral faction of nation 7 with the delivery
+    // quest in its pool); the fixture puts their producer where the player's
+    // wheat farm stood, on the farm's street to the Kontor.
     CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
     CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
     CHandle* farm = FindObjectOf(world, kWheatFarm, player);
-    if (!alchemists || alchemists->IsActive() || !quests || !farm)
-        return Fail(5, "no free player slot, quest manager or wheat farm of the player");
-    alchemists->SetProfile(kAlchemistsProfile);
-    alchemists->SetActive(true);
-    if (alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
-        !quests->GetQuestPoolList().CreatePoolForPlayer(kAlchemists))
-        return Fail(6, "the alchemists' profile makes no neutral faction of nation 7 with a quest pool");
+    if (!alchemists || !quests || !farm)
+        return Fail(5, "no player 13, quest manager or wheat farm of the player");
+    if (!alchemists->IsActive() || alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
+        !quests->FindQuestByGUID(kDeliveryQuest))
+        return Fail(6, "the map's alchemists are no neutral faction of nation 7 with the delivery quest in their pool");
     const CFixedVector3 place = farm->m_Position;
     const int32 farmHID = farm->m_ID;
     if (!world->RemoveObjectThroughEngine(farmHID) ||

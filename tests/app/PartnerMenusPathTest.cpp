@@ -748,8 +748,11 @@ int32 RunNativeSlotTradingPost(const std::string& commandLine)
         return Fail(7, "the player's Kontor does not claim the post through its gate");
     }
 
-    if (!ClickObject(*engine(), *post, framesUntil))
+    if (!ClickObject(*engine(), *post, framesUntil)) {
+        const CHandle* hovered = GetHandleByHID(engine()->m_HoverHID, world);
+        std::fprintf(stderr, "hovered %d (GUID %d)\n", engine()->m_HoverHID, hovered ? hovered->m_GUID : 0);
         return Fail(8, "the post is not the hovered object under the pointer");
+    }
     CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
     CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
     const CGUIWndLabel* icon = QuorTest::Named<CGUIWndLabel>("NEUTRALBUILDING_CONNECTED_ICON");

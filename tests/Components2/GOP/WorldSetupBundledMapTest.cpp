@@ -264,14 +264,14 @@ TEST_F(WorldSetupBundledMapTest, TheNativeSlotIsSetUpAfterEveryIslandWithItsGate
     EXPECT_EQ(post->m_GUID, kNativeTradingPost);
     EXPECT_EQ(post->m_PlayerID, 15) << "the slot's building is the neutral owner's";
     EXPECT_EQ(post->GetIslandID(), 1);
-    // North lies unturned at (16, 16): the post at local (22.5, 20.5), the
-    // gate at (23, 17).
-    EXPECT_EQ(post->m_Position.m_x, 38 * kTile + 2048);
-    EXPECT_EQ(post->m_Position.m_z, 36 * kTile + 2048);
+    // North lies unturned at (16, 16): the post at local (31.5, 12.5), the
+    // gate at (26, 16).
+    EXPECT_EQ(post->m_Position.m_x, 47 * kTile + 2048);
+    EXPECT_EQ(post->m_Position.m_z, 28 * kTile + 2048);
     EXPECT_EQ(gate->m_GUID, kNativeGate);
     EXPECT_EQ(gate->m_PlayerID, 0) << "the gate stands on player 0's ground";
-    EXPECT_EQ(gate->m_Position.m_x, 39 * kTile);
-    EXPECT_EQ(gate->m_Position.m_z, 33 * kTile);
+    EXPECT_EQ(gate->m_Position.m_x, 42 * kTile);
+    EXPECT_EQ(gate->m_Position.m_z, 32 * kTile);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheTurnedIslandPlacesItsObjectsTurned)

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -492,6 +493,10 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
             // No records, no steps: the step would divide by zero.
             const int32 step = count > 0 ? (savegame ? kIslandProgressSavegame : kIslandProgressMap) / count : 0;
             int32 value = step + 100;
+            // The islands read from their files, whose native slots are set
+            // up once every island is there (their objects keep the numbers
+            // of a map without slots).
+            std::vector<CIslandRecord*> fromFile;
             for (const auto& [id, island] : islands) {
                 if (id == 0)
                     continue;
@@ -516,12 +521,16 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                         ar.EndElement("WorldConfig");
                         return false;
                     }
-                    island->CreateNativeSlotObjects();
+                    fromFile.push_back(island);
                 }
                 SetLoadingProgress(value);
                 value += step;
                 LogLine("Island loaded");
             }
+            m_RemapLoadedHIDs = false;
+            ClearHIDMaps();
+            for (CIslandRecord* island : fromFile)
+                island->CreateNativeSlotObjects();
         }
         // A world without islands still closes the island step.
         m_RemapLoadedHIDs = false;

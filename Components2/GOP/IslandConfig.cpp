@@ -226,6 +226,9 @@ bool CIslandRecord::Serialize(CInOut& ar, int32 flags)
     } else {
         if (s_WritesObjectConfigs && !ObjectConfigs.empty())
             ar.SerializeMapMember("ObjectConfigs", ObjectConfigs);
+        // The level start sets the slots up; a savegame holds what they made.
+        if (s_WritesObjectConfigs && !NativeSlotConfigs.empty())
+            ar.SerializeKeyValueMap("NativeSlotConfigs", NativeSlotConfigs);
         // An island's preset stays in the savegame too: a game saved before
         // its computer player took it over still does so after loading.
         if (AutoBuildConfig.m_PlayerID >= 0 && !AutoBuildConfig.m_BuildingList.empty())

@@ -211,9 +211,16 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         return Fail(10, "the ship does not lie at the Kontor");
     const int32 stockBefore = stock->GetStock(kWare);
     // The partner knows the player while the trade opens, so its trade
-    // message reaches him.
-    if (throughWindow)
+    // message reaches him. Known players trade under a trade treaty; once
+    // the partner knows him, its diplomacy judges the treaty and may step it
+    // down before the trade runs, so the treaty is made with the reputation
+    // it needs and a term during which the partner keeps it.
+    if (throughWindow) {
         engine()->GetPlayer(kPartner)->m_FoundPlayer[player] = 1;
+        constexpr int32 kTreatyTerm = 10 * 60 * 1000;
+        engine()->GetPlayer(player)->SetTreatyStatus(kPartner, TREATY_TRADETREATY, true, kTreatyTerm);
+        engine()->GetPlayer(kPartner)->SetTreatyStatus(player, TREATY_TRADETREATY, true, kTreatyTerm);
+    }
 
     // The camera goes to island 2, over the ship.
     world->ClearSelection();
@@ -268,9 +275,9 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         // lanes; its Yes carries the accept commands once the costs allow it.
         if (!framesUntil(30, [&] { return panel->m_TradeMessageID != -1; }))
             return Fail(24, "the partner sent no trade message");
-        // Known players trade under a trade treaty.
-        engine()->GetPlayer(player)->m_TreatyStatus[kPartner] = TREATY_TRADETREATY;
-        engine()->GetPlayer(kPartner)->m_TreatyStatus[player] = TREATY_TRADETREATY;
+        if (engine()->GetPlayer(player)->GetTreatyStatus(kPartner) != TREATY_TRADETREATY ||
+            engine()->GetPlayer(kPartner)->GetTreatyStatus(player) != TREATY_TRADETREATY)
+            return Fail(26, "the partner did not keep the trade treaty while the trade opened");
         CGUIWndButton* yes = Named<CGUIWndButton>("THIRDPARTY_MESSAGE_YES");
         CGUIWndLabel* cargo = Named<CGUIWndLabel>("THIRDPARTY_CARGO_PANEL");
         if (!framesUntil(60, [&] {

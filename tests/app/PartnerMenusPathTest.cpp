@@ -62,6 +62,8 @@
 #include "Game/QuestManager/QuestWorldAccess.h"
 #include "data/QuestDataBalancing.h"
 #include "Game/QuestManager/QuestManager.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/IslandGates.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
@@ -399,11 +401,10 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 constexpr int32 kHarbour = 11;
 constexpr int32 kMarketIsland = 6;
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
-// The bundled alchemists' profile: a neutral faction (type 4, nation 7) whose
-// producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
-// normal size); the fixture gives it a free player slot.
+// The map's alchemists: a neutral faction (type 4, nation 7, profile 30106)
+// whose producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the
+// normal size).
 constexpr int32 kAlchemists = 13;
-constexpr int32 kAlchemistsProfile = 30106;
 constexpr int32 kNeutralProducer = 118402;
 constexpr int32 kDeliveryQuest = 200020;
 
@@ -581,20 +582,17 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
         return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    // The fixture: a free player slot becomes the alchemists (their profile:
-    // a neutral faction of nation 7 with the delivery quest in its pool), and
-    // their producer stands where the player's wheat farm stood, on the
-    // farm's street to the Kontor.
+    // The map's alchemists (a neutral faction of nation 7 with the delivery
+    // quest in its pool); the fixture puts their producer where the player's
+    // wheat farm stood, on the farm's street to the Kontor.
     CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
     CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
     CHandle* farm = FindObjectOf(world, kWheatFarm, player);
-    if (!alchemists || alchemists->IsActive() || !quests || !farm)
-        return Fail(5, "no free player slot, quest manager or wheat farm of the player");
-    alchemists->SetProfile(kAlchemistsProfile);
-    alchemists->SetActive(true);
-    if (alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
-        !quests->GetQuestPoolList().CreatePoolForPlayer(kAlchemists))
-        return Fail(6, "the alchemists' profile makes no neutral faction of nation 7 with a quest pool");
+    if (!alchemists || !quests || !farm)
+        return Fail(5, "no player 13, quest manager or wheat farm of the player");
+    if (!alchemists->IsActive() || alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
+        !quests->FindQuestByGUID(kDeliveryQuest))
+        return Fail(6, "the map's alchemists are no neutral faction of nation 7 with the delivery quest in their pool");
     const CFixedVector3 place = farm->m_Position;
     const int32 farmHID = farm->m_ID;
     if (!world->RemoveObjectThroughEngine(farmHID) ||
@@ -710,6 +708,72 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     return 0;
 }
 
+// The map's native slot west of the Kontor's street: the level start makes
+// its trading post for the neutral owner and the gate beside it for the
+// ground's owner, the player.
+constexpr int32 kNativeOwner = 15;
+constexpr int32 kNativeTradingPost = 118404;
+constexpr int32 kNativeGate = 118403;
+constexpr int32 kNorthIsland = 1;
+
+int32 RunNativeSlotTradingPost(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    const int32 player = engine()->m_CurPlayerID;
+    CHandle* post = FindObjectOf(world, kNativeTradingPost, kNativeOwner);
+    if (!post || post->GetIslandID() != kNorthIsland)
+        return Fail(5, "the level start made no native trading post of the neutral owner on the North island");
+    CGOPManager* manager = CGOPManager::GetInstance();
+    CIslandRecord* record = manager ? manager->GetIsland(kNorthIsland, false) : nullptr;
+    CHandle* gate = record ? GetHandleByHID(FindIslandGateOf(*record, post->m_ID), world) : nullptr;
+    if (!gate || gate->m_GUID != kNativeGate || gate->m_PlayerID != player) {
+        std::fprintf(stderr, "gate %d of player %d\n", gate ? gate->m_GUID : 0, gate ? gate->m_PlayerID : -1);
+        return Fail(6, "the slot's gate is not the player's, on the player's ground");
+    }
+    // The gate check: the player's Kontor reaches the gate, so the player
+    // uses the post's owner.
+    CPlayer* owner = engine()->GetPlayer(kNativeOwner);
+    if (!owner || !framesUntil(120, [&] { return owner->m_UsingPlayer == player; })) {
+        std::fprintf(stderr, "user %d, the gate reaches %d\n", owner ? owner->m_UsingPlayer : -2,
+                     world->FindNearestKindObject(player, gate->m_ID, true));
+        return Fail(7, "the player's Kontor does not claim the post through its gate");
+    }
+
+    if (!ClickObject(*engine(), *post, framesUntil)) {
+        const CHandle* hovered = GetHandleByHID(engine()->m_HoverHID, world);
+        std::fprintf(stderr, "hovered %d (GUID %d)\n", engine()->m_HoverHID, hovered ? hovered->m_GUID : 0);
+        return Fail(8, "the post is not the hovered object under the pointer");
+    }
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BUILDING");
+    CGUIWndCardLayout* layout = QuorTest::Named<CGUIWndCardLayout>("NEUTRALBUILDING_LAYOUT");
+    const CGUIWndLabel* icon = QuorTest::Named<CGUIWndLabel>("NEUTRALBUILDING_CONNECTED_ICON");
+    if (!frame || !layout || !icon)
+        return Fail(9, "the bundled dialog lacks its frame, layout or connected icon");
+    const auto shown = [&] {
+        return frame->IsVisible() && std::string(layout->GetCurrentCard().GetString()) == "NEUTRALBUILDING_TRADE_PANEL";
+    };
+    if (!framesUntil(60, shown)) {
+        std::fprintf(stderr, "selected %d, shown %d, card '%s'\n", world->GetSelectionCount(), frame->IsVisible() ? 1 : 0,
+                     layout->GetCurrentCard().GetString());
+        return Fail(10, "the post's menu does not show its trade card");
+    }
+    if (icon->IsVisible())
+        return Fail(11, "the connected icon shows for the player who claimed the post");
+    const CActiveTransaction* trade = engine()->GetActiveTransaction();
+    if (!framesUntil(60, [&] { return engine()->m_TradeFlag != 0 && trade && trade->m_PartnerHID == post->m_ID; }))
+        return Fail(12, "the caravan trade with the claimed post did not open");
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -739,4 +803,9 @@ TEST_F(PartnerMenusPathTest, TheFreeHarboursLicenceBoughtFromItsTradingPostUnloc
 TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeAndDrawsItsRewardByThePriorities)
 {
     ExpectBundledMapRunEndsWell(RunNeutralProducerDelivery, 120);
+}
+
+TEST_F(PartnerMenusPathTest, TheMapsNativeSlotMakesAGatedTradingPostThatThePlayersKontorClaims)
+{
+    ExpectBundledMapRunEndsWell(RunNativeSlotTradingPost, 120);
 }

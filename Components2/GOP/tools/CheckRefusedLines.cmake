@@ -10,7 +10,11 @@ set(cases
     "one_point|normalspline 4 8 2 2 1|normalspline"
     "partial_point|normalspline 4 8 2 2 1 12 8 2|normalspline"
     "negative_width|normalspline 4 8 2 -1 1 12 8 2 2 1|normalspline"
-    "not_a_number|normalspline 4 8 2 2 1 12 8 wide 2 1|normalspline")
+    "not_a_number|normalspline 4 8 2 2 1 12 8 wide 2 1|normalspline"
+    "slot_without_asset|nativeslot 0 4 4 0|nativeslot"
+    "slot_without_direction|nativeslot 5 4 4|nativeslot"
+    "slot_partial_gate|nativeslot 5 4 4 0 6 6|nativeslot"
+    "slot_trailing|nativeslot 5 4 4 0 6 6 90 1|nativeslot")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)
@@ -27,7 +31,7 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 # The same island with a sound line is written.
-file(WRITE "${SCRATCH}/sound.map" "${island}normalspline 4 8 2 2 1 12 8 2 2 1\nend\n")
+file(WRITE "${SCRATCH}/sound.map" "${island}normalspline 4 8 2 2 1 12 8 2 2 1\nnativeslot 5 4 4 0 6 6 90\nend\n")
 execute_process(COMMAND "${GENERATOR}" "${GAME_DIR}" "${SCRATCH}/sound.map" "${SCRATCH}/sound"
                 RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
 if(NOT result EQUAL 0 OR NOT EXISTS "${SCRATCH}/sound/Isle.isd")
@@ -37,4 +41,9 @@ file(READ "${SCRATCH}/sound/Isle.isd" written HEX)
 string(HEX "<TerrainNormalSplines><i><Points>" splines)
 if(NOT written MATCHES "${splines}")
   message(FATAL_ERROR "the sound island's file holds no spline")
+endif()
+string(HEX "<NativeSlots><i><ID>0</ID>\r\n<GUID>5</GUID>\r\n<BuildingSet>1</BuildingSet>" slot)
+string(HEX "<GateSet>1</GateSet>" gate)
+if(NOT written MATCHES "${slot}" OR NOT written MATCHES "${gate}")
+  message(FATAL_ERROR "the sound island's file holds not its native slot with the gate")
 endif()

@@ -131,6 +131,10 @@ struct SIsland {
     std::map<int32, std::map<int32, int32>> m_ObjectConfigs;
     // The island's preset for a player; -1: none.
     CAutoBuildConfig m_AutoBuild;
+    // The native slots in their order (the slot index) and the slot asset
+    // each one is set up with at the level start.
+    std::vector<CNativeSlot> m_NativeSlots;
+    std::vector<int32> m_NativeSlotGUIDs;
 };
 
 struct SWorld {
@@ -452,6 +456,32 @@ bool ParseDescription(const std::string& path, SWorld& world)
                 spline.m_Points.push_back(point);
             }
             island->m_NormalSplines.push_back(spline);
+        } else if (keyword == "nativeslot") {
+            // The building and, when given, its gate; island-local tiles.
+            CNativeSlot slot;
+            int32 guid = 0;
+            double x = 0.0;
+            double z = 0.0;
+            int32 direction = 0;
+            const char* usage = "nativeslot <slot GUID> <x> <z> <direction> [<gate x> <gate z> <gate direction>]";
+            if (!(line >> guid >> x >> z >> direction) || guid <= 0)
+                return Fail(number, usage);
+            slot.m_ID = static_cast<int32>(island->m_NativeSlots.size());
+            slot.m_GUID = guid;
+            slot.m_BuildingSet = true;
+            slot.m_BuildingPosition = CFixedVector3(ToFixed(x), 0, ToFixed(z));
+            slot.m_BuildingDirection = static_cast<int64>(direction) << 12;
+            if (line >> x) {
+                if (!(line >> z >> direction))
+                    return Fail(number, usage);
+                slot.m_GateSet = true;
+                slot.m_GatePosition = CFixedVector3(ToFixed(x), 0, ToFixed(z));
+                slot.m_GateDirection = static_cast<int64>(direction) << 12;
+            }
+            if (!line.eof())
+                return Fail(number, usage);
+            island->m_NativeSlots.push_back(slot);
+            island->m_NativeSlotGUIDs.push_back(guid);
         } else if (keyword == "coast") {
             // The island's coast building positions are generated from these
             // lines when the island is loaded.
@@ -641,6 +671,7 @@ bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& fold
     record->Fogbanks = island.m_Fogbanks;
     record->TerrainNormalSplines = island.m_NormalSplines;
     record->ConstructionRecords = island.m_Records;
+    record->NativeSlots = island.m_NativeSlots;
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
     for (const SObject& object : island.m_Objects) {
@@ -695,6 +726,8 @@ bool WriteWorld(const SWorld& world, const std::filesystem::path& folder)
             for (const auto& [key, value] : values)
                 record->ObjectConfigs[hid][key] = value;
         record->AutoBuildConfig = island.m_AutoBuild;
+        for (size_t slot = 0; slot < island.m_NativeSlotGUIDs.size(); ++slot)
+            record->NativeSlotConfigs[static_cast<int32>(slot)] = island.m_NativeSlotGUIDs[slot];
     }
     for (const SArea& area : world.m_Areas) {
         CAreaShape shape;

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace BuildingTest;
 
@@ -36,6 +37,9 @@ constexpr int32 kChickenRun = 109706;
 constexpr int32 kApiary = 109707;
 constexpr int32 kIronKind = 5;
 constexpr int32 kIronIcon = 44;
+constexpr int32 kNativeTradingPost = 118404;
+constexpr int32 kNativeGate = 118403;
+constexpr int32 kNativeOwner = 15;
 
 std::string Golden(const char* name)
 {
@@ -72,6 +76,19 @@ protected:
     {
         BuildingWorld::SetUp();
         FindOwnLand();
+    }
+    // The map's native trading post (the neutral owner's) and its gate (on
+    // player 0's ground) stand beside the village street, in the reach of the
+    // map's farm: the cases that need every free tile of that reach take
+    // them off the map first.
+    void RemoveNativeSlot()
+    {
+        for (const auto& [guid, player] : {std::pair {kNativeTradingPost, kNativeOwner}, std::pair {kNativeGate, 0}}) {
+            CHandle* object = FindObject(guid, player);
+            ASSERT_NE(object, nullptr) << guid;
+            m_World->RemoveObjectByHID(object->m_ID);
+            ASSERT_EQ(FindObject(guid, player), nullptr) << guid;
+        }
     }
     // The map's warehouse claimed its land while the map was read.
     void FindOwnLand()
@@ -796,6 +813,7 @@ TEST_F(PropertyFarmPlacementTest, FieldsGoNearestFirstAndStopWhenTheNextCannotBe
 TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAfterThoseBeyond)
 {
     // The first field a lone farm places, and the direction it lies in.
+    RemoveNativeSlot();
     CHandle* object = Farm();
     ASSERT_NE(FarmOf(object), nullptr);
     Tick();
@@ -823,6 +841,7 @@ TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAf
     for (const SCase& c : cases) {
         StartMap();
         FindOwnLand();
+        RemoveNativeSlot();
         object = Farm();
         Tick();
         const CFixedVector2 at(farmAt.m_x + (lone.m_x - farmAt.m_x) * c.offset / length,
@@ -851,6 +870,7 @@ TEST_F(PropertyFarmPlacementTest, AFarmWithoutStreetToTheWarehouseKeepsALaneTowa
     for (const bool connected : {true, false}) {
         StartMap();
         FindOwnLand();
+        RemoveNativeSlot();
         CHandle* object = Farm();
         CPropertyFarm* farm = FarmOf(object);
         ASSERT_NE(farm, nullptr);

@@ -1483,6 +1483,21 @@ protected:
         ASSERT_NE(m_Quest.GetTask(), nullptr) << guid;
         m_World->GetQuestManager()->GetQuestPoolList().AddQuestInstance(kQuestID, &m_Quest);
     }
+    // Sets the game random index so that a catch ship's side draws (start
+    // % 4, then a swap on an even draw) make it start on the eastern side.
+    bool DrawsForTheEasternSide()
+    {
+        for (int32 index = 0; index < 1000; ++index) {
+            m_Engine->SetRandomIndex(index);
+            const int32 start = static_cast<int32>(m_Engine->NextRandom()) % 4;
+            const bool swap = static_cast<int32>(m_Engine->NextRandom()) % 2 == 0;
+            if ((start == 2 && !swap) || (start == 0 && swap)) {
+                m_Engine->SetRandomIndex(index);
+                return true;
+            }
+        }
+        return false;
+    }
     const CAIShipGroup* GroupOf(int32 hid) const
     {
         for (const auto& [id, group] : m_Computer.m_ShipGroupManager.m_ShipGroups)
@@ -1509,10 +1524,18 @@ TEST_F(AIFleetQuestTest, ACatchShipSailsWithItsEscortsAsOneGroupOrEscortedAndThe
         StartQuest(guid);
         auto* task = dynamic_cast<CQuestTaskCatchShip*>(m_Quest.GetTask());
         ASSERT_NE(task, nullptr);
+        // The start's two draws pick the side of the world's diamond the ship
+        // comes from. The middle of the south-western side lies on the North
+        // island, so the draws are chosen for the eastern side's open water
+        // (start 2 kept, or start 0 swapped) whatever was drawn before.
+        ASSERT_TRUE(DrawsForTheEasternSide());
         task->OnStartQuest();
         const int32 catchShip = task->m_CatchShipHID;
         ASSERT_GT(catchShip, 0);
         EXPECT_EQ(Transport().GetShipTask(catchShip), SHIPTASK_QUEST);
+        const CHandle* caught = GetHandleByHID(catchShip);
+        ASSERT_NE(caught, nullptr);
+        EXPECT_GT(caught->m_Position.m_x, m_World->GetWidth() * int64 {4096} / 2) << "the ship comes from the east";
         ASSERT_EQ(task->m_EscortShips.size(), 2u);
         for (const int32 escort : task->m_EscortShips) {
             const CHandle* ship = GetHandleByHID(escort);

@@ -53,6 +53,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int32 kAdmiralSlot = 1;
+constexpr int32 kAlchemistsSlot = 13;
 constexpr int32 kGetWaresQuest = 200010;
 constexpr int32 kStartTime = 20000;
 constexpr int32 kWood = 1;
@@ -227,7 +228,12 @@ TEST_F(QuestLevelTest, TheAdmiralsGetWaresQuestRunsFromOfferToReward)
     for (const auto& quest : pool->GetQuests())
         ids.push_back(quest->m_QuestID);
     EXPECT_EQ(ids, (std::vector<int32>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    // The list counts every pool's quests: the admiral's five and the one of
+    // the alchemists' profile (player 13).
+    const CQuestPool* alchemists = Quests()->GetPool(kAlchemistsSlot);
+    ASSERT_NE(alchemists, nullptr);
+    EXPECT_EQ(alchemists->GetQuests().size(), 1u);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 6);
     CQuestInstance* quest = pool->FindByGUID(kGetWaresQuest);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->m_QuestID, 1);
@@ -287,7 +293,7 @@ TEST_F(QuestLevelTest, TheAdmiralsGetWaresQuestRunsFromOfferToReward)
     // The pool waits for the next check once the quest ended; ids stay.
     Tick();
     EXPECT_EQ(pool->m_State, QuestPoolState::Default);
-    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 6);
 }
 
 TEST_F(QuestLevelTest, ARunSavedInTheMiddleAndLoadedEndsAlike)
@@ -317,7 +323,7 @@ TEST_F(QuestLevelTest, ARunSavedInTheMiddleAndLoadedEndsAlike)
     CQuestInstance* quest = AdmiralPool()->FindByGUID(kGetWaresQuest);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->m_QuestState, QuestState::Running);
-    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 5);
+    EXPECT_EQ(Quests()->GetQuestPoolList().GetQuestCount(), 6);
     EXPECT_EQ(runToEnd(), straight);
 }
 

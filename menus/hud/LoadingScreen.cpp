@@ -365,10 +365,10 @@ bool CLoadingScreenListener::HasStartButton() const
 
 void CLoadingScreenListener::SelectEntryForGame()
 {
-    // TODO: the campaign's mission number (issue "Game set-up pages of the
-    // main menu") is not part of the game start yet: a campaign start takes
-    // the non-campaign rule.
-    SelectEntry(g_GameCreateParameters.m_GameType, kUnknownMission);
+    // A campaign start keeps its mission number in the game type's variation.
+    const int32 mode = g_GameCreateParameters.m_GameType;
+    SelectEntry(mode, mode == CGameCreateParameters::kGameTypeCampaign ? g_GameCreateParameters.m_GameTypeVariation
+                                                                        : kUnknownMission);
 }
 
 void CLoadingScreenListener::SelectEntry(int32 gameMode, int32 missionNumber)

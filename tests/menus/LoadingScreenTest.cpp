@@ -60,6 +60,7 @@ protected:
         m_Core->RegisterEvent("START_MISSION", CLoadingScreenListener::kEventStartMission, false);
         m_SavedBalancing = g_pGUIBalancing;
         m_SavedGameType = g_GameCreateParameters.m_GameType;
+        m_SavedVariation = g_GameCreateParameters.m_GameTypeVariation;
         g_GameCreateParameters.m_GameType = 0;
         UseScreens({Screen("back.bik", false)});
         MakeWindows();
@@ -70,6 +71,7 @@ protected:
         g_pGUIBalancing = m_SavedBalancing;
         m_Balancing.reset();
         g_GameCreateParameters.m_GameType = m_SavedGameType;
+        g_GameCreateParameters.m_GameTypeVariation = m_SavedVariation;
         DeleteGUICore();
         CGUIScreen::GetInstance()->SetScaleMode(1);
         std::filesystem::current_path(m_OldFolder);
@@ -196,6 +198,7 @@ protected:
     CPropertyDataGUIBalancing* m_SavedBalancing = nullptr;
     std::unique_ptr<CPropertyDataContainer> m_Balancing;
     int32 m_SavedGameType = 0;
+    int32 m_SavedVariation = 0;
     std::unique_ptr<CLoadingScreenListener> m_Listener;
     int32 m_Starts = 0;
     int32 m_TextFiles = 0;
@@ -389,6 +392,26 @@ TEST_F(LoadingScreenTest, AMissionNumberPastTheListFallsBackToTheOtherGamesRule)
     m_Listener->SelectEntry(4, 0);
     m_Listener->SelectEntry(0, 0);
     EXPECT_EQ(m_Listener->GetCurrentEntry().m_BackgroundVideo, CZQString("campaign0.bik"));
+}
+
+TEST_F(LoadingScreenTest, ACampaignStartShowsItsMissionsScreenAndOtherGamesAFreeOne)
+{
+    UseScreens({Screen("campaign0.bik", true), Screen("free.bik", false), Screen("campaign2.bik", true)});
+    struct SCase
+    {
+        int32 m_Type;
+        int32 m_Variation;
+        const char* m_Video;
+    };
+    for (const SCase& c : std::vector<SCase>{{4, 2, "campaign2.bik"}, {4, 0, "campaign0.bik"},
+                                             {4, 7, "free.bik"}, {0, 2, "free.bik"}, {6, 0, "free.bik"}}) {
+        SCOPED_TRACE(testing::Message() << c.m_Type << "/" << c.m_Variation);
+        g_GameCreateParameters.m_GameType = c.m_Type;
+        g_GameCreateParameters.m_GameTypeVariation = c.m_Variation;
+        MakeListener();
+        ToLoading();
+        EXPECT_EQ(m_Listener->GetCurrentEntry().m_BackgroundVideo, CZQString(c.m_Video));
+    }
 }
 
 TEST_F(LoadingScreenTest, TheMonologueSpeaksItsLinesAndRepeatsOnlyOnceItHasEnded)

@@ -857,14 +857,8 @@ const std::map<int32, SActionEntry>& Actions()
                        else if (state && index == 1)
                            state->SetTearDownAllowed(enabled);
                    }};
-        // TODO: the build menu that shows the marks and is refreshed here is the
-        // issue "Build menu, action bar with its drop target"; the set is kept.
-        t[1453] = {2, [](CTriggerEngine& e, const Params& p) {
-                       if (Number(p[1]) != 0)
-                           e.m_MarkedBuildMenuEntries.insert(Number(p[0]));
-                       else
-                           e.m_MarkedBuildMenuEntries.erase(Number(p[0]));
-                   }};
+        // The build menu blinks the marked buildings at its next update.
+        t[1453] = {2, [](CTriggerEngine& e, const Params& p) { e.MarkBuildMenuEntry(Number(p[0]), Number(p[1]) != 0); }};
         t[1167] = {1, [](CTriggerEngine&, const Params& p) {
                        if (CGUIWnd* field = Window("THIRDPARTY_MESSAGE_CITYNAME"))
                            field->SetEnabled(Number(p[0]) != 0);

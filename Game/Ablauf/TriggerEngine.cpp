@@ -316,6 +316,27 @@ void CTriggerEngine::SetTimer(const CZQString& name, int32 milliseconds)
 
 void CTriggerEngine::SetSwitchValue(const CZQString& name, bool value) { m_Switches[name] = value ? 1 : 0; }
 
+void CTriggerEngine::MarkBuildMenuEntry(int32 guid, bool on)
+{
+    CScopedLock lock(m_MarkLock);
+    const bool changed = on ? m_MarkedBuildMenuEntries.insert(guid).second : m_MarkedBuildMenuEntries.erase(guid) != 0;
+    if (changed)
+        ++m_MarkedBuildMenuRevision;
+}
+
+uint32 CTriggerEngine::CopyMarkedBuildMenuEntries(std::set<int32>& out) const
+{
+    CScopedLock lock(m_MarkLock);
+    out = m_MarkedBuildMenuEntries;
+    return m_MarkedBuildMenuRevision;
+}
+
+uint32 CTriggerEngine::GetMarkedBuildMenuRevision() const
+{
+    CScopedLock lock(m_MarkLock);
+    return m_MarkedBuildMenuRevision;
+}
+
 void CTriggerEngine::SetPressedKey(const CKeyDef& key)
 {
     CScopedLock lock(m_KeyLock);

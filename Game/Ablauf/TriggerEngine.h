@@ -360,8 +360,12 @@ public:
     // Trade routes the actions made under a name, by (player, name).
     std::map<std::pair<int32, CZQString>, int32, SNamedRouteOrder> m_NamedTradeRoutes;
     std::vector<std::pair<int32, int32>> m_BuiltGUIDs;
-    // The build menu's marked entries and the info-layer display mask bit 2.
-    std::set<int32> m_MarkedBuildMenuEntries;
+    // The build menu's marked entries: a script marks them on the game job,
+    // the build menu copies them on the GUI job when the revision moved.
+    void MarkBuildMenuEntry(int32 guid, bool on);
+    uint32 CopyMarkedBuildMenuEntries(std::set<int32>& out) const;
+    uint32 GetMarkedBuildMenuRevision() const;
+    // The info-layer display mask bit 2.
     int32 m_InfoLayerMask = 0;
     // The activation flag the script sets.
     bool m_ActivationFlag = false;
@@ -391,6 +395,9 @@ private:
     CGameEngine* m_GameEngine = nullptr;
     CTriggerTelnet* m_Telnet = nullptr;
     CCriticalSection m_KeyLock {"TriggerEngineKeyLock"};
+    mutable CCriticalSection m_MarkLock {"TriggerEngineMarkLock"};
+    std::set<int32> m_MarkedBuildMenuEntries;
+    uint32 m_MarkedBuildMenuRevision = 0;
     std::unique_ptr<CKeyDef> m_LastKey;
     // A trigger reached twice within one step is logged once per engine.
     bool m_LoggedRevisit = false;

@@ -3,6 +3,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Game/ActivationManager.h"
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
@@ -219,7 +220,15 @@ bool CBuildmenuListener::IsRulesSwitchSet() const { return ReadWorldProgress().m
 
 void CBuildmenuListener::Update()
 {
-    if (m_Engine == nullptr || m_Engine->m_LastMenuHint == m_SeenMenuHint)
+    if (m_Engine == nullptr)
+        return;
+    // The script's marks become the blink set when they changed.
+    if (const CTriggerEngine* triggers = m_Engine->GetTriggerEngine();
+        triggers != nullptr && triggers->GetMarkedBuildMenuRevision() != m_SeenMarkRevision) {
+        m_SeenMarkRevision = triggers->CopyMarkedBuildMenuEntries(m_BlinkSet);
+        UpdateButtons();
+    }
+    if (m_Engine->m_LastMenuHint == m_SeenMenuHint)
         return;
     m_SeenMenuHint = m_Engine->m_LastMenuHint;
     if (m_SeenMenuHint >= 0)

@@ -197,4 +197,6 @@ private:
     bool m_ThirdPartyPanel = false;
     int32 m_PreparedButtonCount = 0;
     int32 m_SeenMenuHint = -1;
+    // The revision of the trigger engine's marks last copied.
+    uint32 m_SeenMarkRevision = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "PlacementInputSupport.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/Island.h"
@@ -27,11 +28,13 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "online/PlayerProfiles.h"
+#include "tests/Game/Ablauf/TriggerLines.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -376,6 +379,31 @@ TEST_F(BuildmenuTest, TheBlinkSetStartsAndStopsItsSequenceOnTheButtons)
     Step();
     EXPECT_TRUE(m_Menu->GetBlinkSet().empty());
     EXPECT_FALSE(sequences.HasSequences("BUILDMENU_BUTTON_0"));
+}
+
+TEST_F(BuildmenuTest, TheScriptsMarkedBuildingsBlinkFromTheMenusNextUpdate)
+{
+    CGUISequenceManager& sequences = m_GUI.GetSequenceManager();
+    m_Menu->SetBlinkSequence("data/config/gui/sequences/ButtonHighlight.xml");
+    const int32 guid = g_pBalancing->GetBuildingConstructionSettings(0)->front().m_BuildingGUID;
+    m_Menu->SelectTab(0);
+    CTriggerEngine triggers;
+    triggers.SetGameEngine(m_Engine.get());
+    CTriggerEngine* const before = m_Engine->GetTriggerEngine();
+    m_Engine->SetTriggerEngine(&triggers);
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1453, std::to_string(guid) + ";1"));
+    EXPECT_FALSE(sequences.HasSequences("BUILDMENU_BUTTON_0")) << "only at the menu's update";
+    m_Menu->Update();
+    EXPECT_TRUE(sequences.IsSequenceRunning("BUILDMENU_BUTTON_0", m_Menu->GetBlinkSequence()));
+    EXPECT_EQ(m_Menu->GetBlinkSet(), std::set<int32>{guid});
+    // Marking it again changes nothing; unmarking stops the blink.
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1453, std::to_string(guid) + ";1"));
+    EXPECT_TRUE(TriggerLines::Do(triggers, 1453, std::to_string(guid) + ";0"));
+    m_Menu->Update();
+    Step();
+    EXPECT_TRUE(m_Menu->GetBlinkSet().empty());
+    EXPECT_FALSE(sequences.HasSequences("BUILDMENU_BUTTON_0"));
+    m_Engine->SetTriggerEngine(before);
 }
 
 TEST_F(BuildmenuTest, ANewLevelsTabBlinksUntilItIsSelected)

@@ -11,9 +11,11 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
+#include "data/ProfileDataRecords.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataBalancing.h"
@@ -27,7 +29,9 @@
 #include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
+#include "menus/InGameListeners.h"
 #include "menus/UnitSuffixText.h"
+#include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
@@ -840,15 +844,38 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         }
         return kTagTrue;
     }
+    case TAG_QUEST_ISLANDCOUNT:
+        // The local player's islands, as a quest's island-count bound counts them.
+        if (call.m_World != nullptr)
+            call.Insert(CGUIListenerHelper::FormatNumber(
+                static_cast<int32>(call.m_World->GetIslandsWithPlayer(call.m_LocalPlayerId).size())));
+        return kTagTrue;
+    case TAG_SHUFFLE_HONOUR:
+    case TAG_SHUFFLE_COOLDOWN:
+    case TAG_SHUFFLE_GOLD: {
+        // The shuffle offer of the level the neutral base menu shows.
+        const CNeutralBaseListener* menu = GetNeutralBaseListener(call.m_Engine);
+        const CThirdPartyProductActivation* shown = menu != nullptr ? menu->GetShownActivation() : nullptr;
+        const ProfileLevelTradeData* level = shown != nullptr ? shown->GetLevelTradeData() : nullptr;
+        if (level == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        if (call.m_Id == TAG_SHUFFLE_COOLDOWN)
+            text = CGUIListenerHelper::FormatDuration(level->m_ShuffleItems.m_Cooldown / 1000);
+        else
+            text.Format(u"%d", call.m_Id == TAG_SHUFFLE_HONOUR ? level->m_ShuffleItems.m_HonourCost
+                                                              : level->m_ShuffleItems.m_GoldCost);
+        call.Insert(text);
+        return kTagTrue;
+    }
     default:
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
-        // no game end), the quest's island count and escort waiting time
-        // (not in the quest instance), the third parties'
-        // preferred goods, city status and native quest amounts (no
-        // message record or profile reading of them), and the support
-        // fleet, diplomacy chance and shuffle offer values (no game action
-        // computes them for the menus).
+        // no game end), the quest's escort waiting time (not in the quest
+        // instance), the third parties' preferred goods, city status and
+        // native quest amounts (no message record or profile reading of
+        // them), and the support fleet and diplomacy chance values (no game
+        // action computes them for the menus).
         return kTagNotMine;
     }
 }

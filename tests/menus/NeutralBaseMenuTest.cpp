@@ -236,6 +236,22 @@ TEST_F(NeutralBaseMenuTest, TheShuffleShowsItsRingByTheRemainingCooldownAndPosts
     EXPECT_EQ(posted[0], (std::vector<int32> {CWorldManager::kCmdShuffleItems, 3, kHuman, kParty, kPeasant}));
 }
 
+TEST_F(NeutralBaseMenuTest, TheShownLevelIsTheSelectedBasesLevelOfTheTab)
+{
+    // The selected base's first tab shows the peasants' level, whose shuffle offer the texts read.
+    ASSERT_NE(Peasants(), nullptr);
+    EXPECT_EQ(m_Menu->GetShownActivation(), Peasants());
+    const ProfileLevelTradeData* level = m_Menu->GetShownActivation()->GetLevelTradeData();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_ShuffleItems.m_Cooldown, 120000);
+    // Another tab shows the citizens' level, a tab beyond the six none.
+    ASSERT_NE(Data()->GetWares()->Find(kCitizen), nullptr);
+    Send(2, "1");
+    EXPECT_EQ(m_Menu->GetShownActivation(), Data()->GetWares()->Find(kCitizen));
+    Send(2, "6");
+    EXPECT_EQ(m_Menu->GetShownActivation(), nullptr);
+}
+
 TEST_F(NeutralBaseMenuTest, ATabBeyondTheSixStoresItsValueAndFindsNoLevel)
 {
     SetTons(m_Wood, 5000);

@@ -1039,6 +1039,19 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
         EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsTheLocalPlayersIslandCount)
+{
+    // The map settles player 0 on island 1 only.
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
+    // A house beside player 1's warehouse settles a second island; its removal leaves one.
+    CHandle* outpost = MakeNear(kHouse, 0, Warehouse(2, 1), 8, 2);
+    ASSERT_NE(outpost, nullptr);
+    ASSERT_EQ(outpost->GetIslandID(), Object(Warehouse(2, 1))->GetIslandID());
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "2");
+    World()->RemoveObjectByHID(outpost->m_ID);
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
+}
+
 TEST_F(TextTagInfoTextsTest, SelectionTagsTheOwnersCountOfTheSelectedTypeOnItsIsland)
 {
     CHandle* warehouse = Object(Warehouse(1, 0));

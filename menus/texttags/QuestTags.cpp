@@ -16,6 +16,7 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "data/ProfileDataRecords.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataBalancing.h"
@@ -47,6 +48,8 @@ using namespace TextTags;
 namespace
 {
 constexpr int32 kStoryQuestType = 9;
+// The nation ("Faction") of the Orient.
+constexpr int32 kNationOrient = 1;
 constexpr int32 kSideQuestIcon = 1164;
 constexpr int32 kMainQuestIcon = 1163;
 constexpr int32 kCorsairNation = 4;
@@ -293,6 +296,20 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
     case TAG_THIRDPARTY_DATA:
         if (tp != nullptr)
             call.Insert(Number(tp->m_Data));
+        return kTagTrue;
+    case TAG_THIRDPARTY_CITYSTATUS:
+        // The status's oriental name for a party of the Orient, else its occidental one.
+        if (tp != nullptr && g_pBalancing != nullptr && tp->m_CityStatus >= 0 &&
+            tp->m_CityStatus < kSettlementLevelCount) {
+            const CPlayer* owner = call.m_Engine != nullptr && tp->m_PlayerID >= 0 && tp->m_PlayerID < CThirdMessageList::kPlayerCount
+                                       ? call.m_Engine->GetPlayer(tp->m_PlayerID)
+                                       : nullptr;
+            const SBalancingCitylevel* level = g_pBalancing->GetCitylevel(tp->m_CityStatus);
+            const int32 name = owner != nullptr && owner->m_NationID == kNationOrient ? level->m_OrientName
+                                                                                    : level->m_OccidentName;
+            if (name > 0)
+                call.Insert(Text(name));
+        }
         return kTagTrue;
     default:
         return kTagNotMine;

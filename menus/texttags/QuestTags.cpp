@@ -15,6 +15,8 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataEconomy.h"
 #include "data/ProfileDataRecords.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyDataContainer.h"
@@ -297,6 +299,29 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
         if (tp != nullptr)
             call.Insert(Number(tp->m_Data));
         return kTagTrue;
+    case TAG_THIRDPARTY_PREFERRED_GOODS: {
+        // The party's preferred wares in ware order, two to a row.
+        const CPlayer* party = tp != nullptr ? call.Player(tp->m_PlayerID) : nullptr;
+        const CProfileDataContainer* profile = party != nullptr ? party->GetProfileData() : nullptr;
+        const CProfileDataTrade* trade = profile != nullptr ? profile->GetTrade() : nullptr;
+        if (trade == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const ProfileProductSet preferred = trade->GetPreferredWares();
+        CZQStringW text;
+        int32 shown = 0;
+        for (int32 ware = 0; ware < kProductCount; ++ware) {
+            if (!preferred.Has(ware))
+                continue;
+            const int32 icon = g_pGUIBalancing->GetProductIconGUID(ware);
+            CZQStringW entry;
+            entry.Format(u"%s[AUTOSIZE_ICONGUID %d 0] %s %d", shown % 2 == 1 ? u"[CENTERXPOS]" : u"", icon,
+                         Text(icon).GetString(), trade->GetPreferredSellWares(ware));
+            text += entry;
+            ++shown;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_THIRDPARTY_CITYSTATUS:
         // The status's oriental name for a party of the Orient, else its occidental one.
         if (tp != nullptr && g_pBalancing != nullptr && tp->m_CityStatus >= 0 &&

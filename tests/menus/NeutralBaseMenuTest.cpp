@@ -20,9 +20,13 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/texttags/TextTagProcessor.h"
+#include "Game/ThirdMessageList.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -250,6 +254,49 @@ TEST_F(NeutralBaseMenuTest, TheShownLevelIsTheSelectedBasesLevelOfTheTab)
     EXPECT_EQ(m_Menu->GetShownActivation(), Data()->GetWares()->Find(kCitizen));
     Send(2, "6");
     EXPECT_EQ(m_Menu->GetShownActivation(), nullptr);
+}
+
+TEST_F(NeutralBaseMenuTest, ThePreferredGoodsTagListsThePartysPreferredWaresTwoToARow)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&] {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(u"<[THIRDPARTY_PREFERRED_GOODS]>", CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    EXPECT_EQ(expand(), u"<>") << "no message shown";
+    EditProfile(kAdmiral, "Trade",
+                "<PreferredWares>Tools;Wood;Stone</PreferredWares><PreferredSellWares><Tools>4</Tools></PreferredSellWares>");
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = kParty;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    // In ware order, each with its icon, name and sell value; every second entry is centred.
+    std::vector<int32> wares = {m_Wood, m_Tools, ProductFromName("Stone", -1)};
+    std::sort(wares.begin(), wares.end());
+    std::u16string expected = u"<";
+    for (size_t i = 0; i < wares.size(); ++i) {
+        const int32 icon = g_pGUIBalancing->GetProductIconGUID(wares[i]);
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(icon)] = "ware" + std::to_string(wares[i]);
+        expected += (i % 2 == 1 ? u"[CENTERXPOS]" : u"") + std::u16string(u"[AUTOSIZE_ICONGUID ") +
+                    U16(std::to_string(icon)) + u" 0] " + U16("ware" + std::to_string(wares[i])) + u" " +
+                    (wares[i] == m_Tools ? u"4" : u"0");
+    }
+    expected += u">";
+    EXPECT_EQ(expand(), expected);
+    // A party without preferred wares lists nothing.
+    list->ClearMessages();
+    EditProfile(kAdmiral, "Trade", "<PreferredWares></PreferredWares>");
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<>");
+    list->ClearMessages();
 }
 
 TEST_F(NeutralBaseMenuTest, ATabBeyondTheSixStoresItsValueAndFindsNoLevel)

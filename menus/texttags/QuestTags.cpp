@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -234,14 +235,29 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
     case TAG_THIRDPARTY_QUEST_REWARD:
     case TAG_THIRDPARTY_REWARD:
     case TAG_THIRDPARTY_REWARD_TOOLTIP: {
-        // TODO: THIRDPARTY_REWARD without a quest shows the third party
-        // object's own reward ware or GUID, which no object property keeps
-        // yet; no text.
         const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
         const CQuestInstance* quest =
             tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
-        if (quest == nullptr)
+        if (quest == nullptr) {
+            // Without a quest: what the message's object last handed out.
+            const CHandle* object = tp != nullptr && call.m_Id == TAG_THIRDPARTY_REWARD
+                                        ? GetHandleByHID(tp->m_HID, call.m_World)
+                                        : nullptr;
+            const auto* function =
+                object != nullptr
+                    ? dynamic_cast<const CPropertyThirdPartyObject*>(object->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+                    : nullptr;
+            if (function == nullptr)
+                return kTagTrue;
+            const TransActionItem& reward = function->m_LastReward;
+            CZQStringW text;
+            if (reward.ItemGUID != 0)
+                AppendRewardLine(reward.ItemGUID, text, 1, false, false, true);
+            else if (reward.Amount > 0)
+                AppendRewardLine(reward.Product, text, reward.Amount, false, false, true);
+            call.Insert(text);
             return kTagTrue;
+        }
         CZQStringW text;
         AppendQuestRewardText(quest, text,
                               call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())

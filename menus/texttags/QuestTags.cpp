@@ -18,6 +18,7 @@
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataEconomy.h"
+#include "data/ProfileDataMilitary.h"
 #include "data/ProfileDataRecords.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyDataContainer.h"
@@ -336,6 +337,20 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
             ++shown;
         }
         call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SUPPORTFLEET_HONOUR_COSTS:
+    case TAG_SUPPORTFLEET_COOLDOWN: {
+        // The party's price and pause for sending its support fleet.
+        const CPlayer* party = tp != nullptr ? call.Player(tp->m_PlayerID) : nullptr;
+        const CProfileDataContainer* profile = party != nullptr ? party->GetProfileData() : nullptr;
+        const CProfileDataMilitarySupport* support = profile != nullptr ? profile->GetMilitarySupport() : nullptr;
+        if (support == nullptr)
+            return kTagTrue;
+        if (call.m_Id == TAG_SUPPORTFLEET_HONOUR_COSTS)
+            call.Insert(Number(support->GetHonourCost()));
+        else
+            call.Insert(CGUIListenerHelper::FormatDuration(support->GetCooldown() / 1000));
         return kTagTrue;
     }
     case TAG_THIRDPARTY_CITYSTATUS:
@@ -930,10 +945,10 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
         // no game end), the quest's escort waiting time (not in the quest
-        // instance), the third parties' preferred goods, city status and
-        // native quest amounts (no message record or profile reading of
-        // them), and the support fleet and diplomacy chance values (no game
-        // action computes them for the menus).
+        // instance), the native quest amounts (the party and quest kinds are
+        // not mapped), the support fleet's ships and preconditions, and the
+        // diplomacy offers' texts and chances (no game action computes them
+        // for the menus).
         return kTagNotMine;
     }
 }

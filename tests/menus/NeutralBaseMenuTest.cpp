@@ -20,8 +20,10 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "Game/ThirdMessageList.h"
+#include "data/ProfileDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +298,37 @@ TEST_F(NeutralBaseMenuTest, ThePreferredGoodsTagListsThePartysPreferredWaresTwoT
     EditProfile(kAdmiral, "Trade", "<PreferredWares></PreferredWares>");
     ASSERT_GE(list->AddMessage(message, true), 0);
     EXPECT_EQ(expand(), u"<>");
+    list->ClearMessages();
+}
+
+TEST_F(NeutralBaseMenuTest, TheSupportFleetTagsShowThePartysHonourCostAndCooldown)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&] {
+        CZQStringW out;
+        EXPECT_TRUE(
+            m_GUI.m_Texts.ExpandTags(u"<[SUPPORTFLEET_HONOUR_COSTS]|[SUPPORTFLEET_COOLDOWN]>", CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(expand(), u"<|>") << "no message shown";
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = kParty;
+    EditProfile(kAdmiral, "MilitarySupport", "<HonourCost>75</HonourCost><Cooldown>90000</Cooldown>");
+    ASSERT_NE(Player(kParty)->GetProfileData()->GetMilitarySupport(), nullptr);
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<75|" + std::u16string(CGUIListenerHelper::FormatDuration(90).GetString()) + u">");
+    // A message of no player names no fleet.
+    list->ClearMessages();
+    message.m_PlayerID = -1;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<|>");
     list->ClearMessages();
 }
 

@@ -152,6 +152,14 @@ CThirdPartyProductActivation* CNeutralBaseListener::ShownActivation(const CPlaye
     return wares != nullptr ? wares->Find(kFirstLevel + m_CivLevelTab) : nullptr;
 }
 
+const CThirdPartyProductActivation* CNeutralBaseListener::GetShownActivation() const
+{
+    CPlayer* owner = nullptr;
+    CWarehouse* warehouse = nullptr;
+    GetShownBase(owner, warehouse);
+    return ShownActivation(owner);
+}
+
 // --- Handlers -----------------------------------------------------------------------------
 
 int32 CNeutralBaseListener::OnBuyLevelAchievement(const CGUIEventContext& context)

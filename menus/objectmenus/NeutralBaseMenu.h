@@ -66,6 +66,9 @@ public:
     int32 GetCivLevelTab() const { return m_CivLevelTab; }
     int32 GetDisplayMode() const { return m_DisplayMode; }
     int32 GetPopupHID() const { return m_PopupHID; }
+    // The level whose offer the menu shows now (its shuffle costs and
+    // cooldown); null when the menu shows none.
+    const CThirdPartyProductActivation* GetShownActivation() const;
 
 private:
     // The base's owner and its warehouse on the base's island by the display

@@ -7,13 +7,20 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyThirdPartyObject.h"
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyWares.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataEconomy.h"
+#include "data/ProfileDataMilitary.h"
+#include "data/ProfileDataRecords.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/QuestDataBalancing.h"
@@ -27,7 +34,9 @@
 #include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
+#include "menus/InGameListeners.h"
 #include "menus/UnitSuffixText.h"
+#include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
@@ -43,6 +52,8 @@ using namespace TextTags;
 namespace
 {
 constexpr int32 kStoryQuestType = 9;
+// The nation ("Faction") of the Orient.
+constexpr int32 kNationOrient = 1;
 constexpr int32 kSideQuestIcon = 1164;
 constexpr int32 kMainQuestIcon = 1163;
 constexpr int32 kCorsairNation = 4;
@@ -225,14 +236,29 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
     case TAG_THIRDPARTY_QUEST_REWARD:
     case TAG_THIRDPARTY_REWARD:
     case TAG_THIRDPARTY_REWARD_TOOLTIP: {
-        // TODO: THIRDPARTY_REWARD without a quest shows the third party
-        // object's own reward ware or GUID, which no object property keeps
-        // yet; no text.
         const CQuestManager* quests = call.m_World != nullptr ? call.m_World->GetQuestManager() : nullptr;
         const CQuestInstance* quest =
             tp != nullptr && quests != nullptr ? quests->FindQuestInstance(tp->m_QuestID) : nullptr;
-        if (quest == nullptr)
+        if (quest == nullptr) {
+            // Without a quest: what the message's object last handed out.
+            const CHandle* object = tp != nullptr && call.m_Id == TAG_THIRDPARTY_REWARD
+                                        ? GetHandleByHID(tp->m_HID, call.m_World)
+                                        : nullptr;
+            const auto* function =
+                object != nullptr
+                    ? dynamic_cast<const CPropertyThirdPartyObject*>(object->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+                    : nullptr;
+            if (function == nullptr)
+                return kTagTrue;
+            const TransActionItem& reward = function->m_LastReward;
+            CZQStringW text;
+            if (reward.ItemGUID != 0)
+                AppendRewardLine(reward.ItemGUID, text, 1, false, false, true);
+            else if (reward.Amount > 0)
+                AppendRewardLine(reward.Product, text, reward.Amount, false, false, true);
+            call.Insert(text);
             return kTagTrue;
+        }
         CZQStringW text;
         AppendQuestRewardText(quest, text,
                               call.m_Id == TAG_THIRDPARTY_REWARD_TOOLTIP ? ReadInt(call.TrimmedArgs())
@@ -289,6 +315,57 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
     case TAG_THIRDPARTY_DATA:
         if (tp != nullptr)
             call.Insert(Number(tp->m_Data));
+        return kTagTrue;
+    case TAG_THIRDPARTY_PREFERRED_GOODS: {
+        // The party's preferred wares in ware order, two to a row.
+        const CPlayer* party = tp != nullptr ? call.Player(tp->m_PlayerID) : nullptr;
+        const CProfileDataContainer* profile = party != nullptr ? party->GetProfileData() : nullptr;
+        const CProfileDataTrade* trade = profile != nullptr ? profile->GetTrade() : nullptr;
+        if (trade == nullptr || g_pGUIBalancing == nullptr)
+            return kTagTrue;
+        const ProfileProductSet preferred = trade->GetPreferredWares();
+        CZQStringW text;
+        int32 shown = 0;
+        for (int32 ware = 0; ware < kProductCount; ++ware) {
+            if (!preferred.Has(ware))
+                continue;
+            const int32 icon = g_pGUIBalancing->GetProductIconGUID(ware);
+            CZQStringW entry;
+            entry.Format(u"%s[AUTOSIZE_ICONGUID %d 0] %s %d", shown % 2 == 1 ? u"[CENTERXPOS]" : u"", icon,
+                         Text(icon).GetString(), trade->GetPreferredSellWares(ware));
+            text += entry;
+            ++shown;
+        }
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_SUPPORTFLEET_HONOUR_COSTS:
+    case TAG_SUPPORTFLEET_COOLDOWN: {
+        // The party's price and pause for sending its support fleet.
+        const CPlayer* party = tp != nullptr ? call.Player(tp->m_PlayerID) : nullptr;
+        const CProfileDataContainer* profile = party != nullptr ? party->GetProfileData() : nullptr;
+        const CProfileDataMilitarySupport* support = profile != nullptr ? profile->GetMilitarySupport() : nullptr;
+        if (support == nullptr)
+            return kTagTrue;
+        if (call.m_Id == TAG_SUPPORTFLEET_HONOUR_COSTS)
+            call.Insert(Number(support->GetHonourCost()));
+        else
+            call.Insert(CGUIListenerHelper::FormatDuration(support->GetCooldown() / 1000));
+        return kTagTrue;
+    }
+    case TAG_THIRDPARTY_CITYSTATUS:
+        // The status's oriental name for a party of the Orient, else its occidental one.
+        if (tp != nullptr && g_pBalancing != nullptr && tp->m_CityStatus >= 0 &&
+            tp->m_CityStatus < kSettlementLevelCount) {
+            const CPlayer* owner = call.m_Engine != nullptr && tp->m_PlayerID >= 0 && tp->m_PlayerID < CThirdMessageList::kPlayerCount
+                                       ? call.m_Engine->GetPlayer(tp->m_PlayerID)
+                                       : nullptr;
+            const SBalancingCitylevel* level = g_pBalancing->GetCitylevel(tp->m_CityStatus);
+            const int32 name = owner != nullptr && owner->m_NationID == kNationOrient ? level->m_OrientName
+                                                                                    : level->m_OccidentName;
+            if (name > 0)
+                call.Insert(Text(name));
+        }
         return kTagTrue;
     default:
         return kTagNotMine;
@@ -840,15 +917,38 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         }
         return kTagTrue;
     }
+    case TAG_QUEST_ISLANDCOUNT:
+        // The local player's islands, as a quest's island-count bound counts them.
+        if (call.m_World != nullptr)
+            call.Insert(CGUIListenerHelper::FormatNumber(
+                static_cast<int32>(call.m_World->GetIslandsWithPlayer(call.m_LocalPlayerId).size())));
+        return kTagTrue;
+    case TAG_SHUFFLE_HONOUR:
+    case TAG_SHUFFLE_COOLDOWN:
+    case TAG_SHUFFLE_GOLD: {
+        // The shuffle offer of the level the neutral base menu shows.
+        const CNeutralBaseListener* menu = GetNeutralBaseListener(call.m_Engine);
+        const CThirdPartyProductActivation* shown = menu != nullptr ? menu->GetShownActivation() : nullptr;
+        const ProfileLevelTradeData* level = shown != nullptr ? shown->GetLevelTradeData() : nullptr;
+        if (level == nullptr)
+            return kTagTrue;
+        CZQStringW text;
+        if (call.m_Id == TAG_SHUFFLE_COOLDOWN)
+            text = CGUIListenerHelper::FormatDuration(level->m_ShuffleItems.m_Cooldown / 1000);
+        else
+            text.Format(u"%d", call.m_Id == TAG_SHUFFLE_HONOUR ? level->m_ShuffleItems.m_HonourCost
+                                                              : level->m_ShuffleItems.m_GoldCost);
+        call.Insert(text);
+        return kTagTrue;
+    }
     default:
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
-        // no game end), the quest's island count and escort waiting time
-        // (not in the quest instance), the third parties'
-        // preferred goods, city status and native quest amounts (no
-        // message record or profile reading of them), and the support
-        // fleet, diplomacy chance and shuffle offer values (no game action
-        // computes them for the menus).
+        // no game end), the quest's escort waiting time (not in the quest
+        // instance), the native quest amounts (the party and quest kinds are
+        // not mapped), the support fleet's ships and preconditions, and the
+        // diplomacy offers' texts and chances (no game action computes them
+        // for the menus).
         return kTagNotMine;
     }
 }

@@ -20,9 +20,15 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TextTagProcessor.h"
+#include "Game/ThirdMessageList.h"
+#include "data/ProfileDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -234,6 +240,96 @@ TEST_F(NeutralBaseMenuTest, TheShuffleShowsItsRingByTheRemainingCooldownAndPosts
     const auto posted = Commands(CWorldManager::kCmdShuffleItems);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], (std::vector<int32> {CWorldManager::kCmdShuffleItems, 3, kHuman, kParty, kPeasant}));
+}
+
+TEST_F(NeutralBaseMenuTest, TheShownLevelIsTheSelectedBasesLevelOfTheTab)
+{
+    // The selected base's first tab shows the peasants' level, whose shuffle offer the texts read.
+    ASSERT_NE(Peasants(), nullptr);
+    EXPECT_EQ(m_Menu->GetShownActivation(), Peasants());
+    const ProfileLevelTradeData* level = m_Menu->GetShownActivation()->GetLevelTradeData();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->m_ShuffleItems.m_Cooldown, 120000);
+    // Another tab shows the citizens' level, a tab beyond the six none.
+    ASSERT_NE(Data()->GetWares()->Find(kCitizen), nullptr);
+    Send(2, "1");
+    EXPECT_EQ(m_Menu->GetShownActivation(), Data()->GetWares()->Find(kCitizen));
+    Send(2, "6");
+    EXPECT_EQ(m_Menu->GetShownActivation(), nullptr);
+}
+
+TEST_F(NeutralBaseMenuTest, ThePreferredGoodsTagListsThePartysPreferredWaresTwoToARow)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&] {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(u"<[THIRDPARTY_PREFERRED_GOODS]>", CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    EXPECT_EQ(expand(), u"<>") << "no message shown";
+    EditProfile(kAdmiral, "Trade",
+                "<PreferredWares>Tools;Wood;Stone</PreferredWares><PreferredSellWares><Tools>4</Tools></PreferredSellWares>");
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = kParty;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    // In ware order, each with its icon, name and sell value; every second entry is centred.
+    std::vector<int32> wares = {m_Wood, m_Tools, ProductFromName("Stone", -1)};
+    std::sort(wares.begin(), wares.end());
+    std::u16string expected = u"<";
+    for (size_t i = 0; i < wares.size(); ++i) {
+        const int32 icon = g_pGUIBalancing->GetProductIconGUID(wares[i]);
+        m_GUI.m_Texts.m_Texts[static_cast<uint32>(icon)] = "ware" + std::to_string(wares[i]);
+        expected += (i % 2 == 1 ? u"[CENTERXPOS]" : u"") + std::u16string(u"[AUTOSIZE_ICONGUID ") +
+                    U16(std::to_string(icon)) + u" 0] " + U16("ware" + std::to_string(wares[i])) + u" " +
+                    (wares[i] == m_Tools ? u"4" : u"0");
+    }
+    expected += u">";
+    EXPECT_EQ(expand(), expected);
+    // A party without preferred wares lists nothing.
+    list->ClearMessages();
+    EditProfile(kAdmiral, "Trade", "<PreferredWares></PreferredWares>");
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<>");
+    list->ClearMessages();
+}
+
+TEST_F(NeutralBaseMenuTest, TheSupportFleetTagsShowThePartysHonourCostAndCooldown)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&] {
+        CZQStringW out;
+        EXPECT_TRUE(
+            m_GUI.m_Texts.ExpandTags(u"<[SUPPORTFLEET_HONOUR_COSTS]|[SUPPORTFLEET_COOLDOWN]>", CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(expand(), u"<|>") << "no message shown";
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = kParty;
+    EditProfile(kAdmiral, "MilitarySupport", "<HonourCost>75</HonourCost><Cooldown>90000</Cooldown>");
+    ASSERT_NE(Player(kParty)->GetProfileData()->GetMilitarySupport(), nullptr);
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<75|" + std::u16string(CGUIListenerHelper::FormatDuration(90).GetString()) + u">");
+    // A message of no player names no fleet.
+    list->ClearMessages();
+    message.m_PlayerID = -1;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(), u"<|>");
+    list->ClearMessages();
 }
 
 TEST_F(NeutralBaseMenuTest, ATabBeyondTheSixStoresItsValueAndFindsNoLevel)

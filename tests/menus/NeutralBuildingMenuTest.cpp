@@ -379,6 +379,50 @@ TEST_F(NeutralBuildingMenuTest, TheUnitButtonIsOnlyForTheUserOfTheFactionAndShow
     EXPECT_FALSE(unit->IsEnabled()) << "cooling down";
 }
 
+TEST_F(NeutralBuildingMenuTest, TheRewardTagWithoutAQuestShowsWhatTheMessagesObjectLastHandedOut)
+{
+    CTextTagProcessor processor;
+    m_GUI.m_Texts.SetTagProcessor(&processor);
+    processor.RegisterTags();
+    const std::unique_ptr<CRecordingGUICore, void (*)(CRecordingGUICore*)> detach(
+        &m_GUI, [](CRecordingGUICore* gui) { gui->m_Texts.SetTagProcessor(nullptr); });
+    const auto expand = [&](const char16_t* text) {
+        CZQStringW out;
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text, CTextFormat(), out));
+        return std::u16string(out.GetString());
+    };
+    CHandle* building = Building(kBarracks);
+    ASSERT_NE(building, nullptr);
+    CPropertyThirdPartyObject* function = Function(building);
+    ASSERT_NE(function, nullptr);
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    CThirdMessage message;
+    message.m_Text = 1;
+    message.m_PlayerID = kParty;
+    message.m_HID = building->m_ID;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    // Nothing handed out yet: no line.
+    EXPECT_EQ(expand(u"<[THIRDPARTY_REWARD]>"), u"<>");
+    // An item: one of it.
+    constexpr int32 kItem = 29950;
+    m_GUI.m_Texts.m_Texts[kItem] = "Spyglass";
+    function->m_LastReward = {0, 0, kItem, 0};
+    EXPECT_EQ(expand(u"<[THIRDPARTY_REWARD]>"), u"<[AUTOSIZE_ICONGUID 29950 0] 1 Spyglass>");
+    // Goods: their tons; the tooltip and quest rows show a quest's reward only.
+    function->m_LastReward = {ProductFromName("Tools", -1), 3, 0, 0};
+    const std::u16string goods = expand(u"<[THIRDPARTY_REWARD]>");
+    EXPECT_NE(goods.find(u" 3t "), std::u16string::npos) << std::string(goods.begin(), goods.end());
+    EXPECT_EQ(goods.find(u"[CR]"), std::u16string::npos);
+    EXPECT_EQ(expand(u"<[THIRDPARTY_QUEST_REWARD][THIRDPARTY_REWARD_TOOLTIP 0]>"), u"<>");
+    // A message whose object is gone shows nothing.
+    list->ClearMessages();
+    message.m_HID = 0;
+    ASSERT_GE(list->AddMessage(message, true), 0);
+    EXPECT_EQ(expand(u"<[THIRDPARTY_REWARD]>"), u"<>");
+    list->ClearMessages();
+}
+
 TEST_F(NeutralBuildingMenuTest, SelectionTagsTheSelectedBuildingsTradeAndMilitaryCooldownsLeft)
 {
     CTextTagProcessor processor;

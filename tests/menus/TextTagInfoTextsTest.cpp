@@ -406,6 +406,54 @@ TEST_F(TextTagInfoTextsTest, QuestTagsOfTheShownThirdPartyMessage)
     EXPECT_EQ(Expand(u"[THIRDPARTY_RESIDENT_LEVEL]"), "");
 }
 
+TEST_F(TextTagInfoTextsTest, QuestTagsTheCityStatusOfAThirdPartyMessageByTheOwnersNation)
+{
+    std::vector<SBalancingCitylevel> saved;
+    for (int32 status = 0; status < kSettlementLevelCount; ++status) {
+        auto* level = const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status));
+        saved.push_back(*level);
+        level->m_OccidentName = 9100 + status;
+        level->m_OrientName = 9200 + status;
+        level->m_MixedName = 9300 + status;
+        for (int32 kind = 0; kind < 3; ++kind)
+            m_GUI.m_Texts.m_Texts[static_cast<uint32>(9100 + kind * 100 + status)] =
+                std::string(kind == 0 ? "west " : kind == 1 ? "east " : "mixed ") + std::to_string(status);
+    }
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Expand(u"[THIRDPARTY_CITYSTATUS]"), "") << "no message shown";
+    struct SCase
+    {
+        int32 m_Owner;
+        int32 m_Nation;
+        int32 m_Status;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> cases = {
+        {1, 1, 3, "east 3"}, {1, 1, 0, "east 0"}, {1, 2, 3, "west 3"}, {1, 4, 9, "west 9"},
+        {1, 0, 5, "west 5"},
+        // Statuses outside the ten records name nothing; a message without a player takes the occidental name.
+        {1, 1, 10, ""},      {1, 2, -1, ""},      {-1, 0, 2, "west 2"},
+    };
+    const int32 nation = Player(1)->m_NationID;
+    for (const SCase& c : cases) {
+        Player(1)->m_NationID = c.m_Nation;
+        list->ClearMessages();
+        CThirdMessage message;
+        message.m_Text = 1;
+        message.m_PlayerID = c.m_Owner;
+        message.m_CityStatus = c.m_Status;
+        ASSERT_GE(list->AddMessage(message, true), 0);
+        ASSERT_NE(list->GetCurrentMessage(), nullptr);
+        EXPECT_EQ(Expand(u"[THIRDPARTY_CITYSTATUS]"), c.m_Expected)
+            << "owner " << c.m_Owner << " nation " << c.m_Nation << " status " << c.m_Status;
+    }
+    Player(1)->m_NationID = nation;
+    list->ClearMessages();
+    for (int32 status = 0; status < kSettlementLevelCount; ++status)
+        *const_cast<SBalancingCitylevel*>(g_pBalancing->GetCitylevel(status)) = saved[status];
+}
+
 TEST_F(TextTagInfoTextsTest, QuestTagsAThirdPartyMessagesTextNamesItsTwoPlayers)
 {
     // The composed text sees the message's players; the layout tags stay.
@@ -1037,6 +1085,19 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(Expand(c.m_Text), c.m_Expected) << std::string(c.m_Text.begin(), c.m_Text.end());
+}
+
+TEST_F(TextTagInfoTextsTest, QuestTagsTheLocalPlayersIslandCount)
+{
+    // The map settles player 0 on island 1 only.
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
+    // A house beside player 1's warehouse settles a second island; its removal leaves one.
+    CHandle* outpost = MakeNear(kHouse, 0, Warehouse(2, 1), 8, 2);
+    ASSERT_NE(outpost, nullptr);
+    ASSERT_EQ(outpost->GetIslandID(), Object(Warehouse(2, 1))->GetIslandID());
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "2");
+    World()->RemoveObjectByHID(outpost->m_ID);
+    EXPECT_EQ(Expand(u"[QUEST_ISLANDCOUNT]"), "1");
 }
 
 TEST_F(TextTagInfoTextsTest, SelectionTagsTheOwnersCountOfTheSelectedTypeOnItsIsland)

@@ -581,6 +581,7 @@ void CPlayerProfiles::TakeDownloadedProfiles()
         profile.m_Synchronized = true;
         m_Profiles[id] = std::move(profile);
         SaveProfile(id);
+        ++m_DownloadedProfileCount;
     }
 }
 

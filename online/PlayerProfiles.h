@@ -200,9 +200,12 @@ public:
     // Takes over downloaded profiles (see the wrapper's downloads): each
     // replaces the local one of its id unless that is synchronised.
     void TakeDownloadedProfiles();
+    // How many downloaded profiles this run took over.
+    int32 GetDownloadedProfileCount() const { return m_DownloadedProfileCount; }
 
     std::map<int32, CPlayerProfile> m_Profiles;
     int32 m_CurrentProfileID = -1;
+    int32 m_DownloadedProfileCount = 0;
     // The base of the activation points account.
     int32 m_PointsAccountBase = 0;
 

@@ -657,11 +657,8 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     // insert nothing.
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
-    case TAG_DOWNLOADED_PROFILES_COUNT:
-    case TAG_EARNED_ACHIEVEMENT_COUNT:
-        // TODO: the profile statistics' key syntax, the profile's
-        // achievement counts and the downloaded profiles wait for the issue
-        // "Player profiles and their online copies".
+        // TODO: the statistic key's syntax (split into two names by the
+        // statistics code) and the values the rows insert are not settled.
         return kTagTrue;
     case TAG_SCENARIONAME:
     case TAG_SELECTED_PRESET:

@@ -74,19 +74,25 @@ CZQStringW FormatConditionTarget(const SBalancingAchievementCondition& c)
 
 // Earned and all awards of a kind: medal levels (0) or titles of a type
 // other than 5 (1).
+// Kind 0 medals, 1 titles, -1 both (the profile's achievements).
 void InsertAwardCount(STagCall& call, int32 kind)
 {
     if (g_Balancing == nullptr || CurrentProfile() == nullptr)
         return;
     int32 total = 0;
-    if (kind == 0)
-        total = static_cast<int32>(g_Balancing->GetMedals()->size()) * kMedalTierCount;
-    else
+    int32 earned = 0;
+    if (kind != 1) {
+        total += static_cast<int32>(g_Balancing->GetMedals()->size()) * kMedalTierCount;
+        earned += CountProfileAwards(0);
+    }
+    if (kind != 0) {
         for (const SBalancingTitle& title : *g_Balancing->GetTitles())
             if (title.m_Type != 5)
                 ++total;
+        earned += CountProfileAwards(1);
+    }
     CZQStringW text;
-    text.Format(u"%d/%d", CountProfileAwards(kind), total);
+    text.Format(u"%d/%d", earned, total);
     call.Insert(text);
 }
 
@@ -188,6 +194,13 @@ ETagResult TextTags::ExpandProfileTag(STagCall& call)
         return kTagTrue;
     case TAG_EARNED_TITEL_COUNT:
         InsertAwardCount(call, 1);
+        return kTagTrue;
+    case TAG_EARNED_ACHIEVEMENT_COUNT:
+        InsertAwardCount(call, -1);
+        return kTagTrue;
+    case TAG_DOWNLOADED_PROFILES_COUNT:
+        if (const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance())
+            call.Insert(Number(profiles->GetDownloadedProfileCount()));
         return kTagTrue;
     case TAG_EARNED_MEDAL_GROUP_COUNT:
         InsertAwardGroupCount(call, 0);

@@ -1932,6 +1932,8 @@ TEST_F(TextTagAwardTest, PlayerTagsOfTheCurrentProfile)
     EXPECT_EQ(Expand(u"[PLAYERTITLE]"), "");
     EXPECT_EQ(Expand(u"[EARNED_MEDAL_COUNT]"), "0/3");
     EXPECT_EQ(Expand(u"[EARNED_TITEL_COUNT]"), "0/1");
+    EXPECT_EQ(Expand(u"[EARNED_ACHIEVEMENT_COUNT]"), "0/4");
+    EXPECT_EQ(Expand(u"[DOWNLOADED_PROFILES_COUNT]"), "0");
     CPlayerProfile& profile = *m_Profiles.GetCurrentProfile();
     profile.m_OnlineAccountUsername = CZQStringW(u"carla77");
     profile.m_TitleGUID = kTitle;
@@ -1941,6 +1943,7 @@ TEST_F(TextTagAwardTest, PlayerTagsOfTheCurrentProfile)
     EXPECT_EQ(Expand(u"[PLAYERTITLE]"), "Count");
     EXPECT_EQ(Expand(u"[EARNED_MEDAL_COUNT]"), "2/3");
     EXPECT_EQ(Expand(u"[EARNED_TITEL_COUNT]"), "1/1");
+    EXPECT_EQ(Expand(u"[EARNED_ACHIEVEMENT_COUNT]"), "3/4");
 
     // Play times: the profile's over all games, the local player's in this one.
     Stats().AddSum(0, CGameStats::VALUE_PLAYTIME, 0, 3725000);

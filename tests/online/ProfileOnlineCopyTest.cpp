@@ -186,6 +186,7 @@ TEST(ProfileOnlineCopyTest, DownloadedCopiesNeverReplaceASynchronisedProfile)
         profiles.TakeDownloadedProfiles();
         EXPECT_EQ(profiles.FindProfile(77)->m_Name == CZQStringW(u"Online"), c.m_Taken);
         EXPECT_TRUE(profiles.FindProfile(77)->m_Synchronized);
+        EXPECT_EQ(profiles.GetDownloadedProfileCount(), c.m_Taken ? 1 : 0);
     }
 }
 

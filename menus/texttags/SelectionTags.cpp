@@ -978,9 +978,9 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows insert nothing: the listener
-        // helper's transfer step waits for the issue "Orders and target
-        // modes, the GUI order, the combat…"; nothing keeps the trade
+        // TODO: the family's other rows insert nothing: no menu keeps the
+        // transfer step (-1, 1 or 10) that the transfer amount row names;
+        // nothing keeps the trade
         // panel's info text and warnings, the residents' needs, the demand
         // and marketplace lists, carts, the attack
         // and military object strengths, the ship and army summaries, the

@@ -392,7 +392,8 @@ void CMainControl::SwapRenderQueues()
                 sequenceCamera = m_CameraControl->UpdateCamera(elapsed);
             }
             // The wheel's zoom step, unless a sequence holds the camera.
-            if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && m_AL->GetCameraHandle() != nullptr)
+            if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && !m_GameEngine->IsPostcardView() &&
+                m_AL->GetCameraHandle() != nullptr)
                 CCameraZoom::GetInstance().Apply(m_GameEngine->m_CameraZoomRequest, *m_AL, *m_AL->GetCameraHandle());
             else
                 m_GameEngine->m_CameraZoomRequest = 0;

@@ -23,6 +23,9 @@
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeIndicator.h"
 #include "al/ALImplementation.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALEnvironment.h"
+#include "Game/GameEngine/CameraZoom.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherGameEngine.h"
 #include "Game/Island/Island.h"
@@ -896,6 +899,39 @@ void CGameEngine::TogglePostcardView(int32 flag)
 {
     (void)flag;
     m_PostcardView = !m_PostcardView;
+    CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_GameInterface);
+    if (camera) {
+        float target[3];
+        camera->GetTarget(target);
+        SCameraPreset preset;
+        if (m_PostcardView) {
+            m_PostcardSavedDistance = camera->GetDistance();
+            m_PostcardSavedPitch = camera->GetPitch();
+            if (m_GameInterface->GetCameraPreset(CZQString("postcard"), preset)) {
+                // The picture's own tilt: the game view's angle limits would
+                // keep the horizon out of it.
+                float pitch = preset.m_Angle;
+                float distance = preset.m_Distance;
+                camera->SetFieldOfView(camera->GetFieldOfViewPreset(2), 0);
+                camera->SetBackClip(camera->GetBackClipPreset(1), 0);
+                camera->SetTarget(target, camera->GetSlotYaw(), pitch, distance, false, 0);
+            }
+        } else {
+            camera->SetFieldOfView(camera->GetFieldOfViewPreset(1), 0);
+            camera->SetBackClip(camera->GetBackClipPreset(0), 0);
+            float pitch = m_PostcardSavedPitch;
+            float distance = m_PostcardSavedDistance;
+            if (m_GameInterface->GetCameraPreset(CZQString(CCameraZoom::GetInstance().GetLevelName()), preset)) {
+                pitch = preset.m_Angle;
+                distance = preset.m_Distance;
+            }
+            camera->SetTarget(target, camera->GetSlotYaw(), pitch, distance, true, 0);
+        }
+    }
+    if (CGUICore* core = CGUICore::GetInstance())
+        core->QueueGUIVisibility(!m_PostcardView);
+    if (CALEnvironment* environment = CALImplementation::GetEnvironment(m_GameInterface))
+        environment->SetPostEffectSequence(CZQString(kPostcardSequence), m_PostcardView);
 }
 
 // --- Commands and events ---------------------------------------------------------

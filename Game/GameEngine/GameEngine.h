@@ -486,9 +486,12 @@ public:
     // else opened when the local player owns an object on some island. The
     // tool bar's pop-up panels, the selection and the placement go first.
     void ToggleBuildMenu(bool toggle);
-    // The camera's postcard view on or off (the console passes 0).
-    // TODO: least form: how the camera moves into and out of the postcard
-    // view is not laid down; the view's switch is kept.
+    // The camera's postcard view on or off (the console passes 0): on, the
+    // camera takes the "postcard" preset (distance, tilt, its field of view
+    // and back clip) round its target and heading, the HUD is hidden and the
+    // post-effect sequence "SEQ_DOF" starts; off, the camera goes back to its
+    // zoom level, the HUD shows again and the sequence stops. Local view only.
+    static constexpr const char* kPostcardSequence = "SEQ_DOF";
     void TogglePostcardView(int32 flag);
     bool IsPostcardView() const { return m_PostcardView; }
     // The camera's turn-to-north request (camToNorth).
@@ -662,6 +665,9 @@ public:
     // the camera of the abstraction-layer issue.
     bool m_CameraHeadingReset = false;
     bool m_PostcardView = false;
+    // The camera as the postcard view found it, put back when it ends.
+    float m_PostcardSavedDistance = 0.0f;
+    float m_PostcardSavedPitch = 0.0f;
     // The GUI state's interface flag: off while the script locks the interface.
     bool m_InterfaceEnabled = true;
     // The delayed end action (-1 none, 0 end without menu, 1 end the game) and its stamp.

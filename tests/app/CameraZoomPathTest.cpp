@@ -17,7 +17,11 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/InitFile.h"
+#include "app/Console.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "menus/SystemMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -161,6 +166,83 @@ int32 RunWheelDuringFlight(const std::string& commandLine)
     return 0;
 }
 
+// The shown top-level windows of the GUI (the HUD while a level runs).
+std::vector<std::string> ShownTopWindows()
+{
+    std::vector<std::string> shown;
+    for (const auto& [path, window] : GetGUIElementMap().GetPathTable())
+        if (window != nullptr && path.find('/') == std::string::npos && window->IsVisible(false))
+            shown.push_back(path);
+    return shown;
+}
+
+// The console's postcard line switches the view on: the camera takes the
+// "postcard" preset round the same target with its own field of view, the
+// HUD goes; the wheel does not zoom it. Off again: the zoom level's
+// distance and tilt, the game field of view and the same HUD windows. The
+// system messages panel alone stays, showing the postcard notice.
+int32 RunPostcardView(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run", 0.0f);
+    CALImplementation* layer = engine()->GetGameInterface();
+    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
+    SCameraPreset postcard;
+    if (!camera || !g_MainControl->m_Console || !layer->GetCameraPreset(CZQString("postcard"), postcard))
+        return Fail(5, "no camera, console or postcard preset", 0.0f);
+    program.Frame();
+    const std::vector<std::string> hud = ShownTopWindows();
+    if (hud.empty())
+        return Fail(6, "no HUD window shows in the level", 0.0f);
+    float target[3];
+    camera->GetTarget(target);
+    const float yaw = camera->GetSlotYaw();
+    const float normal = PresetDistance(*layer, "normal");
+    const float gameFov = camera->GetFieldOfViewPreset(1);
+
+    g_MainControl->m_Console->ExecuteLine("/game/togglepostcardview");
+    program.Frame();
+    program.Frame();
+    if (!engine()->IsPostcardView())
+        return Fail(7, "the console line did not switch the postcard view on", 0.0f);
+    if (camera->GetDistance() != postcard.m_Distance || camera->GetPitch() != postcard.m_Angle)
+        return Fail(8, "the camera did not take the postcard preset", camera->GetDistance());
+    float now[3];
+    camera->GetTarget(now);
+    if (now[0] != target[0] || now[2] != target[2] || camera->GetSlotYaw() != yaw)
+        return Fail(9, "the postcard view moved the target or heading", camera->GetDistance());
+    if (camera->GetSlot(0).m_FieldOfView != camera->GetFieldOfViewPreset(2))
+        return Fail(10, "the postcard view keeps the game field of view", camera->GetSlot(0).m_FieldOfView);
+    // Only the system messages panel stays, with the postcard notice.
+    CGUIWnd* notice = GetGUIElementMap().FindWnd(CSystemMessagesListener::kPostcardInfo);
+    if (ShownTopWindows() != std::vector<std::string> {"Systemmessages"} || !notice || !notice->IsVisible(false))
+        return Fail(11, "HUD windows still show in the postcard view", 0.0f);
+    TurnWheel(1);
+    program.Frame();
+    program.Frame();
+    if (camera->GetDistance() != postcard.m_Distance)
+        return Fail(12, "the wheel zoomed the postcard view", camera->GetDistance());
+
+    g_MainControl->m_Console->ExecuteLine("/game/togglepostcardview");
+    program.Frame();
+    program.Frame();
+    if (engine()->IsPostcardView() || camera->GetDistance() != normal)
+        return Fail(13, "off again, the camera is not back at its zoom level", camera->GetDistance());
+    if (camera->GetSlot(0).m_FieldOfView != gameFov)
+        return Fail(14, "off again, the field of view is not the game's", camera->GetSlot(0).m_FieldOfView);
+    if (ShownTopWindows() != hud)
+        return Fail(15, "off again, the HUD is not the one it hid", 0.0f);
+    return 0;
+}
+
+class PostcardViewPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
 class CameraZoomPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -185,4 +267,9 @@ TEST_F(CameraZoomPathTest, TheWheelLeavesTheCameraWithZoomSwitchedOff)
 TEST_F(CameraZoomPathTest, TheWheelDuringTheMapsCameraFlightIsDropped)
 {
     ExpectBundledMapRunEndsWell(RunWheelDuringFlight, 120);
+}
+
+TEST_F(PostcardViewPathTest, TheConsoleLineSwitchesThePostcardCameraAndHidesTheHUDThenRestoresBoth)
+{
+    ExpectBundledMapRunEndsWell(RunPostcardView, 120);
 }

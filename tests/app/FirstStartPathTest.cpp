@@ -4,6 +4,7 @@
 // folders opens on the start card with that profile current.
 
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -69,15 +70,8 @@ void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y, uint32 s
 
 bool Click(const char* name, CManualClock& clock)
 {
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    if (window == nullptr || !window->IsVisible(true))
+    if (!QuorTest::ClickShownWindow(name))
         return false;
-    const RECT r = window->GetPixelRect();
-    const int32 x = (r.left + r.right) / 2;
-    const int32 y = (r.top + r.bottom) / 2;
-    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
-    Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
-    Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
     clock.Advance(1000);
     return true;
 }

@@ -4,6 +4,7 @@
 // the companion is missing, and no card opens; a row's transfer says the same.
 
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -27,27 +28,10 @@ namespace
 constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kTextCompanionMissing = 124073;
 
-void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Button = button;
-    event.m_X = x;
-    event.m_Y = y;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
 bool Click(const char* name, CManualClock& clock)
 {
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    if (window == nullptr || !window->IsVisible(true))
+    if (!QuorTest::ClickShownWindow(name))
         return false;
-    const RECT r = window->GetPixelRect();
-    const int32 x = (r.left + r.right) / 2;
-    const int32 y = (r.top + r.bottom) / 2;
-    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
-    Inject(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
-    Inject(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
     clock.Advance(1000);
     return true;
 }

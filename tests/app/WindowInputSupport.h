@@ -3,6 +3,8 @@
 // it from the system: a key, a mouse move or button, a wheel turn, typed text.
 
 #include "app/MainFrame.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "platform/Window.h"
 
 #include <string>
@@ -41,6 +43,18 @@ inline void ClickWindowAt(int32 x, int32 y)
     InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
     InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
     InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, x, y);
+}
+
+// A left click on the middle of the named window when it is shown with its
+// parents; false when there is no such window.
+inline bool ClickShownWindow(const char* name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    if (window == nullptr || !window->IsVisible(true))
+        return false;
+    const RECT r = window->GetPixelRect();
+    ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return true;
 }
 
 } // namespace QuorTest

@@ -2,8 +2,9 @@
 // The current profile's online account entry, stored when a game is saved
 // and when it ends.
 
+#include "online/PlayerProfiles.h"
+
 class CAccountCredentialStore;
-class CPlayerProfiles;
 
 // Saves the current profile and, when its online copy is out of date, stores
 // it online under its account with the password this run knows for that

@@ -982,10 +982,8 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // transfer step (-1, 1 or 10) that the transfer amount row names;
         // nothing keeps the trade
         // panel's info text and warnings, the residents' needs, the demand
-        // and marketplace lists, carts, the attack
-        // and military object strengths, the ship and army summaries, the
-        // takeover time, upgrade costs and counts, or the strategy map's
-        // sliders in a form these rows can read.
+        // and marketplace lists, or upgrade costs and counts in a form these
+        // rows can read.
         return kTagNotMine;
     }
 }

@@ -2,6 +2,7 @@
 // a house are met, what a public building serves, how many houses a level
 // has, and a farm's fields or deposit.
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -175,6 +176,55 @@ void InsertHouseCountRatio(STagCall& call)
     call.Insert(text);
 }
 
+// The context ware's amount and gold price as the trade panel offers it:
+// its offer entry (a demanded ware's amount is kept negative: the partner
+// still wants that much), else the partner warehouse's trade slot of it.
+bool FindTradeOffer(const STagCall& call, int32 ware, int32& amount, int32& price)
+{
+    const CActiveTransaction* trade = call.m_Engine != nullptr ? call.m_Engine->GetActiveTransaction() : nullptr;
+    if (trade == nullptr || ware <= 0 || !CActiveTransaction::IsTradable(ware))
+        return false;
+    for (int32 i = 0; i < trade->GetOfferCount() && i < CActiveTransaction::kOfferCount; ++i) {
+        const TradeEntry offer = trade->GetOffer(i);
+        if (offer.m_Ware != ware)
+            continue;
+        amount = offer.m_Amount < 0 ? -offer.m_Amount : offer.m_Amount;
+        price = trade->GetPrice(ware).first;
+        return true;
+    }
+    const CHandle* partner = trade->m_PartnerHID >= 0 && call.m_World != nullptr
+                                 ? GetHandleByHID(trade->m_PartnerHID, call.m_World)
+                                 : nullptr;
+    const CWarehouse* city = partner != nullptr ? partner->GetCity() : nullptr;
+    if (city == nullptr)
+        return false;
+    for (int32 slot = 0; slot < city->GetTradeSlotCount(); ++slot) {
+        const STradeSlot& entry = city->GetTradeSlot(slot);
+        if (entry.m_productType != ware || entry.m_tradeType == 0)
+            continue;
+        amount = entry.m_quantity;
+        price = entry.m_priceThreshold;
+        return true;
+    }
+    return false;
+}
+
+void InsertTradeOfferValue(STagCall& call)
+{
+    const int32 ware = TagContext::GUID(call.m_Format);
+    int32 amount = 0;
+    int32 price = 0;
+    if (g_pGUIBalancing == nullptr || !FindTradeOffer(call, ware, amount, price))
+        return;
+    CZQStringW text;
+    if (call.m_Id == TAG_DEMAND_AMOUNT)
+        AppendRewardLine(ware, text, amount, false, false, true);
+    else
+        text.Format(u"[AUTOSIZE_ICONGUID %d 0]%d", g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon,
+                    price);
+    call.Insert(text);
+}
+
 // A farm's first raw line: the tons left in the deposit its field works
 // and the deposit's size, else its fields and the fields it needs.
 void InsertFarmRawLine(STagCall& call, const CPropertyFarm& farm)
@@ -183,8 +233,9 @@ void InsertFarmRawLine(STagCall& call, const CPropertyFarm& farm)
     const std::vector<int32>& fields = farm.GetFarmfieldHIDs();
     const CHandle* deposit =
         farm.m_FarmFields.empty() && !fields.empty() ? GetHandleByHID(fields.front(), call.m_World) : nullptr;
-    const auto* resource =
-        deposit != nullptr ? dynamic_cast<const CPropertyResource*>(deposit->GetProperty(PROPERTYTYPE_RESOURCE)) : nullptr;
+    const auto* resource = deposit != nullptr
+                               ? dynamic_cast<const CPropertyResource*>(deposit->GetProperty(PROPERTYTYPE_RESOURCE))
+                               : nullptr;
     if (resource != nullptr) {
         // A deposit without its record has nothing to tell.
         if (!resource->HasRecord())
@@ -231,6 +282,10 @@ ETagResult TextTags::ExpandDemandTag(STagCall& call)
         return InsertMetNeeds(call);
     case TAG_SATISFIED_NEED:
         InsertServedNeeds(call);
+        return kTagTrue;
+    case TAG_DEMAND_AMOUNT:
+    case TAG_DEMAND_PRICE:
+        InsertTradeOfferValue(call);
         return kTagTrue;
     case TAG_SEL_HOUSE_BUILDING_COUNT_RATIO:
         InsertHouseCountRatio(call);

@@ -4,12 +4,14 @@
 
 #include "tests/Game/TradeRouteSupport.h"
 
+#include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/Warehouse.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
@@ -190,7 +192,9 @@ TEST_F(TextTagDemandTest, SelectionTagsTheNeedsAPublicBuildingServes)
                                      "Amusement</BuildingDemandCategories></PublicBuilding></Values></Asset></Assets>";
     ASSERT_TRUE(CAssetDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Hall.xml").c_str()));
     auto& texts = m_GUI.m_Texts.m_Texts;
-    const auto name = [](int32 category) { return static_cast<uint32>(g_pGUIBalancing->GetCategoryIconGUID(category)); };
+    const auto name = [](int32 category) {
+        return static_cast<uint32>(g_pGUIBalancing->GetCategoryIconGUID(category));
+    };
     ASSERT_GT(name(DEMAND_FAITH), 0u);
     texts[name(DEMAND_COMPANY)] = "Company";
     texts[name(DEMAND_FAITH)] = "Faith";
@@ -295,5 +299,109 @@ TEST_F(TextTagDemandTest, SelectionTagsAFarmsFieldsAsItsRawMaterial)
     EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), "");
     World()->ClearSelection();
     EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"), "");
+}
+TEST_F(TextTagDemandTest, SelectionTagsAMinesDepositAsItsRawMaterial)
+{
+    constexpr int32 kIronVein = 109702;
+    constexpr int32 kVeinMine = 109703;
+    CHandle* mine = HouseNear(kVeinMine, 10, -8);
+    CHandle* vein = HouseNear(kIronVein, 14, -8);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(vein, nullptr);
+    auto* farm = dynamic_cast<CPropertyFarm*>(mine->GetProperty(PROPERTYTYPE_FARM));
+    ASSERT_NE(farm, nullptr);
+    farm->m_FarmfieldHIDs = {vein->m_ID};
+    World()->SelectByHID(mine->m_ID);
+    // A deposit without its record (no map gave it one) tells nothing.
+    ASSERT_EQ(World()->GetIntValues(vein->m_ID), nullptr);
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"), "");
+    struct SCase
+    {
+        int32 m_Amount;
+        int32 m_Maximum;
+        const char* m_Expected;
+    };
+    // Whole tons left of the deposit's size.
+    const std::vector<SCase> cases = {{12500, 40000, "12/40"}, {0, 40000, "0/40"}, {999, 1000, "0/1"}};
+    for (const SCase& c : cases) {
+        auto& record = World()->GetOrCreateIntValues(vein->m_ID);
+        record[CPropertyResource::KEY_KIND] = 5;
+        record[CPropertyResource::KEY_AMOUNT] = c.m_Amount;
+        record[CPropertyResource::KEY_MAXIMUM] = c.m_Maximum;
+        EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"), c.m_Expected) << c.m_Amount;
+        EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL2_AMOUNT]"), "");
+    }
+}
+
+TEST_F(TextTagDemandTest, SelectionTagsTheTradePanelsAmountAndPriceOfAWare)
+{
+    CActiveTransaction* trade = m_Engine->GetActiveTransaction();
+    ASSERT_NE(trade, nullptr);
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    const int32 goldTrade = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldTradeCostIcon;
+    const auto icon = [](int32 ware) { return g_pGUIBalancing->GetProductIconGUID(ware); };
+    constexpr int32 kOffered = 3;
+    constexpr int32 kDemanded = 5;
+    constexpr int32 kSlotWare = 9;
+    constexpr int32 kNowhere = 11;
+    for (const int32 ware : {kOffered, kDemanded, kSlotWare})
+        texts[static_cast<uint32>(icon(ware))] = "ware" + std::to_string(ware);
+    const auto expand = [&](int32 ware) {
+        CTextFormat format;
+        TagContext::SetGUID(format, ware);
+        return Expand(u"[DEMAND_AMOUNT]|[DEMAND_PRICE]", format);
+    };
+    const auto amount = [&](int32 ware, int32 tons) {
+        return "[AUTOSIZE_ICONGUID " + std::to_string(icon(ware)) + " 0] " + std::to_string(tons) + "t ware" +
+               std::to_string(ware);
+    };
+    const auto price = [&](int32 gold) {
+        return "[AUTOSIZE_ICONGUID " + std::to_string(goldTrade) + " 0]" + std::to_string(gold);
+    };
+    trade->Reset();
+    // No trade arranged: nothing to show.
+    EXPECT_EQ(expand(kOffered), "|");
+    trade->SetOfferCount(2);
+    TradeEntry offer;
+    offer.m_Ware = kOffered;
+    offer.m_Amount = 20;
+    trade->SetOffer(0, offer);
+    // What the partner still wants stands as a negative amount.
+    offer.m_Ware = kDemanded;
+    offer.m_Amount = -12;
+    offer.m_Demand = 1;
+    trade->SetOffer(1, offer);
+    trade->SetPrice(kOffered, 7, 2);
+    trade->SetPrice(kDemanded, 15, 0);
+    // The partner's warehouse trades a ware the panel does not offer.
+    const int32 partnerHID = Warehouse(2, 1);
+    CWarehouse* partner = Object(partnerHID)->GetCity();
+    ASSERT_NE(partner, nullptr);
+    ASSERT_GE(partner->GetUsableTradeSlotCount(), 1);
+    partner->SetTradeSlot(0, STradeSlot{kSlotWare, -1, 30, 45});
+    const int32 slotPrice = partner->GetTradeSlot(0).m_priceThreshold;
+    ASSERT_GT(slotPrice, 0);
+    struct SCase
+    {
+        int32 m_Ware;
+        std::string m_Expected;
+    };
+    const std::vector<SCase> withoutPartner = {
+        {kOffered, amount(kOffered, 20) + "|" + price(7)},
+        {kDemanded, amount(kDemanded, 12) + "|" + price(15)},
+        {kSlotWare, "|"},
+        {0, "|"},
+    };
+    for (const SCase& c : withoutPartner)
+        EXPECT_EQ(expand(c.m_Ware), c.m_Expected) << c.m_Ware;
+    trade->SetPartnerHID(partnerHID);
+    const std::vector<SCase> withPartner = {
+        {kOffered, amount(kOffered, 20) + "|" + price(7)},
+        {kSlotWare, amount(kSlotWare, 30) + "|" + price(slotPrice)},
+        {kNowhere, "|"},
+    };
+    for (const SCase& c : withPartner)
+        EXPECT_EQ(expand(c.m_Ware), c.m_Expected) << c.m_Ware;
+    trade->Reset();
 }
 } // namespace

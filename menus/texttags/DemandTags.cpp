@@ -158,6 +158,28 @@ void InsertServedNeeds(STagCall& call)
     call.Insert(text);
 }
 
+// The wares of the context GUID's demand category, one line each, in the
+// colour of a ware not available: the list's availability test never
+// passes, so every line keeps that colour.
+void InsertCategoryWareList(STagCall& call)
+{
+    const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+    if (g_pBalancing == nullptr || g_pGUIBalancing == nullptr || category >= DEMAND_CATEGORY_COUNT)
+        return;
+    CZQStringW prefix;
+    GetUnitSuffixText(prefix, 0);
+    CZQStringW text;
+    for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(category)) {
+        if (item.m_Ware <= 0 || item.m_Ware >= kProductCount)
+            continue;
+        const CZQStringW name = Text(g_pGUIBalancing->GetProductIconGUID(item.m_Ware));
+        CZQStringW line;
+        line.Format(u"%s%s[CR]", prefix.GetString(), name.GetString());
+        text += line;
+    }
+    call.Insert(text);
+}
+
 // The owner's houses of the selected house's level; below the top levels
 // with the count that may still rise beside it.
 void InsertHouseCountRatio(STagCall& call)
@@ -290,14 +312,16 @@ ETagResult TextTags::ExpandDemandTag(STagCall& call)
     case TAG_SEL_HOUSE_BUILDING_COUNT_RATIO:
         InsertHouseCountRatio(call);
         return kTagTrue;
+    case TAG_MARKETPLACE_DEMAND_BUILDINGLIST:
+        InsertCategoryWareList(call);
+        return kTagTrue;
     case TAG_SATISFACTION_CURRENT:
     case TAG_MARKETPLACE_DEMAND_WARELIST:
-    case TAG_MARKETPLACE_DEMAND_BUILDINGLIST:
     case TAG_MARKETPLACE_ADDITIONAL_DEMANDS:
     case TAG_CITY_STATUS_REQUIREMENTS:
         // TODO: these insert nothing (no filed issue): nothing says which two
-        // numbers a ware need's satisfaction shows, which category and
-        // supply the marketplace lists read or what its additional
+        // numbers a ware need's satisfaction shows, which supply the
+        // marketplace's ware list compares with 32 or what its additional
         // categories are, nor which city status's requirement pairs are
         // listed and what their prefixes mark.
         return kTagTrue;

@@ -300,6 +300,38 @@ TEST_F(TextTagDemandTest, SelectionTagsAFarmsFieldsAsItsRawMaterial)
     World()->ClearSelection();
     EXPECT_EQ(Expand(u"[SEL_BUILDING_RAW_MATERIAL1_AMOUNT]"), "");
 }
+TEST_F(TextTagDemandTest, SelectionTagsTheMarketplacesWaresOfADemandCategory)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    int32 tested = 0;
+    for (const int32 category : {int32{DEMAND_FOOD}, int32{DEMAND_DRINK}, int32{DEMAND_CLOTHES}}) {
+        const std::vector<SBalancingDemandItem>& items = *g_pBalancing->GetCategories(category);
+        // A ware the category is the first to list names it.
+        int32 guid = 0;
+        std::string expected;
+        for (const SBalancingDemandItem& item : items) {
+            if (item.m_Ware <= 0)
+                continue;
+            const int32 icon = g_pGUIBalancing->GetProductIconGUID(item.m_Ware);
+            texts[static_cast<uint32>(icon)] = "ware" + std::to_string(item.m_Ware);
+            expected += "<red>ware" + std::to_string(item.m_Ware) + "[CR]";
+            if (guid == 0 && TextTags::FindDemandCategoryIndex(GetWareGUID(item.m_Ware)) == category)
+                guid = GetWareGUID(item.m_Ware);
+        }
+        if (guid == 0)
+            continue;
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        EXPECT_EQ(Expand(u"[MARKETPLACE_DEMAND_BUILDINGLIST]", format), expected) << category;
+        ++tested;
+    }
+    EXPECT_GE(tested, 2) << "the bundled balancing lists wares of several categories";
+    // A GUID of no category lists nothing.
+    CTextFormat format;
+    TagContext::SetGUID(format, 987654);
+    EXPECT_EQ(Expand(u"[MARKETPLACE_DEMAND_BUILDINGLIST]", format), "");
+}
+
 TEST_F(TextTagDemandTest, SelectionTagsAMinesDepositAsItsRawMaterial)
 {
     constexpr int32 kIronVein = 109702;

@@ -244,19 +244,6 @@ int32 LevelResidentCapacity(const STagCall& call, const CIsland& island, int32 l
     return data->GetMaxResidentCount(first->m_Upgrades.GetFeatures()) * static_cast<int32>(houses.size());
 }
 
-// The demand category 0..12 whose balancing list names the GUID as its ware
-// or its building; 13 (no category) when none does.
-int32 FindDemandCategoryIndex(int32 guid)
-{
-    if (g_pBalancing == nullptr || guid <= 0)
-        return DEMAND_CATEGORY_COUNT;
-    for (int32 category = 0; category < DEMAND_CATEGORY_COUNT; ++category)
-        for (const SBalancingDemandItem& item : *g_pBalancing->GetCategories(category))
-            if (item.m_Building == guid || (item.m_Ware > 0 && GetWareGUID(item.m_Ware) == guid))
-                return category;
-    return DEMAND_CATEGORY_COUNT;
-}
-
 // Satisfaction, minimum or upgrade quota of a demand category for the
 // object: the public needs (above 6) from its own residence data, the ware
 // needs from its city's entry for its level. False without a city.
@@ -621,9 +608,9 @@ ETagResult ExpandSettlementTag(STagCall& call)
     }
     case TAG_SEL_BUILDING_RAW_MATERIAL1_AMOUNT:
     case TAG_SEL_BUILDING_RAW_MATERIAL2_AMOUNT:
-        // A factory's store of the raw material in tons.
-        // TODO: a farm's line (its fields or its harvest) waits for the
-        // farm panel's reading of which of the two the row shows.
+        // A farm's fields or deposit; a factory's store of the raw material in tons.
+        if (ExpandFarmRawMaterial(call))
+            return kTagTrue;
         if (object != nullptr)
             if (const auto* factory = dynamic_cast<const CPropertyFactory*>(object->GetProperty(PROPERTYTYPE_FACTORY))) {
                 const CPropertyDataContainer* data = object->GetPropertyData();
@@ -981,9 +968,8 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         // TODO: the family's other rows insert nothing: no menu keeps the
         // transfer step (-1, 1 or 10) that the transfer amount row names;
         // nothing keeps the trade
-        // panel's info text and warnings, the residents' needs, the demand
-        // and marketplace lists, or upgrade costs and counts in a form these
-        // rows can read.
+        // panel's info text and warnings, or upgrade costs and counts in a
+        // form these rows can read.
         return kTagNotMine;
     }
 }

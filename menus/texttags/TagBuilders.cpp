@@ -75,7 +75,7 @@ CZQStringW TreatyStatusName(int32 status)
 
 ETagResult Dispatch(STagCall& call)
 {
-    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandMilitaryTag, &ExpandItemTag, &ExpandQuestTag}) {
+    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandMilitaryTag, &ExpandDemandTag, &ExpandItemTag, &ExpandQuestTag}) {
         const ETagResult result = family(call);
         if (result != kTagNotMine)
             return result;

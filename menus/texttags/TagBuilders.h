@@ -34,6 +34,12 @@ ETagResult ExpandItemTag(STagCall& call);
 ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);
 ETagResult ExpandMilitaryTag(STagCall& call);
+ETagResult ExpandDemandTag(STagCall& call);
+
+// A selected farm's raw-material line; false when the object is no farm.
+bool ExpandFarmRawMaterial(STagCall& call);
+// The demand category 0..12 that lists the GUID as its ware or building; 13 when none does.
+int32 FindDemandCategoryIndex(int32 guid);
 
 // Wide text of 8-bit text; the text of a GUID (empty without a text engine).
 CZQStringW Widen(const std::string& text);

@@ -174,6 +174,14 @@ TEST_F(TextTagGameStateTest, PlayerTagsGUIDNAMEOfADepositGroupNamesItsResource)
     World()->GetOrCreateIntValues(object->m_ID).Set(0, 3);
     object->m_GUID = 600;
     EXPECT_EQ(Expand(u"[GUIDNAME]"), "Coal");
+    // The object under the info-layer tooltip is named the same way.
+    ASSERT_EQ(g_GameEngine, m_Engine.get());
+    m_Engine->m_HoverHID = object->m_ID;
+    EXPECT_EQ(Expand(u"[GUIDNAME infolayertooltip]"), "Coal");
+    m_Engine->m_HoverHID = Warehouse(1, 0);
+    texts[static_cast<uint32>(Object(Warehouse(1, 0))->m_GUID)] = "Warehouse";
+    EXPECT_EQ(Expand(u"[GUIDNAME infolayertooltip]"), "Warehouse");
+    m_Engine->m_HoverHID = -1;
     EXPECT_EQ(Expand(u"[GUIDNAME 600]"), "Deposit");
     CTextFormat format;
     TagContext::SetGUID(format, 600);

@@ -97,6 +97,8 @@ public:
     // The game type of a campaign mission and of a game on a user map.
     static constexpr int32 kGameTypeCampaign = 4;
     static constexpr int32 kGameTypeUserMap = 6;
+    // The game type of a game set up from one of the endless-game presets.
+    static constexpr int32 kGameTypePreset = 5;
 
     // The option names of one setting, as the dump and the balancing use them.
     struct SOptionNames {

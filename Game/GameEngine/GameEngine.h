@@ -480,6 +480,8 @@ public:
     // The tick's game-end step: the local player's decided end, once.
     void CarryOutGameEnd();
     bool IsGameEndCarriedOut() const { return m_GameEndCarriedOut; }
+    // The player whose victory SetGameEnd last carried out; -1 before any.
+    int32 GetWinner() const { return m_WinnerID; }
     // The window "ENDGAME_SCREEN" exists and is shown.
     bool IsEndGameScreenShown() const;
     // The build menu "BUILDMENU": closed when open (with the toggle flag),
@@ -658,6 +660,8 @@ public:
     bool m_SuppressEndScreen = false;
     // The game-end step saw the local player's end.
     bool m_GameEndCarriedOut = false;
+    // The last player that won through SetGameEnd (its allies win beside it).
+    int32 m_WinnerID = -1;
     // Written only by trigger action 1119.
     bool m_TriggerFlag1119 = true;
     // The camera turns back to its default heading while set.

@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/HUDServices.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyResidenceBuilding.h"
@@ -40,6 +41,14 @@ using namespace TextTags;
 namespace
 {
 constexpr int32 kNoPlayer = 15;
+// The object groups that stand for a resource deposit.
+constexpr int32 kResourceGroupGUID = 600;
+constexpr int32 kResourceGroupGUID2 = 609;
+// The endless-game presets: "Easy", "Medium" and "Hard" come before the
+// six presets of the presets card (index 0 there), "Custom" after them.
+constexpr int32 kFirstPresetIndex = -3;
+constexpr int32 kLastPresetIndex = 6;
+constexpr int32 kPresetEntryOffset = 3;
 
 int32 ClampToInt32(int64 value)
 {
@@ -127,19 +136,30 @@ void InsertMaintenance(STagCall& call, int32 kind)
         call.Insert(FormatSignedNumber(ClampToInt32(-sum), 2, 0));
 }
 
+// The GUID an object is named by: a resource group (600, 609) by the
+// resource of the deposit at its snap point, when it has one.
+int32 NamingGUIDOf(CHandle& object, CWorldManager* world)
+{
+    if (object.m_GUID != kResourceGroupGUID && object.m_GUID != kResourceGroupGUID2)
+        return object.m_GUID;
+    CHandle* member = ResolveGroupHandle(&object, world);
+    const int32 icon = member != nullptr ? GetSnapRecordIconGUID(*member) : object.m_GUID;
+    // Without a record (or an icon for its kind) the member's own GUID comes back.
+    return member != nullptr && icon != member->m_GUID ? icon : object.m_GUID;
+}
+
 // The object the GUID tags name: the tooltip's object for "infolayertooltip".
 int32 GUIDOfArgument(const STagCall& call)
 {
     const std::string args = call.TrimmedArgs();
     if (EqualsNoCase(args, "infolayertooltip")) {
-        const CHandle* hovered =
-            GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
-        return hovered != nullptr ? hovered->m_GUID : 0;
+        CHandle* hovered = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+        return hovered != nullptr ? NamingGUIDOf(*hovered, call.m_World) : 0;
     }
     if (args.empty()) {
         if (TagContext::GUID(call.m_Format) >= 0)
             return TagContext::GUID(call.m_Format);
-        return call.m_Selected != nullptr ? call.m_Selected->m_GUID : 0;
+        return call.m_Selected != nullptr ? NamingGUIDOf(*call.m_Selected, call.m_World) : 0;
     }
     return ReadInt(args);
 }
@@ -204,8 +224,6 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
             call.Insert(player->GetDescriptionText());
         return kTagTrue;
     case TAG_GUIDNAME: {
-        // TODO: the resource deposit at the snap point of GUIDs 600 and 609
-        // (no snap-point deposit look-up exists); those GUIDs name themselves.
         const int32 guid = GUIDOfArgument(call);
         if (guid > 0)
             call.Insert(Text(guid));
@@ -638,6 +656,21 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_SELECTED_PRESET: {
+        // A preset game keeps the preset it was set up from as its variation,
+        // the one the quests' "SelectedPreset" condition reads; other games
+        // have none.
+        const CGameCreateParameters& params = g_GameCreateParameters;
+        if (params.m_GameType != CGameCreateParameters::kGameTypePreset || g_pBalancing == nullptr)
+            return kTagTrue;
+        const int32 index = params.m_GameTypeVariation;
+        if (index < kFirstPresetIndex || index > kLastPresetIndex)
+            return kTagTrue;
+        const int32 name = g_pBalancing->GetEndlessGamePreset(index + kPresetEntryOffset)->m_Name;
+        if (name > 0)
+            call.Insert(Text(name));
+        return kTagTrue;
+    }
     case TAG_GAMEVERSION:
         if (call.m_Owner != nullptr)
             call.Insert(call.m_Owner->GetVersionText());
@@ -658,12 +691,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
         // TODO: the statistic key's syntax (split into two names by the
-        // statistics code) and the values the rows insert are not settled.
+        // statistics code) and the values the rows insert are not settled,
+        // and the profile statistics know no key names such as
+        // "SUM_PLAYING_TIME"; no filed issue.
         return kTagTrue;
     case TAG_SCENARIONAME:
-    case TAG_SELECTED_PRESET:
-        // TODO: the game engine keeps no scenario-name text GUID, and the
-        // main menu keeps no index of the selected endless-game preset.
+        // TODO: the game engine's scenario-name text GUID: nothing says where
+        // a scenario's name comes from (map, campaign or start parameters),
+        // so none is kept; no filed issue.
         return kTagTrue;
     default:
         return kTagNotMine;

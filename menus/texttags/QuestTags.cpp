@@ -943,8 +943,7 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     }
     default:
         // TODO: the family's other rows insert nothing until their values
-        // are kept: the winner and the victory reason (the game engine keeps
-        // no game end), the quest's escort waiting time (not in the quest
+        // are kept: the quest's escort waiting time (not in the quest
         // instance), the native quest amounts (the party and quest kinds are
         // not mapped), the support fleet's ships and preconditions, and the
         // diplomacy offers' texts and chances (no game action computes them

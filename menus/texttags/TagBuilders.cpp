@@ -75,7 +75,8 @@ CZQStringW TreatyStatusName(int32 status)
 
 ETagResult Dispatch(STagCall& call)
 {
-    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandMilitaryTag, &ExpandDemandTag, &ExpandItemTag, &ExpandQuestTag}) {
+    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandMilitaryTag, &ExpandDemandTag,
+                         &ExpandItemTag, &ExpandGameEndTag, &ExpandQuestTag}) {
         const ETagResult result = family(call);
         if (result != kTagNotMine)
             return result;

@@ -31,6 +31,7 @@ ETagResult Dispatch(STagCall& call);
 ETagResult ExpandPlayerTag(STagCall& call);
 ETagResult ExpandProfileTag(STagCall& call);
 ETagResult ExpandItemTag(STagCall& call);
+ETagResult ExpandGameEndTag(STagCall& call);
 ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);
 ETagResult ExpandMilitaryTag(STagCall& call);

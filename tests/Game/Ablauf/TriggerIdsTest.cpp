@@ -352,8 +352,10 @@ TEST_F(TriggerIdsTest, GameEndActionsEndTheGameWithTheirKind)
     m_Engine->ReInitPlayers();
     m_Engine->m_CurPlayerID = 0;
     Player(0)->SetTreatyStatus(2, TREATY_ALLIANCETREATY);
+    EXPECT_EQ(m_Engine->GetWinner(), -1);
     Do(11, "PLAYER 0");
     EXPECT_EQ(Player(0)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
+    EXPECT_EQ(m_Engine->GetWinner(), 0);
     EXPECT_EQ(m_Engine->m_PendingEndScreen, 0);
     EXPECT_FALSE(m_Engine->IsGameEndCarriedOut());
     m_Engine->CarryOutGameEnd();
@@ -362,6 +364,7 @@ TEST_F(TriggerIdsTest, GameEndActionsEndTheGameWithTheirKind)
     Do(10, "3");
     EXPECT_EQ(Player(3)->m_GameEndStatus, CGameEngine::GAMEEND_LOST);
     EXPECT_FALSE(Player(3)->IsActive());
+    EXPECT_EQ(m_Engine->GetWinner(), 0) << "a defeat names no winner";
 }
 
 TEST_F(TriggerIdsTest, TheDefeatOfTheLocalPlayerIsCarriedOutAtTheGameEndStep)

@@ -653,3 +653,33 @@ TEST_F(QuestInstanceTest, ASolvedVictorySubQuestPostsItsGameMessage)
     setup.m_VCQuestsFinished[1] = oldGUID;
     g_GameCreateParameters = oldParameters;
 }
+
+// A solved victory quest ends the game with its solver as the winner; a
+// solved defeat quest names none, and its loser's later victory is refused.
+TEST_F(QuestInstanceTest, ASolvedWinQuestMakesItsSolverTheWinner)
+{
+    const CQuestDataContainer* win = WorldQuest(
+        "<Standard><GUID>320020</GUID></Standard><Quest><QuestSender>30102</QuestSender><QuestType>WinQuest</QuestType>"
+        "</Quest>");
+    ASSERT_NE(win, nullptr);
+    for (int32 id = 0; id < 8; ++id)
+        if (CPlayer* player = Player(id))
+            player->m_GameEndStatus = CGameEngine::GAMEEND_NONE;
+    EXPECT_EQ(m_Engine->GetWinner(), -1);
+    {
+        CQuestInstance quest;
+        quest.Init(kQuestID, kKeeperSlot, win, 200502);
+        quest.m_PlayerData[1] = CQuestPlayerData();
+        quest.Solve(1, 0, false);
+    }
+    EXPECT_EQ(Player(1)->m_GameEndStatus, CGameEngine::GAMEEND_WON);
+    EXPECT_EQ(m_Engine->GetWinner(), 1);
+    EXPECT_EQ(Player(0)->m_GameEndStatus, CGameEngine::GAMEEND_LOST);
+    {
+        CQuestInstance quest;
+        quest.Init(kQuestID, kKeeperSlot, win, 200502);
+        quest.m_PlayerData[0] = CQuestPlayerData();
+        quest.Solve(0, 0, false);
+    }
+    EXPECT_EQ(m_Engine->GetWinner(), 1) << "a player that lost does not win";
+}

@@ -978,13 +978,11 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows insert nothing: no menu keeps the
-        // transfer step (-1, 1 or 10) that the transfer amount row names;
-        // nothing keeps the trade
-        // panel's info text and warnings, the residents' needs, the demand
+        // TODO: the family's other rows insert nothing: nothing keeps the
+        // residents' needs, the demand
         // and marketplace lists, carts, the attack
         // and military object strengths, the ship and army summaries, the
-        // takeover time, upgrade costs and counts, or the strategy map's
+        // takeover time, or the strategy map's
         // sliders in a form these rows can read.
         return kTagNotMine;
     }

@@ -75,7 +75,7 @@ CZQStringW TreatyStatusName(int32 status)
 
 ETagResult Dispatch(STagCall& call)
 {
-    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandItemTag, &ExpandQuestTag}) {
+    for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandItemTag, &ExpandQuestTag, &ExpandTradeTag}) {
         const ETagResult result = family(call);
         if (result != kTagNotMine)
             return result;

@@ -33,6 +33,7 @@ ETagResult ExpandProfileTag(STagCall& call);
 ETagResult ExpandItemTag(STagCall& call);
 ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);
+ETagResult ExpandTradeTag(STagCall& call);
 
 // Wide text of 8-bit text; the text of a GUID (empty without a text engine).
 CZQStringW Widen(const std::string& text);

@@ -7,14 +7,21 @@
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TagCall.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "platform/WideString.h"
 
@@ -23,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -56,11 +64,36 @@ protected:
         m_GUI.m_Texts.SetTagProcessor(nullptr);
         CTradeRouteGameTest::TearDown();
     }
-    std::string Expand(const std::u16string& text)
+    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
     {
         CZQStringW out;
-        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), CTextFormat(), out));
+        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
         return Narrow(out);
+    }
+    // Loads item features of the test; each asset is (template, GUID, groups).
+    static void LoadItems(const std::vector<std::tuple<const char*, int32, std::string>>& items)
+    {
+        std::string xml = "<Assets>";
+        for (const auto& [templ, guid, groups] : items)
+            xml += std::string("<Asset><Template>") + templ + "</Template><Values><Standard><GUID>" +
+                   std::to_string(guid) + "</GUID></Standard>" + groups + "</Values></Asset>";
+        xml += "</Assets>";
+        std::filesystem::create_directories("mod");
+        std::ofstream("mod/Items.xml") << xml;
+        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->LoadOverrideFile(Platform::Utf8ToUtf16("mod/Items.xml").c_str()));
+        for (const auto& item : items)
+            ASSERT_NE(CFeatureDefinitions::GetInstance()->GetFeature(std::get<1>(item)), nullptr) << std::get<1>(item);
+    }
+    static CPropertyItemContainer* ItemsOf(CHandle* object)
+    {
+        return dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
+    }
+    static CTextFormat ItemInSlot(int32 guid, int32 slot)
+    {
+        CTextFormat format;
+        TagContext::SetGUID(format, guid);
+        TagContext::SetInteger(format, slot + 1);
+        return format;
     }
     // Sets the warehouse's stock of the ware to kg.
     static void SetStock(CWarehouse& warehouse, int32 ware, int32 kg)
@@ -254,5 +287,131 @@ TEST_F(TextTagTradeTest, SelectionTagsTheIslandsUpgradeQueueOfALevel)
     m_Engine->m_CurPlayerID = 1;
     EXPECT_EQ(Expand(u"[SEL_BUILDING_UPGRADABLE_COUNT]"), std::to_string(hisBefore + 1));
     m_Engine->m_CurPlayerID = 0;
+}
+
+TEST_F(TextTagTradeTest, ItemTagsWhyAnItemMayNotGoIntoItsSocket)
+{
+    constexpr int32 kBoarders = 29971;
+    constexpr int32 kKeg = 29972;
+    constexpr int32 kSeed = 29973;
+    const std::string fertility = FertilityTable().m_Names[5];
+    const std::string north = ClimeTable().m_Names[0];
+    LoadItems({{"ShipItem", kBoarders, "<GameAction><ActionType>BoardingShip</ActionType></GameAction>"},
+               {"ShipItem", kKeg, "<GameAction><ActionType>ShipExplosion</ActionType></GameAction>"},
+               {"WarehouseItem", kSeed,
+                "<GameAction><ActionType>Fertility</ActionType></GameAction><Seed><GeneratedFertility>" + fertility +
+                    "</GeneratedFertility><GeneratedFertilityClime>" + north +
+                    "</GeneratedFertilityClime></Seed>"}});
+    const CFeatureDataSeed* seed = CFeatureDefinitions::GetInstance()->GetFeature(kSeed)->GetSeed();
+    ASSERT_NE(seed, nullptr);
+    ASSERT_EQ(seed->GetGeneratedFertility(), 5);
+    ASSERT_TRUE(seed->HasGeneratedFertilityClime(0));
+    ASSERT_FALSE(seed->HasGeneratedFertilityClime(1));
+
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    ItemSpecialTextParts& parts = config.m_SpecialTextParts;
+    parts.m_Boarders.m_NoCombatShip = 861;
+    parts.m_Fertility.m_FertilityAlreadyPresent = 862;
+    parts.m_Fertility.m_NoFertilitySlotAvailable = 863;
+    parts.m_Fertility.m_InvalidClime = 864;
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[861] = "no guns";
+    texts[862] = "grows here";
+    texts[863] = "no room";
+    texts[864] = "wrong clime";
+    const auto refusal = [](const char* text) { return std::string("[CR]<red>") + text + "[DEFAULTCOLOR]"; };
+
+    // Boarders need a ship that fights: the trading ship has no combat part.
+    CHandle* trader = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(trader, nullptr);
+    ASSERT_NE(ItemsOf(trader), nullptr);
+    ASSERT_FALSE(trader->HasProperty(PROPERTYTYPE_SHIPCOMBAT));
+    const int32 onTrader = ItemsOf(trader)->AddItem(kBoarders);
+    const int32 kegSlot = ItemsOf(trader)->AddItem(kKeg);
+    ASSERT_GE(onTrader, 0);
+    ASSERT_GE(kegSlot, 0);
+    EXPECT_EQ(Expand(u"[ITEM_SOCKETED_INFO]", ItemInSlot(kBoarders, onTrader)), "") << "nothing selected";
+    World()->SelectByHID(trader->m_ID);
+    EXPECT_EQ(Expand(u"[ITEM_SOCKETED_INFO]", ItemInSlot(kBoarders, onTrader)), refusal("no guns"));
+    EXPECT_EQ(Expand(u"[ITEM_SOCKETED_INFO]", ItemInSlot(kKeg, kegSlot)), "") << "a keg goes on any ship";
+    EXPECT_EQ(Expand(u"[ITEM_SOCKETED_INFO]", ItemInSlot(kBoarders, -1)), "") << "no slot";
+
+    // A seed in the warehouse: the island's fertilities and clime decide.
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    ASSERT_NE(ItemsOf(warehouse), nullptr);
+    const int32 seedSlot = ItemsOf(warehouse)->AddItem(kSeed);
+    ASSERT_GE(seedSlot, 0);
+    World()->ClearSelection();
+    World()->SelectByHID(warehouse->m_ID);
+    CIslandRecord* record = warehouse->GetIsland();
+    ASSERT_NE(record, nullptr);
+    const std::vector<CIslandFertility> kept = record->m_FertilityV2;
+    const int32 keptClime = record->Clime;
+    struct SCase
+    {
+        std::vector<CIslandFertility> fertilities;
+        int32 clime;
+        std::string expected;
+        const char* what;
+    };
+    const std::vector<SCase> cases = {
+        {{{kPlaceholderFertility, 0}}, 0, "", "a free place, not grown yet, the right clime"},
+        {{{kPlaceholderFertility, 0}}, 1, "", "the clime is named only when the seed is refused"},
+        {{{5, 0}}, 0, refusal("grows here") + refusal("no room"), "grown already and no free place"},
+        {{{3, 0}}, 0, refusal("no room"), "no free place"},
+        {{{5, 0}, {kPlaceholderFertility, 0}}, 1, refusal("grows here") + refusal("wrong clime"),
+         "grown already, in the south"},
+    };
+    for (const SCase& c : cases) {
+        record->m_FertilityV2 = c.fertilities;
+        record->Clime = c.clime;
+        EXPECT_EQ(Expand(u"[ITEM_SOCKETED_INFO]", ItemInSlot(kSeed, seedSlot)), c.expected) << c.what;
+    }
+    record->m_FertilityV2 = kept;
+    record->Clime = keptClime;
+    config = saved;
+}
+
+TEST_F(TextTagTradeTest, ItemTagsTheWarehouseStoragesHintForAnItem)
+{
+    constexpr int32 kLetter = 29981;
+    constexpr int32 kLedger = 29982;
+    constexpr int32 kScales = 29983;
+    LoadItems({{"WarehouseItem", kLetter, "<Item><ItemType>Document</ItemType></Item>"},
+               {"WarehouseItem", kLedger, ""},
+               {"WarehouseItem", kScales, ""}});
+    ASSERT_EQ(CFeatureDefinitions::GetInstance()->GetFeature(kLetter)->GetItem()->GetItemType(), 26);
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    config.m_ContextInformation.m_StorageSlot = {871, 872, 873, 874};
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[871] = "socket it";
+    texts[872] = "open it";
+    texts[873] = "no free socket";
+    texts[874] = "transfer it";
+    CTextFormat letter;
+    TagContext::SetGUID(letter, kLetter);
+    CTextFormat ledger;
+    TagContext::SetGUID(ledger, kLedger);
+    CTextFormat scales;
+    TagContext::SetGUID(scales, kScales);
+
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]", letter), "") << "nothing selected";
+    CHandle* warehouse = Object(Warehouse(1, 0));
+    CPropertyItemContainer* items = ItemsOf(warehouse);
+    ASSERT_NE(items, nullptr);
+    items->RemoveAllItems();
+    World()->SelectByHID(warehouse->m_ID);
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]", letter), "[CR]open it");
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]", ledger), "") << "empty sockets: no hint";
+    ASSERT_GE(items->AddItem(kLedger), 0);
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]", ledger), "[CR]socket it");
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]", scales), "[CR]no free socket");
+    // Without a loading view the flag changes nothing.
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO 1]", scales), "[CR]no free socket");
+    EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]"), "") << "no item";
+    items->RemoveAllItems();
+    config = saved;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // Item and object-effect tags: the item is the feature definition of the
 // text format's context GUID.
 
+#include "Game/Actions/GameActionExpedition.h"
 #include "Game/GUITargets.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -186,8 +187,8 @@ void AppendTextLine(CZQStringW& text, int32 first, int32 second)
 // The lines of the item's game action: a powder keg's damage and fuse (with
 // what is left of it on the slot that burns one), the boarders' quality and
 // the building a construction plan puts up.
-void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, const ItemTooltipConfig& config,
-                           const CPropertyItemContainer* items, int32 slot)
+void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, int32 guid, const ItemTooltipConfig& config,
+                           const CPropertyItemContainer* items, int32 slot, const CHandle* holder)
 {
     const CFeatureDataGameAction* action = item.GetGameAction();
     if (action == nullptr)
@@ -238,9 +239,25 @@ void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, 
             text += line;
         }
         return;
+    case kExpeditionMapAction: {
+        // The chance the expedition gives this ship (its cargo counts), and what it may bring home.
+        const CFeatureDataExpeditionBalancing* expedition = item.GetExpeditionBalancing();
+        if (expedition == nullptr)
+            return;
+        const ItemExpeditionMapTexts& map = parts.m_ExpeditionMap;
+        if (const ExpeditionProbabilityCategory* category =
+                ReachedEntry(map.m_ProbabilityCategories, CGameActionExpedition::GetSuccessChance(guid, holder),
+                             &ExpeditionProbabilityCategory::m_Probability))
+            AppendTextLine(text, map.m_ProbabilityDescription, category->m_TextElement);
+        if (expedition->GetExpeditionProducts().empty())
+            return;
+        line.Format(u"[CR]%s", Text(map.m_ProductListHeader).GetString());
+        text += line;
+        for (const ExpeditionProduct& product : expedition->GetExpeditionProducts())
+            AppendRewardLine(product.m_Product, text, 0, true, false, false);
+        return;
+    }
     default:
-        // TODO: the expedition map's line (type 8) needs the item's
-        // probability for the object, which no game action keeps yet.
         return;
     }
 }
@@ -275,12 +292,13 @@ const UpgradeModifier& FirstSet(std::initializer_list<const UpgradeModifier*> va
     return **values.begin();
 }
 
-CZQStringW BuildItemEffect(const CFeatureDataContainer& item, const CPropertyItemContainer* items, int32 slot)
+CZQStringW BuildItemEffect(const CFeatureDataContainer& item, int32 guid, const CPropertyItemContainer* items, int32 slot,
+                           const CHandle* holder)
 {
     CZQStringW text;
     const ItemTooltipConfig* config = Config();
     if (config != nullptr)
-        AppendGameActionLines(text, item, *config, items, slot);
+        AppendGameActionLines(text, item, guid, *config, items, slot, holder);
     if (const CFeatureDataCostUpgrade* cost = item.GetCostUpgrade()) {
         AppendUpgradeLine(text, kMoneyCost, cost->GetMoneyCost());
         AppendUpgradeLine(text, kHonorCost, cost->GetHonorCost());
@@ -568,7 +586,8 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
     switch (call.m_Id) {
     case TAG_ITEM_EFFECT:
         if (const CFeatureDataContainer* item = ContextItem(call))
-            call.Insert(BuildItemEffect(*item, SelectedItemContainer(call), ContextSlot(call)));
+            call.Insert(BuildItemEffect(*item, TagContext::GUID(format), SelectedItemContainer(call), ContextSlot(call),
+                                        SelectedItemHolder(call)));
         return kTagTrue;
     case TAG_ITEM_RANGE: {
         const std::string args = call.TrimmedArgs();

@@ -11,6 +11,7 @@
 #include "Game/Island/BuildCosts.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
@@ -412,6 +413,58 @@ TEST_F(TextTagTradeTest, ItemTagsTheWarehouseStoragesHintForAnItem)
     EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO 1]", scales), "[CR]no free socket");
     EXPECT_EQ(Expand(u"[ITEM_STORAGE_CONTEXTINFO]"), "") << "no item";
     items->RemoveAllItems();
+    config = saved;
+}
+TEST_F(TextTagTradeTest, ItemTagsTheExpeditionChartsChanceForTheShipAndItsProducts)
+{
+    // The bundled chart: 60 % success, raised per ton of its products on board.
+    constexpr int32 kChart = 20011;
+    const CFeatureDataContainer* chart = CFeatureDefinitions::GetInstance()->GetFeature(kChart);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetExpeditionBalancing(), nullptr);
+    const std::vector<ExpeditionProduct> products = chart->GetExpeditionBalancing()->GetExpeditionProducts();
+    ASSERT_EQ(products.size(), 2u);
+    ASSERT_EQ(chart->GetExpeditionBalancing()->GetExpeditionSuccessProbability(), int64{60} << 12);
+    ASSERT_EQ(products[0].m_BonusProbabilityPerTon, int64{1} << 12);
+
+    auto& config = const_cast<ItemTooltipConfig&>(g_pGUIBalancing->GetItemTooltipConfig());
+    const ItemTooltipConfig saved = config;
+    ItemExpeditionMapTexts& map = config.m_SpecialTextParts.m_ExpeditionMap;
+    map.m_ProbabilityDescription = 881;
+    map.m_ProbabilityCategories = {{0, 882}, {50, 883}, {80, 884}};
+    map.m_ProductListHeader = 885;
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[881] = "Chance";
+    texts[882] = "poor";
+    texts[883] = "fair";
+    texts[884] = "good";
+    texts[885] = "Helps:";
+    std::string list = "[CR]Helps:";
+    for (const ExpeditionProduct& product : products) {
+        const int32 icon = g_pGUIBalancing->GetProductIconGUID(product.m_Product);
+        ASSERT_GT(icon, 0);
+        texts[static_cast<uint32>(icon)] = "ware" + std::to_string(product.m_Product);
+        list += "[CR][AUTOSIZE_ICONGUID " + std::to_string(icon) + " 0] ware" + std::to_string(product.m_Product);
+    }
+    CTextFormat format;
+    TagContext::SetGUID(format, kChart);
+
+    // Without a ship the chart's own chance counts.
+    EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), "[CR]Chance fair" + list);
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 6, 6);
+    ASSERT_NE(ship, nullptr);
+    auto* hold = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    ASSERT_NE(hold, nullptr);
+    World()->SelectByHID(ship->m_ID);
+    EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), "[CR]Chance fair" + list) << "an empty hold";
+    // 20 t of the first product: 80 %, the next category from its threshold on.
+    hold->SetSlot(0, products[0].m_Product, 20, false, 0);
+    EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), "[CR]Chance good" + list);
+    hold->SetSlot(0, products[0].m_Product, 19, false, 0);
+    EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), "[CR]Chance fair" + list);
+    // No category reached: the product list alone.
+    map.m_ProbabilityCategories = {{90, 884}};
+    EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), list);
     config = saved;
 }
 } // namespace

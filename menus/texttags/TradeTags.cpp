@@ -126,20 +126,20 @@ ETagResult TextTags::ExpandTradeTag(STagCall& call)
     case TAG_UPGRADE_COSTS:
         InsertUpgradeCosts(call);
         return kTagTrue;
-    case TAG_SEL_BUILDING_UPGRADABLE_COUNT: {
-        // The local player's houses of the level queued to upgrade on the selected object's island.
+    case TAG_SEL_BUILDING_UPGRADABLE_COUNT:
+    case TAG_SEL_CENTER_MAX_UPGRADE_CHARGES: {
+        // On the selected object's island, for the local player: the houses of
+        // the level queued to upgrade, or the most charges the level can hold.
         const CIsland* island = call.m_Selected != nullptr ? call.m_Selected->GetGameIsland() : nullptr;
-        if (island != nullptr) {
-            const int32 level = LevelArgument(call, call.m_Selected->GetBuildingLevel());
-            call.Insert(Number(static_cast<int64>(island->GetUpgradeList(call.m_LocalPlayerId, level).size())));
-        }
+        if (island == nullptr)
+            return kTagTrue;
+        const int32 level = LevelArgument(call, call.m_Selected->GetBuildingLevel());
+        const int32 lp = call.m_LocalPlayerId;
+        call.Insert(Number(call.m_Id == TAG_SEL_BUILDING_UPGRADABLE_COUNT
+                               ? static_cast<int64>(island->GetUpgradeList(lp, level).size())
+                               : island->GetMaxUpgradeCharges(lp, level)));
         return kTagTrue;
     }
-    case TAG_SEL_CENTER_MAX_UPGRADE_CHARGES:
-        // TODO: which bound of the level's charges counts as their maximum
-        // (the queue, the rights left, or both) is not settled; no filed
-        // issue. It inserts nothing.
-        return kTagTrue;
     case TAG_ACTIVETRADE_INFO_TEXT:
     case TAG_WARE_DETAIL_INFO:
     case TAG_MONUMENT_WARES_PROGRESS:

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -466,5 +467,38 @@ TEST_F(TextTagTradeTest, ItemTagsTheExpeditionChartsChanceForTheShipAndItsProduc
     map.m_ProbabilityCategories = {{90, 884}};
     EXPECT_EQ(Expand(u"[ITEM_EFFECT]", format), list);
     config = saved;
+}
+TEST_F(TextTagTradeTest, SelectionTagsTheMostChargesALevelCanHold)
+{
+    CHandle* house = MakeNear(kHouse, 0, Warehouse(1, 0), 8, 2);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(Expand(u"[SEL_CENTER_MAX_UPGRADE_CHARGES 3]"), "") << "nothing selected";
+    World()->SelectByHID(house->m_ID);
+    CIsland* island = Island(1);
+    const auto queued = [&](int32 level) { return static_cast<int32>(island->GetUpgradeList(0, level).size()); };
+    // Level 3 keeps no upgrade rights: its queue is the bound.
+    const int32 before = queued(3);
+    for (int32 i = 0; i < 3; ++i)
+        island->QueueUpgrade(3, 0, house->m_ID, i);
+    EXPECT_EQ(Expand(u"[SEL_CENTER_MAX_UPGRADE_CHARGES 3]"), std::to_string(before + 3));
+    // A level with rights: no more than the rights left, however long the queue.
+    for (int32 i = 0; i < 5; ++i)
+        island->QueueUpgrade(7, 0, house->m_ID, i);
+    int32 used = 0;
+    int32 total = 0;
+    island->GetUpgradeRights(7, 0, used, total);
+    const int32 left = std::max(0, total - used);
+    ASSERT_LT(left, queued(7)) << "the rights must be the tighter bound here";
+    EXPECT_EQ(Expand(u"[SEL_CENTER_MAX_UPGRADE_CHARGES 7]"), std::to_string(left));
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_UPGRADABLE_COUNT 7]"), std::to_string(queued(7)));
+    // Level 10 is not paced: no charges, though houses wait there.
+    island->QueueUpgrade(10, 0, house->m_ID, 1);
+    EXPECT_EQ(Expand(u"[SEL_CENTER_MAX_UPGRADE_CHARGES 10]"), "0");
+    EXPECT_EQ(Expand(u"[SEL_BUILDING_UPGRADABLE_COUNT 10]"), std::to_string(queued(10)));
+    // Another local player has no queue here.
+    m_Engine->m_CurPlayerID = 1;
+    EXPECT_EQ(Expand(u"[SEL_CENTER_MAX_UPGRADE_CHARGES 3]"),
+              std::to_string(island->GetUpgradeList(1, 3).size()));
+    m_Engine->m_CurPlayerID = 0;
 }
 } // namespace

@@ -185,8 +185,9 @@ void AppendTextLine(CZQStringW& text, int32 first, int32 second)
 }
 
 // The lines of the item's game action: a powder keg's damage and fuse (with
-// what is left of it on the slot that burns one), the boarders' quality and
-// the building a construction plan puts up.
+// what is left of it on the slot that burns one), an expedition chart's
+// chance for the holder and its products, the boarders' quality and the
+// building a construction plan puts up.
 void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, int32 guid, const ItemTooltipConfig& config,
                            const CPropertyItemContainer* items, int32 slot, const CHandle* holder)
 {

@@ -409,6 +409,10 @@ public:
     bool GetUpgradeRights(int32 level, int32 player, int32& used, int32& total) const;
     int32 GetBeggarUpgradeRightBonus(int32 player) const;
     int32 GetUpgradeCharges(int32 player, int32 level) const;
+    // The most charges the level can hold now, the bound AddUpgradeCharges
+    // keeps: its queue and, on levels with rights, the rights left. 0 outside
+    // players 0..7 and levels 1..9.
+    int32 GetMaxUpgradeCharges(int32 player, int32 level) const;
     bool GetPlayerFlag(int32 player) const { return GetAutomaticUpgrade(player); }
     void SetLastUpgradeTime(int32 player, int32 level);
     void SetLastDowngradeTime(int32 player);

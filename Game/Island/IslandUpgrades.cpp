@@ -65,6 +65,18 @@ int32 CIsland::GetUpgradeCharges(int32 player, int32 level) const
     return m_LevelTables[LEVEL_UPGRADE_CHARGES][level][player];
 }
 
+int32 CIsland::GetMaxUpgradeCharges(int32 player, int32 level) const
+{
+    if (!IsResidentPlayer(player) || level < 1 || level > kLastPacedLevel)
+        return 0;
+    int32 used = 0;
+    int32 total = kUnlimitedRights;
+    if (HasRights(level))
+        GetUpgradeRights(level, player, used, total);
+    const int32 queued = static_cast<int32>(m_UpgradeList[level][player].size());
+    return std::max(0, std::min(queued, total - used));
+}
+
 void CIsland::SetLastUpgradeTime(int32 player, int32 level)
 {
     if (IsResidentPlayer(player) && IsLevel(level))

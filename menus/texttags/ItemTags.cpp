@@ -1,6 +1,7 @@
 // Item and object-effect tags: the item is the feature definition of the
 // text format's context GUID.
 
+#include "Game/Actions/GameActionExpedition.h"
 #include "Game/GUITargets.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -14,7 +15,11 @@
 #include "engine/base/EnumNames.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
+#include "menus/InGameListeners.h"
+#include "menus/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/objectmenus/WarehouseMenu.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
@@ -41,6 +46,9 @@ constexpr int32 kLetterOfMarqueAction = 11;
 constexpr int32 kShroudOfSmokeAction = 12;
 constexpr int32 kBoardersAction = 9;
 constexpr int32 kConstructionPlanAction = 16;
+constexpr int32 kSeedAction = 13;
+constexpr int32 kUsedSlotText = 137557;
+constexpr int32 kDocumentItemType = 26;
 
 // Indices of the "ItemTooltipConfig" text parts.
 enum ETextPart : int32
@@ -177,10 +185,11 @@ void AppendTextLine(CZQStringW& text, int32 first, int32 second)
 }
 
 // The lines of the item's game action: a powder keg's damage and fuse (with
-// what is left of it on the slot that burns one), the boarders' quality and
-// the building a construction plan puts up.
-void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, const ItemTooltipConfig& config,
-                           const CPropertyItemContainer* items, int32 slot)
+// what is left of it on the slot that burns one), an expedition chart's
+// chance for the holder and its products, the boarders' quality and the
+// building a construction plan puts up.
+void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, int32 guid, const ItemTooltipConfig& config,
+                           const CPropertyItemContainer* items, int32 slot, const CHandle* holder)
 {
     const CFeatureDataGameAction* action = item.GetGameAction();
     if (action == nullptr)
@@ -231,9 +240,25 @@ void AppendGameActionLines(CZQStringW& text, const CFeatureDataContainer& item, 
             text += line;
         }
         return;
+    case kExpeditionMapAction: {
+        // The chance the expedition gives this ship (its cargo counts), and what it may bring home.
+        const CFeatureDataExpeditionBalancing* expedition = item.GetExpeditionBalancing();
+        if (expedition == nullptr)
+            return;
+        const ItemExpeditionMapTexts& map = parts.m_ExpeditionMap;
+        if (const ExpeditionProbabilityCategory* category =
+                ReachedEntry(map.m_ProbabilityCategories, CGameActionExpedition::GetSuccessChance(guid, holder),
+                             &ExpeditionProbabilityCategory::m_Probability))
+            AppendTextLine(text, map.m_ProbabilityDescription, category->m_TextElement);
+        if (expedition->GetExpeditionProducts().empty())
+            return;
+        line.Format(u"[CR]%s", Text(map.m_ProductListHeader).GetString());
+        text += line;
+        for (const ExpeditionProduct& product : expedition->GetExpeditionProducts())
+            AppendRewardLine(product.m_Product, text, 0, true, false, false);
+        return;
+    }
     default:
-        // TODO: the expedition map's line (type 8) needs the item's
-        // probability for the object, which no game action keeps yet.
         return;
     }
 }
@@ -268,12 +293,13 @@ const UpgradeModifier& FirstSet(std::initializer_list<const UpgradeModifier*> va
     return **values.begin();
 }
 
-CZQStringW BuildItemEffect(const CFeatureDataContainer& item, const CPropertyItemContainer* items, int32 slot)
+CZQStringW BuildItemEffect(const CFeatureDataContainer& item, int32 guid, const CPropertyItemContainer* items, int32 slot,
+                           const CHandle* holder)
 {
     CZQStringW text;
     const ItemTooltipConfig* config = Config();
     if (config != nullptr)
-        AppendGameActionLines(text, item, *config, items, slot);
+        AppendGameActionLines(text, item, guid, *config, items, slot, holder);
     if (const CFeatureDataCostUpgrade* cost = item.GetCostUpgrade()) {
         AppendUpgradeLine(text, kMoneyCost, cost->GetMoneyCost());
         AppendUpgradeLine(text, kHonorCost, cost->GetHonorCost());
@@ -420,6 +446,129 @@ CZQStringW BuildItemRange(const CFeatureDataContainer& item, bool showAll)
         text = text.Left(text.GetLength() - 2);
     return text;
 }
+
+// The object that holds items for the selected one.
+const CHandle* SelectedItemHolder(const STagCall& call)
+{
+    if (call.m_Selected == nullptr || call.m_World == nullptr)
+        return nullptr;
+    return dynamic_cast<const CHandle*>(GetWarehouseObjectFor(call.m_World, call.m_Selected));
+}
+
+// The warehouse menu shows one of its loading views (from a ship, from a warehouse).
+bool TransferPanelOpen(const STagCall& call)
+{
+    const CWarehousemenuListener* menu = call.m_Engine != nullptr ? GetWarehouseMenuListener(call.m_Engine) : nullptr;
+    return menu != nullptr && (menu->m_DisplayMode == CWarehousemenuListener::kModeLoadFromShip ||
+                               menu->m_DisplayMode == CWarehousemenuListener::kModeLoadFromWarehouse);
+}
+
+// "[CR]" + the colour of kind 0 + the text; nothing for a text GUID of 0.
+void AppendRefusalLine(CZQStringW& text, int32 guid)
+{
+    if (guid == 0)
+        return;
+    CZQStringW prefix;
+    GetUnitSuffixText(prefix, 0);
+    CZQStringW line;
+    line.Format(u"[CR]%s%s[DEFAULTCOLOR]", prefix.GetString(), Text(guid).GetString());
+    text += line;
+}
+
+// Why the context item may not go into the context slot of the selected
+// object's holder; empty when nothing speaks against it.
+CZQStringW SocketRefusalText(const STagCall& call)
+{
+    CZQStringW text;
+    const CFeatureDataContainer* feature = ContextItem(call);
+    const CHandle* holder = SelectedItemHolder(call);
+    const CPropertyItemContainer* items = ItemContainerOf(holder);
+    const int32 slot = ContextSlot(call);
+    const ItemTooltipConfig* config = Config();
+    const CFeatureDataGameAction* action = feature != nullptr ? feature->GetGameAction() : nullptr;
+    if (action == nullptr || items == nullptr || slot < 0 || config == nullptr)
+        return text;
+    const int32 guid = TagContext::GUID(call.m_Format);
+    const ItemSpecialTextParts& parts = config->m_SpecialTextParts;
+    const bool accepted = items->CanUseItemInSlot(slot, guid);
+    switch (action->GetActionType()) {
+    case kPowderKegAction:
+    case kBoardersAction:
+    case kLetterOfMarqueAction:
+        if (accepted)
+            return text;
+        if (action->GetActionType() == kBoardersAction && !holder->HasProperty(PROPERTYTYPE_SHIPCOMBAT))
+            AppendRefusalLine(text, parts.m_Boarders.m_NoCombatShip);
+        if (holder->HasProperty(PROPERTYTYPE_SHIP) && items->GetActionTimeLeft(kWhiteFlagAction) >= 0)
+            AppendRefusalLine(text, parts.m_WhiteFlag.m_NotWithWhiteFlag);
+        return text;
+    case kWhiteFlagAction:
+        if (accepted)
+            return text;
+        if (items->GetActionTimeLeft(kBoardersAction) >= 0)
+            AppendRefusalLine(text, parts.m_WhiteFlag.m_NotWithBoarders);
+        if (items->GetActionTimeLeft(kPowderKegAction) >= 0)
+            AppendRefusalLine(text, parts.m_WhiteFlag.m_NotWithPowderKeg);
+        if (items->GetActionTimeLeft(kLetterOfMarqueAction) >= 0)
+            AppendRefusalLine(text, parts.m_WhiteFlag.m_NotWithLetterOfMarque);
+        return text;
+    case kSeedAction: {
+        if (items->IsSlotBusy(slot)) {
+            text.Format(u"[CR]%s", Text(kUsedSlotText).GetString());
+            return text;
+        }
+        const CFeatureDataSeed* seed = feature->GetSeed();
+        const CIslandRecord* record = holder->GetIsland();
+        if (accepted || seed == nullptr || record == nullptr)
+            return text;
+        if (record->HasFertility(seed->GetGeneratedFertility()))
+            AppendRefusalLine(text, parts.m_Fertility.m_FertilityAlreadyPresent);
+        if (record->CountPlaceholderFertilities() < 1)
+            AppendRefusalLine(text, parts.m_Fertility.m_NoFertilitySlotAvailable);
+        if (!seed->HasGeneratedFertilityClime(record->Clime))
+            AppendRefusalLine(text, parts.m_Fertility.m_InvalidClime);
+        return text;
+    }
+    default:
+        return text;
+    }
+}
+
+// The selected holder's hint for an item of its storage.
+CZQStringW StorageContextText(const STagCall& call)
+{
+    CZQStringW text;
+    const ItemTooltipConfig* config = Config();
+    if (config == nullptr || call.m_Engine == nullptr)
+        return text;
+    const StorageSlotTexts& hints = config->m_ContextInformation.m_StorageSlot;
+    int32 hint = 0;
+    if (call.TrimmedArgs() == "1" && TransferPanelOpen(call)) {
+        hint = hints.m_LeftClickToTransfer;
+    } else {
+        const CPropertyItemContainer* items = ItemContainerOf(SelectedItemHolder(call));
+        const CFeatureDataItem* item = ContextItemGroup(call);
+        if (items == nullptr || item == nullptr)
+            return text;
+        const int32 guid = TagContext::GUID(call.m_Format);
+        if (item->GetItemType() == kDocumentItemType) {
+            hint = hints.m_LeftClickToOpen;
+        } else if (items->HasItem(guid)) {
+            hint = hints.m_LeftClickToSocket;
+        } else {
+            // A socket already holding an item of the same category.
+            for (int32 slot = 0; slot < items->GetSlotCount() && hint == 0; ++slot) {
+                const CFeatureDataItem* held = CPropertyItemContainer::FindItem(items->GetSlotItem(slot));
+                if (held != nullptr && held->GetItemCategory() == item->GetItemCategory())
+                    hint = hints.m_NoFreeSocket;
+            }
+        }
+    }
+    if (hint != 0)
+        text.Format(u"[CR]%s", Text(hint).GetString());
+    return text;
+}
+
 } // namespace
 
 CZQStringW FormatUpgradeValue(int32 value, bool percent)
@@ -438,7 +587,8 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
     switch (call.m_Id) {
     case TAG_ITEM_EFFECT:
         if (const CFeatureDataContainer* item = ContextItem(call))
-            call.Insert(BuildItemEffect(*item, SelectedItemContainer(call), ContextSlot(call)));
+            call.Insert(BuildItemEffect(*item, TagContext::GUID(format), SelectedItemContainer(call), ContextSlot(call),
+                                        SelectedItemHolder(call)));
         return kTagTrue;
     case TAG_ITEM_RANGE: {
         const std::string args = call.TrimmedArgs();
@@ -634,10 +784,16 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
         }
         return kTagTrue;
     }
+    case TAG_ITEM_SOCKETED_INFO:
+        // TODO: in a loading view the slot may belong to the view's other
+        // party, by the item's usage; which usage picks it is not settled, so
+        // the selected object's holder is asked.
+        call.Insert(SocketRefusalText(call));
+        return kTagTrue;
+    case TAG_ITEM_STORAGE_CONTEXTINFO:
+        call.Insert(StorageContextText(call));
+        return kTagTrue;
     default:
-        // TODO: ITEM_SOCKETED_INFO and ITEM_STORAGE_CONTEXTINFO read the
-        // trade and transfer panels' mode and party, which the panels do not
-        // hand out yet; they insert nothing.
         return kTagNotMine;
     }
 }

@@ -965,11 +965,7 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
                 call.Insert(island->GetCityName(object->m_PlayerID));
         return kTagTrue;
     default:
-        // TODO: the family's other rows insert nothing: no menu keeps the
-        // transfer step (-1, 1 or 10) that the transfer amount row names;
-        // nothing keeps the trade
-        // panel's info text and warnings, or upgrade costs and counts in a
-        // form these rows can read.
+        // The other rows are the other families'.
         return kTagNotMine;
     }
 }

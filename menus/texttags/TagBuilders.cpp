@@ -76,7 +76,7 @@ CZQStringW TreatyStatusName(int32 status)
 ETagResult Dispatch(STagCall& call)
 {
     for (auto* family : {&ExpandProfileTag, &ExpandPlayerTag, &ExpandSelectionTag, &ExpandMilitaryTag, &ExpandDemandTag,
-                         &ExpandItemTag, &ExpandGameEndTag, &ExpandQuestTag}) {
+                         &ExpandItemTag, &ExpandTradeTag, &ExpandGameEndTag, &ExpandQuestTag}) {
         const ETagResult result = family(call);
         if (result != kTagNotMine)
             return result;

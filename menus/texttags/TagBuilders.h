@@ -36,6 +36,7 @@ ETagResult ExpandQuestTag(STagCall& call);
 ETagResult ExpandSelectionTag(STagCall& call);
 ETagResult ExpandMilitaryTag(STagCall& call);
 ETagResult ExpandDemandTag(STagCall& call);
+ETagResult ExpandTradeTag(STagCall& call);
 
 // A selected farm's raw-material line; false when the object is no farm.
 bool ExpandFarmRawMaterial(STagCall& call);

@@ -1072,9 +1072,10 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     default:
         // TODO: the family's other rows insert nothing until their values
         // are kept: the winner and the victory reason (the game engine keeps
-        // no game end), and the diplomacy offers' texts and chances (no
-        // diplomacy menu keeps the tribute levels, and no rule names the
-        // offer's text).
+        // no game end); the diplomacy offers' success rows wait for the
+        // diplomacy menu, which keeps the tribute levels they read, and for a
+        // rule naming each offer's text; the achievement description waits
+        // for a rule saying what its progress counts.
         return kTagNotMine;
     }
 }

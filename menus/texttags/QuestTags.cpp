@@ -1075,7 +1075,10 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // no game end); the diplomacy offers' success rows wait for the
         // diplomacy menu, which keeps the tribute levels they read, and for a
         // rule naming each offer's text; the achievement description waits
-        // for a rule saying what its progress counts.
+        // for a rule saying what its "%d/%d" progress counts (an asset's
+        // achievement group keeps only its description text and the
+        // prestige flag, and no condition list belongs to an asset) and
+        // which texts follow the description in its plain and coloured form.
         return kTagNotMine;
     }
 }

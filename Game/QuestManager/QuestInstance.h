@@ -168,6 +168,9 @@ public:
     void DeliverGoods(int32 player);
     CHandle* SpawnRewardShip(int32 player, int32 guid);
     int32 GetRemainingTime() const;
+    // The time left to accept an offered escort: "MaxWaitingTime" after the
+    // start while the offer stands; -1 otherwise.
+    int32 GetRemainingEscortTime() const;
     int32 GetDeliveryKind() const;
     int32 GetExecutionObject() const;
     int32 GetExecutionIsland(int32 player) const;

@@ -199,6 +199,14 @@ int32 CQuestInstance::GetRemainingTime() const
     return std::max(limit - (Now() - m_StartTime), 0);
 }
 
+int32 CQuestInstance::GetRemainingEscortTime() const
+{
+    const CQuestDataEscortShip* escort = m_Definition ? m_Definition->GetEscortShip() : nullptr;
+    if (m_QuestState != QuestState::EscortOffered || !escort)
+        return -1;
+    return escort->GetMaxWaitingTime() + m_StartTime - Now();
+}
+
 int32 CQuestInstance::Update()
 {
     const CQuestDataQuest* quest = GetQuestGroup();

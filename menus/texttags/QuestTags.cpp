@@ -16,6 +16,9 @@
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestTaskCallForHelp.h"
+#include "Game/QuestManager/QuestWorldAccess.h"
+#include "Game/DiplomacyBehaviour.h"
+#include "Game/GUITargets.h"
 #include "data/ProfileDataContainer.h"
 #include "data/ProfileDataEconomy.h"
 #include "data/ProfileDataMilitary.h"
@@ -106,6 +109,62 @@ CZQStringW QuestWaresText(const CQuestInstance* quest, int32 form)
     return text;
 }
 
+// Whether the quest's escort offer is still waiting for the player.
+bool EscortTimeRuns(const CQuestInstance* quest)
+{
+    const CQuestDataEscortShip* escort =
+        quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetEscortShip() : nullptr;
+    return escort != nullptr && escort->GetMaxWaitingTime() > 0 && quest->GetRemainingEscortTime() >= 0;
+}
+
+// The delivery quest of the selected building of a producing third party
+// (nations 7, 9 and 12): the wares a production size asks for, red where the
+// local player's warehouse on the island holds less; texts for a finished
+// delivery and for a quest without wares to get.
+void InsertNativeQuestAmount(STagCall& call)
+{
+    const CHandle* building = call.m_Selected;
+    const auto* function =
+        building != nullptr
+            ? dynamic_cast<const CPropertyThirdPartyObject*>(building->GetProperty(PROPERTYTYPE_THIRDPARTYOBJECT))
+            : nullptr;
+    const CPlayer* owner = building != nullptr ? call.Player(building->m_PlayerID) : nullptr;
+    if (function == nullptr || owner == nullptr ||
+        (owner->m_NationID != 7 && owner->m_NationID != 9 && owner->m_NationID != 12))
+        return;
+    const CQuestInstance* quest = function->GetGetWaresQuest();
+    const CQuestDataGetWares* wares =
+        quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetGetWares() : nullptr;
+    if (wares == nullptr) {
+        call.Insert(Text(170048));
+        return;
+    }
+    if (quest->m_QuestState == QuestState::RewardPending) {
+        call.Insert(Text(170047));
+        return;
+    }
+    if (quest->m_QuestState != QuestState::Running && quest->m_QuestState != QuestState::Invited)
+        return;
+    const CQuestDataBalancing* balancing = QuestWorld::Balancing();
+    const int32 size = ReadInt(call.TrimmedArgs());
+    if (balancing == nullptr || size < 0 || size >= CQuestDataBalancing::NATIVE_CLASS_COUNT)
+        return;
+    const int64 percent = balancing->GetNativeProductModulator(size);
+    const CWarehouse* storage =
+        call.m_LocalPlayerId >= 0 ? GetIslandWarehouse(call.m_World, building->GetIslandID(), call.m_LocalPlayerId)
+                                  : nullptr;
+    CZQStringW text;
+    for (int32 ware = 0; ware < kProductCount; ++ware) {
+        const int32 amount = wares->GetWaresToGet(ware);
+        if (amount <= 0)
+            continue;
+        const int32 needed = std::max<int32>(1, static_cast<int32>(int64 {amount} * percent / 100));
+        const int32 stock = storage != nullptr ? storage->GetStock(ware, 0, true) / 1000 : 0;
+        AppendRewardLine(ware, text, needed, true, stock < needed, true);
+    }
+    call.Insert(text);
+}
+
 // The third party message the window shows; null without one.
 const CThirdMessage* ThirdParty(const STagCall& call)
 {
@@ -158,6 +217,50 @@ int32 VisiblePlayer(const STagCall& call, const CThirdMessage* tp)
         return -1;
     const int32 map = list->GetStrategyMapSelectedPlayer();
     return map >= 0 ? map : list->m_SelectedPlayerID;
+}
+
+// The support fleet the message's party sends the local player: the ships of
+// the last level the local player qualifies for (a level without a needed
+// achievement, or one whose achievement the player owns), or what the
+// request still lacks.
+void InsertSupportFleetTag(STagCall& call, const CThirdMessage* tp)
+{
+    const CPlayer* party = tp != nullptr ? call.Player(tp->m_PlayerID) : nullptr;
+    const CProfileDataContainer* profile = party != nullptr ? party->GetProfileData() : nullptr;
+    const CProfileDataMilitarySupport* support = profile != nullptr ? profile->GetMilitarySupport() : nullptr;
+    const CPlayer* player = call.LocalPlayer();
+    if (support == nullptr || player == nullptr || call.m_World == nullptr)
+        return;
+    const int32 lp = call.m_LocalPlayerId;
+    CZQStringW text;
+    if (call.m_Id == TAG_SUPPORTFLEET_SHIPS) {
+        const ProfileSupportLevel* level = nullptr;
+        for (const ProfileSupportLevel& candidate : support->GetLevels())
+            if (candidate.m_NeededAchievement == 0 ||
+                call.m_World->GetGuidCount(lp, candidate.m_NeededAchievement) > 0)
+                level = &candidate;
+        if (level == nullptr)
+            return;
+        for (const ProfileShipCount& ship : level->m_ShipList)
+            if (ship.m_Ship > 0 && ship.m_Count > 0)
+                AppendRewardLine(ship.m_Ship, text, ship.m_Count, true, false, true);
+        call.Insert(text);
+        return;
+    }
+    // Each condition of a request with its met or unmet colour; the cooldown
+    // only while it runs.
+    const auto line = [&text](bool met, int32 guid) {
+        CZQStringW prefix;
+        SelectUnitSuffixText(prefix, met, 2, 0);
+        CZQStringW next;
+        next.Format(u"%s[CR]%s%s[DEFAULTCOLOR]", text.GetString(), prefix.GetString(), Text(guid).GetString());
+        text = next;
+    };
+    line(player->GetResource(1) >= support->GetHonourCost(), 175061);
+    line(call.m_World->GetShipClaimUsed(lp) < call.m_World->GetShipClaimTotal(lp), 175062);
+    if (!party->IsDiplomacyActionReady(DIPLOMACYACTION_ORDERMILITARYSUPPORT, lp))
+        line(false, 175063);
+    call.Insert(text);
 }
 
 ETagResult ExpandThirdPartyTag(STagCall& call)
@@ -339,6 +442,10 @@ ETagResult ExpandThirdPartyTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_SUPPORTFLEET_SHIPS:
+    case TAG_SUPPORTFLEET_PRECONDITIONS:
+        InsertSupportFleetTag(call, tp);
+        return kTagTrue;
     case TAG_SUPPORTFLEET_HONOUR_COSTS:
     case TAG_SUPPORTFLEET_COOLDOWN: {
         // The party's price and pause for sending its support fleet.
@@ -597,10 +704,11 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         }
         if (quest == nullptr || quest->GetDefinition() == nullptr)
             return kTagTrue;
-        // TODO: text 500797 while the quest's escort time runs: the quest
-        // instance keeps no escort timer yet; the line is left out.
-        // The parts stand in reverse order of insertion: name, info text, time left.
+        // The parts stand in reverse order of insertion: name, info text,
+        // time left, the waiting escort's note.
         CZQStringW part;
+        if (EscortTimeRuns(quest))
+            call.Insert(Text(500797));
         if (quest->GetTimeLimit() > 0 && player == call.m_LocalPlayerId) {
             part.Format(u"[CR][QUEST_TIMELEFT %d]", quest->m_QuestID);
             call.Insert(part);
@@ -736,6 +844,26 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
             call.Insert(Number(values->GetTextTagAmounts()[static_cast<size_t>(n - 1)]));
         return kTagTrue;
     }
+    case TAG_QUEST_ESCORTWAITINGTIME: {
+        // The time left to accept the escort; an offer that never times out
+        // shows none.
+        const CQuestInstance* quest = FindQuest(call);
+        const int32 remaining = quest != nullptr ? quest->GetRemainingEscortTime() : -1;
+        const CQuestDataEscortShip* escort =
+            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetEscortShip() : nullptr;
+        if (remaining < 0 || escort == nullptr || escort->GetMaxWaitingTime() <= 0)
+            return kTagTrue;
+        const int32 minutes = remaining / 60000;
+        const int32 seconds = remaining / 1000 - minutes * 60;
+        const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
+        CZQStringW text;
+        text.Format(remaining > warning ? u"%d:%02d" : u"[COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", minutes, seconds);
+        call.Insert(text);
+        return kTagTrue;
+    }
+    case TAG_NATIVE_QUEST_AMOUNT:
+        InsertNativeQuestAmount(call);
+        return kTagTrue;
     case TAG_QUEST_MINSURVIVORS: {
         const CQuestInstance* quest = FindQuest(call);
         if (const CQuestDataEscortShip* escort =
@@ -943,11 +1071,13 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     }
     default:
         // TODO: the family's other rows insert nothing until their values
-        // are kept: the quest's escort waiting time (not in the quest
-        // instance), the native quest amounts (the party and quest kinds are
-        // not mapped), the support fleet's ships and preconditions, and the
-        // diplomacy offers' texts and chances (no game action computes them
-        // for the menus).
+        // are kept: the diplomacy offers' success rows wait for the
+        // diplomacy menu, which keeps the tribute levels they read, and for a
+        // rule naming each offer's text; the achievement description waits
+        // for a rule saying what its "%d/%d" progress counts (an asset's
+        // achievement group keeps only its description text and the
+        // prestige flag, and no condition list belongs to an asset) and
+        // which texts follow the description in its plain and coloured form.
         return kTagNotMine;
     }
 }

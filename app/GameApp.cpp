@@ -179,6 +179,12 @@ CGameApp::CGameApp()
 
 CGameApp::~CGameApp()
 {
+    // Without the shut-down sequence (a failed start-up, a test) the jobs may
+    // still be running over the main control: they end before it goes.
+    if (m_GameJob != nullptr)
+        m_GameJob->Stop();
+    if (m_GUIJob != nullptr)
+        m_GUIJob->Stop();
     delete g_MainControl;
     if (m_GameJob != nullptr)
         delete m_GameJob;

@@ -95,11 +95,7 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     CProgramFrames run(app, clock);
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;
@@ -244,11 +240,7 @@ int32 RunTradeIndicatorArrow(const std::string& commandLine)
     CProgramFrames run(app, clock);
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;

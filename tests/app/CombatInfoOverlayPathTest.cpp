@@ -69,11 +69,7 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
     // The world is read and changed here only while the game job stands still.
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;

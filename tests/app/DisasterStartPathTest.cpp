@@ -97,11 +97,7 @@ int32 RunTwister(const std::string& commandLine)
     CProgramFrames run(app, clock);
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* game = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;
@@ -239,11 +235,7 @@ int32 RunThunderstorm(const std::string& commandLine)
     CProgramFrames run(app, clock);
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* game = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;
@@ -358,11 +350,7 @@ int32 RunSandstorm(const std::string& commandLine)
     CProgramFrames run(app, clock);
     if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return 4;
-    const auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* game = g_MainControl->m_GameEngine;
     CALImplementation* layer = g_MainControl->m_AL;

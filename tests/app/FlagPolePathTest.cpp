@@ -122,10 +122,7 @@ int32 RunFlagPoles(const std::string& commandLine)
     }
     if (!game || pending != 0)
         return 5;
-    auto holdGame = [] {
-        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CWorldManager* world = game->GetWorldManager();
     CIsland* island = world ? world->GetIsland(1) : nullptr;

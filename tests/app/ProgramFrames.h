@@ -5,6 +5,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "app/GameApp.h"
+#include "app/GameJobs.h"
 #include "app/MainControl.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -37,6 +38,14 @@ public:
         Until(count, [] { return false; });
     }
     bool HasEnded() const { return m_Ended; }
+    // Waits until the game job has finished its step, so that the world may
+    // be read and changed from the test's thread until the next frame.
+    static void HoldGame()
+    {
+        CProcessGameJob* job = g_MainControl ? g_MainControl->m_GameJob : nullptr;
+        if (job != nullptr && !job->IsParked())
+            job->WaitDone();
+    }
     // The running game's time, -1 without a game.
     static int32 GameTime()
     {

@@ -11,6 +11,7 @@
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
+#include "ProgramFrames.h"
 
 #include "al/ALCameraHandle.h"
 #include "al/ALEnvironment.h"
@@ -387,11 +388,7 @@ int32 RunBundledMapRenderObjects(const std::string& commandLine)
         return 4;
     // The world is read and changed here, on the main thread, only while the
     // game job stands still, as the frame loop's sync step does.
-    auto holdGame = [] {
-        CProcessGameJob* job = g_MainControl->m_GameJob;
-        if (job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CALImplementation& layer = *app.m_AL;
     CALObjectPoolManager& pools = *layer.GetObjectPoolManager();

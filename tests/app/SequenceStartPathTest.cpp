@@ -97,10 +97,7 @@ int32 RunSequences(const std::string& commandLine)
             app.RunFrame();
         }
     };
-    auto holdGame = [] {
-        if (CProcessGameJob* job = g_MainControl->m_GameJob; job != nullptr && !job->IsParked())
-            job->WaitDone();
-    };
+    const auto holdGame = &CProgramFrames::HoldGame;
     CGameEngine* game = nullptr;
     layer.ResetPendingResourceCount(-1);
     int32 pending = -1;

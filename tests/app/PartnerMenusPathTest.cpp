@@ -21,6 +21,7 @@
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
+#include "ObjectClickSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -431,27 +432,7 @@ CHandle* FindObjectOf(CWorldManager* world, int32 guid, int32 owner)
 template <class FramesUntil>
 bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& framesUntil)
 {
-    int32 x = 0;
-    int32 y = 0;
-    engine.GetWorldManager()->ClearSelection();
-    engine.SetCameraTargetToObject(object.m_ID);
-    // The camera jumps there at once: the island may lie across the sea.
-    CALImplementation* layer = engine.GetGameInterface();
-    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
-    SCameraPreset preset;
-    if (!camera || !layer->GetCameraPreset(CZQString("normal"), preset))
-        return false;
-    const float target[3] = {engine.m_CameraTarget.m_X, engine.m_CameraTarget.m_Height, engine.m_CameraTarget.m_Z};
-    camera->SetTarget(target, engine.m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
-    camera->ResetInterpolation(0);
-    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, object, kScreenWidth, kScreenHeight, 40, x, y); });
-    bool aimed = false;
-    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
-        aimed = QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y);
-    if (!aimed)
-        return false;
-    QuorTest::ClickWindowAt(x, y);
-    return true;
+    return QuorTest::ClickObjectOnScreen(engine, object, kScreenWidth, kScreenHeight, framesUntil);
 }
 
 int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)

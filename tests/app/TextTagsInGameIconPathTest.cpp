@@ -5,6 +5,7 @@
 // as every icon of a text) inside the label's rectangle.
 
 #include "AppTestSupport.h"
+#include "LabelInFrameSupport.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -133,8 +134,7 @@ int32 RunCostIcon(const std::string& commandLine)
     CZQStringW text;
     text.Format(u"[BUILDING_COSTS %d]", kKontor);
     label->SetText(text, true);
-    label->GetTextElement().Invalidate(true);
-    CGUICore::GetInstance()->QueueTextElement(&label->GetTextElement());
+    QuorTest::QueueLabelLayout(*label);
     const CTextPart* icon = nullptr;
     if (!program.FramesUntil(20, [&] { return (icon = IconPart(label, gold)) != nullptr; }))
         return Fail(8, "the cost line has no gold icon");

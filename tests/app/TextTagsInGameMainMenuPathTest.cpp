@@ -4,6 +4,7 @@
 // line after the GUI step, and follow a change of the profile's name.
 
 #include "GUIProgramPathSupport.h"
+#include "LabelInFrameSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -34,16 +35,7 @@ std::string Shown(const char* name)
     CTextEngine* texts = CGUICore::GetInstance() != nullptr ? CGUICore::GetInstance()->GetTextEngine() : nullptr;
     if (label == nullptr || texts == nullptr)
         return "<none>";
-    const CProcessedText* processed = texts->GetProcessedText(label->GetTextElement().GetProcessedTextId());
-    std::string out;
-    if (processed == nullptr)
-        return out;
-    for (const CTextLine* line : processed->m_Lines)
-        for (const CTextPart* part : line->m_Parts)
-            for (char16_t c : part->m_Text)
-                if (c != u' ')
-                    out.push_back(static_cast<char>(c));
-    return out;
+    return QuorTest::ShownWords(*label);
 }
 
 std::string Narrow(const CZQStringW& text)

@@ -5,6 +5,7 @@
 // strength follows the selection.
 
 #include "LevelStartTestSupport.h"
+#include "LabelInFrameSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -50,22 +51,11 @@ protected:
     // The label's processed text without blanks.
     static std::string Shown(CGUIWndLabel* label)
     {
-        CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
-        const CProcessedText* processed = texts->GetProcessedText(label->GetTextElement().GetProcessedTextId());
-        std::string out;
-        if (processed == nullptr)
-            return out;
-        for (const CTextLine* line : processed->m_Lines)
-            for (const CTextPart* part : line->m_Parts)
-                for (char16_t c : part->m_Text)
-                    if (c != u' ')
-                        out.push_back(static_cast<char>(c));
-        return out;
+        return QuorTest::ShownWords(*label);
     }
     static void LayOutNextStep(CGUIWndLabel* label)
     {
-        label->GetTextElement().Invalidate(true);
-        CGUICore::GetInstance()->QueueTextElement(&label->GetTextElement());
+        QuorTest::QueueLabelLayout(*label);
     }
     CHandle* MakeNear(const CHandle& near, int32 guid, int32 player, int32 dx, int32 dz)
     {

@@ -8,6 +8,7 @@
 // label waits for a step where it stands still.
 
 #include "LevelStartTestSupport.h"
+#include "LabelInFrameSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -54,23 +55,12 @@ protected:
     // The words of the label's processed text, joined.
     static std::string Shown(CGUIWndLabel* label)
     {
-        CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
-        const CProcessedText* processed = texts->GetProcessedText(label->GetTextElement().GetProcessedTextId());
-        std::string out;
-        if (processed == nullptr)
-            return out;
-        for (const CTextLine* line : processed->m_Lines)
-            for (const CTextPart* part : line->m_Parts)
-                for (char16_t c : part->m_Text)
-                    if (c != u' ')
-                        out.push_back(static_cast<char>(c));
-        return out;
+        return QuorTest::ShownWords(*label);
     }
     // As the label's drawing does each frame: laid out again at the next GUI step.
     static void QueueForLayout(CGUIWndLabel* label)
     {
-        label->GetTextElement().Invalidate(true);
-        CGUICore::GetInstance()->QueueTextElement(&label->GetTextElement());
+        QuorTest::QueueLabelLayout(*label);
     }
 
     CInitFile m_Settings;

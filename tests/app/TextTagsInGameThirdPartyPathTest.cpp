@@ -6,7 +6,9 @@
 // computer player's Kontor is clicked instead, the same tags show nothing.
 
 #include "AppTestSupport.h"
+#include "LabelInFrameSupport.h"
 #include "MenuPathSupport.h"
+#include "ObjectClickSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -59,43 +61,14 @@ int32 Fail(int32 code, const char* what)
 // The words of the label's processed text, without the blanks between them.
 std::string Shown(CGUIWndLabel& label)
 {
-    CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
-    const CProcessedText* processed = texts->GetProcessedText(label.GetTextElement().GetProcessedTextId());
-    std::string out;
-    if (processed == nullptr)
-        return out;
-    for (const CTextLine* line : processed->m_Lines)
-        for (const CTextPart* part : line->m_Parts)
-            for (char16_t c : part->m_Text)
-                if (c != u' ')
-                    out.push_back(static_cast<char>(c));
-    return out;
+    return QuorTest::ShownWords(label);
 }
 
 // The camera over the object, the pointer on it, a click selects it.
 template <class FramesUntil>
 bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& framesUntil)
 {
-    int32 x = 0;
-    int32 y = 0;
-    engine.GetWorldManager()->ClearSelection();
-    engine.SetCameraTargetToObject(object.m_ID);
-    CALImplementation* layer = engine.GetGameInterface();
-    CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
-    SCameraPreset preset;
-    if (!camera || !layer->GetCameraPreset(CZQString("normal"), preset))
-        return false;
-    const float target[3] = {engine.m_CameraTarget.m_X, engine.m_CameraTarget.m_Height, engine.m_CameraTarget.m_Z};
-    camera->SetTarget(target, engine.m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
-    camera->ResetInterpolation(0);
-    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, object, kScreenWidth, kScreenHeight, 40, x, y); });
-    bool aimed = false;
-    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
-        aimed = QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y);
-    if (!aimed)
-        return false;
-    QuorTest::ClickWindowAt(x, y);
-    return true;
+    return QuorTest::ClickObjectOnScreen(engine, object, kScreenWidth, kScreenHeight, framesUntil);
 }
 
 int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
@@ -135,8 +108,7 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
     const auto showsAfterLayout = [&](CGUIWndLabel& shownLabel, const std::string& expected) {
         std::string shown;
         const bool done = framesUntil(30, [&] {
-            shownLabel.GetTextElement().Invalidate(true);
-            CGUICore::GetInstance()->QueueTextElement(&shownLabel.GetTextElement());
+            QuorTest::QueueLabelLayout(shownLabel);
             shown = Shown(shownLabel);
             return shown == expected;
         });

@@ -2,7 +2,7 @@
 // for, the needs a house has met, the needs a public building serves, the
 // houses of the selected house's level and a farm's fields.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/TextTagWorldTest.h"
 
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -32,13 +32,7 @@
 
 namespace
 {
-std::string Narrow(const CZQStringW& text)
-{
-    std::string out;
-    for (int32 i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetAt(i)));
-    return out;
-}
+using texttagtest::Narrow;
 
 std::u16string Wide(const std::string& text)
 {
@@ -49,37 +43,21 @@ constexpr int32 kChapel = 107002;    // a public building serving "Faith"
 constexpr int32 kWheatFarm = 103001; // needs six wheat fields
 constexpr int32 kMeetingHall = 111200;
 
-class TextTagDemandTest : public CTradeRouteGameTest
+class TextTagDemandTest : public CTextTagWorldTest
 {
 protected:
-    void SetUp() override
+    // Some cases check a tag the processor leaves as it stands.
+    TextTagDemandTest() { m_ExpectExpanded = false; }
+    void AddTexts() override
     {
-        CTradeRouteGameTest::SetUp();
         auto& texts = m_GUI.m_Texts.m_Texts;
         texts[198212] = "<red>";
-        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
-        m_Processor.RegisterTags();
-        m_Engine->m_CurPlayerID = 0;
-        m_Engine->m_CurrentIslandID = 1;
-    }
-    void TearDown() override
-    {
-        m_GUI.m_Texts.SetTagProcessor(nullptr);
-        CTradeRouteGameTest::TearDown();
-    }
-    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
-    {
-        CZQStringW out;
-        m_GUI.m_Texts.ExpandTags(text.c_str(), format, out);
-        return Narrow(out);
     }
     CHandle* HouseNear(int32 guid, int32 dx, int32 dz)
     {
         const int32 warehouse = Warehouse(1, 0);
         return warehouse >= 0 ? MakeNear(guid, 0, warehouse, dx, dz) : nullptr;
     }
-
-    CTextTagProcessor m_Processor;
 };
 
 TEST_F(TextTagDemandTest, SelectionTagsTheResidentsADemandCategoryWaitsFor)

@@ -1,7 +1,7 @@
 // Game-state tags: the preset a game was set up from, the name of a deposit
 // group by its resource, and the winner of the game end.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/TextTagWorldTest.h"
 #include "tests/data/PropertyDataTestSupport.h"
 
 #include "Components2/GOP/GOPManager.h"
@@ -24,24 +24,14 @@
 
 namespace
 {
-std::string Narrow(const CZQStringW& text)
-{
-    std::string out;
-    for (int32 i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetAt(i)));
-    return out;
-}
+using texttagtest::Narrow;
 
-class TextTagGameStateTest : public CTradeRouteGameTest
+class TextTagGameStateTest : public CTextTagWorldTest
 {
 protected:
     void SetUp() override
     {
-        CTradeRouteGameTest::SetUp();
-        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
-        m_Processor.RegisterTags();
-        m_Engine->m_CurPlayerID = 0;
-        m_Engine->m_CurrentIslandID = 1;
+        CTextTagWorldTest::SetUp();
         Player(0)->m_Name = CZQStringW(u"Alice");
         Player(1)->m_Name = CZQStringW(u"Bob");
         m_SavedParameters = g_GameCreateParameters;
@@ -49,17 +39,9 @@ protected:
     void TearDown() override
     {
         g_GameCreateParameters = m_SavedParameters;
-        m_GUI.m_Texts.SetTagProcessor(nullptr);
-        CTradeRouteGameTest::TearDown();
-    }
-    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
-    {
-        CZQStringW out;
-        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
-        return Narrow(out);
+        CTextTagWorldTest::TearDown();
     }
 
-    CTextTagProcessor m_Processor;
     CGameCreateParameters m_SavedParameters;
 };
 

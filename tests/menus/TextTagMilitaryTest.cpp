@@ -2,7 +2,7 @@
 // bundled map: fighters' strengths, ship and army summaries, a ship's list
 // line and harbour city, a shipyard's queued orders and the load slider.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/TextTagWorldTest.h"
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
@@ -26,13 +26,7 @@
 
 namespace
 {
-std::string Narrow(const CZQStringW& text)
-{
-    std::string out;
-    for (int32 i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetAt(i)));
-    return out;
-}
+using texttagtest::Narrow;
 
 // Bundled assets: a warship with 10 damage per second, a barracks whose
 // own close combat and whose swordsmen hit for 10 each, the swordsmen and a
@@ -42,33 +36,25 @@ constexpr int32 kBarracks = 109300;
 constexpr int32 kSwordsmen = 109301;
 constexpr int32 kShipyard = 109004;
 
-class TextTagMilitaryTest : public CTradeRouteGameTest
+class TextTagMilitaryTest : public CTextTagWorldTest
 {
 protected:
-    void SetUp() override
+    void AddTexts() override
     {
-        CTradeRouteGameTest::SetUp();
         auto& texts = m_GUI.m_Texts.m_Texts;
         texts[137765] = "Strength";
         texts[137766] = "Peaceful";
-        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
-        m_Processor.RegisterTags();
-        m_Engine->m_CurPlayerID = 0;
-        m_Engine->m_CurrentIslandID = 1;
+    }
+    void SetUp() override
+    {
+        CTextTagWorldTest::SetUp();
         Player(0)->m_Name = CZQStringW(u"Alice");
         Player(1)->m_Name = CZQStringW(u"Bob");
     }
     void TearDown() override
     {
         World()->ClearSelection();
-        m_GUI.m_Texts.SetTagProcessor(nullptr);
-        CTradeRouteGameTest::TearDown();
-    }
-    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
-    {
-        CZQStringW out;
-        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
-        return Narrow(out);
+        CTextTagWorldTest::TearDown();
     }
     static CTextFormat OnObject(int32 hid)
     {
@@ -88,8 +74,6 @@ protected:
         for (int32 hid : hids)
             World()->SelectByHID(hid);
     }
-
-    CTextTagProcessor m_Processor;
 };
 
 TEST_F(TextTagMilitaryTest, SelectionTagsAttackStrengthSumsTheSelectedFighters)

@@ -5,6 +5,7 @@
 
 #include "tests/Game/RecordingDoubles.h"
 #include "tests/Game/ThirdParty/ThirdPartyTestSupport.h"
+#include "tests/menus/TextTagWorldTest.h"
 
 #include "Game/DiplomacyBehaviour.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -69,13 +70,7 @@ const char* kQuests = R"(<AssetList><Groups><Group><GUID>200502</GUID><Assets>
 </Values></Asset>
 </Assets></Group></Groups></AssetList>)";
 
-std::string Narrow(const CZQStringW& text)
-{
-    std::string out;
-    for (int32 i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetAt(i)));
-    return out;
-}
+using texttagtest::Narrow;
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 

@@ -2,7 +2,7 @@
 // quantity's text, the bought wares the warehouse has no room for, an
 // object's upgrade costs and the island's upgrade queue of a level.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/TextTagWorldTest.h"
 
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -37,40 +37,22 @@
 
 namespace
 {
-std::string Narrow(const CZQStringW& text)
-{
-    std::string out;
-    for (int32 i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetAt(i)));
-    return out;
-}
+using texttagtest::Narrow;
 
-class TextTagTradeTest : public CTradeRouteGameTest
+class TextTagTradeTest : public CTextTagWorldTest
 {
 protected:
-    void SetUp() override
+    void AddTexts() override
     {
-        CTradeRouteGameTest::SetUp();
         auto& texts = m_GUI.m_Texts.m_Texts;
         texts[198212] = "<red>";
         texts[198213] = "<green>";
         texts[1500000] = ",";
-        m_GUI.m_Texts.SetTagProcessor(&m_Processor);
-        m_Processor.RegisterTags();
-        m_Engine->m_CurPlayerID = 0;
-        m_Engine->m_CurrentIslandID = 1;
     }
     void TearDown() override
     {
         CGUIListenerHelper::GetInstance().SetLoadQuantity(10);
-        m_GUI.m_Texts.SetTagProcessor(nullptr);
-        CTradeRouteGameTest::TearDown();
-    }
-    std::string Expand(const std::u16string& text, const CTextFormat& format = CTextFormat())
-    {
-        CZQStringW out;
-        EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(text.c_str(), format, out));
-        return Narrow(out);
+        CTextTagWorldTest::TearDown();
     }
     // Loads item features of the test; each asset is (template, GUID, groups).
     static void LoadItems(const std::vector<std::tuple<const char*, int32, std::string>>& items)
@@ -103,8 +85,6 @@ protected:
         warehouse.ChangeStock(ware, kg - warehouse.GetStock(ware));
         ASSERT_EQ(warehouse.GetStock(ware), kg);
     }
-
-    CTextTagProcessor m_Processor;
 };
 
 TEST_F(TextTagTradeTest, SelectionTagsTheTransferStepIsTheTradePanelsLoadQuantity)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ObjectAimSupport.h"
+#include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -20,6 +21,7 @@ bool ClickObjectOnScreen(CGameEngine& engine, Object& object, int32 width, int32
 {
     int32 x = 0;
     int32 y = 0;
+    CProgramFrames::HoldGame();
     engine.GetWorldManager()->ClearSelection();
     engine.SetCameraTargetToObject(object.m_ID);
     // The camera jumps there at once: the island may lie across the sea.

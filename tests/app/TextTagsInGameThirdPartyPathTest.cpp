@@ -82,6 +82,7 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
     if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
         return Fail(4, "the game does not run");
+    CProgramFrames::HoldGame();
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
     CHandle* post = island ? GetHandleByHID(island->GetWarehouseHID(kHarbour), world) : nullptr;
@@ -121,6 +122,7 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
 
     // The computer player's Kontor selected instead: no third party's level
     // is shown, so the offer is not kept from the harbour.
+    CProgramFrames::HoldGame();
     CIsland* partnerIsland = world->GetIsland(kPartnerIsland);
     CHandle* kontor = partnerIsland ? GetHandleByHID(partnerIsland->GetWarehouseHID(kPartner), world) : nullptr;
     if (!kontor || !ClickObject(*engine(), *kontor, framesUntil))

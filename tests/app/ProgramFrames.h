@@ -22,15 +22,19 @@ class CProgramFrames
 public:
     CProgramFrames(CGameApp& app, CManualClock& clock) : m_App(app), m_Clock(clock) {}
     // At most count frames until done holds; whether it holds at the end.
+    // The condition is asked while the game job stands still, so it may read
+    // the world.
     bool Until(int32 count, const std::function<bool()>& done)
     {
         for (int32 i = 0; i < count && !m_Ended; ++i) {
+            HoldGame();
             if (done())
                 return true;
             m_Clock.Advance(CMainControl::kTickLength);
             if (m_App.RunFrame())
                 m_Ended = true;
         }
+        HoldGame();
         return done();
     }
     void Run(int32 count)

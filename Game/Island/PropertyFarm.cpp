@@ -95,6 +95,14 @@ bool CPropertyFarm::DepositOf(int32 hid, int32& amount)
     return true;
 }
 
+const CPropertyResource* CPropertyFarm::GetWorkedDeposit(CWorldManager* world) const
+{
+    if (!m_FarmFields.empty() || m_FarmfieldHIDs.empty())
+        return nullptr;
+    const CHandle* field = GetHandleByHID(m_FarmfieldHIDs.front(), world);
+    return field ? dynamic_cast<const CPropertyResource*>(field->GetProperty(PROPERTYTYPE_RESOURCE)) : nullptr;
+}
+
 void CPropertyFarm::AddFieldsMissingIcon(bool add) const
 {
     if (add)

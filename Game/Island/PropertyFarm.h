@@ -25,6 +25,8 @@ class CHandle;
 class CIsland;
 class CPropertyDataFarm;
 class CPropertyFarmfield;
+class CPropertyResource;
+class CWorldManager;
 
 class CPropertyFarm : public CPropertyProduction {
 public:
@@ -115,6 +117,9 @@ public:
     // Ends the cultivation pause (timed event 253, kind 2).
     void EndCultivation();
     const std::vector<int32>& GetFarmfieldHIDs() const { return m_FarmfieldHIDs; }
+    // The deposit a farm without a raster works through its first field; null
+    // for a farm with fields or without a live deposit.
+    const CPropertyResource* GetWorkedDeposit(CWorldManager* world) const;
 
     // --- Land: field placement and the forester raster ---------------------------------
     // Foresters plant trees; any other farm places its missing fields.

@@ -99,10 +99,7 @@ bool CManufactoryListener::FarmDeposit(const SBuilding& b, int32& type, int32& a
     type = kNoDepositType;
     amount = 0;
     maximum = 0;
-    if (!b.m_Farm || !b.m_Farm->m_FarmFields.empty() || b.m_Farm->GetFarmfieldHIDs().empty())
-        return false;
-    CHandle* field = GetHandleByHID(b.m_Farm->GetFarmfieldHIDs().front(), m_Engine->GetWorldManager());
-    auto* resource = field ? dynamic_cast<CPropertyResource*>(field->GetProperty(PROPERTYTYPE_RESOURCE)) : nullptr;
+    const CPropertyResource* resource = b.m_Farm ? b.m_Farm->GetWorkedDeposit(m_Engine->GetWorldManager()) : nullptr;
     if (!resource)
         return false;
     if (resource->HasRecord()) {

@@ -19,7 +19,6 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
 #include "menus/UnitSuffixText.h"
-#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -80,10 +79,10 @@ ETagResult InsertMetNeeds(STagCall& call)
 {
     if (call.m_World == nullptr)
         return kTagTrue;
-    const int32 hid = EqualsNoCase(call.TrimmedArgs(), "infolayertooltip")
-                          ? CGUIListenerHelper::GetInstance().GetHoveredObjectHID()
-                          : TagContext::HIDOrQuest(call.m_Format);
-    const CHandle* house = hid >= 0 ? GetHandleByHID(hid, call.m_World) : nullptr;
+    const int32 hid = TagContext::HIDOrQuest(call.m_Format);
+    const CHandle* house = NamesTooltipObject(call) ? TooltipObject(call)
+                           : hid >= 0           ? GetHandleByHID(hid, call.m_World)
+                                                : nullptr;
     const auto* residence =
         house != nullptr
             ? dynamic_cast<const CPropertyResidenceBuilding*>(house->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
@@ -110,25 +109,21 @@ void InsertDemandRequirement(STagCall& call)
 {
     if (g_pBalancing == nullptr || g_pGUIBalancing == nullptr)
         return;
-    const int32 wanted = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+    const int32 category = FindDemandCategoryIndex(TagContext::GUID(call.m_Format));
+    if (category < DEMAND_FOOD || category >= DEMAND_CATEGORY_COUNT)
+        return;
+    // "NoIntermediate" opens the category from the start.
+    const int32 intermediate = *g_pBalancing->GetIntermediateCategory(category);
+    if (intermediate <= 0 || intermediate >= kIntermediateLevelCount)
+        return;
+    const SBalancingIntermediatelevel* record = g_pBalancing->GetIntermediatelevel(intermediate);
+    if (record == nullptr || record->m_Level < 0 || record->m_Level >= kGUIPopulationLevelCount)
+        return;
+    CZQStringW prefix;
+    GetUnitSuffixText(prefix, 0);
     CZQStringW text;
-    for (int32 category = DEMAND_FOOD; category < DEMAND_CATEGORY_COUNT; ++category) {
-        if (category != wanted)
-            continue;
-        // "NoIntermediate" opens the category from the start.
-        const int32 intermediate = *g_pBalancing->GetIntermediateCategory(category);
-        if (intermediate <= 0 || intermediate >= kIntermediateLevelCount)
-            continue;
-        const SBalancingIntermediatelevel* record = g_pBalancing->GetIntermediatelevel(intermediate);
-        if (record == nullptr || record->m_Level < 0 || record->m_Level >= kGUIPopulationLevelCount)
-            continue;
-        CZQStringW prefix;
-        GetUnitSuffixText(prefix, 0);
-        CZQStringW line;
-        line.Format(u"%s%d %s[DEFAULTCOLOR]", prefix.GetString(), record->m_ResidentCount,
-                    Text(g_pGUIBalancing->GetResidentName(record->m_Level).m_Plural).GetString());
-        text += line;
-    }
+    text.Format(u"%s%d %s[DEFAULTCOLOR]", prefix.GetString(), record->m_ResidentCount,
+                Text(g_pGUIBalancing->GetResidentName(record->m_Level).m_Plural).GetString());
     call.Insert(text);
 }
 
@@ -252,13 +247,7 @@ void InsertTradeOfferValue(STagCall& call)
 void InsertFarmRawLine(STagCall& call, const CPropertyFarm& farm)
 {
     CZQStringW text;
-    const std::vector<int32>& fields = farm.GetFarmfieldHIDs();
-    const CHandle* deposit =
-        farm.m_FarmFields.empty() && !fields.empty() ? GetHandleByHID(fields.front(), call.m_World) : nullptr;
-    const auto* resource = deposit != nullptr
-                               ? dynamic_cast<const CPropertyResource*>(deposit->GetProperty(PROPERTYTYPE_RESOURCE))
-                               : nullptr;
-    if (resource != nullptr) {
+    if (const CPropertyResource* resource = farm.GetWorkedDeposit(call.m_World)) {
         // A deposit without its record has nothing to tell.
         if (!resource->HasRecord())
             return;

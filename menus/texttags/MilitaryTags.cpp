@@ -175,10 +175,7 @@ void InsertShipProduceCount(STagCall& call)
     const CPropertyDataShipProduction* data = asset != nullptr ? asset->GetShipProduction() : nullptr;
     if (data == nullptr)
         return;
-    const std::string args = call.TrimmedArgs();
-    int32 entry = -1;
-    if (std::sscanf(args.c_str(), "%d", &entry) != 1)
-        return;
+    const int32 entry = IntArgument(call, -1);
     const std::vector<AssortmentEntry>& assortment = data->GetAssortment();
     if (entry < 0 || entry >= static_cast<int32>(assortment.size()))
         return;

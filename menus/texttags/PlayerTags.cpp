@@ -152,8 +152,8 @@ int32 NamingGUIDOf(CHandle& object, CWorldManager* world)
 int32 GUIDOfArgument(const STagCall& call)
 {
     const std::string args = call.TrimmedArgs();
-    if (EqualsNoCase(args, "infolayertooltip")) {
-        CHandle* hovered = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+    if (NamesTooltipObject(call)) {
+        CHandle* hovered = TooltipObject(call);
         return hovered != nullptr ? NamingGUIDOf(*hovered, call.m_World) : 0;
     }
     if (args.empty()) {
@@ -167,8 +167,8 @@ int32 GUIDOfArgument(const STagCall& call)
 const CPropertyResource* DepositOf(const STagCall& call)
 {
     const CHandle* object = call.m_Selected;
-    if (EqualsNoCase(call.TrimmedArgs(), "infolayertooltip"))
-        object = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+    if (NamesTooltipObject(call))
+        object = TooltipObject(call);
     return object != nullptr ? dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE))
                              : nullptr;
 }

@@ -109,6 +109,17 @@ CZQStringW QuestWaresText(const CQuestInstance* quest, int32 form)
     return text;
 }
 
+// Minutes and seconds of a quest's time left, in red at or below the warning time.
+CZQStringW QuestClock(int32 remaining)
+{
+    const int32 minutes = remaining / 60000;
+    const int32 seconds = remaining / 1000 - minutes * 60;
+    const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
+    CZQStringW text;
+    text.Format(remaining > warning ? u"%d:%02d" : u"[COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", minutes, seconds);
+    return text;
+}
+
 // Whether the quest's escort offer is still waiting for the player.
 bool EscortTimeRuns(const CQuestInstance* quest)
 {
@@ -725,14 +736,8 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         const int32 remaining = quest != nullptr ? quest->GetRemainingTime() : -1;
         if (remaining == -1)
             return kTagTrue;
-        const int32 minutes = remaining / 60000;
-        const int32 seconds = remaining / 1000 - minutes * 60;
-        const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
         CZQStringW text;
-        if (remaining > warning)
-            text.Format(u"%s %d:%02d", Text(179004).GetString(), minutes, seconds);
-        else
-            text.Format(u"%s [COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", Text(179004).GetString(), minutes, seconds);
+        text.Format(u"%s %s", Text(179004).GetString(), QuestClock(remaining).GetString());
         call.Insert(text);
         return kTagTrue;
     }
@@ -848,17 +853,8 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         // The time left to accept the escort; an offer that never times out
         // shows none.
         const CQuestInstance* quest = FindQuest(call);
-        const int32 remaining = quest != nullptr ? quest->GetRemainingEscortTime() : -1;
-        const CQuestDataEscortShip* escort =
-            quest != nullptr && quest->GetDefinition() != nullptr ? quest->GetDefinition()->GetEscortShip() : nullptr;
-        if (remaining < 0 || escort == nullptr || escort->GetMaxWaitingTime() <= 0)
-            return kTagTrue;
-        const int32 minutes = remaining / 60000;
-        const int32 seconds = remaining / 1000 - minutes * 60;
-        const int32 warning = g_pGUIBalancing != nullptr ? g_pGUIBalancing->GetQuestTimeLeftWarning() : 0;
-        CZQStringW text;
-        text.Format(remaining > warning ? u"%d:%02d" : u"[COLOR FFFF0000]%d:%02d[DEFAULTCOLOR]", minutes, seconds);
-        call.Insert(text);
+        if (EscortTimeRuns(quest))
+            call.Insert(QuestClock(quest->GetRemainingEscortTime()));
         return kTagTrue;
     }
     case TAG_NATIVE_QUEST_AMOUNT:

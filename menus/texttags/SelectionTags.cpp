@@ -202,14 +202,6 @@ void InsertClaim(STagCall& call, int64 used, int64 total)
     call.Insert(text);
 }
 
-// The level argument read with "%d"; the default without one or when it does not convert.
-int32 LevelArgument(const STagCall& call, int32 fallback)
-{
-    const std::string args = call.TrimmedArgs();
-    int32 level = 0;
-    return !args.empty() && std::sscanf(args.c_str(), "%d", &level) == 1 ? level : fallback;
-}
-
 // The resident-level name of the object's level, singular or plural.
 void InsertCivLevel(STagCall& call, int32 level)
 {
@@ -289,7 +281,7 @@ bool InsertRightsRatio(STagCall& call, const CIsland& island, int32 owner)
     const auto v = [&](int32 level) { return int64{g_pBalancing->GetResidenceUpgradeAmountMaxPercent(level, features)}; };
     const SBalancingUpgradeSystem* system = g_pBalancing->GetUpgradeSystem();
     int64 value = 0;
-    switch (LevelArgument(call, 7)) {
+    switch (IntArgument(call, 7)) {
     case 1:
     case 2:
         value = UpgradeInt(system->m_BeggarPerUpgraderight, features, &CFeatureDataContainer::GetGlobalUpgrade,
@@ -402,7 +394,7 @@ ETagResult ExpandSettlementTag(STagCall& call)
     case TAG_SEL_CENTER_RESIDENTBUILDINGSCOUNT: {
         if (island == nullptr || call.m_Engine == nullptr)
             return kTagTrue;
-        const int32 level = LevelArgument(call, 7);
+        const int32 level = IntArgument(call, 7);
         int32 count = 0;
         if (level == 11) {
             for (int32 each : {5, 4, 10, 9, 8, 7})
@@ -416,7 +408,7 @@ ETagResult ExpandSettlementTag(STagCall& call)
     case TAG_SEL_CENTER_UPGRADE_CHARGES:
         if (island != nullptr)
             call.Insert(Number(island->GetUpgradeCharges(call.m_LocalPlayerId,
-                                                         LevelArgument(call, object->GetBuildingLevel()))));
+                                                         IntArgument(call, object->GetBuildingLevel()))));
         return kTagTrue;
     case TAG_SEL_CENTER_BEGGARCOUNT:
         if (island != nullptr && call.m_Engine != nullptr)
@@ -466,7 +458,7 @@ ETagResult ExpandSettlementTag(STagCall& call)
         if (island == nullptr)
             return kTagTrue;
         const bool oneLevel = !call.TrimmedArgs().empty();
-        const int32 first = oneLevel ? LevelArgument(call, 7) : 4;
+        const int32 first = oneLevel ? IntArgument(call, 7) : 4;
         const int32 last = oneLevel ? first : 10;
         int32 sum = 0;
         for (int32 level = first; level <= last; ++level)
@@ -476,7 +468,7 @@ ETagResult ExpandSettlementTag(STagCall& call)
     }
     case TAG_SEL_WAREHOUSE_CITIZEN_COUNT:
         if (island != nullptr)
-            call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : LevelArgument(call, 7))));
+            call.Insert(Number(island->GetResidents(owner, call.TrimmedArgs().empty() ? -1 : IntArgument(call, 7))));
         return kTagTrue;
     case TAG_SEL_BUILDING_ISLAND_COUNT:
         // How many of the selected object's type its owner has on the island.

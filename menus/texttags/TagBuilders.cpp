@@ -1,5 +1,6 @@
 #include "menus/texttags/TagBuilders.h"
 
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
@@ -63,6 +64,27 @@ int32 ReadInt(const std::string& text)
     if (value < -0x7FFFFFFFLL - 1)
         return static_cast<int32>(-0x7FFFFFFFLL - 1);
     return static_cast<int32>(value);
+}
+
+int32 IntArgument(const STagCall& call, int32 fallback)
+{
+    const std::string args = call.TrimmedArgs();
+    const char* start = args.c_str();
+    char* end = nullptr;
+    std::strtoll(start, &end, 10);
+    return end != start ? ReadInt(args) : fallback;
+}
+
+bool NamesTooltipObject(const STagCall& call)
+{
+    return EqualsNoCase(call.TrimmedArgs(), "infolayertooltip");
+}
+
+CHandle* TooltipObject(const STagCall& call)
+{
+    return call.m_World != nullptr
+               ? GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World)
+               : nullptr;
 }
 
 CZQStringW TreatyStatusName(int32 status)

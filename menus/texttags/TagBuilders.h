@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+class CHandle;
 class CPlayer;
 class CPropertyTransport;
 class CQuestInstance;
@@ -52,6 +53,13 @@ CZQStringW Number(int64 value);
 bool EqualsNoCase(const std::string& text, const char* word);
 // "%d" read as the C library reads it: 0 for a text that is not a number.
 int32 ReadInt(const std::string& text);
+// The call's argument read as a number; the fallback without one or when it
+// does not start with a number.
+int32 IntArgument(const STagCall& call, int32 fallback);
+// The argument "infolayertooltip" names the object under the info layer's tool tip.
+bool NamesTooltipObject(const STagCall& call);
+// The object under the info layer's tool tip; null without one or without a game.
+CHandle* TooltipObject(const STagCall& call);
 // The GUI balancing's name of a treaty status 0..7; empty without one.
 CZQStringW TreatyStatusName(int32 status);
 } // namespace TextTags

@@ -28,13 +28,6 @@ constexpr int32 kLoadOneText = 137664;
 constexpr int32 kLoadTenText = 137665;
 constexpr int32 kNoRoomText = 170054;
 
-int32 LevelArgument(const STagCall& call, int32 fallback)
-{
-    const std::string args = call.TrimmedArgs();
-    int32 level = 0;
-    return !args.empty() && std::sscanf(args.c_str(), "%d", &level) == 1 ? level : fallback;
-}
-
 // The bought wares that the local player's warehouse on the partner's island
 // cannot take in full, each with its ware name.
 void InsertWaresWarning(STagCall& call)
@@ -84,8 +77,8 @@ void InsertUpgradeCosts(STagCall& call)
     const std::string args = call.TrimmedArgs();
     const CHandle* object = call.m_Selected;
     int32 target = 0;
-    if (EqualsNoCase(args, "infolayertooltip"))
-        object = GetHandleByHID(CGUIListenerHelper::GetInstance().GetHoveredObjectHID(), call.m_World);
+    if (NamesTooltipObject(call))
+        object = TooltipObject(call);
     else if (!args.empty())
         target = ReadInt(args);
     if (object == nullptr)
@@ -133,7 +126,7 @@ ETagResult TextTags::ExpandTradeTag(STagCall& call)
         const CIsland* island = call.m_Selected != nullptr ? call.m_Selected->GetGameIsland() : nullptr;
         if (island == nullptr)
             return kTagTrue;
-        const int32 level = LevelArgument(call, call.m_Selected->GetBuildingLevel());
+        const int32 level = IntArgument(call, call.m_Selected->GetBuildingLevel());
         const int32 lp = call.m_LocalPlayerId;
         call.Insert(Number(call.m_Id == TAG_SEL_BUILDING_UPGRADABLE_COUNT
                                ? static_cast<int64>(island->GetUpgradeList(lp, level).size())

@@ -265,6 +265,20 @@ TEST(TagBuilders, SplitNameAndNumber)
     EXPECT_EQ(SplitNameAndNumber(""), (std::pair<std::string, int32>{"", -1}));
 }
 
+TEST(TagBuilders, IntArgumentReadsALeadingNumberWithinBoundsElseTheFallback)
+{
+    const struct {
+        const char* args;
+        int32 expected;
+    } cases[] = {{"3", 3},          {"  -2 ", -2},  {"12 rest", 12},        {"", -7},
+                 {"x", -7},         {"infolayertooltip", -7}, {"99999999999", 0x7FFFFFFF},
+                 {"-99999999999", static_cast<int32>(-0x7FFFFFFFLL - 1)}};
+    for (const auto& c : cases) {
+        const STagCall call(0, c.args, CTextFormat(), nullptr);
+        EXPECT_EQ(TextTags::IntArgument(call, -7), c.expected) << '"' << c.args << '"';
+    }
+}
+
 // --- Nesting -------------------------------------------------------------------------
 
 TEST_F(TextTagNoGameTest, TagNestingExpansionsExpandTheirTagsAndStopAtTheLimit)

@@ -337,7 +337,8 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
     std::vector<const CIsland*> candidates;
     bool anyEmpty = false;
     for (const auto& [id, island] : world->GetIslands())
-        if (island && id != questIsland) {
+        if (const CIslandRecord* record = world->GetIsland(id, false);
+            island && id != questIsland && record && IsIslandInsideWorld(*record)) {
             candidates.push_back(island);
             anyEmpty = anyEmpty || island->CountObjects(-1) == 0;
         }

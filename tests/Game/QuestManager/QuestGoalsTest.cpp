@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -323,4 +324,61 @@ TEST_F(QuestGoalsTest, GoodsDeliveredAtTheWarehouseFloatThereAndShowOneGoodsNoti
     const std::vector<CZQStringW> expected = {CIngameMessageFrame::BuildIconText(0, 0, {{kTools, 2000}}),
                                               CIngameMessageFrame::BuildGoodsText({{kWood, -1}, {kTools, 2}})};
     EXPECT_EQ(texts, expected);
+}
+
+TEST_F(QuestGoalsTest, TheDeveloperHelpLoadsTheWantedGoodsIntoTheLocalPlayersShipsWhileOneHumanPlays)
+{
+    constexpr int32 kWood = 1;
+    CQuestInstance* quest = Accepted("<ExecutionPlace>ClientKontor</ExecutionPlace>",
+                                     "<GetWares><WaresToGet><Wood>3</Wood></WaresToGet></GetWares>");
+    ASSERT_NE(quest, nullptr);
+    std::vector<int32> ships;
+    m_Engine->GetPlayer(0)->GetShips(ships);
+    ASSERT_FALSE(ships.empty());
+    CPropertyTransport* cargo = Cargo(GetHandleByHID(ships.front(), World()));
+    ASSERT_NE(cargo, nullptr);
+    const int32 before = cargo->GetAmountOf(kWood, 0);
+    m_Link.m_HumanSlots = 2;
+    quest->ReloadQuestGoods();
+    EXPECT_EQ(cargo->GetAmountOf(kWood, 0), before) << "not in a game of two humans";
+    m_Link.m_HumanSlots = 1;
+    quest->ReloadQuestGoods();
+    EXPECT_EQ(cargo->GetAmountOf(kWood, 0), before + 3);
+}
+
+TEST_F(QuestGoalsTest, MapIslandsAreTheWorldsIslandsNobodyOwnsAndNeverTheGiversHome)
+{
+    CQuestInstance* quest = Accepted("", "");
+    ASSERT_NE(quest, nullptr);
+    CWorldManager* world = World();
+    const int32 home = world->GetIslandIDAtPosition(AdmiralKontor()->m_Position);
+    std::vector<int32> free;
+    quest->CollectMapIslands(free, 0);
+    for (const int32 id : free) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(id, home);
+        const CIsland* island = world->GetIsland(id);
+        for (int32 player = 0; island && player < CGameEngine::kPlayerCount; ++player) {
+            const CPlayer* owner = m_Engine->GetPlayer(player);
+            EXPECT_TRUE(!owner || !owner->m_IsPlayerActive || island->CountObjects(player) == 0) << "player " << player;
+        }
+    }
+    // Asked for more than are free: every island inside the world but the home.
+    std::vector<int32> all;
+    quest->CollectMapIslands(all, 99);
+    std::vector<int32> inside;
+    for (int32 id = 1; id <= world->GetMaxIslandID(); ++id)
+        if (const CIslandRecord* record = world->GetIsland(id, false);
+            id != home && record && CQuestInstance::IsIslandInsideWorld(*record))
+            inside.push_back(id);
+    std::vector<int32> sorted = all;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, inside);
+    EXPECT_LT(inside.size(), static_cast<size_t>(world->GetMaxIslandID())) << "the home is left out";
+    // The bundled map's north island lies in the playable diamond, its
+    // south-eastern cove beyond it.
+    EXPECT_TRUE(CQuestInstance::IsIslandInsideWorld(*world->GetIsland(1, false)));
+    EXPECT_FALSE(CQuestInstance::IsIslandInsideWorld(*world->GetIsland(5, false)));
+    for (const int32 id : free)
+        EXPECT_EQ(std::count(all.begin(), all.end(), id), 1);
 }

@@ -382,3 +382,66 @@ TEST_F(QuestGoalsTest, MapIslandsAreTheWorldsIslandsNobodyOwnsAndNeverTheGiversH
     for (const int32 id : free)
         EXPECT_EQ(std::count(all.begin(), all.end(), id), 1);
 }
+
+TEST_F(QuestGoalsTest, RecoverObjectsOfAnAreaSpawnOnlyWhereTheSeaTakesThem)
+{
+    CQuestInstance* quest =
+        Accepted("", "<Recover><RecoverObjectGUID>15900</RecoverObjectGUID><RecoverObjectCount>3</RecoverObjectCount>"
+                     "</Recover>");
+    ASSERT_NE(quest, nullptr);
+    // A square of a tile around a place: on the player's Kontor (land), or
+    // free water near it.
+    auto square = [&](const CFixedVector3& at, const char* name) {
+        const int64 half = 2048;
+        World()->GetAreas().push_back(std::make_unique<CWorldArea>(
+            CZQString(name), CAreaShape({{at.m_x - half, at.m_z - half}, {at.m_x + half, at.m_z - half},
+                                         {at.m_x + half, at.m_z + half}, {at.m_x - half, at.m_z + half}})));
+        return World()->FindArea(name);
+    };
+    const CHandle* kontor = GetHandleByHID(World()->GetIslandObject(0), World());
+    ASSERT_NE(kontor, nullptr);
+    CFixedVector3 sea = kontor->m_Position;
+    int32 direction = 0;
+    ASSERT_TRUE(CPropertyObjectSpawner::FindFreeSpawnPosition(sea, direction, int64 {40} * 4096, 4));
+    CWorldArea* land = square(kontor->m_Position, "KontorGround");
+    CWorldArea* water = square(sea, "KontorWater");
+    quest->m_SpawnedObjects.clear();
+    quest->SpawnQuestObjects(land);
+    EXPECT_TRUE(quest->m_SpawnedObjects.empty());
+    quest->SpawnQuestObjects(water);
+    EXPECT_EQ(quest->m_SpawnedObjects.size(), 3u);
+}
+
+TEST_F(QuestGoalsTest, GoodsLoadedIntoTheLocalPlayersSelectedShipFloatThereAndShowItsGoodsNotice)
+{
+    constexpr int32 kTools = 2;
+    CQuestInstance* quest = Accepted("<ExecutionPlace>ClientKontor</ExecutionPlace><ShipRange>81920</ShipRange>",
+                                     "<GetWares><WaresToGet><Wood>1</Wood></WaresToGet></GetWares>");
+    ASSERT_NE(quest, nullptr);
+    CHandle* ship = ShipNear(*AdmiralKontor(), 0);
+    ASSERT_NE(Cargo(ship), nullptr);
+    quest->m_TransActionItems = {{kTools, 4, 0, 0}};
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetActive(true);
+    auto texts = [&] {
+        frame->SwapQueues();
+        frame->Update();
+        std::vector<CZQStringW> shown;
+        for (const CIngameMessage& message : frame->GetActiveMessages())
+            shown.push_back(message.m_Text);
+        return shown;
+    };
+    texts();
+    // Not selected: the goods notice only.
+    quest->DeliverGoods(0);
+    EXPECT_EQ(Cargo(ship)->GetAmountOf(kTools, 0), 4);
+    const CZQStringW notice = CIngameMessageFrame::BuildGoodsText({{kTools, 4}});
+    EXPECT_EQ(texts(), std::vector<CZQStringW>{notice});
+    // Selected: the tools float at the ship as well.
+    World()->Select(ship, false, true);
+    quest->DeliverGoods(0);
+    const std::vector<CZQStringW> expected = {notice, CIngameMessageFrame::BuildIconText(0, 0, {{kTools, 4000}}),
+                                              notice};
+    EXPECT_EQ(texts(), expected);
+}

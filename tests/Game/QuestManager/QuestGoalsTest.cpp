@@ -77,6 +77,17 @@ protected:
                 ++count;
         return count;
     }
+    // Every text of the in-game message frame after its swap and update.
+    std::vector<CZQStringW> FrameTexts() const
+    {
+        CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+        frame->SwapQueues();
+        frame->Update();
+        std::vector<CZQStringW> shown;
+        for (const CIngameMessage& message : frame->GetActiveMessages())
+            shown.push_back(message.m_Text);
+        return shown;
+    }
     int32 Solved() const { return m_Engine->GetPlayer(0)->m_SolvedQuestsByPlayer[kAdmiralSlot]; }
 };
 
@@ -313,11 +324,7 @@ TEST_F(QuestGoalsTest, GoodsDeliveredAtTheWarehouseFloatThereAndShowOneGoodsNoti
     ASSERT_NE(frame, nullptr);
     frame->SetActive(true);
     quest->DeliverGoods(0);
-    frame->SwapQueues();
-    frame->Update();
-    std::vector<CZQStringW> texts;
-    for (const CIngameMessage& message : frame->GetActiveMessages())
-        texts.push_back(message.m_Text);
+    const std::vector<CZQStringW> texts = FrameTexts();
     EXPECT_EQ(HumanWarehouse()->GetStock(kWood), 0);
     EXPECT_EQ(HumanWarehouse()->GetStock(kTools), 2000);
     // The tools float at the warehouse; the goods notice lists what came in.
@@ -424,24 +431,16 @@ TEST_F(QuestGoalsTest, GoodsLoadedIntoTheLocalPlayersSelectedShipFloatThereAndSh
     CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
     ASSERT_NE(frame, nullptr);
     frame->SetActive(true);
-    auto texts = [&] {
-        frame->SwapQueues();
-        frame->Update();
-        std::vector<CZQStringW> shown;
-        for (const CIngameMessage& message : frame->GetActiveMessages())
-            shown.push_back(message.m_Text);
-        return shown;
-    };
-    texts();
+    FrameTexts();
     // Not selected: the goods notice only.
     quest->DeliverGoods(0);
     EXPECT_EQ(Cargo(ship)->GetAmountOf(kTools, 0), 4);
     const CZQStringW notice = CIngameMessageFrame::BuildGoodsText({{kTools, 4}});
-    EXPECT_EQ(texts(), std::vector<CZQStringW>{notice});
+    EXPECT_EQ(FrameTexts(), std::vector<CZQStringW>{notice});
     // Selected: the tools float at the ship as well.
     World()->Select(ship, false, true);
     quest->DeliverGoods(0);
     const std::vector<CZQStringW> expected = {notice, CIngameMessageFrame::BuildIconText(0, 0, {{kTools, 4000}}),
                                               notice};
-    EXPECT_EQ(texts(), expected);
+    EXPECT_EQ(FrameTexts(), expected);
 }

@@ -2,7 +2,9 @@
 // admiral's ship quest as the offer's Yes carries it, and with his trade
 // ship lying off the admiral's Kontor the quest is solved and the ship is
 // the admiral's; the admiral's quest for a title of a nation nobody plays
-// is accepted the same way, is never reached and fails when its time is up.
+// is accepted the same way, is never reached and fails when its time is up;
+// the admiral's puzzle quest, accepted, places its units on the meadow of
+// the player's island.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -30,6 +32,8 @@ namespace
 constexpr int32 kAdmiral = 1;
 constexpr int32 kShipQuest = 320103;
 constexpr int32 kTitleQuest = 320104;
+constexpr int32 kPuzzleQuest = 320105;
+constexpr int32 kCitizen = 105010;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kAcceptStart = 0x7000001E;
 
@@ -105,6 +109,23 @@ int32 RunQuestIsle(const std::string& commandLine)
         return Fail(13, "the title quest failed before its time was up");
     if (Solved() != 1)
         return Fail(14, "the title quest counts as solved");
+
+    CQuestInstance* puzzle = AdmiralQuest(kPuzzleQuest);
+    CWorldManager* world = Game()->GetWorldManager();
+    CWorldArea* meadow = world->FindArea("PuzzleMeadow");
+    if (!puzzle || !meadow)
+        return Fail(15, "no puzzle quest or no meadow");
+    g_MainControl->PostGameCommand({kAcceptStart, 3, kAdmiral, 0, kPuzzleQuest});
+    if (!program.FramesUntil(50, [&] { return puzzle->IsRunning(); }))
+        return Fail(16, "the accepted puzzle quest does not run");
+    if (puzzle->m_SpawnedObjects.size() != 2)
+        return Fail(17, "the puzzle quest did not place its two units");
+    for (const int32 hid : puzzle->m_SpawnedObjects) {
+        const CHandle* unit = GetHandleByHID(hid, world);
+        if (!IsLivingObject(unit) || unit->m_GUID != kCitizen || unit->m_PlayerID != 0 ||
+            !meadow->m_Shape.ContainsPoint(unit->m_Position))
+            return Fail(18, "a puzzle unit is not the player's citizen on the meadow");
+    }
     return 0;
 }
 
@@ -114,7 +135,7 @@ class QuestIslePathTest : public CProgramStartFixture
 
 } // namespace
 
-TEST_F(QuestIslePathTest, AnAcceptedShipQuestHandsTheShipOverAndAnUnreachedQuestFails)
+TEST_F(QuestIslePathTest, AcceptedQuestsHandAShipOverFailUnreachedAndPlacePuzzleUnits)
 {
     ExpectBundledMapRunEndsWell(RunQuestIsle, 180, "data/maps/QuestIsle.www");
 }

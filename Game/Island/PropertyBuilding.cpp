@@ -1282,3 +1282,20 @@ void CPropertyBuilding::AdjustPublicPlaceCount(CIsland* island, int32 delta) con
     if (grid && asset && asset->GetPublicBuilding())
         grid->AdjustPlaceCount(CFixedVector2(m_Owner->m_Position.m_x, m_Owner->m_Position.m_z), delta);
 }
+
+// --- A unit sent out of a building --------------------------------------------
+
+CHandle* CPropertyBuilding::SpawnUnitOfType(const CHandle& building, int32 guid)
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    const int32 variations = GetVariationCount(guid);
+    if (!world || !engine || guid == 0)
+        return nullptr;
+    const int32 variation =
+        variations > 1 ? static_cast<int32>(engine->NextRandom() % static_cast<uint32>(variations)) : 0;
+    const CFixedVector3 position = building.m_Position;
+    CBaseObject* unit = world->CreateObject(building.m_PlayerID, guid, variation, &position, building.m_Direction, 0);
+    CHandle* handle = unit ? GetHandleByHID(unit->m_ID, world) : nullptr;
+    return IsLivingObject(handle) ? handle : nullptr;
+}

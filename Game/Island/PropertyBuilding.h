@@ -184,6 +184,11 @@ public:
     int32 FindFireTarget(int32 referenceHID);
     int32 FindInfectionTarget(int32 referenceHID);
 
+    // A unit of the GUID (a variation of the asset drawn from the game
+    // random) made for the building's owner at its position and direction;
+    // null when none could be made.
+    static CHandle* SpawnUnitOfType(const CHandle& building, int32 guid);
+
     // The largest influence radius of any farm seen; starts at 25, only grows, not saved.
     static int32 GetMaxFarmRadius() { return s_MaxFarmRadius; }
 

@@ -19,7 +19,9 @@ class CBaseObject;
 class CHandle;
 class CInOut;
 class CIsland;
+class CIslandRecord;
 class CQuestDataContainer;
+class CQuestDataPuzzlePicture;
 class CQuestDataQuest;
 class CQuestTask;
 
@@ -120,6 +122,12 @@ public:
     int32 GetTargetCount() const;
     void RevealHiddenQuest();
     int32 CollectMapIslands(std::vector<int32>& out, int32 needed) const;
+    // The island a puzzle quest's units go to for the player.
+    int32 GetPuzzleIsland(int32 player, CWorldArea* area, bool selectGoal) const;
+    // The puzzle units of every taking-part player, listed as spawned.
+    void SpawnPuzzleUnits(const CQuestDataPuzzlePicture& puzzle, CWorldArea* area, bool selectGoal);
+    // The island's middle lies in the world's playable diamond.
+    static bool IsIslandInsideWorld(const CIslandRecord& record);
     void SpawnQuestObjects(CWorldArea* area);
     CHandle* SpawnObjectAt(int32 guid, int32 minDistanceToLand, const CFixedVector3& position);
     // The quest item floats at the ship for the ship's owner; with a message
@@ -143,6 +151,17 @@ public:
     bool CollectShipsInRange(int32 player, int32 centreHID, std::vector<int32>& out) const;
     bool HasNeededGoodsInShips(const std::vector<int32>& ships, const std::vector<TransActionItem>& goods) const;
     int32 GetTradeGoldGoal(int32 player) const;
+    // The player's living units of each get-ships entry near the quest
+    // object, up to the entry's count; false when an entry has fewer.
+    bool CollectNearbyUnits(int32 player, std::vector<int32>& out) const;
+    // The player's ships in range of the owner's main warehouse that carry
+    // prestige items; false without that warehouse.
+    bool CollectPrestigeShips(int32 player, std::vector<int32>& out) const;
+    // The player owns an object of an asset of the feature nation's
+    // "FeatureLevel" table; false without that player, profile or table.
+    bool HasFeatureOfNation(int32 player) const;
+    // Each GUID may be built by the player on his main island.
+    bool AreAssetsAvailable(int32 player, const std::vector<int32>& guids) const;
     // The connection counters: each empties the problem list, sets total to
     // the number of the player's objects it examined and answers how many of
     // them have the problem (listed in the problem list). -1: unknown.
@@ -185,6 +204,8 @@ public:
     int32 GetObjectIcon(const CHandle* object) const;
     void ShowPings(int32 player, bool on);
     void OnObjectSelected(int32 hid);
+    // The living water transports that carry goods of this quest.
+    std::vector<int32> QuestGoodsCarriers() const;
     void ShowQuestObject(int32 player);
     void ReloadQuestGoods();
     void AddPingObject(int32 hid);
@@ -235,6 +256,15 @@ private:
     void AddRewardChoiceGoods(int32 choice);
     void DeliverThroughWarehouse(int32 islandId, int32 player);
     void DeliverThroughShips(std::vector<int32> ships);
+    // A loaded amount of a local player's ship: a floating notice while it
+    // is selected, and a note for its goods notice.
+    void NoteLoadedGoods(const CHandle& ship, int32 key, int32 amount,
+                         std::map<int32, std::map<int32, int32>>& notes) const;
+    // The units near the quest object pass to the owner (made anew for him).
+    void HandOverNearbyUnits(int32 player);
+    // Takes the prestige items out of the player's ships at the owner's
+    // warehouse; the sum of their prestige points.
+    int64 CollectPrestige(int32 player);
     bool CheckPlayerBasics(int32 player) const;
     bool CheckPreconditionGroup(int32 player);
     bool CheckSpecialCondition(int32 condition, int32 player) const;

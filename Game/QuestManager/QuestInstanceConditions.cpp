@@ -18,6 +18,9 @@
 #include "Game/QuestManager/QuestTask.h"
 #include "Game/QuestManager/QuestWorldAccess.h"
 #include "data/ProfileDataContainer.h"
+#include "data/ProfileDataRelations.h"
+#include "data/ProfileDataEconomy.h"
+#include "Components2/GOP/IslandRecord.h"
 #include "online/OnlineServices.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBuilding.h"
@@ -117,6 +120,52 @@ std::vector<CHandle*> LivingObjectsOfKind(int32 player, int32 kind)
         if (CHandle* object = GetHandleByHID(hid, world); IsLivingObject(object))
             objects.push_back(object);
     return objects;
+}
+
+// The two beggar levels (on the street, in the hospice) and the two
+// ambassador levels (ruined, whole).
+constexpr int32 kBeggarLevels[2] = {1, 2};
+constexpr int32 kAmbassadorLevels[2] = {3, 5};
+
+// The player's residents of the two levels; 0 for players above 7.
+int32 CountLevels(int32 player, const int32 (&levels)[2])
+{
+    CWorldManager* world = World();
+    if (!world || player < 0 || player >= 8)
+        return 0;
+    return world->GetResidentCountOfLevel(player, levels[0]) + world->GetResidentCountOfLevel(player, levels[1]);
+}
+
+// One of the player's farms stands on a desert tile of its island.
+bool HasFarmInDesert(int32 player)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return false;
+    std::vector<int32> hids;
+    world->CollectObjects(player, CIsland::CATEGORY_FARM, hids);
+    for (const int32 hid : hids) {
+        const CHandle* farm = GetHandleByHID(hid, world);
+        if (!IsLivingObject(farm))
+            continue;
+        const POINT tile{static_cast<LONG>(farm->m_Position.m_x >> 12), static_cast<LONG>(farm->m_Position.m_z >> 12)};
+        CIslandRecord* record = world->GetIsland(world->GetIslandIDAtPosition(farm->m_Position), false);
+        if (record && record->IsDesertTile(tile))
+            return true;
+    }
+    return false;
+}
+
+// The local player's current selection holds an object of the GUID.
+bool SelectionHolds(int32 guid)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return false;
+    for (const int32 hid : world->GetSelection())
+        if (const CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == guid)
+            return true;
+    return false;
 }
 
 int32 CountOnIsland(const CIsland* island, int32 player, int32 guid)
@@ -247,10 +296,16 @@ bool CQuestInstance::CheckSpecialCondition(int32 condition, int32 p) const
     const CPlayer* player = FindPlayer(p);
     CWorldManager* world = World();
     switch (condition) {
-    case 0:
-        // TODO: least form: the build group's "LimitToPlayer" and the
-        // world's limit level are not kept, so the condition holds.
-        return true;
+    case 0: {
+        const CProfileDataContainer* profile = player ? player->GetProfileData() : nullptr;
+        const CProfileDataBuild* build = profile ? profile->GetBuild() : nullptr;
+        if (!build || !build->GetLimitToPlayer())
+            return true;
+        // TODO: least form: the world's limit level is unknown (searched
+        // GetLimitLevel, "limit level": only its name is given), so a limited
+        // builder's condition fails.
+        return false;
+    }
     case 1: {
         if (!world)
             return false;
@@ -337,11 +392,26 @@ bool CQuestInstance::CheckPreconditionGroup(int32 p)
     }
     if (pre->GetNeededSolvedQuests() != 0 && player->m_SolvedQuestsByPlayer[m_PlayerID] < pre->GetNeededSolvedQuests())
         return false;
-    // TODO: least form: the intermediate levels, the beggar and ambassador
-    // counters, the
-    // asset availability test, the object kinds of "NeededBuildings", the
-    // desert farms and the selection test of "SelectedObject" have no world
-    // queries yet; those preconditions are not tested.
+    for (int32 j = 0; j < CPlayer::kIntermediateLevelCount; ++j)
+        if (pre->HasIntermediateLevelNeeded(j) && !player->HasIntermediateLevel(j) &&
+            !world->AreAllIntermediateLevelsReached())
+            return false;
+    if (pre->GetBeggarsNeeded() != 0 && CountLevels(p, kBeggarLevels) < pre->GetBeggarsNeeded())
+        return false;
+    if (pre->GetAmbassadorsNeeded() != 0 && CountLevels(p, kAmbassadorLevels) < pre->GetAmbassadorsNeeded())
+        return false;
+    if (!AreAssetsAvailable(p, pre->GetAvailableAssets()))
+        return false;
+    for (const SQuestBuildingRange& entry : pre->GetNeededBuildings()) {
+        std::vector<int32> hids;
+        world->CollectObjects(p, entry.m_BuildingType, hids);
+        if (!InRange(static_cast<int64>(hids.size()), entry.m_Min, entry.m_Max))
+            return false;
+    }
+    if (pre->GetFarmsInDesertNeeded() && !HasFarmInDesert(p))
+        return false;
+    if (pre->GetSelectedObject() != 0 && (HumanSlots() != 1 || !SelectionHolds(pre->GetSelectedObject())))
+        return false;
     return true;
 }
 
@@ -448,8 +518,9 @@ bool CQuestInstance::CheckPreconditions(int32 p)
             if (!found)
                 return false;
         }
-        // TODO: least form: the residences' need states and the players'
-        // level blocks of the tax-problem test have no queries yet; the
+        // TODO: least form: the residences' six need states and the
+        // players' level blocks are unknown (searched "need states",
+        // "blocking value": only named by the tax-problem test); the
         // precondition fails.
         if (economy->GetUpgradeImpossibleBecauseOfTaxes())
             return false;
@@ -520,8 +591,9 @@ int32 CQuestInstance::CountHousesWithoutMarketplace(int32 /*p*/, int32& total)
 {
     m_ProblemObjects.clear();
     total = 0;
-    // TODO: least form: the residences keep no marketplace state yet; the
-    // count is unknown.
+    // TODO: least form: a residence's marketplace state is unknown
+    // (searched "marketplace state": only named by this counter); the count
+    // is unknown.
     return -1;
 }
 
@@ -779,8 +851,8 @@ bool CQuestInstance::IsReached(int32 p)
         for (int32 j = 0; j < 5; ++j)
             if ((win->GetSpecialWinconditions() & (1u << j)) != 0 && !CheckSpecialCondition(j, p))
                 return false;
-        // TODO: least form: the assets' availability test of
-        // "AvailableAssetsToWin" is not built.
+        if (!AreAssetsAvailable(p, win->GetAvailableAssetsToWin()))
+            return false;
     }
     // A counter's goal: no problem object and at least the objects counted
     // at the start.
@@ -853,6 +925,11 @@ bool CQuestInstance::IsReached(int32 p)
     default:
         break;
     }
+    if (m_Definition->GetGetPrestigeItemsQuest()) {
+        std::vector<int32> ships;
+        if (!CollectPrestigeShips(p, ships))
+            return false;
+    }
     if (const CQuestDataColonizeIsland* colonize = m_Definition->GetColonizeIsland();
         colonize && static_cast<int32>(world->GetIslandsWithPlayer(p).size()) < colonize->GetIslandsToColonize())
         return false;
@@ -887,6 +964,8 @@ bool CQuestInstance::IsReached(int32 p)
     if (const CQuestDataTradeWares* trade = m_Definition->GetTradeWares();
         trade && player->m_WaresTraded[m_PlayerID] < GetTradeGoldGoal(p))
         return false;
+    if (m_Definition->GetGetFeatures() && !HasFeatureOfNation(p))
+        return false;
     if (const CQuestDataNeededWaresQuest* needed = m_Definition->GetNeededWaresQuest()) {
         const CWarehouse* warehouse = WarehouseOn(world->GetPlayerMainIsland(p), p);
         for (const SQuestProductCount& entry : needed->GetNeededWares())
@@ -896,7 +975,89 @@ bool CQuestInstance::IsReached(int32 p)
     }
     if (const CQuestDataUseItemQuest* useItem = m_Definition->GetUseItemQuest())
         return player->m_UsedItems.count(useItem->GetItemToUse() != 0 ? useItem->GetItemToUse() : m_UseItemGUID) != 0;
-    // TODO: least form: the prestige items, features and the ships to hand
-    // over have no world queries yet; those goals are not tested.
+    if (m_Definition->GetGetShips()) {
+        std::vector<int32> units;
+        return CollectNearbyUnits(p, units);
+    }
+    return true;
+}
+
+bool CQuestInstance::CollectNearbyUnits(int32 p, std::vector<int32>& out) const
+{
+    out.clear();
+    CWorldManager* world = World();
+    const CHandle* centre = world ? GetHandleByHID(m_QuestObjectID, world) : nullptr;
+    const CQuestDataGetShips* ships = m_Definition ? m_Definition->GetGetShips() : nullptr;
+    if (!IsLivingObject(centre) || !ships)
+        return true;
+    const CQuestDataQuest* quest = GetQuestGroup();
+    const int64 range = quest ? quest->GetShipRange() : 0;
+    const CFixedVector2 at(centre->m_Position.m_x, centre->m_Position.m_z);
+    bool enough = true;
+    for (const SQuestShipCount& entry : ships->GetShips()) {
+        int32 found = 0;
+        for (const CHandle* unit : QuestWorld::QueryObjectsOfGUID(entry.m_ShipGUID, p)) {
+            if (found >= entry.m_Count)
+                break;
+            if (unit->m_PlayerID != p ||
+                std::find(out.begin(), out.end(), unit->m_ID) != out.end() ||
+                CFixedVector2::Distance(CFixedVector2(unit->m_Position.m_x, unit->m_Position.m_z), at) > range)
+                continue;
+            out.push_back(unit->m_ID);
+            ++found;
+        }
+        enough = enough && found >= entry.m_Count;
+    }
+    return enough;
+}
+
+bool CQuestInstance::CollectPrestigeShips(int32 p, std::vector<int32>& out) const
+{
+    out.clear();
+    CWorldManager* world = World();
+    const int32 warehouse = world ? world->GetIslandObject(m_PlayerID) : 0;
+    if (!IsLivingObject(world ? GetHandleByHID(warehouse, world) : nullptr))
+        return false;
+    std::vector<int32> inRange;
+    CollectShipsInRange(p, warehouse, inRange);
+    for (const int32 hid : inRange) {
+        const CHandle* ship = GetHandleByHID(hid, world);
+        const auto* cargo = ship ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                 : nullptr;
+        if (cargo && cargo->CountPrestigeItems() > 0)
+            out.push_back(hid);
+    }
+    return !out.empty();
+}
+
+bool CQuestInstance::HasFeatureOfNation(int32 p) const
+{
+    const CQuestDataGetFeatures* features = m_Definition ? m_Definition->GetGetFeatures() : nullptr;
+    CWorldManager* world = World();
+    if (!features || !world || !g_GameEngine)
+        return false;
+    const CPlayer* nation = FindPlayer(g_GameEngine->FindPlayerByValue(features->GetFeatureNation()));
+    const CProfileDataContainer* profile = nation ? nation->GetProfileData() : nullptr;
+    const CProfileDataHonourTradeData* trade = profile ? profile->GetHonourTradeData() : nullptr;
+    if (!trade)
+        return false;
+    for (const ProfileFeatureLevel& row : trade->GetFeatureLevel())
+        for (const ProfileFeatureRef& feature : row.m_Features)
+            if (feature.m_Achievement != 0 && world->GetGuidCount(p, feature.m_Achievement) > 0)
+                return true;
+    return false;
+}
+
+bool CQuestInstance::AreAssetsAvailable(int32 p, const std::vector<int32>& guids) const
+{
+    CWorldManager* world = World();
+    if (guids.empty())
+        return true;
+    if (!world)
+        return false;
+    const int32 main = world->GetPlayerMainIsland(p);
+    for (const int32 guid : guids)
+        if (!world->CanPlayerBuild(guid, p, main))
+            return false;
     return true;
 }

@@ -16,6 +16,8 @@
 #include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertySelection.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -28,6 +30,9 @@
 #include "Game/QuestManager/QuestWorldAccess.h"
 #include "Game/ThirdMessageList.h"
 #include "data/AssetDefinitions.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/QuestDataBalancing.h"
 #include "data/QuestDataContainer.h"
@@ -420,9 +425,13 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
         }
         ShowQuestMessage(kFunctionAccepted, player);
     }
-    // 6, 7.
-    // TODO: least form: the ships handed over by a get-ships quest and the
-    // prestige items in ships' cargo are not collected.
+    // 6.
+    if (m_Definition && m_Definition->GetGetShips())
+        HandOverNearbyUnits(player);
+    // 7.
+    if (m_Definition && m_Definition->GetGetPrestigeItemsQuest() && solver)
+        if (const int64 prestige = CollectPrestige(player); prestige != 0)
+            solver->AddResourceRaw(2, prestige * 1024);
     // 8.
     const int32 honour = GetHonourReward(player);
     const int32 reputation = GetRewardReputation();
@@ -529,6 +538,49 @@ int32 CQuestInstance::Solve(int32 player, int32 rewardChoice, bool removePlayer)
     return 0;
 }
 
+void CQuestInstance::HandOverNearbyUnits(int32 player)
+{
+    CWorldManager* world = World();
+    std::vector<int32> units;
+    if (!world)
+        return;
+    CollectNearbyUnits(player, units);
+    for (const int32 hid : units) {
+        CHandle* unit = Object(hid);
+        if (!IsLivingObject(unit))
+            continue;
+        // The same kind, look and place, now the owner's.
+        const CFixedVector3 position = unit->m_Position;
+        const int64 direction = unit->m_Direction;
+        const int32 guid = unit->m_GUID;
+        const int32 variation = unit->m_Variation;
+        world->RemoveObject(unit);
+        world->CreateObject(m_PlayerID, guid, variation, &position, direction, 0);
+    }
+}
+
+int64 CQuestInstance::CollectPrestige(int32 player)
+{
+    std::vector<int32> ships;
+    if (!CollectPrestigeShips(player, ships))
+        return 0;
+    const CFeatureDefinitions* features = CFeatureDefinitions::GetInstance();
+    int64 sum = 0;
+    for (const int32 hid : ships) {
+        CHandle* ship = Object(hid);
+        auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        std::vector<int32> items;
+        if (!cargo || !cargo->TakePrestigeItems(items))
+            continue;
+        for (const int32 item : items) {
+            const CFeatureDataContainer* feature = features ? features->GetFeature(item) : nullptr;
+            const CFeatureDataPrestigeItem* prestige = feature ? feature->GetPrestigeItem() : nullptr;
+            sum += prestige ? prestige->GetPrestigePoints() : 0;
+        }
+    }
+    return sum;
+}
+
 void CQuestInstance::RestartForPlayer(int32 player)
 {
     BuildTransactionItems();
@@ -550,9 +602,20 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
     CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
     if (!warehouse)
         return;
+    CIngameMessageFrame* frame = g_GameEngine ? g_GameEngine->GetIngameMessageFrame() : nullptr;
+    const CHandle* building = Object(island->GetWarehouseHID(player));
+    const bool local = player == LocalPlayer();
+    std::map<int32, int32> notes;
     for (const TransActionItem& item : m_TransActionItems) {
+        if (item.Product != 0 || item.ItemGUID != 0)
+            notes[item.Product != 0 ? item.Product : item.ItemGUID] += item.Amount;
         if (item.Product != 0) {
             warehouse->ChangeStock(item.Product, item.Amount * 1000, false, item.QuestID);
+            // The info bar is this machine's: it flashes for the local player's goods.
+            if (local && item.Product >= 1 && item.Product <= 5)
+                ShowInfoBarMaterialIcon(item.Product - 1);
+            if (local && item.Amount > 0 && frame && building)
+                frame->AddIconMessage(0, 0, {{item.Product, item.Amount * 1000}}, building->m_Position);
         } else if (item.ItemGUID != 0 && item.Amount <= 0) {
             warehouse->ChangeStock(item.ItemGUID, item.Amount * 1000, false, item.QuestID);
         } else if (item.ItemGUID != 0) {
@@ -568,8 +631,8 @@ void CQuestInstance::DeliverThroughWarehouse(int32 islandId, int32 player)
             }
         }
     }
-    // TODO: least form: the info bar's ware icons, the floating notices and
-    // the goods notice at the warehouse are not posted yet.
+    if (frame && building && !notes.empty())
+        frame->AddGoodsMessage(notes, building->m_ID);
 }
 
 void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
@@ -593,6 +656,7 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
     // The ship carrying most of the wanted goods first.
     std::stable_sort(ships.begin(), ships.end(), [&](int32 a, int32 b) { return neededOn(a) > neededOn(b); });
     bool floated = false;
+    std::map<int32, std::map<int32, int32>> loadedByShip;
     for (const TransActionItem& item : m_TransActionItems) {
         const int32 key = item.Product != 0 ? item.Product : item.ItemGUID;
         int32 give = item.Amount > 0 ? item.Amount : 0;
@@ -612,10 +676,13 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
             CPropertyItemContainer* slots = give == 1 && item.Product == 0 && CWarehouse::IsItem(key)
                                                 ? ItemSlotsOf(Object(ships[i]))
                                                 : nullptr;
+            const int32 before = give;
             if (slots && slots->AddItem(key) != -1)
                 give = 0;
             else if (give > 0)
                 give = cargo->AddGoods(key, give, false, 0);
+            if (const int32 loaded = before - give; loaded > 0)
+                NoteLoadedGoods(*Object(ships[i]), key, loaded, loadedByShip);
             if (take > 0) {
                 const int32 carried = std::min(take, cargo->GetAmountOf(key, item.QuestID));
                 if (carried > 0)
@@ -638,8 +705,23 @@ void CQuestInstance::DeliverThroughShips(std::vector<int32> ships)
     if (floated && !ships.empty())
         if (const CHandle* first = Object(ships.front()); IsLivingObject(first))
             ShowQuestMessage(ThirdPartyMessageType::QUEST_NO_SPACE, first->m_PlayerID);
-    // TODO: least form: the floating ware notices and the goods notice of
-    // the local player's ships are not posted yet.
+    if (CIngameMessageFrame* frame = g_GameEngine ? g_GameEngine->GetIngameMessageFrame() : nullptr)
+        for (const auto& [hid, goods] : loadedByShip)
+            frame->AddGoodsMessage(goods, hid);
+}
+
+void CQuestInstance::NoteLoadedGoods(const CHandle& ship, int32 key, int32 amount,
+                                     std::map<int32, std::map<int32, int32>>& notes) const
+{
+    if (ship.m_PlayerID != LocalPlayer())
+        return;
+    const auto* selection = dynamic_cast<const CPropertySelection*>(ship.GetProperty(PROPERTYTYPE_SELECTION));
+    CIngameMessageFrame* frame = g_GameEngine ? g_GameEngine->GetIngameMessageFrame() : nullptr;
+    // A ware in kg for the notice; an item by its GUID in pieces.
+    const int32 shown = key < kProductCount ? amount * 1000 : amount;
+    if (selection && selection->IsSelected() && frame)
+        frame->AddIconMessage(0, 0, {{key, shown}}, ship.m_Position);
+    notes[ship.m_ID][key] += amount;
 }
 
 void CQuestInstance::DeliverGoods(int32 player)
@@ -812,8 +894,8 @@ int32 CQuestInstance::GetObjectIcon(const CHandle* object) const
         return 1;
     if (object->m_PlayerID != m_PlayerID)
         return 70;
-    // TODO: least form: the world's special-GUID test of icon 68 is not
-    // built.
+    if (CGOPManager::IsSpecialGUIDRange(object->m_GUID))
+        return 68;
     const bool ship = object->GetProperty(PROPERTYTYPE_TRANSPORT) != nullptr;
     const int32 place = quest ? quest->GetExecutionPlace() : 0;
     if (place == 5 && ship)
@@ -881,9 +963,8 @@ void CQuestInstance::ShowPings(int32 player, bool on)
         }
     };
     // 1.
-    // TODO: least form: the world's count of the objects that carry this
-    // quest's goods is not built; nothing counts as goods on the way.
-    const bool goodsOnTheWay = false;
+    const std::vector<int32> carriers = QuestGoodsCarriers();
+    const bool goodsOnTheWay = !carriers.empty();
     const bool mapQuest = m_Definition->GetMapQuest() != nullptr;
     auto marked = [&](int32 islandId, bool withMapOnly) {
         const CIslandRecord* record = world->GetIsland(islandId, false);
@@ -928,7 +1009,10 @@ void CQuestInstance::ShowPings(int32 player, bool on)
             for (const int32 hid : m_SpawnedObjects)
                 pingObject(hid);
     }
-    // 8 (goods on the way: see above). 9.
+    // 8.
+    for (const int32 hid : carriers)
+        pingObject(hid);
+    // 9.
     for (const int32 hid : m_ProblemObjects)
         pingObject(hid);
     // 10.
@@ -937,8 +1021,15 @@ void CQuestInstance::ShowPings(int32 player, bool on)
             const CFixedVector2 centre = CWorldArea::GetPointListCentre(*area);
             pingAt(CFixedVector3(centre.m_x, 0, centre.m_z));
         }
-    // TODO: least form: the world's search for the objects that hold
-    // "PingItem" is not built.
+    if (const int32 item = quest->GetPingItem(); item != 0)
+        for (const int32 hid : world->GetWaterTransports()) {
+            const CHandle* holder = Object(hid);
+            const auto* cargo = IsLivingObject(holder) && holder->m_PlayerID == LocalPlayer()
+                                    ? dynamic_cast<const CPropertyTransport*>(holder->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                    : nullptr;
+            if (cargo && cargo->GetAmountOf(item, 0) > 0)
+                pingObject(hid);
+        }
     // 11.
     if (CQuestManager* manager = Manager())
         for (const int32 id : m_SubQuests)
@@ -963,6 +1054,28 @@ void CQuestInstance::ShowPings(int32 player, bool on)
     if (!m_Islands.empty() && (m_Definition->GetBuildObjects() || m_Definition->GetWinConditions()))
         for (const int32 islandId : m_Islands)
             pingIsland(islandId);
+}
+
+std::vector<int32> CQuestInstance::QuestGoodsCarriers() const
+{
+    std::vector<int32> carriers;
+    CWorldManager* world = World();
+    if (!world)
+        return carriers;
+    for (const int32 hid : world->GetWaterTransports()) {
+        const CHandle* carrier = Object(hid);
+        const auto* cargo = IsLivingObject(carrier)
+                                ? dynamic_cast<const CPropertyTransport*>(carrier->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                : nullptr;
+        if (!cargo)
+            continue;
+        for (int32 slot = 0; slot < cargo->GetSlotCount(); ++slot)
+            if (const TransportSlot& held = cargo->GetSlot(slot); held.m_QuestID == m_QuestID && held.m_amount > 0) {
+                carriers.push_back(hid);
+                break;
+            }
+    }
+    return carriers;
 }
 
 void CQuestInstance::OnObjectSelected(int32 hid)
@@ -1010,8 +1123,44 @@ void CQuestInstance::ShowQuestObject(int32 player)
 
 void CQuestInstance::ReloadQuestGoods()
 {
-    // TODO: least form: the developer help that loads the wanted goods into
-    // the current player's ships is not built.
+    IMainControlLink* link = g_GameEngine ? g_GameEngine->GetMainControlLink() : nullptr;
+    CWorldManager* world = World();
+    if (!link || link->CountHumanSlots() != 1 || !world || !m_Definition)
+        return;
+    if (IsHiddenQuest())
+        ShowPings(LocalPlayer(), false);
+    if (!IsRunning())
+        return;
+    // TODO: least form: the puzzle units' mesh value 10.0 is not set
+    // (searched "first parameter": the mesh's parameter is named, never
+    // defined).
+    const CQuestDataGetWares* wares = m_Definition->GetGetWares();
+    if (!wares)
+        return;
+    const CQuestDataQuest* quest = GetQuestGroup();
+    const int32 place = quest ? quest->GetExecutionPlace() : 0;
+    std::vector<int32> receivers;
+    if (place == 2 || place == 3) {
+        if (const CBaseObject* first = world->GetFirstSelected())
+            receivers.push_back(first->m_ID);
+    } else if (place == 1 || (place >= 5 && place <= 8)) {
+        if (const CPlayer* local = FindPlayer(LocalPlayer())) {
+            receivers = local->m_Ships;
+            receivers.insert(receivers.end(), local->m_Troops.begin(), local->m_Troops.end());
+        }
+    }
+    for (const int32 hid : receivers) {
+        CHandle* unit = Object(hid);
+        auto* cargo = IsLivingObject(unit) ? dynamic_cast<CPropertyTransport*>(unit->GetProperty(PROPERTYTYPE_TRANSPORT))
+                                           : nullptr;
+        if (!cargo)
+            continue;
+        for (int32 ware = 0; ware < kProductCount; ++ware)
+            if (wares->GetWaresToGet(ware) != 0)
+                cargo->AddGoods(ware, wares->GetWaresToGet(ware), false, 0);
+        for (const SQuestItemCount& item : wares->GetItemsToGet())
+            cargo->AddGoods(item.m_Item, item.m_ItemCount, false, 0);
+    }
 }
 
 void CQuestInstance::AddPingObject(int32 hid)

@@ -11,6 +11,13 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertySelection.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/PropertyMesh.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsAmbient.h"
 #include "Game/Player.h"
 #include "Game/QuestLog.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -27,6 +34,7 @@
 #include "data/QuestDefinitions.h"
 #include "engine/services/Logger.h"
 #include "engine/base/FixedPoint.h"
+#include "pathplanner/PlanarGeometry.h"
 #include "Game/GameCreateParameters.h"
 
 #include <algorithm>
@@ -195,28 +203,45 @@ int32 CQuestInstance::CollectMapIslands(std::vector<int32>& out, int32 needed) c
         return 0;
     int32 home = -1;
     if (m_PlayerID != -1)
-        if (const int32 warehouse = world->GetIslandObject(m_PlayerID); warehouse > 0)
-            home = world->GetPlayerMainIsland(m_PlayerID);
-    // TODO: least form: the engine island records, the world area test and
-    // the "MapUnit" flag are not
-    // consulted; every game-side island other than the home island on which
-    // no active player owns anything is a candidate.
-    for (const auto& [id, island] : world->GetIslands()) {
-        if (id == home || !island)
+        if (const CHandle* warehouse = GetHandleByHID(world->GetIslandObject(m_PlayerID), world))
+            home = world->GetIslandIDAtPosition(warehouse->m_Position);
+    const int32 highest = world->GetMaxIslandID();
+    for (int32 id = 1; id <= highest; ++id) {
+        CIslandRecord* record = world->GetIsland(id, false);
+        if (id == home || !record || !IsIslandInsideWorld(*record))
             continue;
+        const CIsland* island = world->GetIsland(id);
         bool owned = false;
-        for (int32 player = 0; player < CGameEngine::kPlayerCount && !owned; ++player) {
+        for (int32 player = 0; island && player < CGameEngine::kPlayerCount && !owned; ++player) {
             const CPlayer* other = FindPlayer(player);
             owned = other && other->m_IsPlayerActive && island->CountObjects(player) > 0;
         }
-        if (!owned)
-            out.push_back(id);
+        if (owned)
+            continue;
+        // TODO: least form: the engine record's flag that a "MapUnit" quest
+        // reads is unknown (searched MapUnit, HasQuestMapMark: the flag is
+        // named, never defined); map-unit quests take every free island.
+        out.push_back(id);
     }
     if (static_cast<int32>(out.size()) < needed)
-        for (const auto& [id, island] : world->GetIslands())
-            if (id != home && std::find(out.begin(), out.end(), id) == out.end())
+        for (int32 id = 1; id <= highest; ++id) {
+            CIslandRecord* record = world->GetIsland(id, false);
+            if (id != home && record && IsIslandInsideWorld(*record) &&
+                std::find(out.begin(), out.end(), id) == out.end())
                 out.push_back(id);
+        }
     return static_cast<int32>(out.size());
+}
+
+bool CQuestInstance::IsIslandInsideWorld(const CIslandRecord& record)
+{
+    CWorldManager* world = World();
+    if (!world)
+        return false;
+    const RECT& rect = record.GetRect();
+    const CFixedVector3 centre(static_cast<int64>(rect.left + rect.right) * kTile / 2, 0,
+                               static_cast<int64>(rect.top + rect.bottom) * kTile / 2);
+    return IsInWorldCorners(world->GetWorldWidth(), world->GetWorldHeight(), centre);
 }
 
 CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, const CFixedVector3& position)
@@ -224,9 +249,8 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
     CWorldManager* world = World();
     if (!world || guid == 0)
         return nullptr;
-    // TODO: least form: the pull into the world's diamond is not built; the
-    // free-place search starts at the given position.
-    CFixedVector3 place = position;
+    CFixedVector3 place;
+    ClampToWorldCorners(world->GetWorldWidth(), world->GetWorldHeight(), place, position);
     int32 direction = 0;
     if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kSpawnSearchTiles * kTile,
                                                        minDistanceToLand))
@@ -246,7 +270,8 @@ CHandle* CQuestInstance::SpawnObjectAt(int32 guid, int32 minDistanceToLand, cons
         if (!drift)
             return nullptr;
         if (drift->GetProperty(PROPERTYTYPE_TRANSPORT)) {
-            // TODO: least form: the drift's pickup flag has no member yet.
+            // TODO: least form: the drift's pickup flag is not set (searched
+            // "pickup flag": the object's flag is named, never defined).
             const int32 wrecks = recover->GetWreckCount() + recover->GetWreckCount() * QuestRandom(100) / 100;
             if (wrecks > 0)
                 CPropertyObjectSpawner::SpawnShipWreckParts(m_Wrecks, wrecks, drift->m_Position);
@@ -301,9 +326,8 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
     if (area) {
         for (int32 i = 0; i < count; ++i) {
             CFixedVector3 point;
-            // TODO: least form: the sea grid's test of the point is left to
-            // the free-place search.
-            if (world->GetRandomPointInArea(area->m_Shape, point))
+            if (world->GetRandomPointInArea(area->m_Shape, point) &&
+                world->IsOpenWater(static_cast<int32>(point.m_x >> 12), static_cast<int32>(point.m_z >> 12)))
                 SpawnObjectAt(guid, minDistance, point);
         }
         return;
@@ -313,7 +337,8 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
     std::vector<const CIsland*> candidates;
     bool anyEmpty = false;
     for (const auto& [id, island] : world->GetIslands())
-        if (island && id != questIsland) {
+        if (const CIslandRecord* record = world->GetIsland(id, false);
+            island && id != questIsland && record && IsIslandInsideWorld(*record)) {
             candidates.push_back(island);
             anyEmpty = anyEmpty || island->CountObjects(-1) == 0;
         }
@@ -346,6 +371,90 @@ void CQuestInstance::SpawnQuestObjects(CWorldArea* area)
         place.m_x = x;
         place.m_z = y;
         SpawnObjectAt(guid, minDistance, place);
+    }
+}
+
+int32 CQuestInstance::GetPuzzleIsland(int32 player, CWorldArea* area, bool selectGoal) const
+{
+    CWorldManager* world = World();
+    int32 island = -1;
+    if (area) {
+        const CFixedVector2 centre = CWorldArea::GetPointListCentre(*area);
+        island = world->GetIslandIDAtPosition(CFixedVector3(centre.m_x, 0, centre.m_z));
+    } else if (selectGoal) {
+        const CHandle* object = GetHandleByHID(m_QuestObjectID, world);
+        const int32 at = object ? world->GetIslandIDAtPosition(object->m_Position) : -1;
+        const CIsland* there = at > 0 ? world->GetIsland(at) : nullptr;
+        if (there && !there->GetBuildingList(CIsland::CATEGORY_MARKETHOUSE, player).empty())
+            island = at;
+    }
+    return island > 0 ? island : world->GetPlayerMainIsland(player);
+}
+
+void CQuestInstance::SpawnPuzzleUnits(const CQuestDataPuzzlePicture& puzzle, CWorldArea* area, bool selectGoal)
+{
+    CWorldManager* world = World();
+    static constexpr float kPuzzleColour[4] = {0.051f, 0.325f, 0.6f, 1.0f};
+    constexpr int32 kPuzzleRenderFlags = 0x10001000;
+    const int32 units = puzzle.GetPuzzlePictureUnitCount();
+    std::vector<int32> players;
+    for (const auto& [id, data] : m_PlayerData)
+        players.push_back(id);
+    for (const int32 player : players) {
+        const int32 islandId = GetPuzzleIsland(player, area, selectGoal);
+        CIsland* island = islandId > 0 ? world->GetIsland(islandId) : nullptr;
+        CIslandRecord* record = islandId > 0 ? world->GetIsland(islandId, false) : nullptr;
+        if (!island || !record)
+            continue;
+        std::vector<int32> buildings;
+        const int32 first = player == -1 ? 0 : player;
+        const int32 last = player == -1 ? CGameEngine::kPlayerCount - 1 : player;
+        for (int32 owner = first; owner <= last; ++owner) {
+            const std::vector<int32>& list = island->GetBuildingList(CIsland::CATEGORY_MARKETHOUSE, owner);
+            buildings.insert(buildings.end(), list.begin(), list.end());
+        }
+        record->AddQuest(m_QuestID, player, true);
+        m_Islands.push_back(islandId);
+        for (int32 n = 0; n < units; ++n) {
+            CHandle* unit = nullptr;
+            if (area) {
+                CFixedVector3 point;
+                if (world->GetRandomPointInArea(area->m_Shape, point)) {
+                    if (const CGRIDManager* grid = world->GetGRIDManager())
+                        point.m_y = grid->GetHeightAt(point, false, true);
+                    unit = GetHandleByHID(world->CreateObjectHID("Game/QuestManager/QuestInstance", 2250,
+                                                                 "CQuestInstance::StartQuest", player, &point, 0,
+                                                                 puzzle.GetPuzzlePictureUnit(), 0, 0),
+                                          world);
+                }
+            } else if (!buildings.empty()) {
+                // With more units than buildings a building may send several.
+                const int32 at = QuestRandom(static_cast<int32>(buildings.size()));
+                const CHandle* building = GetHandleByHID(buildings[at], world);
+                if (units < static_cast<int32>(buildings.size()))
+                    buildings.erase(buildings.begin() + at);
+                unit = building ? CPropertyBuilding::SpawnUnitOfType(*building, puzzle.GetPuzzlePictureUnit()) : nullptr;
+                const CPropertyDataContainer* asset = unit ? unit->GetPropertyData() : nullptr;
+                const CPropertyDataFeedbackUnit* feedback = asset ? asset->GetFeedbackUnit() : nullptr;
+                CKIControlEngine* ai = g_GameEngine->GetKIControlEngine();
+                if (feedback && ai && !feedback->GetDefaultKIModule().IsEmpty()) {
+                    char call[96];
+                    std::snprintf(call, sizeof(call), "%s(%d,1)", feedback->GetDefaultKIModule().GetString(), unit->m_ID);
+                    ai->StartKIModuleFromString(unit->m_PlayerID, call, unit->m_ID);
+                }
+            }
+            if (!IsLivingObject(unit))
+                continue;
+            if (auto* selection = dynamic_cast<CPropertySelection*>(unit->GetProperty(PROPERTYTYPE_SELECTION)))
+                if (auto* mesh = dynamic_cast<CPropertyMesh*>(unit->GetProperty(PROPERTYTYPE_MESH))) {
+                    mesh->SetColour(kPuzzleColour);
+                    mesh->SetRenderFlag(kPuzzleRenderFlags, true);
+                    selection->EnableOutline();
+                }
+            if (m_SpawnedObjects.empty())
+                m_SpawnPosition = unit->m_Position;
+            m_SpawnedObjects.push_back(unit->m_ID);
+        }
     }
 }
 
@@ -533,9 +642,9 @@ int32 CQuestInstance::StartQuest(int32 player, int32 questObjectHID, CWorldArea*
                     record->AddQuest(m_QuestID, id, hasMap);
             }
     }
-    // TODO: least form: the puzzle-picture group is not built, for the
-    // buildings have no spawn of a unit of a GUID yet; puzzle quests start
-    // without their units.
+    // 18.
+    if (const CQuestDataPuzzlePicture* puzzle = m_Definition->GetPuzzlePicture())
+        SpawnPuzzleUnits(*puzzle, area, selectGoal);
     // 19.
     if (m_QuestObjectID == 0 && questObjectHID != 0) {
         m_QuestObjectID = questObjectHID;

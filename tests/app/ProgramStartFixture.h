@@ -57,14 +57,14 @@ protected:
         settings.m_FilePath = CZQStringW(CZQString((m_SettingsFolder + "/Engine.ini").c_str()));
         ASSERT_TRUE(settings.Save());
     }
-    // Runs the bundled map with the fixture's settings in a child process,
-    // which must end with status 0 (the run's code); a watchdog ends it with
-    // 9 after the given seconds.
-    void ExpectBundledMapRunEndsWell(int32 (*run)(const std::string&), int32 seconds)
+    // Runs the bundled map (or another bundled level) with the fixture's
+    // settings in a child process, which must end with status 0 (the run's
+    // code); a watchdog ends it with 9 after the given seconds.
+    void ExpectBundledMapRunEndsWell(int32 (*run)(const std::string&), int32 seconds,
+                                     const std::string& level = "data/maps/FirstIsles.www")
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        const std::string commandLine =
-            "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
+        const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level " + level;
         EXPECT_EXIT(
             {
                 std::thread([seconds] {

@@ -5,7 +5,7 @@
 // quest log holds the entry. The same run saved in the middle and loaded
 // ends alike.
 
-#include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/QuestManager/QuestLevelSupport.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -52,13 +52,11 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int32 kAdmiralSlot = 1;
 constexpr int32 kAlchemistsSlot = 13;
 constexpr int32 kGetWaresQuest = 200010;
 constexpr int32 kStartTime = 20000;
 constexpr int32 kWood = 1;
 constexpr int32 kTools = 2;
-constexpr int32 kStorehouseHID = 9001;
 
 struct SRunResult {
     int32 m_Wood = 0;
@@ -70,92 +68,9 @@ struct SRunResult {
     bool operator==(const SRunResult&) const = default;
 };
 
-class QuestLevelTest : public ::testing::Test
+class QuestLevelTest : public CQuestLevelTest
 {
 protected:
-    void SetUp() override
-    {
-        m_OldFolder = fs::current_path();
-        m_Folder = fs::temp_directory_path() / ("quor_questlevel_" + std::to_string(::getpid()));
-        fs::create_directories(m_Folder);
-        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-        ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
-        ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
-        g_GameCreateParameters = CGameCreateParameters();
-        g_GameCreateParameters.ParseRandomMapString(CZQStringW(u"data/maps/FirstIsles.www"));
-        CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
-    }
-    void TearDown() override
-    {
-        m_Engine.reset();
-        CMiniMapWrapper::SetCreator(nullptr);
-        // The game folder copy is the process's: no world quest file stays.
-        std::error_code ignored;
-        fs::remove("data/maps/FirstIsles_Quests.xml", ignored);
-        g_GameCreateParameters = CGameCreateParameters();
-        fs::current_path(m_OldFolder);
-        fs::remove_all(m_Folder, ignored);
-    }
-    CGameEngine* StartLevel(const std::u16string& level)
-    {
-        m_Engine.reset();
-        m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
-        EXPECT_TRUE(m_Engine->InitLevel(CZQStringW(level.c_str()), false, false));
-        return m_Engine.get();
-    }
-    CQuestManager* Quests() const { return m_Engine->GetWorldManager()->GetQuestManager(); }
-    // One quest of the admiral's group as the map's own quest file.
-    static void WriteWorldQuest(const std::string& values)
-    {
-        std::ofstream("data/maps/FirstIsles_Quests.xml")
-            << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>" << values
-            << "</Values></Asset></Assets></Group></Groups></AssetList>";
-    }
-    // The map started, the admiral met and his world quest accepted; null
-    // when the pool has no such quest.
-    CQuestInstance* StartAcceptedQuest(int32 questGUID)
-    {
-        StartLevel(u"data/maps/FirstIsles.www");
-        CQuestInstance* quest = AdmiralPool()->FindByGUID(questGUID);
-        if (!quest)
-            return nullptr;
-        Meet();
-        AcceptStart(questGUID);
-        return quest;
-    }
-    // The accepted start, as the offer's Yes carries it.
-    void AcceptStart(int32 questGUID)
-    {
-        const int32 yes[] = {kAdmiralSlot, 0, questGUID};
-        ASSERT_TRUE(Quests()->HandleCommand(0x7000001E, yes, 3));
-    }
-    CQuestPool* AdmiralPool() const { return Quests()->GetPool(kAdmiralSlot); }
-    CWarehouse* HumanWarehouse() const
-    {
-        CWorldManager* world = m_Engine->GetWorldManager();
-        CIsland* island = world->GetIsland(world->GetPlayerMainIsland(0));
-        return island ? island->GetWarehouse(0) : nullptr;
-    }
-    // The bare map's warehouse holds under a ton: a storehouse as the player
-    // would build one.
-    void BuildStorehouse() const { HumanWarehouse()->AddStorageBuilding(kStorehouseHID, 50000); }
-    void Tick(int32 ticks = 1)
-    {
-        for (int32 i = 0; i < ticks; ++i)
-            m_Engine->SimulateTick();
-    }
-    // Ticks until the quest leaves its state, at most the bound.
-    bool TickUntilRunning(CQuestInstance& quest, int32 bound)
-    {
-        for (int32 i = 0; i < bound && !quest.IsRunning(); ++i)
-            Tick();
-        return quest.IsRunning();
-    }
-    void Meet()
-    {
-        m_Engine->GetPlayer(kAdmiralSlot)->SetFoundPlayer(0, CFixedVector3(), true);
-    }
     // The object of the newest message of the id; 0 when none.
     int32 MessageObject(int32 messageId) const
     {
@@ -206,12 +121,6 @@ protected:
         EXPECT_TRUE(m_Engine->GetWorldManager()->SaveWorldFile(inner.c_str(), true, true, false, 6, false));
         return inner;
     }
-
-    fs::path m_OldFolder;
-    fs::path m_Folder;
-    CTestRootDispatcher m_Root;
-    CRecordingMainControl m_Link;
-    std::unique_ptr<CGameEngine> m_Engine;
 };
 
 } // namespace

@@ -92,4 +92,13 @@ void CloseInstanceLock(InstanceLockHandle handle)
     delete handle;
 }
 
+std::string GetInstanceLockPath(const std::string& name, const std::string& folder)
+{
+    std::string where = folder;
+    if (where.empty() && !GetUserRuntimeDir(where)) {
+        return std::string();
+    }
+    return where + "/" + name + ".lock";
+}
+
 } // namespace Platform

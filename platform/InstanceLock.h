@@ -30,5 +30,8 @@ bool ReleaseInstanceLock(InstanceLockHandle handle);
 // folder when empty); a missing file is no holder. Nothing is created.
 bool IsInstanceLockHeld(const std::string& name, const std::string& folder = std::string());
 void CloseInstanceLock(InstanceLockHandle handle);
+// The file of the lock named name in folder (the runtime folder when empty);
+// empty when there is no runtime folder.
+std::string GetInstanceLockPath(const std::string& name, const std::string& folder = std::string());
 
 } // namespace Platform

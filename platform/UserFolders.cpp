@@ -1,5 +1,6 @@
 #include "platform/UserFolders.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -164,7 +165,10 @@ bool GetUserRuntimeDir(std::string& folder)
     if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
         return false;
     }
-    std::fprintf(stderr, "XDG_RUNTIME_DIR is not set; using %s\n", path.c_str());
+    // Asked for at every lock probe: said once per process.
+    static std::atomic<bool> s_Warned{false};
+    if (!s_Warned.exchange(true))
+        std::fprintf(stderr, "XDG_RUNTIME_DIR is not set; using %s\n", path.c_str());
     folder = path;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Components2/GOP/GUIDVariation.h"
+#include "engine/services/DamagedFiles.h"
 
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/WorldLimits.h"
@@ -228,8 +229,10 @@ bool CGUIDVariation::Load(const char* fileName)
         return false;
     {
         CInOut ar;
-        if (!ar.Open(&file, true, false, false))
+        if (!ar.Open(&file, true, false, false)) {
+            ReportDamagedFile(fileName, "not a readable variation file");
             return false;
+        }
         // A file that was read describes the whole variation: what it leaves
         // out takes the defaults again instead of the values of an earlier
         // version of the file.
@@ -240,6 +243,9 @@ bool CGUIDVariation::Load(const char* fileName)
                 return true;
             });
             ar.EndElement("Info");
+        } else {
+            // Read as defaults, as before; but a file without it is not one.
+            ReportDamagedFile(fileName, "no \"Info\" element (not a variation file)");
         }
     }
     file.Close();

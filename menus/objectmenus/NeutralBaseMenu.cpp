@@ -94,7 +94,9 @@ int32 Stock(const CWarehouse* warehouse, int32 goods)
 
 CNeutralBaseListener::CNeutralBaseListener(CGameEngine* engine) : m_Engine(engine)
 {
-    m_Civtab[0]->SetToggled(true, true);
+    // Null once the GUI core has gone: the menu then shows nothing.
+    if (CGUIWndButton* first = m_Civtab[0])
+        first->SetToggled(true, true);
 }
 
 bool CNeutralBaseListener::Owns(int32 guid) const
@@ -196,7 +198,8 @@ int32 CNeutralBaseListener::OnSelectCivLevelTab(int32 tab, const CGUIEventContex
     m_CivLevelTab = tab;
     if (tab < 0 || tab >= kTabCount)
         return 1;
-    m_Civtab[static_cast<size_t>(tab)]->SetToggled(true, true);
+    if (CGUIWndButton* button = m_Civtab[static_cast<size_t>(tab)])
+        button->SetToggled(true, true);
     if (m_DisplayMode == kModeActiveTrade)
         if (CGUICore* core = CGUICore::GetInstance()) {
             char text[16];

@@ -1,4 +1,5 @@
 #include "render/config/ConfigManager.h"
+#include "engine/services/DamagedFiles.h"
 
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
@@ -283,9 +284,11 @@ void CConfigManager::OnFileLoaded(CResourceRequest* request)
         CZQString word;
         // Asked for as binary: a text file reads as text.
         if (!archive.Open(&file, true, true, true) || !archive.BeginElement("m_Config")) {
+            ReportDamagedFile(path.GetString(), "not a readable render configuration");
             root->m_Loaded = 1;
         } else if (!archive.SerializeEscapedString("m_ConfigType", word) ||
                    TypeFromName(word.GetString()) != root->GetType()) {
+            ReportDamagedFile(path.GetString(), "not a render configuration of the kind asked for");
             root->m_Loaded = 1;
             archive.EndElement("m_Config");
         } else {

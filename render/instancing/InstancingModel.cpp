@@ -1,4 +1,5 @@
 #include "render/instancing/InstancingModel.h"
+#include "engine/services/DamagedFiles.h"
 
 #include "platform/Thread.h"
 #include "platform/granny/GrannyRuntime.h"
@@ -89,8 +90,11 @@ int32 CInstancingModel::BuildBuffers()
         return 1;
     GRANNY_FILE_DATA file;
     if (m_pRequest) {
-        if (!m_pRequest->GetData() || !file.ReadFromMemory(m_pRequest->GetData(), m_pRequest->GetSize(), true))
+        if (!m_pRequest->GetData() || !file.ReadFromMemory(m_pRequest->GetData(), m_pRequest->GetSize(), true)) {
+            if (m_pRequest->GetData())
+                ReportDamagedFile(m_FileName.GetString(), "not a readable model (bad header or cut short)");
             return 1;
+        }
     } else if (!file.OpenFile(m_FileName.GetString())) {
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "render/models/ModelObject.h"
+#include "engine/services/DamagedFiles.h"
 
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
@@ -45,7 +46,8 @@ void CModelObject::OnResourceLoaded(CResourceRequest* request)
     m_FileName = CZQString(request->m_Path);
     if (const uint8* data = request->GetData()) {
         m_File.Close();
-        m_File.ReadFromMemory(data, request->GetSize(), false);
+        if (!m_File.ReadFromMemory(data, request->GetSize(), false))
+            ReportDamagedFile(m_FileName.GetString(), "not a readable model (bad header or cut short)");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "render/resources/TextureManager.h"
 
 #include "engine/files/FileQueries.h"
+#include "engine/services/DamagedFiles.h"
+#include "platform/d3d9/D3DX9Image.h"
 #include "platform/Thread.h"
 #include "render/core/EngineSettings.h"
 #include "render/core/RenderEngine.h"
@@ -14,6 +16,17 @@
 
 namespace
 {
+
+// The device makes the texture from the file's bytes. A file whose header
+// no image reader takes is named once; the texture stays as it was.
+void CreateFromLoadedFile(CTexture* texture, CResourceRequest* request)
+{
+    if (texture->CreateFromFileData(texture->Requested, request->m_pBuffer) != 0)
+        return;
+    D3DXIMAGE_INFO info {};
+    if (FAILED(D3DXGetImageInfoFromFileInMemory(request->GetData(), request->GetSize(), &info)))
+        ReportDamagedFile(CZQString(request->m_Path).GetString(), "not a readable image (bad header or cut short)");
+}
 using WideText = std::basic_string<WCHAR>;
 
 CZQStringW Normalized(const WCHAR* file)
@@ -261,7 +274,7 @@ void CTextureManager::LoadNow(CTexture* texture, const CZQStringW& file, bool fa
         request = loader->LoadFileNow(kDefaultTexture, nullptr, nullptr);
     }
     if (request && request->GetData())
-        texture->CreateFromFileData(texture->Requested, request->m_pBuffer);
+        CreateFromLoadedFile(texture, request);
     loader->CancelRequest(request);
 }
 
@@ -341,7 +354,7 @@ CTexture* CTextureManager::LoadTextureUnregistered(const char* file, const TEXTU
     CResourceRequest* request = loader ? loader->LoadFileNowW(chosen.GetString(), nullptr, nullptr) : nullptr;
     const bool loaded = request && request->GetData();
     if (loaded)
-        texture->CreateFromFileData(texture->Requested, request->m_pBuffer);
+        CreateFromLoadedFile(texture, request);
     if (loader)
         loader->CancelRequest(request);
     if (!loaded) {
@@ -544,7 +557,7 @@ void CTextureManager::PreRender()
         }
         CTexture* texture = it->first;
         if (request->GetData()) {
-            texture->CreateFromFileData(texture->Requested, request->m_pBuffer);
+            CreateFromLoadedFile(texture, request);
         } else {
             loader->CancelRequest(request);
             request = loader->AllocRequest();
@@ -555,7 +568,7 @@ void CTextureManager::PreRender()
                 request->m_pUserData = nullptr;
                 loader->LoadRequest(request);
                 if (request->GetData())
-                    texture->CreateFromFileData(texture->Requested, request->m_pBuffer);
+                    CreateFromLoadedFile(texture, request);
             }
         }
         loader->CancelRequest(request);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -42,12 +43,15 @@ struct SRun
     std::string m_Footprints;
 };
 
-// One headless run with "/level <level>" in the copy of the game folder.
-SRun RunLevel(const char* level)
+// One headless run with "/level <level>" in the copy of the game folder;
+// prepare may change the copy first.
+SRun RunLevel(const char* level, const std::function<void(const fs::path&)>& prepare = {})
 {
     SRun run;
     CTempHome home;
     const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    if (prepare)
+        prepare(game);
     const fs::path output = home.Path("output.txt");
     const fs::path footprints = game / "MemoryLog.txt";
     fs::remove(footprints);
@@ -98,6 +102,50 @@ TEST(InitGameProgramTest, ATruncatedMapRunsTheFailurePathAndEndsWithAFailureStat
     EXPECT_TRUE(InOrder(run.m_Footprints, {"Start to init Game", "new GameEngine", "Game was shut down!"}))
         << run.m_Footprints;
     EXPECT_EQ(run.m_Footprints.find("StartLevel"), std::string::npos);
+}
+
+// Damaged files of the data set do not stop the game, but each is named once
+// with what is wrong, so a user or modder learns which file is broken.
+TEST(InitGameProgramTest, DamagedDataFilesAreNamedOnceAndTheGameRunsOn)
+{
+    const struct {
+        const char* m_File;
+        const char* m_Reason;
+    } cases[] = {
+        {"data/graphics/buildings/warehouse_01_lod0.model", "not a readable model"},
+        {"data/graphics/textures/models/wall.png", "not a readable image"},
+        {"data/graphics/textures/terrain/grass.png", "not a readable image"},
+        {"data/graphics/buildings/peasant_house_01.cfg", "not a readable render configuration"},
+        {"data/graphics/buildings/iron_smelter_01.ifo", "not a variation file"},
+    };
+    std::string junk;
+    for (int i = 0; i < 100; ++i)
+        junk.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+    const SRun run = RunLevel("data/maps/FirstIsles.www", [&](const fs::path& game) {
+        for (const auto& damaged : cases) {
+            ASSERT_TRUE(fs::exists(game / damaged.m_File)) << damaged.m_File;
+            std::ofstream(game / damaged.m_File, std::ios::binary | std::ios::trunc) << junk;
+        }
+    });
+    ASSERT_TRUE(run.m_Ended) << run.m_Output;
+    EXPECT_EQ(run.m_Status, 0) << run.m_Output;
+    for (const auto& damaged : cases) {
+        // The readers name the file with either separator.
+        std::string windows = damaged.m_File;
+        for (char& c : windows)
+            if (c == '/')
+                c = '\\';
+        size_t count = 0;
+        for (const std::string& name : {std::string(damaged.m_File), windows}) {
+            const std::string line = "Damaged data file: " + name + ": ";
+            for (size_t at = run.m_Output.find(line); at != std::string::npos; at = run.m_Output.find(line, at + 1)) {
+                ++count;
+                EXPECT_NE(run.m_Output.find(damaged.m_Reason, at), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(count, 1u) << damaged.m_File << "\n" << run.m_Output;
+    }
+    EXPECT_NE(run.m_Footprints.find("Damaged data file: "), std::string::npos);
 }
 
 // A world or island file cut off inside an element fails the level start as a

@@ -29,6 +29,7 @@
 #include "engine/services/MemoryLog.h"
 #include "engine/services/SyncTrace.h"
 #include "engine/services/Timer.h"
+#include "gui/core/GUIElementMap.h"
 #include "platform/WideString.h"
 #include "platform/Clock.h"
 #include "tests/Game/StoredFormSupport.h"
@@ -219,6 +220,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CGameFolderFixture::SetUp());
+        // These tests run the level start without a GUI core; a core of an
+        // earlier test in the same process destroyed the widget dummies.
+        ReviveGUIDummies();
         StartControl();
     }
     // A fresh main control at the main menu, as the program's start leaves it.

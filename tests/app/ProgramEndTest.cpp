@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 
+#include "app/SingleInstance.h"
 #include "app/UserFolders.h"
 #include "gui/definitions/TextContainer.h"
 #include "platform/File.h"
@@ -181,6 +182,31 @@ TEST(ProgramStartTest, TheStartRemovesWhatKilledSavesLeft)
         if (file.m_Stays)
             stays.push_back(file.m_Name);
     EXPECT_EQ(left, stays);
+}
+
+// A second start while another copy holds the guard ends at once with status
+// 255 and one line on standard error that names the lock; it neither starts
+// the game nor touches the first copy's lock.
+TEST(ProgramStartTest, ASecondStartSaysThatTheGameIsRunningAndEnds)
+{
+    CTempHome home;
+    Platform::InstanceLockHandle running = nullptr;
+    ASSERT_TRUE(CreateInstanceMutex(running));
+    ASSERT_NE(running, nullptr);
+    const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    const fs::path output = home.Path("output.txt");
+    const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(), {});
+    ASSERT_GE(child, 0);
+    int status = 0;
+    ASSERT_EQ(WaitForEnd(child, RunBound(60), status), 0) << "the second start did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const std::string said = ReadWhole(output);
+    const std::string line = "Quor4 is already running (lock " + Platform::GetInstanceLockPath(kInstanceMutexName) + ")\n";
+    EXPECT_EQ(said, line);
+    EXPECT_FALSE(fs::exists(game / "MemoryLog.txt")) << "the refused start logged its footprints";
+    ReleaseInstanceMutex(running);
+    Platform::CloseInstanceLock(running);
 }
 
 } // namespace

@@ -29,14 +29,24 @@
 #include <string>
 #include <vector>
 
-// A wall-clock bound on a whole run of the program. Sanitized code runs two to
-// three times slower, so the bounds grow with the tests' own time limits.
+// A wall-clock bound on a whole run of the program: it only catches a hang,
+// so it must hold on a loaded machine. The seconds are those of an idle
+// machine; QUOR_TEST_TIME_FACTOR (a whole number, default 4) scales them for
+// a machine that many times slower, and sanitized code runs two to three
+// times slower again.
+inline int TestTimeFactor()
+{
+    const char* text = std::getenv("QUOR_TEST_TIME_FACTOR");
+    const int factor = text != nullptr ? std::atoi(text) : 0;
+    return factor >= 1 && factor <= 100 ? factor : 4;
+}
+
 inline std::chrono::seconds RunBound(int seconds)
 {
 #if defined(QUOR_SANITIZED)
-    return std::chrono::seconds(seconds * 2);
+    return std::chrono::seconds(seconds * 2 * TestTimeFactor());
 #else
-    return std::chrono::seconds(seconds);
+    return std::chrono::seconds(seconds * TestTimeFactor());
 #endif
 }
 
@@ -124,11 +134,12 @@ inline pid_t StartProgramHeadless(const char* program, const std::string& folder
     ::_exit(121);
 }
 
-// Waits at most the given time for the child, killing it when the time is
-// up; whether it ended by itself. The wait status goes to status.
+// Waits at most the given time (an idle machine's, scaled as RunBound) for
+// the child, killing it when the time is up; whether it ended by itself.
+// The wait status goes to status.
 inline bool WaitForChildBounded(pid_t child, int seconds, int& status)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto until = std::chrono::steady_clock::now() + RunBound(seconds);
     status = 0;
     while (std::chrono::steady_clock::now() < until) {
         if (::waitpid(child, &status, WNOHANG) == child)
@@ -274,8 +285,9 @@ inline void RunBounded(const std::function<void()>& action, int seconds = 10)
     std::packaged_task<void()> task(action);
     std::future<void> done = task.get_future();
     std::thread runner(std::move(task));
-    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-        ADD_FAILURE() << "the action did not finish within " << seconds << " s";
+    const std::chrono::seconds bound = RunBound(seconds);
+    if (done.wait_for(bound) != std::future_status::ready) {
+        ADD_FAILURE() << "the action did not finish within " << bound.count() << " s (a hang)";
         std::fflush(stdout);
         std::_Exit(3);
     }

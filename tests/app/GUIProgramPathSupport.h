@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,7 +84,10 @@ protected:
         EXPECT_EXIT(
             {
                 std::thread([] {
-                    std::this_thread::sleep_for(RunBound(40));
+                    const std::chrono::seconds bound = RunBound(40);
+                    std::this_thread::sleep_for(bound);
+                    std::fprintf(stderr, "The program path did not end within %lld s (a hang)\n",
+                                 static_cast<long long>(bound.count()));
                     std::_Exit(99);
                 }).detach();
                 CManualClock clock(5000000);

@@ -130,7 +130,7 @@ int32 RunServicesPath()
     fs::last_write_time(panel, fs::last_write_time(panel) + std::chrono::seconds(5));
     if (layout->GetRange() != range || layout->FindBackground("Toggle"))
         return 42;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + RunBound(10);
     while (layout->GetRange() == range && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         app.RunFrame();

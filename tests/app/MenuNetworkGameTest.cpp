@@ -397,7 +397,7 @@ TEST_F(MenuNetworkGameTest, TwoProgramsHostAndJoinFromTheMenuAndPlayTheMissionIn
     constexpr int32 kTicks = 2000;
     ASSERT_TRUE(hostPeer.Start("host", portFile, kTicks, "Aurelia"));
     ASSERT_TRUE(clientPeer.Start("join", portFile, kTicks, "Brutus"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    const auto deadline = std::chrono::steady_clock::now() + RunBound(240);
     const int32 clientStatus = clientPeer.Wait(deadline);
     const int32 hostStatus = hostPeer.Wait(deadline);
     const auto errors = [](const CMenuPeer& peer) {

@@ -2856,7 +2856,7 @@ int32 PixelsTheDisplayShowsOtherwise(const std::vector<uint8>& bytes)
         return -1;
     std::vector<uint8> shown;
     int32 differing = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + RunBound(5);
     do {
         if (!QuorTest::ReadShownWindow(window->GetSdlWindow(), kSize, kSize, shown) || shown.size() != bytes.size())
             return -1;

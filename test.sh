@@ -7,6 +7,8 @@ build="${QUOR_BUILD_DIR:-$root/build}"
 "$root/tools/build.sh"
 "$root/tools/fuzz.sh"
 "$root/tools/seed-test-costs.sh" "$build"
+# The resolved issues' test filters must still select their tests.
+"$root/tools/check-done-filters.sh" "$build"
 cd "$build"
 # A test that fails is run once more: two rare failures seen only under a
 # fully loaded machine (a heap fault inside the software GL driver during a

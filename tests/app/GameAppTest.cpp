@@ -387,7 +387,9 @@ TEST_F(GameAppTest, UnreadableSettingsAreKeptBesideTheNewFile)
               1);
 }
 
-TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutMessageOrWindow)
+// No message box and no window: only the line on standard error that names
+// the lock the running copy holds.
+TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutWindowSayingWhy)
 {
     Platform::InstanceLockHandle first = nullptr;
     ASSERT_TRUE(CreateInstanceMutex(first));
@@ -395,7 +397,8 @@ TEST_F(GameAppTest, SecondInstanceEndsAtOnceWithoutMessageOrWindow)
     CTestGameApp app;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Quor4 is already running (lock " + Platform::GetInstanceLockPath(kInstanceMutexName) + ")\n");
     EXPECT_EQ(ReadFootprintNames(), kMainControlFootprints);
     EXPECT_EQ(g_InitFile, nullptr);
     EXPECT_EQ(g_MainFrame, nullptr);

@@ -1,4 +1,4 @@
-// The influence layers on the bundled map, headless on the ninth front: a
+// The influence layers on the bundled map, headless on both devices: a
 // military claim around the player's Kontor goes through the layer's
 // influence part to the render side's influence manager, and the next frame
 // draws its circle into the area's mask.
@@ -151,11 +151,13 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     return failed;
 }
 
-using InfluenceStartPathTest = CProgramStartFixture;
+using InfluenceStartPathTest = CProgramStartOnDevice<>;
 
 } // namespace
 
-TEST_F(InfluenceStartPathTest, AClaimAroundTheKontorReachesTheInfluenceManagerAndItsMaskIsSetOverTheKontor)
+TEST_P(InfluenceStartPathTest, AClaimAroundTheKontorReachesTheInfluenceManagerAndItsMaskIsSetOverTheKontor)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledInfluence, 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, InfluenceStartPathTest, kStartDevices, StartDeviceName);

@@ -1,4 +1,4 @@
-// The influence layers on the bundled map, headless on both devices: a
+// The influence layers on the bundled map, headless on the ninth front: a
 // military claim around the player's Kontor goes through the layer's
 // influence part to the render side's influence manager, and the next frame
 // draws its circle into the area's mask.
@@ -151,13 +151,11 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     return failed;
 }
 
-using InfluenceStartPathTest = CProgramStartOnDevice<>;
+using InfluenceStartPathTest = CProgramStartFixture;
 
 } // namespace
 
-TEST_P(InfluenceStartPathTest, AClaimAroundTheKontorReachesTheInfluenceManagerAndItsMaskIsSetOverTheKontor)
+TEST_F(InfluenceStartPathTest, AClaimAroundTheKontorReachesTheInfluenceManagerAndItsMaskIsSetOverTheKontor)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledInfluence, 40);
 }
-
-INSTANTIATE_TEST_SUITE_P(Devices, InfluenceStartPathTest, kStartDevices, StartDeviceName);

@@ -79,19 +79,14 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
     if (input->GetMode() != CSetWindowListener::kModeBuilding)
         return 6;
     // The pixels over free ground, as the placement input picks them.
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
     std::vector<POINT> free;
-    for (int32 y = height / 4; y < height * 3 / 4; ++y)
-        for (int32 x = width / 4; x < width * 3 / 4; ++x) {
-            CFixedVector3 at;
-            if (!input->PickAt(x, y, at))
-                continue;
-            world->SnapToGrid(kMarketplace, input->GetVariation(), input->GetDirection(), at);
-            if (world->GetIslandIDAtPosition(at) == 1 && island->CanBuildAt(at, player, kMarketplace, 0, true))
-                free.push_back(POINT {x, y});
-        }
+    for (const QuorTest::SPixel& pixel : QuorTest::PixelsWhere(*input, [&](const CFixedVector3& at) {
+             CFixedVector3 snapped = at;
+             world->SnapToGrid(kMarketplace, input->GetVariation(), input->GetDirection(), snapped);
+             return world->GetIslandIDAtPosition(snapped) == 1 &&
+                    island->CanBuildAt(snapped, player, kMarketplace, 0, true);
+         }))
+        free.push_back(POINT {pixel.x, pixel.y});
     std::fprintf(stderr, "%zu pixels over free ground\n", free.size());
     if (free.empty())
         return 7;

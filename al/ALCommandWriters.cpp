@@ -74,6 +74,14 @@ void WriteBeginFrame(CMessageQueue* queue, int32 targetId, uint32 skipMask)
     Block(queue, sizeof(skipMask), &skipMask);
 }
 
+void WriteCreateRenderTarget(CMessageQueue* queue, int32 targetId, int32 width, int32 height, int32 format)
+{
+    WriteRenderCommand(queue, RC_CREATE_RENDER_TARGET, targetId);
+    Int(queue, width);
+    Int(queue, height);
+    Int(queue, format);
+}
+
 void WriteSaveRenderTarget(CMessageQueue* queue, int32 targetId, const char16_t* fileName, bool flag)
 {
     WriteRenderCommand(queue, RC_SAVE_SCREENSHOT, targetId);

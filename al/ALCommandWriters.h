@@ -27,6 +27,8 @@ void WriteBareCommand(CMessageQueue* queue, int32 opcode);
 void WriteIntCommand(CMessageQueue* queue, int32 opcode, int32 value);
 // 11.
 void WriteBeginFrame(CMessageQueue* queue, int32 targetId, uint32 skipMask);
+// 18: an off-screen target of the size in pixels and the format code.
+void WriteCreateRenderTarget(CMessageQueue* queue, int32 targetId, int32 width, int32 height, int32 format);
 // 20: the file name is NUL-terminated UTF-16.
 void WriteSaveRenderTarget(CMessageQueue* queue, int32 targetId, const char16_t* fileName, bool flag);
 // 21 and 23.

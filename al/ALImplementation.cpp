@@ -455,6 +455,18 @@ void CALImplementation::TakeReplyTexts(std::vector<CZQString>& texts, int32 valu
     ALCommands::WriteRequestStatistics(GetWriterQueue(), 0, value);
 }
 
+void CALImplementation::DrawTerrainCylinder(const float position[3], float height, float radius,
+                                            const CZQString& texture, const float colour[4])
+{
+    if (!m_Environment)
+        return;
+    // Centre x and z, radius, band height, then the colour.
+    const float cylinder[8] = {position[0], position[2], radius, height, colour[0], colour[1], colour[2], colour[3]};
+    uint8 shape[32];
+    std::memcpy(shape, cylinder, sizeof(shape));
+    m_Environment->AddTerrainShape(shape, texture);
+}
+
 void CALImplementation::SaveRenderTarget(const CZQStringW& fileName, int32 targetId, bool flag)
 {
     AssertFrameThread();

@@ -103,14 +103,10 @@ public:
     CALImplementation();
     ~CALImplementation() override;
     // The range cylinder on the terrain around a selected object (height and
-    // radius in world units, RGBA colour), for the render time.
-    // TODO: least form: the terrain cylinder is the render layer's decal
-    // pass, and the GUI hides it in the placement modes 8 and 11; nothing is
-    // drawn yet.
-    void DrawTerrainCylinder(const float /*position*/[3], float /*height*/, float /*radius*/,
-                             const CZQString& /*texture*/, const float /*colour*/[4])
-    {
-    }
+    // radius in world units, RGBA colour), for this frame: a terrain shape of
+    // the environment part.
+    void DrawTerrainCylinder(const float position[3], float height, float radius, const CZQString& texture,
+                             const float colour[4]);
 
     // Starts the render side from the record; false with error filled when
     // it can not. configFolder is the per-user settings folder.

@@ -77,8 +77,7 @@ void CALSelectionMarkers::AddQuadrilateral(const CFixedVector2 (&corners)[4], co
 
 // TODO: no game-engine step calls SetTileRectangle or ClearTileRectangles
 // yet; their caller is the game engine's marker grid, which no open issue
-// builds so far. AddStyle has no caller either: circles of a key appear once
-// game code registers its style.
+// builds so far.
 void CALSelectionMarkers::SetTileRectangle(int32 index, const CFixedVector2& position, const uint32 (&words)[6])
 {
     if (index < 0)

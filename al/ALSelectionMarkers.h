@@ -78,6 +78,8 @@ public:
 
     // Game thread.
     void AddStyle(uint32 key, int32 a, float b, int32 c, int32 d, int32 e);
+    // Whether a style of the key was added since the last reset (game thread).
+    bool HasStyle(uint32 key) const { return m_GameStyleKeys.count(key) != 0; }
     // Queued only for a key whose style was added; radius in world fixed point.
     void AddObject(uint32 key, const CRenderParameters& parameters, int32 radius, bool flag);
     void AddQuadrilateral(const CFixedVector2 (&corners)[4], const uint32 (&words)[4]);

@@ -691,9 +691,6 @@ void CMainControl::RenderGame()
             return;
     }
     ++m_GameFrameCount;
-    // TODO: the frame of the layer's environment and command writer, the
-    // camera control's and the engine's render updates, TakeScreenshotStep
-    // and the command writer's flush, once the render side has them.
     if (m_AL != nullptr) {
         // The previews' target frames before the GUI's commands and the game frame.
         if (CALScenePreview* preview = m_AL->GetScenePreview()) {
@@ -717,18 +714,16 @@ void CMainControl::RenderGame()
     // The camera editor's display of the active sequence, while a tool is connected.
     if (m_CameraControl != nullptr)
         m_CameraControl->DrawEditorOverlay();
+    // TODO: the layer's environment and command writer frame begin and end
+    // and the engine's two render updates are not built on the layer yet.
+    TakeScreenshotStep(false);
     // A cutscene leaves out the layer of bit 0.
     const uint32 layerMask = m_GameEngine != nullptr && m_GameEngine->IsCutscene() ? 254 : 255;
     m_RenderOK = (m_AL != nullptr && m_AL->Update(true, layerMask, false)) ? 1 : 0;
     if (m_CameraControl != nullptr)
         m_CameraControl->CaptureFrame();
-    // One savegame preview per game frame.
-    // TODO: the game view is drawn at 321 x 248 into the taken target; the
-    // layer has no capture into a GUI target yet, so the id is dropped.
-    if (m_MainMenuListener != nullptr)
-        (void)m_MainMenuListener->TakeSavePreviewTarget();
-    // TODO: RenderPreviewImage and the mouse pointer's frame step, once the
-    // render side exists.
+    // The pending savegame picture or a savegame window's view of the game.
+    RenderPreviewImage();
 }
 
 void CMainControl::RenderGUI()

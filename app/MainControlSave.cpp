@@ -8,6 +8,10 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/ZQUFileList.h"
+#include "al/ALCommandWriters.h"
+#include "al/ALImplementation.h"
+#include "al/ALCameraHandle.h"
+#include "menus/mainmenu/MainMenuListener.h"
 #include "app/InitFile.h"
 #include "app/UserFolders.h"
 #include "data/PropertyDataContainer.h"
@@ -27,6 +31,8 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
+#include "render/core/MessageQueue.h"
+#include "render/core/RenderCommands.h"
 
 #include <cstdio>
 #include <string>
@@ -44,6 +50,10 @@ constexpr int32 kTextMissing = 124306;
 constexpr int32 kTextUnopenable = 124307;
 constexpr int32 kTextTampered = 124308;
 constexpr int32 kTextUserMaps = 104609;
+// The savegame's picture: its size in pixels and the target format code.
+constexpr int32 kPreviewWidth = 321;
+constexpr int32 kPreviewHeight = 248;
+constexpr int32 kPreviewFormat = 5;
 constexpr int32 kTextQuickLoadQuestion = 108010;
 constexpr int32 kCampaignGameType = 4;
 constexpr int32 kNoQuickSaveGameType = 2;
@@ -414,8 +424,45 @@ void CMainControl::RequestPreviewImage(const CZQStringW& fileName)
 
 void CMainControl::RenderPreviewImage()
 {
-    // TODO: least form: the off-screen target (render commands 18, 20 and
-    // 19), the camera's aspect and the main menu's preview queue need the
-    // game-to-render layer's command queues and camera; no picture is written
-    // and a pending request stays until a frame can render it.
+    if (m_AL == nullptr)
+        return;
+    bool pending = false;
+    {
+        CScopedLock lock(&m_Lock);
+        pending = m_PreviewPending != 0;
+    }
+    CMessageQueue* queue = m_AL->GetWriterQueue();
+    int32 target = -1;
+    if (pending) {
+        target = m_AL->GetIDManager().GetNewID();
+        ALCommands::WriteCreateRenderTarget(queue, target, kPreviewWidth, kPreviewHeight, kPreviewFormat);
+    } else if (m_MainMenuListener != nullptr) {
+        // A savegame window's picture of the running game.
+        target = m_MainMenuListener->TakeSavePreviewTarget();
+    }
+    if (target == -1)
+        return;
+    CALCameraHandle* camera = m_AL->GetCameraHandle();
+    const float aspect = camera != nullptr ? camera->GetAspect(0) : 0.0f;
+    if (camera != nullptr) {
+        m_AL->SetCameraAspect(static_cast<float>(kPreviewHeight) / static_cast<float>(kPreviewWidth));
+        camera->CommitCamera();
+    }
+    m_AL->BeginFrame(true, target, false, false);
+    m_AL->Update(false, 0xFFFFFFFF, false);
+    {
+        CScopedLock lock(&m_Lock);
+        if (m_PreviewPending != 0) {
+            // Signed unless the game runs on loose data.
+            m_AL->SaveRenderTarget(m_PreviewName, target, !g_bLooseDataFlag);
+            WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, target);
+            m_AL->GetIDManager().ReleaseID(target);
+            m_PreviewName = CZQStringW();
+            m_PreviewPending = 0;
+        }
+    }
+    if (camera != nullptr) {
+        m_AL->SetCameraAspect(aspect);
+        camera->CommitCamera();
+    }
 }

@@ -13,6 +13,7 @@
 #include "Game/GameMessageQueue.h"
 #include "Game/Player.h"
 #include "Game/ZQUFileList.h"
+#include "al/ALCommandWriters.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
@@ -172,7 +173,7 @@ void CMainControl::TakeScreenshotStep(bool request)
         return;
     // The back buffer of the next presented frame goes to the file.
     if (m_AL)
-        m_AL->SaveRenderTarget(path, -1, false);
+        m_AL->SaveRenderTarget(path, -1, !g_bLooseDataFlag);
     CLogger::GetInstance()->Printf("App", "MainControl", "Screenshot", "%s",
                                    Platform::Utf16ToUtf8(path.GetString()).c_str());
     if (m_SystemMessagesListener != nullptr) {
@@ -212,9 +213,8 @@ void CMainControl::RenderOffscreenImage()
         return;
     CMessageQueue* queue = m_AL->GetWriterQueue();
     const int32 target = m_AL->GetIDManager().GetNewID();
-    WriteRenderOpcode(queue, RC_CREATE_RENDER_TARGET);
-    for (const int32 word : {target, kOffscreenImageWidth, kOffscreenImageHeight, kOffscreenImageFormat})
-        WriteRenderData(queue, sizeof(word), &word);
+    ALCommands::WriteCreateRenderTarget(queue, target, kOffscreenImageWidth, kOffscreenImageHeight,
+                                        kOffscreenImageFormat);
     CALCameraHandle* camera = m_AL->GetCameraHandle();
     const float fieldOfView = camera != nullptr ? camera->GetSlot(0).m_FieldOfView : 0.0f;
     // The frame sends the committed camera: the wider view is committed for
@@ -225,7 +225,7 @@ void CMainControl::RenderOffscreenImage()
     }
     m_AL->BeginFrame(true, target, false, false);
     m_AL->Update(false, 0xFFFFFFFF, false);
-    m_AL->SaveRenderTarget(path, target, false);
+    m_AL->SaveRenderTarget(path, target, !g_bLooseDataFlag);
     WriteRenderCommand(queue, RC_RELEASE_RENDER_TARGET, target);
     m_AL->GetIDManager().ReleaseID(target);
     if (camera != nullptr) {

@@ -536,9 +536,7 @@ void CIsland::MsgBuildObjects(const int32* record)
             continue;
         lastCreated = hid;
         CHandle* created = LivingHandle(hid, world);
-        // 7.5 The construction effect of a new building.
-        if (CPropertyBuilding* building = PropertyOf<CPropertyBuilding>(created, PROPERTYTYPE_BUILDING))
-            building->PlayBuildEffect();
+        // 7.5 The construction effect of the new building started with its creation.
         // 7.6 A farm's new field.
         if (CPropertyFarm* farm = PropertyOf<CPropertyFarm>(builder, PROPERTYTYPE_FARM)) {
             farm->AddFarmfield(hid);

@@ -687,6 +687,10 @@ void CPropertyBuilding::Create(int32 mode)
         if (CSetWindowListener* placement = CSetWindowListener::GetCurrent();
             placement && placement->GetMode() != CSetWindowListener::kModeFarmField)
             placement->RequestRefresh();
+    // The construction effect of every new building, whichever player's
+    // build path made it (the island's build message, the computer players).
+    if (mode == PROPERTYCREATE_NEW)
+        PlayBuildEffect();
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {

@@ -158,6 +158,15 @@ void CPropertySelection::EnableOutline()
     m_EnableOutlineEffect = true;
 }
 
+void CPropertySelection::OwnerColour(float rgba[4]) const
+{
+    CGameEngine* engine = Engine();
+    const uint32 argb = engine ? engine->GetPlayerColour(m_Owner->m_PlayerID, 255) : 0xFFFFFFFFu;
+    for (int32 channel = 0; channel < 3; ++channel)
+        rgba[channel] = static_cast<float>((argb >> (16 - 8 * channel)) & 0xFF) / 255.0f;
+    rgba[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
 void CPropertySelection::RefreshVisuals()
 {
     if (!m_Owner)
@@ -180,19 +189,25 @@ void CPropertySelection::RefreshVisuals()
     if (blocking && data->GetShowSelectionRect() && !data->GetEnableSelectionOutline()) {
         const std::vector<CFixedVector2>& points = blocking->GetShape().GetPoints();
         if (points.size() == 4) {
-            CGameEngine* engine = Engine();
-            const uint32 argb = engine ? engine->GetPlayerColour(m_Owner->m_PlayerID, 255) : 0xFFFFFFFFu;
-            const float rgba[4] = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
-                                   static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                                   static_cast<float>(argb & 0xFF) / 255.0f,
-                                   static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+            float rgba[4];
+            OwnerColour(rgba);
             uint32 words[4];
             std::memcpy(words, rgba, sizeof(words));
             const CFixedVector2 corners[4] = {points[0], points[1], points[2], points[3]};
             markers->AddQuadrilateral(corners, words);
         }
     }
-    // The circle follows the mesh where it moves, in the style of the owner's player.
+    // The circle follows the mesh where it moves, in the style of the owner's
+    // player, registered the first time one of the player's objects shows it:
+    // the ring's colour is the style's four words after the first.
+    const uint32 styleKey = static_cast<uint32>(m_Owner->m_PlayerID);
+    if (mesh && data->GetSelectionRadius() != 0 && !markers->HasStyle(styleKey)) {
+        float rgba[4];
+        OwnerColour(rgba);
+        int32 words[3];
+        std::memcpy(words, &rgba[1], sizeof(words));
+        markers->AddStyle(styleKey, 0, rgba[0], words[0], words[1], words[2]);
+    }
     if (mesh && data->GetSelectionRadius() != 0)
         markers->AddObject(static_cast<uint32>(m_Owner->m_PlayerID), *mesh->GetRenderParameters(),
                            data->GetSelectionRadius() << 12, false);

@@ -40,6 +40,8 @@ public:
     const CPropertyDataSelection* GetData() const;
 
 private:
+    // The owner player's colour, red to alpha in 0 to 1.
+    void OwnerColour(float rgba[4]) const;
     bool IsLocalOwner() const;
     void SetMeshFlags(int32 flags, bool on);
     // A selected building that asks for them shows the lines from the street

@@ -3,8 +3,8 @@
 // a test regenerates it and compares.
 //
 // usage: quor_seqgen <game folder> <level name> <output folder>
-// writes <output folder>/<level name>.seq; only the level "FirstIsles" has
-// sequences.
+// writes <output folder>/<level name>.seq; the levels "FirstIsles" and the
+// first campaign mission "Mission_01" have sequences.
 
 #include "al/camera/CameraControl.h"
 #include "engine/files/FileQueries.h"
@@ -58,6 +58,32 @@ bool MakeFirstIsles(CCameraControl& control)
     return true;
 }
 
+// The first campaign mission's "Intro": a short flight from the open sea over
+// the player's island to its houses, over before the player's first steps.
+bool MakeMission01(CCameraControl& control)
+{
+    if (!control.CreateSequence("Intro"))
+        return false;
+    CCSEQUENCE& intro = *control.FindSequence("Intro");
+    Place(Add<CCCAMERAKEY>(intro, 0).Position, 6.0f, 28.0f, 6.0f);
+    Place(Add<CCCAMERAKEY>(intro, 1200).Position, 20.0f, 22.0f, 14.0f);
+    Place(Add<CCCAMERAKEY>(intro, 2500).Position, 34.0f, 18.0f, 24.0f);
+    Place(Add<CCTARGETKEY>(intro, 0).Position, 25.0f, 0.0f, 25.0f);
+    Place(Add<CCTARGETKEY>(intro, 2500).Position, 25.5f, 0.0f, 35.5f);
+    CCVARIABLEKEY& done = Add<CCVARIABLEKEY>(intro, 2500);
+    CopyCameraName(done.Variable, "IntroDone");
+    done.Value = 1;
+    control.RebuildSequence(&intro, false, false);
+    return true;
+}
+
+struct SLevelSequences {
+    const char* m_Level;
+    bool (*m_Make)(CCameraControl&);
+};
+
+const SLevelSequences kLevels[] = {{"FirstIsles", MakeFirstIsles}, {"Mission_01", MakeMission01}};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,12 +92,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <game folder> <level name> <output folder>\n", argv[0]);
         return 2;
     }
-    if (std::strcmp(argv[2], "FirstIsles") != 0) {
+    const SLevelSequences* level = nullptr;
+    for (const SLevelSequences& candidate : kLevels)
+        if (std::strcmp(argv[2], candidate.m_Level) == 0)
+            level = &candidate;
+    if (!level) {
         std::fprintf(stderr, "%s: no sequences for the level\n", argv[2]);
         return 2;
     }
     CCameraControl control(false);
-    if (!MakeFirstIsles(control))
+    if (!level->m_Make(control))
         return 1;
     const std::string out = std::string(argv[3]) + "/" + argv[2] + ".seq";
     if (!CreateDirectoriesA(argv[3]) || !control.SaveSequenceFile(out.c_str(), true)) {

@@ -106,6 +106,8 @@ public:
 
     CShader* GetCylinderShader() const { return m_pCylinderShader; }
     CTexture* GetNoiseTexture() const { return m_pNoiseTexture; }
+    // The last ring's vertices (x, height, z, arc length), kept between calls.
+    const std::vector<float>& GetCylinderVertices() const { return m_CylinderVertices; }
 
 protected:
     CTerrainManager* GetTerrainManager() const;

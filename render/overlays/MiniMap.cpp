@@ -14,6 +14,7 @@
 #include "render/resources/Shader.h"
 #include "render/resources/ShaderManager.h"
 #include "render/resources/TextureManager.h"
+#include "render/resources/d3d10/Texture10.h"
 #include "render/terrain/TerrainData.h"
 #include "render/terrain/TerrainManager.h"
 
@@ -501,7 +502,12 @@ bool CMiniMap::LoadImageTexture(const SPlacement& placement, const std::string& 
     TEXTURE_LOCK locked;
     const int32 pictureWidth = loaded->Current.Width;
     const int32 pictureHeight = loaded->Current.Height;
-    if (pictureWidth <= 0 || pictureHeight <= 0 || loaded->Lock(0, 0, locked, nullptr) != 1 || locked.Data == nullptr) {
+    // The tenth front's plain lock is for writing only; the picture is read and rewritten in place.
+    auto* tenth = dynamic_cast<CTexture10*>(loaded);
+    const int32 lockResult = pictureWidth <= 0 || pictureHeight <= 0 ? 0
+                             : tenth ? tenth->LockRegion(0, 0, locked, CTexture10::kReadWrite, 0, 0, 0, 0, 0, 0, 0)
+                                     : loaded->Lock(0, 0, locked, nullptr);
+    if (lockResult != 1 || locked.Data == nullptr) {
         textures->ReleaseTexture(loaded);
         return false;
     }

@@ -275,9 +275,11 @@ int32 RunBorderLinesAndSplines(const std::string& commandLine)
 
 } // namespace
 
-using BorderLinePathTest = CProgramStartFixture;
+using BorderLinePathTest = CProgramStartOnDevice<>;
 
-TEST_F(BorderLinePathTest, TheStreetSplineBendsTheNormalsAndTheSelectedWarehousesBorderLineIsDrawn)
+TEST_P(BorderLinePathTest, TheStreetSplineBendsTheNormalsAndTheSelectedWarehousesBorderLineIsDrawn)
 {
     ExpectBundledMapRunEndsWell(RunBorderLinesAndSplines, 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, BorderLinePathTest, kStartDevices, StartDeviceName);

@@ -410,21 +410,23 @@ int32 RunSandstorm(const std::string& commandLine)
     return 0;
 }
 
-using DisasterStartPathTest = CProgramStartFixture;
+using DisasterStartPathTest = CProgramStartOnDevice<>;
 
 } // namespace
 
-TEST_F(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
+TEST_P(DisasterStartPathTest, ATwisterBesideTheWarehouseDrawsItsFunnelDarkensTheSceneNearTheCameraAndFlingsWreckage)
 {
     ExpectBundledMapRunEndsWell(RunTwister, 240);
 }
 
-TEST_F(DisasterStartPathTest, AThunderstormAroundTheCameraRainsWithDropsAndCloudsUntilItIsRemoved)
+TEST_P(DisasterStartPathTest, AThunderstormAroundTheCameraRainsWithDropsAndCloudsUntilItIsRemoved)
 {
     ExpectBundledMapRunEndsWell(RunThunderstorm, 120);
 }
 
-TEST_F(DisasterStartPathTest, ASandstormBesideTheWarehouseKeepsThePartsParticleCountAndDrawsOneBatchAFrame)
+TEST_P(DisasterStartPathTest, ASandstormBesideTheWarehouseKeepsThePartsParticleCountAndDrawsOneBatchAFrame)
 {
     ExpectBundledMapRunEndsWell(RunSandstorm, 120);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DisasterStartPathTest, kStartDevices, StartDeviceName);

@@ -180,11 +180,13 @@ int32 RunDust(const std::string& commandLine)
     return 0;
 }
 
-using EffectKindsOnScreenPathTest = CProgramStartFixture;
+using EffectKindsOnScreenPathTest = CProgramStartOnDevice<>;
 
-TEST_F(EffectKindsOnScreenPathTest, ABuiltHousesDustIsAParticleEffectSteppedOnTheJobsAndDrawnRoundTheHouse)
+TEST_P(EffectKindsOnScreenPathTest, ABuiltHousesDustIsAParticleEffectSteppedOnTheJobsAndDrawnRoundTheHouse)
 {
     ExpectBundledMapRunEndsWell(RunDust, 90);
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Devices, EffectKindsOnScreenPathTest, kStartDevices, StartDeviceName);

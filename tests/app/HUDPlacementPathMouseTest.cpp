@@ -55,28 +55,8 @@ int32 StreetNodeCount(CWorldManager& world)
     return static_cast<int32>(ids.size());
 }
 
-struct SPixel {
-    int32 x = 0;
-    int32 y = 0;
-    CFixedVector3 at;
-};
-
-// The pixels of the window whose world point (the placement input's own
-// pick) passes the test, in rows from the middle outwards.
-std::vector<SPixel> PixelsWhere(CSetWindowListener& input, const std::function<bool(const CFixedVector3&)>& test)
-{
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
-    std::vector<SPixel> out;
-    for (int32 y = height / 4; y < height * 3 / 4; ++y)
-        for (int32 x = width / 4; x < width * 3 / 4; ++x) {
-            SPixel pixel {x, y, {}};
-            if (input.PickAt(x, y, pixel.at) && test(pixel.at))
-                out.push_back(pixel);
-        }
-    return out;
-}
+using QuorTest::PixelsWhere;
+using QuorTest::SPixel;
 
 int32 RunPlaceWithTheMouse(const std::string& commandLine)
 {

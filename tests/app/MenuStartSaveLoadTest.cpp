@@ -195,6 +195,11 @@ int32 StartSaveAndLoad(CManualClock& clock)
     // The game runs on.
     if (!program.FramesUntil(300, [&] { return GameTime() >= savedAt + 1000; }))
         return 14;
+    // The next rendered frame wrote the game view's picture beside them
+    // ("Preview.jpg"; the archive keeps its names in lower case).
+    const std::vector<std::string> pictured = EntryNames(save);
+    if (std::find(pictured.begin(), pictured.end(), "preview.jpg") == pictured.end())
+        return 22;
     const int32 before = GameTime();
 
     // The load card lists it first; its slot, its load button, the question over a running game.

@@ -1,4 +1,4 @@
-// The minimap on the bundled map, headless on the ninth front: the world's
+// The minimap on the bundled map, headless on both devices: the world's
 // island patches file their pictures with the minimap, and the minimap
 // command written into the layer's queue draws its map layers in the GUI
 // pass.
@@ -156,11 +156,13 @@ int32 StartTheBundledMiniMap(const std::string& commandLine)
     return failed;
 }
 
-using MiniMapStartPathTest = CProgramStartFixture;
+using MiniMapStartPathTest = CProgramStartOnDevice<>;
 
 } // namespace
 
-TEST_F(MiniMapStartPathTest, TheBundledIslandsFileTheirPicturesAndTheMinimapCommandDrawsThemAtTheirPlace)
+TEST_P(MiniMapStartPathTest, TheBundledIslandsFileTheirPicturesAndTheMinimapCommandDrawsThemAtTheirPlace)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledMiniMap, 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, MiniMapStartPathTest, kStartDevices, StartDeviceName);

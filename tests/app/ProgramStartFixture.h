@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the tests that start the whole program headless in a child
 // process: a home in a temporary folder with its log folder, no mounted
-// archives, and settings for the ninth version in a 64 x 64 window at the
-// preset's qualities; the end puts the process back as it was.
+// archives, and settings for the ninth version (or the device of a case run on
+// both devices) in a 64 x 64 window at the preset's qualities; the end puts the
+// process back as it was.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -48,7 +49,7 @@ protected:
     {
         CInitFile settings;
         settings.SetDefaults();
-        settings.m_DirectXVersion = 9;
+        settings.m_DirectXVersion = m_DeviceVersion;
         settings.m_ScreenFormat = 1;
         settings.m_ScreenXSize = 64;
         settings.m_ScreenYSize = 64;
@@ -62,6 +63,11 @@ protected:
     // code); a watchdog ends it with 9 after the given seconds.
     void ExpectBundledMapRunEndsWell(int32 (*run)(const std::string&), int32 seconds,
                                      const std::string& level = "data/maps/FirstIsles.www")
+    {
+        ExpectLevelRunEndsWell(run, seconds, "data/maps/FirstIsles.www");
+    }
+    // The same with another bundled level (its path in the game folder).
+    void ExpectLevelRunEndsWell(int32 (*run)(const std::string&), int32 seconds, const std::string& level)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level " + level;
@@ -91,6 +97,8 @@ protected:
     }
 
     CTempHome m_Home;
+    // The device version the settings ask for.
+    int32 m_DeviceVersion = 9;
     std::filesystem::path m_OldFolder;
     std::string m_SettingsFolder;
     bool m_WasHeadless = false;
@@ -110,3 +118,24 @@ protected:
         });
     }
 };
+
+// A start-path case run once per device: the tenth, which a default start
+// picks, and the ninth. Instantiate with
+// INSTANTIATE_TEST_SUITE_P(Devices, Suite, kStartDevices, StartDeviceName).
+template <class Base = CProgramStartFixture>
+class CProgramStartOnDevice : public Base, public ::testing::WithParamInterface<int32>
+{
+protected:
+    void SetUp() override
+    {
+        this->m_DeviceVersion = GetParam();
+        Base::SetUp();
+    }
+};
+
+inline const auto kStartDevices = ::testing::Values(10, 9);
+
+inline std::string StartDeviceName(const ::testing::TestParamInfo<int32>& info)
+{
+    return "Direct3D" + std::to_string(info.param);
+}

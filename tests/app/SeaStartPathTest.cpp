@@ -148,11 +148,13 @@ int32 StartTheBundledSea(const std::string& commandLine)
     return failed;
 }
 
-using SeaStartPathTest = CProgramStartFixture;
+using SeaStartPathTest = CProgramStartOnDevice<>;
 
 } // namespace
 
-TEST_F(SeaStartPathTest, SeaOnScreenTheBundledMapsSeaIsDrawnAndAnswersTheWaveQueries)
+TEST_P(SeaStartPathTest, SeaOnScreenTheBundledMapsSeaIsDrawnAndAnswersTheWaveQueries)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledSea, 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, SeaStartPathTest, kStartDevices, StartDeviceName);

@@ -171,12 +171,12 @@ int32 StartTheBundledShadows(const std::string& commandLine)
     return failed;
 }
 
-class ShadowStartPathTest : public CProgramStartFixture
+class ShadowStartPathTest : public CProgramStartOnDevice<>
 {
 protected:
     void SetUp() override
     {
-        CProgramStartFixture::SetUp();
+        CProgramStartOnDevice<>::SetUp();
         SaveSettings([](CInitFile& settings) {
             // "RE_Shadows": on.
             settings.SetQualityValue(16, 1);
@@ -188,7 +188,9 @@ protected:
 
 } // namespace
 
-TEST_F(ShadowStartPathTest, TheLightFilesSunCastsTheShadowsOfTheBundledMapsFirstFrames)
+TEST_P(ShadowStartPathTest, TheLightFilesSunCastsTheShadowsOfTheBundledMapsFirstFrames)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledShadows, 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, ShadowStartPathTest, kStartDevices, StartDeviceName);

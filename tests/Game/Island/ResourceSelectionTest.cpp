@@ -277,18 +277,26 @@ TEST_F(PropertySelectionTest, ASelectedObjectsCircleGoesToTheMarkersInItsPlayers
     CHandle* foreign = Make(kStoneTower, CFixedVector2(at.m_x + 8 * kTile, at.m_z + 8 * kTile), 1);
     ASSERT_TRUE(own && foreign);
     CALSelectionMarkers& markers = *m_Layer.GetSelectionMarkers();
-    markers.AddStyle(0, 1, 0.5f, 2, 3, 4);
-    const size_t styles = markers.GetQueuedItems().size();
+    const size_t before = markers.GetQueuedItems().size();
     // Not selected: nothing.
     Selection(own)->RefreshVisuals();
-    EXPECT_EQ(markers.GetQueuedItems().size(), styles);
+    EXPECT_EQ(markers.GetQueuedItems().size(), before);
     Selection(own)->Select();
     Selection(foreign)->Select();
+    // The player's first circle registers the player's style: its ring
+    // colour (the four words after the first) is the player's colour.
     Selection(own)->RefreshVisuals();
-    // The foreign player has no style: its circle is not queued.
-    Selection(foreign)->RefreshVisuals();
-    ASSERT_EQ(markers.GetQueuedItems().size(), styles + 1);
-    const CALSelectionMarkers::SItem& circle = markers.GetQueuedItems().back();
+    ASSERT_EQ(markers.GetQueuedItems().size(), before + 2);
+    const CALSelectionMarkers::SItem style = markers.GetQueuedItems()[before];
+    EXPECT_EQ(style.m_Kind, CALSelectionMarkers::KIND_STYLE);
+    EXPECT_EQ(style.m_Key, 0u);
+    EXPECT_TRUE(markers.HasStyle(0));
+    const uint32 argb = m_Engine->GetPlayerColour(0, 255);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[1]), static_cast<float>((argb >> 16) & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[2]), static_cast<float>((argb >> 8) & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[3]), static_cast<float>(argb & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[4]), 1.0f);
+    const CALSelectionMarkers::SItem circle = markers.GetQueuedItems().back();
     EXPECT_EQ(circle.m_Kind, CALSelectionMarkers::KIND_OBJECT);
     EXPECT_EQ(circle.m_Key, 0u);
     // "SelectionRadius" 2 tiles.
@@ -297,6 +305,16 @@ TEST_F(PropertySelectionTest, ASelectedObjectsCircleGoesToTheMarkersInItsPlayers
     auto* mesh = static_cast<CPropertyMesh*>(own->GetProperty(PROPERTYTYPE_MESH));
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(circle.m_Parameters == *mesh->GetRenderParameters());
+    // The next frame sends the circle alone; the other player's first circle
+    // comes with its own style.
+    Selection(own)->RefreshVisuals();
+    ASSERT_EQ(markers.GetQueuedItems().size(), before + 3);
+    EXPECT_EQ(markers.GetQueuedItems().back().m_Kind, CALSelectionMarkers::KIND_OBJECT);
+    Selection(foreign)->RefreshVisuals();
+    ASSERT_EQ(markers.GetQueuedItems().size(), before + 5);
+    EXPECT_EQ(markers.GetQueuedItems()[before + 3].m_Kind, CALSelectionMarkers::KIND_STYLE);
+    EXPECT_EQ(markers.GetQueuedItems()[before + 3].m_Key, 1u);
+    EXPECT_EQ(markers.GetQueuedItems().back().m_Key, 1u);
     // The warehouse shows its outline instead of a rectangle.
     Selection(Warehouse())->Select();
     Selection(Warehouse())->RefreshVisuals();

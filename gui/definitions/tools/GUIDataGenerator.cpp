@@ -840,6 +840,10 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 // is a flat cell of its own colour, so a picture tells which one was drawn.
 // The start card buttons' labels, in the buttons' order.
 constexpr int32 kStartCardText = 122061;
+// The set-up cards' start button, the menu's back button and its way back to the start card.
+constexpr int32 kStartGameText = 104935;
+constexpr int32 kBackText = 104925;
+constexpr int32 kBackToStartText = 104926;
 constexpr int32 kStartCardProfileText = 122080;
 constexpr int32 kStartCardVersionText = 122081;
 const char* const kMainMenuTabSuffixes[] = {
@@ -933,6 +937,22 @@ std::string SetupPageKeys(const std::string& name)
     return std::string();
 }
 
+// Fixed captions of the main menu's named buttons and labels (the bundled
+// localisation's texts); windows whose text the menu's code sets are not here.
+const std::map<std::string, int32>& MainMenuCaptions()
+{
+    static const std::map<std::string, int32> captions = {
+        {"MAIN_MENU_FIRST_START_OK_BUTTON", kOkText},
+        {"MAIN_MENU_QUOR_LOGO", 104927},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON1", 104930},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON2", 104931},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON3", 104932},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON4", 104933},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON5", 104934},
+    };
+    return captions;
+}
+
 std::vector<SMenuWindow> MainMenuWindows()
 {
     std::vector<SMenuWindow> windows;
@@ -997,6 +1017,8 @@ std::vector<SMenuWindow> MainMenuWindows()
                 window.m_Keys = toggle + Handler("OnLeftClick",
                                                  {{action, std::to_string(std::stoi(window.m_Name.substr(prefix.size())) - 1)}});
         }
+        if (const auto caption = MainMenuCaptions().find(window.m_Name); caption != MainMenuCaptions().end())
+            window.m_Keys += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(caption->second) + "</TEXTGUID>\n</TEXTSETTING>\n";
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
         window.m_Keys += OnlineDialogKeys(window.m_Name);
@@ -1165,20 +1187,35 @@ std::vector<std::pair<std::string, std::string>> TitleSlotTemplates()
 
 // The exit menu's in-game entries into the main menu: its load and save
 // cards, the restart and the next campaign mission.
+// The exit menu's captions of the load, save, restart and next-mission buttons.
+constexpr int32 kExitLoadText = 104920;
+constexpr int32 kExitSaveText = 104921;
+constexpr int32 kExitRestartText = 104922;
+constexpr int32 kExitNextMissionText = 104923;
+
 std::string ExitGameMenu()
 {
     std::string buttons;
-    const std::pair<const char*, std::pair<const char*, const char*>> entries[] = {
-        {"EXIT_GAME_MENU_LOAD", {"SHOW_MAIN_MENU", "INGAMELOADDIALOG"}},
-        {"EXIT_GAME_MENU_SAVE", {"SHOW_MAIN_MENU", "INGAMESAVEDIALOG"}},
-        {"EXIT_GAME_MENU_RESTART", {"RESTART_LEVEL", ""}},
-        {"EXIT_GAME_MENU_NEXT_MISSION", {"START_NEXT_CAMPAIGN_MISSION", ""}},
+    struct SEntry
+    {
+        const char* m_ID;
+        int32 m_Caption;
+        std::vector<std::pair<std::string, std::string>> m_Actions;
+    };
+    // The load and save cards are pages of the main menu: the exit menu
+    // closes before the main menu opens on them, so it never covers a card.
+    const SEntry entries[] = {
+        {"LOAD_MENU_BUTTON", kExitLoadText, {{"SETVISIBLE", "EXIT_GAME_MENU;false"}, {"SHOW_MAIN_MENU", "INGAMELOADDIALOG"}}},
+        {"SAVE_MENU_BUTTON", kExitSaveText, {{"SETVISIBLE", "EXIT_GAME_MENU;false"}, {"SHOW_MAIN_MENU", "INGAMESAVEDIALOG"}}},
+        {"RESTART_LEVEL_BUTTON", kExitRestartText, {{"RESTART_LEVEL", ""}}},
+        {"EXIT_GAME_MENU_NEXT_MISSION", kExitNextMissionText, {{"START_NEXT_CAMPAIGN_MISSION", ""}}},
     };
     int32 row = 0;
-    for (const auto& [id, action] : entries) {
-        buttons += std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-                   MenuExtent(20, 20 + row * 60, 260, 50) + Handler("OnLeftClick", {{action.first, action.second}}) +
-                   "</BUTTON>\n";
+    for (const SEntry& entry : entries) {
+        buttons += std::string("<BUTTON>\n<ACCESSID>") + entry.m_ID +
+                   "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(20, 20 + row * 60, 260, 50) +
+                   "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(entry.m_Caption) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+                   Handler("OnLeftClick", entry.m_Actions) + "</BUTTON>\n";
         ++row;
     }
     // The two ways out, each asked first with its question; their captions.
@@ -1308,6 +1345,14 @@ bool WriteMainMenu(const std::filesystem::path& root)
                nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
                    nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
         nested("CREDITS_PARENT", 260, 40, 600, 620, "");
+    // The first start asks for the player's name: the field on its frame
+    // and the button that takes the name.
+    for (const char* name : {"MAIN_MENU_FIRST_START_NAME_EDITFIELD", "MAIN_MENU_FIRST_START_OK_BUTTON"})
+        laidOut.insert(name);
+    const std::string firstStartCard =
+        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 300, 300, 400, 44,
+               "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
@@ -1360,8 +1405,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
     // the set-up cards start what they show.
     const auto startGame = [](const char* id, int32 left, int32 top) {
         return std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-               MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
-               Handler("OnLeftClick", {{"START_GAME", ""}}) + "</BUTTON>\n";
+               MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
+               "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"START_GAME", ""}}) +
+               "</BUTTON>\n";
     };
     startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
     startCard += NetworkGameStartButton();
@@ -1369,6 +1415,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
+    cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
@@ -1451,9 +1498,11 @@ bool WriteMainMenu(const std::filesystem::path& root)
         "<LABEL>\n<ACCESSID>MAIN_MENU_BACK_BUTTON_LABEL</ACCESSID>\n" + MenuExtent(0, 20, 260, 60) +
         "<HIDDEN>1</HIDDEN>\n<BUTTON>\n<ACCESSID>MAIN_MENU_BACK_BUTTON</ACCESSID>\n"
         "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(10, 5, 240, 50) + Handler("OnLeftClick", {{"BACK", ""}}) + "</BUTTON>\n</LABEL>\n" +
+        MenuExtent(10, 5, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kBackText) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+        Handler("OnLeftClick", {{"BACK", ""}}) + "</BUTTON>\n</LABEL>\n" +
         "<BUTTON>\n<ACCESSID>MAIN_MENU_EXIT_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(740, 25, 240, 50) + "<HIDDEN>1</HIDDEN>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
+        MenuExtent(740, 25, 240, 50) + "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kBackToStartText) +
+        "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
         "</BUTTON>\n</LABEL>\n";
     const std::string menu =
         "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
@@ -1525,6 +1574,26 @@ bool WriteMainMenu(const std::filesystem::path& root)
 // amount, build cost, borders and drop mark each) and the mission panel. Its
 // frame asks its listener for a refresh at every drawing. Slot i's right
 // border exists for the first four slots only.
+// The info bar's figures are text tags in the labels' texts, laid out again
+// at every drawing: gold, honour, the slots' stock and reserved amounts and
+// the placed building's costs.
+constexpr int32 kInfobarGoldText = 104900;
+constexpr int32 kInfobarHonourText = 104901;
+constexpr int32 kInfobarWareAmountText = 104902;
+constexpr int32 kInfobarWareReservedText = 104907;
+constexpr int32 kInfobarGoldCostText = 104912;
+constexpr int32 kInfobarHonourCostText = 104913;
+constexpr int32 kInfobarHonourButtonText = 104914;
+constexpr int32 kInfobarTradeLogText = 104915;
+constexpr int32 kGoldIcon = 150001;
+constexpr int32 kHonourIcon = 150002;
+
+std::string TagText(int32 textGUID)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
+           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+}
+
 bool WriteInfobar(const std::filesystem::path& root)
 {
     const auto label = [](const std::string& id, int32 left, int32 top, int32 width, int32 height, bool hidden,
@@ -1533,28 +1602,33 @@ bool WriteInfobar(const std::filesystem::path& root)
                MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + children +
                "</LABEL>\n";
     };
+    // A figure beside its icon: the icon at the left end, the text after it.
+    const auto iconFigure = [](int32 icon, int32 textGUID) {
+        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n" + TagText(textGUID);
+    };
+    // The bar's strips lie below its figures.
+    const std::string below = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>-1</ZORDER>\n";
     std::string slots;
     for (int32 i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
-        const int32 left = 420 + (i - 1) * 90;
         std::string children =
             "<BUTTON>\n<ACCESSID>INFOBAR_WARE_ICON" + n +
             "</ACCESSID>\n<TEMPLATE_REF_ID>INFOBAR_WARES_ICON_TEMPLATE</TEMPLATE_REF_ID>\n" +
-            MenuExtent(10, 4, 32, 32) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n</BUTTON>\n" +
-            label("INFOBAR_WARE_AMOUNT" + n, 44, 4, 40, 20, false, "") +
-            label("INFOBAR_BUILDCOST_WARE" + n, 44, 24, 40, 16, true, "") +
-            label("INFOBAR_LEFT_WARE_BORDER" + n, 0, 0, 4, 40, true, "");
+            MenuExtent(6, 4, 32, 32) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n</BUTTON>\n" +
+            label("INFOBAR_WARE_AMOUNT" + n, 40, 2, 44, 20, false, TagText(kInfobarWareAmountText + i - 1)) +
+            label("INFOBAR_BUILDCOST_WARE" + n, 40, 22, 44, 16, true, TagText(kInfobarWareReservedText + i - 1)) +
+            label("INFOBAR_LEFT_WARE_BORDER" + n, 0, 0, 4, 40, true, below);
         if (i < 5)
-            children += label("INFOBAR_RIGHT_WARE_BORDER" + n, 86, 0, 4, 40, true, "");
-        slots += label("INFOBAR_WARES_PANEL" + n, left, 0, 90, 40, true, children);
-        slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, left + 10, 4, 32, 32, true, "");
+            children += label("INFOBAR_RIGHT_WARE_BORDER" + n, 86, 0, 4, 40, true, below);
+        slots += label("INFOBAR_WARES_PANEL" + n, (i - 1) * 90, 0, 90, 40, true, children);
+        slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, (i - 1) * 90 + 6, 4, 32, 32, true, "<ZORDER>1</ZORDER>\n" + below);
     }
-    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 4, 32, 32, false, "") +
-                             label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 80, 16, true, "");
+    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 180, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
+                             label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 140, 16, true, TagText(kInfobarGoldCostText));
     const std::string honour =
         label("INFOBAR_HONOUR_PANEL", 200, 0, 200, 40, false,
-              label("INFOBAR_HONOUR_ICON", 10, 4, 32, 32, false, "") +
-                  label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 80, 16, true, ""));
+              label("INFOBAR_HONOUR_ICON", 10, 2, 180, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
+                  label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 140, 16, true, TagText(kInfobarHonourCostText)));
     const std::string mission =
         label("MISSION_PANEL", 1000, 44, 260, 40, true,
               label("MISSION_TIMER_BOX", 0, 0, 260, 40, false,
@@ -1564,14 +1638,15 @@ bool WriteInfobar(const std::filesystem::path& root)
         "<FRAME>\n<ACCESSID>INFOBAR</ACCESSID>\n<PATHID>INFOBAR</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(0, 0, 1280, 90) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1000</ZORDER>\n" +
-        Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, "") +
-        label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, "") + gold + honour +
-        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false, "") +
-        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, slots) +
+        Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, below) +
+        label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, below) + gold + honour +
+        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false,
+              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, "<ZORDER>1</ZORDER>\n" + slots) +
         "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(900, 4, 32, 32) + "</BUTTON>\n" +
+        MenuExtent(900, 4, 110, 32) + TagText(kInfobarHonourButtonText) + "</BUTTON>\n" +
         "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(940, 4, 32, 32) + "</BUTTON>\n" + mission + "</FRAME>\n";
+        MenuExtent(1020, 4, 110, 32) + TagText(kInfobarTradeLogText) + "</BUTTON>\n" + mission + "</FRAME>\n";
     // A slot that comes into view fades in once; the red alert pulses the gold icon.
     const std::string firstTimeVisible = "<sequence>\n<duration>500</duration>\n<track>\n"
                                          "<keyframe>\n<time>0</time>\n<alpha>0.0</alpha>\n</keyframe>\n"

@@ -1,0 +1,111 @@
+// The bundled dialogs as the program's own start builds them, checked for
+// what a person would find wrong (tests/app/DialogCheckSupport.h): a control
+// without a text or an image, a text id the bundled texts lack, siblings that
+// overlap on one layer. The check's own case damages a copy of the data (one
+// button's text taken out) and finds exactly that button.
+
+#include "DialogCheckSupport.h"
+#include "GUIProgramPathSupport.h"
+
+#include "app/MainControl.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/managers/MenuManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Starts the program, prints every fault of the named dialogs or elements (all
+// dialogs when the list is empty) to the error stream and answers their
+// number, or 100 and more when the start failed.
+int32 StartAndCountFaults(const std::vector<std::string>& roots)
+{
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 103;
+    CGUICore* core = CGUICore::GetInstance();
+    if (core == nullptr || g_MainControl == nullptr)
+        return 104;
+    app.BeginFrameLoop();
+    app.RunFrame();
+    CMenuManager* menus = core->GetMenuManager();
+    CGUIWnd* inner = menus->GetInnerMenu();
+    if (inner == nullptr || !menus->GetLoadError().empty())
+        return 110;
+    std::vector<CGUIWnd*> checked;
+    if (roots.empty()) {
+        checked.assign(inner->GetChildren().begin(), inner->GetChildren().end());
+    } else {
+        for (const std::string& name : roots) {
+            CGUIWnd* root = GetGUIElementMap().FindWnd(name.c_str());
+            if (root == nullptr) {
+                std::fprintf(stderr, "%s: no such element\n", name.c_str());
+                return 111;
+            }
+            checked.push_back(root);
+        }
+    }
+    int32 count = 0;
+    for (CGUIWnd* root : checked) {
+        for (const std::string& fault : QuorTest::FindDialogFaults(root)) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+            ++count;
+        }
+    }
+    return std::min(count, 99);
+}
+
+class BundledDialogCheckTest : public GUIProgramPathTest
+{
+};
+
+TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl)
+{
+    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
+    RunInChild([](CManualClock&) { return StartAndCountFaults({}); });
+}
+
+// Takes the text out of the safety question's "Yes" button in this process's
+// own copy of the data (the child re-makes the same copy).
+void RemoveYesButtonText()
+{
+    const fs::path path = "data/config/gui/menudefinitions/safetycheck.dlg";
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    const size_t button = text.find("<ACCESSID>SAFETY_CHECK_YES</ACCESSID>");
+    ASSERT_NE(button, std::string::npos);
+    const size_t open = text.find("<TEXTSETTING>", button);
+    const std::string closing = "</TEXTSETTING>\n";
+    const size_t close = text.find(closing, open);
+    ASSERT_NE(close, std::string::npos);
+    ASSERT_LT(open, text.find("</BUTTON>", button)) << "the button has its own text";
+    text.erase(open, close + closing.size() - open);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(BundledDialogCheckTest, ACopyWithOneButtonTextRemovedFailsOnThatButton)
+{
+    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
+    RemoveYesButtonText();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::this_thread::sleep_for(RunBound(40));
+                std::_Exit(99);
+            }).detach();
+            CManualClock clock(5000000);
+            Platform::CScopedClock scoped(&clock);
+            ExitChild(StartAndCountFaults({"SAFETY_CHECK_DIALOG"}));
+        },
+        ::testing::ExitedWithCode(1), "SAFETY_CHECK_YES: a button with neither text nor image");
+}
+} // namespace

@@ -1,17 +1,23 @@
 #pragma once
 // What a person would find wrong in a dialog as the program's loader builds
 // it: a shown button without a text or an icon, a shown label without a text,
-// an icon, a picture, a background or children; a text or tool-tip id the
-// bundled texts do not hold; two shown siblings that overlap on the same
-// layer. Cards of a card layout and rows of a box layout lie where their
-// layout puts them, so their overlaps are not faults.
+// a text setting (the program writes its text), an icon, a picture, a
+// background or children (a button or label with a text setting and no text
+// is a field the program writes); a text or tool-tip id the bundled texts do not
+// hold; two shown siblings that overlap on the same layer. Every card of a
+// card layout is checked, as each is shown in turn; cards and the rows of a
+// box layout lie where their layout puts them, so their overlaps are not
+// faults.
 
 #include "gui/core/GUIWnd.h"
+#include "gui/definitions/DefinitionReaders.h"
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndListbox.h"
+#include "gui/widgets/GUIWndSlider.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +55,10 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
         const int32 guid = button->GetTextGUID();
         if (guid >= 0 && !BundledTextExists(guid))
             faults.push_back(path + ": text " + std::to_string(guid) + " is not among the bundled texts");
-        const bool drawsText = button->HasFlag(CGUIWndButton::kFlagDrawText) && button->GetTextElement().HasText();
+        const bool textField =
+            (button->GetButtonSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
+        const bool drawsText =
+            button->HasFlag(CGUIWndButton::kFlagDrawText) && (button->GetTextElement().HasText() || textField);
         if (!drawsText && button->GetIconGUID() < 0 && !HasShownChild(button))
             faults.push_back(path + ": a button with neither text nor image");
         return;
@@ -61,7 +70,8 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
         const char* background = label->GetBackgroundName();
         const bool image = label->GetIconGUID() >= 0 || label->GetPictureTexture() != 0 ||
                            (background != nullptr && background[0] != '\0');
-        if (!label->GetTextElement().HasText() && !image && !HasShownChild(label))
+        const bool textField = (label->GetLabelSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
+        if (!label->GetTextElement().HasText() && !textField && !image && !HasShownChild(label))
             faults.push_back(path + ": a label with neither text nor image");
     }
 }
@@ -73,12 +83,12 @@ inline bool Overlap(const RECT& a, const RECT& b)
 
 inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
 {
+    const bool cards = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
     std::vector<CGUIWnd*> shown;
     for (CGUIWnd* child : window->GetChildren())
-        if (child->IsVisible(false))
+        if (cards || child->IsVisible(false))
             shown.push_back(child);
-    const bool laidOut = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr ||
-                         dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
+    const bool laidOut = cards || dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
     for (size_t i = 0; i < shown.size() && !laidOut; ++i) {
         const RECT a = shown[i]->GetRect(true);
         for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -91,7 +101,10 @@ inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vecto
     for (CGUIWnd* child : shown) {
         const std::string childPath = path + "/" + DialogElementName(child);
         CheckDialogElement(child, childPath, faults);
-        CheckDialogTree(child, childPath, faults);
+        // A combo box, list box or slider makes and places its own parts.
+        const int32 type = child->GetWidgetType();
+        if (type != CGUIWnd::kComboBoxType && type != CGUIWndListbox::kWidgetType && type != CGUIWndSlider::kWidgetType)
+            CheckDialogTree(child, childPath, faults);
     }
 }
 

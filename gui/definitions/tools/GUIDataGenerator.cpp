@@ -587,12 +587,14 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>20</LEFT>\n<TOP>20</TOP>\n<WIDTH>360</WIDTH>\n<HEIGHT>200</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                "</LABEL>\n"
                                "<BUTTON>\n"
                                "<ACCESSID>POPUP_INFO_OK</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>150</LEFT>\n<TOP>240</TOP>\n<WIDTH>100</WIDTH>\n<HEIGHT>40</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<TEXTGUID>104534</TEXTGUID>\n</TEXTSETTING>\n"
                                "<EVENTHANDLER>\n"
                                "<EVENT>OnLeftClick</EVENT>\n"
                                "<SETVISIBLE>POPUP_INFO;false</SETVISIBLE>\n"
@@ -610,6 +612,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>180</WIDTH>\n<HEIGHT>80</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
                                "</LABEL>\n"
                                "</FRAME>\n";
     // The tool-tip dialog: a card layout whose cards are the standard, the
@@ -641,6 +644,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "<FRAME>\n"
@@ -652,12 +656,14 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>30</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "<LABEL>\n"
                                 "<ACCESSID>TOOLTIP_TITLED_BODY</ACCESSID>\n"
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>50</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>180</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "<FRAME>\n"
@@ -669,6 +675,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "</CARDLAYOUT>\n"
@@ -688,8 +695,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
                            "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" + extent(left, top, width, height);
         if (hidden)
             text += "<HIDDEN>1</HIDDEN>\n";
-        if (textGUID != 0)
-            text += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n";
+        // A label without a text of its own is the field the program writes.
+        text += "<TEXTSETTING>\n" + (textGUID != 0 ? "<TEXTGUID>" + std::to_string(textGUID) + "</TEXTGUID>\n" : std::string()) +
+                "<FONT>Header</FONT>\n</TEXTSETTING>\n";
         return text + "</LABEL>\n";
     };
     // A button whose click posts the handlers (action, parameters).
@@ -949,6 +957,14 @@ const std::map<std::string, int32>& MainMenuCaptions()
         {"MAIN_MENU_OPTIONS_TABS_BUTTON3", 104932},
         {"MAIN_MENU_OPTIONS_TABS_BUTTON4", 104933},
         {"MAIN_MENU_OPTIONS_TABS_BUTTON5", 104934},
+        {"MAIN_MENU_START_CLOSED_BETA_TEST", 104960},
+        {"MAIN_MENU_START_DEMO", 104961},
+        {"MAIN_MENU_START_RELEASE", 104962},
+        {"MAIN_MENU_START_WEB_BUTTON", 104963},
+        {"MAIN_MENU_OPTIONS_COMMON_CUSTOM_QUALITY_LABEL", 104964},
+        {"MAIN_MENU_OPTIONS_INTERFACE_CONTEXT_MENU_LABEL", 104965},
+        {"MAIN_MENU_OPTIONS_SOUND_DRIVER_LABEL", 104966},
+        {"OPTION_CONTROLS_LABEL", 104967},
     };
     return captions;
 }
@@ -1059,7 +1075,9 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
 // and the box the savegame slots are made in.
 std::set<std::string> LoadCardWindowNames()
 {
-    return {"MAIN_MENU_QUICK_START_BUTTON", "MAIN_MENU_SAVEGAME_TITLE", "MAIN_MENU_SAVEGAME_SUBTITLE", "SAVEGAME_EMPTY_SLOT",
+    return {"MAIN_MENU_QUICK_START_BUTTON", "MAIN_MENU_SAVEGAME_TITLE", "MAIN_MENU_SAVEGAME_SUBTITLE",
+            "MAIN_MENU_SAVEGAME_TITLE1", "MAIN_MENU_SAVEGAME_SUBTITLE1", "MAIN_MENU_SAVEGAME_SUBTITLE2",
+            "MAIN_MENU_SAVEGAME_SUBTITLE3", "SAVEGAME_EMPTY_SLOT",
             "SAVEGAME_EMPTY_SLOT_BUTTON", "SAVEGAME_EMPTY_SLOT_ICON", "SAVEGAME_EMPTY_SLOT_SAVE",
             "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
 }
@@ -1071,8 +1089,14 @@ std::string LoadCardWindows()
         return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) + inner +
                "</LABEL>\n";
     };
-    return label("MAIN_MENU_SAVEGAME_TITLE", 20, 10, 600, 30, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-           label("MAIN_MENU_SAVEGAME_SUBTITLE", 20, 42, 600, 24, "") +
+    // The titles are fields the card's preparation writes.
+    const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    return label("MAIN_MENU_SAVEGAME_TITLE", 20, 10, 460, 30, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE", 20, 42, 460, 30, field) +
+           label("MAIN_MENU_SAVEGAME_TITLE1", 500, 10, 480, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE1", 500, 42, 150, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE2", 660, 42, 150, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE3", 820, 42, 160, 30, field) +
            label("SAVEGAME_EMPTY_SLOT", 20, 80, 960, 130,
                  "<HIDDEN>1</HIDDEN>\n"
                  "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_BUTTON</ACCESSID>\n"
@@ -1495,6 +1519,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     }
     const std::string common =
         "<LABEL>\n<ACCESSID>MAIN_MENU_COMMON_BUTTONS</ACCESSID>\n" + MenuExtent(140, 860, 1000, 100) +
+        "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n" +
         "<LABEL>\n<ACCESSID>MAIN_MENU_BACK_BUTTON_LABEL</ACCESSID>\n" + MenuExtent(0, 20, 260, 60) +
         "<HIDDEN>1</HIDDEN>\n<BUTTON>\n<ACCESSID>MAIN_MENU_BACK_BUTTON</ACCESSID>\n"
         "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
@@ -1642,7 +1667,8 @@ bool WriteInfobar(const std::filesystem::path& root)
         label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, below) + gold + honour +
         label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false,
               "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
-        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, "<ZORDER>1</ZORDER>\n" + slots) +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false,
+              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>1</ZORDER>\n" + slots) +
         "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(900, 4, 110, 32) + TagText(kInfobarHonourButtonText) + "</BUTTON>\n" +
         "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +

@@ -142,6 +142,10 @@ int32 OptionValueCaption(const std::string& name)
 
 std::string ValueKeys(const std::string& name)
 {
+    // The key rows are fields the key pane writes.
+    if (NumberAfter(name, "OPTION_CONTROLS_KEYBUTTON") >= 1 || NumberAfter(name, "OPTION_CONTROLS_KEYLABEL") >= 1 ||
+        NumberAfter(name, "OPTION_CONTROLS_KEY") >= 1)
+        return "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
     const int32 caption = OptionValueCaption(name);
     if (caption == 0)
         return std::string();
@@ -285,7 +289,9 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
         const int32 k = piece / 2;
         const bool stretch = piece % 2 == 1;
         tabs += write("MAIN_MENU_OPTIONS_TABS_LABEL" + std::to_string(piece + 1), stretch ? 20 + 190 * k : 10 + 190 * k,
-                      50, stretch ? 180 : 10, 8, "");
+                      50, stretch ? 180 : 10, 8,
+                      std::string("<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_tabs_") +
+                          (stretch ? "nonselected_stretch" : "nonselected_outside_left") + ".bg2</BACKGROUND>\n");
     }
     int32 tab = 0;
     for (const SOptionsPane& pane : OptionsPanes()) {

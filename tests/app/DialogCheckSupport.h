@@ -2,7 +2,7 @@
 // What a person would find wrong in a dialog as the program's loader builds
 // it: a shown button without a text or an icon, a shown label without a text,
 // a text setting (the program writes its text), an icon, a picture, a
-// background or children (a button or label with a text setting and no text
+// background or windows of its own (a button or label with a text setting and no text
 // is a field the program writes); a text or tool-tip id the bundled texts do not
 // hold; two shown siblings that overlap on the same layer. Every card of a
 // card layout is checked, as each is shown in turn; cards and the rows of a
@@ -71,7 +71,8 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
         const bool image = label->GetIconGUID() >= 0 || label->GetPictureTexture() != 0 ||
                            (background != nullptr && background[0] != '\0');
         const bool textField = (label->GetLabelSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
-        if (!label->GetTextElement().HasText() && !textField && !image && !HasShownChild(label))
+        // A label that holds windows is their panel.
+        if (!label->GetTextElement().HasText() && !textField && !image && label->GetChildren().empty())
             faults.push_back(path + ": a label with neither text nor image");
     }
 }

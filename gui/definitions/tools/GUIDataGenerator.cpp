@@ -37,6 +37,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cctype>
@@ -380,12 +381,125 @@ bool WriteWheelSheet(const std::filesystem::path& root)
     return true;
 }
 
+// The kind icons: for each building of the build menu a tinted square with
+// its initial in white, one 64-pixel cell each, so that a button shows which
+// building it places.
+constexpr const char* kKindSheet = "data/graphics/ui/icons/kind_icons_64.png";
+constexpr int32 kKindFileID = 6;
+constexpr int32 kKindCell = 64;
+constexpr int32 kKindColumns = 8;
+
+struct SKindIcon
+{
+    int32 m_GUID;
+    char m_Initial;
+    SColour m_Tint;
+};
+
+constexpr SColour kResidenceTint = {70, 120, 200, 255};
+constexpr SColour kInfrastructureTint = {120, 120, 120, 255};
+constexpr SColour kPublicTint = {150, 80, 170, 255};
+constexpr SColour kProductionTint = {60, 150, 70, 255};
+
+const std::vector<SKindIcon>& KindIcons()
+{
+    static const std::vector<SKindIcon> icons = {
+        {102001, 'P', kResidenceTint},      {101101, 'D', kInfrastructureTint}, {101001, 'W', kInfrastructureTint},
+        {107001, 'M', kPublicTint},         {107002, 'C', kPublicTint},         {101002, 'S', kInfrastructureTint},
+        {108003, 'F', kProductionTint},     {107003, 'C', kPublicTint},         {107004, 'F', kPublicTint},
+        {101005, 'P', kInfrastructureTint}, {101102, 'B', kInfrastructureTint}, {107005, 'S', kPublicTint},
+        {102101, 'H', kResidenceTint},      {101006, 'T', kInfrastructureTint}, {103201, 'N', kProductionTint},
+        {103001, 'W', kProductionTint},     {103101, 'I', kProductionTint},     {103102, 'I', kProductionTint},
+        {101003, 'N', kInfrastructureTint}, {108004, 'M', kProductionTint},     {103301, 'M', kPublicTint},
+        {108002, 'I', kProductionTint},     {103002, 'W', kProductionTint},
+    };
+    return icons;
+}
+
+// Capital letters in five by seven cells, the top row first, the leftmost
+// column the highest bit.
+const std::map<char, std::array<uint8, 7>>& InitialGlyphs()
+{
+    static const std::map<char, std::array<uint8, 7>> glyphs = {
+    {'A', {0b01110, 0b10001, 0b10001, 0b11111, 0b10001, 0b10001, 0b10001}},
+    {'B', {0b11110, 0b10001, 0b10001, 0b11110, 0b10001, 0b10001, 0b11110}},
+    {'C', {0b01111, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b01111}},
+    {'D', {0b11110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b11110}},
+    {'E', {0b11111, 0b10000, 0b10000, 0b11110, 0b10000, 0b10000, 0b11111}},
+    {'F', {0b11111, 0b10000, 0b10000, 0b11110, 0b10000, 0b10000, 0b10000}},
+    {'G', {0b01111, 0b10000, 0b10000, 0b10011, 0b10001, 0b10001, 0b01111}},
+    {'H', {0b10001, 0b10001, 0b10001, 0b11111, 0b10001, 0b10001, 0b10001}},
+    {'I', {0b11111, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100, 0b11111}},
+    {'J', {0b00111, 0b00010, 0b00010, 0b00010, 0b00010, 0b10010, 0b01100}},
+    {'K', {0b10001, 0b10010, 0b10100, 0b11000, 0b10100, 0b10010, 0b10001}},
+    {'L', {0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b11111}},
+    {'M', {0b10001, 0b11011, 0b10101, 0b10101, 0b10001, 0b10001, 0b10001}},
+    {'N', {0b10001, 0b11001, 0b10101, 0b10011, 0b10001, 0b10001, 0b10001}},
+    {'O', {0b01110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01110}},
+    {'P', {0b11110, 0b10001, 0b10001, 0b11110, 0b10000, 0b10000, 0b10000}},
+    {'Q', {0b01110, 0b10001, 0b10001, 0b10001, 0b10101, 0b10010, 0b01101}},
+    {'R', {0b11110, 0b10001, 0b10001, 0b11110, 0b10100, 0b10010, 0b10001}},
+    {'S', {0b01111, 0b10000, 0b10000, 0b01110, 0b00001, 0b00001, 0b11110}},
+    {'T', {0b11111, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100}},
+    {'U', {0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01110}},
+    {'V', {0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01010, 0b00100}},
+    {'W', {0b10001, 0b10001, 0b10001, 0b10101, 0b10101, 0b10101, 0b01010}},
+    {'X', {0b10001, 0b10001, 0b01010, 0b00100, 0b01010, 0b10001, 0b10001}},
+    {'Y', {0b10001, 0b10001, 0b01010, 0b00100, 0b00100, 0b00100, 0b00100}},
+    {'Z', {0b11111, 0b00001, 0b00010, 0b00100, 0b01000, 0b10000, 0b11111}},
+    };
+    return glyphs;
+}
+
+bool WriteKindIconSheet(const std::filesystem::path& root)
+{
+    const std::vector<SKindIcon>& icons = KindIcons();
+    const int32 rows = (static_cast<int32>(icons.size()) + kKindColumns - 1) / kKindColumns;
+    const int32 width = kKindCell * kKindColumns;
+    const int32 height = kKindCell * rows;
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4, 0);
+    const auto put = [&](int32 x, int32 y, const SColour& colour) {
+        BYTE* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        pixel[0] = colour.m_R;
+        pixel[1] = colour.m_G;
+        pixel[2] = colour.m_B;
+        pixel[3] = colour.m_A;
+    };
+    constexpr int32 kScale = 6;
+    constexpr int32 kGlyphLeft = (kKindCell - 5 * kScale) / 2;
+    constexpr int32 kGlyphTop = (kKindCell - 7 * kScale) / 2;
+    for (size_t index = 0; index < icons.size(); ++index) {
+        const SKindIcon& icon = icons[index];
+        const int32 left = static_cast<int32>(index % kKindColumns) * kKindCell;
+        const int32 top = static_cast<int32>(index / kKindColumns) * kKindCell;
+        const std::array<uint8, 7>& glyph = InitialGlyphs().at(icon.m_Initial);
+        for (int32 y = 2; y < kKindCell - 2; ++y) {
+            for (int32 x = 2; x < kKindCell - 2; ++x) {
+                const bool edge = x < 4 || y < 4 || x >= kKindCell - 4 || y >= kKindCell - 4;
+                SColour colour = edge ? kBlack : icon.m_Tint;
+                const int32 gx = (x - kGlyphLeft) / kScale;
+                const int32 gy = (y - kGlyphTop) / kScale;
+                if (x >= kGlyphLeft && y >= kGlyphTop && gx < 5 && gy < 7 && ((glyph[gy] >> (4 - gx)) & 1) != 0)
+                    colour = kWhite;
+                put(left + x, top + y, colour);
+            }
+        }
+    }
+    const std::filesystem::path path = root / kKindSheet;
+    std::filesystem::create_directories(path.parent_path());
+    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root))
+    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root))
         return false;
     std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0) +
-                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID);
+                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID) + IconFileEntry(kKindSheet, kKindCell, kKindFileID);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;
@@ -474,6 +588,14 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         CIconFileEntry entry;
         entry.m_GUID = 7200 + category;
         entry.m_Icons.push_back(CIconFileVariation{0, 3 + category, 0});
+        entries.push_back(entry);
+    }
+    // The build menu's buildings on the kind sheet.
+    const std::vector<SKindIcon>& kinds = KindIcons();
+    for (size_t index = 0; index < kinds.size(); ++index) {
+        CIconFileEntry entry;
+        entry.m_GUID = kinds[index].m_GUID;
+        entry.m_Icons.push_back(CIconFileVariation{kKindFileID, static_cast<int32>(index), 0});
         entries.push_back(entry);
     }
     const std::filesystem::path path = root / "data/config/game/icons.xml";

@@ -381,9 +381,9 @@ bool WriteWheelSheet(const std::filesystem::path& root)
     return true;
 }
 
-// The kind icons: for each building of the build menu a tinted square with
-// its initial in white, one 64-pixel cell each, so that a button shows which
-// building it places.
+// The kind icons: for each building of the build menu and each HUD button
+// without a picture of its own a tinted square with its initial in white,
+// one 64-pixel cell each, so that a button shows what it does.
 constexpr const char* kKindSheet = "data/graphics/ui/icons/kind_icons_64.png";
 constexpr int32 kKindFileID = 6;
 constexpr int32 kKindCell = 64;
@@ -400,6 +400,7 @@ constexpr SColour kResidenceTint = {70, 120, 200, 255};
 constexpr SColour kInfrastructureTint = {120, 120, 120, 255};
 constexpr SColour kPublicTint = {150, 80, 170, 255};
 constexpr SColour kProductionTint = {60, 150, 70, 255};
+constexpr SColour kActionTint = {190, 120, 40, 255};
 
 const std::vector<SKindIcon>& KindIcons()
 {
@@ -412,6 +413,9 @@ const std::vector<SKindIcon>& KindIcons()
         {103001, 'W', kProductionTint},     {103101, 'I', kProductionTint},     {103102, 'I', kProductionTint},
         {101003, 'N', kInfrastructureTint}, {108004, 'M', kProductionTint},     {103301, 'M', kPublicTint},
         {108002, 'I', kProductionTint},     {103002, 'W', kProductionTint},
+        // The HUD's menu, minimap and action-bar buttons.
+        {7001, 'C', kActionTint}, {7002, 'D', kActionTint}, {7003, 'M', kActionTint}, {7004, 'F', kActionTint},
+        {7007, 'N', kActionTint}, {7008, 'S', kActionTint}, {7009, 'W', kActionTint}, {7010, 'B', kActionTint},
     };
     return icons;
 }
@@ -590,7 +594,7 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         entry.m_Icons.push_back(CIconFileVariation{0, 3 + category, 0});
         entries.push_back(entry);
     }
-    // The build menu's buildings on the kind sheet.
+    // The build menu's buildings and the HUD's buttons on the kind sheet.
     const std::vector<SKindIcon>& kinds = KindIcons();
     for (size_t index = 0; index < kinds.size(); ++index) {
         CIconFileEntry entry;
@@ -838,8 +842,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
         return clickButton(id, textGUID, left, top, true, {{id, ""}});
     };
     const auto video = [&](const char* id, bool hidden) {
+        // The videos lie below the screen's texts, the overlay over the background.
         std::string text = std::string("<VIDEOPANEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + extent(0, 0, 1280, 1024) +
-                           "<SCALEMODE>2</SCALEMODE>\n";
+                           "<SCALEMODE>2</SCALEMODE>\n<ZORDER>" + (hidden ? "-1" : "-2") + "</ZORDER>\n";
         if (hidden)
             text += "<HIDDEN>1</HIDDEN>\n";
         return text + "</VIDEOPANEL>\n";

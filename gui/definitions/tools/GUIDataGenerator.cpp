@@ -979,6 +979,9 @@ constexpr int32 kStartCardText = 122061;
 constexpr int32 kStartGameText = 104935;
 constexpr int32 kBackText = 104925;
 constexpr int32 kBackToStartText = 104926;
+// The campaign card: the missions' titles and the difficulties' captions.
+constexpr int32 kMissionTitleText = 102001;
+constexpr int32 kDifficultyText = 104972;
 constexpr int32 kStartCardProfileText = 122080;
 constexpr int32 kStartCardVersionText = 122081;
 const char* const kMainMenuTabSuffixes[] = {
@@ -1496,6 +1499,47 @@ bool WriteMainMenu(const std::filesystem::path& root)
                nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
                    nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
         nested("CREDITS_PARENT", 260, 40, 600, 620, "");
+    // The campaign card: the eight missions in a row with the journey marks
+    // between them, the selected mission's title and detail, and a column per
+    // difficulty with its button, its background, its description and its
+    // start button (the menu shows one column's start and description).
+    std::string campaignCard;
+    {
+        const auto caption = [](int32 text) {
+            return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+        };
+        const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n";
+        const std::string panel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        for (int32 m = 1; m <= 8; ++m) {
+            const std::string n = std::to_string(m);
+            laidOut.insert("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n);
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, 20 + (m - 1) * 122, 60, 100, 50,
+                                   caption(kMissionTitleText + m - 1));
+            if (m < 8) {
+                laidOut.insert("CAMPAIGN_JOURNEY" + n);
+                campaignCard += nested("CAMPAIGN_JOURNEY" + n, 122 + (m - 1) * 122, 80, 18, 10, panel);
+            }
+        }
+        for (const char* name : {"MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", "MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL"})
+            laidOut.insert(name);
+        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 130, 960, 34,
+                               "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 170, 960, 200, field);
+        const char* const difficulties[] = {"EASY", "MEDIUM", "HARD"};
+        for (int32 d = 0; d < 3; ++d) {
+            const std::string word = difficulties[d];
+            const int32 left = 20 + d * 320;
+            for (const std::string& name : {"MAIN_MENU_CAMPAIGN_" + word, "MAIN_MENU_CAMPAIGN_DIFFICULTY_BG" + std::to_string(d),
+                                            "MAIN_MENU_CAMPAIGN_" + word + "_DESC", "MAIN_MENU_CAMPAIGN_START_" + word})
+                laidOut.insert(name);
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_" + word, left, 390, 300, 50, caption(kDifficultyText + d)) +
+                            nested("MAIN_MENU_CAMPAIGN_DIFFICULTY_BG" + std::to_string(d), left, 450, 300, 140,
+                                   panel + "<ZORDER>-1</ZORDER>\n") +
+                            nested("MAIN_MENU_CAMPAIGN_" + word + "_DESC", left + 10, 460, 280, 120, field) +
+                            nested("MAIN_MENU_CAMPAIGN_START_" + word, left + 30, 600, 240, 50,
+                                   caption(kStartGameText) + Handler("OnLeftClick", {{"START_GAME", ""}}));
+        }
+    }
     // The first start asks for the player's name: the field on its frame
     // and the button that takes the name.
     for (const char* name : {"MAIN_MENU_FIRST_START_NAME_EDITFIELD", "MAIN_MENU_FIRST_START_OK_BUTTON"})
@@ -1567,6 +1611,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
+    cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;

@@ -112,17 +112,7 @@ TEST_F(BundledDialogCheckTest, ACopyWithOneButtonTextRemovedFailsOnThatButton)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
     RemoveYesButtonText();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            std::thread([] {
-                std::this_thread::sleep_for(RunBound(40));
-                std::_Exit(99);
-            }).detach();
-            CManualClock clock(5000000);
-            Platform::CScopedClock scoped(&clock);
-            ExitChild(StartAndCountFaults({"SAFETY_CHECK_DIALOG"}));
-        },
-        ::testing::ExitedWithCode(1), "SAFETY_CHECK_YES: a button with neither text nor image");
+    RunInChildExpecting([](CManualClock&) { return StartAndCountFaults({"SAFETY_CHECK_DIALOG"}); }, 1,
+                        "SAFETY_CHECK_YES: a button with neither text nor image");
 }
 } // namespace

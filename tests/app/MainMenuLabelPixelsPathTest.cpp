@@ -22,8 +22,6 @@
 namespace
 {
 
-constexpr int32 kFlagMainMenu = 0x80;
-
 struct SFrame
 {
     std::vector<uint8> m_Bytes;
@@ -105,14 +103,7 @@ int32 RunStartCard(CManualClock& clock)
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    for (int32 i = 0; i < 3; ++i)
-        app.RunFrame();
-    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0)
+    if (!RunIntoMainMenu(app, clock))
         return 4;
     for (const char* name : {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_OPTIONS_BUTTON",
                              "MAIN_MENU_START_QUIT_BUTTON"}) {

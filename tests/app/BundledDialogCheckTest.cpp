@@ -2,7 +2,8 @@
 // what a person would find wrong (tests/app/DialogCheckSupport.h): a control
 // without a text or an image, a text id the bundled texts lack, siblings that
 // overlap on one layer. The check's own case damages a copy of the data (one
-// button's text taken out) and finds exactly that button.
+// button's text taken out, its text id changed to one the texts lack, the
+// button moved onto its neighbour) and finds exactly that fault.
 
 #include "DialogCheckSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -89,30 +91,48 @@ TEST_F(BundledDialogCheckTest, TheFinishedDialogsShowATextOrImageOnEveryControl)
     RunInChild([](CManualClock&) { return StartAndCountFaults(kFinishedDialogs); });
 }
 
-// Takes the text out of the safety question's "Yes" button in this process's
-// own copy of the data (the child re-makes the same copy).
-void RemoveYesButtonText()
+// A damage to the safety question's "Yes" button in this process's own copy
+// of the data (the child re-makes the same copy), and the one fault the check
+// must report for it.
+struct SDamage
 {
-    const fs::path path = "data/config/gui/menudefinitions/safetycheck.dlg";
-    std::ifstream in(path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    in.close();
+    const char* m_From;
+    const char* m_To;
+    const char* m_Fault;
+};
+
+constexpr SDamage kDamages[] = {
+    {"<TEXTSETTING>\n<TEXTGUID>104532</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n", "",
+     "SAFETY_CHECK_YES: a button with neither text nor image"},
+    {"<TEXTGUID>104532</TEXTGUID>", "<TEXTGUID>104999</TEXTGUID>",
+     "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
+    // Onto the "No" button beside it.
+    {"<LEFT>30</LEFT>", "<LEFT>290</LEFT>", "SAFETY_CHECK_YES and SAFETY_CHECK_NO overlap on one layer"},
+};
+
+// The safety dialog's file with the damage done inside the "Yes" button.
+void DamageYesButton(const std::string& original, const SDamage& damage)
+{
+    std::string text = original;
     const size_t button = text.find("<ACCESSID>SAFETY_CHECK_YES</ACCESSID>");
     ASSERT_NE(button, std::string::npos);
-    const size_t open = text.find("<TEXTSETTING>", button);
-    const std::string closing = "</TEXTSETTING>\n";
-    const size_t close = text.find(closing, open);
-    ASSERT_NE(close, std::string::npos);
-    ASSERT_LT(open, text.find("</BUTTON>", button)) << "the button has its own text";
-    text.erase(open, close + closing.size() - open);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    const size_t at = text.find(damage.m_From, button);
+    ASSERT_LT(at, text.find("</BUTTON>", button)) << "the button holds " << damage.m_From;
+    text.replace(at, std::string_view(damage.m_From).size(), damage.m_To);
+    std::ofstream("data/config/gui/menudefinitions/safetycheck.dlg", std::ios::binary | std::ios::trunc) << text;
 }
 
-TEST_F(BundledDialogCheckTest, ACopyWithOneButtonTextRemovedFailsOnThatButton)
+TEST_F(BundledDialogCheckTest, ACopyWithOneDamagedButtonFailsOnThatButton)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
-    RemoveYesButtonText();
-    RunInChildExpecting([](CManualClock&) { return StartAndCountFaults({"SAFETY_CHECK_DIALOG"}); }, 1,
-                        "SAFETY_CHECK_YES: a button with neither text nor image");
+    std::ifstream in("data/config/gui/menudefinitions/safetycheck.dlg", std::ios::binary);
+    const std::string original(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    for (const SDamage& damage : kDamages) {
+        SCOPED_TRACE(damage.m_Fault);
+        DamageYesButton(original, damage);
+        RunInChildExpecting([](CManualClock&) { return StartAndCountFaults({"SAFETY_CHECK_DIALOG"}); }, 1,
+                            damage.m_Fault);
+    }
 }
 } // namespace

@@ -96,13 +96,22 @@ int32 RunSpeedDisplay(const std::string& commandLine)
     return 0;
 }
 
-int32 RunExitMenuFromTheBar(const std::string& commandLine)
+// The program started on the bundled map until its game runs: 0, or the code
+// of the failed step.
+int32 StartTheGame(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
-    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
         return Fail(4, "the game does not run");
+    return 0;
+}
+
+int32 RunExitMenuFromTheBar(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = StartTheGame(program, commandLine); failed != 0)
+        return failed;
     // The HUD's windows come up at the end of the loading screen, which a
     // start with a level named skips: the bar is shown as the menu buttons do.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
@@ -175,12 +184,9 @@ constexpr int64 kNormalSpeed = 4096;
 int32 RunBook(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
-    // The HUD's windows come up at the end of the loading screen, which a
-    // start with a level named skips: the bar is shown as the menu buttons do.
+    if (const int32 failed = StartTheGame(program, commandLine); failed != 0)
+        return failed;
+    // The bar is shown as the menu buttons do (see above).
     CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
     if (bar == nullptr)
         return Fail(5, "no full-screen dialogs bar");

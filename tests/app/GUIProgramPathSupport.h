@@ -6,6 +6,7 @@
 #include "AppTestSupport.h"
 
 #include "app/GameApp.h"
+#include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/Registry.h"
 #include "app/UserFolders.h"
@@ -80,6 +81,12 @@ protected:
     template <class F>
     static void RunInChild(F body)
     {
+        RunInChildExpecting(body, 0, "");
+    }
+    // The same with the child's exit code and a pattern its error output must hold.
+    template <class F>
+    static void RunInChildExpecting(F body, int code, const char* output)
+    {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
@@ -94,7 +101,7 @@ protected:
                 Platform::CScopedClock scoped(&clock);
                 ExitChild(body(clock));
             },
-            ::testing::ExitedWithCode(0), "");
+            ::testing::ExitedWithCode(code), output);
     }
 
     CTempHome m_Home;
@@ -103,6 +110,22 @@ protected:
     std::filesystem::path m_OldFolder;
     bool m_WasHeadless = false;
 };
+
+// Runs the started program's frames, the clock a quarter second on after
+// each, until the start-up screen has ended on the main menu (at most 30
+// seconds of the clock), then three more; whether the main menu is up.
+inline bool RunIntoMainMenu(CGameApp& app, CManualClock& clock)
+{
+    constexpr int32 kFlagMainMenu = 0x80;
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    for (int32 i = 0; i < 3; ++i)
+        app.RunFrame();
+    return (g_MainControl->m_Flags & kFlagMainMenu) != 0;
+}
 
 // Starts the program in the game folder's copy with the recording renderer as
 // the GUI's, makes the test dialog's one window on the desktop after the

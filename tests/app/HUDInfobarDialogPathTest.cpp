@@ -1,9 +1,10 @@
 // The bundled info bar dialog in the running program: every drawing of the
 // bar posts "UPDATE_INFOBAR", so the costs the local player previews while
 // placing show and hide in the next frames, and the current island's slots
-// show their wares.
+// show their wares; the gold label shows the player's gold.
 
 #include "AppTestSupport.h"
+#include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -13,6 +14,8 @@
 #include "app/MainFrame.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/Infobar.h"
 #include "platform/Clock.h"
 #include "tests/platform/ManualClock.h"
@@ -20,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -69,6 +74,52 @@ int32 RunInfobar(const std::string& commandLine)
     return 0;
 }
 
+std::string Words(const CZQStringW& text)
+{
+    std::string out;
+    for (const char16_t c : std::u16string_view(text.GetString()))
+        if (c != u' ')
+            out.push_back(static_cast<char>(c));
+    return out;
+}
+
+std::string ShownText(const char* name)
+{
+    auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name));
+    return label != nullptr ? QuorTest::ShownWords(*label) : std::string("(no label)");
+}
+
+// The child's run: 0 when every step held, else the code of the first that failed.
+int32 RunGoldFigure(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    CProgramFrames& run = program.Frames();
+    const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!run.Until(600, [&] { return game() != nullptr && game()->GetGameTime() >= 1000; }))
+        return 5;
+    // A start with a level named skips the loading screen, at whose end the
+    // tool bar shows its HUD windows: the bar is shown as the tool bar does.
+    CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR");
+    if (bar == nullptr)
+        return 7;
+    bar->SetVisible(true, true, false);
+    const auto figureIs = [&](const char* label, int32 resource) {
+        const CPlayer* player = game()->GetCurrentPlayer();
+        if (player == nullptr)
+            return false;
+        const std::string expected =
+            Words(CGUIListenerHelper::FormatNumber(static_cast<int32>(player->GetResource(resource))));
+        return !expected.empty() && ShownText(label) == expected;
+    };
+    if (!run.Until(30, [&] { return figureIs("INFOBAR_GOLD_COINS_ICON", 0); })) {
+        std::fprintf(stderr, "gold label shows '%s'\n", ShownText("INFOBAR_GOLD_COINS_ICON").c_str());
+        return 8;
+    }
+    return 0;
+}
+
 class HUDInfobarDialogPathTest : public CProgramStartFixture
 {
 };
@@ -78,4 +129,11 @@ class HUDInfobarDialogPathTest : public CProgramStartFixture
 TEST_F(HUDInfobarDialogPathTest, TheBarsDrawingRefreshesItFromTheGame)
 {
     ExpectBundledMapRunEndsWell(RunInfobar, 120);
+}
+
+// The bar's gold label shows the local player's gold as the text tag writes
+// it, from the label's own text in the dialog definition.
+TEST_F(HUDInfobarDialogPathTest, TheGoldLabelShowsThePlayersGold)
+{
+    ExpectBundledMapRunEndsWell(RunGoldFigure, 120);
 }

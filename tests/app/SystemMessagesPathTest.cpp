@@ -5,7 +5,8 @@
 // the full-screen dialogs bar keeps its buttons' state at every drawing and
 // its options button opens the exit menu, which holds the player's pause
 // while it shows, and whose main-menu button asks its own question and takes
-// the game down on yes.
+// the game down on yes; its book button opens the action button book, whose
+// speed buttons change the game speed and follow it.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -95,13 +96,22 @@ int32 RunSpeedDisplay(const std::string& commandLine)
     return 0;
 }
 
-int32 RunExitMenuFromTheBar(const std::string& commandLine)
+// The program started on the bundled map until its game runs: 0, or the code
+// of the failed step.
+int32 StartTheGame(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
-    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
         return Fail(4, "the game does not run");
+    return 0;
+}
+
+int32 RunExitMenuFromTheBar(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = StartTheGame(program, commandLine); failed != 0)
+        return failed;
     // The HUD's windows come up at the end of the loading screen, which a
     // start with a level named skips: the bar is shown as the menu buttons do.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
@@ -160,6 +170,54 @@ int32 RunExitMenuFromTheBar(const std::string& commandLine)
     return 0;
 }
 
+bool Enabled(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsEnabled();
+}
+
+constexpr int64 kNormalSpeed = 4096;
+
+// The bar's book button opens the action button book; at normal speed both
+// speed buttons are enabled; "faster" speeds the game up and leaves only
+// "slower" enabled; "slower" brings the normal speed back.
+int32 RunBook(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = StartTheGame(program, commandLine); failed != 0)
+        return failed;
+    // The bar is shown as the menu buttons do (see above).
+    CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
+    if (bar == nullptr)
+        return Fail(5, "no full-screen dialogs bar");
+    bar->SetVisible(true, true, false);
+    program.Frame();
+    if (!ClickOn(program, "ACTION_BUTTON_BOOK_BUTTON"))
+        return Fail(6, "the bar shows no book button");
+    if (!program.FramesUntil(10, [] { return Shown("ACTION_BUTTON_BOOK_FRAME"); }))
+        return Fail(7, "the book button does not open the book");
+    if (!program.FramesUntil(10, [] {
+            return g_MainControl->m_GameSpeed == kNormalSpeed && Enabled("GAMESPEED_DECREASE_BUTTON") &&
+                   Enabled("GAMESPEED_INCREASE_BUTTON");
+        }))
+        return Fail(8, "at normal speed a speed button is disabled");
+    if (!ClickOn(program, "GAMESPEED_INCREASE_BUTTON"))
+        return Fail(9, "the book shows no faster button");
+    if (!program.FramesUntil(10, [] {
+            return g_MainControl->m_GameSpeed > kNormalSpeed && Enabled("GAMESPEED_DECREASE_BUTTON") &&
+                   !Enabled("GAMESPEED_INCREASE_BUTTON");
+        }))
+        return Fail(10, "faster does not speed the game up or leaves faster enabled");
+    if (!ClickOn(program, "GAMESPEED_DECREASE_BUTTON"))
+        return Fail(11, "the book shows no slower button");
+    if (!program.FramesUntil(10, [] {
+            return g_MainControl->m_GameSpeed == kNormalSpeed && Enabled("GAMESPEED_DECREASE_BUTTON") &&
+                   Enabled("GAMESPEED_INCREASE_BUTTON");
+        }))
+        return Fail(12, "slower does not bring the normal speed back");
+    return 0;
+}
+
 class SystemMessagesPathTest : public CProgramStartFixture
 {
 };
@@ -178,4 +236,9 @@ TEST_F(SystemMessagesPathTest, ThePanelShowsTheNormalCardThePauseCardWhilePaused
 TEST_F(FullscreenDialogsMenuPathTest, TheBarRefreshesItsButtonsAndItsOptionsButtonLeadsThroughTheExitMenuToTheMainMenu)
 {
     ExpectBundledMapRunEndsWell(RunExitMenuFromTheBar, 120);
+}
+
+TEST_F(FullscreenDialogsMenuPathTest, TheBooksSpeedButtonsChangeTheSpeedAndFollowIt)
+{
+    ExpectBundledMapRunEndsWell(RunBook, 120);
 }

@@ -26,8 +26,6 @@
 namespace
 {
 
-constexpr int32 kFlagMainMenu = 0x80;
-
 // The label's laid-out text without blanks.
 std::string Shown(const char* name)
 {
@@ -53,14 +51,7 @@ int32 ShowStartCardLabels(CManualClock& clock)
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    for (int32 i = 0; i < 3; ++i)
-        app.RunFrame();
-    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0)
+    if (!RunIntoMainMenu(app, clock))
         return 4;
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     CPlayerProfile* profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;

@@ -71,7 +71,8 @@ std::string ActionBar()
                          kSlot, true, Handler("OnLeftClick", {{"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}})) +
         DefinitionWindow("BUTTON", "ACTION_BAR_ACTION_BOOK_BUTTON", "BUTTON_DEFAULT", kPerRow * kPitch,
                          kRowHeight, 16, kSlot, false,
-                         Handler("OnLeftClick", {{"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}}));
+                         "<ICONGUID>7010</ICONGUID>\n" +
+                             Handler("OnLeftClick", {{"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}}));
     return std::string("<FRAME>\n<ACCESSID>ACTION_BAR</ACCESSID>\n<PATHID>Actionbar</PATHID>\n") +
            MenuExtent(kBarLeft, kBarTop, kPerRow * kPitch + 16, 2 * kRowHeight) + "<HIDDEN>1</HIDDEN>\n" +
            kTransparent + "<ZORDER>150</ZORDER>\n" + Handler("OnRender", {{"UPDATE_ACTION_BUTTONS", ""}}) +

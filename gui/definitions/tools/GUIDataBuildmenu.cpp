@@ -27,6 +27,19 @@ constexpr int32 kBuildButtons = 35;
 constexpr int32 kFactionRows = 3;
 constexpr int32 kFactionButtons = 10;
 constexpr int32 kRowHeight = 64;
+// The icons of the category tabs (the menu sets each tab's own), of tearing
+// down and of the pipette; the captions of the type switch and of leaving.
+constexpr int32 kFirstCategoryIcon = 7200;
+constexpr int32 kTearDownIcon = 7005;
+constexpr int32 kPipetteIcon = 7006;
+constexpr int32 kFactionsText = 104970;
+constexpr int32 kDoneText = 104971;
+const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+
+std::string Caption(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
 
 std::string Window(const char* keyword, const std::string& id, const std::string& templ, int32 left, int32 top,
                    int32 width, int32 height, const std::string& inner)
@@ -49,8 +62,9 @@ std::string Button(const std::string& id, const std::string& templ, int32 left, 
 
 std::string BuildButton(const std::string& id)
 {
+    // Hidden until the menu gives the button its building and shows it.
     return Button(id, "BUILD_BUTTON_TEMPLATE", 0, 0, kButton, kButton,
-                  "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" +
+                  "<HIDDEN>1</HIDDEN>\n<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" +
                       Handler("OnLeftClick", {{"STARTBUILD", ""}}) +
                       Handler("OnRightClick", {{"STARTBUILD_FROM_SHIP", ""}}));
 }
@@ -70,7 +84,8 @@ std::string Tabs()
         const std::string n = std::to_string(i);
         tabs += Label("BUILDMENU_TAB_LABEL_" + n, 10 + i * 60, 0, 56, 40,
                       Button("BUILDMENU_TAB_" + n, "BUTTON_DEFAULT", 0, 0, 56, 40,
-                             "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>BUILDMENU_TAB_GROUP</GROUP>\n" +
+                             "<ICONGUID>" + std::to_string(kFirstCategoryIcon + i) + "</ICONGUID>\n" +
+                                 "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>BUILDMENU_TAB_GROUP</GROUP>\n" +
                                  Handler("OnLeftClick", {{"SELECT_MENU_TAB", n}})));
     }
     return Label("BUILDMENU_TAB_LABEL", 0, 40, kWidth, 40, "<TRANSPARENT>1</TRANSPARENT>\n" + tabs);
@@ -102,15 +117,16 @@ std::string FactionCard()
                            "<TRANSPARENT>1</TRANSPARENT>\n<HIDDEN>1</HIDDEN>\n");
         }
         if (r > 0)
-            rows += Label("BUILDMENU_SEPARATOR_LEVEL" + row, 0, top, kWidth, 2, "");
-        rows += Label("BUILDMENU_ACHIEVEMENT_LABEL_" + row, 0, top + 4, 100, kButton, "");
+            rows += Label("BUILDMENU_SEPARATOR_LEVEL" + row, 0, top, kWidth, 2, kPanel);
+        rows += Label("BUILDMENU_ACHIEVEMENT_LABEL_" + row, 0, top + 4, 100, kButton,
+                      "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n");
         rows += Box("BUILDMENU_BOXLAYOUT_BUTTONS_LEVEL_" + row, 110, top + 4, kFactionButtons * (kButton + kSpace),
                     kButton, buttons);
         rows += Label("BUILDMENU_FACTION_LOCKS_" + row, 110, top + 4, kFactionButtons * (kButton + kSpace), kButton,
-                      "<TRANSPARENT>1</TRANSPARENT>\n" + locks);
+                      "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>1</ZORDER>\n" + locks);
     }
     return Label("BUILDCARD_FACTION", 0, 0, kWidth, 160,
-                 Label("BUILDMENU_ACHIEVEMENT_BUTTON_BACKGROUND", 0, 0, kWidth, 160, "") +
+                 Label("BUILDMENU_ACHIEVEMENT_BUTTON_BACKGROUND", 0, 0, kWidth, 160, kPanel + "<ZORDER>-1</ZORDER>\n") +
                      Window("BOXLAYOUT", "BUILDMENU_ACHIEVEMENT_ROW_LAYOUT", "", 0, 0, kWidth, 192,
                             "<TRANSPARENT>1</TRANSPARENT>\n" + rows));
 }
@@ -127,13 +143,17 @@ bool WriteBuildmenu(const std::filesystem::path& root)
     const std::string header =
         Label("BUILDMENU_MAINLABEL", 0, 0, kWidth, 40,
               Label("BUILDMENU_LEVELTEXT_LABEL", 10, 4, 300, 32, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-                  Button("TOGGLE_BUILDTYPE_BTN", "BUTTON_DEFAULT", 560, 4, 56, 32,
-                         "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"TOGGLE_MENU_TYPE", ""}})) +
-                  Button("STARTREMOVE", "BUTTON_DEFAULT", 620, 4, 56, 32,
-                         Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
-                  Button("STARTPIPETTE", "BUTTON_DEFAULT", 680, 4, 56, 32,
-                         Handler("OnLeftClick", {{"STARTPIPETTE", ""}})) +
-                  Button("ENDBUILD", "BUTTON_DEFAULT", 740, 4, 56, 32, Handler("OnLeftClick", {{"ENDBUILD", ""}})));
+                  Button("TOGGLE_BUILDTYPE_BTN", "BUTTON_DEFAULT", 440, 4, 110, 32,
+                         Caption(kFactionsText) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                             Handler("OnLeftClick", {{"TOGGLE_MENU_TYPE", ""}})) +
+                  Button("STARTREMOVE", "BUTTON_DEFAULT", 560, 4, 56, 32,
+                         "<ICONGUID>" + std::to_string(kTearDownIcon) + "</ICONGUID>\n" +
+                             Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
+                  Button("STARTPIPETTE", "BUTTON_DEFAULT", 620, 4, 56, 32,
+                         "<ICONGUID>" + std::to_string(kPipetteIcon) + "</ICONGUID>\n" +
+                             Handler("OnLeftClick", {{"STARTPIPETTE", ""}})) +
+                  Button("ENDBUILD", "BUTTON_DEFAULT", 680, 4, 110, 32,
+                         Caption(kDoneText) + Handler("OnLeftClick", {{"ENDBUILD", ""}})));
     const std::string cards =
         Label("BUILDMENU_GLOBAL_BOX", 0, 90, kWidth, 170,
               "<TRANSPARENT>1</TRANSPARENT>\n" +

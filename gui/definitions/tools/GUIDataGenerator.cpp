@@ -37,6 +37,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cctype>
@@ -380,12 +381,129 @@ bool WriteWheelSheet(const std::filesystem::path& root)
     return true;
 }
 
+// The kind icons: for each building of the build menu and each HUD button
+// without a picture of its own a tinted square with its initial in white,
+// one 64-pixel cell each, so that a button shows what it does.
+constexpr const char* kKindSheet = "data/graphics/ui/icons/kind_icons_64.png";
+constexpr int32 kKindFileID = 6;
+constexpr int32 kKindCell = 64;
+constexpr int32 kKindColumns = 8;
+
+struct SKindIcon
+{
+    int32 m_GUID;
+    char m_Initial;
+    SColour m_Tint;
+};
+
+constexpr SColour kResidenceTint = {70, 120, 200, 255};
+constexpr SColour kInfrastructureTint = {120, 120, 120, 255};
+constexpr SColour kPublicTint = {150, 80, 170, 255};
+constexpr SColour kProductionTint = {60, 150, 70, 255};
+constexpr SColour kActionTint = {190, 120, 40, 255};
+
+const std::vector<SKindIcon>& KindIcons()
+{
+    static const std::vector<SKindIcon> icons = {
+        {102001, 'P', kResidenceTint},      {101101, 'D', kInfrastructureTint}, {101001, 'W', kInfrastructureTint},
+        {107001, 'M', kPublicTint},         {107002, 'C', kPublicTint},         {101002, 'S', kInfrastructureTint},
+        {108003, 'F', kProductionTint},     {107003, 'C', kPublicTint},         {107004, 'F', kPublicTint},
+        {101005, 'P', kInfrastructureTint}, {101102, 'B', kInfrastructureTint}, {107005, 'S', kPublicTint},
+        {102101, 'H', kResidenceTint},      {101006, 'T', kInfrastructureTint}, {103201, 'N', kProductionTint},
+        {103001, 'W', kProductionTint},     {103101, 'I', kProductionTint},     {103102, 'I', kProductionTint},
+        {101003, 'N', kInfrastructureTint}, {108004, 'M', kProductionTint},     {103301, 'M', kPublicTint},
+        {108002, 'I', kProductionTint},     {103002, 'W', kProductionTint},
+        // The HUD's menu, minimap and action-bar buttons.
+        {7001, 'C', kActionTint}, {7002, 'D', kActionTint}, {7003, 'M', kActionTint}, {7004, 'F', kActionTint},
+        {7007, 'N', kActionTint}, {7008, 'S', kActionTint}, {7009, 'W', kActionTint}, {7010, 'B', kActionTint},
+    };
+    return icons;
+}
+
+// Capital letters in five by seven cells, the top row first, the leftmost
+// column the highest bit.
+const std::map<char, std::array<uint8, 7>>& InitialGlyphs()
+{
+    static const std::map<char, std::array<uint8, 7>> glyphs = {
+    {'A', {0b01110, 0b10001, 0b10001, 0b11111, 0b10001, 0b10001, 0b10001}},
+    {'B', {0b11110, 0b10001, 0b10001, 0b11110, 0b10001, 0b10001, 0b11110}},
+    {'C', {0b01111, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b01111}},
+    {'D', {0b11110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b11110}},
+    {'E', {0b11111, 0b10000, 0b10000, 0b11110, 0b10000, 0b10000, 0b11111}},
+    {'F', {0b11111, 0b10000, 0b10000, 0b11110, 0b10000, 0b10000, 0b10000}},
+    {'G', {0b01111, 0b10000, 0b10000, 0b10011, 0b10001, 0b10001, 0b01111}},
+    {'H', {0b10001, 0b10001, 0b10001, 0b11111, 0b10001, 0b10001, 0b10001}},
+    {'I', {0b11111, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100, 0b11111}},
+    {'J', {0b00111, 0b00010, 0b00010, 0b00010, 0b00010, 0b10010, 0b01100}},
+    {'K', {0b10001, 0b10010, 0b10100, 0b11000, 0b10100, 0b10010, 0b10001}},
+    {'L', {0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b10000, 0b11111}},
+    {'M', {0b10001, 0b11011, 0b10101, 0b10101, 0b10001, 0b10001, 0b10001}},
+    {'N', {0b10001, 0b11001, 0b10101, 0b10011, 0b10001, 0b10001, 0b10001}},
+    {'O', {0b01110, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01110}},
+    {'P', {0b11110, 0b10001, 0b10001, 0b11110, 0b10000, 0b10000, 0b10000}},
+    {'Q', {0b01110, 0b10001, 0b10001, 0b10001, 0b10101, 0b10010, 0b01101}},
+    {'R', {0b11110, 0b10001, 0b10001, 0b11110, 0b10100, 0b10010, 0b10001}},
+    {'S', {0b01111, 0b10000, 0b10000, 0b01110, 0b00001, 0b00001, 0b11110}},
+    {'T', {0b11111, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100, 0b00100}},
+    {'U', {0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01110}},
+    {'V', {0b10001, 0b10001, 0b10001, 0b10001, 0b10001, 0b01010, 0b00100}},
+    {'W', {0b10001, 0b10001, 0b10001, 0b10101, 0b10101, 0b10101, 0b01010}},
+    {'X', {0b10001, 0b10001, 0b01010, 0b00100, 0b01010, 0b10001, 0b10001}},
+    {'Y', {0b10001, 0b10001, 0b01010, 0b00100, 0b00100, 0b00100, 0b00100}},
+    {'Z', {0b11111, 0b00001, 0b00010, 0b00100, 0b01000, 0b10000, 0b11111}},
+    };
+    return glyphs;
+}
+
+bool WriteKindIconSheet(const std::filesystem::path& root)
+{
+    const std::vector<SKindIcon>& icons = KindIcons();
+    const int32 rows = (static_cast<int32>(icons.size()) + kKindColumns - 1) / kKindColumns;
+    const int32 width = kKindCell * kKindColumns;
+    const int32 height = kKindCell * rows;
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4, 0);
+    const auto put = [&](int32 x, int32 y, const SColour& colour) {
+        BYTE* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        pixel[0] = colour.m_R;
+        pixel[1] = colour.m_G;
+        pixel[2] = colour.m_B;
+        pixel[3] = colour.m_A;
+    };
+    constexpr int32 kScale = 6;
+    constexpr int32 kGlyphLeft = (kKindCell - 5 * kScale) / 2;
+    constexpr int32 kGlyphTop = (kKindCell - 7 * kScale) / 2;
+    for (size_t index = 0; index < icons.size(); ++index) {
+        const SKindIcon& icon = icons[index];
+        const int32 left = static_cast<int32>(index % kKindColumns) * kKindCell;
+        const int32 top = static_cast<int32>(index / kKindColumns) * kKindCell;
+        const std::array<uint8, 7>& glyph = InitialGlyphs().at(icon.m_Initial);
+        for (int32 y = 2; y < kKindCell - 2; ++y) {
+            for (int32 x = 2; x < kKindCell - 2; ++x) {
+                const bool edge = x < 4 || y < 4 || x >= kKindCell - 4 || y >= kKindCell - 4;
+                SColour colour = edge ? kBlack : icon.m_Tint;
+                const int32 gx = (x - kGlyphLeft) / kScale;
+                const int32 gy = (y - kGlyphTop) / kScale;
+                if (x >= kGlyphLeft && y >= kGlyphTop && gx < 5 && gy < 7 && ((glyph[gy] >> (4 - gx)) & 1) != 0)
+                    colour = kWhite;
+                put(left + x, top + y, colour);
+            }
+        }
+    }
+    const std::filesystem::path path = root / kKindSheet;
+    std::filesystem::create_directories(path.parent_path());
+    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root))
+    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root))
         return false;
     std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0) +
-                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID);
+                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID) + IconFileEntry(kKindSheet, kKindCell, kKindFileID);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;
@@ -474,6 +592,14 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         CIconFileEntry entry;
         entry.m_GUID = 7200 + category;
         entry.m_Icons.push_back(CIconFileVariation{0, 3 + category, 0});
+        entries.push_back(entry);
+    }
+    // The build menu's buildings and the HUD's buttons on the kind sheet.
+    const std::vector<SKindIcon>& kinds = KindIcons();
+    for (size_t index = 0; index < kinds.size(); ++index) {
+        CIconFileEntry entry;
+        entry.m_GUID = kinds[index].m_GUID;
+        entry.m_Icons.push_back(CIconFileVariation{kKindFileID, static_cast<int32>(index), 0});
         entries.push_back(entry);
     }
     const std::filesystem::path path = root / "data/config/game/icons.xml";
@@ -587,12 +713,14 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>20</LEFT>\n<TOP>20</TOP>\n<WIDTH>360</WIDTH>\n<HEIGHT>200</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                "</LABEL>\n"
                                "<BUTTON>\n"
                                "<ACCESSID>POPUP_INFO_OK</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>150</LEFT>\n<TOP>240</TOP>\n<WIDTH>100</WIDTH>\n<HEIGHT>40</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<TEXTGUID>104534</TEXTGUID>\n</TEXTSETTING>\n"
                                "<EVENTHANDLER>\n"
                                "<EVENT>OnLeftClick</EVENT>\n"
                                "<SETVISIBLE>POPUP_INFO;false</SETVISIBLE>\n"
@@ -610,6 +738,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>180</WIDTH>\n<HEIGHT>80</HEIGHT>\n"
                                "</EXTENT>\n"
+                               "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
                                "</LABEL>\n"
                                "</FRAME>\n";
     // The tool-tip dialog: a card layout whose cards are the standard, the
@@ -641,6 +770,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "<FRAME>\n"
@@ -652,12 +782,14 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>30</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "<LABEL>\n"
                                 "<ACCESSID>TOOLTIP_TITLED_BODY</ACCESSID>\n"
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>50</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>180</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "<FRAME>\n"
@@ -669,6 +801,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                 "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
                                 "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
                                 "</EXTENT>\n"
+                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
                                 "</LABEL>\n"
                                 "</FRAME>\n"
                                 "</CARDLAYOUT>\n"
@@ -688,8 +821,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
                            "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" + extent(left, top, width, height);
         if (hidden)
             text += "<HIDDEN>1</HIDDEN>\n";
-        if (textGUID != 0)
-            text += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n";
+        // A label without a text of its own is the field the program writes.
+        text += "<TEXTSETTING>\n" + (textGUID != 0 ? "<TEXTGUID>" + std::to_string(textGUID) + "</TEXTGUID>\n" : std::string()) +
+                "<FONT>Header</FONT>\n</TEXTSETTING>\n";
         return text + "</LABEL>\n";
     };
     // A button whose click posts the handlers (action, parameters).
@@ -708,8 +842,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
         return clickButton(id, textGUID, left, top, true, {{id, ""}});
     };
     const auto video = [&](const char* id, bool hidden) {
+        // The videos lie below the screen's texts, the overlay over the background.
         std::string text = std::string("<VIDEOPANEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + extent(0, 0, 1280, 1024) +
-                           "<SCALEMODE>2</SCALEMODE>\n";
+                           "<SCALEMODE>2</SCALEMODE>\n<ZORDER>" + (hidden ? "-1" : "-2") + "</ZORDER>\n";
         if (hidden)
             text += "<HIDDEN>1</HIDDEN>\n";
         return text + "</VIDEOPANEL>\n";
@@ -840,6 +975,13 @@ bool WriteBlinkAndDragFiles(const std::filesystem::path& root)
 // is a flat cell of its own colour, so a picture tells which one was drawn.
 // The start card buttons' labels, in the buttons' order.
 constexpr int32 kStartCardText = 122061;
+// The set-up cards' start button, the menu's back button and its way back to the start card.
+constexpr int32 kStartGameText = 104935;
+constexpr int32 kBackText = 104925;
+constexpr int32 kBackToStartText = 104926;
+// The campaign card: the missions' titles and the difficulties' captions.
+constexpr int32 kMissionTitleText = 102001;
+constexpr int32 kDifficultyText = 104972;
 constexpr int32 kStartCardProfileText = 122080;
 constexpr int32 kStartCardVersionText = 122081;
 const char* const kMainMenuTabSuffixes[] = {
@@ -933,6 +1075,30 @@ std::string SetupPageKeys(const std::string& name)
     return std::string();
 }
 
+// Fixed captions of the main menu's named buttons and labels (the bundled
+// localisation's texts); windows whose text the menu's code sets are not here.
+const std::map<std::string, int32>& MainMenuCaptions()
+{
+    static const std::map<std::string, int32> captions = {
+        {"MAIN_MENU_FIRST_START_OK_BUTTON", kOkText},
+        {"MAIN_MENU_QUOR_LOGO", 104927},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON1", 104930},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON2", 104931},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON3", 104932},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON4", 104933},
+        {"MAIN_MENU_OPTIONS_TABS_BUTTON5", 104934},
+        {"MAIN_MENU_START_CLOSED_BETA_TEST", 104960},
+        {"MAIN_MENU_START_DEMO", 104961},
+        {"MAIN_MENU_START_RELEASE", 104962},
+        {"MAIN_MENU_START_WEB_BUTTON", 104963},
+        {"MAIN_MENU_OPTIONS_COMMON_CUSTOM_QUALITY_LABEL", 104964},
+        {"MAIN_MENU_OPTIONS_INTERFACE_CONTEXT_MENU_LABEL", 104965},
+        {"MAIN_MENU_OPTIONS_SOUND_DRIVER_LABEL", 104966},
+        {"OPTION_CONTROLS_LABEL", 104967},
+    };
+    return captions;
+}
+
 std::vector<SMenuWindow> MainMenuWindows()
 {
     std::vector<SMenuWindow> windows;
@@ -997,6 +1163,8 @@ std::vector<SMenuWindow> MainMenuWindows()
                 window.m_Keys = toggle + Handler("OnLeftClick",
                                                  {{action, std::to_string(std::stoi(window.m_Name.substr(prefix.size())) - 1)}});
         }
+        if (const auto caption = MainMenuCaptions().find(window.m_Name); caption != MainMenuCaptions().end())
+            window.m_Keys += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(caption->second) + "</TEXTGUID>\n</TEXTSETTING>\n";
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
         window.m_Keys += OnlineDialogKeys(window.m_Name);
@@ -1037,7 +1205,9 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
 // and the box the savegame slots are made in.
 std::set<std::string> LoadCardWindowNames()
 {
-    return {"MAIN_MENU_QUICK_START_BUTTON", "MAIN_MENU_SAVEGAME_TITLE", "MAIN_MENU_SAVEGAME_SUBTITLE", "SAVEGAME_EMPTY_SLOT",
+    return {"MAIN_MENU_QUICK_START_BUTTON", "MAIN_MENU_SAVEGAME_TITLE", "MAIN_MENU_SAVEGAME_SUBTITLE",
+            "MAIN_MENU_SAVEGAME_TITLE1", "MAIN_MENU_SAVEGAME_SUBTITLE1", "MAIN_MENU_SAVEGAME_SUBTITLE2",
+            "MAIN_MENU_SAVEGAME_SUBTITLE3", "SAVEGAME_EMPTY_SLOT",
             "SAVEGAME_EMPTY_SLOT_BUTTON", "SAVEGAME_EMPTY_SLOT_ICON", "SAVEGAME_EMPTY_SLOT_SAVE",
             "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
 }
@@ -1049,8 +1219,14 @@ std::string LoadCardWindows()
         return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(left, top, width, height) + inner +
                "</LABEL>\n";
     };
-    return label("MAIN_MENU_SAVEGAME_TITLE", 20, 10, 600, 30, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-           label("MAIN_MENU_SAVEGAME_SUBTITLE", 20, 42, 600, 24, "") +
+    // The titles are fields the card's preparation writes.
+    const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    return label("MAIN_MENU_SAVEGAME_TITLE", 20, 10, 460, 30, "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE", 20, 42, 460, 30, field) +
+           label("MAIN_MENU_SAVEGAME_TITLE1", 500, 10, 480, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE1", 500, 42, 150, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE2", 660, 42, 150, 30, field) +
+           label("MAIN_MENU_SAVEGAME_SUBTITLE3", 820, 42, 160, 30, field) +
            label("SAVEGAME_EMPTY_SLOT", 20, 80, 960, 130,
                  "<HIDDEN>1</HIDDEN>\n"
                  "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_BUTTON</ACCESSID>\n"
@@ -1165,20 +1341,35 @@ std::vector<std::pair<std::string, std::string>> TitleSlotTemplates()
 
 // The exit menu's in-game entries into the main menu: its load and save
 // cards, the restart and the next campaign mission.
+// The exit menu's captions of the load, save, restart and next-mission buttons.
+constexpr int32 kExitLoadText = 104920;
+constexpr int32 kExitSaveText = 104921;
+constexpr int32 kExitRestartText = 104922;
+constexpr int32 kExitNextMissionText = 104923;
+
 std::string ExitGameMenu()
 {
     std::string buttons;
-    const std::pair<const char*, std::pair<const char*, const char*>> entries[] = {
-        {"EXIT_GAME_MENU_LOAD", {"SHOW_MAIN_MENU", "INGAMELOADDIALOG"}},
-        {"EXIT_GAME_MENU_SAVE", {"SHOW_MAIN_MENU", "INGAMESAVEDIALOG"}},
-        {"EXIT_GAME_MENU_RESTART", {"RESTART_LEVEL", ""}},
-        {"EXIT_GAME_MENU_NEXT_MISSION", {"START_NEXT_CAMPAIGN_MISSION", ""}},
+    struct SEntry
+    {
+        const char* m_ID;
+        int32 m_Caption;
+        std::vector<std::pair<std::string, std::string>> m_Actions;
+    };
+    // The load and save cards are pages of the main menu: the exit menu
+    // closes before the main menu opens on them, so it never covers a card.
+    const SEntry entries[] = {
+        {"LOAD_MENU_BUTTON", kExitLoadText, {{"SETVISIBLE", "EXIT_GAME_MENU;false"}, {"SHOW_MAIN_MENU", "INGAMELOADDIALOG"}}},
+        {"SAVE_MENU_BUTTON", kExitSaveText, {{"SETVISIBLE", "EXIT_GAME_MENU;false"}, {"SHOW_MAIN_MENU", "INGAMESAVEDIALOG"}}},
+        {"RESTART_LEVEL_BUTTON", kExitRestartText, {{"RESTART_LEVEL", ""}}},
+        {"EXIT_GAME_MENU_NEXT_MISSION", kExitNextMissionText, {{"START_NEXT_CAMPAIGN_MISSION", ""}}},
     };
     int32 row = 0;
-    for (const auto& [id, action] : entries) {
-        buttons += std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-                   MenuExtent(20, 20 + row * 60, 260, 50) + Handler("OnLeftClick", {{action.first, action.second}}) +
-                   "</BUTTON>\n";
+    for (const SEntry& entry : entries) {
+        buttons += std::string("<BUTTON>\n<ACCESSID>") + entry.m_ID +
+                   "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(20, 20 + row * 60, 260, 50) +
+                   "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(entry.m_Caption) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+                   Handler("OnLeftClick", entry.m_Actions) + "</BUTTON>\n";
         ++row;
     }
     // The two ways out, each asked first with its question; their captions.
@@ -1308,6 +1499,55 @@ bool WriteMainMenu(const std::filesystem::path& root)
                nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
                    nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
         nested("CREDITS_PARENT", 260, 40, 600, 620, "");
+    // The campaign card: the eight missions in a row with the journey marks
+    // between them, the selected mission's title and detail, and a column per
+    // difficulty with its button, its background, its description and its
+    // start button (the menu shows one column's start and description).
+    std::string campaignCard;
+    {
+        const auto caption = [](int32 text) {
+            return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+        };
+        const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n";
+        const std::string panel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        for (int32 m = 1; m <= 8; ++m) {
+            const std::string n = std::to_string(m);
+            laidOut.insert("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n);
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, 20 + (m - 1) * 122, 60, 100, 50,
+                                   caption(kMissionTitleText + m - 1));
+            if (m < 8) {
+                laidOut.insert("CAMPAIGN_JOURNEY" + n);
+                campaignCard += nested("CAMPAIGN_JOURNEY" + n, 122 + (m - 1) * 122, 80, 18, 10, panel);
+            }
+        }
+        for (const char* name : {"MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", "MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL"})
+            laidOut.insert(name);
+        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 130, 960, 34,
+                               "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 170, 960, 200, field);
+        const char* const difficulties[] = {"EASY", "MEDIUM", "HARD"};
+        for (int32 d = 0; d < 3; ++d) {
+            const std::string word = difficulties[d];
+            const int32 left = 20 + d * 320;
+            for (const std::string& name : {"MAIN_MENU_CAMPAIGN_" + word, "MAIN_MENU_CAMPAIGN_DIFFICULTY_BG" + std::to_string(d),
+                                            "MAIN_MENU_CAMPAIGN_" + word + "_DESC", "MAIN_MENU_CAMPAIGN_START_" + word})
+                laidOut.insert(name);
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_" + word, left, 390, 300, 50, caption(kDifficultyText + d)) +
+                            nested("MAIN_MENU_CAMPAIGN_DIFFICULTY_BG" + std::to_string(d), left, 450, 300, 140,
+                                   panel + "<ZORDER>-1</ZORDER>\n") +
+                            nested("MAIN_MENU_CAMPAIGN_" + word + "_DESC", left + 10, 460, 280, 120, field) +
+                            nested("MAIN_MENU_CAMPAIGN_START_" + word, left + 30, 600, 240, 50,
+                                   caption(kStartGameText) + Handler("OnLeftClick", {{"START_GAME", ""}}));
+        }
+    }
+    // The first start asks for the player's name: the field on its frame
+    // and the button that takes the name.
+    for (const char* name : {"MAIN_MENU_FIRST_START_NAME_EDITFIELD", "MAIN_MENU_FIRST_START_OK_BUTTON"})
+        laidOut.insert(name);
+    const std::string firstStartCard =
+        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 300, 300, 400, 44,
+               "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
@@ -1360,8 +1600,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
     // the set-up cards start what they show.
     const auto startGame = [](const char* id, int32 left, int32 top) {
         return std::string("<BUTTON>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-               MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
-               Handler("OnLeftClick", {{"START_GAME", ""}}) + "</BUTTON>\n";
+               MenuExtent(left, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
+               "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"START_GAME", ""}}) +
+               "</BUTTON>\n";
     };
     startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
     startCard += NetworkGameStartButton();
@@ -1369,6 +1610,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
+    cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
+    cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
@@ -1448,12 +1691,15 @@ bool WriteMainMenu(const std::filesystem::path& root)
     }
     const std::string common =
         "<LABEL>\n<ACCESSID>MAIN_MENU_COMMON_BUTTONS</ACCESSID>\n" + MenuExtent(140, 860, 1000, 100) +
+        "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n" +
         "<LABEL>\n<ACCESSID>MAIN_MENU_BACK_BUTTON_LABEL</ACCESSID>\n" + MenuExtent(0, 20, 260, 60) +
         "<HIDDEN>1</HIDDEN>\n<BUTTON>\n<ACCESSID>MAIN_MENU_BACK_BUTTON</ACCESSID>\n"
         "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(10, 5, 240, 50) + Handler("OnLeftClick", {{"BACK", ""}}) + "</BUTTON>\n</LABEL>\n" +
+        MenuExtent(10, 5, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kBackText) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+        Handler("OnLeftClick", {{"BACK", ""}}) + "</BUTTON>\n</LABEL>\n" +
         "<BUTTON>\n<ACCESSID>MAIN_MENU_EXIT_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(740, 25, 240, 50) + "<HIDDEN>1</HIDDEN>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
+        MenuExtent(740, 25, 240, 50) + "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kBackToStartText) +
+        "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
         "</BUTTON>\n</LABEL>\n";
     const std::string menu =
         "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
@@ -1525,6 +1771,26 @@ bool WriteMainMenu(const std::filesystem::path& root)
 // amount, build cost, borders and drop mark each) and the mission panel. Its
 // frame asks its listener for a refresh at every drawing. Slot i's right
 // border exists for the first four slots only.
+// The info bar's figures are text tags in the labels' texts, laid out again
+// at every drawing: gold, honour, the slots' stock and reserved amounts and
+// the placed building's costs.
+constexpr int32 kInfobarGoldText = 104900;
+constexpr int32 kInfobarHonourText = 104901;
+constexpr int32 kInfobarWareAmountText = 104902;
+constexpr int32 kInfobarWareReservedText = 104907;
+constexpr int32 kInfobarGoldCostText = 104912;
+constexpr int32 kInfobarHonourCostText = 104913;
+constexpr int32 kInfobarHonourButtonText = 104914;
+constexpr int32 kInfobarTradeLogText = 104915;
+constexpr int32 kGoldIcon = 150001;
+constexpr int32 kHonourIcon = 150002;
+
+std::string TagText(int32 textGUID)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
+           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+}
+
 bool WriteInfobar(const std::filesystem::path& root)
 {
     const auto label = [](const std::string& id, int32 left, int32 top, int32 width, int32 height, bool hidden,
@@ -1533,28 +1799,33 @@ bool WriteInfobar(const std::filesystem::path& root)
                MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + children +
                "</LABEL>\n";
     };
+    // A figure beside its icon: the icon at the left end, the text after it.
+    const auto iconFigure = [](int32 icon, int32 textGUID) {
+        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n" + TagText(textGUID);
+    };
+    // The bar's strips lie below its figures.
+    const std::string below = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>-1</ZORDER>\n";
     std::string slots;
     for (int32 i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
-        const int32 left = 420 + (i - 1) * 90;
         std::string children =
             "<BUTTON>\n<ACCESSID>INFOBAR_WARE_ICON" + n +
             "</ACCESSID>\n<TEMPLATE_REF_ID>INFOBAR_WARES_ICON_TEMPLATE</TEMPLATE_REF_ID>\n" +
-            MenuExtent(10, 4, 32, 32) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n</BUTTON>\n" +
-            label("INFOBAR_WARE_AMOUNT" + n, 44, 4, 40, 20, false, "") +
-            label("INFOBAR_BUILDCOST_WARE" + n, 44, 24, 40, 16, true, "") +
-            label("INFOBAR_LEFT_WARE_BORDER" + n, 0, 0, 4, 40, true, "");
+            MenuExtent(6, 4, 32, 32) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n</BUTTON>\n" +
+            label("INFOBAR_WARE_AMOUNT" + n, 40, 2, 44, 20, false, TagText(kInfobarWareAmountText + i - 1)) +
+            label("INFOBAR_BUILDCOST_WARE" + n, 40, 22, 44, 16, true, TagText(kInfobarWareReservedText + i - 1)) +
+            label("INFOBAR_LEFT_WARE_BORDER" + n, 0, 0, 4, 40, true, below);
         if (i < 5)
-            children += label("INFOBAR_RIGHT_WARE_BORDER" + n, 86, 0, 4, 40, true, "");
-        slots += label("INFOBAR_WARES_PANEL" + n, left, 0, 90, 40, true, children);
-        slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, left + 10, 4, 32, 32, true, "");
+            children += label("INFOBAR_RIGHT_WARE_BORDER" + n, 86, 0, 4, 40, true, below);
+        slots += label("INFOBAR_WARES_PANEL" + n, (i - 1) * 90, 0, 90, 40, true, children);
+        slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, (i - 1) * 90 + 6, 4, 32, 32, true, "<ZORDER>1</ZORDER>\n" + below);
     }
-    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 4, 32, 32, false, "") +
-                             label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 80, 16, true, "");
+    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 180, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
+                             label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 140, 16, true, TagText(kInfobarGoldCostText));
     const std::string honour =
         label("INFOBAR_HONOUR_PANEL", 200, 0, 200, 40, false,
-              label("INFOBAR_HONOUR_ICON", 10, 4, 32, 32, false, "") +
-                  label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 80, 16, true, ""));
+              label("INFOBAR_HONOUR_ICON", 10, 2, 180, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
+                  label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 140, 16, true, TagText(kInfobarHonourCostText)));
     const std::string mission =
         label("MISSION_PANEL", 1000, 44, 260, 40, true,
               label("MISSION_TIMER_BOX", 0, 0, 260, 40, false,
@@ -1564,14 +1835,16 @@ bool WriteInfobar(const std::filesystem::path& root)
         "<FRAME>\n<ACCESSID>INFOBAR</ACCESSID>\n<PATHID>INFOBAR</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(0, 0, 1280, 90) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1000</ZORDER>\n" +
-        Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, "") +
-        label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, "") + gold + honour +
-        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false, "") +
-        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, slots) +
+        Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, below) +
+        label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, below) + gold + honour +
+        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false,
+              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false,
+              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>1</ZORDER>\n" + slots) +
         "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(900, 4, 32, 32) + "</BUTTON>\n" +
+        MenuExtent(900, 4, 110, 32) + TagText(kInfobarHonourButtonText) + "</BUTTON>\n" +
         "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(940, 4, 32, 32) + "</BUTTON>\n" + mission + "</FRAME>\n";
+        MenuExtent(1020, 4, 110, 32) + TagText(kInfobarTradeLogText) + "</BUTTON>\n" + mission + "</FRAME>\n";
     // A slot that comes into view fades in once; the red alert pulses the gold icon.
     const std::string firstTimeVisible = "<sequence>\n<duration>500</duration>\n<track>\n"
                                          "<keyframe>\n<time>0</time>\n<alpha>0.0</alpha>\n</keyframe>\n"

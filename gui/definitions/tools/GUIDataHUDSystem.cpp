@@ -85,6 +85,52 @@ std::string FullscreenDialogsMenu()
            Handler("OnRender", {{"UPDATE_FULLSCREEN_MENU_BUTTONS", ""}}) + panel + "</FRAME>\n";
 }
 
+// The action button book: a small frame of the HUD buttons a player may
+// also drag onto the action bar. Each drawing refreshes the two game-speed
+// buttons; the buttons whose command the HUD has run it on a click, the
+// quick load, quick save and postcard view buttons act from the action bar.
+std::string ActionButtonBook()
+{
+    constexpr int32 kWidth = 110;
+    constexpr int32 kHeight = 40;
+    struct SBookButton
+    {
+        const char* m_ID;
+        int32 m_Caption;
+        const char* m_Action;
+        const char* m_Parameter;
+    };
+    const SBookButton buttons[] = {
+        {"GAMESPEED_DECREASE_BUTTON", 104980, "GAMESPEED_DECREASE", ""},
+        {"PAUSE_BUTTON", 104981, "SET_PAUSE", "toggle"},
+        {"GAMESPEED_INCREASE_BUTTON", 104982, "GAMESPEED_INCREASE", ""},
+        {"QUICKSAVE_BUTTON", 104983, nullptr, nullptr},
+        {"QUICKLOAD_BUTTON", 104984, nullptr, nullptr},
+        {"SCREENSHOT_BUTTON", 104985, "TAKE_SCREENSHOT", ""},
+        {"POSTCARDVIEW_BUTTON", 104986, nullptr, nullptr},
+        {"SELECT_NEXT_SHIP_BUTTON", 104987, "SELECT_NEXT_SHIP", ""},
+        {"SELECT_NEXT_WAREHOUSE_BUTTON", 104988, "SELECT_NEXT_WAREHOUSE", ""},
+    };
+    std::string inside;
+    int32 index = 0;
+    for (const SBookButton& button : buttons) {
+        std::string keys = "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(button.m_Caption) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+                           "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
+        if (button.m_Action != nullptr)
+            keys += Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}});
+        inside += DefinitionWindow("BUTTON", button.m_ID, "BUTTON_DEFAULT", 10 + (index % 3) * (kWidth + 4),
+                                   10 + (index / 3) * (kHeight + 4), kWidth, kHeight, false, keys);
+        ++index;
+    }
+    const int32 width = 20 + 3 * kWidth + 2 * 4;
+    const int32 height = 20 + 3 * kHeight + 2 * 4;
+    // Below the full-screen dialogs bar, whose book button opens and closes it.
+    return "<FRAME>\n<ACCESSID>ACTION_BUTTON_BOOK_FRAME</ACCESSID>\n<PATHID>ActionButtonBookFrame</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(1280 - width - 10, 240, width, height) + "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
+           Handler("OnRender", {{"UPDATE_ACTION_BUTTON_BOOK", ""}}) + inside + "</FRAME>\n";
+}
+
 } // namespace
 
 bool WriteHUDSystemPanels(const std::filesystem::path& root)
@@ -92,5 +138,6 @@ bool WriteHUDSystemPanels(const std::filesystem::path& root)
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
     return WriteText(folder / "systemmessages.dlg", SystemMessages()) &&
-           WriteText(folder / "fullscreendialogsmenu.dlg", FullscreenDialogsMenu());
+           WriteText(folder / "fullscreendialogsmenu.dlg", FullscreenDialogsMenu()) &&
+           WriteText(folder / "actionbuttonbook.dlg", ActionButtonBook());
 }

@@ -31,6 +31,12 @@ std::string Button(const char* id, int32 left, int32 top, const std::string& inn
     return DefinitionWindow("BUTTON", id, "BUTTON_DEFAULT", left, top, kButtonSize, kButtonSize, false, inner);
 }
 
+// The buttons lie over the map's corners, each with its icon.
+std::string Above(int32 icon)
+{
+    return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n<ZORDER>1</ZORDER>\n";
+}
+
 } // namespace
 
 bool WriteMinimap(const std::filesystem::path& root)
@@ -45,11 +51,11 @@ bool WriteMinimap(const std::filesystem::path& root)
             Handler("OnRightClick", {{"MINIMAP_RCLICK", ""}}) + dots);
     const int32 buttonsTop = kFrameSize - kButtonSize;
     const std::string buttons =
-        Button("MINIMAP_FORCE_NORTH", 0, 0, Handler("OnLeftClick", {{"MINIMAP_FORCE_NORTH", ""}})) +
+        Button("MINIMAP_FORCE_NORTH", 0, 0, Above(7007) + Handler("OnLeftClick", {{"MINIMAP_FORCE_NORTH", ""}})) +
         Button("MINIMAP_SELECT_NEXT_SHIP_BUTTON", kFrameSize - 2 * kButtonSize, buttonsTop,
-               Handler("OnLeftClick", {{"SELECT_NEXT_SHIP", ""}})) +
+               Above(7008) + Handler("OnLeftClick", {{"SELECT_NEXT_SHIP", ""}})) +
         Button("MINIMAP_SELECT_NEXT_WAREHOUSE_BUTTON", kFrameSize - kButtonSize, buttonsTop,
-               Handler("OnLeftClick", {{"SELECT_NEXT_WAREHOUSE", ""}}));
+               Above(7009) + Handler("OnLeftClick", {{"SELECT_NEXT_WAREHOUSE", ""}}));
     const std::string frame = "<FRAME>\n<ACCESSID>MINIMAP</ACCESSID>\n<PATHID>MINIMAP</PATHID>\n"
                               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
                               MenuExtent(0, 1024 - kFrameSize, kFrameSize, kFrameSize) +

@@ -77,7 +77,91 @@ std::pair<std::string, std::string> SelectPane(const char* pane)
 }
 } // namespace
 
+namespace
+{
+// The captions of the options' value buttons (the bundled localisation's texts).
+constexpr int32 kOffText = 104940;
+constexpr int32 kOnText = 104941;
+constexpr int32 kLowText = 104942;
+constexpr int32 kMediumText = 104943;
+constexpr int32 kHighText = 104944;
+constexpr int32 kVeryHighText = 104945;
+constexpr int32 kFullScreenText = 104946;
+constexpr int32 kWindowText = 104947;
+constexpr int32 kAutosaveTexts[] = {kOffText, 104948, 104949, 104950};
+constexpr int32 kFullText = 104951;
+constexpr int32 kReducedText = 104952;
+constexpr int32 kResetText = 104953;
+constexpr int32 kStartShipTexts[] = {104954, 104955, 104956};
+
+// The caption of the value button, 0 when it has none of its own.
+int32 OptionValueCaption(const std::string& name)
+{
+    const auto numberAfter = [&name](const std::string& stem) { return NumberAfter(name, stem); };
+    // Graphics groups: two values are off and on, more are the quality steps.
+    static const std::pair<const char*, int32> kGraphicsGroups[] = {
+        {"ATMO_SCATTERING", 2}, {"ATOC", 2},           {"CLOTH_QUALITY", 3},  {"EFFECTS_QUALITY", 3},
+        {"NORMAL_MAPPING", 3},  {"OBJECT_QUALITY", 3}, {"POST_EFFECTS", 3},   {"SHADOW_QUALITY", 3},
+        {"TERRAIN_QUALITY", 3}, {"TEXTURE_QUALITY", 3}, {"WATER_QUALITY", 4}, {"WATER_REFLECTIONS", 2},
+        {"WATER_REFRACTIONS", 2}, {"VSYNC", 2}};
+    for (const auto& [word, count] : kGraphicsGroups) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_OPTIONS_GRAPHICS_") + word + "_BUTTON");
+        if (n < 1 || n > count)
+            continue;
+        if (count == 2)
+            return n == 1 ? kOffText : kOnText;
+        const int32 steps[] = {kLowText, kMediumText, kHighText, kVeryHighText};
+        return steps[n - 1];
+    }
+    if (const int32 n = numberAfter("MAIN_MENU_OPTIONS_COMMON_SCREEN_MODE_BUTTON"); n == 0 || n == 1)
+        return n == 0 ? kFullScreenText : kWindowText;
+    if (const int32 n = numberAfter("MAIN_MENU_OPTIONS_COMMON_AUTOSAVE_BUTTON"); n >= 0 && n < 4)
+        return kAutosaveTexts[n];
+    // Interface: button 1 is on, 2 off; the three-way groups show 2, 1, 0.
+    for (const char* word : {"MOUSE_SCROLL", "RIGHT_CLICK_MENU", "CONTEXT_MENU", "START_TIPS", "COMBAT_DETAILS", "CLOUDS",
+                             "HELPER_QUESTS"}) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_OPTIONS_INTERFACE_") + word + "_BUTTON");
+        if (n == 1 || n == 2)
+            return n == 1 ? kOnText : kOffText;
+        if (n == 3)
+            return kResetText;
+    }
+    for (const char* word : {"ACTIONBARS", "INFO_LAYER"}) {
+        const int32 n = numberAfter(std::string("MAIN_MENU_OPTIONS_INTERFACE_") + word + "_BUTTON");
+        if (n >= 1 && n <= 3)
+            return n == 1 ? kFullText : (n == 2 ? kReducedText : kOffText);
+    }
+    const std::pair<const char*, int32> ships[] = {{"MAIN_MENU_OPTIONS_INTERFACE_STARTSHIP_BUTTON1", kStartShipTexts[0]},
+                                                   {"MAIN_MENU_OPTIONS_INTERFACE_STARTSHIP_BUTTON2", kStartShipTexts[1]},
+                                                   {"MAIN_MENU_OPTIONS_INTERFACE_STARTSHIP_BUTTON4", kStartShipTexts[2]}};
+    for (const auto& [ship, text] : ships)
+        if (name == ship)
+            return text;
+    return 0;
+}
+
+std::string ValueKeys(const std::string& name)
+{
+    // The key rows are fields the key pane writes.
+    if (NumberAfter(name, "OPTION_CONTROLS_KEYBUTTON") >= 1 || NumberAfter(name, "OPTION_CONTROLS_KEYLABEL") >= 1 ||
+        NumberAfter(name, "OPTION_CONTROLS_KEY") >= 1)
+        return "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    const int32 caption = OptionValueCaption(name);
+    if (caption == 0)
+        return std::string();
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(caption) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
+} // namespace
+
+// The value buttons' handlers, the combo boxes', sliders' and tabs' keys.
+std::string OptionsPageHandlers(const std::string& name);
+
 std::string OptionsPageKeys(const std::string& name)
+{
+    return ValueKeys(name) + OptionsPageHandlers(name);
+}
+
+std::string OptionsPageHandlers(const std::string& name)
 {
     // Graphics: button k + 1 of a group sends its word and k; vertical sync its own event.
     static const char* const kGraphicsWords[] = {
@@ -205,7 +289,9 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
         const int32 k = piece / 2;
         const bool stretch = piece % 2 == 1;
         tabs += write("MAIN_MENU_OPTIONS_TABS_LABEL" + std::to_string(piece + 1), stretch ? 20 + 190 * k : 10 + 190 * k,
-                      50, stretch ? 180 : 10, 8, "");
+                      50, stretch ? 180 : 10, 8,
+                      std::string("<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_tabs_") +
+                          (stretch ? "nonselected_stretch" : "nonselected_outside_left") + ".bg2</BACKGROUND>\n");
     }
     int32 tab = 0;
     for (const SOptionsPane& pane : OptionsPanes()) {

@@ -241,6 +241,11 @@ std::string MilitaryBuildingMenu()
 // The row of menu buttons under the info bar; a click opens its menu's
 // frame (or closes it) in place of the other panels, the tear-down button
 // starts or ends the remove tool as the build menu's does.
+std::string Icon(int32 guid)
+{
+    return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n";
+}
+
 std::string MenuButtons()
 {
     const auto opens = [](const char* frame) { return Handler("OnLeftClick", {{"TOGGLE_MENU", frame}}); };
@@ -252,17 +257,18 @@ std::string MenuButtons()
                        std::string(kToggle) + inside + Handler("OnLeftDoubleClick", {}));
     };
     const std::string inside =
-        button("BUILDMENU_BUTTON", 4, opens("BUILDMENU")) +
-        button("TEAR_DOWN_BUTTON", 52, Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
-        button("CULTURE_MENU_BUTTON", 100, opens("CULTURE_MENU")) +
-        button("DIPLOMACYMENU_BUTTON", 148, "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + opens("DIPLOMACYMENU")) +
-        button("STRATEGY_MAP_BUTTON", 196, opens("STRATEGYMAP")) +
-        button("FULLSCREEN_DIALOGS_BUTTON", 244, opens("FULLSCREEN_DIALOGS_MENU")) +
+        button("BUILDMENU_BUTTON", 4, Icon(7000) + opens("BUILDMENU")) +
+        button("TEAR_DOWN_BUTTON", 52, Icon(7005) + Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
+        button("CULTURE_MENU_BUTTON", 100, Icon(7001) + opens("CULTURE_MENU")) +
+        button("DIPLOMACYMENU_BUTTON", 148, Icon(7002) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + opens("DIPLOMACYMENU")) +
+        button("STRATEGY_MAP_BUTTON", 196, Icon(7003) + opens("STRATEGYMAP")) +
+        button("FULLSCREEN_DIALOGS_BUTTON", 244, Icon(7004) + opens("FULLSCREEN_DIALOGS_MENU")) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU", 4, 4, 44, 44, std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_TEARDOWN", 52, 4, 44, 44, std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_CULTUREMENU", 100, 4, 44, 44,
                 std::string(kHidden) + kTransparent) +
-        Element("LABEL", "MENUBUTTONS_CURRENTMENU_TEXT_LABEL", 4, 52, 284, 20, "");
+        Element("LABEL", "MENUBUTTONS_CURRENTMENU_TEXT_LABEL", 4, 52, 284, 20,
+                "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n");
     return std::string("<FRAME>\n<ACCESSID>MENUBUTTONS</ACCESSID>\n<PATHID>Menubuttons</PATHID>\n") +
            "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(980, 94, 292, 76) +
            "<HIDDEN>1</HIDDEN>\n<ZORDER>150</ZORDER>\n" + Updates("UPDATE_MENUBUTTONS") + inside + "</FRAME>\n";

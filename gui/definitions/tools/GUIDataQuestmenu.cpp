@@ -47,13 +47,20 @@ std::string Cards(const std::string& id, int32 left, int32 top, int32 width, int
     return DefinitionWindow("CARDLAYOUT", id, "", left, top, width, height, false, inner);
 }
 
+std::string Caption(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
+
 std::string SortButtons()
 {
     static const char* const kKeys[] = {"TYPE", "TIME", "QUESTGIVER", "STATUS", "CHRONOLOGIC"};
+    static const int32 kSortTexts[] = {104990, 104991, 104992, 104993, 104994};
     std::string buttons;
     for (int32 i = 0; i < 5; ++i)
         buttons += Button(std::string("QUESTMENU_SORT_") + kKeys[i], 10 + i * 80, 40, 76, 24,
-                          Handler("OnLeftClick", {{"SORT_QUESTS", kKeys[i]}}));
+                          "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kSortTexts[i]) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+                              Handler("OnLeftClick", {{"SORT_QUESTS", kKeys[i]}}));
     return buttons;
 }
 
@@ -153,8 +160,8 @@ std::string NewSubquestSequence()
 bool WriteQuestmenu(const std::filesystem::path& root)
 {
     const std::string categories = Cards("QUESTCATEGORY_CARDS", 10, 10, 200, 24,
-                                         Label("QUESTMENU_CATEGORY_ACTIVE_QUESTS", 0, 0, 200, 24, false, "") +
-                                             Label("QUESTMENU_CATEGORY_INACTIVE_QUESTS", 0, 0, 200, 24, true, ""));
+                                         Label("QUESTMENU_CATEGORY_ACTIVE_QUESTS", 0, 0, 200, 24, false, Caption(104995)) +
+                                             Label("QUESTMENU_CATEGORY_INACTIVE_QUESTS", 0, 0, 200, 24, true, Caption(104996)));
     const std::string list =
         Label("QUESTMENU_QUEST_SCROLLBOX", 10, kListTop, kEntryWidth, 40, false,
               Box("QUESTMENU_QUEST_BOX", 0, 0, kEntryWidth, 40, false, ""));
@@ -164,8 +171,10 @@ bool WriteQuestmenu(const std::filesystem::path& root)
         MenuExtent(40, 100, kWidth, kHeight) + "<HIDDEN>1</HIDDEN>\n<ZORDER>160</ZORDER>\n" +
         Handler("OnRender",
                 {{"UPDATE_QUESTMENU", ""}, {"UPDATE_HELPERQUEST", ""}, {"UPDATE_VICTORY_CONDITIONS", ""}}) +
-        categories + Label("QUESTCATEGORY_NAME", 220, 10, 190, 24, false, "") +
-        Button("TOGGLE_QUESTTYPE_BTN", kWidth - 40, 10, 30, 24, Handler("OnLeftClick", {{"TOGGLE_QUESTFILTER", ""}})) +
+        categories +
+        Label("QUESTCATEGORY_NAME", 220, 10, 150, 24, false, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+        Button("TOGGLE_QUESTTYPE_BTN", kWidth - 40, 10, 30, 24,
+               Caption(104997) + Handler("OnLeftClick", {{"TOGGLE_QUESTFILTER", ""}})) +
         SortButtons() + list + HelperPage() + VictoryPanel() + "</FRAME>\n";
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     const std::filesystem::path sequences = root / "data/config/gui/sequences";

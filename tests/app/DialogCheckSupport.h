@@ -1,0 +1,120 @@
+#pragma once
+// What a person would find wrong in a dialog as the program's loader builds
+// it: a shown button without a text or an icon, a shown label without a text,
+// a text setting (the program writes its text), an icon, a picture, a
+// background or windows of its own (a button or label with a text setting and no text
+// is a field the program writes); a text or tool-tip id the bundled texts do not
+// hold; two shown siblings that overlap on the same layer. Every card of a
+// card layout is checked, as each is shown in turn; cards and the rows of a
+// box layout lie where their layout puts them, so their overlaps are not
+// faults.
+
+#include "gui/core/GUIWnd.h"
+#include "gui/definitions/DefinitionReaders.h"
+#include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndBoxLayout.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/widgets/GUIWndListbox.h"
+#include "gui/widgets/GUIWndSlider.h"
+
+#include <string>
+#include <vector>
+
+namespace QuorTest
+{
+inline bool BundledTextExists(int32 guid)
+{
+    CZQStringW text;
+    CTextEngine* texts = CTextEngine::GetInstance();
+    return texts != nullptr && guid >= 0 && texts->FindText(static_cast<uint32>(guid), text);
+}
+
+inline std::string DialogElementName(CGUIWnd* window)
+{
+    const char* id = window->GetAccessID();
+    return id != nullptr && id[0] != '\0' ? std::string(id) : std::string("(unnamed)");
+}
+
+inline bool HasShownChild(CGUIWnd* window)
+{
+    for (CGUIWnd* child : window->GetChildren())
+        if (child->IsVisible(false))
+            return true;
+    return false;
+}
+
+// The faults of one shown window itself, each a line "path: what".
+inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
+{
+    const CGUIToolTipSetting& tip = window->GetToolTipSetting();
+    if (tip.m_TextGUID >= 0 && !BundledTextExists(tip.m_TextGUID))
+        faults.push_back(path + ": tool-tip text " + std::to_string(tip.m_TextGUID) + " is not among the bundled texts");
+    if (auto* button = dynamic_cast<CGUIWndButton*>(window)) {
+        const int32 guid = button->GetTextGUID();
+        if (guid >= 0 && !BundledTextExists(guid))
+            faults.push_back(path + ": text " + std::to_string(guid) + " is not among the bundled texts");
+        const bool textField =
+            (button->GetButtonSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
+        const bool drawsText =
+            button->HasFlag(CGUIWndButton::kFlagDrawText) && (button->GetTextElement().HasText() || textField);
+        if (!drawsText && button->GetIconGUID() < 0 && !HasShownChild(button))
+            faults.push_back(path + ": a button with neither text nor image");
+        return;
+    }
+    if (auto* label = dynamic_cast<CGUIWndLabel*>(window)) {
+        const int32 guid = label->GetTextGUID();
+        if (guid >= 0 && !BundledTextExists(guid))
+            faults.push_back(path + ": text " + std::to_string(guid) + " is not among the bundled texts");
+        const char* background = label->GetBackgroundName();
+        const bool image = label->GetIconGUID() >= 0 || label->GetPictureTexture() != 0 ||
+                           (background != nullptr && background[0] != '\0');
+        const bool textField = (label->GetLabelSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
+        // A label that holds windows is their panel.
+        if (!label->GetTextElement().HasText() && !textField && !image && label->GetChildren().empty())
+            faults.push_back(path + ": a label with neither text nor image");
+    }
+}
+
+inline bool Overlap(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
+{
+    const bool cards = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
+    std::vector<CGUIWnd*> shown;
+    for (CGUIWnd* child : window->GetChildren())
+        if (cards || child->IsVisible(false))
+            shown.push_back(child);
+    const bool laidOut = cards || dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
+    for (size_t i = 0; i < shown.size() && !laidOut; ++i) {
+        const RECT a = shown[i]->GetRect(true);
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (shown[i]->GetZOrder() != shown[j]->GetZOrder() || !Overlap(a, shown[j]->GetRect(true)))
+                continue;
+            faults.push_back(path + ": " + DialogElementName(shown[i]) + " and " + DialogElementName(shown[j]) +
+                             " overlap on one layer");
+        }
+    }
+    for (CGUIWnd* child : shown) {
+        const std::string childPath = path + "/" + DialogElementName(child);
+        CheckDialogElement(child, childPath, faults);
+        // A combo box, list box or slider makes and places its own parts.
+        const int32 type = child->GetWidgetType();
+        if (type != CGUIWnd::kComboBoxType && type != CGUIWndListbox::kWidgetType && type != CGUIWndSlider::kWidgetType)
+            CheckDialogTree(child, childPath, faults);
+    }
+}
+
+// The faults below the dialog (the dialog's own hidden state is how every
+// dialog waits to be opened and is not a fault).
+inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog)
+{
+    std::vector<std::string> faults;
+    CheckDialogTree(dialog, DialogElementName(dialog), faults);
+    return faults;
+}
+} // namespace QuorTest

@@ -88,6 +88,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -377,6 +378,14 @@ private:
         value = static_cast<int32>(parsed);
         return *end == 0;
     }
+    // Whole numbers from the word at first on, one a value.
+    bool Ints(size_t first, std::initializer_list<int32*> values) const
+    {
+        for (int32* value : values)
+            if (!Int(first++, *value))
+                return false;
+        return true;
+    }
     // Tiles (fractions allowed) to world units.
     bool Tiles(size_t index, int64& value) const
     {
@@ -423,12 +432,8 @@ private:
 
     bool Street(std::vector<std::vector<int32>>& records)
     {
-        int32 guid = 0;
-        int32 x0 = 0;
-        int32 z0 = 0;
-        int32 x1 = 0;
-        int32 z1 = 0;
-        if (!Count(5, 5) || !Int(1, guid) || !Int(2, x0) || !Int(3, z0) || !Int(4, x1) || !Int(5, z1))
+        int32 guid = 0, x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        if (!Count(5, 5) || !Ints(1, {&guid, &x0, &z0, &x1, &z1}))
             return Fail("street GUID X0 Z0 X1 Z1");
         std::vector<CStreetPoint> points;
         auto add = [&](int32 x, int32 z) {
@@ -470,13 +475,8 @@ private:
 
     bool Load(std::vector<std::vector<int32>>& records, bool load)
     {
-        int32 hid = 0;
-        int32 kontor = 0;
-        int32 ware = 0;
-        int32 amount = 0;
-        int32 slot = 0;
-        const bool words = load ? Count(5, 5) && Int(3, ware) && Int(4, amount) && Int(5, slot)
-                                : Count(4, 4) && Int(3, slot) && Int(4, amount);
+        int32 hid = 0, kontor = 0, ware = 0, amount = 0, slot = 0;
+        const bool words = load ? Count(5, 5) && Ints(3, {&ware, &amount, &slot}) : Count(4, 4) && Ints(3, {&slot, &amount});
         if (!words)
             return Fail(load ? "load OBJECT KONTOR WARE AMOUNT SLOT" : "unload OBJECT KONTOR SLOT AMOUNT");
         if (!Object(1, hid) || !Object(2, kontor))
@@ -489,11 +489,8 @@ private:
 
     bool Trade(std::vector<std::vector<int32>>& records)
     {
-        int32 hid = 0;
-        int32 partner = 0;
-        int32 ware = 0;
-        int32 amount = 0;
-        if (!Count(4, 4) || !Int(3, ware) || !Int(4, amount))
+        int32 hid = 0, partner = 0, ware = 0, amount = 0;
+        if (!Count(4, 4) || !Ints(3, {&ware, &amount}))
             return Fail("trade OBJECT PARTNER WARE AMOUNT");
         if (!Object(1, hid) || !Object(2, partner))
             return Fail("no such object");
@@ -520,9 +517,8 @@ private:
         }
         if (what == "ware" && Count(7, 7)) {
             int32 v[6] = {};
-            for (int32 i = 0; i < 6; ++i)
-                if (!Int(static_cast<size_t>(i + 2), v[i]))
-                    return Fail("route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION");
+            if (!Ints(2, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]}))
+                return Fail("route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION");
             records.push_back({kCmdRouteWare, 7, m_Player, v[0], v[1], v[2], v[3], v[4], v[5]});
             return true;
         }
@@ -539,9 +535,8 @@ private:
 
     bool Quest(std::vector<std::vector<int32>>& records)
     {
-        int32 owner = 0;
-        int32 guid = 0;
-        if (!Count(2, 2) || !Int(1, owner) || !Int(2, guid))
+        int32 owner = 0, guid = 0;
+        if (!Count(2, 2) || !Ints(1, {&owner, &guid}))
             return Fail("quest OWNER GUID");
         records.push_back({kCmdAcceptQuest, 3, owner, m_Player, guid});
         return true;

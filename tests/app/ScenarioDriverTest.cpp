@@ -183,19 +183,20 @@ TEST_F(ScenarioDriverTest, WrongArgumentsAndAFolderWithoutDataFail)
 }
 
 // The scripted player's commands go through the local player's command
-// queue: its route with the trade ship stands after five minutes. The same
-// run in a second fresh copy of the game folder under a second home prints
-// the same output, digest included (the digest leaves out the machine's
-// script file times and player profile).
+// queue: the route it sets up at minute 4 takes the trade ship, whose route
+// script docks it at the Kontor and serves the stop (the iron ore loaded)
+// by minute 7. The same run in a second fresh copy of the game folder under
+// a second home prints the same output, digest included (the digest leaves
+// out the machine's script file times and player profile).
 TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes)
 {
-    const std::vector<std::string> arguments = {"data/maps/FirstIsles.www", "5", "--commands", kVillageScript,
+    const std::vector<std::string> arguments = {"data/maps/FirstIsles.www", "7", "--commands", kVillageScript,
                                                 "--draw-every", "10", "--report-at", "4"};
     const SScenarioRun first = Run(arguments);
     ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
     const std::vector<std::string> players = first.Lines("player");
     ASSERT_FALSE(players.empty());
-    EXPECT_NE(players[0].find(" routes 1 served "), std::string::npos) << players[0];
+    EXPECT_NE(players[0].find(" routes 1 served 1"), std::string::npos) << players[0];
     // Minute 4, when the script sets the route up, is reported before it.
     const std::vector<std::string> interim = first.Lines("at");
     ASSERT_FALSE(interim.empty());

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace QuorTest
 {
@@ -38,29 +39,15 @@ inline bool ReadSaveSection(CWorldManager& world, const std::string& scratchFile
     return static_cast<bool>(in.read(text.data(), size));
 }
 
-// The text without the elements that hold a participant's own view, which
-// differ between the participants of one game: its network role, the
-// local player's reached resident levels and highest city status ever of
-// each island and the islands' ware tendencies with their threshold (which
-// only the local player's goods move and only the warehouse display reads;
-// no simulation rule reads any of these), the mission script's state,
-// which the main thread steps at its own frames' sync points (one step per
-// counted tick, but not between the ticks of a frame), and each script
-// module's file time, the time its file got on this machine, which only the
-// check for edited scripts reads, the id of the machine's own player
-// profile that started the game, and the new-cargo and new-item marks,
-// which the owner's menus clear when they show them on that machine alone.
-inline std::string SharedState(const std::string& text)
+// The text without the elements of those names.
+inline std::string WithoutElements(const std::string& text, const std::vector<const char*>& names)
 {
     std::string kept;
     size_t from = 0;
     for (;;) {
         size_t open = std::string::npos;
         const char* name = nullptr;
-        for (const char* candidate :
-             {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency", "m_TendencyTick",
-              "m_TendencyBorder", "m_TriggerEngine", "m_FileTime", "InitialProfileID", "m_highlightSlotOnShow",
-              "m_BlinkOnNextShow"}) {
+        for (const char* candidate : names) {
             const size_t at = text.find(std::string("<") + candidate + ">", from);
             if (at < open) {
                 open = at;
@@ -78,6 +65,33 @@ inline std::string SharedState(const std::string& text)
     }
     kept.append(text, from, std::string::npos);
     return kept;
+}
+
+// The text without what is not the world's state but the machine's: each
+// script module's file time (the time its file got on this machine, which
+// only the check for edited scripts reads) and the id of the machine's own
+// player profile that started the game. Two fresh copies of the game
+// folder under two homes give the same text.
+inline std::string WorldState(const std::string& text)
+{
+    return WithoutElements(text, {"m_FileTime", "InitialProfileID"});
+}
+
+// The text without the elements that hold a participant's own view, which
+// differ between the participants of one game: its network role, the
+// local player's reached resident levels and highest city status ever of
+// each island and the islands' ware tendencies with their threshold (which
+// only the local player's goods move and only the warehouse display reads;
+// no simulation rule reads any of these), the mission script's state,
+// which the main thread steps at its own frames' sync points (one step per
+// counted tick, but not between the ticks of a frame), the machine's own
+// state of WorldState, and the new-cargo and new-item marks, which the
+// owner's menus clear when they show them on that machine alone.
+inline std::string SharedState(const std::string& text)
+{
+    return WithoutElements(text, {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency",
+                                  "m_TendencyTick", "m_TendencyBorder", "m_TriggerEngine", "m_FileTime",
+                                  "InitialProfileID", "m_highlightSlotOnShow", "m_BlinkOnNextShow"});
 }
 
 // FNV-1a over the text: the same value in every process and build.

@@ -21,6 +21,10 @@ namespace
 
 namespace fs = std::filesystem;
 
+// The bundled scripted player: a village on player 0's island and a route.
+const std::string kVillageScript =
+    (fs::path(QUOR_GAME_DIR).parent_path() / "tests/app/scenario/FirstVillage.txt").string();
+
 struct SScenarioRun {
     int m_Status = -1;
     std::vector<std::string> m_Lines;
@@ -45,11 +49,11 @@ protected:
     }
 
     // The driver in the copy of the game folder, bounded in time.
-    SScenarioRun Run(const std::vector<std::string>& arguments)
+    SScenarioRun Run(const std::vector<std::string>& arguments) { return RunIn(m_Game, m_Home.Path("out.txt"), arguments); }
+    SScenarioRun RunIn(const std::string& game, const std::string& output, const std::vector<std::string>& arguments)
     {
-        const std::string output = m_Home.Path("out.txt");
         SScenarioRun run;
-        const pid_t child = StartProgramHeadless(QUOR_SCENARIO, m_Game, output, arguments);
+        const pid_t child = StartProgramHeadless(QUOR_SCENARIO, game, output, arguments);
         if (child <= 0)
             return run;
         const auto deadline = std::chrono::steady_clock::now() + RunBound(100);
@@ -69,10 +73,10 @@ protected:
             run.m_Lines.push_back(line);
         // A crashed run's stack goes into what a failure prints; the next
         // run starts without the log.
-        std::istringstream crash(CrashLogIn(m_Game));
+        std::istringstream crash(CrashLogIn(game));
         while (std::getline(crash, line))
             run.m_Lines.push_back(line);
-        fs::remove(m_Game + "/QuorCrash.log");
+        fs::remove(game + "/QuorCrash.log");
         return run;
     }
 
@@ -176,4 +180,65 @@ TEST_F(ScenarioDriverTest, WrongArgumentsAndAFolderWithoutDataFail)
     EXPECT_EQ(Run({"data/maps/Missing.www", "1"}).m_Status, 4);
     fs::remove_all(m_Game + "/data");
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1"}).m_Status, 2);
+}
+
+// The scripted player's commands go through the local player's command
+// queue: the route it sets up at minute 4 takes the trade ship, whose route
+// script docks it at the Kontor and serves the stop (the iron ore loaded)
+// by minute 7. The same run in a second fresh copy of the game folder under
+// a second home prints the same output, digest included (the digest leaves
+// out the machine's script file times and player profile).
+TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes)
+{
+    const std::vector<std::string> arguments = {"data/maps/FirstIsles.www", "7", "--commands", kVillageScript,
+                                                "--draw-every", "10", "--report-at", "4"};
+    const SScenarioRun first = Run(arguments);
+    ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
+    const std::vector<std::string> players = first.Lines("player");
+    ASSERT_FALSE(players.empty());
+    EXPECT_NE(players[0].find(" routes 1 served 1"), std::string::npos) << players[0];
+    // Minute 4, when the script sets the route up, is reported before it.
+    const std::vector<std::string> interim = first.Lines("at");
+    ASSERT_FALSE(interim.empty());
+    EXPECT_EQ(interim[0].rfind("4 player 0 ", 0), 0u) << interim[0];
+    EXPECT_NE(interim[0].find(" routes 0 served 0"), std::string::npos) << interim[0];
+    EXPECT_EQ(first.Lines("quests").size(), players.size());
+    ASSERT_EQ(first.Lines("digest").size(), 1u);
+
+    CTempHome other;
+    const std::string game = other.Path("game");
+    fs::copy(QUOR_GAME_DIR, game, fs::copy_options::recursive);
+    WriteSmallWindowSettings(game);
+    const SScenarioRun second = RunIn(game, other.Path("out.txt"), arguments);
+    ASSERT_EQ(second.m_Status, 0) << ::testing::PrintToString(second.m_Lines);
+    EXPECT_EQ(second.m_Lines, first.m_Lines);
+}
+
+// A commands file with a line the driver cannot read ends the run before
+// the start (2); a command that names what the world does not hold ends it
+// at its minute (8).
+TEST_F(ScenarioDriverTest, ACommandsFileWithAWrongLineFails)
+{
+    const struct {
+        const char* m_Line;
+        int m_Status;
+    } cases[] = {
+        {"build 102001 28 29", 2},
+        {"-1 build 102001 28 29", 2},
+        {"0", 2},
+        {"0 fly 1 2", 8},
+        {"0 move Nobody 40 40", 8},
+        {"0 build 102001 28", 8},
+        {"0 route ship Trader", 8},
+        {"0 load Trader kontor:0:9 1 10 0", 8},
+    };
+    const std::string file = m_Home.Path("commands.txt");
+    for (const auto& entry : cases) {
+        std::ofstream(file, std::ios::trunc) << entry.m_Line << "\n";
+        EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--commands", file, "--draw-every", "10"}).m_Status,
+                  entry.m_Status)
+            << entry.m_Line;
+    }
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--commands", m_Home.Path("missing.txt")}).m_Status, 2);
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--draw-every", "0"}).m_Status, 2);
 }

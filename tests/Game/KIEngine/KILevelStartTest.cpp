@@ -161,35 +161,38 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     CLogger::GetInstance()->RemoveListener(&log);
     // The map's buildings were made before the level start's scripts: their
     // start scripts (the houses' ambient starts, the producers' production,
-    // the market place's and the chapel's emitter starts) start first, in
-    // creation order, once the players' engines exist.
+    // the ships' trade routes, the market place's and the chapel's emitter
+    // starts) start first, in creation order, once the players' engines exist.
     EXPECT_TRUE(log.Has("player 0 module Ambient_House id 1: started"));
     EXPECT_TRUE(log.Has("player 0 module Ambient_House id 2: started"));
     EXPECT_TRUE(log.Has("player 0 module FarmProduction id 3: started"));
     EXPECT_TRUE(log.Has("player 0 module FactoryProduction id 4: started"));
     EXPECT_TRUE(log.Has("player 0 module FarmProduction id 5: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 8: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 9: started"));
+    EXPECT_TRUE(log.Has("player 0 module TradeRoute id 8: started"));
+    EXPECT_TRUE(log.Has("player 0 module TradeRoute id 9: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 10: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 11: started"));
     // The harbour guild's warehouse, the last object made, starts its fleet.
-    EXPECT_TRUE(log.Has("player 8 module MerchantFleet id 11: started"));
+    EXPECT_TRUE(log.Has("player 8 module MerchantFleet id 13: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 12: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 13: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 14: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 15: started"));
     // The emitters' start scripts hand over to their gathering scripts.
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 18: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 8: ended with 18"));
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 19: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 21: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 12: ended with 1"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 21: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 10: ended with 21"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 22: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 24: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 14: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
     CLogger::GetInstance()->AddListener(&end);
     m_Engine.reset();
     CLogger::GetInstance()->RemoveListener(&end);
-    EXPECT_TRUE(end.Has("player 1 module Aimain id 13: stopped"));
-    EXPECT_FALSE(end.Has("Aimain id 13: ended"));
-    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 18: stopped"));
-    EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 11: stopped"));
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 15: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 15: ended"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 21: stopped"));
+    EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 13: stopped"));
+    EXPECT_TRUE(end.Has("player 0 module Traderoute id 8: stopped"));
 }
 
 } // namespace

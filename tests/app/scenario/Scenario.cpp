@@ -5,27 +5,73 @@
 // game ("the computer player has built at least N buildings after 20
 // minutes"), not a feature of the game.
 //
-// usage: quor_scenario LEVEL MINUTES [SAVEGAME]
+// usage: quor_scenario LEVEL MINUTES [SAVEGAME] [--commands FILE]
+//                      [--report-at MINUTE]... [--draw-every N]
 //   run from a game folder (a copy of game/); LEVEL is the level or
 //   savegame file as the program's /level names it. SAVEGAME: the game is
 //   also written there as a savegame at the end.
+//   --commands: a scripted local player (see below).
+//   --report-at: the player and quest lines also at that minute, each
+//   line led by "at MINUTE ".
+//   --draw-every: only every N-th frame is drawn (the game ticks in every
+//   frame as before; the picture is not what these runs look at).
 // Output: one line per active player
-//   "player ID gold G residents L0,L1,... buildings B ships S units U produced P"
+//   "player ID gold G residents L0,L1,... buildings B ships S units U produced P
+//    groups SG landunits LU routes R served RS"
 // (produced: kilograms the player's producers made and still hold in their
-// stores; the game records no production statistic),
+// stores; the game records no production statistic; groups: the computer
+// player's ship groups with a ship; landunits: land military units; routes:
+// trade routes with a ship; served: those of them whose ship has traded at
+// one of their stops), a line per active player
+//   "quests ID started S finished F failed X"
+// (quests the player takes part in that have started, been solved, failed),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
-// tick) and "digest D" (FNV-1a of the "save" section's text). Exit status
-// 0 when the game ran the minutes.
-
+// tick) and "digest D" (FNV-1a of the "save" section's text without what
+// is not the world's: the script files' copy times and the profile that
+// started the game). Exit status 0 when the game ran the minutes.
+//
+// The commands file: one command a line, "MINUTE WORD ARGS..." ('#' starts a
+// comment). At the end of the first tick at or after the minute each
+// command is posted as the local player's GUI posts it, into the lock-step's
+// command queue; the game checks and carries it out (or refuses it) a few
+// ticks later. Positions are world tiles (fractions allowed); OBJECT is a
+// name the map gives an object, or "kontor:PLAYER:ISLAND" for a player's
+// warehouse on an island.
+//   build GUID X Z [DEGREES]          place a building (charged, as a click does)
+//   street GUID X0 Z0 X1 Z1           lay a street over tile centres, along x, then z
+//   move OBJECT X Z                   send a ship or unit there
+//   load OBJECT KONTOR WARE AMOUNT SLOT   load from one's warehouse in reach
+//   unload OBJECT KONTOR SLOT AMOUNT  unload a hold into one's warehouse
+//   trade OBJECT PARTNER WARE AMOUNT  buy (amount > 0) or sell at a partner
+//   route create                      a new trade route (ids count from 1)
+//   route stop ROUTE AFTER OBJECT     a stop at the object after waypoint AFTER
+//   route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION
+//   route ship OBJECT ROUTE           the ship sails the route
+//   quest OWNER GUID                  accept the quest talk of the owner
+// A command that names what the world does not hold ends the run with
+// status 8.
 #include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/StreetBuilder.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/PropertyProduction.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
+#include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/Player.h"
+#include "Game/QuestManager/QuestInstance.h"
+#include "Game/QuestManager/QuestManager.h"
+#include "Game/QuestManager/QuestPool.h"
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
+#include "app/GameJobs.h"
 #include "app/MainControl.h"
+#include "app/MainFrame.h"
 #include "app/MyCmd.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -37,10 +83,14 @@
 
 #include <atomic>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,17 +102,42 @@ namespace fs = std::filesystem;
 // Frames the start may take before the game runs.
 constexpr int32 kStartFrames = 2000;
 constexpr int32 kTickMs = 100;
+constexpr int64 kTile = 4096;
+constexpr int32 kCmdGroupMove = 0x70000020;
+constexpr int32 kCmdRouteStop = 0x70000021;
+constexpr int32 kCmdRouteCreate = 0x70000023;
+constexpr int32 kCmdRouteWare = 0x70000028;
+constexpr int32 kCmdAcceptQuest = 0x7000001E;
 
 class CScenarioApp : public CGameApp
 {
 public:
     using CGameApp::ShutDownSequence;
+
+    // A frame as RunFrame runs it, without drawing: the queue swap, the game
+    // and GUI jobs' steps and the window's messages (true when the quit
+    // message came).
+    bool RunFrameUndrawn()
+    {
+        CMainControl* control = g_MainControl;
+        CMainFrame* frame = g_MainFrame;
+        if (frame == nullptr || !frame->m_Active)
+            return RunFrame();
+        control->SwapRenderQueues();
+        m_GameJob->SignalStart();
+        m_GUIJob->SignalStart();
+        m_GameJob->RunStep();
+        m_GUIJob->RunStep();
+        m_GUIJob->WaitDone();
+        return frame->PumpMessages(m_Accelerators);
+    }
 };
 
 struct SPlayerCounts {
     int32 m_Buildings = 0;
     int32 m_Ships = 0;
     int32 m_Units = 0;
+    int32 m_LandUnits = 0;
     int64 m_Stored = 0;
 };
 
@@ -92,19 +167,86 @@ std::map<int32, SPlayerCounts> CountObjects(CWorldManager& world)
                 count.m_Stored += production->m_Goods;
                 break;
             }
-        if (object->GetProperty(PROPERTYTYPE_BUILDING))
+        if (object->GetProperty(PROPERTYTYPE_BUILDING)) {
             ++count.m_Buildings;
-        else if (object->GetProperty(PROPERTYTYPE_SHIP))
+        } else if (object->GetProperty(PROPERTYTYPE_SHIP)) {
             ++count.m_Ships;
-        else if (object->GetProperty(PROPERTYTYPE_MILITARYOBJECT) || object->GetProperty(PROPERTYTYPE_WALKING))
+        } else if (object->GetProperty(PROPERTYTYPE_MILITARYOBJECT) || object->GetProperty(PROPERTYTYPE_WALKING)) {
             ++count.m_Units;
+            if (object->GetProperty(PROPERTYTYPE_MILITARYOBJECT) && object->GetProperty(PROPERTYTYPE_WALKING))
+                ++count.m_LandUnits;
+        }
     }
     return counts;
 }
 
-std::string Report(CGameEngine& engine)
+// The computer player's ship groups that hold a ship; 0 for a human.
+int32 CountShipGroups(int32 player)
+{
+    const CAIComputer* computer = AIFleet::ComputerOf(player);
+    int32 groups = 0;
+    if (computer)
+        for (const auto& [id, group] : computer->m_ShipGroupManager.m_ShipGroups)
+            groups += group.GetShipCount() > 0 ? 1 : 0;
+    return groups;
+}
+
+// Routes with a ship, and those of them whose ship has traded at one of
+// their stops (the ship keeps what it moved at each stop it served).
+void CountRoutes(const CPlayer& player, int32& routes, int32& served)
+{
+    routes = 0;
+    served = 0;
+    for (const CTradeRoute& route : player.m_tradeRouteManager.m_TradeRoutes) {
+        if (route.m_Ships.empty())
+            continue;
+        ++routes;
+        bool any = false;
+        for (const int32 hid : route.m_Ships) {
+            const CHandle* ship = GetHandleByHID(hid);
+            const auto* property = ship ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+            if (!property || property->m_tradeRouteID != route.m_id)
+                continue;
+            for (const CTradeRouteWaypoint& stop : route.m_Waypoints)
+                if (stop.IsStop() && property->m_tradedWaresInSlot.count(stop.GetTarget(true)) != 0)
+                    any = true;
+        }
+        served += any ? 1 : 0;
+    }
+}
+
+struct SQuestCounts {
+    int32 m_Started = 0;
+    int32 m_Finished = 0;
+    int32 m_Failed = 0;
+};
+
+// Over every owner's pool: the quests in which the player has gone past
+// the offer.
+SQuestCounts CountQuests(CWorldManager& world, int32 player)
+{
+    SQuestCounts counts;
+    const CQuestManager* quests = world.GetQuestManager();
+    for (int32 owner = 0; quests && owner < CGameEngine::kPlayerCount; ++owner) {
+        const CQuestPool* pool = quests->GetPool(owner);
+        if (!pool)
+            continue;
+        for (const auto& quest : pool->GetQuests()) {
+            const int32 state = quest ? quest->GetPlayerState(player) : QuestState::Idle;
+            const bool solved = state == QuestState::Solved || state == QuestState::RewardPending;
+            counts.m_Started += state == QuestState::Running || solved || state == QuestState::Failed ? 1 : 0;
+            counts.m_Finished += solved ? 1 : 0;
+            counts.m_Failed += state == QuestState::Failed ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+// The player and quest lines, each led by the prefix.
+std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
 {
     std::string report;
+    std::string quests;
     CWorldManager& world = *engine.GetWorldManager();
     const std::map<int32, SPlayerCounts> counts = CountObjects(world);
     for (int32 id = 0; id < CGameEngine::kPlayerCount; ++id) {
@@ -116,11 +258,26 @@ std::string Report(CGameEngine& engine)
             residents += (level ? "," : "") + std::to_string(world.GetResidentCountOfLevel(id, level));
         const auto found = counts.find(id);
         const SPlayerCounts count = found == counts.end() ? SPlayerCounts() : found->second;
-        const int64 produced = count.m_Stored;
-        report += Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld\n", id,
-                    static_cast<long long>(player->GetResource(0)), residents.c_str(), count.m_Buildings,
-                    count.m_Ships, count.m_Units, static_cast<long long>(produced));
+        int32 routes = 0;
+        int32 served = 0;
+        CountRoutes(*player, routes, served);
+        report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
+                                  "groups %d landunits %d routes %d served %d\n",
+                                  id, static_cast<long long>(player->GetResource(0)), residents.c_str(),
+                                  count.m_Buildings, count.m_Ships, count.m_Units,
+                                  static_cast<long long>(count.m_Stored), CountShipGroups(id), count.m_LandUnits,
+                                  routes, served);
+        const SQuestCounts quest = CountQuests(world, id);
+        quests += prefix + Format("quests %d started %d finished %d failed %d\n", id, quest.m_Started,
+                                  quest.m_Finished, quest.m_Failed);
     }
+    return report + quests;
+}
+
+std::string Report(CGameEngine& engine)
+{
+    CWorldManager& world = *engine.GetWorldManager();
+    std::string report = PlayerLines(engine, "");
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
     std::string text;
@@ -128,21 +285,294 @@ std::string Report(CGameEngine& engine)
     const bool read = QuorTest::ReadSaveSection(world, scratch, text);
     std::error_code ignored;
     fs::remove(scratch, ignored);
-    report += read ? Format("digest %016" PRIx64 "\n", QuorTest::TextDigest(text)) : std::string("digest unknown\n");
+    report += read ? Format("digest %016" PRIx64 "\n", QuorTest::TextDigest(QuorTest::WorldState(text)))
+                   : std::string("digest unknown\n");
     return report;
 }
 
-// Takes the report, and writes the savegame, at the end of the tick that
-// reaches the end time: a frame may run more than one tick.
+// --- The scripted local player ----------------------------------------------------
+
+struct SCommand {
+    int32 m_Line = 0;
+    int32 m_Minute = 0;
+    std::vector<std::string> m_Words;
+};
+
+bool ReadCommands(const std::string& file, std::vector<SCommand>& commands)
+{
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::string text;
+    for (int32 number = 1; std::getline(in, text); ++number) {
+        text = text.substr(0, text.find('#'));
+        std::istringstream line(text);
+        SCommand command;
+        command.m_Line = number;
+        std::string word;
+        while (line >> word)
+            command.m_Words.push_back(word);
+        if (command.m_Words.empty())
+            continue;
+        char* end = nullptr;
+        const long minute = std::strtol(command.m_Words.front().c_str(), &end, 10);
+        if (*end != 0 || minute < 0 || minute > 24 * 60 || command.m_Words.size() < 2) {
+            std::fprintf(stderr, "%s:%d: MINUTE COMMAND ARGS... expected\n", file.c_str(), number);
+            return false;
+        }
+        command.m_Minute = static_cast<int32>(minute);
+        command.m_Words.erase(command.m_Words.begin());
+        commands.push_back(command);
+    }
+    return true;
+}
+
+// Turns a command's words into the record the GUI would post, reading the
+// world the way the GUI does (names, positions, the warehouse in view).
+class CCommandEncoder
+{
+public:
+    CCommandEncoder(CGameEngine& engine, const SCommand& command)
+        : m_Engine(engine), m_World(*engine.GetWorldManager()), m_Command(command), m_Player(engine.m_CurPlayerID)
+    {
+    }
+
+    // The records to post; false (with the reason on stderr) when the words
+    // do not make a command or name what the world does not hold.
+    bool Encode(std::vector<std::vector<int32>>& records)
+    {
+        const std::string& word = m_Command.m_Words[0];
+        if (word == "build")
+            return Build(records);
+        if (word == "street")
+            return Street(records);
+        if (word == "move")
+            return Move(records);
+        if (word == "load" || word == "unload")
+            return Load(records, word == "load");
+        if (word == "trade")
+            return Trade(records);
+        if (word == "route")
+            return Route(records);
+        if (word == "quest")
+            return Quest(records);
+        return Fail("unknown command");
+    }
+
+private:
+    bool Fail(const char* why) const
+    {
+        std::fprintf(stderr, "commands line %d (%s): %s\n", m_Command.m_Line, m_Command.m_Words[0].c_str(), why);
+        return false;
+    }
+    bool Count(size_t least, size_t most) const
+    {
+        return m_Command.m_Words.size() >= least + 1 && m_Command.m_Words.size() <= most + 1;
+    }
+    bool Int(size_t index, int32& value) const
+    {
+        char* end = nullptr;
+        const long parsed = std::strtol(m_Command.m_Words[index].c_str(), &end, 10);
+        value = static_cast<int32>(parsed);
+        return *end == 0;
+    }
+    // Whole numbers from the word at first on, one a value.
+    bool Ints(size_t first, std::initializer_list<int32*> values) const
+    {
+        for (int32* value : values)
+            if (!Int(first++, *value))
+                return false;
+        return true;
+    }
+    // Tiles (fractions allowed) to world units.
+    bool Tiles(size_t index, int64& value) const
+    {
+        char* end = nullptr;
+        const double parsed = std::strtod(m_Command.m_Words[index].c_str(), &end);
+        value = static_cast<int64>(std::llround(parsed * static_cast<double>(kTile)));
+        return *end == 0 && parsed >= 0;
+    }
+    bool Object(size_t index, int32& hid) const
+    {
+        const std::string& name = m_Command.m_Words[index];
+        if (name.rfind("kontor:", 0) == 0) {
+            int32 player = -1;
+            int32 islandId = -1;
+            if (std::sscanf(name.c_str(), "kontor:%d:%d", &player, &islandId) != 2)
+                return false;
+            const CIsland* island = m_World.GetIsland(islandId);
+            hid = island ? island->GetWarehouseHID(player) : -1;
+        } else {
+            hid = m_World.FindObjectByName(CZQString(name.c_str()));
+        }
+        return hid > 0 && GetHandleByHID(hid, &m_World) != nullptr;
+    }
+
+    bool Build(std::vector<std::vector<int32>>& records)
+    {
+        int32 guid = 0;
+        int64 x = 0;
+        int64 z = 0;
+        int32 degrees = 0;
+        if (!Count(3, 4) || !Int(1, guid) || !Tiles(2, x) || !Tiles(3, z) || (Count(4, 4) && !Int(4, degrees)))
+            return Fail("build GUID X Z [DEGREES]");
+        const int64 direction = static_cast<int64>(((degrees % 360) + 360) % 360) * (kFixedDegrees360 / 360);
+        CFixedVector3 position(x, 0, z);
+        m_World.SnapToGrid(guid, 0, direction, position);
+        const int32 islandId = m_World.GetIslandIDAtPosition(position);
+        if (islandId < 0)
+            return Fail("no island there");
+        const CObjectPlacement request(m_Player, position, direction, guid, 0, false, false);
+        records.push_back(CIsland::EncodeBuildObjectsCommand(islandId, m_Player, 0, true, -1, false,
+                                                             {{guid, 0, position, direction}}, request));
+        return true;
+    }
+
+    bool Street(std::vector<std::vector<int32>>& records)
+    {
+        int32 guid = 0, x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        if (!Count(5, 5) || !Ints(1, {&guid, &x0, &z0, &x1, &z1}))
+            return Fail("street GUID X0 Z0 X1 Z1");
+        std::vector<CStreetPoint> points;
+        auto add = [&](int32 x, int32 z) {
+            CStreetPoint point;
+            point.m_Position = CFixedVector2(x * kTile + kTile / 2, z * kTile + kTile / 2);
+            points.push_back(point);
+        };
+        const int32 dx = x1 >= x0 ? 1 : -1;
+        const int32 dz = z1 >= z0 ? 1 : -1;
+        for (int32 x = x0;; x += dx) {
+            add(x, z0);
+            if (x == x1)
+                break;
+        }
+        for (int32 z = z0; z != z1;) {
+            z += dz;
+            add(x1, z);
+        }
+        const int32 islandId = m_World.GetIslandIDAtPosition(
+            CFixedVector3(points.front().m_Position.m_x, 0, points.front().m_Position.m_z));
+        CStreetBuilder* streets = m_World.GetStreetBuilder();
+        if (islandId < 0 || !streets)
+            return Fail("no island there");
+        streets->SnapPointsToNodes(points);
+        records.push_back(CIsland::EncodeStreetCommand(islandId, guid, m_Player, points));
+        return true;
+    }
+
+    bool Move(std::vector<std::vector<int32>>& records)
+    {
+        int32 hid = 0;
+        int64 x = 0;
+        int64 z = 0;
+        if (!Count(3, 3) || !Object(1, hid) || !Tiles(2, x) || !Tiles(3, z))
+            return Fail("move OBJECT X Z");
+        records.push_back({kCmdGroupMove, 4, static_cast<int32>(x), static_cast<int32>(z), 1, hid});
+        return true;
+    }
+
+    bool Load(std::vector<std::vector<int32>>& records, bool load)
+    {
+        int32 hid = 0, kontor = 0, ware = 0, amount = 0, slot = 0;
+        const bool words = load ? Count(5, 5) && Ints(3, {&ware, &amount, &slot}) : Count(4, 4) && Ints(3, {&slot, &amount});
+        if (!words)
+            return Fail(load ? "load OBJECT KONTOR WARE AMOUNT SLOT" : "unload OBJECT KONTOR SLOT AMOUNT");
+        if (!Object(1, hid) || !Object(2, kontor))
+            return Fail("no such object");
+        const CHandle* warehouse = GetHandleByHID(kontor, &m_World);
+        records.push_back({OBJECTCMD_WAREHOUSE_LOAD, 6, hid, warehouse->GetIslandID(), kontor, ware,
+                           load ? amount : -amount, slot});
+        return true;
+    }
+
+    bool Trade(std::vector<std::vector<int32>>& records)
+    {
+        int32 hid = 0, partner = 0, ware = 0, amount = 0;
+        if (!Count(4, 4) || !Ints(3, {&ware, &amount}))
+            return Fail("trade OBJECT PARTNER WARE AMOUNT");
+        if (!Object(1, hid) || !Object(2, partner))
+            return Fail("no such object");
+        // One entry: ware, amount, any hold, 0, no item slot.
+        records.push_back({OBJECTCMD_TRADE, 9, hid, partner, 1, 1, ware, amount, -1, 0, -1});
+        return true;
+    }
+
+    bool Route(std::vector<std::vector<int32>>& records)
+    {
+        const std::string what = m_Command.m_Words.size() > 1 ? m_Command.m_Words[1] : std::string();
+        int32 route = 0;
+        if (what == "create" && Count(1, 1)) {
+            records.push_back({kCmdRouteCreate, 1, m_Player});
+            return true;
+        }
+        if (what == "stop" && Count(4, 4)) {
+            int32 after = 0;
+            int32 hid = 0;
+            if (!Int(2, route) || !Int(3, after) || !Object(4, hid))
+                return Fail("route stop ROUTE AFTER OBJECT");
+            records.push_back({kCmdRouteStop, 5, m_Player, route, -1, after, hid});
+            return true;
+        }
+        if (what == "ware" && Count(7, 7)) {
+            int32 v[6] = {};
+            if (!Ints(2, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]}))
+                return Fail("route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION");
+            records.push_back({kCmdRouteWare, 7, m_Player, v[0], v[1], v[2], v[3], v[4], v[5]});
+            return true;
+        }
+        if (what == "ship" && Count(3, 3)) {
+            int32 hid = 0;
+            if (!Object(2, hid) || !Int(3, route))
+                return Fail("route ship OBJECT ROUTE");
+            records.push_back({OBJECTCMD_TRADE_ROUTE, 2, hid, route});
+            records.push_back({OBJECTCMD_TRADE_ROUTE_ACTIVE, 2, hid, 1});
+            return true;
+        }
+        return Fail("route create | stop | ware | ship");
+    }
+
+    bool Quest(std::vector<std::vector<int32>>& records)
+    {
+        int32 owner = 0, guid = 0;
+        if (!Count(2, 2) || !Ints(1, {&owner, &guid}))
+            return Fail("quest OWNER GUID");
+        records.push_back({kCmdAcceptQuest, 3, owner, m_Player, guid});
+        return true;
+    }
+
+    CGameEngine& m_Engine;
+    CWorldManager& m_World;
+    const SCommand& m_Command;
+    int32 m_Player;
+};
+
+// At the end of a tick (a frame may run more than one): posts the commands
+// that are due, takes the reports of the minutes asked for and, at the end
+// time, the report and the savegame.
 class CEndOfRun : public ITickObserver
 {
 public:
     void OnTickStep(int32 step) override
     {
         if (m_Done.load(std::memory_order_acquire) || step != CGameEngine::TICKSTEP_COUNT - 1 || g_GameEngine == nullptr ||
-            g_GameEngine->GetWorldManager() == nullptr || g_GameEngine->GetGameTime() < m_End)
+            g_GameEngine->GetWorldManager() == nullptr)
             return;
-        m_Report = Report(*g_GameEngine);
+        const int32 now = g_GameEngine->GetGameTime();
+        while (m_NextCommand < m_Commands.size() && m_Commands[m_NextCommand].m_Minute * 60000 <= now) {
+            std::vector<std::vector<int32>> records;
+            if (!CCommandEncoder(*g_GameEngine, m_Commands[m_NextCommand]).Encode(records))
+                m_Failed = true;
+            for (const std::vector<int32>& record : records)
+                CMainControl::PostGameCommand(record.data(), g_MainControl);
+            ++m_NextCommand;
+        }
+        while (m_NextReport < m_ReportMinutes.size() && m_ReportMinutes[m_NextReport] * 60000 <= now)
+            m_Interim += PlayerLines(*g_GameEngine, "at " + std::to_string(m_ReportMinutes[m_NextReport++]) + " ");
+        if (now < m_End && !m_Failed)
+            return;
+        m_Report = m_Interim + Report(*g_GameEngine);
         if (!m_Savegame.empty())
             m_Written = g_GameEngine->WriteSavegame(CZQStringW(m_Savegame.c_str()), true, 6, false);
         // The game job may run on a thread of its own: the main thread reads
@@ -151,30 +581,71 @@ public:
     }
     int32 m_End = 0;
     std::string m_Savegame;
+    // In the order of their minutes.
+    std::vector<SCommand> m_Commands;
+    size_t m_NextCommand = 0;
+    std::vector<int32> m_ReportMinutes;
+    size_t m_NextReport = 0;
+    std::string m_Interim;
+    bool m_Failed = false;
     std::atomic<bool> m_Done {false};
     bool m_Written = false;
     std::string m_Report;
 };
 
+int32 Usage()
+{
+    std::fprintf(stderr, "usage: quor_scenario LEVEL MINUTES [SAVEGAME] [--commands FILE] [--report-at MINUTE]... "
+                         "[--draw-every N] (run from a game folder)\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: quor_scenario LEVEL MINUTES [SAVEGAME] (run from a game folder)\n");
-        return 2;
+    std::vector<std::string> positional;
+    std::string commandsFile;
+    std::vector<int32> reportMinutes;
+    int32 drawEvery = 1;
+    for (int32 i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--commands" && hasValue)
+            commandsFile = argv[++i];
+        else if (argument == "--report-at" && hasValue)
+            reportMinutes.push_back(std::atoi(argv[++i]));
+        else if (argument == "--draw-every" && hasValue)
+            drawEvery = std::atoi(argv[++i]);
+        else if (argument.rfind("--", 0) == 0)
+            return Usage();
+        else
+            positional.push_back(argument);
     }
-    const std::string level = argv[1];
-    const int32 minutes = std::atoi(argv[2]);
-    const std::string savegame = argc == 4 ? argv[3] : std::string();
+    if (positional.size() != 2 && positional.size() != 3)
+        return Usage();
+    const std::string level = positional[0];
+    const int32 minutes = std::atoi(positional[1].c_str());
+    const std::string savegame = positional.size() == 3 ? positional[2] : std::string();
     if (minutes <= 0 || minutes > 24 * 60) {
         std::fprintf(stderr, "MINUTES must be 1 to 1440\n");
+        return 2;
+    }
+    if (drawEvery < 1) {
+        std::fprintf(stderr, "--draw-every takes a count of 1 or more\n");
         return 2;
     }
     if (!fs::is_directory("data")) {
         std::fprintf(stderr, "no data folder here: run from a game folder (a copy of game/)\n");
         return 2;
     }
+    CEndOfRun endOfRun;
+    if (!commandsFile.empty() && !ReadCommands(commandsFile, endOfRun.m_Commands))
+        return 2;
+    std::stable_sort(endOfRun.m_Commands.begin(), endOfRun.m_Commands.end(),
+                     [](const SCommand& a, const SCommand& b) { return a.m_Minute < b.m_Minute; });
+    std::sort(reportMinutes.begin(), reportMinutes.end());
+    endOfRun.m_ReportMinutes = reportMinutes;
     Platform::SetHeadlessForced(true);
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
@@ -187,7 +658,6 @@ int main(int argc, char** argv)
     const int32 end = minutes * 60000;
     // Generous: one tick per frame, a paused frame now and then.
     const int64_t frameBound = kStartFrames + 2 * static_cast<int64_t>(end / kTickMs);
-    CEndOfRun endOfRun;
     CGameEngine* observed = nullptr;
     endOfRun.m_End = end;
     endOfRun.m_Savegame = savegame;
@@ -205,7 +675,8 @@ int main(int argc, char** argv)
         // every frame).
         if (app.m_AL)
             app.m_AL->SetRenderSkipBits(0x2 | 0x8);
-        if (app.RunFrame()) {
+        const bool drawn = frame % drawEvery == 0;
+        if (drawn ? app.RunFrame() : app.RunFrameUndrawn()) {
             std::fprintf(stderr, "the program quit\n");
             status = 6;
             break;
@@ -228,7 +699,9 @@ int main(int argc, char** argv)
     }
     if (status == 0) {
         std::fputs(endOfRun.m_Report.c_str(), stdout);
-        if (!savegame.empty() && !endOfRun.m_Written) {
+        if (endOfRun.m_Failed) {
+            status = 8;
+        } else if (!savegame.empty() && !endOfRun.m_Written) {
             std::fprintf(stderr, "cannot write %s\n", savegame.c_str());
             status = 7;
         }

@@ -183,3 +183,38 @@ TEST_F(InfluenceOwnershipTest, TheWarehousesUpgradesWidenItsCircle)
     // The bundled features again, without the test's.
     EXPECT_TRUE(CFeatureDefinitions::GetInstance()->Load());
 }
+
+TEST_F(InfluenceOwnershipTest, ThePlayersUpgradesOfATypeOnTheIslandWidenItsInfluenceRange)
+{
+    constexpr int32 kWiderReach = 110696;
+    constexpr int32 kGuardTower = 109200;
+    LoadWiderReach(kWiderReach);
+    CHandle* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 island = warehouse->GetIslandID();
+    const int32 player = warehouse->m_PlayerID;
+    int32 range = 0;
+    ASSERT_TRUE(m_World->GetInfluenceRange(kWarehouse, island, player, range));
+    EXPECT_EQ(range, 16);
+    CObjectEffect effect;
+    effect.m_UpgradeGUID = kWiderReach;
+    m_World->GetIsland(island)->AddGUIDEffect(effect, player, {kWarehouse}, 0);
+    struct SCase {
+        int32 m_Island;
+        int32 m_Player;
+        int32 m_Range;
+    };
+    // Only the upgraded player's type on that island reaches farther.
+    for (const SCase& c : {SCase {island, player, 20}, SCase {island, player + 1, 16}, SCase {3, player, 16}}) {
+        range = -1;
+        EXPECT_TRUE(m_World->GetInfluenceRange(kWarehouse, c.m_Island, c.m_Player, range));
+        EXPECT_EQ(range, c.m_Range) << "island " << c.m_Island << ", player " << c.m_Player;
+    }
+    m_World->GetIsland(island)->RemoveGUIDEffect(effect, player, {kWarehouse}, 0);
+    ASSERT_TRUE(m_World->GetInfluenceRange(kWarehouse, island, player, range));
+    EXPECT_EQ(range, 16);
+    // Without influence data there is no range, and the out value says 0.
+    range = -1;
+    EXPECT_FALSE(m_World->GetInfluenceRange(kGuardTower, island, player, range));
+    EXPECT_EQ(range, 0);
+}

@@ -8,6 +8,7 @@
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/Handle.h"
+#include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsBalancing.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // goes or loses slots.
 
 #include "tests/Game/Island/CargoTestSupport.h"
+#include "tests/Game/Island/PostedMessagesSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -321,20 +322,9 @@ TEST_F(CargoCommandTest, TheLocalPlayersCargoMovesFloatWhatMovedOverWhereItWent)
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(g_pGUIBalancing, nullptr);
     // The texts posted since the last call, each with the object it floats over.
-    auto posted = [&] {
-        frame->SwapQueues();
-        const size_t before = frame->GetActiveMessages().size();
-        frame->Update();
-        std::vector<std::pair<std::string, CIngameMessage>> texts;
-        size_t index = 0;
-        for (const CIngameMessage& message : frame->GetActiveMessages())
-            if (index++ >= before)
-                texts.emplace_back(CZQString(message.m_Text).GetString(), message);
-        return texts;
-    };
+    auto posted = [&] { return QuorTest::TakePostedMessages(*frame); };
     const auto over = [](const CIngameMessage& message, const CHandle* object) {
-        return std::abs(message.m_Position[0] - static_cast<float>(object->m_Position.m_x) / 4096.0f) < 0.01f &&
-               std::abs(message.m_Position[2] - static_cast<float>(object->m_Position.m_z) / 4096.0f) < 0.01f;
+        return QuorTest::FloatsOver(message, object);
     };
     CZQStringW unitText;
     GetUnitSuffixText(unitText, 2);

@@ -727,8 +727,10 @@ void CPropertyBuilding::Create(int32 mode)
     // 7. The gate's passage.
     // TODO: the gate joins the island's gate list, the world manager's
     // refresh of the island's walking grid runs, and the two street anchors
-    // are laid and locked, once the island keeps a gate list and the street
-    // builder a set of locked nodes; the passage alone is registered.
+    // are laid and locked: the island keeps no gate list, the world manager
+    // has no walking-grid refresh and the street builder no locked-node set,
+    // and no rule defines them (searched: "gate list", "walking grid",
+    // "locked-node", "locked node"); the passage alone is registered.
     if (IsPassageGate(m_Owner->m_GUID) && mode != PROPERTYCREATE_REFRESH && mode != PROPERTYCREATE_OTHER)
         SetGatePassage(*m_Owner, true);
 }
@@ -821,7 +823,8 @@ void CPropertyBuilding::Destroy(int32 reason)
     // TODO: the rest of the gates' removal (see Create): the gate list, the
     // walking grid, the street anchors, and the check of the rectangle around
     // a gate or wall piece (38032 to 38035) whose inner objects play their
-    // destroy effects when no border tile answers state 1.
+    // destroy effects when no border tile answers state 1 (which topology
+    // answers a tile's state is not named; searched as in Create).
     if (IsPassageGate(m_Owner->m_GUID))
         SetGatePassage(*m_Owner, false);
     // 6. The routes of every player follow the owner's other warehouse there.

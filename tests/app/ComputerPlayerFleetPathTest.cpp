@@ -14,6 +14,7 @@
 // by its home Kontor that attacks a hostile ship coming near.
 
 #include "ComputerPlayerPathSupport.h"
+#include "DebugChannelMessage.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -35,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -393,12 +393,7 @@ TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderIt
 
     // A debug client picks the channel and switches the page on for the
     // screen, as its channel messages do: {kind, words, payload}.
-    const std::string channel = "shipai";
-    std::vector<int32> select = {CGameInfoDebugOutput::kMsgSelectChannel, 0, static_cast<int32>(channel.size())};
-    std::vector<int32> text((channel.size() + 3) / 4, 0);
-    std::memcpy(text.data(), channel.data(), channel.size());
-    select.insert(select.end(), text.begin(), text.end());
-    select[1] = static_cast<int32>(select.size()) - 2;
+    const std::vector<int32> select = QuorTest::DebugTextMessage(CGameInfoDebugOutput::kMsgSelectChannel, "shipai");
     page->OnMessage(-1, select.data());
     const int32 show[] = {CGameInfoDebugOutput::kMsgSetMode, 1, CGameInfoDebugOutput::kModeShow};
     page->OnMessage(-1, show);

@@ -6,26 +6,19 @@
 #include "al/ALImplementation.h"
 #include "al/ALScreenText.h"
 #include "app/GameInfoDebugOutput.h"
+#include "DebugChannelMessage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// A client's message choosing the channel: {kind, words, byte length, bytes padded to words}.
 std::vector<int32> SelectMessage(const std::string& channel)
 {
-    std::vector<int32> message = {CGameInfoDebugOutput::kMsgSelectChannel, 0, static_cast<int32>(channel.size())};
-    std::vector<int32> words((channel.size() + 3) / 4, 0);
-    if (!channel.empty())
-        std::memcpy(words.data(), channel.data(), channel.size());
-    message.insert(message.end(), words.begin(), words.end());
-    message[1] = static_cast<int32>(message.size()) - 2;
-    return message;
+    return QuorTest::DebugTextMessage(CGameInfoDebugOutput::kMsgSelectChannel, channel);
 }
 
 } // namespace

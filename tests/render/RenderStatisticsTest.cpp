@@ -231,8 +231,8 @@ TEST_F(RenderStatisticsTest, TheSchedulerGroupCountsItsQueuesAndTheJobsRunSoFar)
     ASSERT_EQ(first.size(), 2u);
     unsigned queues = 0;
     ASSERT_EQ(std::sscanf(first[0].c_str(), "JobQueues: %u", &queues), 1) << first[0];
-    // The engine's own queue and the game interface's.
-    EXPECT_GE(queues, 1u);
+    // A scheduler without workers runs its jobs at once and keeps no queue.
+    EXPECT_EQ(queues, 0u);
     ASSERT_GE(processed(first), 0);
     // The count only grows: a later frame's report holds at least as many.
     const std::vector<std::string> later = Group(QuadFrameReport(6, 1), "Scheduler");

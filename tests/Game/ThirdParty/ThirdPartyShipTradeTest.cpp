@@ -17,6 +17,7 @@
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
+#include "online/PlayerProfiles.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyShipTrade.h"
@@ -25,6 +26,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/base/EnumNames.h"
+#include "online/OnlineServices.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,11 @@ TEST_F(ThirdPartyShipTradeTest, TheOfferedShipShowsItsSaleSignOnlyWhileTheLocalP
     ASSERT_NE(layer, nullptr);
     constexpr int32 kShipToSell = 53;
     m_Engine->m_CurPlayerID = kHuman;
+    // The player's profile shows every kind of info (option 7).
+    COnlineServiceWrapper service;
+    CPlayerProfiles profiles {&service};
+    profiles.m_Profiles[1].m_Options[7] = 2;
+    profiles.m_CurrentProfileID = 1;
     auto shown = [&] {
         int32 symbol = 0;
         int32 tooltip = 0;

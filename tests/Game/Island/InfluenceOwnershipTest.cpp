@@ -7,6 +7,8 @@
 
 #include "Components2/GOP/PropertyInfluence.h"
 #include "data/FeatureDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "tests/Game/Island/GameFolderEdit.h"
 
 using namespace BuildingTest;
@@ -217,4 +219,37 @@ TEST_F(InfluenceOwnershipTest, ThePlayersUpgradesOfATypeOnTheIslandWidenItsInflu
     range = -1;
     EXPECT_FALSE(m_World->GetInfluenceRange(kGuardTower, island, player, range));
     EXPECT_EQ(range, 0);
+}
+
+TEST_F(InfluenceOwnershipTest, TheNearestBuildingOfAPlayerIsItsNearestHarbourOriginOnTheIslandWithin99Tiles)
+{
+    CHandle* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_TRUE(warehouse->GetPropertyData()->GetBuilding()->GetHarbourOrigin());
+    const int32 player = warehouse->m_PlayerID;
+    struct SCase {
+        int64 m_DX;
+        int32 m_Player;
+        bool m_Found;
+    };
+    // A point of the warehouse's island a few tiles away finds it; another
+    // player's query finds none of its own there and keeps the point.
+    for (const SCase& c : {SCase {3 * kTile, player, true}, SCase {3 * kTile, player + 1, false},
+                           SCase {-2 * kTile, player, true}}) {
+        CFixedVector3 from = warehouse->m_Position;
+        from.m_x += c.m_DX;
+        ASSERT_EQ(m_World->GetIslandIDAtPosition(from), warehouse->GetIslandID());
+        CFixedVector3 out;
+        m_World->GetNearestBuildingPosition(out, from, c.m_Player);
+        const CFixedVector3 expected = c.m_Found ? warehouse->m_Position : from;
+        EXPECT_EQ(out.m_x, expected.m_x) << c.m_DX << " " << c.m_Player;
+        EXPECT_EQ(out.m_z, expected.m_z) << c.m_DX << " " << c.m_Player;
+    }
+    // On the open sea there is no island to search.
+    const CFixedVector3 sea(2 * kTile, 0, 2 * kTile);
+    ASSERT_EQ(m_World->GetIslandIDAtPosition(sea), 0);
+    CFixedVector3 out;
+    m_World->GetNearestBuildingPosition(out, sea, player);
+    EXPECT_EQ(out.m_x, sea.m_x);
+    EXPECT_EQ(out.m_z, sea.m_z);
 }

@@ -634,7 +634,7 @@ void CHandle::Update()
 bool CHandle::NeedsUpdate() const
 {
     return CBaseObject::NeedsUpdate() || HasGroup(m_StaticData, PROPERTYGROUP_REPAIRSHIPS) ||
-           HasGroup(m_StaticData, PROPERTYGROUP_HEALARMIES);
+           HasGroup(m_StaticData, PROPERTYGROUP_HEALARMIES) || HasGroup(m_StaticData, PROPERTYGROUP_INFLUENCE);
 }
 
 int32 CHandle::GetIslandID() const

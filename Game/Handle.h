@@ -410,6 +410,9 @@ private:
     void HandleWarehouseLoadCommand(const int32* args, int32 count);
     void HandleItemTransferCommand(const int32* args, int32 count);
     void HandleTransportTransferCommand(const int32* args, int32 count);
+    // For the local player's object: the floating text of the goods moved at
+    // the object, or (when asked) the text that nothing moved.
+    void ShowMovedGoods(int32 ware, int32 moved, const CBaseObject* at, bool sayNothingMoved) const;
     void HandleAssemblyPointCommand(int32 x, int32 z);
     // Timed events 0 (an item effect ends) and 1 (a socket's cooldown ends).
     bool OnItemEvent(const int32* args, int32 count);

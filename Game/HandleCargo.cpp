@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Island/PropertyObjectSpawner.h"
@@ -16,6 +17,7 @@
 #include "Game/Island/TradeLogEntry.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/TradeFeedback.h"
 #include "data/FeatureDataContainer.h"
 #include "data/FeatureDataGroups.h"
 #include "data/FeatureDefinitions.h"
@@ -23,6 +25,7 @@
 #include "engine/services/Logger.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 
@@ -169,6 +172,7 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
     }
     CTradeLogEntry own(partner->m_PlayerID);
     CTradeLogEntry theirs(m_PlayerID);
+    std::map<int32, STradeFeedbackLine> perWare;
     int32 firstAmount = 0;
     // From the last entry to the first.
     for (int32 entry = entries - 1; entry >= 0; --entry) {
@@ -178,6 +182,10 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
         if (result.m_Amount == 0)
             continue;
         firstAmount = words[1];
+        STradeFeedbackLine& line = perWare[words[0]];
+        line.m_amount += result.m_Amount;
+        line.m_money += result.m_Money;
+        line.m_honour += result.m_Honour;
         own.AddTrade(words[0], result.m_Amount, false, -result.m_Money, -result.m_Honour);
         theirs.AddTrade(words[0], -result.m_Amount, false, result.m_Money, result.m_Honour);
     }
@@ -199,11 +207,11 @@ void CHandle::HandleTradeCommand(const int32* args, int32 count)
         link.m_StartTime = world->GetGameTime() - 200;
         link.m_State = 0;
     }
-    // TODO: the floating text of the totals at the partner, the object
-    // player's own log line in the trade statistics of the local player
-    // (report set) and CWorldManager::CommitTradeLog's tolls come with the
-    // in-game message frame and the trade statistics (display and toll
-    // features of later issues).
+    // The floating totals, each side's as the local player sees them.
+    ShowTradeFeedback(perWare, partner->m_ID, this);
+    // TODO: with report set, the trade passes to the game's trade
+    // statistics, which no rule defines (searched: "trade statistics",
+    // "TradeStatistic"; the only mention is this command's).
 }
 
 void CHandle::HandleWarehouseLoadCommand(const int32* args, int32 count)
@@ -222,13 +230,36 @@ void CHandle::HandleWarehouseLoadCommand(const int32* args, int32 count)
     const int32 amount = args[4];
     const int32 slot = args[5];
     const int32 tag = count > 6 ? args[6] : 0;
+    int32 moved = 0;
+    int32 movedWare = ware;
+    CBaseObject* shownAt = nullptr;
     if (amount < 1) {
-        if (slot >= 0)
-            transport->UnloadToWarehouse(city, slot, -amount, -1);
+        if (slot >= 0) {
+            int32 held = 0;
+            transport->GetSlot(slot, movedWare, held);
+            moved = transport->UnloadToWarehouse(city, slot, -amount, -1);
+        }
+        shownAt = GetHandleByHID(args[2], world);
     } else {
-        transport->LoadFromWarehouse(city, slot, ware, amount, tag, false);
+        moved = transport->LoadFromWarehouse(city, slot, ware, amount, tag, false);
+        shownAt = GetHandleByHID(island->GetWarehouseHID(m_PlayerID), world);
     }
-    // TODO: the floating text of what moved is the in-game message frame's (display only).
+    ShowMovedGoods(movedWare, moved, shownAt, false);
+}
+
+void CHandle::ShowMovedGoods(int32 ware, int32 moved, const CBaseObject* at, bool sayNothingMoved) const
+{
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    CIngameMessageFrame* frame = engine ? engine->GetIngameMessageFrame() : nullptr;
+    if (!frame || !at || m_PlayerID != engine->m_CurPlayerID)
+        return;
+    // The text "nothing could be moved".
+    constexpr int32 kNothingMovedText = 145045;
+    if (moved >= 1)
+        frame->AddMovedGoodsMessage(ware, moved, at->m_Position);
+    else if (sayNothingMoved)
+        frame->AddMessage(kNothingMovedText, at->m_Position);
 }
 
 void CHandle::HandleItemTransferCommand(const int32* args, int32 count)
@@ -292,11 +323,12 @@ void CHandle::HandleTransportTransferCommand(const int32* args, int32 count)
     if (itemSlot == 0) {
         if (slot < 0)
             return;
-        if (!own && !intoForeignContainer(transport->GetSlot(slot).m_productType)) {
+        const int32 ware = transport->GetSlot(slot).m_productType;
+        if (!own && !intoForeignContainer(ware)) {
             LogRefused("cargo transfer into another player's object", m_ID);
             return;
         }
-        transport->TransferTo(receiver, slot, amount);
+        ShowMovedGoods(ware, transport->TransferTo(receiver, slot, amount), partner, true);
         return;
     }
     auto* items = PropertyOf<CPropertyItemContainer>(this, PROPERTYTYPE_ITEMCONTAINER);
@@ -308,18 +340,20 @@ void CHandle::HandleTransportTransferCommand(const int32* args, int32 count)
                                        theirItems->CanAddItem(item))) {
         items->RemoveItem(socket, true);
         theirItems->AddItem(item);
+        ShowMovedGoods(item, 1, partner, true);
         return;
     }
     if (!own) {
         LogRefused("item transfer into another player's cargo", m_ID);
         return;
     }
-    if (receiver->GetFreeSpace(item) <= 0)
+    if (receiver->GetFreeSpace(item) <= 0) {
+        ShowMovedGoods(item, 0, partner, true);
         return;
+    }
     items->RemoveItem(socket, true);
     receiver->AddGoods(item, 1, false, 0);
-    // TODO: the texts 145045 and the amount moved at the partner are the
-    // in-game message frame's (display only).
+    ShowMovedGoods(item, 1, partner, true);
 }
 
 void CHandle::HandleAssemblyPointCommand(int32 x, int32 z)

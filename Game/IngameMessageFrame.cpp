@@ -237,6 +237,17 @@ void CIngameMessageFrame::AddGoodsMessage(const std::map<int32, int32>& goods, i
         AddTextMessage(text, object->m_Position, -1);
 }
 
+void CIngameMessageFrame::AddMovedGoodsMessage(int32 ware, int32 amount, const CFixedVector3& position)
+{
+    if (amount < 1)
+        return;
+    CZQStringW unit;
+    GetUnitSuffixText(unit, 2);
+    CZQStringW text;
+    text.Format(u"%s[AUTOSIZE_ICONGUID %d] %d", unit.GetString(), IsItemFeature(ware) ? ware : WareIcon(ware), amount);
+    AddTextMessage(text, position, -1);
+}
+
 void CIngameMessageFrame::SwapQueues()
 {
     m_Queues[QUEUE_GAME].Swap();

@@ -117,6 +117,9 @@ public:
     };
     void AddTradeMessage(const std::map<int32, STradeEntry>& entries, int32 otherHID, const CBaseObject* own);
     void AddGoodsMessage(const std::map<int32, int32>& goods, int32 hid);
+    // "%s[AUTOSIZE_ICONGUID %d] %d": the unit text, the icon of the ware (an
+    // item's own GUID) and the amount moved; nothing for an amount below 1.
+    void AddMovedGoodsMessage(int32 ware, int32 amount, const CFixedVector3& position);
 
     // The texts the icon, trade and goods messages post (empty: nothing posted).
     static CZQStringW BuildIconText(int32 money, int32 honour, const std::map<int32, int32>& goods);

@@ -1,26 +1,131 @@
 #include "app/GameInfoDebugOutput.h"
 
+#include "Game/Ablauf/TriggerEngine.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"
+#include "Game/KIEngine/KIControlEngine.h"
+#include "al/ALImplementation.h"
+#include "gui/text/FontContainer.h"
+#include "platform/WideString.h"
 
-void CGameInfoDebugOutput::UpdateShipAI(CALImplementation* layer)
+#include <cstdio>
+
+CGameInfoDebugOutput::CGameInfoDebugOutput() { OpenSocket(kChannel, SOCKET_PROTOCOL_TCP, -1); }
+
+const std::vector<const char*>& CGameInfoDebugOutput::GetChannelNames()
+{
+    static const std::vector<const char*> s_Names = {
+        "common",  "feedback", "quest",    "diplomacy", "ai",        "sound1",      "sound2",
+        "3dengine", "constants", "network", "sync",     "shipai",    "guidcount",   "kiengine",
+        "playerinfos", "economy", "gui",    "objectmanager", "trigger"};
+    return s_Names;
+}
+
+void CGameInfoDebugOutput::SetChannel(const CZQString& channel, int32 mode)
+{
+    m_Channel = channel;
+    m_Mode = mode;
+    // TODO: the sound manager's debug mode (1 for "sound1", 2 for "sound2",
+    // else 0) waits for the sound manager's debug lines, which are not built.
+}
+
+void CGameInfoDebugOutput::Collect(const SSources& sources)
 {
     m_Lines.clear();
-    m_Text.BeginFrame();
-    if (!AIFleet::IsDebugDisplayOn())
-        return;
-    AIFleet::CollectDebugText(m_Lines);
+    // The names are compared exactly; a source that does not exist adds nothing.
+    if (m_Channel == "shipai") {
+        AIFleet::CollectDebugText(m_Lines);
+    } else if (m_Channel == "kiengine") {
+        if (CKIControlEngine* ai = sources.m_Engine ? sources.m_Engine->GetKIControlEngine() : nullptr)
+            ai->GetDebugInfo(m_Lines);
+    } else if (m_Channel == "trigger") {
+        if (sources.m_Triggers) {
+            std::vector<CZQString> lines;
+            sources.m_Triggers->DumpStateLines(lines);
+            for (const CZQString& line : lines)
+                m_Lines.emplace_back(line.GetString());
+        }
+    }
+    // TODO: the other channels' sources (the object manager's general state
+    // and pools, the feedback, quest and diplomacy states, the local AI
+    // engine, the sound manager, the layer's two listings, the network
+    // engine, the sync trace, the GUID counts, the player infos, the economy
+    // and the GUI state) keep no debug lines of their own yet.
+}
+
+void CGameInfoDebugOutput::Draw(const SSources& sources)
+{
+    CALScreenText* screen = sources.m_Layer ? &sources.m_Layer->GetScreenText() : nullptr;
+    if (sources.m_Font) {
+        const CFontSettings& font = sources.m_Font->GetSettings();
+        const std::string face = Platform::Utf16ToUtf8(font.m_FaceName);
+        m_Text.SetScreenText(screen, face.c_str(), font.m_Height, font.m_Weight);
+    } else {
+        m_Text.SetScreenText(screen, "", CALTextRenderer::kDefaultTextHeight, 0);
+    }
+    // The channel's name, then each line one text height lower.
     int32 y = kPageTop;
-    m_Text.DrawText(kPageLeft, y, "shipai");
+    m_Text.DrawText(kPageLeft, y, m_Channel.GetString());
     for (const std::string& line : m_Lines) {
         y += m_Text.GetTextHeight();
         m_Text.DrawText(kPageLeft, y, line.c_str());
     }
+}
+
+void CGameInfoDebugOutput::Send(uint32 now)
+{
+    if (m_LastSend != 0 && now - m_LastSend < kSendInterval)
+        return;
+    m_LastSend = now;
+    for (size_t index = 0; index < m_Lines.size(); ++index) {
+        std::string text = std::string(m_Channel.GetString()) + ":" + std::to_string(index) + ":" + m_Lines[index];
+        BroadcastText(kMsgLine, text.c_str());
+    }
+}
+
+void CGameInfoDebugOutput::Update(const SSources& sources)
+{
+    m_Text.BeginFrame();
+    if (m_Mode != 0)
+        Collect(sources);
+    else
+        m_Lines.clear();
+    if ((m_Mode & kModeShow) != 0)
+        Draw(sources);
+    if ((m_Mode & kModeSend) != 0)
+        Send(sources.m_Now);
+    // The fleets' debug view and its legend while it is on.
+    if (!AIFleet::IsDebugDisplayOn())
+        return;
     for (int32 player = 0; player < AIFleet::kPlayerSlots; ++player)
         if (const CAIComputer* computer = AIFleet::ComputerOf(player)) {
             computer->m_ShipGroupManager.DrawDebug();
             computer->m_ShipTaskManager.DrawDebug();
         }
-    CAIShipGroupManager::DrawDebugLegend(layer);
+    CAIShipGroupManager::DrawDebugLegend(sources.m_Layer);
+}
+
+void CGameInfoDebugOutput::OnMessage(int32 clientId, const int32* message)
+{
+    CSocketMsgHandler::OnMessage(clientId, message);
+    if (message == nullptr)
+        return;
+    switch (BeginRead(message)) {
+    case kMsgListChannels:
+        for (const char* name : GetChannelNames())
+            SendTextToClient(clientId, kMsgListChannels, name);
+        break;
+    case kMsgSelectChannel:
+        SetChannel(ReadString(message), m_Mode);
+        break;
+    case kMsgSetMode: {
+        const CZQString channel = m_Channel;
+        SetChannel(channel, ReadInt(message));
+        break;
+    }
+    default:
+        break;
+    }
 }

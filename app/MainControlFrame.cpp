@@ -445,10 +445,18 @@ void CMainControl::SwapRenderQueues()
                 display.BeginFrame();
                 m_TriggerEngine->DumpState(display);
             }
-            // The fleets' debug view, read while the game job stands still.
+            // The game-information page and the fleets' debug view, read
+            // while the game job stands still.
             m_AL->GetScreenText().BeginFrame();
-            if (gameJobIdle && m_GameInfoOutput != nullptr)
-                m_GameInfoOutput->UpdateShipAI(m_AL);
+            if (gameJobIdle && m_GameInfoOutput != nullptr) {
+                CGameInfoDebugOutput::SSources sources;
+                sources.m_Engine = m_GameEngine;
+                sources.m_Triggers = m_TriggerEngine;
+                sources.m_Layer = m_AL;
+                sources.m_Font = m_ConsoleFont;
+                sources.m_Now = Platform::GetTickCount();
+                m_GameInfoOutput->Update(sources);
+            }
         } else {
             s_AtSyncPoint = 1;
             // The refresh hands the parts' queues over.
@@ -634,8 +642,11 @@ void CMainControl::SyncStep()
     }
 
     if (m_RenderOK && IsMainFrameActive(m_MainFrame)) {
-        // TODO: the timing output and the game-information output draw, once
-        // these exist.
+        // (The game-information page draws at the sync step, where the game
+        // job stands still.)
+        // TODO: the timing output's drawing with the layer's statistics: no
+        // rule lays down what it draws (searched: "timing output",
+        // "m_TimeKeeperOutput", "timing recorder").
         if (m_GameEngine != nullptr && m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING &&
             m_FrameStatistics != nullptr && m_FrameStatistics->HasAnyFlag()) {
             m_FrameStatistics->SetLayer(m_AL);

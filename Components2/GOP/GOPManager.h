@@ -233,9 +233,8 @@ public:
     virtual bool IslandHasObjectInShape(int32 islandId, CAreaShape& shape);
     virtual void CollectObjectHIDs(int32 hid, std::vector<int32>& hids);
     // The position of the player's nearest building to the position; the
-    // plain manager answers the position.
-    // TODO: the world manager answers from the island's per-player building
-    // list within 99 tiles (its override is not built yet).
+    // plain manager answers the position (the world manager searches its
+    // islands' harbour origins).
     virtual void GetNearestBuildingPosition(CFixedVector3& out, const CFixedVector3& position, int32 player);
     // The objects whose harbour records serve one harbour; nothing for HID 0 or -1.
     virtual void CollectHarbourGroup(int32 hid, std::vector<int32>& hids);

@@ -170,15 +170,20 @@ void ApplyRenderHeightPatch(CALImplementation* layer, const RECT& rect, const st
     terrain->SetHeights(rect, heights.data());
     WriteRenderTerrainNow(layer, *terrain);
 }
-// TODO: the island terrain files (writing an island's terrain) and the render
-// side's game time at a load come with the render issues of the terrain.
-void SaveRenderTerrain(const char* fileName)
+// The render side writes its terrain into the island file (its terrain-data
+// command) and the terrain's queue is handed over at once.
+void SaveRenderTerrain(CALImplementation* layer, const char* fileName)
 {
-    (void)fileName;
+    if (CALTerrain* terrain = CALImplementation::GetTerrain(layer)) {
+        terrain->LoadTerrainData(fileName);
+        WriteRenderTerrainNow(layer, *terrain);
+    }
 }
-void SetRenderGameTime(int32 milliseconds)
+// The savegame's tick counter is the render side's game time.
+void SetRenderGameTime(CALImplementation* layer, int32 milliseconds)
 {
-    (void)milliseconds;
+    if (layer)
+        layer->SetGameTime(milliseconds);
 }
 
 void SizePathplannerIslands(CPathplannerEngine& planner, int32 islandCount)
@@ -548,7 +553,7 @@ bool CGOPManager::LoadWorld(CInOut& ar, const WCHAR* path)
                 int32 tick = GetGameTickCounter();
                 ar.SerializeInt("m_GameTickCounter", tick, CInOut::OPTIONAL);
                 SetGameTickCounter(tick);
-                SetRenderGameTime(tick);
+                SetRenderGameTime(m_GameInterface, tick);
                 LogLine("m_GRIDManager serialized");
                 ar.EndElement("m_GOPManager");
             }
@@ -764,6 +769,6 @@ bool CGOPManager::SaveIslandFile(const char* path, const std::function<void(CInO
     }
     if (!file.Close())
         return false;
-    SaveRenderTerrain(path);
+    SaveRenderTerrain(m_GameInterface, path);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "Components2/GOP/GRIDManager.h"
 
+#include "Components2/GOP/GOPManager.h"
+
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "engine/base/InOut.h"
@@ -51,9 +53,8 @@ CGRIDManager::CGRIDManager()
     , m_PathCellHost(*this)
     , m_PathCells(m_PathCellHost)
 {
-    // TODO: copy the render layer pointer from the object manager once it
-    // keeps one; nothing of the grid manager reads it yet.
-    m_pEngine = nullptr;
+    // The object manager that makes this grid manager lends it its render layer.
+    m_pEngine = CGOPManager::GetInstanceGameInterface();
 }
 
 CGRIDManager::~CGRIDManager()

@@ -14,10 +14,34 @@
 
 #include <algorithm>
 
-// TODO: nothing reads a harbour tile map, and the object manager's harbour
-// record defines none, so the tiles are not kept.
-void RegisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}
-void UnregisterHarbourTiles(CAreaShape& /*shape*/, int32 /*hid*/) {}
+namespace {
+
+// The shape's bounding tiles, both ends included.
+RECT BoundingTiles(CAreaShape& shape)
+{
+    return RECT {static_cast<int32>(shape.GetMinX() >> 12), static_cast<int32>(shape.GetMinZ() >> 12),
+                 static_cast<int32>(shape.GetMaxX() >> 12), static_cast<int32>(shape.GetMaxZ() >> 12)};
+}
+
+CWallNetwork* HarbourManager()
+{
+    CGOPManager* manager = CGOPManager::GetInstance();
+    return manager ? manager->GetWallNetwork() : nullptr;
+}
+
+} // namespace
+
+void RegisterHarbourTiles(CAreaShape& shape, int32 hid)
+{
+    if (CWallNetwork* harbours = HarbourManager(); harbours && !shape.GetPoints().empty())
+        harbours->RegisterHarbourTiles(BoundingTiles(shape), hid);
+}
+
+void UnregisterHarbourTiles(CAreaShape& shape, int32 hid)
+{
+    if (CWallNetwork* harbours = HarbourManager(); harbours && !shape.GetPoints().empty())
+        harbours->UnregisterHarbourTiles(BoundingTiles(shape), hid);
+}
 
 void SetObjectLayerRect(const RECT& tiles, bool value)
 {

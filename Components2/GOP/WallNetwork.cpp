@@ -193,11 +193,36 @@ void CWallNetwork::SetWorldSize(int32 width, int32 height)
     m_Height = height;
     m_CodeLayer->Create(width, height);
     m_HIDLayer->Create(width, height);
+    m_HarbourTiles.assign(width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0, 0);
     m_DirtyTiles.clear();
     m_DirtyChunks.clear();
     m_PlanChunks.clear();
     m_Planned.clear();
     m_PlannedOrder.clear();
+}
+
+void CWallNetwork::RegisterHarbourTiles(const RECT& tiles, int32 hid)
+{
+    for (int32 y = std::max<int32>(tiles.top, 0); y <= std::min<int32>(tiles.bottom, m_Height - 1); ++y)
+        for (int32 x = std::max<int32>(tiles.left, 0); x <= std::min<int32>(tiles.right, m_Width - 1); ++x)
+            m_HarbourTiles[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)] = hid;
+}
+
+void CWallNetwork::UnregisterHarbourTiles(const RECT& tiles, int32 hid)
+{
+    for (int32 y = std::max<int32>(tiles.top, 0); y <= std::min<int32>(tiles.bottom, m_Height - 1); ++y)
+        for (int32 x = std::max<int32>(tiles.left, 0); x <= std::min<int32>(tiles.right, m_Width - 1); ++x) {
+            int32& entry = m_HarbourTiles[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)];
+            if (entry == hid)
+                entry = 0;
+        }
+}
+
+int32 CWallNetwork::GetHarbourTile(int32 x, int32 y) const
+{
+    if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
+        return 0;
+    return m_HarbourTiles[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)];
 }
 
 void CWallNetwork::SetTileCode(int32 x, int32 y, uint32 code)

@@ -99,6 +99,13 @@ public:
     void SetTileHID(int32 x, int32 y, int32 hid);
     // The HID of the segment on the tile, 0 when none.
     int32 QueryTopologyTile(int32 x, int32 y) const;
+    // The harbour tile map: the HID of the harbour whose footprint covers the
+    // tile (0 none). Registering writes the HID into every tile of the
+    // inclusive rectangle inside the world; unregistering clears only the
+    // tiles that still hold that HID.
+    void RegisterHarbourTiles(const RECT& tiles, int32 hid);
+    void UnregisterHarbourTiles(const RECT& tiles, int32 hid);
+    int32 GetHarbourTile(int32 x, int32 y) const;
     // The tile and each of its 8 neighbours that holds a code get dirty.
     void MarkTilesDirty(int32 x, int32 y);
     // Chooses the tile's shape and rotation from its neighbourhood.
@@ -242,6 +249,9 @@ private:
     bool m_LastPreferX = false;
     // Work area of the harbour test.
     std::vector<uint8> m_HarbourMask;
+    // Derived: the harbour tile map, row by row; the harbours' blocking
+    // properties write it again when a world is loaded.
+    std::vector<int32> m_HarbourTiles;
     // Local state: what PlanWall chose, and the list GetPlannedTilePoints fills.
     std::vector<POINT> m_PlanTiles;
     std::vector<POINT> m_PlannedTiles;

@@ -1,4 +1,5 @@
 #include "Game/Actions/GameActionFactory.h"
+#include "Game/Actions/GameActionVisuals.h"
 
 #include "Game/Actions/GameActionBoardingShip.h"
 #include "Game/Actions/GameActionExpedition.h"
@@ -267,6 +268,8 @@ void CGameActionFactory::Update()
         ticked.push_back(entry.second);
     for (CGameActionBase* action : ticked)
         action->Update();
+    // The actions' effects whose time is over.
+    GameActionVisuals::RemoveDueEffects();
 }
 
 void CGameActionFactory::Clear()
@@ -278,6 +281,7 @@ void CGameActionFactory::Clear()
         delete entry.second;
     m_ActionIDCounter = 1;
     m_RemoveList.clear();
+    GameActionVisuals::ForgetTimedEffects();
     m_AbortListener.clear();
     m_HandleToActionsMap.clear();
     m_ActionToHandleMap.clear();

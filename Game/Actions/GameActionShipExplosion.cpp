@@ -14,6 +14,9 @@ namespace
 constexpr int32 kExplosionMarker = 37;
 constexpr int32 kExplosionBit = 0x10;
 constexpr float kExplosionScale = 5.0f;
+// The explosion plays the balancing sequence entry 6 and lives 10 s beyond it.
+constexpr int32 kExplosionSequenceEntry = 6;
+constexpr int32 kExplosionAfterglow = 10000;
 
 const CFeatureDataExplosionBalancing* Balancing(int32 featureGUID)
 {
@@ -127,7 +130,8 @@ void CGameActionShipExplosion::Explode()
     const int64 outer = balancing->GetOuterExplosionRadius();
     // TODO: the explosion's sound (sound message 30 with entry 0 of the
     // balancing sound records) comes with the game side's sound messages.
-    GameActionVisuals::StartEffect(balancing->GetExplosionEffect(), ship, kExplosionScale);
+    GameActionVisuals::StartEffect(balancing->GetExplosionEffect(), ship, kExplosionScale, kExplosionSequenceEntry,
+                                   kExplosionAfterglow);
     // 5. and 6.
     std::vector<CBaseObject*> found;
     QueryGroupInCircle(PROPERTYGROUP_HITPOINTS, ship->m_Position, outer, found);

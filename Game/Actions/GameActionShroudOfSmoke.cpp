@@ -17,6 +17,9 @@ constexpr int32 kSmokeMarker = 57;
 constexpr int32 kExplosionBit = 0x10;
 constexpr int32 kAbortSmoke = 9;
 constexpr int32 kSmokeEndMessage = 300514;
+// The smoke plays the balancing sequence entry 23 and fades out over 20 s.
+constexpr int32 kSmokeSequenceEntry = 23;
+constexpr int32 kSmokeFadeTime = 20000;
 
 const CFeatureDataShroudOfSmokeBalancing* Balancing(int32 featureGUID)
 {
@@ -58,8 +61,9 @@ void CGameActionShroudOfSmoke::StartSmokeEffect()
     const CHandle* ship = LivingHandle(m_ShipHID);
     if (!balancing || !ship || m_SmokeEffectID != 0)
         return;
-    m_SmokeEffectID = GameActionVisuals::StartEffect(
-        balancing->GetShroudEffect(), ship, static_cast<float>(balancing->GetShroudEffectScale()) / 4096.0f);
+    m_SmokeEffectID = GameActionVisuals::StartEffect(balancing->GetShroudEffect(), ship,
+                                                     static_cast<float>(balancing->GetShroudEffectScale()) / 4096.0f,
+                                                     kSmokeSequenceEntry, GameActionVisuals::kEndless);
 }
 
 void CGameActionShroudOfSmoke::ShowCircle()
@@ -135,7 +139,7 @@ void CGameActionShroudOfSmoke::Update()
 bool CGameActionShroudOfSmoke::Stop()
 {
     // 1.
-    GameActionVisuals::EndEffect(m_SmokeEffectID);
+    GameActionVisuals::EndEffect(m_SmokeEffectID, kSmokeFadeTime);
     m_SmokeEffectID = 0;
     // 2.
     m_Circle.Hide();

@@ -5,6 +5,14 @@
 #include "al/ALInfluence.h"
 #include "al/ALObjectPoolManager.h"
 #include "al/RenderParameters.h"
+#include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GUIDVariation.h"
+#include "Game/Handle.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -55,34 +63,122 @@ void CGameActionRadiusCircle::Refresh(int32 shipHID)
 
 namespace GameActionVisuals
 {
-int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale)
+namespace
+{
+// The effects with an end: handle and game time of their end, in start order.
+struct STimedEffect {
+    int32 m_ID = 0;
+    int32 m_End = 0;
+    CRenderParameters m_Parameters;
+};
+std::vector<STimedEffect>& Timed()
+{
+    static std::vector<STimedEffect> s_Timed;
+    return s_Timed;
+}
+// The parameters every effect starts with, kept for the fade of endless ones.
+std::vector<STimedEffect>& Running()
+{
+    static std::vector<STimedEffect> s_Running;
+    return s_Running;
+}
+void Forget(std::vector<STimedEffect>& list, int32 id)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const STimedEffect& e) { return e.m_ID == id; }),
+               list.end());
+}
+} // namespace
+
+int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale, int32 sequenceEntry, int32 lifetime)
 {
     CALObjectPoolManager* pool = Pool();
     if (!pool || !at || configuration.IsEmpty())
         return 0;
     const int32 id = pool->AddPooledObject(configuration);
     CRenderParameters parameters;
+    const D3DXQUATERNION turn = at->GetOrientation();
+    const float rotation[4] = {turn.x, turn.y, turn.z, turn.w};
     for (int32 record = 0; record < 2; ++record) {
         parameters.m_MovementInfos[record].m_Position[0] = static_cast<float>(at->m_Position.m_x) / 4096.0f;
         parameters.m_MovementInfos[record].m_Position[1] = static_cast<float>(at->m_Position.m_y) / 4096.0f;
         parameters.m_MovementInfos[record].m_Position[2] = static_cast<float>(at->m_Position.m_z) / 4096.0f;
+        parameters.SetRotation(record, rotation);
         parameters.SetScale(record, scale);
     }
-    parameters.m_CurrentTime = GameActions::Now();
-    parameters.m_CurSequenceStartTime = parameters.m_CurrentTime;
+    const int32 now = GameActions::Now();
+    parameters.m_CurrentTime = now;
+    parameters.m_CurSequenceStartTime = now;
+    int32 sequence = -1;
+    if (sequenceEntry != kNoSequence && g_pBalancing) {
+        sequence = g_pBalancing->GetSequenceID(sequenceEntry);
+        parameters.m_CurSequenceID = sequence;
+    }
     pool->SetObjectParameters(id, parameters);
+    if (lifetime != kEndless) {
+        // The configuration's length of its sequence, then the extra time.
+        CGOPManager* manager = CGOPManager::GetInstance();
+        const CGUIDVariation* look = manager ? manager->GetVariation(configuration) : nullptr;
+        const int32 length = look && sequence >= 0 ? std::max(0, look->GetSequenceValue(sequence)) : 0;
+        Timed().push_back({id + 1, now + length + lifetime, parameters});
+    } else {
+        Running().push_back({id + 1, 0, parameters});
+    }
     return id + 1;
 }
 
-void EndEffect(int32 id)
+void EndEffect(int32 id, int32 fadeTime)
 {
-    if (CALObjectPoolManager* pool = Pool(); pool && id != 0)
-        pool->RemovePooledObject(id - 1);
+    CALObjectPoolManager* pool = Pool();
+    if (!pool || id == 0)
+        return;
+    auto running = std::find_if(Running().begin(), Running().end(), [id](const STimedEffect& e) { return e.m_ID == id; });
+    if (fadeTime > 0 && running != Running().end() && pool->IsPooledObject(id - 1)) {
+        // From full to no alpha over the fade time, the sequence stopped.
+        CRenderParameters parameters = running->m_Parameters;
+        const int32 now = GameActions::Now();
+        parameters.CopyMovementInfo(0, 1);
+        parameters.SetTime(1, now);
+        parameters.SetAlpha(1, 1.0f);
+        parameters.SetTime(0, now + fadeTime);
+        parameters.SetAlpha(0, 0.0f);
+        parameters.SetMovementInfosCount(CRenderParameters::kInterpolated);
+        parameters.m_CurSequenceID = -1;
+        parameters.m_CurrentTime = now;
+        pool->SetObjectParameters(id - 1, parameters);
+        Forget(Running(), id);
+        Timed().push_back({id, now + fadeTime, parameters});
+        return;
+    }
+    Forget(Running(), id);
+    Forget(Timed(), id);
+    pool->RemovePooledObject(id - 1);
 }
 
 bool HasEffect(int32 id)
 {
     const CALObjectPoolManager* pool = Pool();
     return pool && id != 0 && pool->IsPooledObject(id - 1);
+}
+
+void RemoveDueEffects()
+{
+    CALObjectPoolManager* pool = Pool();
+    const int32 now = GameActions::Now();
+    std::vector<STimedEffect>& timed = Timed();
+    for (auto it = timed.begin(); it != timed.end();) {
+        if (now < it->m_End) {
+            ++it;
+            continue;
+        }
+        if (pool)
+            pool->RemovePooledObject(it->m_ID - 1);
+        it = timed.erase(it);
+    }
+}
+
+void ForgetTimedEffects()
+{
+    Timed().clear();
+    Running().clear();
 }
 } // namespace GameActionVisuals

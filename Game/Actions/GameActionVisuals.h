@@ -35,15 +35,24 @@ private:
 
 namespace GameActionVisuals
 {
+// No end of its own (the effect stays until EndEffect).
+constexpr int32 kEndless = -1;
+// No sequence started.
+constexpr int32 kNoSequence = -1;
 // A pooled render object of the configuration at the object's position and
 // rotation, as a handle (the pool's id + 1); 0 without a render layer or
-// configuration.
-// TODO: the sequence ids of the balancing table, the timed end of a pooled
-// object and its fade-out come with the render objects of the game side;
-// the pool records the configuration and the parameters.
-int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale);
-// Releases the effect (the fade time is recorded nowhere yet).
-void EndEffect(int32 id);
+// configuration. With a sequence entry (of the balancing "SequenceIDs")
+// that sequence starts; with a lifetime other than kEndless the effect ends
+// by itself after the sequence's length in the configuration plus that
+// many ms.
+int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale,
+                  int32 sequenceEntry = kNoSequence, int32 lifetime = kEndless);
+// Ends the effect: at once, or fading out over the ms (its sequence ends).
+void EndEffect(int32 id, int32 fadeTime = 0);
 // Whether the pool holds the effect.
 bool HasEffect(int32 id);
+// Per game tick: the effects whose time is over go.
+void RemoveDueEffects();
+// The timed effects are forgotten (the world goes).
+void ForgetTimedEffects();
 } // namespace GameActionVisuals

@@ -235,8 +235,12 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     // takes drops from here on.
     if (CActionBarListener* bar = GetActionBar())
         bar->RegisterDropInterface();
-    // TODO: the diplomacy menu's layout and the level's own texts and icons
-    // come with the GUI issues; they have no classes yet.
+    // TODO: the diplomacy menu's layout (CDiplomacyMenuListener::UpdateLayout)
+    // waits for the diplomacy menu's listener, which is not built; the
+    // level's own texts (the range 100000000 to 199999999 from the level's
+    // "txt/usercontent.txt", addressed "%s|%s/%s") need the container and
+    // folder of a level, which no rule names for the bundled levels
+    // (searched: "usercontent", "RemoveTextFile", "AddTextFile", "UpdateLayout").
     NotifyLevelStep("BlinkManager");
     CBlinkManager* blink = CBlinkManager::GetInstance();
     // A loaded game's first blinks were read with it and stay as saved.

@@ -20,10 +20,20 @@ public:
     // One object of the frame. Objects whose hit boxes the ray misses, and
     // every object of a frame without ray, change nothing.
     void Offer(const CBaseObject& object, int32 priority);
+    // A look of its own that stands for the object of the HID (an icon over
+    // it): the GUID's variation at the render position (y up), turned by the
+    // quaternion (x, y, z, w) and scaled; a hit makes the HID the candidate.
+    void OfferLook(int32 hid, int32 guid, int32 variation, const float at[3], const float turn[4], float scale,
+                   int32 priority);
     // The HID of the frame's winner, -1 when nothing was hit.
     int32 GetWinner() const { return m_Winner; }
 
 private:
+    // The ray against the look of the GUID placed at the render position
+    // (the object manager's position order: x, ground, height).
+    void OfferPlaced(int32 hid, int32 guid, int32 variation, const float at[3], const float turn[4], float scale,
+                     const int64 position[3], int32 priority);
+
     bool m_HasRay = false;
     float m_Origin[3] = {0.0f, 0.0f, 0.0f};
     float m_Direction[3] = {0.0f, 0.0f, 0.0f};

@@ -248,12 +248,14 @@ void CWorldManager::ReleaseAllObjects()
         m_GrowingManager->Clear();
 }
 
-bool CWorldManager::GetInfluenceRange(int32 guid, int32, int32, int32& range)
+bool CWorldManager::GetInfluenceRange(int32 guid, int32 islandId, int32 player, int32& range)
 {
     CPropertyDataContainer* asset = GetAssetByGUID(guid);
     CPropertyDataInfluence* influence = asset ? asset->GetInfluence() : nullptr;
-    // TODO: the player's upgrades on the island come with the islands' upgrade lists.
-    range = influence ? influence->GetInfluenceRadius(SFeatureList()) : 0;
+    // The player's upgrades of that object type on the island widen (or narrow) the radius.
+    CIsland* island = influence ? GetIsland(islandId) : nullptr;
+    const CUpgradeList* upgrades = island ? island->GetPlayerGUIDUpgrades(player, guid) : nullptr;
+    range = influence ? influence->GetInfluenceRadius(upgrades ? upgrades->GetFeatures() : SFeatureList()) : 0;
     return range != 0;
 }
 
@@ -322,6 +324,28 @@ std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)
 int32 CWorldManager::GetGroundValue(int32, const POINT&, int32)
 {
     return 0;
+}
+
+void CWorldManager::GetNearestBuildingPosition(CFixedVector3& out, const CFixedVector3& position, int32 player)
+{
+    constexpr int64 kReach = 99 * 4096;
+    out = position;
+    const CIsland* island = GetIsland(GetIslandIDAtPosition(position));
+    if (!island)
+        return;
+    const CFixedVector2 from(position.m_x, position.m_z);
+    // Strictly nearer only: of equal distances the first in HID order stays.
+    int64 best = kReach + 1;
+    for (const int32 hid : island->GetHarbourOrigins(player)) {
+        const CHandle* origin = GetHandleByHID(hid, this);
+        if (!origin)
+            continue;
+        const int64 distance = CFixedVector2::Distance(from, CFixedVector2(origin->m_Position.m_x, origin->m_Position.m_z));
+        if (distance < best) {
+            best = distance;
+            out = origin->m_Position;
+        }
+    }
 }
 
 CPlayerAssetRecord* CWorldManager::GetPlayerAssetRecord(int32, int32)

@@ -125,6 +125,10 @@ public:
     void SerializeObjects(CInOut& ar, bool savegame) override;
     // The record the player keeps for the GUID; null above 29 and without a record.
     CPlayerAssetRecord* GetPlayerAssetRecord(int32 player, int32 guid) override;
+    // The position of the player's nearest harbour origin on the island at
+    // the position within 99 tiles (the first in HID order of equal ones);
+    // the position itself when there is none.
+    void GetNearestBuildingPosition(CFixedVector3& out, const CFixedVector3& position, int32 player) override;
 
     // The mesh and influence properties' hooks.
     bool IsEditMode() override { return false; }

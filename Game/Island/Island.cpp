@@ -362,6 +362,12 @@ void CIsland::RemoveHarbourOrigin(int32 player, int32 hid)
         m_HarbourOrigins[player].erase(hid);
 }
 
+const std::set<int32>& CIsland::GetHarbourOrigins(int32 player) const
+{
+    static const std::set<int32> s_None;
+    return IsSlot(player) ? m_HarbourOrigins[player] : s_None;
+}
+
 void CIsland::AddAreaBlocker(int32 hid)
 {
     if (AddUnique(m_AreaBlockers, hid) && m_World)

@@ -270,9 +270,11 @@ public:
     // After loading: the world's area grid is not saved, so an island whose
     // areas were computed before the save writes them again.
     void RestoreMilitaryAreaGrid();
-    // Shows or hides the members of the unit group a walking unit leads. A
-    // walking property holds no such group (its group moves take their
-    // members per order), so there is nothing to pass on.
+    // Shows or hides the members of the unit group a walking unit leads.
+    // TODO: no rule names the unit group a walking property holds (searched:
+    // "SetUnitGroupVisibility", "unit group", the walking property's members
+    // and group moves, which take their members per order); without one
+    // there is no member to pass the visibility on to.
     void SetUnitGroupVisibility(CHandle* /*unit*/, bool /*visible*/, float /*opacity*/) {}
 
     // --- Counts ----------------------------------------------------------------
@@ -312,6 +314,8 @@ public:
     const std::vector<int32>& GetHarbourObjects(int32 player) const;
     void AddHarbourOrigin(int32 player, int32 hid);
     void RemoveHarbourOrigin(int32 player, int32 hid);
+    // The player's harbour origins in HID order; empty for a player out of range.
+    const std::set<int32>& GetHarbourOrigins(int32 player) const;
     void AddAreaBlocker(int32 hid);
     void RemoveAreaBlocker(int32 hid);
     const std::vector<int32>& GetAreaBlockers() const { return m_AreaBlockers; }

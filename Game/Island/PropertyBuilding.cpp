@@ -23,6 +23,7 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/KIEngine/KIModule.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/IslandParts.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyObjectSpawner.h"
@@ -39,6 +40,7 @@
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "data/PropertyGroupsObject.h"
+#include "data/PropertyGroupsUnits.h"
 #include "engine/base/InOut.h"
 #include "menus/hud/SetWindowListener.h"
 #include "pathplanner/AreaGraph.h"
@@ -218,8 +220,16 @@ CFixedVector2 CPropertyBuilding::Position2D() const
 
 // --- The influence rule --------------------------------------------------------
 
+SFeatureList CPropertyBuilding::CandidateFeatures(int32 guid) const
+{
+    CIsland* island = m_Owner ? GetIsland() : nullptr;
+    const CUpgradeList* upgrades = island ? island->GetPlayerGUIDUpgrades(m_Owner->m_PlayerID, guid) : nullptr;
+    return upgrades ? upgrades->GetFeatures() : SFeatureList();
+}
+
 bool CPropertyBuilding::Influences(const CPropertyDataContainer* asset, int32 radius, const CFixedVector2& from,
-                                   int32 guid, int32 type, const CFixedVector2& position, int32 product)
+                                   int32 guid, int32 type, const CFixedVector2& position, int32 product,
+                                   const SFeatureList& candidateFeatures)
 {
     if (!asset || radius <= 0)
         return false;
@@ -258,9 +268,7 @@ bool CPropertyBuilding::Influences(const CPropertyDataContainer* asset, int32 ra
         if (type == TYPE_NONE || !candidate || candidate->GetResource())
             return false;
         const CPropertyDataHitpoints* hitpoints = candidate->GetHitpoints();
-        // TODO: the player's upgrades of the maximum (the feature lists of the
-        // player's GUID upgrades); the asset's own maximum decides until then.
-        return hitpoints && !hitpoints->GetInvulnerable() && hitpoints->GetMaxHitpoints(SFeatureList()) != 0;
+        return hitpoints && !hitpoints->GetInvulnerable() && hitpoints->GetMaxHitpoints(candidateFeatures) != 0;
     }
     case TYPE_MONUMENT: {
         if (type == TYPE_KONTOR || type == TYPE_MARKETHOUSE || type == TYPE_HARBOUR_MASTER)
@@ -283,7 +291,8 @@ bool CPropertyBuilding::InfluencesObject(int32 guid, int32 type, const CFixedVec
 {
     if (!m_Owner)
         return false;
-    return Influences(m_Owner->GetPropertyData(), GetInfluenceRadius(), Position2D(), guid, type, position, product);
+    return Influences(m_Owner->GetPropertyData(), GetInfluenceRadius(), Position2D(), guid, type, position, product,
+                      CandidateFeatures(guid));
 }
 
 bool CPropertyBuilding::WouldBeInfluencedBy(const CFixedVector2& position, int32 guid) const
@@ -298,11 +307,12 @@ bool CPropertyBuilding::WouldBeInfluencedBy(const CFixedVector2& position, int32
     const int32 ownGuid = m_Owner->m_GUID;
     const int32 type = GetBuildingType();
     const int32 product = GetProduct();
-    if (Influences(planned, radius, position, ownGuid, type, Position2D(), product))
+    const SFeatureList features = CandidateFeatures(ownGuid);
+    if (Influences(planned, radius, position, ownGuid, type, Position2D(), product, features))
         return true;
     CHandle* self = m_Owner->IsEngineObject() ? nullptr : static_cast<CHandle*>(m_Owner);
     CHandle* main = self ? GetGroupMainObject(self) : nullptr;
-    return main && Influences(planned, radius, position, ownGuid, type, Flat(main->m_Position), product);
+    return main && Influences(planned, radius, position, ownGuid, type, Flat(main->m_Position), product, features);
 }
 
 CHandle* CPropertyBuilding::GetInfluencingBuildingObject() const
@@ -694,9 +704,8 @@ void CPropertyBuilding::Create(int32 mode)
     // 4.
     if (mode == PROPERTYCREATE_NEW || mode == PROPERTYCREATE_MAPDATA || mode == PROPERTYCREATE_SAVEGAME ||
         mode == PROPERTYCREATE_OWNERCHANGED) {
-        // TODO: the danger data's "DangerValue" in the island's animal grid:
-        // no rule says which cells it fills or how it fades.
         CIsland* island = GetIsland();
+        AdjustDanger(island, +1);
         if (mode == PROPERTYCREATE_NEW)
             if (CGameEngine* engine = Engine(); engine && engine->GetHerdManager())
                 engine->GetHerdManager()->Alert(m_Owner->GetIslandID(), engine->GetGameTime(),
@@ -722,8 +731,10 @@ void CPropertyBuilding::Create(int32 mode)
     // 7. The gate's passage.
     // TODO: the gate joins the island's gate list, the world manager's
     // refresh of the island's walking grid runs, and the two street anchors
-    // are laid and locked, once the island keeps a gate list and the street
-    // builder a set of locked nodes; the passage alone is registered.
+    // are laid and locked: the island keeps no gate list, the world manager
+    // has no walking-grid refresh and the street builder no locked-node set,
+    // and no rule defines them (searched: "gate list", "walking grid",
+    // "locked-node", "locked node"); the passage alone is registered.
     if (IsPassageGate(m_Owner->m_GUID) && mode != PROPERTYCREATE_REFRESH && mode != PROPERTYCREATE_OTHER)
         SetGatePassage(*m_Owner, true);
 }
@@ -807,8 +818,8 @@ void CPropertyBuilding::Destroy(int32 reason)
         island->RemoveHarbourOrigin(m_Owner->m_PlayerID, GetOwnerHID());
     // The goods above what the remaining storage holds are lost.
     UnregisterStorage(island, true);
-    // 3. TODO: the danger value taken off again comes with the animal
-    // grid's cells (see Create).
+    // 3.
+    AdjustDanger(island, -1);
     AdjustPublicPlaceCount(island, -1);
     // 4.
     ClearInfluenceLinks();
@@ -816,7 +827,8 @@ void CPropertyBuilding::Destroy(int32 reason)
     // TODO: the rest of the gates' removal (see Create): the gate list, the
     // walking grid, the street anchors, and the check of the rectangle around
     // a gate or wall piece (38032 to 38035) whose inner objects play their
-    // destroy effects when no border tile answers state 1.
+    // destroy effects when no border tile answers state 1 (which topology
+    // answers a tile's state is not named; searched as in Create).
     if (IsPassageGate(m_Owner->m_GUID))
         SetGatePassage(*m_Owner, false);
     // 6. The routes of every player follow the owner's other warehouse there.
@@ -1277,6 +1289,38 @@ void CPropertyBuilding::UnregisterStorage(CIsland* island, bool cutStock) const
     // Only a building the warehouse counts gives storage back.
     if (warehouse && warehouse->GetStorageBuildings().count(GetOwnerHID()) != 0)
         warehouse->RemoveStorageBuilding(GetOwnerHID(), cutStock, 0);
+}
+
+int32 CPropertyBuilding::GetDangerRadius() const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataDanger* danger = asset ? asset->GetDanger() : nullptr;
+    if (!danger)
+        return 0;
+    return danger->GetDangerRadius() != 0 ? danger->GetDangerRadius() : GetInfluenceRadius();
+}
+
+void CPropertyBuilding::AdjustDanger(CIsland* island, int32 sign) const
+{
+    const CPropertyDataContainer* asset = m_Owner ? m_Owner->GetPropertyData() : nullptr;
+    const CPropertyDataDanger* danger = asset ? asset->GetDanger() : nullptr;
+    CAnimalGrid* grid = island ? island->GetAnimalGrid() : nullptr;
+    if (!danger || !grid)
+        return;
+    const int32 channel = danger->GetDangerType();
+    const int64 amount = static_cast<int64>(sign) * danger->GetDangerValue();
+    const int32 radius = GetDangerRadius() / 8;
+    const int32 x = static_cast<int32>(m_Owner->m_Position.m_x >> 12);
+    const int32 z = static_cast<int32>(m_Owner->m_Position.m_z >> 12);
+    for (int32 dz = -radius; dz <= radius; ++dz)
+        for (int32 dx = -radius; dx <= radius; ++dx) {
+            if (dx * dx + dz * dz > radius * radius)
+                continue;
+            // Two dangers on one cell add up; a removal never leaves less than nothing.
+            const int64 value = std::clamp<int64>(grid->GetValue(channel, x + dx, z + dz) + amount,
+                                                  sign < 0 ? 0 : INT32_MIN, INT32_MAX);
+            grid->SetValue(channel, x + dx, z + dz, static_cast<int32>(value));
+        }
 }
 
 void CPropertyBuilding::AdjustPublicPlaceCount(CIsland* island, int32 delta) const

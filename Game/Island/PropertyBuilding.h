@@ -17,6 +17,7 @@
 
 class CHandle;
 class CPropertyDataContainer;
+class SFeatureList;
 
 class CPropertyBuilding : public CGameObjectProperty {
 public:
@@ -143,9 +144,12 @@ public:
     // Whether this building's walkers can walk from it to the object by street; cached.
     bool GetWorkerState(int32 hid);
     // The units inside the building and the objects attached to it; false
-    // when the building can not tell. No rule of the buildings fills either
-    // list (the mission scripts and the repair only read them), so both
-    // answer unknown (false) with an empty list.
+    // when the building can not tell.
+    // TODO: no rule fills either list (searched: "GetUnitList",
+    // "GetAttachedObjectList", "unit list", "attached object list",
+    // "UnitsInBuilding", "UnitOfTypeInBuilding"; the trigger conditions and
+    // the worker test only read them), so both answer unknown (false) with
+    // an empty list.
     bool GetUnitList(std::vector<int32>& hids) const
     {
         hids.clear();
@@ -156,6 +160,13 @@ public:
         hids.clear();
         return false;
     }
+    // "DangerRadius" of the danger data, else the influence radius in
+    // tiles; 0 without danger data.
+    int32 GetDangerRadius() const;
+    // "DangerValue" added (sign +1) to or taken (-1) from channel
+    // "DangerType" of the island's animal-grid cells within a radius of
+    // GetDangerRadius() / 8 cells around the owner's cell.
+    void AdjustDanger(CIsland* island, int32 sign) const;
     // A public building's share in the public count of the feedback grid's
     // 3 x 3 cells around it (+1 when made, -1 when torn down).
     void AdjustPublicPlaceCount(CIsland* island, int32 delta) const;
@@ -202,9 +213,14 @@ private:
     // The cached answer, or the computed one stored under the HID.
     template <typename TCompute>
     bool Cached(SReachCache& cache, int32 changeTime, int32 hid, TCompute compute);
-    // The rule of a building of the asset (type, radius, position) for a candidate.
+    // The rule of a building of the asset (type, radius, position) for a
+    // candidate; the features are the upgrades of the candidate's type.
     static bool Influences(const CPropertyDataContainer* asset, int32 radius, const CFixedVector2& from,
-                           int32 guid, int32 type, const CFixedVector2& position, int32 product);
+                           int32 guid, int32 type, const CFixedVector2& position, int32 product,
+                           const SFeatureList& candidateFeatures);
+    // The owner's upgrades of the GUID's type on its island (links join only
+    // one player's objects, so a candidate's upgrades are the owner's).
+    SFeatureList CandidateFeatures(int32 guid) const;
     CFixedVector2 Position2D() const;
     // The links to one partner in both directions.
     void LinkInfluencing(CHandle* influencing);

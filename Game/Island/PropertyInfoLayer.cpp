@@ -21,9 +21,12 @@
 #include "Game/Island/Warehouse.h"
 #include "Game/Cataclysm.h"
 #include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyShipTrade.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsUnits.h"
 #include "engine/base/ArchiveChildren.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
@@ -266,12 +269,14 @@ bool CPropertyInfoLayer::ConditionHolds(int32 type) const
         const CPropertyDataObject* objectData = placed ? placed->GetObject() : nullptr;
         return objectData && objectData->GetObjectPosition() == kPositionTypeRiver && m_Owner && m_Owner->IsVisible();
     }
-    case INFO_SHIP_TO_SELL:
-        // TODO: the ship trade's offer of this object to the local player;
-        // the third parties' data holds no ship-trade record until the third
-        // parties' wares, item offers and ship trade of the islands and
-        // economy are built, and without that record the info holds.
-        return true;
+    case INFO_SHIP_TO_SELL: {
+        // Shown while the owner's ship trade would sell this ship to the
+        // local player; an owner without a ship trade shows it always.
+        const CPlayer* owner = object ? PlayerOf(object->m_PlayerID) : nullptr;
+        const CThirdPartyData* party = owner ? owner->GetThirdPartyData() : nullptr;
+        const CThirdPartyShipTrade* trade = party ? party->GetShipTrade() : nullptr;
+        return !trade || trade->CanBuyShip(LocalPlayer(), object->m_ID);
+    }
     default:
         return true;
     }
@@ -669,7 +674,8 @@ void CPropertyInfoLayer::FaceCamera(CRenderParameters& parameters) const
     parameters.SetRotation(1, xyzw);
 }
 
-void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, float extraHeight, bool withOffset) const
+void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, float extraHeight, bool withOffset,
+                                     int32 hitSymbol) const
 {
     CFixedVector3 offset;
     if (withOffset && MeshOf(m_Owner)) {
@@ -694,9 +700,16 @@ void CPropertyInfoLayer::PlaceObject(int32 id, CRenderParameters& parameters, fl
     }
     if (CALObjectPoolManager* layer = Layer())
         layer->SetObjectParameters(id, parameters);
-    // TODO: the icon joins the game engine's pointer hit test with its
-    // symbol, so that pointing at it points at the object; the hover test
-    // takes only the objects' own looks so far.
+    // Pointing at the icon points at the object.
+    CWorldManager* world = World();
+    CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
+    if (hitSymbol == -1 || !engine || !m_Owner)
+        return;
+    const CPropertyDataContainer* data = m_Owner->GetPropertyData();
+    const CPropertyDataSelection* selection = data ? data->GetSelection() : nullptr;
+    const CRenderParameters::MovementInfo& shown = parameters.m_MovementInfos[0];
+    engine->GetHoverTest().OfferLook(m_Owner->m_ID, hitSymbol, 0, shown.m_Position, shown.m_Rotation, shown.m_Scale,
+                                     selection ? selection->GetHittestPriority() : 0);
 }
 
 bool CPropertyInfoLayer::IsWantedByPlacement() const
@@ -833,7 +846,7 @@ void CPropertyInfoLayer::RefreshVisuals()
             if (sequence != 0)
                 m_IconParameters.m_CurSequenceID = sequence;
             RunResourceHighlight(type);
-            PlaceObject(m_IconObjectID, m_IconParameters, 0.0f, withOffset);
+            PlaceObject(m_IconObjectID, m_IconParameters, 0.0f, withOffset, symbol);
         }
     }
     if (!healthbarWanted) {
@@ -855,5 +868,5 @@ void CPropertyInfoLayer::RefreshVisuals()
     float pitch = 0.0f;
     if (GetCameraAngles(yaw, pitch) && pitch < 0.7853982f)
         extraHeight = (0.7853982f - pitch) * 6.3661976f + 1.0f;
-    PlaceObject(m_HealthbarObjectID, m_HealthbarParameters, extraHeight, true);
+    PlaceObject(m_HealthbarObjectID, m_HealthbarParameters, extraHeight, true, -1);
 }

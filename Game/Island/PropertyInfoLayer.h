@@ -156,7 +156,10 @@ private:
     void FaceCamera(CRenderParameters& parameters) const;
     // "Mining": the icon stands over the object the owner's military object works on.
     void MoveToWorkTarget(CRenderParameters& parameters) const;
-    void PlaceObject(int32 id, CRenderParameters& parameters, float extraHeight, bool withOffset) const;
+    // The parameters go to the layer; an icon (its symbol GUID, -1 for none)
+    // joins the pointer hit test for the owner.
+    void PlaceObject(int32 id, CRenderParameters& parameters, float extraHeight, bool withOffset,
+                     int32 hitSymbol) const;
     void RunResourceHighlight(int32 type);
     bool IsWantedByPlacement() const;
 

@@ -180,7 +180,6 @@ public:
     // The estimate of the modules' and script lists' memory, in bytes.
     int32 GetMemoryUsage() const;
     // The statistics lines of the developer page "kiengine".
-    // TODO: the page's registration waits for a debug-page host.
     void GetDebugInfo(std::vector<std::string>& lines) const;
 
     CGameEngine* GetGameEngine() const { return m_GameEngine; }

@@ -81,6 +81,7 @@ void CJobScheduler::AddJob(int32 queueId, CJob* job, int32 value)
         return;
     if (!IsStarted()) {
         job->Execute(value);
+        ++m_ProcessedJobs;
         return;
     }
     {
@@ -168,6 +169,12 @@ CJobScheduler::SQueue* CJobScheduler::PickQueue(int32& queueId)
     return nullptr;
 }
 
+int32 CJobScheduler::GetQueueCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return static_cast<int32>(m_Queues.size());
+}
+
 bool CJobScheduler::RunNextJob()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
@@ -188,6 +195,7 @@ bool CJobScheduler::RunNextJob()
     lock.unlock();
 
     job.first->Execute(job.second);
+    ++m_ProcessedJobs;
 
     lock.lock();
     auto found = m_Queues.find(queueId);

@@ -10,6 +10,7 @@
 #include "engine/services/ThreadObject.h"
 #include "platform/PlatformTypes.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -48,6 +49,9 @@ public:
     bool HasQueue(int32 queueId) const;
     // Jobs of the queue not yet started plus those running; 0 for unknown queues.
     int32 GetQueueLoad(int32 queueId) const;
+    // The queues there are, and the jobs run so far (on the workers or inline).
+    int32 GetQueueCount() const;
+    uint32 GetProcessedJobCount() const { return m_ProcessedJobs.load(); }
 
 private:
     class CWorker;
@@ -76,4 +80,5 @@ private:
     uint64 m_NextSerial = 0;
     bool m_Stopping = false;
     std::vector<CWorker*> m_Workers;
+    std::atomic<uint32> m_ProcessedJobs {0};
 };

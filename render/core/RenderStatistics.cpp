@@ -4,6 +4,8 @@
 
 #include "render/core/GameInterface.h"
 
+#include "engine/services/JobScheduler.h"
+
 #include "engine/files/ResFile.h"
 #include "render/config/ConfigManager.h"
 #include "render/effects/EffectManager.h"
@@ -265,6 +267,10 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         out.Add("InstancingDrawCalls: %u", instancing->m_DrawCalls);
         out.Add("InstancingSingleRendered: %u", instancing->m_SingleRendered);
     }
-    // TODO: the job scheduler's queue and job counts: it does not count them
-    // yet, so their group is left out.
+    if (const CJobScheduler* scheduler = m_Engine->m_pJobScheduler) {
+        out.Empty();
+        out.Add("Scheduler");
+        out.Add("JobQueues: %u", static_cast<uint32>(scheduler->GetQueueCount()));
+        out.Add("ProcessedJobs: %u", scheduler->GetProcessedJobCount());
+    }
 }

@@ -171,3 +171,35 @@ TEST_F(ObjectHoverTest, TheSelectionsFrameRefreshOffersTheUnselectedObject)
 }
 
 } // namespace
+
+TEST_F(ObjectHoverTest, ALookOfItsOwnStandsForItsObject)
+{
+    // An icon of the house's look placed where the far house stands points
+    // at the object it belongs to; the same look off the ray points at nothing.
+    constexpr int32 kIconOwner = 424242;
+    const D3DXVECTOR3 far = m_Far->GetRenderPosition();
+    const D3DXQUATERNION farTurn = m_Far->GetOrientation();
+    const float at[3] = {far.x, far.y, far.z};
+    const float turn[4] = {farTurn.x, farTurn.y, farTurn.z, farTurn.w};
+    const float aside[3] = {far.x, far.y + 200.0f, far.z};
+    struct SCase {
+        const float* m_At;
+        int32 m_Priority;
+        bool m_WithNear;
+        int32 m_Winner;
+    };
+    const SCase cases[] = {
+        {at, 0, false, kIconOwner},
+        {aside, 0, false, -1},
+        // Against the nearer house: the priority first, then the distance.
+        {at, 1, true, kIconOwner},
+        {at, 0, true, m_Near->m_ID},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        m_Test.Begin(m_Origin, m_Direction);
+        if (cases[i].m_WithNear)
+            m_Test.Offer(*m_Near, 0);
+        m_Test.OfferLook(kIconOwner, kHouse, 0, cases[i].m_At, turn, m_Far->GetScale(), cases[i].m_Priority);
+        EXPECT_EQ(m_Test.GetWinner(), cases[i].m_Winner) << "case " << i;
+    }
+}

@@ -132,6 +132,8 @@ public:
     // writes by rectangle and the weights painted per rectangle and layer.
     const std::vector<STerrainCreate>& GetTerrainCreates() const { return m_TerrainCreates; }
     const std::vector<STerrainPatch>& GetTerrainPatches() const { return m_TerrainPatches; }
+    // The files the render side was asked to write its terrain data into.
+    const std::vector<std::string>& GetTerrainDataFiles() const { return m_TerrainDataFiles; }
     const std::vector<std::pair<RECT, std::vector<float>>>& GetTerrainHeights() const { return m_TerrainHeights; }
     const std::vector<uint8>* FindPainting(const RECT& rect, uint16 layer) const
     {
@@ -261,6 +263,7 @@ private:
             m_TerrainPatches.push_back(patch);
             break;
         }
+        case RC_LOAD_TERRAIN_DATA: m_TerrainDataFiles.push_back(Text(command, 0).GetString()); break;
         case RC_SET_TERRAIN_HEIGHTS: {
             RECT rect {};
             std::memcpy(&rect, command.m_Arguments[0].data(), sizeof(rect));
@@ -366,6 +369,7 @@ private:
     int32 m_Rebuilds = 0;
     std::vector<STerrainCreate> m_TerrainCreates;
     std::vector<STerrainPatch> m_TerrainPatches;
+    std::vector<std::string> m_TerrainDataFiles;
     std::vector<std::pair<RECT, std::vector<float>>> m_TerrainHeights;
     std::map<std::tuple<LONG, LONG, LONG, LONG, uint16>, std::vector<uint8>> m_Paintings;
     int32 m_PaintCount = 0;

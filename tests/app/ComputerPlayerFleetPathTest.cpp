@@ -14,6 +14,7 @@
 // by its home Kontor that attacks a hostile ship coming near.
 
 #include "ComputerPlayerPathSupport.h"
+#include "DebugChannelMessage.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -378,17 +379,26 @@ TEST_F(ComputerPlayerFleetPathTest, TheFramesDrawTheAttackingGroupAndTheLegendOn
     EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), 6u) << "each frame draws the legend anew";
 }
 
-TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderItsProfileNameOnlyWhileTheAIDebugDisplayIsOn)
+TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderItsProfileNameOnlyWhileSwitchedOn)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     for (int32 tick = 0; tick < 20; ++tick)
         ASSERT_TRUE(Tick()) << tick;
-    const CGameInfoDebugOutput* page = m_Control->m_GameInfoOutput;
+    CGameInfoDebugOutput* page = m_Control->m_GameInfoOutput;
     ASSERT_NE(page, nullptr);
     Frame();
     EXPECT_TRUE(page->GetLines().empty()) << "off: nothing collected for the page";
     EXPECT_TRUE(page->GetText().GetLines().empty()) << "off: nothing shown";
     EXPECT_TRUE(m_Layer.GetScreenText().GetTexts().empty());
+
+    // A debug client picks the channel and switches the page on for the
+    // screen, as its channel messages do: {kind, words, payload}.
+    const std::vector<int32> select = QuorTest::DebugTextMessage(CGameInfoDebugOutput::kMsgSelectChannel, "shipai");
+    page->OnMessage(-1, select.data());
+    const int32 show[] = {CGameInfoDebugOutput::kMsgSetMode, 1, CGameInfoDebugOutput::kModeShow};
+    page->OnMessage(-1, show);
+    ASSERT_EQ(page->GetChannel(), CZQString("shipai"));
+    ASSERT_EQ(page->GetMode(), CGameInfoDebugOutput::kModeShow);
 
     AIFleet::SetDebugDisplay(true);
     Frame();
@@ -401,9 +411,11 @@ TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderIt
     const std::vector<CALTextRenderer::SLine>& shown = page->GetText().GetLines();
     ASSERT_EQ(shown.size(), page->GetLines().size() + 1);
     EXPECT_EQ(shown[0].m_Text, CZQString("shipai")) << "the channel's name heads the page";
+    const int32 height = page->GetText().GetTextHeight();
+    ASSERT_GT(height, 0);
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i].m_X, CGameInfoDebugOutput::kPageLeft) << i;
-        EXPECT_EQ(shown[i].m_Y, CGameInfoDebugOutput::kPageTop + static_cast<int32>(i) * 16) << i;
+        EXPECT_EQ(shown[i].m_Y, CGameInfoDebugOutput::kPageTop + static_cast<int32>(i) * height) << i;
         if (i > 0) {
             EXPECT_EQ(shown[i].m_Text, CZQString(page->GetLines()[i - 1].c_str())) << i;
         }
@@ -415,8 +427,12 @@ TEST_F(ComputerPlayerFleetPathTest, TheShipAIPageShowsPlayerOnesFleetTextUnderIt
     std::snprintf(needed, sizeof(needed), "WarShipsNeeded : %d (Current : %d)", Computer()->GetWarShipsNeeded(),
                   player->CountFreeShips());
     EXPECT_NE(std::find(head, lines.end(), needed), lines.end()) << needed;
-    EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), 6u) << "and the legend";
+    // The page's lines on the screen, then the fleets' legend.
+    EXPECT_EQ(m_Layer.GetScreenText().GetTexts().size(), shown.size() + 6u) << "the page and the legend";
 
+    // Switched off, the page is empty and nothing is drawn.
+    const int32 off[] = {CGameInfoDebugOutput::kMsgSetMode, 1, 0};
+    page->OnMessage(-1, off);
     Frame();
     EXPECT_TRUE(page->GetLines().empty()) << "off again: the page is empty";
     EXPECT_TRUE(page->GetText().GetLines().empty());

@@ -198,12 +198,22 @@ TEST_F(GameActionPathTest, TheSmokeItemUsedThroughTheObjectCommandShroudsTheFlee
     EXPECT_TRUE(smoke->m_AffectedObjects.empty());
 
     // The end event stops it after the item's effect time.
+    const int32 cloud = smoke->m_SmokeEffectID;
     for (int32 tick = 3; tick < kSmokeTicks + 2; ++tick)
         ASSERT_TRUE(Tick());
     EXPECT_EQ(Factory().FindActionOfType(shipHID, GAMEACTION_SHROUDOFSMOKE), nullptr);
     EXPECT_FALSE(trader->IsHeld());
     EXPECT_EQ(trader->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
     EXPECT_TRUE(Factory().GetActiveActions().empty());
+    // The cloud fades out over 20 seconds of game time and then goes.
+    EXPECT_TRUE(GameActionVisuals::HasEffect(cloud)) << "the cloud fades";
+    const int32 stopped = World()->GetGameTime();
+    while (World()->GetGameTime() < stopped + 19000)
+        ASSERT_TRUE(Tick());
+    EXPECT_TRUE(GameActionVisuals::HasEffect(cloud)) << "still fading";
+    while (World()->GetGameTime() < stopped + 20500)
+        ASSERT_TRUE(Tick());
+    EXPECT_FALSE(GameActionVisuals::HasEffect(cloud));
     End();
 }
 

@@ -218,3 +218,23 @@ TEST_F(RenderStatisticsTest, TheBorderLineObjectsLineCountsTheLiveObjects)
     EXPECT_EQ(line->rfind("BorderLineRenderObjects: 2 / ", 0), 0u) << *line;
     EXPECT_EQ(line->substr(line->size() - 3), " MB");
 }
+
+TEST_F(RenderStatisticsTest, TheSchedulerGroupCountsItsQueuesAndTheJobsRunSoFar)
+{
+    const auto processed = [](const std::vector<std::string>& group) {
+        unsigned value = 0;
+        return group.size() == 2 && std::sscanf(group[1].c_str(), "ProcessedJobs: %u", &value) == 1
+                   ? static_cast<int64>(value)
+                   : int64 {-1};
+    };
+    const std::vector<std::string> first = Group(QuadFrameReport(5, 1), "Scheduler");
+    ASSERT_EQ(first.size(), 2u);
+    unsigned queues = 0;
+    ASSERT_EQ(std::sscanf(first[0].c_str(), "JobQueues: %u", &queues), 1) << first[0];
+    // A scheduler without workers runs its jobs at once and keeps no queue.
+    EXPECT_EQ(queues, 0u);
+    ASSERT_GE(processed(first), 0);
+    // The count only grows: a later frame's report holds at least as many.
+    const std::vector<std::string> later = Group(QuadFrameReport(6, 1), "Scheduler");
+    EXPECT_GE(processed(later), processed(first));
+}

@@ -2,6 +2,7 @@
 #include "Components2/GOP/GUIDVariation.h"
 #include "Components2/GOP/HarbourRecord.h"
 #include "Components2/GOP/PropertyBlocking.h"
+#include "Components2/GOP/WallNetwork.h"
 #include "engine/base/InOut.h"
 #include "tests/engine/base/InOutTestStream.h"
 
@@ -294,4 +295,37 @@ TEST_F(BlockingFootprintTest, AHarbourKeepsItsDocksThroughTheStoredForm)
         EXPECT_EQ(blocking->GetHarbour()->GetRegisteredShips(), (std::vector<int32> {41, 42})) << binary;
         EXPECT_EQ(blocking->GetHarbour()->GetReservedShip(), 40) << binary;
     }
+}
+
+TEST_F(BlockingFootprintTest, HarboursWriteTheirFootprintIntoTheHarbourTileMapAndTakeOnlyTheirOwnTilesAway)
+{
+    CVariationFileBuilder()
+        .Rect("BuildBlocker", -kTile, -kTile, kTile, kTile)
+        .Dummy("harbour01", 2 * kTile, 0, 0)
+        .LoadInto(Warehouse(), "harbour");
+    CWallNetwork* harbours = m_Manager.GetWallNetwork();
+    ASSERT_NE(harbours, nullptr);
+    CBaseObject* first = Make(kWarehouse, kP, kP, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(BlockingOf(first)->HasHarbour());
+    // The footprint's bounding tiles, both ends included: 11 and 12 on each axis.
+    for (int32 z = 10; z <= 13; ++z)
+        for (int32 x = 10; x <= 13; ++x)
+            EXPECT_EQ(harbours->GetHarbourTile(x, z), x >= 11 && x <= 12 && z >= 11 && z <= 12 ? first->m_ID : 0)
+                << x << "," << z;
+    // A second harbour one tile east takes the shared column over; the first
+    // one's removal leaves that column to it.
+    CBaseObject* second = Make(kWarehouse, kP + kTile, kP, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(harbours->GetHarbourTile(12, 11), second->m_ID);
+    m_Manager.RemoveObject(first);
+    EXPECT_EQ(harbours->GetHarbourTile(11, 11), 0);
+    EXPECT_EQ(harbours->GetHarbourTile(12, 12), second->m_ID);
+    EXPECT_EQ(harbours->GetHarbourTile(13, 12), second->m_ID);
+    m_Manager.RemoveObject(second);
+    for (int32 x = 10; x <= 14; ++x)
+        EXPECT_EQ(harbours->GetHarbourTile(x, 12), 0) << x;
+    // Outside the world nothing is kept.
+    EXPECT_EQ(harbours->GetHarbourTile(-1, 0), 0);
+    EXPECT_EQ(harbours->GetHarbourTile(harbours->GetWidth(), 0), 0);
 }

@@ -1,4 +1,5 @@
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "al/ALImplementation.h"
 #include "data/AssetDefinitions.h"
@@ -88,6 +89,9 @@ TEST(GOPManagerSlotsTest, TheGameInterfaceKnowsTheManagerAndHearsOfItsEnd)
         EXPECT_EQ(gameInterface.GetObjectLayer().GetObjectManager(), &manager);
         EXPECT_TRUE(gameInterface.GetObjectLayer().WasNotifiedOfManager());
         EXPECT_EQ(gameInterface.GetWriterQueue()->GetCount(), 0u);
+        // The grid manager it makes shares its layer.
+        ASSERT_NE(manager.GetGRIDManager(), nullptr);
+        EXPECT_EQ(manager.GetGRIDManager()->GetEngine(), &gameInterface);
     }
     const CMessageQueue& queue = *gameInterface.GetWriterQueue();
     ASSERT_EQ(queue.GetCount(), 1u);

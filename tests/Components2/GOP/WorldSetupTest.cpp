@@ -11,10 +11,14 @@
 #include "PlacementTestVariation.h"
 #include "TestManagers.h"
 #include "tests/platform/TempGameFolder.h"
+#include "engine/base/ZQString.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +38,7 @@ public:
     CSetupManager() : CRecordingManager(&m_Layer) {}
     // The terrain the render side holds after what the set-up queued.
     const QuorTest::CWorldPartsMirror& ShownTerrain() { return m_Layer.ShownTerrain(); }
+    int32 LayerGameTime() const { return m_Layer.GetGameTime(); }
     bool EnsureGameIsland(int32 islandId, int32 width, int32 height) override
     {
         m_GameIslands.push_back({islandId, width * 10000 + height});
@@ -303,4 +308,27 @@ TEST_F(GridAlignmentTest, GridOffsetsComeFromTheVariationAloneAndLeaveEvenSidesA
         EXPECT_EQ(x, test.m_ExpectedX) << test.m_GUID << " " << test.m_Direction;
         EXPECT_EQ(z, test.m_ExpectedZ) << test.m_GUID << " " << test.m_Direction;
     }
+}
+
+TEST(WorldSetupTest, AnIslandFileAsksTheRenderSideForItsTerrainAndASavegameGivesItsGameTime)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("quor_wsetup_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string island = (folder / "lonely.isd").string();
+    const std::string save = (folder / "lonely.www").string();
+    {
+        CSetupManager manager;
+        manager.InitWorld(32, 32, 0, 0, 4);
+        ASSERT_TRUE(manager.SaveIslandFile(island.c_str()));
+        EXPECT_EQ(manager.ShownTerrain().GetTerrainDataFiles(), (std::vector<std::string> {island}));
+        manager.SetGameTickCounter(4200);
+        ASSERT_TRUE(manager.SaveWorldFile(CZQStringW(save.c_str()).GetString(), true, true, true, 9, false));
+    }
+    CSetupManager loaded;
+    ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(save.c_str()).GetString()));
+    EXPECT_EQ(loaded.GetGameTickCounter(), 4200);
+    EXPECT_EQ(loaded.LayerGameTime(), 4200);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }

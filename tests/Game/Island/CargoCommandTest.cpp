@@ -4,13 +4,20 @@
 // goes or loses slots.
 
 #include "tests/Game/Island/CargoTestSupport.h"
+#include "tests/Game/Island/PostedMessagesSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/IngameMessageFrame.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "menus/UnitSuffixText.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyShip.h"
 
 #include <array>
+#include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -306,4 +313,77 @@ TEST_F(CargoCommandTest, CommandsNamingAPartnerOutOfReachChangeNothing)
     EXPECT_EQ(city.GetStock(kSpyglass), items + 1000);
     Command(m_Ship, OBJECTCMD_TRADE, trade);
     EXPECT_GT(Player(0)->GetResource(0), money);
+}
+
+TEST_F(CargoCommandTest, TheLocalPlayersCargoMovesFloatWhatMovedOverWhereItWent)
+{
+    ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
+    CIngameMessageFrame* frame = m_Engine->GetIngameMessageFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    // The texts posted since the last call, each with the object it floats over.
+    auto posted = [&] { return QuorTest::TakePostedMessages(*frame); };
+    const auto over = [](const CIngameMessage& message, const CHandle* object) {
+        return QuorTest::FloatsOver(message, object);
+    };
+    CZQStringW unitText;
+    GetUnitSuffixText(unitText, 2);
+    const std::string unit = CZQString(unitText).GetString();
+    const auto wood = [&](int32 amount) {
+        return unit + "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(kWood)) + "] " +
+               std::to_string(amount);
+    };
+    posted();
+
+    CWarehouse& city = *m_Own->GetCity();
+    SetStock(city, kWood, 20000);
+    const int32 island = m_Own->GetIslandID();
+    // Loading floats over the city's warehouse, unloading over the partner.
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, 8, -1, 0});
+    auto texts = posted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, wood(8));
+    EXPECT_TRUE(over(texts[0].second, m_Own));
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, -3, 0, 0});
+    texts = posted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, wood(3));
+    // Loading nothing shows nothing.
+    SetStock(city, kWood, 0);
+    Command(m_Ship, OBJECTCMD_WAREHOUSE_LOAD, {island, m_Own->m_ID, kWood, 8, -1, 0});
+    EXPECT_TRUE(posted().empty());
+
+    // A transfer floats the amount over the receiving ship, or the text
+    // that nothing moved.
+    CHandle* mine = MakeShip(0, 3, 3);
+    Reach(m_Ship)->m_OwnShipsInRange = {mine->m_ID};
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {mine->m_ID, 0, 4, 0});
+    texts = posted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].first, wood(4));
+    EXPECT_TRUE(over(texts[0].second, mine));
+    Command(m_Ship, OBJECTCMD_TRANSPORT_TRANSFER, {mine->m_ID, 0, 0, 0});
+    texts = posted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].second.m_TextGUID, 145045);
+    EXPECT_TRUE(over(texts[0].second, mine));
+
+    // Another player's ship moving cargo shows the local player nothing.
+    CHandle* foreign = MakeShip(1, 5, 5);
+    Cargo(foreign)->AddGoods(kWood, 5, false, 0);
+    CHandle* theirs = MakeShip(1, 6, 6);
+    Reach(foreign)->m_OwnShipsInRange = {theirs->m_ID};
+    Command(foreign, OBJECTCMD_TRANSPORT_TRANSFER, {theirs->m_ID, 0, 2, 0});
+    EXPECT_EQ(Cargo(theirs)->GetAmountOf(kWood, 0), 2);
+    EXPECT_TRUE(posted().empty());
+
+    // A trade at the foreign Kontor floats the local player's side over its ship.
+    m_Partner->GetCity()->SetTradeSlot(0, {kWood, 1, 100, 0});
+    Trade(m_Partner->m_ID, {{kWood, -1, -1, 0, -1}});
+    texts = posted();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(over(texts[0].second, m_Ship));
+    EXPECT_NE(texts[0].first.find(std::to_string(g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon)),
+              std::string::npos)
+        << texts[0].first;
 }

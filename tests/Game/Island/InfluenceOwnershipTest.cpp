@@ -7,6 +7,8 @@
 
 #include "Components2/GOP/PropertyInfluence.h"
 #include "data/FeatureDefinitions.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBuilding.h"
 #include "tests/Game/Island/GameFolderEdit.h"
 
 using namespace BuildingTest;
@@ -182,4 +184,72 @@ TEST_F(InfluenceOwnershipTest, TheWarehousesUpgradesWidenItsCircle)
     EXPECT_EQ(ofNewOwner[0].m_Radius, 20 * kTile);
     // The bundled features again, without the test's.
     EXPECT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+}
+
+TEST_F(InfluenceOwnershipTest, ThePlayersUpgradesOfATypeOnTheIslandWidenItsInfluenceRange)
+{
+    constexpr int32 kWiderReach = 110696;
+    constexpr int32 kGuardTower = 109200;
+    LoadWiderReach(kWiderReach);
+    CHandle* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 island = warehouse->GetIslandID();
+    const int32 player = warehouse->m_PlayerID;
+    int32 range = 0;
+    ASSERT_TRUE(m_World->GetInfluenceRange(kWarehouse, island, player, range));
+    EXPECT_EQ(range, 16);
+    CObjectEffect effect;
+    effect.m_UpgradeGUID = kWiderReach;
+    m_World->GetIsland(island)->AddGUIDEffect(effect, player, {kWarehouse}, 0);
+    struct SCase {
+        int32 m_Island;
+        int32 m_Player;
+        int32 m_Range;
+    };
+    // Only the upgraded player's type on that island reaches farther.
+    for (const SCase& c : {SCase {island, player, 20}, SCase {island, player + 1, 16}, SCase {3, player, 16}}) {
+        range = -1;
+        EXPECT_TRUE(m_World->GetInfluenceRange(kWarehouse, c.m_Island, c.m_Player, range));
+        EXPECT_EQ(range, c.m_Range) << "island " << c.m_Island << ", player " << c.m_Player;
+    }
+    m_World->GetIsland(island)->RemoveGUIDEffect(effect, player, {kWarehouse}, 0);
+    ASSERT_TRUE(m_World->GetInfluenceRange(kWarehouse, island, player, range));
+    EXPECT_EQ(range, 16);
+    // Without influence data there is no range, and the out value says 0.
+    range = -1;
+    EXPECT_FALSE(m_World->GetInfluenceRange(kGuardTower, island, player, range));
+    EXPECT_EQ(range, 0);
+}
+
+TEST_F(InfluenceOwnershipTest, TheNearestBuildingOfAPlayerIsItsNearestHarbourOriginOnTheIslandWithin99Tiles)
+{
+    CHandle* warehouse = Warehouse();
+    ASSERT_NE(warehouse, nullptr);
+    ASSERT_TRUE(warehouse->GetPropertyData()->GetBuilding()->GetHarbourOrigin());
+    const int32 player = warehouse->m_PlayerID;
+    struct SCase {
+        int64 m_DX;
+        int32 m_Player;
+        bool m_Found;
+    };
+    // A point of the warehouse's island a few tiles away finds it; another
+    // player's query finds none of its own there and keeps the point.
+    for (const SCase& c : {SCase {3 * kTile, player, true}, SCase {3 * kTile, player + 1, false},
+                           SCase {-2 * kTile, player, true}}) {
+        CFixedVector3 from = warehouse->m_Position;
+        from.m_x += c.m_DX;
+        ASSERT_EQ(m_World->GetIslandIDAtPosition(from), warehouse->GetIslandID());
+        CFixedVector3 out;
+        m_World->GetNearestBuildingPosition(out, from, c.m_Player);
+        const CFixedVector3 expected = c.m_Found ? warehouse->m_Position : from;
+        EXPECT_EQ(out.m_x, expected.m_x) << c.m_DX << " " << c.m_Player;
+        EXPECT_EQ(out.m_z, expected.m_z) << c.m_DX << " " << c.m_Player;
+    }
+    // On the open sea there is no island to search.
+    const CFixedVector3 sea(2 * kTile, 0, 2 * kTile);
+    ASSERT_EQ(m_World->GetIslandIDAtPosition(sea), 0);
+    CFixedVector3 out;
+    m_World->GetNearestBuildingPosition(out, sea, player);
+    EXPECT_EQ(out.m_x, sea.m_x);
+    EXPECT_EQ(out.m_z, sea.m_z);
 }

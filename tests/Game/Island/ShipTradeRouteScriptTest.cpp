@@ -3,6 +3,7 @@
 // with the real walking property, path planner, storages and route, the
 // route built and the ship assigned through the players' commands.
 
+#include "tests/Game/Island/PostedMessagesSupport.h"
 #include "tests/Game/Island/TradeRouteScriptHarness.h"
 #include "tests/Game/Island/WalkingTestSupport.h"
 
@@ -287,21 +288,10 @@ TEST_F(PropertyShipRouteScriptTest, TheLocalShipsRouteTradesShowTheirLinesAtTheS
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(g_pGUIBalancing, nullptr);
     // What was posted since the last call, as texts with their place.
-    auto posted = [&] {
-        frame->SwapQueues();
-        const size_t before = frame->GetActiveMessages().size();
-        frame->Update();
-        std::vector<std::pair<std::string, CIngameMessage>> texts;
-        size_t index = 0;
-        for (const CIngameMessage& message : frame->GetActiveMessages())
-            if (index++ >= before)
-                texts.emplace_back(CZQString(message.m_Text).GetString(), message);
-        return texts;
-    };
+    auto posted = [&] { return QuorTest::TakePostedMessages(*frame); };
     posted();
-    const auto near = [&](const CIngameMessage& message, const CHandle* object) {
-        return std::abs(message.m_Position[0] - static_cast<float>(object->m_Position.m_x) / 4096.0f) < 0.01f &&
-               std::abs(message.m_Position[2] - static_cast<float>(object->m_Position.m_z) / 4096.0f) < 0.01f;
+    const auto near = [](const CIngameMessage& message, const CHandle* object) {
+        return QuorTest::FloatsOver(message, object);
     };
     const std::string woodIcon =
         "[AUTOSIZE_ICONGUID " + std::to_string(g_pGUIBalancing->GetProductIconGUID(kWood)) + "]";

@@ -12,10 +12,12 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyInfoLayer.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/WarePrices.h"
 #include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
+#include "online/PlayerProfiles.h"
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/ThirdParty/ThirdPartyShipTrade.h"
@@ -24,6 +26,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDefinitions.h"
 #include "engine/base/EnumNames.h"
+#include "online/OnlineServices.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +149,39 @@ TEST_F(ThirdPartyShipTradeTest, AHumansShipSoldToThePartyArrivesWithItAndPaysThe
         EXPECT_EQ(std::count(still.begin(), still.end(), more.front()), 1);
         EXPECT_EQ(human->GetResource(0), gold);
     }
+}
+
+TEST_F(ThirdPartyShipTradeTest, TheOfferedShipShowsItsSaleSignOnlyWhileTheLocalPlayerMayBuyIt)
+{
+    ASSERT_NE(Data(), nullptr);
+    Ticks(1);
+    CThirdPartyShipTrade* trade = Data()->GetShipTrade();
+    ASSERT_EQ(trade->m_Ships.size(), 1u);
+    const int32 ship = trade->m_Ships.front();
+    CHandle* object = GetHandleByHID(ship, m_World);
+    ASSERT_NE(object, nullptr);
+    const auto* layer = dynamic_cast<const CPropertyInfoLayer*>(object->GetProperty(PROPERTYTYPE_INFOLAYER));
+    ASSERT_NE(layer, nullptr);
+    constexpr int32 kShipToSell = 53;
+    m_Engine->m_CurPlayerID = kHuman;
+    // The player's profile shows every kind of info (option 7).
+    COnlineServiceWrapper service;
+    CPlayerProfiles profiles {&service};
+    profiles.m_Profiles[1].m_Options[7] = 2;
+    profiles.m_CurrentProfileID = 1;
+    auto shown = [&] {
+        int32 symbol = 0;
+        int32 tooltip = 0;
+        int32 quest = 0;
+        return layer->GetCurrentInfo(symbol, tooltip, quest, kHuman);
+    };
+    CPlayer* human = m_Engine->GetPlayer(kHuman);
+    for (const int32 status : {TREATY_TRADETREATY, TREATY_WAR, TREATY_TRADETREATY}) {
+        human->SetTreatyStatus(kParty, status);
+        EXPECT_EQ(shown() == kShipToSell, trade->CanBuyShip(kHuman, ship)) << "treaty " << status;
+    }
+    // At war the party sells nothing, and the sign is gone.
+    human->SetTreatyStatus(kParty, TREATY_WAR);
+    EXPECT_FALSE(trade->CanBuyShip(kHuman, ship));
+    EXPECT_NE(shown(), kShipToSell);
 }

@@ -64,7 +64,7 @@ protected:
     void ExpectBundledMapRunEndsWell(int32 (*run)(const std::string&), int32 seconds,
                                      const std::string& level = "data/maps/FirstIsles.www")
     {
-        ExpectLevelRunEndsWell(run, seconds, "data/maps/FirstIsles.www");
+        ExpectLevelRunEndsWell(run, seconds, level);
     }
     // The same with another bundled level (its path in the game folder).
     void ExpectLevelRunEndsWell(int32 (*run)(const std::string&), int32 seconds, const std::string& level)

@@ -49,14 +49,13 @@ public:
     int32 PlayMessageSoundAt(int32 textGUID, int32 percent, const float position[3], int32 soundValue);
 
     bool Serialize(CInOut& ar);
-    // Removes the messages that belong to a player.
-    // TODO: which messages belong to a player is not laid down; nothing is
-    // removed yet.
-    void RemovePlayerMessages(int32 /*player*/) {}
-    // Queues a game message of a text id with its values for the local player.
-    // TODO: the values' meaning per text is not laid down; nothing is
-    // queued from this form yet.
-    void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
+    // Removes the messages that concern the player (their m_playerID).
+    void RemovePlayerMessages(int32 player);
+    // The newest message: opens the window its menu names (the build menu
+    // through the game engine), else moves the camera to its object or its
+    // place; a mission message shows the missions menu at its goals card.
+    // Nothing with an empty list.
+    void JumpToLatestMessage();
     // Filters and queues a copy at the front.
     void AddMessage(const CGameMessage& message);
     bool IsBlockedOrDuplicate(const CGameMessage& message) const;

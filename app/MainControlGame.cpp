@@ -614,6 +614,8 @@ bool CMainControl::BeginLoadedGame()
         m_GameEngine->m_CameraControllerEnabled = true;
         CCameraZoom::GetInstance().Configure(g_InitFile == nullptr || g_InitFile->m_EnableZoom != 0,
                                              g_InitFile != nullptr && g_InitFile->m_EnableFourthCamPosition != 0);
+        if (g_InitFile != nullptr)
+            m_GameEngine->SetCameraScrollSetting(g_InitFile->m_MouseScroll);
         m_GameEngine->PlaceCameraAtLevelStart();
     }
     // 8.

@@ -760,8 +760,11 @@ void CMainControl::ResetMainMenu(bool reload)
     }
     if (m_MainMenuListener)
         m_MainMenuListener->ShowMainMenu(mode);
+    // The game speed's text goes with the game; the next game shows its own.
     if (m_SystemMessagesListener != nullptr)
-        m_SystemMessagesListener->Reset();
+        m_SystemMessagesListener->HideMessages();
+    m_LastPauseIndicator = -1;
+    ShowWindowByName("MAIN_MENU_BACKGROUND", true);
 }
 
 namespace

@@ -3,7 +3,8 @@
 // camera's distance a second (at the default "MouseScroll" of 10) and stops
 // when it is let go; a turn key turns the heading and "camToNorth" turns it
 // back; a click on the middle of the minimap puts the camera over the
-// world's middle; the pointer at the screen's edge scrolls that way.
+// world's middle; with mouse scrolling switched on in the options, the
+// pointer at the screen's edge scrolls that way.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -16,7 +17,9 @@
 #include "al/ALImplementation.h"
 #include "app/Console.h"
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIWnd.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -72,6 +76,38 @@ void KeyDown(uint32 scancode)
 void KeyUp(uint32 scancode)
 {
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
+}
+
+// A console line typed in, and the replies it printed once the frame ran it.
+std::vector<std::string> ConsoleReplies(QuorTest::CProgramRun& program, const char* line)
+{
+    CConsole* console = g_MainControl ? g_MainControl->m_Console : nullptr;
+    std::vector<std::string> replies;
+    if (!console)
+        return replies;
+    console->SetScreenSize(1024, 768);
+    const char* mark = "-- camera input path --";
+    console->Print(mark);
+    console->ExecuteLine(line);
+    program.Frame();
+    program.Frame();
+    std::vector<CZQString> lines;
+    console->GetVisibleLines(lines);
+    bool after = false;
+    for (const CZQString& text : lines) {
+        if (after)
+            replies.push_back(text.GetString());
+        after = after || std::string(text.GetString()) == mark;
+    }
+    return replies;
+}
+
+bool Answers(const std::vector<std::string>& replies, const char* reply)
+{
+    for (const std::string& text : replies)
+        if (text == reply)
+            return true;
+    return false;
 }
 
 // The program started and a game running with its camera; null otherwise.
@@ -163,8 +199,7 @@ int32 RunTurnAndNorth(const std::string& commandLine)
         return Fail(7, "turning moved the target", Between(start, TargetOf(*camera)));
     if (!g_MainControl->m_Console)
         return Fail(8, "no console");
-    const CZQString reply = g_MainControl->m_Console->ExecuteLine("/game/camToNorth");
-    if (std::string(reply.GetString()) != "ok")
+    if (!Answers(ConsoleReplies(program, "/game/camToNorth"), "ok"))
         return Fail(9, "camToNorth does not answer ok");
     if (!program.FramesUntil(3, [&] { return std::fabs(camera->GetSlotYaw() - CGameEngine::kNorthYaw) < 0.001f; }))
         return Fail(10, "camToNorth does not turn the camera to north", camera->GetSlotYaw());
@@ -211,6 +246,19 @@ int32 RunScreenEdge(const std::string& commandLine)
     CALCameraHandle* camera = StartGame(program, commandLine);
     if (!camera)
         return Fail(3, "no game with a camera");
+    // Off in a new profile, as the options show it.
+    const SGround before = TargetOf(*camera);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
+    program.Frame();
+    program.Frame();
+    program.Frame();
+    if (Between(before, TargetOf(*camera)) != 0.0f)
+        return Fail(8, "the edge scrolls with mouse scrolling off", Between(before, TargetOf(*camera)));
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    // The interface options' mouse scrolling button.
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("SET_MOUSE_SCROLL", "1"));
+    program.Frame();
+    program.Frame();
     const SGround start = TargetOf(*camera);
     // The pointer at the left edge, half-way down.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);

@@ -13,6 +13,8 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
 #include "menus/MiniMapWrapper.h"
 #include "platform/CrtRandom.h"
 #include "sound/SoundManager.h"
@@ -263,6 +265,48 @@ void CGameMessageQueue::RemoveMessageAtSlot(int32 slot)
     const int32 index = SlotIndex(slot);
     if (index >= 0)
         m_deqMsg.erase(m_deqMsg.begin() + index);
+}
+
+void CGameMessageQueue::RemovePlayerMessages(int32 player)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    std::erase_if(m_deqMsg, [player](const CGameMessage& message) { return message.m_playerID == player; });
+    const int32 count = static_cast<int32>(m_deqMsg.size());
+    if (m_ListFirst > 0 && m_ListFirst >= count)
+        m_ListFirst = std::max(count - 1, 0);
+}
+
+void CGameMessageQueue::JumpToLatestMessage()
+{
+    CGameMessage message;
+    if (!GetMessage(0, message) || m_GameEngine == nullptr)
+        return;
+    CGUIElementMap& elements = GetGUIElementMap();
+    if (!message.m_menuID.IsEmpty()) {
+        if (CGUIWnd* window = elements.FindWnd(message.m_menuID.GetString())) {
+            if (message.m_menuID == "BUILDMENU")
+                m_GameEngine->ToggleBuildMenu(false);
+            else
+                window->SetVisible(true);
+            return;
+        }
+    }
+    if (message.m_HID != 0) {
+        m_GameEngine->SetCameraTargetToObject(message.m_HID);
+    } else if (message.HasPosition()) {
+        m_GameEngine->m_CameraTarget.m_X = static_cast<float>(message.m_EventPosition.m_x) / 4096.0f;
+        m_GameEngine->m_CameraTarget.m_Z = static_cast<float>(message.m_EventPosition.m_z) / 4096.0f;
+        m_GameEngine->UpdateCurrentIsland();
+    }
+    if (message.m_EventPosition.m_x == CGameMessage::kMissionPosition) {
+        elements.GetElementOrDummy<CGUIWnd>(CZQString("MISSIONS_MENU"))->SetVisible(true);
+        if (m_GameEngine->GetPauseState() == CGameEngine::PAUSE_RUNNING)
+            m_GameEngine->SetPauseState(CGameEngine::PAUSE_OTHER);
+        CGUIWndCardLayout* cards = elements.GetElementOrDummy<CGUIWndCardLayout>(CZQString("MISSIONMENU_CARDLAYOUT"));
+        cards->SetCurrentCard("MISSIONGOALS_LABEL");
+        cards->CancelTimedCard();
+        elements.GetElementOrDummy<CGUIWndButton>(CZQString("MISSIONGOALS_BUTTON"))->SetToggled(true, false);
+    }
 }
 
 void CGameMessageQueue::Clear()

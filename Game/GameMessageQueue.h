@@ -49,13 +49,19 @@ public:
     int32 PlayMessageSoundAt(int32 textGUID, int32 percent, const float position[3], int32 soundValue);
 
     bool Serialize(CInOut& ar);
-    // Removes the messages that belong to a player.
-    // TODO: which messages belong to a player is not laid down; nothing is
-    // removed yet.
-    void RemovePlayerMessages(int32 /*player*/) {}
-    // Queues a game message of a text id with its values for the local player.
-    // TODO: the values' meaning per text is not laid down; nothing is
-    // queued from this form yet.
+    // Removes the messages that concern the player (their m_playerID).
+    void RemovePlayerMessages(int32 player);
+    // The newest message: opens the window its menu names (the build menu
+    // through the game engine), else moves the camera to its object or its
+    // place; a mission message shows the missions menu at its goals card.
+    // Nothing with an empty list.
+    void JumpToLatestMessage();
+    // The short form of some thirty senders: a text id with values whose
+    // meaning is the sender's own (players, island, HIDs, positions).
+    // TODO: least form: each sender's values are to fill the message's
+    // fields (m_playerID, m_islandID, m_HID, m_EventPosition, m_GUID) in the
+    // sender itself, as the toll item's end does; until a sender does, its
+    // message is not queued.
     void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
     // Filters and queues a copy at the front.
     void AddMessage(const CGameMessage& message);

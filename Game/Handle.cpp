@@ -971,9 +971,9 @@ void CHandle::SetSelected(bool on, bool report)
     // and the third parties' offers (commands 0x60000006 and 0x7000001C with
     // text 188 for a faction's building of type 10, 0x7000002B with text 141
     // for an allied ship: their arguments come with the island and world
-    // commands that carry them out), the info
-    // icons' refresh, the building's selection sound and the world-wide
-    // highlighting of its GUID are not built.
+    // commands that carry them out), the info icons' refresh and the
+    // world-wide highlighting of its GUID are not built. The selection sound
+    // and spoken feedback play where the world selects (SelectByHID).
     (void)report;
     selection->Select();
     if (local && building)

@@ -17,6 +17,8 @@ class CGameMessage
 public:
     // Raw 20.12 value of the "no position" default, -262144.0 in each axis.
     static constexpr int64 kNoPosition = -0x40000000LL;
+    // One step below the unset value: the message opens the missions menu.
+    static constexpr int64 kMissionPosition = kNoPosition - 1;
 
     CGameMessage() { Construct(); }
     // Reset, then marked new.

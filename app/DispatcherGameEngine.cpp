@@ -83,13 +83,8 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         // not one has it.
         CZQString tag;
         GetStringParam(0, tag);
-        CALImplementation* layer = m_GameEngine ? m_GameEngine->GetGameInterface() : nullptr;
-        SCameraPreset preset;
-        if (layer && layer->GetCameraPreset(tag, preset)) {
-            // TODO: the game engine's camera (SetCameraPreset, the game's
-            // camera logic of the game engine) takes the preset's distance,
-            // angle and fog factor once it exists; the view stays the file's.
-        }
+        if (m_GameEngine)
+            m_GameEngine->SetCameraPreset(tag);
         return CZQString("ok");
     }
     case CMD_SENDCAMERAKEY:

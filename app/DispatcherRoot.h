@@ -29,8 +29,6 @@ public:
 
     // Registers the root commands under the empty name.
     explicit CDispatcherRoot(CMainControl* mainControl);
-    // TODO: the simple camera mode waits for the game engine's camera; it
-    // answers "not available" and flips nothing yet.
     CZQString Dispatch(int32 commandId) override;
 
     CMainControl* GetMainControl() const { return m_MainControl; }

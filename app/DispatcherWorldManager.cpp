@@ -3,6 +3,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
@@ -70,9 +71,9 @@ CZQString CDispatcherWorldManager::Dispatch(int32 commandId)
         engine->DeleteSelectedObjects(false);
         return CZQString("killed selected handles");
     case CMD_SET_CAMERA_TO_LAST_EVENT:
-        // TODO: least form: the game message queue's jump to the newest
-        // message (CGameMessageQueue::JumpToLatestMessage) is not built.
-        return NotAvailableReply();
+        if (CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr)
+            queue->JumpToLatestMessage();
+        return CZQString("ok");
     case CMD_TOGGLE_TROOPS:
     case CMD_TOGGLE_WAREHOUSES:
     case CMD_TOGGLE_SHIPS:

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/FrameStatistics.h"
 
 #include "online/OnlineServices.h"
 
@@ -335,6 +336,9 @@ bool CGameApp::InitInstance(void* instance, int32 showCommand)
     if (g_InitFile->m_EnableUtilization)
         g_MainControl->m_TimeKeeperOutput = CTimingRecorder::GetInstance()->RegisterThread("MainThread");
     g_MainControl->m_ShowFrameRate = g_InitFile->m_EnableFPS;
+    // The switch shows the frame statistics' frame-rate line in every game.
+    if (g_MainControl->m_FrameStatistics != nullptr)
+        g_MainControl->m_FrameStatistics->ShowOverlay(g_MainControl->m_ShowFrameRate != 0);
     Footprint("End InitInstance");
 
     frame->ResizeToSettings();

@@ -63,10 +63,10 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         IngameMenus::ToggleIngameMenu(m_MainControl->m_GameEngine, "OBJECT_LIST_MENU");
         return CZQString("ok");
     case CMD_TOGGLESIMPLECAMMODE:
-        // TODO: least form: the simple camera mode is a switch of the game
-        // engine's camera, which does not exist yet (the level start's
-        // placement is the only camera step); nothing flips.
-        return NotAvailableReply();
+        // The argument is asked for but not read: the switch always flips.
+        if (m_MainControl != nullptr && m_MainControl->m_GameEngine != nullptr)
+            m_MainControl->m_GameEngine->ToggleSimpleCameraMode();
+        return CZQString("ok");
     case CMD_BIND: {
         CZQString keyText;
         CZQString line;

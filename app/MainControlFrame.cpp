@@ -379,17 +379,20 @@ void CMainControl::SwapRenderQueues()
         // once the main menu and the layer's environment exist.
         int32 advance = 0;
         if (m_GameEngine != nullptr) {
-            // The camera sequence's step stands in for the game engine's
-            // camera step, which plays it.
-            // TODO: the game engine's camera step (copying the handle's camera
-            // into the game camera when the update applied one, deciding
-            // UpdateCurrentIsland and, with m_UpdateOnAdvance,
-            // m_ForceFrameUpdate) comes with the game engine's camera.
+            // The layer's camera update plays a running flight; the game
+            // engine's camera step then moves the game camera unless a
+            // cutscene runs while the window is not the active one.
             bool sequenceCamera = false;
             if (m_CameraControl != nullptr) {
                 const bool paused = m_GameEngine->GetPauseState() != CGameEngine::PAUSE_RUNNING;
                 const uint32 elapsed = paused ? 0u : static_cast<uint32>(std::max(frameTime, 0));
                 sequenceCamera = m_CameraControl->UpdateCamera(elapsed);
+            }
+            const bool cameraAllowed = !m_GameEngine->IsCutscene() || (m_RenderOK && IsMainFrameActive(m_MainFrame));
+            if (cameraAllowed && m_GameEngine->StepCamera(frameTime, sequenceCamera)) {
+                m_GameEngine->UpdateCurrentIsland();
+                if (m_UpdateOnAdvance)
+                    m_ForceFrameUpdate = 1;
             }
             // The wheel's zoom step, unless a sequence holds the camera.
             if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && !m_GameEngine->IsPostcardView() &&

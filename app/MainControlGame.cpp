@@ -614,6 +614,8 @@ bool CMainControl::BeginLoadedGame()
         m_GameEngine->m_CameraControllerEnabled = true;
         CCameraZoom::GetInstance().Configure(g_InitFile == nullptr || g_InitFile->m_EnableZoom != 0,
                                              g_InitFile != nullptr && g_InitFile->m_EnableFourthCamPosition != 0);
+        if (g_InitFile != nullptr)
+            m_GameEngine->SetCameraScrollSetting(g_InitFile->m_MouseScroll);
         m_GameEngine->PlaceCameraAtLevelStart();
     }
     // 8.
@@ -758,8 +760,11 @@ void CMainControl::ResetMainMenu(bool reload)
     }
     if (m_MainMenuListener)
         m_MainMenuListener->ShowMainMenu(mode);
+    // The game speed's text goes with the game; the next game shows its own.
     if (m_SystemMessagesListener != nullptr)
-        m_SystemMessagesListener->Reset();
+        m_SystemMessagesListener->HideMessages();
+    m_LastPauseIndicator = -1;
+    ShowWindowByName("MAIN_MENU_BACKGROUND", true);
 }
 
 namespace

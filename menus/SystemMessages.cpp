@@ -106,6 +106,14 @@ void CSystemMessagesListener::Reset()
     SetLabelVisible(kPostcardInfo, false);
 }
 
+void CSystemMessagesListener::HideMessages()
+{
+    if (auto* frame = GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>(CZQString(kFrame)))
+        frame->SetVisible(false);
+    SetLabelVisible(kPauseInfo, false);
+    SetLabelVisible(kPostcardInfo, false);
+}
+
 void CSystemMessagesListener::ShowPostcardInfo()
 {
     ShowFrame();

@@ -40,6 +40,8 @@ public:
     void ShowSlow();
     void ShowScreenshot();
     void Reset();
+    // Back in the main menu: the frame and both notices hidden.
+    void HideMessages();
     void ShowPostcardInfo();
     void HidePostcardInfo();
     void ShowPanel();

@@ -451,13 +451,39 @@ public:
     void CenterCameraOnNextSelected();
     // At the level's start the camera looks at the local player's home
     // object (the warehouse of the main island) and the layer's game camera
-    // is placed round the target.
-    // TODO: least form (the game engine's camera): the per-frame camera
-    // step (scrolling, turning to north, the simple camera mode) and the
-    // target's moves by the GUI come with the game engine's camera; the
-    // wheel's zoom steps (CCameraZoom) start from this placement with the
-    // "normal" preset's distance and angle.
+    // is placed round the target with the "normal" preset's distance and
+    // angle, where the wheel's zoom steps (CCameraZoom) start.
     void PlaceCameraAtLevelStart();
+    // The camera step of a frame (main thread), elapsed frame time in ms: a
+    // target moved by the GUI (minimap, news, tool bar, selection) reaches
+    // the layer's game camera; otherwise the target follows the camera (the
+    // drag and the camera flights move it directly). The camera keys and
+    // the screen edge scroll, turn and tilt it, and a turn-to-north request
+    // turns it to the default heading. True when the step moved or turned
+    // the camera; false while the camera controller is off, no camera
+    // exists or a flight holds the camera (then the target follows it).
+    bool StepCamera(int32 elapsed, bool flightHoldsCamera);
+    // The scrolling speed of the settings' "MouseScroll" (0 stops the
+    // screen edge), set when the level continues.
+    void SetCameraScrollSetting(int32 mouseScroll) { m_CameraScrollSetting = mouseScroll; }
+    // SetCameraPreset: the layer's preset of the tag gives the game camera
+    // its distance and angle round its target and heading; the camera keeps
+    // its field of view. False when no preset has the tag.
+    bool SetCameraPreset(const CZQString& tag);
+    // The simple camera mode's switch ("togglesimplecammode").
+    // TODO: least form: what the simple camera mode changes in the camera
+    // step is not given (searched: "simple camera", "togglesimplecammode",
+    // "SimpleCam"); the switch is flipped and kept, the step is the same.
+    void ToggleSimpleCameraMode() { m_SimpleCameraMode = !m_SimpleCameraMode; }
+    bool IsSimpleCameraMode() const { return m_SimpleCameraMode; }
+    // The default heading the turn-to-north request brings the camera to.
+    static constexpr float kNorthYaw = -0.785398163f;
+    // The camera keys' and the screen edge's speeds: the target moves by the
+    // camera's distance in this many ms at a "MouseScroll" of 10, the keys
+    // turn the heading by a quarter turn and tilt by 0.5 radians a second.
+    static constexpr float kScrollMsPerDistance = 1000.0f;
+    static constexpr float kTurnPerMs = 1.5707963f / 1000.0f;
+    static constexpr float kTiltPerMs = 0.5f / 1000.0f;
     // Whether a scenario computer player forbids pausing now.
     // TODO: least form: nothing defines a scenario computer player's pause
     // lock, so none forbids it.
@@ -664,10 +690,15 @@ public:
     int32 m_WinnerID = -1;
     // Written only by trigger action 1119.
     bool m_TriggerFlag1119 = true;
-    // The camera turns back to its default heading while set.
-    // TODO: the camera update that turns it and clears the flag comes with
-    // the camera of the abstraction-layer issue.
+    // The camera step turns the camera to its default heading while set,
+    // then clears it.
     bool m_CameraHeadingReset = false;
+    bool m_SimpleCameraMode = false;
+    int32 m_CameraScrollSetting = 10;
+    // The target the camera step last gave the camera, and whether the zoom
+    // keys were held at the last step (one zoom step a press).
+    SCameraTarget m_AppliedCameraTarget;
+    bool m_CameraZoomKeyHeld = false;
     bool m_PostcardView = false;
     // The camera as the postcard view found it, put back when it ends.
     float m_PostcardSavedDistance = 0.0f;

@@ -2,6 +2,7 @@
 // then the level-start steps of every subsystem in one fixed order.
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/IngameListenerSet.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
@@ -185,6 +186,8 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
     if (savegame)
         AfterSaveRead();
     world->StartGame(savegame);
+    // The orders a right click gives the local player's objects.
+    world->GetOrderDefinitions().Load(COrderDefinitions::kFile, m_CurPlayerID);
     if (m_GameInterface) {
         // The shown time starts at the world's, a loaded game's included.
         m_GameInterface->SetGameTime(world->GetGameTime());

@@ -5,13 +5,63 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 
+#include "data/PropertyData.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+
 #include <algorithm>
+
+namespace
+{
+constexpr uint32 kReadFlags = 0x8003;
+constexpr int32 kOptional = CInOut::OPTIONAL;
+} // namespace
 
 bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject* object)
 {
     if (!object)
         return false;
     return !definition.m_ObjectFilter || object->Matches(*definition.m_ObjectFilter);
+}
+
+bool COrderDefinitions::Load(const char* path, int32 player)
+{
+    m_Definitions.clear();
+    CEngineFile file;
+    if (path == nullptr || !file.OpenA(path, kReadFlags))
+        return false;
+    CInOut archive;
+    if (!archive.Open(&file, true, true, false) || !archive.BeginElement("Orders"))
+        return false;
+    archive.ForEachChild([&](const CZQString& child) {
+        if (child != "Order")
+            return true;
+        COrderDefinition definition;
+        CZQString group;
+        archive.SerializeInt("OrderType", definition.m_OrderType, kOptional);
+        archive.SerializeString("Group", group, kOptional);
+        archive.SerializeInt("ObjectPointer", definition.m_ObjectPointer, kOptional);
+        archive.SerializeInt("PositionCondition", definition.m_PositionCondition, kOptional);
+        archive.SerializeInt("PositionPointer", definition.m_PositionPointer, kOptional);
+        archive.SerializeInt("FirstCondition", definition.m_FirstCondition, kOptional);
+        archive.SerializeInt("FirstPointer", definition.m_FirstPointer, kOptional);
+        archive.SerializeInt("SecondCondition", definition.m_SecondCondition, kOptional);
+        archive.SerializeInt("SecondPointer", definition.m_SecondPointer, kOptional);
+        archive.SerializeInt("DefaultPointer", definition.m_DefaultPointer, kOptional);
+        const int32 groupID = PropertyGroupFromName(group.GetString());
+        // A definition for no objects would give every object the order.
+        if (definition.m_OrderType < 0 || groupID < 0)
+            return true;
+        auto filter = std::make_shared<CMatchInfo>();
+        filter->m_MatchFlags = MATCH_HAS_GROUP | MATCH_OWNER;
+        filter->m_MatchGroupID = groupID;
+        filter->m_MatchIslandID = player;
+        definition.m_ObjectFilter = filter;
+        m_Definitions.push_back(definition);
+        return true;
+    });
+    archive.EndElement("Orders");
+    return true;
 }
 
 void COrderDefinitions::Register(const COrderDefinition& definition)

@@ -54,6 +54,14 @@ public:
     static constexpr int32 kObjectHit = 77;
     static constexpr int32 kPositionHit = 78;
 
+    // The game's order definitions file: one "Order" element per
+    // definition in their order, each with "OrderType", the property group
+    // "Group" that the objects of the order have (taken only from the given
+    // player, the local one), the pointers and the conditions by the names
+    // of COrderDefinition's members without the prefix. The list is emptied
+    // first; false when the file does not open.
+    static constexpr const char* kFile = "data/config/game/Orders.xml";
+    bool Load(const char* path, int32 player);
     // A second definition of a type replaces the first.
     void Register(const COrderDefinition& definition);
     void Clear() { m_Definitions.clear(); }

@@ -639,7 +639,8 @@ public:
     // --- Trade routes and group orders ----------------------------------------------
     // The world commands 0x70000021..0x70000028 (id, count, args; a0 is the
     // acting player, which the router checked against the sender) and the
-    // group attack 0x7000002E (target HID, subject count n, n subject HIDs).
+    // group attack 0x7000002E (target HID, subject count n, n subject HIDs)
+    // and the group move 0x70000020.
     // They act here at the tick on every participant; the strategy map is
     // only told. Other ids and short records change nothing.
     void HandleMessage(const int32* record, int32 senderSlot);
@@ -647,6 +648,9 @@ public:
     // group behind the first of them. A checked sender orders only its own
     // objects (senderSlot is the sender's player, or -2 unchecked).
     void OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot);
+    // The group move 0x70000020 (x, z, subject count n, n subject HIDs): the
+    // sender's objects with a walking property move to the goal as a group.
+    void OrderGroupMove(int64 x, int64 z, const std::vector<int32>& subjects, int32 senderSlot);
     // Refused (-1) once the player has "MaxPlayerTraderouteCount" routes.
     int32 CreateTradeRoute(int32 player);
     // A waypoint id the route lacks inserts a new one after afterId (clearing

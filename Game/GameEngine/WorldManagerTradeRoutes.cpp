@@ -5,6 +5,7 @@
 // execute between frames would let the participants' routes differ).
 
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/PropertyWalking.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -36,6 +37,7 @@ constexpr int32 kCmdDeleteWaypoint = 0x70000026;
 constexpr int32 kCmdRenameRoute = 0x70000027;
 constexpr int32 kCmdWareSlot = 0x70000028;
 constexpr int32 kCmdGroupAttack = 0x7000002E;
+constexpr int32 kCmdGroupMove = 0x70000020;
 // The answers to quest messages, for the quest manager.
 constexpr int32 kCmdAcceptInvitation = 0x7000001D;
 constexpr int32 kCmdStartQuest = 0x7000001E;
@@ -56,6 +58,7 @@ int32 MinimumArguments(int32 id)
     case kCmdRenameRoute: return 3;
     case kCmdWareSlot: return 7;
     case kCmdGroupAttack: return 2;
+    case kCmdGroupMove: return 3;
     case CThirdPartyManager::kCmdApplyFiring: return 6;
     case kCmdAcceptInvitation: return 3;
     case kCmdStartQuest: return 3;
@@ -125,6 +128,14 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         if (n < 0 || n > count - 2)
             break;
         OrderGroupAttack(a[0], std::vector<int32>(a + 2, a + 2 + n), senderSlot);
+        break;
+    }
+    case kCmdGroupMove: {
+        // x and z of the goal, then the subjects; the count must fit the record.
+        const int32 n = a[2];
+        if (n < 0 || n > count - 3)
+            break;
+        OrderGroupMove(int64 {a[0]}, int64 {a[1]}, std::vector<int32>(a + 3, a + 3 + n), senderSlot);
         break;
     }
     case kCmdStepTreatyDown:
@@ -222,6 +233,19 @@ void CWorldManager::OrderGroupAttack(int32 targetHID, const std::vector<int32>& 
         ships.push_back(ship);
     }
     CPropertyShipCombat::OrderGroupAttack(targetHID, ships, m_GameEngine ? m_GameEngine->m_CurPlayerID : -1);
+}
+
+void CWorldManager::OrderGroupMove(int64 x, int64 z, const std::vector<int32>& subjects, int32 senderSlot)
+{
+    std::vector<CHandle*> group;
+    for (const int32 hid : subjects) {
+        CHandle* object = GetHandleByHID(hid, this);
+        if (!object || (senderSlot != kSenderUnchecked && object->m_PlayerID != senderSlot))
+            continue;
+        group.push_back(object);
+    }
+    if (!group.empty())
+        CPropertyWalking::GroupMove(group, x, z);
 }
 
 int32 CWorldManager::CreateTradeRoute(int32 player)

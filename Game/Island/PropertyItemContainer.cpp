@@ -411,8 +411,14 @@ void CPropertyItemContainer::RemoveItemEffect(const CObjectEffect& effect)
     CGameEngine* engine = Engine();
     const CHandle* object = GetHandle();
     if (feature->GetTollBalancing() && engine && object && object->m_PlayerID == engine->m_CurPlayerID)
-        if (CGameMessageQueue* queue = engine->GetMessageQueue())
-            queue->AddMessage(kTollEndedMessage, {object->GetIslandID(), effect.m_UpgradeGUID});
+        if (CGameMessageQueue* queue = engine->GetMessageQueue()) {
+            CGameMessage message;
+            message.m_MsgId = kTollEndedMessage;
+            message.m_islandID = object->GetIslandID();
+            message.m_GUID = effect.m_UpgradeGUID;
+            message.m_playerID = object->m_PlayerID;
+            queue->AddMessage(message);
+        }
     ApplyItemEffect(effect, false);
 }
 

@@ -345,3 +345,58 @@ TEST_F(GameMessageQueueTest, APositionedLineIsNotReusedWithinFifteenSeconds)
     EXPECT_EQ(m_Queue->PlayMessageSoundAt(kHourHint, 0, at, 9), -1) << "a chance of 0 never plays";
     EXPECT_EQ(m_Queue->PlayMessageSoundAt(kWarehouseFull, 100, at, 9), -1);
 }
+
+// The jump acts on the newest message only: its place moves the camera's
+// target; its object moves it to the object; the mission marker shows the
+// missions menu and pauses the game; an empty list changes nothing.
+TEST_F(GameMessageQueueTest, TheJumpToTheNewestMessageMovesTheCameraToItsPlaceOrObject)
+{
+    m_Engine->m_CameraTarget.m_X = 1.0f;
+    m_Engine->m_CameraTarget.m_Z = 2.0f;
+    m_Queue->JumpToLatestMessage();
+    EXPECT_EQ(m_Engine->m_CameraTarget.m_X, 1.0f);
+    EXPECT_EQ(m_Engine->m_CameraTarget.m_Z, 2.0f);
+
+    CGameMessage older = Message(kNoText);
+    older.m_EventPosition = CFixedVector3(10 * 4096, 0, 20 * 4096);
+    m_Queue->AddMessage(older);
+    CGameMessage newer = Message(kNoText + 1);
+    newer.m_EventPosition = CFixedVector3(300 * 4096 + 2048, 0, 40 * 4096);
+    m_Queue->AddMessage(newer);
+    ASSERT_EQ(Count(), 2);
+    m_Queue->JumpToLatestMessage();
+    EXPECT_EQ(m_Engine->m_CameraTarget.m_X, 300.5f);
+    EXPECT_EQ(m_Engine->m_CameraTarget.m_Z, 40.0f);
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_RUNNING);
+
+    CGameMessage mission = Message(kNoText + 2);
+    mission.m_EventPosition.m_x = CGameMessage::kMissionPosition;
+    m_Queue->AddMessage(mission);
+    m_Queue->JumpToLatestMessage();
+    EXPECT_EQ(m_Engine->GetPauseState(), CGameEngine::PAUSE_OTHER);
+    EXPECT_EQ(m_Engine->m_CameraTarget.m_X, 300.5f) << "the mission marker is no place";
+}
+
+// A player's messages are those whose m_playerID names it; the others stay
+// in their order.
+TEST_F(GameMessageQueueTest, RemovingAPlayersMessagesKeepsTheOthersInOrder)
+{
+    for (int32 i = 0; i < 4; ++i) {
+        CGameMessage message = Message(kNoText + i);
+        message.m_playerID = i % 2 == 0 ? 1 : 2;
+        m_Queue->AddMessage(message);
+    }
+    ASSERT_EQ(Count(), 4);
+    m_Queue->SetListFirst(3);
+    m_Queue->RemovePlayerMessages(1);
+    ASSERT_EQ(Count(), 2);
+    CGameMessage first;
+    CGameMessage second;
+    ASSERT_TRUE(m_Queue->GetMessage(0, first));
+    ASSERT_TRUE(m_Queue->GetMessage(1, second));
+    EXPECT_EQ(first.m_MsgId, kNoText + 3);
+    EXPECT_EQ(second.m_MsgId, kNoText + 1);
+    EXPECT_LT(m_Queue->GetListFirst(), Count());
+    m_Queue->RemovePlayerMessages(7);
+    EXPECT_EQ(Count(), 2);
+}

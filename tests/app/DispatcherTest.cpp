@@ -396,7 +396,7 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
         // name it changes nothing.
         {"/openactionarchive", "ok"},
         {"/openobjectlist", "not available"},
-        {"/togglesimplecammode(1)", "not available"},
+        {"/togglesimplecammode(1)", "ok"},
         {"/bind(\"F5\", \"/quicksave\", 0)", "not available"},
         {"/bind(\"F5\", \"/quicksave\", 7)", "unknown Keyboardlayout"},
         {"/showbinds", ""},
@@ -431,8 +431,8 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
     };
     for (const SCase& c : cases)
         EXPECT_STREQ(RunLine(root, c.m_Line).GetString(), c.m_Reply) << c.m_Line;
-    // Nothing without its component, and "ok" never for that.
-    EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "not available");
+    // An empty message list: nothing to jump to, and the command's "ok".
+    EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "ok");
     CGUIListenerHelper::GetInstance().EndPipetteMode(&engine);
 }
 

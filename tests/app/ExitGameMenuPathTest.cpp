@@ -21,6 +21,8 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
+#include "menus/SystemMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -126,6 +128,11 @@ int32 RunQuitToMainMenu(const std::string& commandLine)
         return 9;
     if (!framesUntil(300, [] { return g_MainControl->m_GameEngine == nullptr; }))
         return 10;
+    // The game speed's text goes with the game.
+    framesUntil(2, [] { return false; });
+    const CGUIWnd* speed = GetGUIElementMap().FindWnd(CSystemMessagesListener::kFrame);
+    if (speed != nullptr && speed->IsVisible(false))
+        return 11;
     return 0;
 }
 

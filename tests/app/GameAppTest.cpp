@@ -6,6 +6,7 @@
 
 #include "al/ALImplementation.h"
 #include "app/GameApp.h"
+#include "app/FrameStatistics.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
@@ -591,6 +592,8 @@ TEST_F(GameAppTest, MainControlSwitchesFollowTheSettings)
         CTestGameApp app;
         ASSERT_TRUE(app.InitInstance(nullptr, Platform::SW_SHOWNORMAL));
         EXPECT_EQ(g_MainControl->m_ShowFrameRate, item.m_EnableFPS);
+        ASSERT_NE(g_MainControl->m_FrameStatistics, nullptr);
+        EXPECT_EQ(g_MainControl->m_FrameStatistics->IsOverlayShown(), item.m_EnableFPS != 0);
         EXPECT_EQ(g_MainControl->m_TimeKeeperOutput != nullptr, item.m_EnableUtilization != 0);
         EXPECT_EQ(CFileChangeManager::IsWatchThreadsEnabled(), item.m_EnableWatchThreads != 0);
         EXPECT_EQ(app.MainLoop(), 0);

@@ -1,9 +1,10 @@
 // A right click gives the selection an order through the program's own
 // path: the bundled map runs headless, a rectangle drawn with the mouse over
 // the game view selects an own ship, the mouse over open water and a right
-// click give the order that the order definitions find there, the click
-// effect reaches the layer's object pool, the order goes out as a command on
-// the lock-step path and the ship is on its way at the later ticks.
+// click give the move order that the game's bundled order definitions find
+// there, the click effect reaches the layer's object pool, the order goes out
+// as a command on the lock-step path and the ship is on its way at the later
+// ticks.
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
@@ -37,7 +38,7 @@ namespace
 {
 
 constexpr int32 kShip = 104001;
-constexpr int32 kPatrolOrder = 4;
+constexpr int32 kMoveOrder = 7;
 constexpr int32 kScreenWidth = 320;
 constexpr int32 kScreenHeight = 240;
 
@@ -132,16 +133,11 @@ int32 RunRightClickOrder(const std::string& commandLine)
     const int32 shipHID = ship->m_ID;
     frames(3, [] { return false; });
 
-    // The patrol order for ships, at any position (condition 7 always holds).
-    COrderDefinition patrol;
-    patrol.m_OrderType = kPatrolOrder;
-    auto filter = std::make_shared<CMatchInfo>();
-    filter->m_MatchFlags = MATCH_GUID;
-    filter->m_MatchGUID = kShip;
-    patrol.m_ObjectFilter = filter;
-    patrol.m_PositionCondition = 7;
-    patrol.m_PositionPointer = 12;
-    world.GetOrderDefinitions().Register(patrol);
+    // The game's own order definitions: a ship of the player moves where
+    // the right click on open water says.
+    const COrderDefinition* move = nullptr;
+    if (!world.GetOrderDefinition(kMoveOrder, move))
+        return Fail(15, "the bundled orders have no move");
 
     // A rectangle around the ship with the left button.
     const float where[3] = {static_cast<float>(start.m_x) / 4096.0f, 0.0f, static_cast<float>(start.m_z) / 4096.0f};

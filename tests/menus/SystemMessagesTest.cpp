@@ -134,6 +134,24 @@ TEST_F(SystemMessagesTest, HidingHidesTheFrameOnceAndShowingAlwaysShowsIt)
     EXPECT_TRUE(m_Frame->IsVisible(false));
 }
 
+// Leaving a game: the speed's text and both notices go, hidden panel or not.
+TEST_F(SystemMessagesTest, HidingTheMessagesHidesTheFrameAndBothNotices)
+{
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "panel hidden" : "panel shown");
+        Listener listener;
+        listener.ShowPlay();
+        listener.ShowPostcardInfo();
+        GetGUIElementMap().FindWnd(Listener::kPauseInfo)->SetVisible(true);
+        listener.SetPanelHidden(hidden);
+        m_Frame->SetVisible(true);
+        listener.HideMessages();
+        EXPECT_FALSE(m_Frame->IsVisible(false));
+        EXPECT_FALSE(Shown(Listener::kPauseInfo));
+        EXPECT_FALSE(Shown(Listener::kPostcardInfo));
+    }
+}
+
 TEST_F(SystemMessagesTest, TheClickEventWithoutASelectionDoesNothingAndOtherEventsPassOn)
 {
     Listener listener;

@@ -215,10 +215,16 @@ TEST_F(PropertySelectionTest, WhoMaySelectAnObject)
 {
     CHandle* warehouse = Warehouse();
     CPropertySelection& selection = *Selection(warehouse);
+    const CFixedVector3 at = warehouse->m_Position;
+    CHandle* ship = Make(kShip, CFixedVector2(at.m_x + 12 * kTile, at.m_z), 0);
+    ASSERT_NE(ship, nullptr);
     EXPECT_TRUE(warehouse->CanBeSelected());
-    // Another participant sees a foreign object that its asset does not open.
+    EXPECT_TRUE(ship->CanBeSelected());
+    // Another participant: the Kontor's asset opens it to foreign players,
+    // the ship's does not.
     m_Engine->m_CurPlayerID = 1;
-    EXPECT_FALSE(warehouse->CanBeSelected());
+    EXPECT_TRUE(warehouse->CanBeSelected());
+    EXPECT_FALSE(ship->CanBeSelected());
     m_Engine->m_CurPlayerID = 0;
     warehouse->SetStatus(CHandle::STATUS_HIDDEN);
     EXPECT_FALSE(warehouse->CanBeSelected());

@@ -1,0 +1,316 @@
+// The player's hands on the game camera, through the program's own input
+// path on the bundled map: an arrow key held scrolls the view forward by the
+// camera's distance a second (at the default "MouseScroll" of 10) and stops
+// when it is let go; a turn key turns the heading and "camToNorth" turns it
+// back; a click on the middle of the minimap puts the camera over the
+// world's middle; with mouse scrolling switched on in the options, the
+// pointer at the screen's edge scrolls that way.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "al/ALCameraHandle.h"
+#include "al/ALImplementation.h"
+#include "app/Console.h"
+#include "app/MainControl.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
+#include "gui/core/GUIWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+// USB HID usages of the keys the bundled key map binds to the camera.
+constexpr uint32 kArrowUp = 82;
+constexpr uint32 kDelete = 76;
+// One frame of the test's clock.
+constexpr float kFrameMs = static_cast<float>(CMainControl::kTickLength);
+
+int32 Fail(int32 code, const char* what, float value = 0.0f)
+{
+    std::fprintf(stderr, "camera input path: %s (%g)\n", what, value);
+    return code;
+}
+
+CGameEngine* Engine()
+{
+    return g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+}
+
+struct SGround {
+    float m_X = 0.0f;
+    float m_Z = 0.0f;
+};
+
+SGround TargetOf(const CALCameraHandle& camera)
+{
+    float target[3];
+    camera.GetTarget(target);
+    return {target[0], target[2]};
+}
+
+float Between(const SGround& a, const SGround& b)
+{
+    return std::hypot(a.m_X - b.m_X, a.m_Z - b.m_Z);
+}
+
+void KeyDown(uint32 scancode)
+{
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, scancode);
+}
+
+void KeyUp(uint32 scancode)
+{
+    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
+}
+
+// A console line typed in, and the replies it printed once the frame ran it.
+std::vector<std::string> ConsoleReplies(QuorTest::CProgramRun& program, const char* line)
+{
+    CConsole* console = g_MainControl ? g_MainControl->m_Console : nullptr;
+    std::vector<std::string> replies;
+    if (!console)
+        return replies;
+    console->SetScreenSize(1024, 768);
+    const char* mark = "-- camera input path --";
+    console->Print(mark);
+    console->ExecuteLine(line);
+    program.Frame();
+    program.Frame();
+    std::vector<CZQString> lines;
+    console->GetVisibleLines(lines);
+    bool after = false;
+    for (const CZQString& text : lines) {
+        if (after)
+            replies.push_back(text.GetString());
+        after = after || std::string(text.GetString()) == mark;
+    }
+    return replies;
+}
+
+bool Answers(const std::vector<std::string>& replies, const char* reply)
+{
+    for (const std::string& text : replies)
+        if (text == reply)
+            return true;
+    return false;
+}
+
+// The program started and a game running with its camera; null otherwise.
+CALCameraHandle* StartGame(QuorTest::CProgramRun& program, const std::string& commandLine)
+{
+    if (!program.Start(commandLine))
+        return nullptr;
+    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
+        return nullptr;
+    // The pointer in the middle of the view, away from the screen's edge.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    program.Frame();
+    program.Frame();
+    return CALImplementation::GetCameraHandle(Engine()->GetGameInterface());
+}
+
+int32 RunArrowKey(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    const SGround start = TargetOf(*camera);
+    float eye[3];
+    camera->GetEye(eye);
+    const float distance = camera->GetDistance();
+    program.Frame();
+    if (Between(TargetOf(*camera), start) != 0.0f)
+        return Fail(4, "the camera moves without input", Between(TargetOf(*camera), start));
+
+    KeyDown(kArrowUp);
+    if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), start) > 0.0f; }))
+        return Fail(5, "the arrow key does not move the camera");
+    // Ten frames held: ten frames of the speed, a camera distance a second.
+    const SGround from = TargetOf(*camera);
+    for (int32 i = 0; i < 10; ++i)
+        program.Frame();
+    const SGround to = TargetOf(*camera);
+    const float moved = Between(from, to);
+    const float expected = distance * 10.0f * kFrameMs / CGameEngine::kScrollMsPerDistance;
+    if (std::fabs(moved - expected) > expected * 0.02f)
+        return Fail(6, "ten frames held do not move the camera by the scrolling speed", moved);
+    // Forward: from the eye towards the target on the ground.
+    const float fx = start.m_X - eye[0];
+    const float fz = start.m_Z - eye[2];
+    const float along = ((to.m_X - from.m_X) * fx + (to.m_Z - from.m_Z) * fz) / std::hypot(fx, fz);
+    if (std::fabs(along - moved) > moved * 0.02f)
+        return Fail(7, "the up arrow does not scroll the way the camera looks", along);
+    // The game engine's target went with it.
+    const CGameEngine::SCameraTarget& target = Engine()->m_CameraTarget;
+    if (std::fabs(target.m_X - to.m_X) > 0.01f || std::fabs(target.m_Z - to.m_Z) > 0.01f)
+        return Fail(8, "the game's camera target is not the camera's", target.m_X);
+
+    KeyUp(kArrowUp);
+    program.Frame();
+    program.Frame();
+    const SGround stopped = TargetOf(*camera);
+    program.Frame();
+    program.Frame();
+    if (Between(stopped, TargetOf(*camera)) != 0.0f)
+        return Fail(9, "the camera goes on after the key is let go", Between(stopped, TargetOf(*camera)));
+    return 0;
+}
+
+int32 RunTurnAndNorth(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    const float startYaw = camera->GetSlotYaw();
+    if (std::fabs(startYaw - CGameEngine::kNorthYaw) > 0.001f)
+        return Fail(4, "the level does not start facing north", startYaw);
+    const SGround start = TargetOf(*camera);
+    KeyDown(kDelete);
+    if (!program.FramesUntil(5, [&] { return camera->GetSlotYaw() != startYaw; }))
+        return Fail(5, "the turn key does not turn the camera");
+    const float from = camera->GetSlotYaw();
+    for (int32 i = 0; i < 4; ++i)
+        program.Frame();
+    const float turned = camera->GetSlotYaw() - from;
+    const float expected = 4.0f * kFrameMs * CGameEngine::kTurnPerMs;
+    if (std::fabs(turned - expected) > 0.001f)
+        return Fail(6, "four frames held do not turn by the turning speed", turned);
+    KeyUp(kDelete);
+    program.Frame();
+    program.Frame();
+    if (Between(start, TargetOf(*camera)) > 0.001f)
+        return Fail(7, "turning moved the target", Between(start, TargetOf(*camera)));
+    if (!g_MainControl->m_Console)
+        return Fail(8, "no console");
+    if (!Answers(ConsoleReplies(program, "/game/camToNorth"), "ok"))
+        return Fail(9, "camToNorth does not answer ok");
+    if (!program.FramesUntil(3, [&] { return std::fabs(camera->GetSlotYaw() - CGameEngine::kNorthYaw) < 0.001f; }))
+        return Fail(10, "camToNorth does not turn the camera to north", camera->GetSlotYaw());
+    if (Engine()->IsCameraNorthRequested())
+        return Fail(11, "the request stays after the turn");
+    return 0;
+}
+
+int32 RunMinimapClick(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    CWorldManager* world = Engine()->GetWorldManager();
+    CGUIWnd* map = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
+    if (!world || !map || !map->IsVisible(true))
+        return Fail(4, "no minimap shown");
+    const SGround middle {static_cast<float>(world->GetWorldWidth()) / 2.0f,
+                          static_cast<float>(world->GetWorldHeight()) / 2.0f};
+    const SGround start = TargetOf(*camera);
+    if (Between(start, middle) < 20.0f)
+        return Fail(5, "the start view is already over the world's middle", Between(start, middle));
+    const RECT r = map->GetPixelRect();
+    // One pixel of the minimap covers this much of the world.
+    const float pixel = static_cast<float>(world->GetWorldWidth()) / static_cast<float>(std::max<int32>(r.right - r.left, 1));
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), middle) < 2.0f * pixel + 1.0f; }))
+        return Fail(6, "the minimap click does not put the camera over the world's middle",
+                    Between(TargetOf(*camera), middle));
+    // The view stays there.
+    const SGround there = TargetOf(*camera);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    program.Frame();
+    program.Frame();
+    if (Between(there, TargetOf(*camera)) > 0.001f)
+        return Fail(7, "the camera does not stay where the minimap put it", Between(there, TargetOf(*camera)));
+    return 0;
+}
+
+int32 RunScreenEdge(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    // Off in a new profile, as the options show it.
+    const SGround before = TargetOf(*camera);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
+    program.Frame();
+    program.Frame();
+    program.Frame();
+    if (Between(before, TargetOf(*camera)) != 0.0f)
+        return Fail(8, "the edge scrolls with mouse scrolling off", Between(before, TargetOf(*camera)));
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    // The interface options' mouse scrolling button.
+    CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("SET_MOUSE_SCROLL", "1"));
+    program.Frame();
+    program.Frame();
+    const SGround start = TargetOf(*camera);
+    // The pointer at the left edge, half-way down.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
+    if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), start) > 0.0f; }))
+        return Fail(4, "the screen edge does not scroll");
+    const SGround from = TargetOf(*camera);
+    for (int32 i = 0; i < 5; ++i)
+        program.Frame();
+    const SGround to = TargetOf(*camera);
+    const float expected = camera->GetDistance() * 5.0f * kFrameMs / CGameEngine::kScrollMsPerDistance;
+    if (std::fabs(Between(from, to) - expected) > expected * 0.02f)
+        return Fail(5, "the edge does not scroll by the scrolling speed", Between(from, to));
+    // Left of the view: a quarter turn anticlockwise of the looking direction.
+    float eye[3];
+    camera->GetEye(eye);
+    const float fx = to.m_X - eye[0];
+    const float fz = to.m_Z - eye[2];
+    const float leftward = ((to.m_X - from.m_X) * -fz + (to.m_Z - from.m_Z) * fx) / std::hypot(fx, fz);
+    if (std::fabs(leftward - Between(from, to)) > expected * 0.02f)
+        return Fail(6, "the left edge does not scroll to the left", leftward);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    program.Frame();
+    program.Frame();
+    const SGround stopped = TargetOf(*camera);
+    program.Frame();
+    if (Between(stopped, TargetOf(*camera)) != 0.0f)
+        return Fail(7, "the view scrolls on with the pointer away from the edge");
+    return 0;
+}
+
+class CameraInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+} // namespace
+
+TEST_F(CameraInputPathTest, AHeldArrowKeyScrollsTheViewByTheScrollingSpeed)
+{
+    ExpectBundledMapRunEndsWell(RunArrowKey, 120);
+}
+
+TEST_F(CameraInputPathTest, TheTurnKeyTurnsTheViewAndCamToNorthTurnsItBack)
+{
+    ExpectBundledMapRunEndsWell(RunTurnAndNorth, 120);
+}
+
+TEST_F(CameraInputPathTest, AClickOnTheMinimapsMiddleMovesTheViewOverTheWorldsMiddle)
+{
+    ExpectBundledMapRunEndsWell(RunMinimapClick, 120);
+}
+
+TEST_F(CameraInputPathTest, ThePointerAtTheScreenEdgeScrollsThatWay)
+{
+    ExpectBundledMapRunEndsWell(RunScreenEdge, 120);
+}

@@ -1,6 +1,7 @@
 #include "app/GameJobs.h"
 
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "platform/Thread.h"
 
 #include <thread>
@@ -65,9 +66,9 @@ CFrameJob::~CFrameJob()
 void CFrameJob::SetThreadIdentity(DWORD threadId)
 {
     m_Identity = threadId;
-    // TODO: the GUI job also points the GUI core's own GUI-thread id at the
-    // thread, once the GUI core keeps one.
-    (void)m_GUIIdentity;
+    if (m_GUIIdentity)
+        if (CGUICore* core = CGUICore::GetInstance())
+            core->SetFirstGUIThread(threadId);
 }
 
 void CFrameJob::StartThread(const char* threadName)

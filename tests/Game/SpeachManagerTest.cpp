@@ -201,3 +201,18 @@ TEST_F(SpeachManagerTest, CallsFromTwoThreadsAreSerialised)
     m_Speech.ClearQueue();
     EXPECT_FALSE(m_Speech.HasCurrentSpeech());
 }
+
+TEST_F(SpeachManagerTest, ASpeechStartsAtTheTextEnginesVolumeFactorNotSilent)
+{
+    const int32 handle = m_Speech.PlaySpeech(kHello, 1, false, 2);
+    ASSERT_GT(handle, 0);
+    std::vector<int32> request;
+    for (const CQueuedSoundMessage& message : m_Sound->GetQueuedMessages())
+        if (message.m_Type == 12 && !message.m_Words.empty() && message.m_Words[0] == handle)
+            request = message.m_Words;
+    ASSERT_GE(request.size(), 4u);
+    EXPECT_EQ(request[1], 2) << "the speech's volume group";
+    // The factor is a percentage: 100 plays the recording at its full volume.
+    EXPECT_EQ(request[2], m_Gui.m_Texts.GetVolumeFactor());
+    EXPECT_EQ(request[2], 100);
+}

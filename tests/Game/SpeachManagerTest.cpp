@@ -45,9 +45,17 @@ protected:
         return fades;
     }
     std::string NameOf(int32 handle) const { return QueuedRecordingName(*m_Sound, handle); }
-    // The sound thread's pass: the voices started so far end there (no
-    // channel plays them), so their handles turn unknown.
-    void EndVoices() { m_Sound->ThreadStep(); }
+    // The sound thread's passes: the voices started so far reach their
+    // channels, whose back end then reports them done, so their handles
+    // turn unknown.
+    void EndVoices()
+    {
+        m_Sound->ThreadStep();
+        for (int32 channel = 0; channel < m_Sound->GetChannelCount(); ++channel)
+            m_BackEnd.Last()->m_SilentChannels.insert(channel);
+        m_Sound->ThreadStep();
+        m_BackEnd.Last()->m_SilentChannels.clear();
+    }
 
     ScopedRecordingBackEnd m_BackEnd;
     CRecordingGUICore m_Gui;

@@ -11,6 +11,7 @@
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "sound/SoundHandle.h"
 #include "sound/SoundManager.h"
 
 #include "tests/platform/ManualClock.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -26,9 +28,17 @@ namespace
 constexpr int32 kFlagStartUpScreen = 0x40;
 constexpr int32 kFlagMainMenu = 0x80;
 
+// On a channel of the sound thread (a stream's state is its play position,
+// which the recording back end keeps at 0).
 bool Plays(int32 handle)
 {
-    return handle > 0 && CSoundManager::GetInstance()->GetSoundState(handle) == 2;
+    const CSoundManager* sound = CSoundManager::GetInstance();
+    if (handle <= 0 || sound->GetSoundState(handle) == -1)
+        return false;
+    for (int32 channel = 0; channel < sound->GetChannelCount(); ++channel)
+        if (const CSoundHandle* playing = sound->GetChannelHandle(channel); playing && playing->GetHandleID() == handle)
+            return true;
+    return false;
 }
 
 bool AnyMusicPlays(const CMainControl& control)
@@ -82,8 +92,12 @@ int32 HearTheMenu(CManualClock& clock)
         frame(100);
     const int32 menu = g_MainControl->m_MenuMusic;
     const int32 menu2 = g_MainControl->m_MenuMusic2;
-    if (!Plays(menu) || !Plays(menu2) || menu == menu2)
+    if (!Plays(menu) || !Plays(menu2) || menu == menu2) {
+        std::fprintf(stderr, "menu music %d (%d), second %d (%d), loading %d, flags %x\n", menu,
+                     sound->GetSoundState(menu), menu2, sound->GetSoundState(menu2), g_MainControl->m_LoadingMusic,
+                     static_cast<unsigned>(g_MainControl->m_Flags));
         return 7;
+    }
     if (!Loaded(backEnd, "data/sound/menu_music.wav") || !Loaded(backEnd, "data/sound/menu_ambience.wav"))
         return 8;
     // Both play on: the next frames start nothing new.

@@ -1,8 +1,8 @@
 // A menu that blocks the third parties' messages, in the running program on
 // the bundled map: while the house menu that a click on one of the player's
 // houses opens is shown, the main control tells the game that it is, and the
-// keeper's offer waits with its time; once escape has closed the menu the
-// offer's time runs on.
+// keeper's offer waits with its time, also once escape has cleared the
+// selection and only the shown menu holds it.
 
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -107,15 +107,17 @@ int32 RunBlockedOffer(const std::string& commandLine)
         return Fail(14, "the offer's time ran while the house menu was open");
     }
 
-    // Escape closes the menu; the offer's time runs again.
+    // Escape clears the selection and leaves the menu up: now the shown menu
+    // alone holds the offer.
     QuorTest::PressWindowKey(kEscapeKey);
-    if (!framesUntil(60, [&] { return !menu->IsVisible(true); }))
-        return Fail(15, "escape did not close the house menu");
-    if (link->IsWindowShown("OBJECTMENU_HOUSE"))
-        return Fail(16, "the hidden menu still counts as shown");
-    const int32 freedAt = engine()->GetGameTime();
-    if (!framesUntil(60, [&] { return engine()->GetGameTime() >= freedAt + 500; }) || !(remaining() < held))
-        return Fail(17, "the offer's time does not run again after the menu closed");
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 0; }) || !menu->IsVisible(true))
+        return Fail(15, "escape did not clear the selection under the open menu");
+    const int32 still = remaining();
+    const int32 stillAt = engine()->GetGameTime();
+    if (!framesUntil(60, [&] { return engine()->GetGameTime() >= stillAt + 1000; }))
+        return Fail(16, "the game stopped after escape");
+    if (remaining() != still || !list->IsBlockingMenuOpen())
+        return Fail(17, "without a selection the open menu no longer holds the offer");
     return 0;
 }
 
@@ -125,7 +127,7 @@ class ThirdMessageBlockingPathTest : public CProgramStartOnScreen<kScreenWidth, 
 
 } // namespace
 
-TEST_F(ThirdMessageBlockingPathTest, AnOpenHouseMenuHoldsTheKeepersOfferUntilEscapeClosesIt)
+TEST_F(ThirdMessageBlockingPathTest, AnOpenHouseMenuHoldsTheKeepersOfferWithAndWithoutTheSelection)
 {
     ExpectBundledMapRunEndsWell(RunBlockedOffer, 120);
 }

@@ -933,8 +933,11 @@ void CMainControl::PreInitGame()
     CMemoryLog::Instance().LogFootprint("After preload UI", false);
     RenderLoadingStep(0);
     CMemoryLog::Instance().LogFootprint("Finished PreInitGame", false);
-    if (m_SystemMessagesListener != nullptr)
-        m_SystemMessagesListener->Reset();
+    // TODO: "the system-messages listener hides its messages": its only
+    // hiding operations are SetPanelHidden, which would keep the in-game
+    // speed notices hidden for good, and Reset, which shows its frame over
+    // the main menu; searched "hides its messages" and the listener's
+    // operations, so nothing is hidden here.
     SetMainMenuVideoVolume();
     m_Flags &= ~kFlagBeforePreInit;
     m_PreInitDone = 1;

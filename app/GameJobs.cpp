@@ -1,7 +1,6 @@
 #include "app/GameJobs.h"
 
 #include "app/MainControl.h"
-#include "gui/core/GUICore.h"
 #include "platform/Thread.h"
 
 #include <thread>
@@ -66,9 +65,12 @@ CFrameJob::~CFrameJob()
 void CFrameJob::SetThreadIdentity(DWORD threadId)
 {
     m_Identity = threadId;
-    if (m_GUIIdentity)
-        if (CGUICore* core = CGUICore::GetInstance())
-            core->SetFirstGUIThread(threadId);
+    // TODO: the GUI job is to point the GUI core's GUI-thread id
+    // (CGUICore::SetFirstGUIThread) at the thread that runs its body. With
+    // threaded jobs that takes the GUI rights from the main thread, whose
+    // input and window work outside the sync step still needs them (clicks
+    // in the world stop acting), so the core keeps the main thread.
+    (void)m_GUIIdentity;
 }
 
 void CFrameJob::StartThread(const char* threadName)

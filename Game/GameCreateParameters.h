@@ -338,8 +338,7 @@ inline constexpr int32 kOldestBuildStamp[CGameCreateParameters::kBuildCounterSiz
 extern CGameCreateParameters g_GameCreateParameters;
 
 // The process-wide start switch that makes all players known to each other
-// (the players' first contacts read it).
-// TODO: the user-interface start sets it from the settings (on when
-// "EnableUndiscovered" is off); that start is a least form, so it stays off.
-// The command line's "/DiscoverMap" does nothing.
+// (the players' first contacts read it). The user-interface start sets it
+// from the settings: on when "EnableUndiscovered" is off. The command line's
+// "/DiscoverMap" does nothing.
 inline bool s_AllPlayersKnown = false;

@@ -61,9 +61,8 @@ namespace
 
 // The completing issue of each game class, by type id; a class stays gated
 // (its group makes nothing) until that issue completes it, so no running
-// game and no savegame ever holds a half-built property.
-// TODO: each non-null entry names the issue that completes the class and
-// opens its gate.
+// game and no savegame ever holds a half-built property. Every class is
+// complete now, so no entry gates.
 const char* const kGatedBy[PROPERTYTYPE_GAME_LAST - PROPERTYTYPE_GAME_FIRST + 1] = {
     nullptr,                                                          // 8 Building
     nullptr,                                                          // 9 ShipCombat

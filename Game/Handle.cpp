@@ -444,8 +444,10 @@ void CHandle::PlayDestroyEffects(bool tellIsland)
     if (layer && !building->GetDestroyEffect().IsEmpty())
         layer->AddStaticObject(building->GetDestroyEffect(), position, &rotation.x, 1.0f, kDestroyEffectTime);
     PlayEffectSound(building->GetDestroySound(), position);
-    // TODO: the "DestroyAudioMessage" (priority 100) waits for the message
-    // queue's speech (the game events and messages).
+    // TODO: the "DestroyAudioMessage" goes to "the message queue, priority
+    // 100"; searched "DestroyAudioMessage", "audio message", "priority 100"
+    // and the message queue's operations: none takes an audio message with
+    // a priority, so it is not played.
 }
 
 void CHandle::ScheduleRemoval(int32 delay, bool hide)

@@ -1,10 +1,7 @@
 #pragma once
 // The player-colour table: the colours a player may choose, in the order of
-// the balancing's "PlayerColors".
-//
-// TODO: least form for the player descriptions of the lobby: only the colour
-// by index. The costs and names stay in the balancing records until the
-// player profiles unlock colours and the main menu shows their names.
+// the balancing's "PlayerColors". Their costs and names are read from the
+// balancing records by the profiles and menus that show them.
 
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsBalancing.h"

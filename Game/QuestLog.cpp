@@ -1,5 +1,6 @@
 #include "Game/QuestLog.h"
 
+#include "Game/ActivationManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/QuestManager/QuestInstance.h"
@@ -105,8 +106,9 @@ void CQuestLog::AddQuest(int32 questId)
     m_Changed = true;
     if (quest->IsRunning() && AutoReminderOn())
         SetReminder(entry.m_Key, true, true);
-    // TODO: least form: the HUD's notice of new quest log content is not
-    // built; the changed flag is what the panel reads.
+    // The HUD's quest log button and its notice follow this flag.
+    if (CActivationManager* activation = CActivationManager::GetInstance())
+        activation->m_questlogButtonActive = true;
 }
 
 void CQuestLog::AddQuestFromTrigger(int32 questId)

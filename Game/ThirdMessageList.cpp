@@ -28,7 +28,9 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/text/TextEngine.h"
+#include "menus/InGameListeners.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/objectmenus/WarehouseMenu.h"
 #include "menus/StrategyMapWrapper.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/CrtRandom.h"
@@ -326,13 +328,15 @@ bool CThirdMessageList::IsWindowShown(const char* name) const
 
 bool CThirdMessageList::IsBlockingMenuOpen() const
 {
-    // TODO: the warehouse menu's modes 1 and 2 block as well once the object
-    // menus exist; no warehouse menu is open without them.
     for (const char* name : {"OBJECTMENU_HOUSE", "SHIP_TRADE_PANEL", "AWARD_SCREEN", "STRATEGYMAP",
                              "OBJECTMENU_MARKETPLACE"})
         if (IsWindowShown(name))
             return true;
-    return false;
+    // The warehouse menu blocks while it loads from a ship or a warehouse.
+    const CWarehousemenuListener* warehouse = GetWarehouseMenuListener(m_GameEngine);
+    return warehouse != nullptr && IsWindowShown("OBJECTMENU_WAREHOUSE") &&
+           (warehouse->m_DisplayMode == CWarehousemenuListener::kModeLoadFromShip ||
+            warehouse->m_DisplayMode == CWarehousemenuListener::kModeLoadFromWarehouse);
 }
 
 bool CThirdMessageList::IsOwnHouseSelected() const
@@ -558,8 +562,10 @@ void CThirdMessageList::Update()
     // 5. The window's periodic update enables the close button again.
     if (m_EnableClosButtonTime != 0 && m_EnableClosButtonTime <= now)
         m_EnableClosButtonTime = 0;
-    // 6. TODO: the in-game tool bar's hidden panels block as well once the
-    // tool bar keeps them; it hides none without them.
+    // 6. Panels the tool bar hid for the pause block as well.
+    if (const CQuorToolBar* toolBar = m_GameEngine != nullptr ? m_GameEngine->GetToolBar() : nullptr)
+        if (!toolBar->GetPauseHidden().empty())
+            blocked = true;
     // 7.
     const bool houseSelected = IsOwnHouseSelected();
     if (houseSelected)

@@ -322,7 +322,6 @@ int32 PostThirdPartyMessage(int32 profileGUID, CThirdMessageList* list, int32 ty
                             const CCommandBlock& no = {}, int32 islandID = -1, int32 hid = 0, int32 questID = 0);
 
 // The application shell's subtitles switch: spoken third party lines are
-// shown as text as well.
-// TODO: least form: the switch is off; its start value from the language
-// and the console toggle come with the main control's last steps.
+// shown as text as well. The language sets its start value and the game
+// node's console command toggles it.
 extern bool g_SubtitlesSwitch;

@@ -37,6 +37,29 @@ private:
     CMainControl* m_MainControl;
 };
 
+// The render engine's and the sound manager's console nodes: they carry no
+// command, so a line sent to them answers that the method does not exist.
+class CDispatcherZQ3DEngine : public CDispatcher
+{
+public:
+    explicit CDispatcherZQ3DEngine(CMainControl* mainControl)
+        : CDispatcher("ZQ3DENGINE"), m_MainControl(mainControl)
+    {
+    }
+    CZQString Dispatch(int32 commandId) override;
+    CMainControl* GetMainControl() const { return m_MainControl; }
+
+private:
+    CMainControl* m_MainControl;
+};
+
+class CDispatcherSoundManager : public CDispatcher
+{
+public:
+    CDispatcherSoundManager() : CDispatcher("sound") {}
+    CZQString Dispatch(int32 commandId) override;
+};
+
 class CDispatcherMenuManager : public CDispatcher
 {
 public:

@@ -116,9 +116,7 @@ std::u16string ArchiveStem(const CZQStringW& path)
     return name;
 }
 
-// The survey page's address.
-// TODO: the text engine loads no text ranges yet (they come with the GUI core
-// and text engine), so the address is the empty text and no page opens.
+// The survey page's address: the localised text of the web-link entry.
 CZQStringW SurveyPageAddress()
 {
     const int32 entry = GUIBalancingNames::WebLinks().FromName("TES_SURVEY", -1);
@@ -475,7 +473,7 @@ bool CGameApp::RunFrame()
         // The GUI's render commands of this frame are complete before the
         // next swap; the game job is waited for inside the swap.
         m_GUIJob->WaitDone();
-        // TODO: UpdateMusic, once the main control has its music rules.
+        control->UpdateMusic();
         frame->RefreshCursor(false);
         control->ApplyDisplayChange();
     } else {

@@ -65,8 +65,11 @@ CFrameJob::~CFrameJob()
 void CFrameJob::SetThreadIdentity(DWORD threadId)
 {
     m_Identity = threadId;
-    // TODO: the GUI job also points the GUI core's own GUI-thread id at the
-    // thread, once the GUI core keeps one.
+    // TODO: the GUI job is to point the GUI core's GUI-thread id
+    // (CGUICore::SetFirstGUIThread) at the thread that runs its body. With
+    // threaded jobs that takes the GUI rights from the main thread, whose
+    // input and window work outside the sync step still needs them (clicks
+    // in the world stop acting), so the core keeps the main thread.
     (void)m_GUIIdentity;
 }
 

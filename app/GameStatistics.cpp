@@ -12,6 +12,8 @@
 #include "app/MainControl.h"
 #include "data/QuestDataQuest.h"
 #include "gui/text/TextEngine.h"
+#include "online/PlayerProfile.h"
+#include "online/PlayerProfiles.h"
 #include "platform/WideString.h"
 
 #include <cstdarg>
@@ -23,6 +25,8 @@ namespace
 constexpr const char* kPlayMode = "Solo";
 constexpr const char* kContext = "Single";
 constexpr int32 kStatPlayingTime = 89;
+// The profile statistic that tells whether the game was completed.
+constexpr int32 kStatComplete = 9;
 constexpr int32 kMsPerMinute = 60000;
 
 // The program's sink: keeps nothing.
@@ -154,9 +158,15 @@ void SendGameStart()
 
 void SendGameStop()
 {
-    // TODO: statistic 9 of the current profile's game statistics comes with
-    // the online profiles; until then a game counts as not complete.
-    const int32 complete = 0;
+    // Statistic 9 of the current profile's game statistics tells whether the
+    // game was completed.
+    int64 completeValue = 0;
+    const CPlayerProfile* profile = g_MainControl != nullptr && g_MainControl->m_PlayerProfiles != nullptr
+                                        ? g_MainControl->m_PlayerProfiles->GetCurrentProfile()
+                                        : nullptr;
+    if (profile != nullptr)
+        profile->m_GameStats.GetSumOfTypeAll(kStatComplete, completeValue);
+    const int32 complete = static_cast<int32>(completeValue);
     int32 islands = 0;
     if (complete != 0 && g_GameEngine && g_GameEngine->GetWorldManager()) {
         CWorldManager* world = g_GameEngine->GetWorldManager();
@@ -208,10 +218,11 @@ void SendObjectiveStop(int32 questId, int32 difficultyPlusOne, int32 millisecond
 
 void SendAwardUnlock(int32 textId, int32 points)
 {
-    // TODO: the award's localised text comes with the text engine's ranges;
-    // the text engine answers the empty text until then.
-    (void)textId;
-    Send("AWARD_UNLOCK", Format("AWDNAME=%s&PLAYMODE=%s&AWDPOINTS=%d", "", kPlayMode, points));
+    const CTextEngine* texts = CTextEngine::GetInstance();
+    const std::string name =
+        texts != nullptr && textId > 0 ? Platform::Utf16ToUtf8(texts->GetText(static_cast<uint32>(textId)).GetString())
+                                       : std::string();
+    Send("AWARD_UNLOCK", Format("AWDNAME=%s&PLAYMODE=%s&AWDPOINTS=%d", name.c_str(), kPlayMode, points));
 }
 
 } // namespace GameStatistics

@@ -521,9 +521,6 @@ void CMainControl::Init()
     if (m_AL != nullptr)
         if (CALScenePreview* preview = m_AL->GetScenePreview())
             preview->ResetPreviewSettings();
-    // TODO: the layer's environment part, the GUI core's icon list
-    // "data/config/game/icons.xml", its settings and its pointer to the main
-    // control, once the layer and the GUI core have them.
     NotifyInitStep("Dispatchers");
 
     InitUserInterface();
@@ -603,9 +600,9 @@ void StartSoundManager()
 
 void CMainControl::InitUserInterface()
 {
-    // TODO: least form of the user-interface start: the listeners bind no
-    // window yet, no highscore file is read and the render-engine and sound
-    // nodes of the console tree are not hung in.
+    // TODO: the highscore table reads no "Highscores/Highscores.xml" (with its
+    // default "data/loca/<language>/txt/DefaultHighscores.xml"): the table's
+    // file form and its Load are not built yet.
     m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
     if (m_Console == nullptr)
         m_Console = Create<CConsole>("Console", m_KeyFunctions);
@@ -622,6 +619,12 @@ void CMainControl::InitUserInterface()
     // The game-information output draws with the console font.
     if (CGUICore* core = CGUICore::GetInstance())
         m_ConsoleFont = core->GetTextEngine()->GetFontContainer(CZQString("ConsoleFont"));
+    if (m_RootDispatcher != nullptr) {
+        if (auto* engine = new (std::nothrow) CDispatcherZQ3DEngine(this))
+            CDispatcher::AttachChild(engine, m_RootDispatcher);
+        if (auto* sound = new (std::nothrow) CDispatcherSoundManager())
+            CDispatcher::AttachChild(sound, m_RootDispatcher);
+    }
     m_MainListener = Create<CMainListener>("MainListener");
     if (m_MainListener)
         m_MainListener->SetHost({[this] { return m_GameEngine; }, [this] { return &m_GameSpeed; },
@@ -684,6 +687,9 @@ void CMainControl::InitUserInterface()
         m_LoadingScreenListener->SetHost({[this] { return StartMission(); }, [this](int32 guid) { PlayMusic(guid); }});
     m_SystemMessagesListener = Create<CSystemMessagesListener>("SystemMessagesListener");
     StartSoundManager();
+    // A world without undiscovered areas starts with every player known.
+    s_AllPlayersKnown = g_InitFile != nullptr && g_InitFile->m_EnableUndiscovered == 0;
+    CMemoryLog::Instance().LogFootprint("Set Undiscovered", false);
     m_FadeState = 0;
     m_FadeRemaining = -1;
     m_Flags |= 0x2 | 0x4 | 0x200;
@@ -1027,9 +1033,11 @@ void CMainControl::CEngineLink::EndAutomaticBuildPhase()
 
 bool CMainControl::CEngineLink::IsWindowShown(const char* name)
 {
-    // TODO: the GUI core's window look-up.
-    (void)name;
-    return false;
+    // A window inside a hidden parent is not on screen, so the parents count.
+    if (name == nullptr || CGUICore::GetInstance() == nullptr)
+        return false;
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
 }
 
 int32 CMainControl::CEngineLink::CountHumanSlots()

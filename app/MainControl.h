@@ -292,6 +292,9 @@ public:
     void ShowPopupInfo(int32 textId);
     // The in-game interface is prepared once before the first start.
     void PreInitGame();
+    // The main menu's background video at the music volume times the
+    // loading screens' video factor.
+    void SetMainMenuVideoVolume();
     // The preload caches: the default list at start-up, the level's list
     // while it loads (progress 1400 to 1500), and their release.
     void PreloadDefaultObjects();
@@ -450,6 +453,10 @@ public:
     // Starts the screenshot countdown; false with popup 124313 without 10 MiB.
     bool RequestScreenshot();
     void PlayLoadingMusic(int32 soundId);
+    // Once per frame: which of menu, loading and game music plays, or none.
+    void UpdateMusic();
+    // Every handle of m_MusicHandles fades out and the map is emptied.
+    void StopMusicHandles();
     // "TesSurveyTime" minus the seconds of play, at least 0; -1 and -2 stay.
     void CountDownSurveyTime();
     void RequestQuitDialog() { m_QuitRequest = 2; }

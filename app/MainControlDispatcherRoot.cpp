@@ -179,3 +179,8 @@ CZQString CDispatcherMenuManager::Dispatch(int32 commandId)
         g_MainControl->ToggleGUIHidden();
     return CZQString("ok");
 }
+
+// No command is registered, so no id ever arrives at these two nodes.
+CZQString CDispatcherZQ3DEngine::Dispatch(int32) { return CZQString(); }
+
+CZQString CDispatcherSoundManager::Dispatch(int32) { return CZQString(); }

@@ -59,7 +59,6 @@ namespace
 
 constexpr int32 kFlagInGame = 0x1;
 constexpr int32 kFlagGUIBuild = 0x4;
-constexpr int32 kFlagLevelLoading = 0x8;
 constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagUIPreload = 0x200;
 constexpr int32 kSlowTickMs = 40;
@@ -621,7 +620,6 @@ void CMainControl::SyncStep()
     // The game job is parked here, so the window reads the message list safely.
     if (m_GameRunning && m_GameEngine != nullptr && m_ThirdPartyWindow != nullptr)
         m_ThirdPartyWindow->RefreshWindow();
-    // TODO: the GUI core's frame end.
 
     if (m_GameRunning && m_GameEngine != nullptr) {
         // The ghost follows the mouse each frame while a placement runs.
@@ -747,8 +745,36 @@ void CMainControl::RenderGUI()
         return;
     ++m_GUIFrameCount;
     CGUICore* core = CGUICore::GetInstance();
+    // The frame begins with the requests queued since the last one.
     if (core != nullptr)
         core->ExecuteDeferredCommands();
+    if (m_Flags & kFlagGUIBuild) {
+        UpdateGUITime();
+        if (m_GUIHideMode == 0) {
+            // While a level loads, the loading loop sets the bar from
+            // m_LoadProgress in its own frames (LoadLevel).
+            if (m_GameEngine != nullptr) {
+                UpdatePauseIndicator();
+                if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
+                    frame->Update();
+                // TODO: the players' per-frame step and the action bar's GUI step.
+            }
+            // Read before the build, which rebuilds pending render targets.
+            const bool refresh = core != nullptr && core->AreRenderTargetsPending();
+            if (core != nullptr) {
+                // Statistics only: the step's time reaches nothing the game keeps.
+                const DWORD started = Platform::GetTickCount();
+                core->RenderStep();
+                TrackGUITick(Platform::GetTickCount() - started);
+            }
+            if (m_AL != nullptr)
+                if (CALScenePreview* preview = m_AL->GetScenePreview())
+                    preview->UpdateTextureLifetimes();
+            // A rebuilt savegame slot target asks for its preview again.
+            if (refresh && m_MainMenuListener != nullptr)
+                m_MainMenuListener->QueueSavePreview();
+        }
+    }
     // The savegame previews asked for since the last GUI frame, each as the
     // render-side target of its GUI render-target window (-1 when none).
     if (m_MainMenuListener != nullptr)
@@ -760,34 +786,8 @@ void CMainControl::RenderGUI()
                     return target->GetTargetHandle();
             return -1;
         });
-    if (m_Flags & kFlagGUIBuild) {
-        // TODO: the GUI core begins the frame.
-        UpdateGUITime();
-        if (m_GUIHideMode == 0) {
-            if (m_Flags & kFlagLevelLoading) {
-                // TODO: the loading screen draws m_LoadProgress.
-            }
-            if (m_GameEngine != nullptr) {
-                UpdatePauseIndicator();
-                if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
-                    frame->Update();
-                // TODO: the players' per-frame step and the action bar's GUI step.
-            }
-            if (core != nullptr) {
-                // Statistics only: the step's time reaches nothing the game keeps.
-                const DWORD started = Platform::GetTickCount();
-                core->RenderStep();
-                TrackGUITick(Platform::GetTickCount() - started);
-            }
-            if (m_AL != nullptr)
-                if (CALScenePreview* preview = m_AL->GetScenePreview())
-                    preview->UpdateTextureLifetimes();
-            // TODO: the GUI core's refresh flag, the layer environment's GUI
-            // step and the main menu's refresh.
-        }
-    }
-    // TODO: the main menu's GUI step and DrawVersionOverlay. (The console
-    // has no view to render.)
+    // The console draws inside the GUI tree; it has no view of its own here.
+    DrawVersionOverlay();
 }
 
 void CMainControl::UpdateGUITime()

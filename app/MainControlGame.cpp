@@ -30,6 +30,8 @@
 #include "gui/managers/MenuManager.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "menus/SystemMessages.h"
 #include "app/UserFolders.h"
 #include "data/AssetDefinitions.h"
 #include "data/FeatureDefinitions.h"
@@ -87,6 +89,8 @@ constexpr int32 kFlagSaving = 0x100;
 constexpr DWORD kLoadingFrameSleep = 8;
 constexpr DWORD kLostDeviceSleep = 500;
 constexpr int32 kFlagStartUpScreen = 0x40;
+// Set by the user-interface start until the first preload has run.
+constexpr int32 kFlagBeforePreInit = 0x200;
 constexpr int32 kReleasedGraphicsGroup = 2;
 constexpr int32 kMenuGraphicsGroup = 1;
 constexpr int32 kMessageNewBuilding = 302017;
@@ -919,19 +923,44 @@ void CMainControl::PreInitGame()
 {
     if (m_PreInitDone)
         return;
-    // TODO: least form (user-interface start, no issue yet): the loading
-    // screen's steps, fonts and music come with their issues.
+    CMemoryLog::Instance().LogFootprint("Force call to Render", false);
+    RenderLoadingStep(0);
     CMemoryLog::Instance().LogFootprint("Before preload Icons", false);
     if (CGUICore* core = CGUICore::GetInstance())
         core->LoadIconFile();
     CMemoryLog::Instance().LogFootprint("After preload Icons", false);
+    RenderLoadingStep(0);
     // The first game start compiles the definitions when the cache is stale
     // and builds every dialog.
     CMemoryLog::Instance().LogFootprint("Before preload UI", false);
     if (CGUICore* core = CGUICore::GetInstance())
         core->LoadGUIDefinitions();
     CMemoryLog::Instance().LogFootprint("After preload UI", false);
+    RenderLoadingStep(0);
+    CMemoryLog::Instance().LogFootprint("Finished PreInitGame", false);
+    // TODO: "the system-messages listener hides its messages": its only
+    // hiding operations are SetPanelHidden, which would keep the in-game
+    // speed notices hidden for good, and Reset, which shows its frame over
+    // the main menu; searched "hides its messages" and the listener's
+    // operations, so nothing is hidden here.
+    SetMainMenuVideoVolume();
+    m_Flags &= ~kFlagBeforePreInit;
     m_PreInitDone = 1;
+}
+
+void CMainControl::SetMainMenuVideoVolume()
+{
+    if (CGUICore::GetInstance() == nullptr)
+        return;
+    auto* video = GetGUIElementMap().GetElementOrDummy<CGUIWndVideoPanel>(CZQString("MAIN_MENU_BACKGROUND_VIDEO"));
+    const CSoundManager* sound = CSoundManager::GetInstance();
+    const double music = sound != nullptr ? sound->GetVolume(0) : 0.0;
+    const double factor =
+        g_GUIBalancing != nullptr
+            ? static_cast<double>(g_GUIBalancing->GetLoadingScreenSettings().m_VideoMusicVolumeFactor) / 4096.0
+            : 0.0;
+    if (video != nullptr)
+        video->SetVolume(static_cast<float>(music * factor * 0.001001001));
 }
 
 void CMainControl::SetStartMap(const CZQStringW& text)

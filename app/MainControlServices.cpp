@@ -27,6 +27,9 @@
 #include "engine/services/MemoryLog.h"
 #include "engine/services/Timer.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIScreen.h"
+#include "gui/definitions/GUIRenderer.h"
+#include "gui/text/FontContainer.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/text/TextEngine.h"
 #include "menus/SystemMessages.h"
@@ -412,8 +415,21 @@ void CMainControl::DrawVersionOverlay()
 {
     if (m_ConsoleFont == nullptr || (m_Flags & 0x80) == 0 || !g_bLooseDataFlag)
         return;
-    // TODO: least form: the decorated text is measured and drawn twice into
-    // the lower right corner, which needs the 2D GUI drawing's fonts.
+    CZQStringW version;
+    GetBuildCounterString(version);
+    const std::u16string text(DecorateVersionText(version).GetString());
+    const CGUIScreen* screen = CGUIScreen::GetInstance();
+    const int32 width = screen->GetScreenWidth();
+    const int32 height = screen->GetScreenHeight();
+    const SGUISize size = m_ConsoleFont->GetTextExtent(text);
+    const RECT clip{0, 0, width, height};
+    const SGUIPointF none{0.0f, 0.0f};
+    const SGUIPointF unscaled{1.0f, 1.0f};
+    // A dark copy behind the text keeps it readable on any background.
+    const RECT shadow{width - size.m_Width - 2, height - size.m_Height - 2, width - 2, height - 2};
+    m_ConsoleFont->DrawText(shadow, clip, text, 0x96000000u, none, unscaled);
+    const RECT place{width - size.m_Width, height - size.m_Height, width, height};
+    m_ConsoleFont->DrawText(place, clip, text, 0xC8FFFFFFu, none, unscaled);
 }
 
 void CMainControl::DefaultSaveName(WCHAR* buffer, int32 size)

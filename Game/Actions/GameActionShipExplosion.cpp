@@ -128,8 +128,9 @@ void CGameActionShipExplosion::Explode()
     // 3. and 4.
     const int64 inner = balancing->GetInnerExplosionRadius();
     const int64 outer = balancing->GetOuterExplosionRadius();
-    // TODO: the explosion's sound (sound message 30 with entry 0 of the
-    // balancing sound records) comes with the game side's sound messages.
+    // TODO: the explosion's sound is "entry 0 of the balancing data's sound
+    // records"; searched "sound records", "GlobalSounds", "UISounds" and the
+    // balancing blocks: none is a list of sound records, so no sound plays.
     GameActionVisuals::StartEffect(balancing->GetExplosionEffect(), ship, kExplosionScale, kExplosionSequenceEntry,
                                    kExplosionAfterglow);
     // 5. and 6.

@@ -141,8 +141,7 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_KIEngine = new CKIControlEngine(this, m_DispatcherNode);
     m_HerdManager = new CHerd();
     m_ActiveTransaction = new CActiveTransaction();
-    // TODO: the object-menu listeners get the active transaction once the
-    // in-game listeners exist.
+    // The object menus read the active transaction through the engine.
     m_NeighbourTemplate = new CNeighbourTemplate();
     if (s_ToolBarCreator)
         m_ToolBar = s_ToolBarCreator(this, m_DispatcherNode);

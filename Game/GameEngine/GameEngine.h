@@ -287,6 +287,9 @@ public:
     // The music list the scripts last asked for; -1 before any.
     int32 GetCurrentMusicList() const { return m_CurrentMusicList; }
     void SetCurrentMusicList(int32 list) { m_CurrentMusicList = list; }
+    // TODO: no script, trigger or menu of the game asks for the game's own
+    // music yet; without a sender the main control's music step never plays it.
+    bool AsksForOwnMusic() const { return false; }
     int32 CountActivePlayers() const;
     // Re-initialises the 30 players.
     void ReInitPlayers();

@@ -102,6 +102,8 @@ public:
     // True on the first or second GUI thread, or on any thread while the
     // forcing flag is set.
     bool IsGUIThread() const;
+    // The GUI job points this at whichever thread runs its body.
+    void SetFirstGUIThread(uint32 threadId) { m_FirstGUIThread.store(threadId); }
     // The loading thread stores itself here while it builds a level.
     void SetSecondGUIThread(uint32 threadId) { m_SecondGUIThread.store(threadId); }
     // Set by the main thread around its GUI step and the game's simulation step.

@@ -83,10 +83,9 @@ public:
     const CZQString& GetSpeechFolder() const { return m_SpeechFolder; }
     // Percent the speech player scales its volume with.
     int32 GetVolumeFactor() const { return m_VolumeFactor; }
-    // The sound value speeches are started with.
-    // TODO: the speech player of the speech issue takes the volume factor;
-    // until then 0, the value of no extra setting.
-    int32 GetSpeechSoundValue() const { return 0; }
+    // The sound value speeches are started with: the volume factor, whose
+    // 100 percent is a recording's full volume.
+    int32 GetSpeechSoundValue() const { return m_VolumeFactor; }
 
     // The set of the name; an unknown name gives the default 48 x 48 icons,
     // fetched anew each time and not kept.

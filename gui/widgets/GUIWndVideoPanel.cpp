@@ -232,6 +232,10 @@ void CGUIWndVideoPanel::SetPlaying(bool playing)
 {
     if (playing == (m_PlayStarted != 0))
         return;
+    // The render side holds or resumes the videos' own decoding (flag 1 pauses).
+    if (GUIRenderer* renderer = GetGUIRenderer())
+        for (const uint32 video : m_Playing)
+            renderer->SetRenderTextureFlag(video, playing ? 0 : 1);
     if (playing) {
         m_PlayStart = Now();
         m_PlayStarted = 1;

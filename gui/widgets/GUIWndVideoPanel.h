@@ -106,10 +106,9 @@ public:
     void SkipVideo() { OnVideoFinished(); }
     int32 GetPlayedCount() const { return m_PlayedCount; }
     bool IsLoadPending() const { return m_LoadPending != 0; }
-    // Starts or pauses the play clock. The position is the milliseconds the
-    // panel has played its videos, on the GUI's clock; 0 without videos.
-    // TODO: the layer has no pause of a video, and no open issue gives it
-    // one: a paused panel keeps drawing the frames the layer gives it.
+    // Starts or pauses the play clock and the videos themselves. The position
+    // is the milliseconds the panel has played its videos, on the GUI's
+    // clock; 0 without videos.
     void SetPlaying(bool playing);
     bool IsPlayClockRunning() const { return m_PlayStarted != 0; }
     int32 GetPlayPosition() const;

@@ -35,8 +35,9 @@ void CGUIListenerHelper::SetupPlayerBadge(const CZQString& bar, const CZQString&
     auto* progress = Element<CGUIWndProgressBar>(bar);
     auto* emblem = Element<CGUIWndLabel>(emblemLabel);
     // TODO: whether the player is registered (the world manager's quest
-    // registry holding an instance under the player's number): no such
-    // registry is kept, so the bar and its label keep their visibility.
+    // registry holding an instance under the player's number); searched
+    // "quest registry" and the quest services: none keeps instances by
+    // player number, so the bar and its label keep their visibility.
     (void)label;
     if (progress && player && progress->IsVisible(false))
         progress->SetBarColor(player->m_Color);

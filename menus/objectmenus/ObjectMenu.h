@@ -22,6 +22,7 @@ class CIsland;
 class CPropertyBuilding;
 class CPropertyResidenceBuilding;
 class CWarehouse;
+class CWorldManager;
 
 class CObjectMenuListener : public ObjectmenuHouseBase,
                             public ObjectmenuNoriaBase,
@@ -63,6 +64,7 @@ public:
     // --- Sub-demand wheel ---------------------------------------------------------
     void UpdateWareWheel(const CWarehouse& warehouse, int32 level);
     void UpdatePublicWheel(CPropertyBuilding* building, const CWarehouse& warehouse, int32 level);
+    int32 IdlePublicBuildingText(CPropertyBuilding* building, CWorldManager* world, int32 guid) const;
     void LayoutSubDemandSegment(int32 segment, int32 start, int32 end, int32 total);
     void ColourSubDemandSegment(int32 segment, bool isBuilding, int32 id);
     int32 FindSubDemandUnderMouse();

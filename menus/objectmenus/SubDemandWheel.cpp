@@ -6,6 +6,7 @@
 
 #include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -219,6 +220,36 @@ void CObjectMenuListener::UpdateWareWheel(const CWarehouse& warehouse, int32 lev
             label->SetVisible(false);
 }
 
+// The tool tip of a missing public building: the plain text, unless the
+// house has buildings of that type in range and none of them works for it.
+int32 CObjectMenuListener::IdlePublicBuildingText(CPropertyBuilding* building, CWorldManager* world, int32 guid) const
+{
+    if (building == nullptr || world == nullptr)
+        return kPublicBuilding;
+    bool inRange = false;
+    for (const int32 hid : building->GetInfluencingBuildings()) {
+        if (hid == -1 || hid == 0)
+            continue;
+        const CHandle* other = GetHandleByHID(hid, world);
+        if (other == nullptr || other->IsEngineObject() || other->m_GUID != guid)
+            continue;
+        if (building->GetWorkerState(hid))
+            return kPublicBuilding;
+        inRange = true;
+    }
+    if (!inRange)
+        return kPublicBuilding;
+    switch (m_SelectedDemandCategory) {
+    case 7: return 10162537;
+    case 8: return 10162538;
+    case 9: return 10162540;
+    case 10: return 10162539;
+    case 11: return 10162538;
+    case 12: return 10162540;
+    default: return kPublicBuilding;
+    }
+}
+
 void CObjectMenuListener::UpdatePublicWheel(CPropertyBuilding* building, const CWarehouse& warehouse, int32 level)
 {
     const std::vector<int32> list = CWarehouse::GetSubDemandList(m_SelectedDemandCategory);
@@ -313,12 +344,8 @@ void CObjectMenuListener::UpdatePublicWheel(CPropertyBuilding* building, const C
                 if (others.size() > 1)
                     second->SetIconGUID(others[1]);
             }
-            // TODO: the tool-tips of a category whose buildings in range all
-            // stand idle need the building property's list of public
-            // buildings in range, which it does not keep yet; until then
-            // every missing building shows the plain text.
             if (button)
-                SetStateToolTips(button, kPublicBuilding);
+                SetStateToolTips(button, IdlePublicBuildingText(building, world, entry.m_GUID));
             if (bar)
                 bar->SetValue(0);
         }

@@ -47,13 +47,18 @@ struct BundledSound
     // The chirp's end frequency.
     uint32 m_ToHz;
     uint32 m_Ms;
+    // A second event that plays the same sound (0: none).
+    int32 m_SecondEvent = 0;
 };
 
 // The ids are the ones the asset definitions name; each object id plays its
 // sound of the same id on event 30. The loading music is the stream the main
-// control starts.
+// control starts, as is the menu music, whose first start uses event 31;
+// the second menu sound loops beside it.
 const BundledSound kSounds[] = {
+    {2480, "menu_music.wav", 3, 0, 2, 0, Shape::Chirp, 262, 392, 2000, 31},
     {2481, "loading_music.wav", 3, 0, 2, 0, Shape::Chirp, 220, 440, 1500},
+    {2642, "menu_ambience.wav", 2, 0, 2, 0, Shape::Tone, 196, 0, 1000},
     {7017, "ui_solve_quest.wav", 0, 5, 2, 0, Shape::Chirp, 660, 990, 200},
     {7018, "ui_third_party.wav", 0, 5, 2, 0, Shape::Tone, 880, 0, 200},
     {7020, "refill.wav", 1, 1, 0, 0, Shape::Chirp, 300, 600, 250},
@@ -159,6 +164,11 @@ int main(int argc, char** argv)
         database.AddObjectEvent(sound.m_ID, kEvent);
         database.AddObjectEventSound(sound.m_ID, 0, new CSoundChoice {sound.m_ID, 100});
         database.RecomputeObjectEventTotal(sound.m_ID, 0);
+        if (sound.m_SecondEvent != 0) {
+            database.AddObjectEvent(sound.m_ID, sound.m_SecondEvent);
+            database.AddObjectEventSound(sound.m_ID, 1, new CSoundChoice {sound.m_ID, 100});
+            database.RecomputeObjectEventTotal(sound.m_ID, 1);
+        }
     }
     const std::string path = (folder / "sounddatabase.xml").string();
     if (!database.Save(path.c_str())) {

@@ -45,9 +45,17 @@ protected:
         return fades;
     }
     std::string NameOf(int32 handle) const { return QueuedRecordingName(*m_Sound, handle); }
-    // The sound thread's pass: the voices started so far end there (no
-    // channel plays them), so their handles turn unknown.
-    void EndVoices() { m_Sound->ThreadStep(); }
+    // The sound thread's passes: the voices started so far reach their
+    // channels, whose back end then reports them done, so their handles
+    // turn unknown.
+    void EndVoices()
+    {
+        m_Sound->ThreadStep();
+        for (int32 channel = 0; channel < m_Sound->GetChannelCount(); ++channel)
+            m_BackEnd.Last()->m_SilentChannels.insert(channel);
+        m_Sound->ThreadStep();
+        m_BackEnd.Last()->m_SilentChannels.clear();
+    }
 
     ScopedRecordingBackEnd m_BackEnd;
     CRecordingGUICore m_Gui;
@@ -200,4 +208,19 @@ TEST_F(SpeachManagerTest, CallsFromTwoThreadsAreSerialised)
     gui.join();
     m_Speech.ClearQueue();
     EXPECT_FALSE(m_Speech.HasCurrentSpeech());
+}
+
+TEST_F(SpeachManagerTest, ASpeechStartsAtTheTextEnginesVolumeFactorNotSilent)
+{
+    const int32 handle = m_Speech.PlaySpeech(kHello, 1, false, 2);
+    ASSERT_GT(handle, 0);
+    std::vector<int32> request;
+    for (const CQueuedSoundMessage& message : m_Sound->GetQueuedMessages())
+        if (message.m_Type == 12 && !message.m_Words.empty() && message.m_Words[0] == handle)
+            request = message.m_Words;
+    ASSERT_GE(request.size(), 4u);
+    EXPECT_EQ(request[1], 2) << "the speech's volume group";
+    // The factor is a percentage: 100 plays the recording at its full volume.
+    EXPECT_EQ(request[2], m_Gui.m_Texts.GetVolumeFactor());
+    EXPECT_EQ(request[2], 100);
 }

@@ -108,6 +108,24 @@ TEST_F(ConsoleProgramTest, TheStartLoadsTheBundledBindingsAndF5QuickSavesThrough
     EXPECT_EQ(CGUIWindowStates::GetInstance().GetCurrentCard("SAFETY_CHECK_MAIN_CARDLAYOUT"), "QUICKLOAD_QUESTION");
 }
 
+// The user-interface start hangs the render engine's and the sound manager's
+// nodes under the root; neither carries a command.
+TEST_F(ConsoleProgramTest, TheStartHangsTheRenderEngineAndSoundNodesWithoutCommands)
+{
+    StartUserInterface();
+    CDispatcher* root = m_Control->m_RootDispatcher;
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->FindChild("ZQ3DENGINE"), nullptr);
+    ASSERT_NE(root->FindChild("sound"), nullptr);
+    CConsole* console = m_Control->m_Console;
+    ASSERT_NE(console, nullptr);
+    // The console queues the line; the root's queue step answers it.
+    for (const char* line : {"/zq3dengine/reload", "/sound/stopall"}) {
+        console->ExecuteLine(line);
+        EXPECT_EQ(std::string(root->ProcessQueue().GetString()), "Methode nicht vorhanden") << line;
+    }
+}
+
 // A trigger action's layout lasts until the next key reaches the console,
 // which then goes back to layout 0.
 TEST_F(ConsoleProgramTest, TheKeyHandlingReturnsToLayoutZeroAfterTheConsole)

@@ -246,7 +246,7 @@ const std::vector<std::string> kStartUpFootprints = {
     // The user interface's console font: this folder defines no font, so the
     // fallback is made, and the renderer on the render engine makes it.
     "Before create FontContainer", "created Font MS Sanserif",
-    "Init SoundManager",     "Set Volumes",         "End InitMainControl",   "End InitInstance",
+    "Init SoundManager",     "Set Volumes",         "Set Undiscovered",    "End InitMainControl",   "End InitInstance",
 };
 
 TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenItsLines)
@@ -296,8 +296,9 @@ TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithZero)
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());
     // Without a level the start-up screen runs: its preloads in its stage 10.
     // The headless run ends before its ten seconds are over, so before the main menu.
-    expected.insert(expected.end(), {"Before create FontContainer", "created Font MS Sanserif", "Before preload Icons",
-                                     "After preload Icons", "Before preload UI", "After preload UI",
+    expected.insert(expected.end(), {"Before create FontContainer", "created Font MS Sanserif", "Force call to Render",
+                                     "Before preload Icons", "After preload Icons", "Before preload UI",
+                                     "After preload UI", "Finished PreInitGame",
                                      "Start preloading objects (portraits, ...)", "Finished preloading objects"});
     // The end runs the game's shut-down, which logs even without a game.
     expected.push_back("Shutting Down Game...");

@@ -5,6 +5,7 @@
 #include "app/GameStatistics.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "tests/Game/RecordingDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -121,5 +122,20 @@ TEST_F(StatisticsEventsTest, TheLanguageGoesAsItsTwoLetterCode)
             << c.m_Tag;
     }
     g_InitFile = previous;
+}
+} // namespace
+
+namespace
+{
+// The unlocked award goes by its localised text.
+TEST_F(StatisticsEventsTest, AnUnlockedAwardIsNamedByItsText)
+{
+    CTableTextEngine texts;
+    texts.m_Texts = {{1234, "Master Builder"}};
+    GameStatistics::SendAwardUnlock(1234, 50);
+    GameStatistics::SendAwardUnlock(999, 10);
+    ASSERT_EQ(m_Sink.m_Events.size(), 2u);
+    EXPECT_EQ(m_Sink.m_Events[0].second, "AWDNAME=Master Builder&PLAYMODE=Solo&AWDPOINTS=50");
+    EXPECT_EQ(m_Sink.m_Events[1].second, "AWDNAME=&PLAYMODE=Solo&AWDPOINTS=10") << "a missing text stays empty";
 }
 } // namespace

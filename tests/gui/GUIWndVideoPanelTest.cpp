@@ -81,6 +81,28 @@ TEST_F(GUIWndVideoPanelTest, ASingleVideoOpensAtTheFirstDrawWithTheKeysOfItsDefi
     EXPECT_TRUE(m_Renderer.CallsOf("OpenVideo").empty()) << "opened once";
 }
 
+TEST_F(GUIWndVideoPanelTest, PausingThePanelPausesItsVideoOnTheRenderSideAndPlayingResumesIt)
+{
+    auto* panel = BuildOne<CGUIWndVideoPanel>(
+        "<VIDEOPANEL><ACCESSID>MOVIE</ACCESSID><EXTENT><LEFT>0</LEFT><TOP>0</TOP><WIDTH>400</WIDTH>"
+        "<HEIGHT>100</HEIGHT></EXTENT><VIDEOFILE>data/movies/a.bik</VIDEOFILE></VIDEOPANEL>");
+    ASSERT_NE(panel, nullptr);
+    Frame();
+    const uint32 video = HandleOf("data/movies/a.bik");
+    ASSERT_NE(video, 0u);
+    m_Renderer.m_Calls.clear();
+    const std::string id = std::to_string(video);
+    panel->SetPlaying(true);
+    EXPECT_EQ(m_Renderer.CallsOf("SetRenderTextureFlag"),
+              (std::vector<std::string>{"SetRenderTextureFlag(" + id + " 0)"}));
+    panel->SetPlaying(true);
+    panel->SetPlaying(false);
+    EXPECT_EQ(m_Renderer.CallsOf("SetRenderTextureFlag"),
+              (std::vector<std::string>{"SetRenderTextureFlag(" + id + " 0)", "SetRenderTextureFlag(" + id + " 1)"}))
+        << "an unchanged state sends nothing";
+    EXPECT_FALSE(panel->IsPlayClockRunning());
+}
+
 TEST_F(GUIWndVideoPanelTest, TheScaleModesKeepTheVideosAspectAndTheClipCutsTheTextureCoordinates)
 {
     struct SCase

@@ -23,6 +23,8 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/hud/Questmenu.h"
 
+#include "Game/ActivationManager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -277,6 +279,15 @@ TEST_F(QuestmenuTest, RewardLinesFollowTheWaresLinesInNumber)
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(Literal(money).Left(4), CZQStringW(u"100 "));
     EXPECT_EQ(Window(Name("QUESTMENU_REWARDPANEL_0_", id, 1)), nullptr);
+}
+
+TEST_F(QuestmenuTest, LoggingAQuestSwitchesTheQuestLogButtonOn)
+{
+    CActivationManager* activation = CActivationManager::GetInstance();
+    ASSERT_NE(activation, nullptr);
+    activation->m_questlogButtonActive = false;
+    ASSERT_GT(Start(kSideQuest), 0);
+    EXPECT_TRUE(activation->m_questlogButtonActive) << "the HUD shows the new quest log content";
 }
 
 TEST_F(QuestmenuTest, TheFilterShowsTheLatestRunningCallOrTheEndedOnes)

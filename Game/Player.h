@@ -60,6 +60,7 @@ enum ETreaty : int32 {
 // Player action times (the PlayerAction names).
 enum EPlayerAction : int32 {
     PLAYERACTION_MOVEDSHIP = 0,
+    PLAYERACTION_ISLANDDISCOVERED = 1,
     PLAYERACTION_GOTHONOUR = 5,
     PLAYERACTION_UPGRADERIGHTSEXHAUSTED = 7,
     PLAYERACTION_BOUGHTACHIEVEMENT = 9,

@@ -372,6 +372,11 @@ public:
     // The players of a new game from the game-create parameters' entries
     // (the world manager's reading of a level's world data calls it).
     void SetUpPlayersFromParameters();
+    // A new game's human players start with the money, honour and warehouse
+    // stock that the set-up's choices stand for in the balancing's
+    // "GameCreateParameters"; the computer players take theirs from their
+    // own start grant.
+    void ApplyStartValues();
     // The world file names: a level text with an inner entry ("x.sww|save.sww").
     static bool IsSavegameLevel(const CZQStringW& level);
     // The text from its last "." on in lower case; empty when the last "."

@@ -4,6 +4,8 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/IngameListenerSet.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
@@ -188,6 +190,10 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
     world->StartGame(savegame);
     // The orders a right click gives the local player's objects.
     world->GetOrderDefinitions().Load(COrderDefinitions::kFile, m_CurPlayerID);
+    if (!savegame) {
+        ApplyStartValues();
+        world->ReportIslandsSeenWhileMade();
+    }
     if (m_GameInterface) {
         // The shown time starts at the world's, a loaded game's included.
         m_GameInterface->SetGameTime(world->GetGameTime());
@@ -219,6 +225,37 @@ void CGameEngine::SetUpPlayersFromParameters()
             player->SetColor(info.m_Color);
         player->m_GameEndStatus = GAMEEND_NONE;
         player->SetActive(true);
+    }
+}
+
+void CGameEngine::ApplyStartValues()
+{
+    const SBalancingGameCreateParameters* values = g_pBalancing ? g_pBalancing->GetGameCreateParameters() : nullptr;
+    if (!values || !m_WorldManager)
+        return;
+    const CGameCreateParameters& params = g_GameCreateParameters;
+    auto choice = [](int32 value, int32 count) { return value >= 0 && value < count ? value : -1; };
+    const int32 credit = choice(params.m_StartCredit, kStartCreditCount);
+    const int32 honour = choice(params.m_StartHonour, kStartHonourCount);
+    // Choice 0 of the warehouse option is "Off": the player starts without its stock.
+    const int32 store = choice(params.m_StartWithWarehouse, kStartWithWarehouseCount);
+    for (int32 id = 0; id < kPlayerCount; ++id) {
+        CPlayer* player = GetPlayer(id);
+        if (!player || !player->IsActive() || player->m_Type != PLAYERTYPE_HUMAN)
+            continue;
+        if (credit >= 0)
+            player->SetResource(0, values->m_StartCredit[credit]);
+        if (honour >= 0)
+            player->SetResource(1, values->m_StartHonour[honour]);
+        CIsland* island = store > 0 ? m_WorldManager->GetIsland(m_WorldManager->GetPlayerMainIsland(id)) : nullptr;
+        CWarehouse* warehouse = island ? island->GetWarehouse(id) : nullptr;
+        if (!warehouse)
+            continue;
+        const SBalancingGoodsLoad& load = values->m_StartWithWarehouse[store];
+        // The load is in tons, the stock in kilograms.
+        for (int32 product = 0; product < kProductCount; ++product)
+            if (load.m_Amounts[product] > 0)
+                warehouse->ChangeStock(product, load.m_Amounts[product] * 1000);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/ObjectFilter.h"
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Components2/GOP/PropertyInfluence.h"
@@ -211,8 +212,50 @@ CBaseObject* CWorldManager::CreateObjectForAsset(CPropertyDataContainer* asset)
 void CWorldManager::OnIslandExplored(int32 player, int32 islandId, const POINT& tile)
 {
     const bool whole = tile.x == -1 && tile.y == -1;
+    const bool firstSight = GetExplorationStatus(islandId, player) == 0;
     SetExplorationStatus(islandId, player, whole ? 10 : 1);
-    // TODO: the game's reactions (messages, quests, statistics) come with their subsystems.
+    // The first sight of an island is the player's "IslandDiscovered" action
+    // (the helper quests and the statistics read its times); the count of
+    // "DiscoveredIslands" follows from the status set above. The trigger
+    // conditions read the status themselves.
+    // TODO: searched "SendExplorationMessage", "IslandDiscovered",
+    // "OnIslandExplored" and "explored island": no text names the message of
+    // an explored island nor which players meet on it, so neither happens.
+    if (CPlayer* explorer = firstSight && m_GameEngine ? m_GameEngine->GetPlayer(player) : nullptr)
+        explorer->NoteActionUsed(PLAYERACTION_ISLANDDISCOVERED);
+}
+
+void CWorldManager::ReportIslandsSeenWhileMade()
+{
+    // A level's objects reveal their surroundings while the world is made,
+    // before the later islands' records exist: once the whole world stands,
+    // an island whose land a player has seen counts as seen, at its first
+    // such tile, as a ship's sight reports it.
+    if (!m_GRIDManager)
+        return;
+    for (int32 player = 0; player < kResidentPlayerCount; ++player)
+        for (const auto& entry : m_IslandManager.GetIslands()) {
+            if (entry.first == 0 || !entry.second || GetExplorationStatus(entry.first, player) != 0)
+                continue;
+            const RECT& rect = entry.second->GetRect();
+            bool seen = false;
+            for (LONG y = rect.top; y < rect.bottom && !seen; ++y)
+                for (LONG x = rect.left; x < rect.right && !seen; ++x) {
+                    const POINT tile {x, y};
+                    if (entry.second->ContainsTile(tile) && IsDiscovered(player, x, y) &&
+                        m_GRIDManager->GetHeightAtTile(tile, false) >= 0) {
+                        OnIslandExplored(player, entry.first, tile);
+                        seen = true;
+                    }
+                }
+        }
+}
+
+void CWorldManager::ExploreArea(int32 player, const CFixedVector3& position, int32 radius, bool display)
+{
+    // Only the local player's fog is redrawn; the discovery is the same on
+    // every participant.
+    ExploreAround(player, PositionToTile(position), radius, display, true);
 }
 
 void CWorldManager::OnGameStart()
@@ -431,6 +474,7 @@ void CWorldManager::Tick()
     // objects change before the game actions act on them.
     UpdateActivePlayers();
     TickIslands();
+    PayBalances();
     UpdateGrowingManager();
     UpdateGameActions();
     ++m_TickCount;

@@ -412,6 +412,10 @@ public:
     int32 GetPlayerBalance(int32 player) const;
     int32 GetPlayerIncome(int32 player) const;
     int32 GetPlayerUpkeep(int32 player) const;
+    // Once per game minute every active player of slots 0..7, human or
+    // computer, is credited its balance of each island (CIsland::PayBalance).
+    void PayBalances();
+    static constexpr int32 kBalancePeriod = 60000;
     // The player's ambassadors on all islands divided by
     // "AmbassadorPerUpgraderight" (changed by the player's upgrades); 0 for
     // a divisor of 0.
@@ -631,10 +635,13 @@ public:
     // military data or a missing island or player.
     bool CollectAttackableTargets(int32 guid, const CFixedVector3& position, std::vector<int32>& targets,
                                   int32 player, int32 islandId);
-    // Explores an area around a position for a player.
-    // TODO: the exploration of areas comes with the world's exploration
-    // records; nothing is explored yet.
-    void ExploreArea(int32 /*player*/, const CFixedVector3& /*position*/, int32 /*radius*/, bool /*display*/) {}
+    // Explores the tiles within the radius (tiles) around a position for a
+    // player and reports the islands seen first; display redraws the fog.
+    void ExploreArea(int32 player, const CFixedVector3& position, int32 radius, bool display);
+    // At a new level's start: the islands whose land a player saw while the
+    // world was made are reported as explored.
+    void ReportIslandsSeenWhileMade();
+    static constexpr int32 kResidentPlayerCount = 8;
 
     // --- Trade routes and group orders ----------------------------------------------
     // The world commands 0x70000021..0x70000028 (id, count, args; a0 is the
@@ -733,8 +740,8 @@ public:
 
 protected:
     // The steps of the tick after the world's own bookkeeping, in this
-    // order: the active players, the islands, the growing manager, the game
-    // actions.
+    // order: the active players, the islands, the balances, the growing
+    // manager, the game actions.
     virtual void UpdateActivePlayers();
     virtual void TickIslands();
     virtual void UpdateGrowingManager();

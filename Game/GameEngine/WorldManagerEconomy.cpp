@@ -153,6 +153,23 @@ int32 CWorldManager::GetPlayerUpkeep(int32 player) const
 
 int32 CWorldManager::GetPlayerBalance(int32 player) const { return GetPlayerIncome(player) - GetPlayerUpkeep(player); }
 
+void CWorldManager::PayBalances()
+{
+    // A whole minute credits the balance without a remainder ((b - c) x 1024
+    // raw); the humans are paid by the same rule as the computer players, so
+    // that a human's city earns at all.
+    const int32 now = GetGameTime();
+    if (!m_GameEngine || now <= 0 || now % kBalancePeriod != 0)
+        return;
+    for (int32 id = 0; id < kResidentPlayers; ++id) {
+        const CPlayer* player = m_GameEngine->GetPlayer(id);
+        if (!player || !player->IsActive())
+            continue;
+        for (const auto& entry : m_Islands)
+            entry.second->PayBalance(id, kBalancePeriod);
+    }
+}
+
 int32 CWorldManager::GetAmbassadorUpgradeRightBonus(int32 player) const
 {
     if (!g_pBalancing || !IsResidentPlayer(player))

@@ -67,8 +67,17 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     for (const int32 credit : computer->m_Credit)
         creditsBefore += credit;
     const std::vector<int32> goodsBefore = Goods();
-    for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick)
+    // Each game minute the city's balance is credited: the islands' income
+    // less their upkeep, as they stand after the minute's tick.
+    int64 paid = 0;
+    for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick) {
+        const int32 time = m_Control->m_GameEngine->GetGameTime();
         ASSERT_TRUE(Tick()) << tick;
+        if (time > 0 && time % CWorldManager::kBalancePeriod == 0)
+            for (const auto& entry : World()->GetIslands())
+                paid += int64 {entry.second->GetTotalIncome(kPlayer)} -
+                        entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, kPlayer);
+    }
 
     // The village centre and the houses stand on zones of the plan.
     std::vector<int32> built;
@@ -92,7 +101,7 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         EXPECT_NE(computer->m_CityPlaner.FindZoneAt(kIsland, tile.x, tile.y), nullptr) << hid;
     }
     // Paid from the player and the island's stock: what the houses and the
-    // chapel cost (the village centre is not paid for).
+    // chapel cost (the village centre is not paid for), beside the minutes' balances.
     int32 money = 0;
     std::vector<int32> expected = goodsBefore;
     for (const int32 hid : built) {
@@ -108,7 +117,7 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     int64 credits = 0;
     for (const int32 credit : computer->m_Credit)
         credits += credit;
-    EXPECT_EQ(player->GetResource(0) + credits - creditsBefore, moneyBefore - money);
+    EXPECT_EQ(player->GetResource(0) + credits - creditsBefore, moneyBefore - money + paid);
     EXPECT_EQ(Goods(), expected);
 
     // The pattern's street runs stand as street tiles that the coordinator knows as its own.

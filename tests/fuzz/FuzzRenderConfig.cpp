@@ -1,0 +1,101 @@
+// libFuzzer target: a render-object configuration file (".cfg": the tree of
+// configuration nodes of a model, its materials, transforms, effects,
+// sequences and files; from archives and user content) on arbitrary bytes,
+// loaded by the configuration manager as a render object's root is. A tree
+// that loads is written in the tagged binary form and in text; each form
+// must read back to a tree that writes the same text.
+
+#include "FuzzSupport.h"
+
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
+#include "engine/services/MemoryLog.h"
+#include "render/config/ConfigManager.h"
+#include "render/config/RootConfig.h"
+#include "render/core/RenderEngine.h"
+#include "render/resources/ResourceLoader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Write(CRootConfigData* data, const std::string& path, bool binary)
+{
+    CEngineFile out;
+    if (!out.OpenA(path.c_str(), ENGINEFILE_WRITE))
+        return false;
+    bool written = false;
+    {
+        CInOut archive;
+        if (archive.Open(&out, false, true, binary) && archive.BeginElement("m_Config")) {
+            data->Serialize(archive);
+            archive.EndElement("m_Config");
+            written = true;
+        }
+    }
+    return out.Close() && written;
+}
+
+CConfigManager& Manager()
+{
+    static CConfigManager* s_Manager = [] {
+        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
+        // Relative names resolve in the private folder.
+        FuzzSupport::EnterGameFolder();
+        auto* engine = new CRenderEngine;
+        engine->m_pResourceLoader = new CResourceLoader;
+        auto* manager = new CConfigManager;
+        manager->engine = engine;
+        engine->m_Managers[MANAGER_CONFIG] = manager;
+        return manager;
+    }();
+    return *s_Manager;
+}
+
+// The text a loaded file writes; empty when it does not load.
+std::string TextOf(const std::string& name)
+{
+    CConfigManager& manager = Manager();
+    std::string text;
+    if (CRootConfigData* data = manager.GetOrLoadData(name.c_str(), true)) {
+        const std::string path = (FuzzSupport::Folder() / "text.out").string();
+        if (!Write(data, path, false))
+            std::abort();
+        text = ReadAll(path);
+    }
+    manager.UnloadFile(name.c_str());
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CConfigManager& manager = Manager();
+    const std::string input = FuzzSupport::WriteInput("input.cfg", data, size);
+    CRootConfigData* root = manager.GetOrLoadData(input.c_str(), true);
+    if (root == nullptr) {
+        manager.UnloadFile(input.c_str());
+        return 0;
+    }
+    const std::string binary = (FuzzSupport::Folder() / "copy.bin.cfg").string();
+    const std::string text = (FuzzSupport::Folder() / "copy.txt.cfg").string();
+    if (!Write(root, binary, true) || !Write(root, text, false))
+        std::abort();
+    manager.UnloadFile(input.c_str());
+    const std::string fromText = TextOf(text);
+    if (fromText.empty() || TextOf(binary) != fromText)
+        std::abort();
+    return 0;
+}

@@ -2,8 +2,7 @@
 // user content: backgrounds.bin, a ".bg2" background file, a sequence file
 // and the compiled definition cache "quor.cdf". A file the readers refuse changes nothing; one they take must be
 // usable without reading past the tables (layouts laid out, hit, sized).
-// Mode 5: a dialog definition file (".dlg") compiled with the bundled
-// templates into the cache, which must then pass the cache's own checks and
+// Mode 5: a dialog definition file (".dlg") compiled into the cache, which must then pass the cache's own checks and
 // build its dialogs. Mode 6: an icon's alpha bit mask (".abm"), which must
 // hold exactly its rows. Mode 7: a mouse cursor picture with its hot-spot
 // file (".hot"; the first byte gives the hot-spot text's length).
@@ -100,13 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             window->ReadEventHandlers(container);
     }
 #elif QUOR_FUZZ_GUI == 5
-    static const bool s_Core = [] {
-        // The compile writes its cache below the working folder.
-        FuzzSupport::EnterGameFolder();
+    // The compile writes its cache below the working folder; the folder of
+    // definitions holds the input alone, so a run compiles one file.
+    const std::filesystem::path folder = "data/config/gui/fuzzdefinitions";
+    static const bool s_Core = [&folder] {
+        std::filesystem::current_path(FuzzSupport::Folder());
+        std::filesystem::create_directories(folder);
         return CreateGUICore();
     }();
     (void)s_Core;
-    const std::filesystem::path folder = "data/config/gui/menudefinitions";
     {
         std::ofstream out(folder / "fuzz_input.dlg", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

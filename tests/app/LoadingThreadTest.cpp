@@ -179,11 +179,17 @@ TEST_F(LoadingThreadTest, ThreadedAndInlineLoadsOfTheBundledMapGiveTheSameWorld)
         // Each start from the same set-up: a game leaves its player list behind.
         g_GameCreateParameters = CGameCreateParameters();
         bool started = false;
-        RunBounded([&] { started = Start(u"data/maps/FirstIsles.www"); });
+        // The start runs on the helper thread and the end on this one: each
+        // is the program's main thread, which owns the layer's frame, in turn.
+        RunBounded([&] {
+            m_Layer.TakeFrameThread();
+            started = Start(u"data/maps/FirstIsles.www");
+        });
         ASSERT_TRUE(started) << smooth;
         digests[smooth] = Digest();
         texts[smooth] = m_LastDigestText;
         EXPECT_NE(digests[smooth], 0u);
+        m_Layer.TakeFrameThread();
         End();
         ASSERT_EQ(m_Control->m_GameEngine, nullptr);
     }

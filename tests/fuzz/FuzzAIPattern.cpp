@@ -7,7 +7,6 @@
 #include "FuzzSupport.h"
 
 #include "Game/KIEngine/AIPatternManager.h"
-#include "engine/services/MemoryLog.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,11 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Ready = [] {
-        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
-        return true;
-    }();
-    (void)s_Ready;
+    FuzzSupport::LogIntoFolder();
     if (size == 0)
         return 0;
     const bool special = (data[0] & 1) != 0;

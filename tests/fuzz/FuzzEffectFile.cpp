@@ -7,7 +7,6 @@
 #include "FuzzSupport.h"
 
 #include "engine/files/EngineFile.h"
-#include "engine/services/MemoryLog.h"
 #include "render/effects/Effect.h"
 #include "render/effects/EffectManager.h"
 
@@ -17,24 +16,9 @@
 #include <iterator>
 #include <string>
 
-namespace
-{
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Ready = [] {
-        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
-        return true;
-    }();
-    (void)s_Ready;
+    FuzzSupport::LogIntoFolder();
     static CEffectManager s_Manager;
     CEffect effect;
     effect.m_pManager = &s_Manager;
@@ -58,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.m_pManager = &s_Manager;
     if (!again.Load(first.c_str()) || again.GetSubEffects().size() != count)
         std::abort();
-    if (again.Save(second.c_str()) != 1 || ReadAll(second).empty())
+    if (again.Save(second.c_str()) != 1 || FuzzSupport::ReadAll(second).empty())
         std::abort();
     again.Clear();
     return 0;

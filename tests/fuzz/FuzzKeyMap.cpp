@@ -6,7 +6,6 @@
 #include "FuzzSupport.h"
 
 #include "app/KeyFunctionTable.h"
-#include "engine/services/MemoryLog.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -35,11 +34,7 @@ void CheckName(const CKeyLayout& layout, std::string name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Ready = [] {
-        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
-        return true;
-    }();
-    (void)s_Ready;
+    FuzzSupport::LogIntoFolder();
     const std::string path = FuzzSupport::WriteInput("keymap.ini", data, size);
     CKeyFunctionTable table;
     if (!table.LoadKeyMap(path.c_str(), 0))

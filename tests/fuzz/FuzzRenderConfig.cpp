@@ -9,7 +9,6 @@
 
 #include "engine/base/InOut.h"
 #include "engine/files/EngineFile.h"
-#include "engine/services/MemoryLog.h"
 #include "render/config/ConfigManager.h"
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
@@ -23,12 +22,6 @@
 
 namespace
 {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Write(CRootConfigData* data, const std::string& path, bool binary)
 {
@@ -50,7 +43,7 @@ bool Write(CRootConfigData* data, const std::string& path, bool binary)
 CConfigManager& Manager()
 {
     static CConfigManager* s_Manager = [] {
-        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
+        FuzzSupport::LogIntoFolder();
         // Relative names resolve in the private folder.
         FuzzSupport::EnterGameFolder();
         auto* engine = new CRenderEngine;
@@ -72,7 +65,7 @@ std::string TextOf(const std::string& name)
         const std::string path = (FuzzSupport::Folder() / "text.out").string();
         if (!Write(data, path, false))
             std::abort();
-        text = ReadAll(path);
+        text = FuzzSupport::ReadAll(path);
     }
     manager.UnloadFile(name.c_str());
     return text;

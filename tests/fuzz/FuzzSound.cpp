@@ -9,7 +9,6 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/services/MemoryLog.h"
 
 #if QUOR_FUZZ_SOUND == 1
 #include "platform/audio/SoundDecoder.h"
@@ -27,12 +26,6 @@
 
 namespace
 {
-
-[[maybe_unused]] std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 #if QUOR_FUZZ_SOUND == 1
 void CheckDecoded(const uint8_t* data, size_t size)
@@ -73,11 +66,7 @@ void CheckStreamed(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Ready = [] {
-        CMemoryLog::Instance().SetLogFolder(FuzzSupport::Folder().string());
-        return true;
-    }();
-    (void)s_Ready;
+    FuzzSupport::LogIntoFolder();
 #if QUOR_FUZZ_SOUND == 1
     CheckDecoded(data, size);
     CheckStreamed(FuzzSupport::WriteInput("sound.wav", data, size));
@@ -91,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!base.Save(first.c_str()))
         std::abort();
     CSoundDataBase again;
-    if (!again.Load(first.c_str(), true) || !again.Save(second.c_str()) || ReadAll(first) != ReadAll(second))
+    if (!again.Load(first.c_str(), true) || !again.Save(second.c_str()))
+        std::abort();
+    if (FuzzSupport::ReadAll(first) != FuzzSupport::ReadAll(second))
         std::abort();
 #endif
     return 0;

@@ -13,6 +13,7 @@
 #include "render/config/RootConfig.h"
 #include "render/core/RenderEngine.h"
 #include "render/resources/ResourceLoader.h"
+#include "tests/render/ConfigTestSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,23 +23,6 @@
 
 namespace
 {
-
-bool Write(CRootConfigData* data, const std::string& path, bool binary)
-{
-    CEngineFile out;
-    if (!out.OpenA(path.c_str(), ENGINEFILE_WRITE))
-        return false;
-    bool written = false;
-    {
-        CInOut archive;
-        if (archive.Open(&out, false, true, binary) && archive.BeginElement("m_Config")) {
-            data->Serialize(archive);
-            archive.EndElement("m_Config");
-            written = true;
-        }
-    }
-    return out.Close() && written;
-}
 
 CConfigManager& Manager()
 {
@@ -63,7 +47,7 @@ std::string TextOf(const std::string& name)
     std::string text;
     if (CRootConfigData* data = manager.GetOrLoadData(name.c_str(), true)) {
         const std::string path = (FuzzSupport::Folder() / "text.out").string();
-        if (!Write(data, path, false))
+        if (!QuorTest::WriteRootData(data, path, false))
             std::abort();
         text = FuzzSupport::ReadAll(path);
     }
@@ -84,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string binary = (FuzzSupport::Folder() / "copy.bin.cfg").string();
     const std::string text = (FuzzSupport::Folder() / "copy.txt.cfg").string();
-    if (!Write(root, binary, true) || !Write(root, text, false))
+    if (!QuorTest::WriteRootData(root, binary, true) || !QuorTest::WriteRootData(root, text, false))
         std::abort();
     manager.UnloadFile(input.c_str());
     const std::string fromText = TextOf(text);

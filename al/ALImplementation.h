@@ -220,6 +220,10 @@ public:
     // writes into it directly. InitAL's thread owns it; a loading thread
     // takes it for its load and the main thread takes it back.
     void TakeFrameThread() { m_FrameThread.store(std::this_thread::get_id()); }
+    // While a loader waits in a swap, the main thread does the frame's work
+    // and then hands the frame back to the loader.
+    std::thread::id GetFrameThread() const { return m_FrameThread.load(); }
+    void HandFrameThreadTo(std::thread::id thread) { m_FrameThread.store(thread); }
     // True also before any thread took the frame (a layer without engine).
     bool IsFrameThread() const
     {

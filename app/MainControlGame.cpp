@@ -351,8 +351,16 @@ bool CMainControl::LoadOnLoadingThread()
             screen->SetProgress(m_LoadProgress, true);
             screen->Update();
         }
-        if (parked)
+        if (parked) {
+            // The loader waits in its swap: this thread owns the frame for
+            // the hand-over and gives it back before the loader goes on.
+            const std::thread::id loader = m_AL ? m_AL->GetFrameThread() : std::thread::id();
+            if (m_AL)
+                m_AL->TakeFrameThread();
             RefreshOnMainThread();
+            if (m_AL)
+                m_AL->HandFrameThreadTo(loader);
+        }
         if (CGUICore* core = CGUICore::GetInstance())
             core->RenderFrame();
         if (parked)

@@ -78,6 +78,36 @@ copy_seeds FuzzGUISequence "$game/config/gui" -name '*.xml'
 copy_seeds FuzzModelFile "$game/graphics" '(' -name '*.model' -o -name '*.anim' ')'
 copy_seeds FuzzVideo "$game/movies" -name '*.bik'
 copy_seeds FuzzClothFile "$game/graphics" -name '*.cloth'
+copy_seeds FuzzKeyMap "$game/config/game" -name '*.ini'
+copy_seeds FuzzEffectFile "$game/graphics" -name '*.efc'
+copy_seeds FuzzSoundFile "$game/sound" -name '*.wav'
+copy_seeds FuzzSoundDatabase "$game/sound" -name '*.xml'
+copy_seeds FuzzRenderConfig "$game/graphics" -name '*.cfg'
+copy_seeds FuzzGUIDefinition "$game/config/gui/menudefinitions" -name '*.dlg'
+copy_seeds FuzzAlphaMask "$game/graphics" -name '*.abm'
+# A pattern target's first byte picks the kind: even a city pattern, odd a
+# special one.
+mkdir -p "$seeds/FuzzAIPattern"
+for file in "$game"/config/ai/Pattern/*.pat "$game"/config/ai/Pattern/*.ipa; do
+  [ -f "$file" ] || continue
+  kind=0
+  case "$file" in *.ipa) kind=1 ;; esac
+  { printf "\\$(printf '%03o' "$kind")"; cat "$file"; } > "$seeds/FuzzAIPattern/$(basename "$file")"
+done
+# The cursor target's first byte is the length of the hot-spot text.
+mkdir -p "$seeds/FuzzCursorFile"
+for picture in "$game"/graphics/ui/cursors/*.png; do
+  [ -f "$picture" ] || continue
+  hot="${picture%.png}.hot"
+  text=""
+  if [ -f "$hot" ]; then text="$(head -c 200 "$hot")"; fi
+  { printf "\\$(printf '%03o' "${#text}")"; printf '%s' "$text"; cat "$picture"; } > "$seeds/FuzzCursorFile/$(basename "$picture")"
+done
+# Inputs of earlier faults: every short pass runs them first.
+for folder in "$root"/tests/fuzz/regressions/*/; do
+  [ -d "$folder" ] || continue
+  copy_seeds "$(basename "$folder")" "$folder"
+done
 
 run_target() {
   local target="$1" seconds="$2" max_len="$3" build="$4" seeds="$5"

@@ -73,7 +73,8 @@ bool CZQ3DConfigData::SerializeConfigHeader(CInOut& archive, bool loaded)
     return matches;
 }
 
-int32 CZQ3DConfigData::SerializeChildConfigs(CInOut& archive, const char* listName, std::vector<CZQ3DConfigData*>& list)
+int32 CZQ3DConfigData::SerializeChildConfigs(CInOut& archive, const char* listName, std::vector<CZQ3DConfigData*>& list,
+                                             int32 onlyType)
 {
     if (!archive.IsReading()) {
         if (list.empty())
@@ -98,7 +99,8 @@ int32 CZQ3DConfigData::SerializeChildConfigs(CInOut& archive, const char* listNa
         if (!archive.SerializeEscapedString("m_ConfigType", word))
             return true;
         const int32 type = GetConfigTypeFromName(word.GetString());
-        CZQ3DConfigData* child = type >= 0 && m_pManager ? m_pManager->CreateConfigData(type, this) : nullptr;
+        const bool wanted = type >= 0 && (onlyType < 0 || type == onlyType);
+        CZQ3DConfigData* child = wanted && m_pManager ? m_pManager->CreateConfigData(type, this) : nullptr;
         if (!child)
             return true;
         child->Serialize(archive);

@@ -91,8 +91,11 @@ public:
     bool SerializeConfigHeader(CInOut& archive, bool loaded);
     // A list of children: reading appends (skipping elements that are not
     // "m_Config" and children without a known type) and renumbers; an
-    // empty list is not written. The number of children.
-    int32 SerializeChildConfigs(CInOut& archive, const char* listName, std::vector<CZQ3DConfigData*>& list);
+    // empty list is not written. The number of children. A list of one type
+    // (onlyType 0 or more) skips children of another type: its users take
+    // each child as that type.
+    int32 SerializeChildConfigs(CInOut& archive, const char* listName, std::vector<CZQ3DConfigData*>& list,
+                                int32 onlyType = -1);
     void ReleaseDataChildren(std::vector<CZQ3DConfigData*>& list);
     static uint32 SumDataMemorySize(const std::vector<CZQ3DConfigData*>& list);
     static void PrepareDataChildren(const std::vector<CZQ3DConfigData*>& list);

@@ -140,7 +140,7 @@ void CRootConfigData::Reset()
 bool CRootConfigData::Serialize(CInOut& archive)
 {
     for (int32 kind : kWriteOrder)
-        SerializeChildConfigs(archive, kListNames[kind - kFirstKind], List(kind));
+        SerializeChildConfigs(archive, kListNames[kind - kFirstKind], List(kind), kind);
     uint32 flags = m_RenderPropertyFlags & kFileFlagsMask;
     if (archive.SerializeUIntMember("m_RenderPropertyFlags", flags, CInOut::OPTIONAL) && archive.IsReading())
         m_RenderPropertyFlags = flags & kFileFlagsMask;

@@ -100,6 +100,33 @@ TEST_F(LoadingThreadTest, EveryProgressReportIsASwapAndTheThreadIdsComeBack)
     (void)self;
 }
 
+// The loader owns the layer's frame for its load; in each swap the main
+// thread holds it for the hand-over and gives it back before the loader
+// goes on, and takes it for good once the loader is done.
+TEST_F(LoadingThreadTest, TheLayersFrameIsTheLoadersAgainAfterEverySwap)
+{
+    m_Control->m_Flags |= 0x8;
+    std::atomic<int32> ownedAfterSwap {0};
+    m_Control->m_LoadingThreadLoader = [&] {
+        m_Layer.TakeFrameThread();
+        for (int32 step = 1; step <= 3; ++step) {
+            m_Control->RenderLoadingStep(step * 300);
+            if (m_Layer.GetFrameThread() == std::this_thread::get_id())
+                ++ownedAfterSwap;
+        }
+        return true;
+    };
+    bool result = false;
+    std::thread::id mainThread;
+    RunBounded([&] {
+        mainThread = std::this_thread::get_id();
+        result = m_Control->LoadOnLoadingThread();
+    });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(ownedAfterSwap.load(), 3);
+    EXPECT_EQ(m_Layer.GetFrameThread(), mainThread);
+}
+
 // Between its reports the loader makes windows and texts of the new game:
 // the main thread draws no GUI frame then, only while the loader waits in
 // its swap and once it is done.
@@ -152,11 +179,17 @@ TEST_F(LoadingThreadTest, ThreadedAndInlineLoadsOfTheBundledMapGiveTheSameWorld)
         // Each start from the same set-up: a game leaves its player list behind.
         g_GameCreateParameters = CGameCreateParameters();
         bool started = false;
-        RunBounded([&] { started = Start(u"data/maps/FirstIsles.www"); });
+        // The start runs on the helper thread and the end on this one: each
+        // is the program's main thread, which owns the layer's frame, in turn.
+        RunBounded([&] {
+            m_Layer.TakeFrameThread();
+            started = Start(u"data/maps/FirstIsles.www");
+        });
         ASSERT_TRUE(started) << smooth;
         digests[smooth] = Digest();
         texts[smooth] = m_LastDigestText;
         EXPECT_NE(digests[smooth], 0u);
+        m_Layer.TakeFrameThread();
         End();
         ASSERT_EQ(m_Control->m_GameEngine, nullptr);
     }

@@ -5,11 +5,14 @@
 // the readers that need the definitions. Nothing is written into the source
 // tree.
 
+#include "engine/services/MemoryLog.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace FuzzSupport
@@ -58,6 +61,22 @@ inline std::string WriteInput(const char* name, const uint8_t* data, size_t size
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();
+}
+
+// The memory log writes into the folder, from the first call on.
+inline void LogIntoFolder()
+{
+    static const bool s_Done = [] {
+        CMemoryLog::Instance().SetLogFolder(Folder().string());
+        return true;
+    }();
+    (void)s_Done;
+}
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Copies the bundled game folder into the folder once and makes it the

@@ -302,3 +302,19 @@ TEST(BundledConfigurationsRoundTrip, ATreeOfEveryKindReadsBackEqualFromTheTagged
     EXPECT_EQ(copy->m_RenderPropertyFlags, 1920u);
     EXPECT_EQ(copy->m_Center[0], 1.5f);
 }
+
+// A root list holds children of its own type only: a model filed among the
+// sequences (a damaged or hand-edited file) is skipped, since the sequence
+// code takes every child of that list as a sequence.
+TEST(ConfigFramework, AChildOfAnotherTypeInARootListIsSkipped)
+{
+    SConfigWorld world;
+    world.folder.Write("mixed.cfg", RootFile(List("m_Sequences", ConfigChild("MODEL") + SequenceChild(5, 0.5f)) +
+                                             List("m_Models", ConfigChild("SEQUENCE") + ConfigChild("MODEL"))));
+    CRootConfigData* data = world.manager->GetOrLoadData("mixed.cfg", true);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->GetList(CONFIG_SEQUENCE).size(), 1u);
+    EXPECT_EQ(data->GetList(CONFIG_SEQUENCE)[0]->GetType(), CONFIG_SEQUENCE);
+    ASSERT_EQ(data->GetList(CONFIG_MODEL).size(), 1u);
+    EXPECT_EQ(data->GetList(CONFIG_MODEL)[0]->GetType(), CONFIG_MODEL);
+}

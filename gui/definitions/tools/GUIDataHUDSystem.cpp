@@ -3,7 +3,8 @@
 // the screenshot notice, with the pause and postcard information texts
 // under it; and the full-screen dialogs bar, whose buttons open the action
 // book, the pipette, the quest log, the object list and the exit menu, and
-// whose frame asks its listener for the buttons' state at every drawing.
+// whose frame asks its listener for the buttons' state at every drawing;
+// and the frame and label template of the floating messages over the world.
 
 #include "gui/definitions/tools/GUIDataParts.h"
 
@@ -131,6 +132,24 @@ std::string ActionButtonBook()
            Handler("OnRender", {{"UPDATE_ACTION_BUTTON_BOOK", ""}}) + inside + "</FRAME>\n";
 }
 
+// The floating messages over the world: an empty frame over the whole
+// screen that takes no click, and the template its labels are made from.
+constexpr int32 kMessageLabelWidth = 360;
+constexpr int32 kMessageLabelHeight = 24;
+
+std::string IngameMessagesFrame()
+{
+    return "<FRAME>\n<ACCESSID>INGAME_MESSAGES_FRAME</ACCESSID>\n<PATHID>IngameMessagesFrame</PATHID>\n" +
+           MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>90</ZORDER>\n" +
+           "</FRAME>\n";
+}
+
+std::string IngameMessageLabelTemplate()
+{
+    return MenuExtent(0, 0, kMessageLabelWidth, kMessageLabelHeight) +
+           "<TRANSPARENT>1</TRANSPARENT>\n<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+}
+
 } // namespace
 
 bool WriteHUDSystemPanels(const std::filesystem::path& root)
@@ -139,5 +158,7 @@ bool WriteHUDSystemPanels(const std::filesystem::path& root)
     std::filesystem::create_directories(folder);
     return WriteText(folder / "systemmessages.dlg", SystemMessages()) &&
            WriteText(folder / "fullscreendialogsmenu.dlg", FullscreenDialogsMenu()) &&
-           WriteText(folder / "actionbuttonbook.dlg", ActionButtonBook());
+           WriteText(folder / "actionbuttonbook.dlg", ActionButtonBook()) &&
+           WriteText(folder / "ingamemessagesframe.dlg", IngameMessagesFrame()) &&
+           WriteTemplateFiles(folder, {{"INGAME_MESSAGE_LABEL_TEMPLATE", IngameMessageLabelTemplate()}});
 }

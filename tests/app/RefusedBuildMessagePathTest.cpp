@@ -107,7 +107,8 @@ int32 RunRefusedBuild(const std::string& commandLine)
     auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("__INGAME_MESSAGE_LABEL0"));
     if (label == nullptr || label->GetParent() != GetGUIElementMap().FindWnd(CIngameMessageFrame::kFrameName))
         return Fail(13, "the message label is not a label of the floating messages frame");
-    if (!Shown(CIngameMessageFrame::kFrameName))
+    // Showing from the GUI job may wait for the GUI thread's next frame.
+    if (!run.Until(10, [] { return Shown(CIngameMessageFrame::kFrameName); }))
         return Fail(14, "the floating messages frame is not shown");
     const int32 text = label->GetTextGUID();
     CZQStringW words;

@@ -110,6 +110,9 @@ int32 RunRefusedBuild(const std::string& commandLine)
     // Showing from the GUI job may wait for the GUI thread's next frame.
     if (!run.Until(10, [] { return Shown(CIngameMessageFrame::kFrameName); }))
         return Fail(14, "the floating messages frame is not shown");
+    // The hide that follows the show waits for the label's rise and fade.
+    if (!run.Until(10, [&] { return label->IsVisible(true); }))
+        return Fail(17, "the message label does not show");
     const int32 text = label->GetTextGUID();
     CZQStringW words;
     if (text <= 0 || !CGUICore::GetInstance()->GetTextEngine()->FindText(static_cast<uint32>(text), words) ||

@@ -2,7 +2,8 @@
 // build menu's first building is taken into placement by a click on its
 // button, and a click where it may not stand makes the floating messages
 // frame show a label made from its bundled template, holding the refusal's
-// text of the bundled localisation, over the clicked place.
+// text of the bundled localisation, over the clicked place, until it has
+// faded.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -129,6 +130,12 @@ int32 RunRefusedBuild(const std::string& commandLine)
                      static_cast<long>(refused.x), static_cast<long>(refused.y));
         return 16;
     }
+    // Readable for three seconds of the frames' clock, gone after its fade.
+    run.Run(20);
+    if (!label->IsVisible(true))
+        return Fail(18, "the message left before it could be read");
+    if (!run.Until(40, [&] { return !label->IsVisible(false); }))
+        return Fail(19, "the message stays on the screen after its fade");
     return 0;
 }
 

@@ -22,6 +22,10 @@ bool CIngameMessageGUI::CreateLabel(const char* templateName, const std::string&
     // Without the bundled template or frame there is nothing to show on.
     if (frame == nullptr || GetGUIElementMap().GetElementId(templateName) < 0)
         return false;
+    // The frame outlives a game: an earlier game's label of the name serves
+    // again instead of a second window under one name.
+    if (CGUIWndLabel* earlier = Label(name); earlier != nullptr && earlier->GetParent() == frame)
+        return true;
     return CDynamicGUIElementManager::GetInstance()->CreateLabel(templateName, name.c_str(), frame) != nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
+#include "app/IngameMessageGUI.h"
 #include "app/DispatcherRoot.h"
 #include "app/FrameStatistics.h"
 #include "app/GameStatistics.h"

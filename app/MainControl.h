@@ -39,6 +39,7 @@
 #include <vector>
 
 class CALImplementation;
+class CIngameMessageGUI;
 class CCameraControl;
 class CConsole;
 class CDispatcherRoot;
@@ -514,6 +515,8 @@ public:
     // Shows the frame-rate overlay; copied from "EnableFPS" at start.
     BYTE m_ShowFrameRate = 0;
     CALImplementation* m_AL = nullptr;
+    // The floating messages' labels of the running game's frame.
+    std::unique_ptr<CIngameMessageGUI> m_IngameMessageGUI;
     CMainFrame* m_MainFrame = nullptr;
     // Set at the end of Init; window-activity messages are queued only after it.
     BYTE m_Initialised = 0;

@@ -16,6 +16,7 @@
 #include "menus/InGameListeners.h"
 #include "menus/hud/QuorToolBar.h"
 #include "Game/IngameMessageFrame.h"
+#include "app/IngameMessageGUI.h"
 #include "Game/Player.h"
 #include "app/Dispatcher.h"
 #include "app/DispatcherRoot.h"
@@ -263,8 +264,12 @@ bool CMainControl::LoadLevel()
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
     // Floating messages go to the queue of the thread that posts them.
-    if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
+    if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame()) {
         frame->SetThreadIds(&g_GameThreadId, &g_MainThreadId);
+        if (!m_IngameMessageGUI)
+            m_IngameMessageGUI = std::make_unique<CIngameMessageGUI>(m_AL);
+        frame->SetGUI(m_IngameMessageGUI.get());
+    }
     CWorldManager* world = m_GameEngine->GetWorldManager();
     if (world) {
         // The developer console's layer dumps go below the per-user log folder only.

@@ -108,3 +108,11 @@ bool CGUIThreadCalls::IsRunningCall()
 {
     return t_InCall;
 }
+
+void CGUIThreadCalls::RunAsCall(const std::function<void()>& work)
+{
+    const bool outer = t_InCall;
+    t_InCall = true;
+    work();
+    t_InCall = outer;
+}

@@ -24,4 +24,7 @@ public:
     static void Clear();
     // True on the thread while it runs a queued call.
     static bool IsRunningCall();
+    // The work at once, the windows counting as this thread's meanwhile, as
+    // for a queued call (the deferred window commands of the GUI job).
+    static void RunAsCall(const std::function<void()>& work);
 };

@@ -3,7 +3,8 @@
 // the screenshot notice, with the pause and postcard information texts
 // under it; and the full-screen dialogs bar, whose buttons open the action
 // book, the pipette, the quest log, the object list and the exit menu, and
-// whose frame asks its listener for the buttons' state at every drawing.
+// whose frame asks its listener for the buttons' state at every drawing;
+// and the frame and label template of the floating messages over the world.
 
 #include "gui/definitions/tools/GUIDataParts.h"
 
@@ -131,13 +132,52 @@ std::string ActionButtonBook()
            Handler("OnRender", {{"UPDATE_ACTION_BUTTON_BOOK", ""}}) + inside + "</FRAME>\n";
 }
 
+// The floating messages over the world: an empty frame over the whole
+// screen that takes no click, and the template its labels are made from.
+constexpr int32 kMessageLabelWidth = 360;
+constexpr int32 kMessageLabelHeight = 24;
+
+std::string IngameMessagesFrame()
+{
+    return "<FRAME>\n<ACCESSID>INGAME_MESSAGES_FRAME</ACCESSID>\n<PATHID>IngameMessagesFrame</PATHID>\n" +
+           MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>90</ZORDER>\n" +
+           "</FRAME>\n";
+}
+
+constexpr const char* kMessageSequence = "data/config/gui/sequences/ingamemessagefloat.xml";
+
+std::string IngameMessageLabelTemplate()
+{
+    // Shown, a label plays its rise and fade; being blocking, the sequence
+    // holds the hide that follows the show back until the fade has ended.
+    return MenuExtent(0, 0, kMessageLabelWidth, kMessageLabelHeight) +
+           "<TRANSPARENT>1</TRANSPARENT>\n<EVENT_REACTION_SEQUENCE>" + kMessageSequence +
+           "</EVENT_REACTION_SEQUENCE>\n<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+}
+
+// Three seconds readable while rising by two lines, then a second's fade.
+std::string IngameMessageSequence()
+{
+    const auto key = [](int32 time, const char* alpha, int32 rise) {
+        return "<keyframe>\n<time>" + std::to_string(time) + "</time>\n<alpha>" + alpha +
+               "</alpha>\n<translation>\n<x>0</x>\n<y>" + std::to_string(-rise) + "</y>\n</translation>\n</keyframe>\n";
+    };
+    return "<sequence>\n<duration>4000</duration>\n<blocking>1</blocking>\n<track>\n" + key(0, "1.0", 0) +
+           key(3000, "1.0", kMessageLabelHeight) + key(4000, "0.0", 2 * kMessageLabelHeight) +
+           "</track>\n<marker>\n<name>OnShow</name>\n<time>0</time>\n</marker>\n</sequence>\n";
+}
+
 } // namespace
 
 bool WriteHUDSystemPanels(const std::filesystem::path& root)
 {
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(root / "data/config/gui/sequences");
     return WriteText(folder / "systemmessages.dlg", SystemMessages()) &&
            WriteText(folder / "fullscreendialogsmenu.dlg", FullscreenDialogsMenu()) &&
-           WriteText(folder / "actionbuttonbook.dlg", ActionButtonBook());
+           WriteText(folder / "actionbuttonbook.dlg", ActionButtonBook()) &&
+           WriteText(folder / "ingamemessagesframe.dlg", IngameMessagesFrame()) &&
+           WriteTemplateFiles(folder, {{"INGAME_MESSAGE_LABEL_TEMPLATE", IngameMessageLabelTemplate()}}) &&
+           WriteText(root / kMessageSequence, IngameMessageSequence());
 }

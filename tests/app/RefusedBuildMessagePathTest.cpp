@@ -1,0 +1,155 @@
+// A refused build says why in the running game on the bundled map: the
+// build menu's first building is taken into placement by a click on its
+// button, and a click where it may not stand makes the floating messages
+// frame show a label made from its bundled template, holding the refusal's
+// text of the bundled localisation, over the clicked place, until it has
+// faded.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/IngameMessageFrame.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIScreen.h"
+#include "gui/text/TextEngine.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/hud/BuildMenuPage.h"
+#include "menus/hud/SetWindowListener.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+constexpr int32 kFirstResidentsPage = 7;
+// The message stands at the snapped building position, not the pixel itself.
+constexpr int32 kPlaceTolerance = 48;
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+int32 Fail(int32 code, const char* why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    return code;
+}
+
+int32 RunRefusedBuild(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    if (!g_MainFrame || !g_MainFrame->m_Window)
+        return 4;
+    CProgramFrames& run = program.Frames();
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 5;
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CSetWindowListener* input = CSetWindowListener::GetCurrent();
+    if (!engine || !input || !engine->GetIngameMessageFrame())
+        return Fail(6, "no game or placement input at the level start");
+    if (GetGUIElementMap().FindWnd(CIngameMessageFrame::kFrameName) == nullptr ||
+        GetGUIElementMap().GetElementId(CIngameMessageFrame::kLabelTemplate) < 0)
+        return Fail(7, "the bundled GUI has no floating messages frame or label template");
+    OpenBuildMenuPage(engine, kFirstResidentsPage);
+    if (!run.Until(10, [] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); }))
+        return Fail(8, "the build menu's first button does not show");
+    CGUIWndButton* button = nullptr;
+    if (!GetGUIElementMap().GetElement(CZQString("BUILDMENU_BUTTON_0"), button))
+        return 9;
+    run.Run(1);
+    const RECT r = button->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!run.Until(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
+        return Fail(10, "the click on the building button started no placement");
+
+    // A spot where the building may not stand, outside the menu.
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
+    const RECT menuRect = menu->GetPixelRect();
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    POINT refused {-1, -1};
+    for (int32 y = height / 4; y < height * 3 / 4 && refused.x < 0; y += 16)
+        for (int32 x = width / 4; x < width * 3 / 4 && refused.x < 0; x += 16) {
+            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
+                y < menuRect.bottom)
+                continue;
+            CFixedVector3 at;
+            if (!input->PickAt(x, y, at))
+                continue;
+            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+            run.Run(2);
+            if (!input->IsValid())
+                refused = POINT {x, y};
+        }
+    if (refused.x < 0)
+        return Fail(11, "no spot in view refuses the building");
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, refused.x, refused.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, refused.x, refused.y);
+    if (!run.Until(10, [] { return GetGUIElementMap().FindWnd("__INGAME_MESSAGE_LABEL0") != nullptr; }))
+        return Fail(12, "the refused build made no message label");
+    auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("__INGAME_MESSAGE_LABEL0"));
+    if (label == nullptr || label->GetParent() != GetGUIElementMap().FindWnd(CIngameMessageFrame::kFrameName))
+        return Fail(13, "the message label is not a label of the floating messages frame");
+    // Showing from the GUI job may wait for the GUI thread's next frame.
+    if (!run.Until(10, [] { return Shown(CIngameMessageFrame::kFrameName); }))
+        return Fail(14, "the floating messages frame is not shown");
+    // The hide that follows the show waits for the label's rise and fade.
+    if (!run.Until(10, [&] { return label->IsVisible(true); }))
+        return Fail(17, "the message label does not show");
+    const int32 text = label->GetTextGUID();
+    CZQStringW words;
+    if (text <= 0 || !CGUICore::GetInstance()->GetTextEngine()->FindText(static_cast<uint32>(text), words) ||
+        words.GetLength() == 0) {
+        std::fprintf(stderr, "the label's text %d is not among the bundled texts\n", text);
+        return 15;
+    }
+    // Over the clicked place: the label's middle in window pixels.
+    const RECT shown = label->GetPixelRect();
+    const int32 mx = (shown.left + shown.right) / 2;
+    const int32 my = (shown.top + shown.bottom) / 2;
+    if (std::abs(mx - refused.x) > kPlaceTolerance || std::abs(my - refused.y) > kPlaceTolerance) {
+        std::fprintf(stderr, "the label stands at %d,%d, the click was at %ld,%ld\n", mx, my,
+                     static_cast<long>(refused.x), static_cast<long>(refused.y));
+        return 16;
+    }
+    // Readable for three seconds of the frames' clock, gone after its fade.
+    run.Run(20);
+    if (!label->IsVisible(true))
+        return Fail(18, "the message left before it could be read");
+    if (!run.Until(40, [&] { return !label->IsVisible(false); }))
+        return Fail(19, "the message stays on the screen after its fade");
+    return 0;
+}
+
+class RefusedBuildMessagePathTest : public CProgramStartFixture
+{
+};
+
+} // namespace
+
+TEST_F(RefusedBuildMessagePathTest, APlacementWhereTheBuildingMayNotStandShowsTheRefusalAtThePlace)
+{
+    SaveSettings([](CInitFile& settings) {
+        settings.m_ScreenXSize = 512;
+        settings.m_ScreenYSize = 384;
+    });
+    ExpectBundledMapRunEndsWell(RunRefusedBuild, 120);
+}

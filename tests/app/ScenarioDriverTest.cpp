@@ -49,14 +49,18 @@ protected:
     }
 
     // The driver in the copy of the game folder, bounded in time.
-    SScenarioRun Run(const std::vector<std::string>& arguments) { return RunIn(m_Game, m_Home.Path("out.txt"), arguments); }
-    SScenarioRun RunIn(const std::string& game, const std::string& output, const std::vector<std::string>& arguments)
+    SScenarioRun Run(const std::vector<std::string>& arguments, int seconds = 100)
+    {
+        return RunIn(m_Game, m_Home.Path("out.txt"), arguments, seconds);
+    }
+    SScenarioRun RunIn(const std::string& game, const std::string& output, const std::vector<std::string>& arguments,
+                       int seconds = 100)
     {
         SScenarioRun run;
         const pid_t child = StartProgramHeadless(QUOR_SCENARIO, game, output, arguments);
         if (child <= 0)
             return run;
-        const auto deadline = std::chrono::steady_clock::now() + RunBound(100);
+        const auto deadline = std::chrono::steady_clock::now() + RunBound(seconds);
         int status = 0;
         while (::waitpid(child, &status, WNOHANG) != child) {
             if (std::chrono::steady_clock::now() > deadline) {
@@ -214,6 +218,50 @@ TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes
     EXPECT_EQ(second.m_Lines, first.m_Lines);
 }
 
+// With the set-up's "StandardStore" warehouse (the default set-up starts
+// with ships and an empty Kontor, so no house is payable), the scripted
+// village is built: its houses, farm and market stand beside the map's
+// twelve buildings and fill with residents over twenty minutes.
+TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
+{
+    auto number = [](const std::string& line, const std::string& key) {
+        const size_t at = line.find(" " + key + " ");
+        return at == std::string::npos ? -1LL : std::stoll(line.substr(at + key.size() + 2));
+    };
+    // The residents of all levels, summed.
+    auto residents = [](const std::string& line) {
+        const std::string key = " residents ";
+        const size_t at = line.find(key);
+        if (at == std::string::npos)
+            return -1LL;
+        std::istringstream levels(line.substr(at + key.size(), line.find(' ', at + key.size()) - at - key.size()));
+        long long sum = 0;
+        std::string value;
+        while (std::getline(levels, value, ','))
+            sum += std::stoll(value);
+        return sum;
+    };
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "20", "--commands", kVillageScript, "--draw-every", "20",
+                                  "--report-at", "1", "--start-warehouse", "StandardStore"},
+                                 300);
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> players = run.Lines("player");
+    const std::vector<std::string> first = run.Lines("at");
+    ASSERT_FALSE(players.empty());
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(players[0].rfind("0 ", 0), 0u) << players[0];
+    ASSERT_EQ(first[0].rfind("1 player 0 ", 0), 0u) << first[0];
+    EXPECT_GE(number(players[0], "buildings"), 25) << players[0];
+    EXPECT_GT(residents(players[0]), residents(first[0])) << first[0] << " / " << players[0];
+    EXPECT_GT(number(players[0], "produced"), 0) << players[0];
+
+    // Without the choice the set-up starts with ships: nothing is payable.
+    const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});
+    ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
+    ASSERT_FALSE(plain.Lines("player").empty());
+    EXPECT_EQ(number(plain.Lines("player")[0], "buildings"), 12) << plain.Lines("player")[0];
+}
+
 // A commands file with a line the driver cannot read ends the run before
 // the start (2); a command that names what the world does not hold ends it
 // at its minute (8).
@@ -241,4 +289,5 @@ TEST_F(ScenarioDriverTest, ACommandsFileWithAWrongLineFails)
     }
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--commands", m_Home.Path("missing.txt")}).m_Status, 2);
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--draw-every", "0"}).m_Status, 2);
+    EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--start-warehouse", "Plenty"}).m_Status, 2);
 }

@@ -53,6 +53,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -596,7 +597,7 @@ public:
 int32 Usage()
 {
     std::fprintf(stderr, "usage: quor_scenario LEVEL MINUTES [SAVEGAME] [--commands FILE] [--report-at MINUTE]... "
-                         "[--draw-every N] (run from a game folder)\n");
+                         "[--draw-every N] [--start-warehouse CHOICE] (run from a game folder)\n");
     return 2;
 }
 
@@ -608,6 +609,9 @@ int main(int argc, char** argv)
     std::string commandsFile;
     std::vector<int32> reportMinutes;
     int32 drawEvery = 1;
+    // The set-up card's warehouse choice ("Off", "StandardStore", ...), as a
+    // player picks it before the game; -1 keeps the set-up's default.
+    int32 startWarehouse = -1;
     for (int32 i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -617,6 +621,17 @@ int main(int argc, char** argv)
             reportMinutes.push_back(std::atoi(argv[++i]));
         else if (argument == "--draw-every" && hasValue)
             drawEvery = std::atoi(argv[++i]);
+        else if (argument == "--start-warehouse" && hasValue) {
+            const CGameCreateParameters::SOptionNames& names = CGameCreateParameters::StartWithWarehouseNames();
+            const std::string choice = argv[++i];
+            for (int32 n = 0; n < names.m_Count; ++n)
+                if (choice == names.m_Names[n])
+                    startWarehouse = n;
+            if (startWarehouse < 0) {
+                std::fprintf(stderr, "--start-warehouse takes one of the set-up's choices\n");
+                return 2;
+            }
+        }
         else if (argument.rfind("--", 0) == 0)
             return Usage();
         else
@@ -649,6 +664,9 @@ int main(int argc, char** argv)
     Platform::SetHeadlessForced(true);
     CManualClock clock(5000000);
     Platform::CScopedClock scoped(&clock);
+    // The set-up keeps a game to one of warehouse and start ships.
+    if (startWarehouse >= 0)
+        g_GameCreateParameters.SetStartWithWarehouse(startWarehouse);
     SetProgramCommandLine(CZQString(("Quor4 /level " + level).c_str()));
     CScenarioApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))

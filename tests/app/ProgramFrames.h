@@ -9,6 +9,7 @@
 #include "app/MainControl.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "sound/SoundManager.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
@@ -71,6 +72,9 @@ class CProgramRun
 {
 public:
     CProgramRun() : m_Scoped(&m_Clock) {}
+    // The sound thread reads the clock: it ends before the clock goes (a run
+    // ended by a test has no shut-down sequence that would end it).
+    ~CProgramRun() { CSoundManager::GetInstance()->Shutdown(); }
     // False when the program does not start.
     bool Start(const std::string& commandLine)
     {

@@ -3320,8 +3320,15 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         return 11;
 
     // The damaged house in the program's back buffer: as many times narrower
-    // as its scale (one pixel either way), about the same centre.
+    // as its scale (one pixel either way), about the same centre. So badly
+    // damaged it burns: its flames are hidden for the frame that is read.
     lookDownOn(houseBox.m_Centre, kHeight);
+    if (auto* effects = dynamic_cast<CEffectManager*>(layer.GetEngine()->GetManager(MANAGER_EFFECT))) {
+        for (CEffectRenderObject* object : effects->GetLiveObjects())
+            for (CBaseEffectHandle* handle : object ? object->GetHandles() : std::vector<CBaseEffectHandle*>())
+                handle->m_State &= ~EFFECT_HANDLE_VISIBLE;
+        app.RunFrame();
+    }
     int32 damaged[4];
     if (!drawnRectangle(damaged))
         return 14;

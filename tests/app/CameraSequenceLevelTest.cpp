@@ -14,17 +14,26 @@ namespace
 
 class CameraSequenceLevelTest : public CLevelStartFixture
 {
+protected:
+    // The layer's camera driven by the main control's flights, and the
+    // bundled map started; null when either fails.
+    CCameraControl* StartTheMapWithItsFlights()
+    {
+        m_Layer.CreateCameraAndLighting();
+        CCameraControl* camera = m_Control->m_CameraControl;
+        if (camera == nullptr)
+            return nullptr;
+        camera->SetLayer(&m_Layer);
+        return Start(kFirstIslesMap) ? camera : nullptr;
+    }
 };
 
 } // namespace
 
 TEST_F(CameraSequenceLevelTest, TheBundledIntroFliesThroughItsKeysAndEndsOnTheTrader)
 {
-    m_Layer.CreateCameraAndLighting();
-    CCameraControl* camera = m_Control->m_CameraControl;
+    CCameraControl* camera = StartTheMapWithItsFlights();
     ASSERT_NE(camera, nullptr);
-    camera->SetLayer(&m_Layer);
-    ASSERT_TRUE(Start(kFirstIslesMap));
     // The level start loaded the file beside the world.
     EXPECT_EQ(camera->GetFileName(), "data/maps/FirstIsles.seq");
     EXPECT_EQ(camera->GetSequenceNames(), std::vector<std::string>{"Intro"});
@@ -66,11 +75,8 @@ TEST_F(CameraSequenceLevelTest, TheBundledIntroFliesThroughItsKeysAndEndsOnTheTr
 // at the flight's last key: the sequence is stopped, not left holding.
 TEST_F(CameraSequenceLevelTest, TheMapsScriptFliesTheIntroAfterThreeMinutesAndStopsItAtItsEnd)
 {
-    m_Layer.CreateCameraAndLighting();
-    CCameraControl* camera = m_Control->m_CameraControl;
+    CCameraControl* camera = StartTheMapWithItsFlights();
     ASSERT_NE(camera, nullptr);
-    camera->SetLayer(&m_Layer);
-    ASSERT_TRUE(Start(kFirstIslesMap));
     CGameEngine* engine = m_Control->m_GameEngine;
     constexpr int32 kFlightStart = 180000;
     while (engine->GetGameTime() < kFlightStart - 1000)

@@ -45,6 +45,38 @@ public:
     using CGameApp::ShutDownSequence;
 };
 
+// The program started on the manual clock in a copy of the game folder,
+// run until its game engine exists and two frames more.
+struct CSeaStartRun
+{
+    bool Start(const std::string& commandLine)
+    {
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        SetProgramCommandLine(CZQString(commandLine.c_str()));
+        if (!m_App.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+            return false;
+        m_App.BeginFrameLoop();
+        for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+             ++frame) {
+            m_App.RunFrame();
+            Platform::Sleep(1);
+        }
+        Frames(2);
+        return true;
+    }
+    // Frames of 100 ms.
+    void Frames(int32 count)
+    {
+        for (int32 frame = 0; frame < count; ++frame) {
+            m_Clock.Advance(100);
+            m_App.RunFrame();
+        }
+    }
+    CManualClock m_Clock {5000000};
+    Platform::CScopedClock m_Scoped {&m_Clock};
+    CSeaStartApp m_App;
+};
+
 // A point whose ground lies below -0.5 for 12 units around: open sea.
 bool FindOpenSea(const CTerrainManager& terrain, int32 width, int32 height, float& x, float& z)
 {
@@ -67,26 +99,11 @@ bool FindOpenSea(const CTerrainManager& terrain, int32 width, int32 height, floa
 // The child's run; 0 when all holds, else the number of the first check that failed.
 int32 StartTheBundledSea(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    CSeaStartApp app;
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    CSeaStartRun run;
+    if (!run.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
-    auto frames = [&](int32 count) {
-        for (int32 frame = 0; frame < count; ++frame) {
-            clock.Advance(100);
-            app.RunFrame();
-        }
-    };
-    frames(2);
+    CSeaStartApp& app = run.m_App;
+    const auto frames = [&](int32 count) { run.Frames(count); };
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();
     auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
@@ -191,26 +208,11 @@ constexpr size_t kLandPoints = 2;
 // "<folder>/pixels<device>.rgb"; 0 when they were read.
 int32 ReadSeaAndLandPixels(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    CSeaStartApp app;
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    CSeaStartRun run;
+    if (!run.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
-    auto frames = [&](int32 count) {
-        for (int32 frame = 0; frame < count; ++frame) {
-            clock.Advance(100);
-            app.RunFrame();
-        }
-    };
-    frames(2);
+    CSeaStartApp& app = run.m_App;
+    const auto frames = [&](int32 count) { run.Frames(count); };
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();
     auto* terrain = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;

@@ -14,17 +14,26 @@ namespace
 
 class CameraSequenceLevelTest : public CLevelStartFixture
 {
+protected:
+    // The layer's camera driven by the main control's flights, and the
+    // bundled map started; null when either fails.
+    CCameraControl* StartTheMapWithItsFlights()
+    {
+        m_Layer.CreateCameraAndLighting();
+        CCameraControl* camera = m_Control->m_CameraControl;
+        if (camera == nullptr)
+            return nullptr;
+        camera->SetLayer(&m_Layer);
+        return Start(kFirstIslesMap) ? camera : nullptr;
+    }
 };
 
 } // namespace
 
 TEST_F(CameraSequenceLevelTest, TheBundledIntroFliesThroughItsKeysAndEndsOnTheTrader)
 {
-    m_Layer.CreateCameraAndLighting();
-    CCameraControl* camera = m_Control->m_CameraControl;
+    CCameraControl* camera = StartTheMapWithItsFlights();
     ASSERT_NE(camera, nullptr);
-    camera->SetLayer(&m_Layer);
-    ASSERT_TRUE(Start(kFirstIslesMap));
     // The level start loaded the file beside the world.
     EXPECT_EQ(camera->GetFileName(), "data/maps/FirstIsles.seq");
     EXPECT_EQ(camera->GetSequenceNames(), std::vector<std::string>{"Intro"});
@@ -58,5 +67,36 @@ TEST_F(CameraSequenceLevelTest, TheBundledIntroFliesThroughItsKeysAndEndsOnTheTr
     m_Layer.GetCameraHandle()->GetTarget(target);
     for (int32 i = 0; i < 3; ++i)
         EXPECT_NEAR(target[i], trader[i], 1e-3) << "the view ends on the trader, axis " << i;
+    End();
+}
+
+// The bundled map's script flies the camera over the island once the first
+// village has stood three minutes, and gives the camera back to the player
+// at the flight's last key: the sequence is stopped, not left holding.
+TEST_F(CameraSequenceLevelTest, TheMapsScriptFliesTheIntroAfterThreeMinutesAndStopsItAtItsEnd)
+{
+    CCameraControl* camera = StartTheMapWithItsFlights();
+    ASSERT_NE(camera, nullptr);
+    CGameEngine* engine = m_Control->m_GameEngine;
+    constexpr int32 kFlightStart = 180000;
+    while (engine->GetGameTime() < kFlightStart - 1000)
+        FrameOf(10);
+    EXPECT_EQ(camera->GetActiveSequence(), nullptr) << "no flight before its time";
+    EXPECT_FALSE(camera->IsRunning());
+    for (int32 frame = 0; frame < 40 && !camera->IsRunning(); ++frame)
+        Frame();
+    ASSERT_TRUE(camera->IsRunning()) << "the script starts the flight at " << engine->GetGameTime();
+    ASSERT_NE(camera->GetActiveSequence(), nullptr);
+    EXPECT_STREQ(camera->GetActiveSequence()->Name, "Intro");
+    EXPECT_GE(engine->GetGameTime(), kFlightStart);
+    // The six-second flight ends, and the script takes it off the camera.
+    bool held = false;
+    for (int32 frame = 0; frame < 200 && camera->IsRunning(); ++frame) {
+        Frame();
+        held = held || camera->IsHeld();
+    }
+    EXPECT_TRUE(held) << "the flight reached its end";
+    EXPECT_FALSE(camera->IsRunning()) << "the script stops the ended flight";
+    EXPECT_FALSE(camera->IsHeld());
     End();
 }

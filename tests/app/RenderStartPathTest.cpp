@@ -90,6 +90,7 @@
 #include "render/environment/CoastManager.h"
 #include "render/effects/Effect.h"
 #include "render/effects/EffectManager.h"
+#include "render/effects/ParticleEffectHandle.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
 #include "render/environment/ForceManager.h"
@@ -973,6 +974,30 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
             failed = 7;
         }
     }
+    // The fire the data names burns on: its looping flames still hold live
+    // particles well after one particle's life.
+    CRenderEngine* render = app.m_AL->GetEngine();
+    auto* effects = render ? dynamic_cast<CEffectManager*>(render->GetManager(MANAGER_EFFECT)) : nullptr;
+    const auto liveFlames = [&] {
+        int32 live = 0;
+        if (!effects)
+            return 0;
+        for (CEffectRenderObject* object : effects->GetLiveObjects())
+            if (const CEffect* effect = object ? object->GetEffect() : nullptr;
+                effect && std::string(effect->GetFileName().GetString()).find("fire_building_01.efc") != std::string::npos)
+                for (CBaseEffectHandle* handle : object->GetHandles())
+                    if (auto* particles = dynamic_cast<CParticleEffectHandle*>(handle);
+                        particles && particles->GetActiveBuffer())
+                        live += particles->GetActiveBuffer()->GetLiveCount();
+        return live;
+    };
+    if (!failed) {
+        frames(30);
+        if (liveFlames() == 0) {
+            std::fprintf(stderr, "no live flames three seconds after the warehouse caught fire\n");
+            failed = 10;
+        }
+    }
     // Put out, the request lasts its "EventMusicChangeTime" of game time and then ends.
     if (!failed && g_pBalancing) {
         hitpoints->SetHitpointsPercent(100);
@@ -985,6 +1010,9 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
             frames(1);
         if (!failed && world->GetActivity(CGOPManager::MUSIC_FIRE) != 0)
             failed = 9;
+        // Put out, the flames are gone.
+        if (!failed && liveFlames() != 0)
+            failed = 11;
     }
     app.ShutDownSequence();
     return failed;
@@ -3292,8 +3320,15 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
         return 11;
 
     // The damaged house in the program's back buffer: as many times narrower
-    // as its scale (one pixel either way), about the same centre.
+    // as its scale (one pixel either way), about the same centre. So badly
+    // damaged it burns: its flames are hidden for the frame that is read.
     lookDownOn(houseBox.m_Centre, kHeight);
+    if (auto* effects = dynamic_cast<CEffectManager*>(layer.GetEngine()->GetManager(MANAGER_EFFECT))) {
+        for (CEffectRenderObject* object : effects->GetLiveObjects())
+            for (CBaseEffectHandle* handle : object ? object->GetHandles() : std::vector<CBaseEffectHandle*>())
+                handle->m_State &= ~EFFECT_HANDLE_VISIBLE;
+        app.RunFrame();
+    }
     int32 damaged[4];
     if (!drawnRectangle(damaged))
         return 14;

@@ -26,8 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,6 +43,38 @@ class CSeaStartApp : public CGameApp
 {
 public:
     using CGameApp::ShutDownSequence;
+};
+
+// The program started on the manual clock in a copy of the game folder,
+// run until its game engine exists and two frames more.
+struct CSeaStartRun
+{
+    bool Start(const std::string& commandLine)
+    {
+        QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+        SetProgramCommandLine(CZQString(commandLine.c_str()));
+        if (!m_App.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+            return false;
+        m_App.BeginFrameLoop();
+        for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
+             ++frame) {
+            m_App.RunFrame();
+            Platform::Sleep(1);
+        }
+        Frames(2);
+        return true;
+    }
+    // Frames of 100 ms.
+    void Frames(int32 count)
+    {
+        for (int32 frame = 0; frame < count; ++frame) {
+            m_Clock.Advance(100);
+            m_App.RunFrame();
+        }
+    }
+    CManualClock m_Clock {5000000};
+    Platform::CScopedClock m_Scoped {&m_Clock};
+    CSeaStartApp m_App;
 };
 
 // A point whose ground lies below -0.5 for 12 units around: open sea.
@@ -61,26 +99,11 @@ bool FindOpenSea(const CTerrainManager& terrain, int32 width, int32 height, floa
 // The child's run; 0 when all holds, else the number of the first check that failed.
 int32 StartTheBundledSea(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    CSeaStartApp app;
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    CSeaStartRun run;
+    if (!run.Start(commandLine))
         return 3;
-    app.BeginFrameLoop();
-    for (int32 frame = 0; frame < 200 && (g_MainControl == nullptr || g_MainControl->m_GameEngine == nullptr);
-         ++frame) {
-        app.RunFrame();
-        Platform::Sleep(1);
-    }
-    auto frames = [&](int32 count) {
-        for (int32 frame = 0; frame < count; ++frame) {
-            clock.Advance(100);
-            app.RunFrame();
-        }
-    };
-    frames(2);
+    CSeaStartApp& app = run.m_App;
+    const auto frames = [&](int32 count) { run.Frames(count); };
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();
     auto* water = engine ? dynamic_cast<CWaterManager*>(engine->GetManager(MANAGER_WATER)) : nullptr;
@@ -150,6 +173,84 @@ int32 StartTheBundledSea(const std::string& commandLine)
 
 using SeaStartPathTest = CProgramStartOnDevice<>;
 
+// Points of the bundled map whose ground lies below -0.5 (sea) or above 0.5
+// (land) for 12 (land: 4) units around, at least 24 units apart.
+std::vector<std::pair<float, float>> FindPoints(const CTerrainManager& terrain, int32 width, int32 height, bool sea,
+                                                size_t count)
+{
+    std::vector<std::pair<float, float>> points;
+    for (int32 pz = 14; pz < height - 14 && points.size() < count; pz += 4) {
+        for (int32 px = 14; px < width - 14 && points.size() < count; px += 4) {
+            bool all = true;
+            const int32 around = sea ? 12 : 4;
+            for (int32 dz = -around; dz <= around && all; dz += 2)
+                for (int32 dx = -around; dx <= around && all; dx += 2) {
+                    const float ground = terrain.GetTerrainHeightFixed((px + dx) * 128, (pz + dz) * 128);
+                    all = sea ? ground < -0.5f : ground > 0.5f;
+                }
+            for (const auto& [x, z] : points)
+                all = all && std::abs(x - float(px)) + std::abs(z - float(pz)) >= 24.0f;
+            if (all)
+                points.emplace_back(float(px), float(pz));
+        }
+    }
+    return points;
+}
+
+// The folder the children of the both-device case write their pixels into.
+std::string PixelFolder() { return std::getenv("QUOR_TEST_SEA_FOLDER") ? std::getenv("QUOR_TEST_SEA_FOLDER") : ""; }
+
+constexpr size_t kSeaPoints = 3;
+constexpr size_t kLandPoints = 2;
+
+// The child's run: the pixel in the middle of the screen looking down on
+// three open-sea and two land points, R, G, B each, into
+// "<folder>/pixels<device>.rgb"; 0 when they were read.
+int32 ReadSeaAndLandPixels(const std::string& commandLine)
+{
+    CSeaStartRun run;
+    if (!run.Start(commandLine))
+        return 3;
+    CSeaStartApp& app = run.m_App;
+    const auto frames = [&](int32 count) { run.Frames(count); };
+    CALImplementation& layer = *app.m_AL;
+    CRenderEngine* engine = layer.GetEngine();
+    auto* terrain = engine ? dynamic_cast<CTerrainManager*>(engine->GetManager(MANAGER_TERRAIN)) : nullptr;
+    CALCameraHandle* camera = layer.GetCameraHandle();
+    if (!terrain || !terrain->GetTerrainData() || !camera || !engine->m_pDevice)
+        return 4;
+    const int32 width = GetTerrainTileCountX(*terrain->GetTerrainData(), 1);
+    const int32 height = GetTerrainTileCountZ(*terrain->GetTerrainData(), 1);
+    std::vector<std::pair<float, float>> points = FindPoints(*terrain, width, height, true, kSeaPoints);
+    const std::vector<std::pair<float, float>> land = FindPoints(*terrain, width, height, false, kLandPoints);
+    if (points.size() != kSeaPoints || land.size() != kLandPoints) {
+        std::fprintf(stderr, "%zu sea and %zu land points on %d x %d\n", points.size(), land.size(), width, height);
+        return 5;
+    }
+    points.insert(points.end(), land.begin(), land.end());
+    std::string bytes;
+    for (const auto& [x, z] : points) {
+        const float eye[3] = {x, 14.0f, z - 10.0f};
+        const float target[3] = {x, 0.0f, z};
+        camera->SetEyeAndTarget(eye, target);
+        frames(4);
+        std::vector<uint8> shown;
+        UINT w = 0;
+        UINT h = 0;
+        if (!QuorTest::ReadBackBuffer(layer, shown, w, h))
+            return 6;
+        const size_t at = (size_t(h / 2) * w + size_t(w / 2)) * 4;
+        // B, G, R in the buffer.
+        bytes += {char(shown[at + 2]), char(shown[at + 1]), char(shown[at])};
+    }
+    const int32 device = engine->m_pDevice->GetDeviceType() == 3 ? 10 : 9;
+    std::ofstream(PixelFolder() + "/pixels" + std::to_string(device) + ".rgb", std::ios::binary) << bytes;
+    app.ShutDownSequence();
+    return 0;
+}
+
+using SeaOnBothDevicesTest = CProgramStartFixture;
+
 } // namespace
 
 TEST_P(SeaStartPathTest, SeaOnScreenTheBundledMapsSeaIsDrawnAndAnswersTheWaveQueries)
@@ -158,3 +259,41 @@ TEST_P(SeaStartPathTest, SeaOnScreenTheBundledMapsSeaIsDrawnAndAnswersTheWaveQue
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SeaStartPathTest, kStartDevices, StartDeviceName);
+
+// The same open sea on both devices: at three open-sea points the pixel of
+// the ninth and of the tenth device differ by no more than the land's.
+TEST_F(SeaOnBothDevicesTest, TheOpenSeaHasTheSameColourOnBothDevicesAsTheLandHas)
+{
+    const bool inherited = !PixelFolder().empty();
+    if (!inherited)
+        setenv("QUOR_TEST_SEA_FOLDER", m_Home.Path("pixels").c_str(), 1);
+    std::filesystem::create_directories(PixelFolder());
+    for (const int32 device : {9, 10}) {
+        m_DeviceVersion = device;
+        SaveSettings();
+        ExpectBundledMapRunEndsWell(ReadSeaAndLandPixels, 60);
+    }
+    auto read = [](int32 device) {
+        std::ifstream in(PixelFolder() + "/pixels" + std::to_string(device) + ".rgb", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string ninth = read(9);
+    const std::string tenth = read(10);
+    if (!inherited)
+        unsetenv("QUOR_TEST_SEA_FOLDER");
+    const size_t points = kSeaPoints + kLandPoints;
+    ASSERT_EQ(ninth.size(), points * 3);
+    ASSERT_EQ(tenth.size(), points * 3);
+    constexpr int32 kTolerance = 3;
+    for (size_t point = 0; point < points; ++point) {
+        std::string text;
+        bool near = true;
+        for (size_t c = 0; c < 3; ++c) {
+            const int32 a = uint8(ninth[point * 3 + c]);
+            const int32 b = uint8(tenth[point * 3 + c]);
+            near = near && std::abs(a - b) <= kTolerance;
+            text += std::to_string(a) + "/" + std::to_string(b) + " ";
+        }
+        EXPECT_TRUE(near) << (point < kSeaPoints ? "sea" : "land") << " point " << point << " (ninth/tenth): " << text;
+    }
+}

@@ -17,6 +17,9 @@
 //         fight02 (1023, 1024) that a shot's crater plays;
 //   arrow: one effect node of the file's own ".efc", a looping arrow that
 //         starts by itself and that the game aims through pushed data;
+//   plume: one effect node of the looping puff in "particles" beside the
+//         file (a building's fire or smoke), which starts by itself and
+//         runs until the game takes the object away;
 //   tornado, flash, sandstorm, storm: one disaster node of that type, which
 //         the game places and feeds through pushed data.
 // The impacts' sequences last as long as their effect file runs (read from
@@ -254,6 +257,8 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     else if (recipe == "arrow")
         // No sequence: the looping arrow starts by itself.
         built = AddEffectNode(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
+    else if (recipe == "plume")
+        built = AddEffectNode(*world.manager, *root, puff);
     else if (const int32 type = DisasterRecipeType(recipe))
         built = AddDisasterNode(*world.manager, *root, type);
     if (!built)

@@ -12,6 +12,9 @@
 //   arrow_green, arrow_red, arrow_white: one looping arrow of its colour,
 //         growing from its origin to its target in 0.4 s;
 //   arrow_trade: the trade indicator's arrow, golden, in the same form.
+//   fire, smoke: one looping particle sub-effect each, the flames and the
+//         smoke that rise from a burning or smoking building while it
+//         burns or smokes.
 // Everything is computed: same description, same bytes.
 
 #include "render/effects/BaseEffect.h"
@@ -169,6 +172,41 @@ bool BuildSpray(CEffect& effect)
     return true;
 }
 
+struct SPlume
+{
+    const char* Name;
+    uint32 LifeTime;
+    float Rate;
+    float Rise;
+    float Size;
+    EFFECT_CURVE_KNOT Colour;
+    float Alpha;
+};
+
+// Grains of the dust sprite that rise from a disc of two units round the
+// building, swell and fade, emitted without end: the effect loops until the
+// game takes it away.
+bool BuildPlume(CEffect& effect, const SPlume& plume)
+{
+    CBaseEffect* particles = effect.AddSubEffect(EFFECT_TYPE_PARTICLE);
+    if (!particles)
+        return false;
+    SetCommon(*particles, plume.Name, "data\\graphics\\effects\\particles\\build_dust_01.dds",
+              "data\\system\\shaders\\fx\\effect_particle.fx", plume.LifeTime, plume.LifeTime);
+    SetInt(*particles, 197, 1);
+    const float atlas[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    particles->SetParameter(244, atlas, sizeof(atlas));
+    SetCurve(*particles, 201, 0.0f, 100.0f, {{0.0f, plume.Rate}});
+    SetCurve(*particles, 215, 0.0f, plume.Rise, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    SetCurve(*particles, 231, 0.0f, 1.0f, {plume.Colour});
+    SetCurve(*particles, 233, 0.0f, 1.0f, {{0.0f, 0.0f}, {0.15f, plume.Alpha}, {1.0f, 0.0f}});
+    SetCurve(*particles, 235, 0.0f, plume.Size, {{0.0f, 0.4f}, {1.0f, 1.0f}});
+    SetCurve(*particles, 241, 0.0f, 2.0f, {{0.0f, 1.0f}});
+    const float variance = 0.3f;
+    particles->SetParameter(242, &variance, sizeof(variance));
+    return true;
+}
+
 bool Write(const std::string& recipe, const std::filesystem::path& path)
 {
     CEffectManager manager;
@@ -185,6 +223,8 @@ bool Write(const std::string& recipe, const std::filesystem::path& path)
         : recipe == "arrow_red"    ? BuildArrow(effect, "ArrowRed", {0.0f, 0.9f, 0.15f, 0.1f, 1.0f})
         : recipe == "arrow_white"  ? BuildArrow(effect, "ArrowWhite", {0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
         : recipe == "arrow_trade"  ? BuildArrow(effect, "TradingArrow", {0.0f, 1.0f, 0.8f, 0.25f, 1.0f})
+        : recipe == "fire"         ? BuildPlume(effect, {"FireBuilding", 900, 0.4f, 3.0f, 2.5f, {0.0f, 1.0f, 0.55f, 0.15f, 1.0f}, 0.9f})
+        : recipe == "smoke"        ? BuildPlume(effect, {"SmokeBuilding", 2500, 0.2f, 6.0f, 4.0f, {0.0f, 0.35f, 0.33f, 0.32f, 1.0f}, 0.6f})
                                    : false;
     if (!built)
         return false;

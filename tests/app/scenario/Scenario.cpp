@@ -48,6 +48,12 @@
 //   route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION
 //   route ship OBJECT ROUTE           the ship sails the route
 //   quest OWNER GUID                  accept the quest talk of the owner
+//   select OBJECT                     select the object as a left click on it
+//                                     does (the camera goes to it first)
+//   key down|up shift                 press or let go the shift key
+// OBJECT may also be "first:GUID:PLAYER", the player's object of that kind
+// with the lowest HID. select and key are the local player's input, not
+// posted commands: they go through the window's input between frames.
 // A command that names what the world does not hold ends the run with
 // status 8.
 #include "Components2/GOP/BaseObject.h"
@@ -78,6 +84,7 @@
 #include "platform/Window.h"
 
 #include "tests/app/SaveDigest.h"
+#include "tests/app/WindowInputSupport.h"
 #include "tests/platform/ManualClock.h"
 
 #include <unistd.h>
@@ -89,10 +96,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -214,6 +224,37 @@ void CountRoutes(const CPlayer& player, int32& routes, int32& served)
         }
         served += any ? 1 : 0;
     }
+}
+
+// The HID of "first:GUID:PLAYER": the player's object of that kind with
+// the lowest HID; -1 when there is none.
+int32 FirstOfKind(CWorldManager& world, const std::string& name)
+{
+    int32 guid = 0;
+    int32 player = -1;
+    if (std::sscanf(name.c_str(), "first:%d:%d", &guid, &player) != 2)
+        return -1;
+    int32 hid = -1;
+    for (CBaseObject* object : WorldObjects(world))
+        if (object->m_GUID == guid && object->m_PlayerID == player && (hid < 0 || object->m_ID < hid))
+            hid = object->m_ID;
+    return hid;
+}
+
+// The HID of an OBJECT of the commands; -1 when the world holds none.
+int32 ObjectHID(CWorldManager& world, const std::string& name)
+{
+    if (name.rfind("kontor:", 0) == 0) {
+        int32 player = -1;
+        int32 islandId = -1;
+        if (std::sscanf(name.c_str(), "kontor:%d:%d", &player, &islandId) != 2)
+            return -1;
+        const CIsland* island = world.GetIsland(islandId);
+        return island ? island->GetWarehouseHID(player) : -1;
+    }
+    if (name.rfind("first:", 0) == 0)
+        return FirstOfKind(world, name);
+    return world.FindObjectByName(CZQString(name.c_str()));
 }
 
 struct SQuestCounts {
@@ -397,17 +438,7 @@ private:
     }
     bool Object(size_t index, int32& hid) const
     {
-        const std::string& name = m_Command.m_Words[index];
-        if (name.rfind("kontor:", 0) == 0) {
-            int32 player = -1;
-            int32 islandId = -1;
-            if (std::sscanf(name.c_str(), "kontor:%d:%d", &player, &islandId) != 2)
-                return false;
-            const CIsland* island = m_World.GetIsland(islandId);
-            hid = island ? island->GetWarehouseHID(player) : -1;
-        } else {
-            hid = m_World.FindObjectByName(CZQString(name.c_str()));
-        }
+        hid = ObjectHID(m_World, m_Command.m_Words[index]);
         return hid > 0 && GetHandleByHID(hid, &m_World) != nullptr;
     }
 
@@ -562,6 +593,11 @@ public:
             return;
         const int32 now = g_GameEngine->GetGameTime();
         while (m_NextCommand < m_Commands.size() && m_Commands[m_NextCommand].m_Minute * 60000 <= now) {
+            if (IsInput(m_Commands[m_NextCommand])) {
+                std::lock_guard<std::mutex> lock(m_InputLock);
+                m_Input.push_back(m_Commands[m_NextCommand++]);
+                continue;
+            }
             std::vector<std::vector<int32>> records;
             if (!CCommandEncoder(*g_GameEngine, m_Commands[m_NextCommand]).Encode(records))
                 m_Failed = true;
@@ -580,6 +616,16 @@ public:
         // the report once this is set.
         m_Done.store(true, std::memory_order_release);
     }
+    static bool IsInput(const SCommand& command)
+    {
+        return command.m_Words[0] == "select" || command.m_Words[0] == "key";
+    }
+    // The input commands that are due, for the main thread.
+    std::vector<SCommand> TakeInput()
+    {
+        std::lock_guard<std::mutex> lock(m_InputLock);
+        return std::exchange(m_Input, {});
+    }
     int32 m_End = 0;
     std::string m_Savegame;
     // In the order of their minutes.
@@ -590,9 +636,63 @@ public:
     std::string m_Interim;
     bool m_Failed = false;
     std::atomic<bool> m_Done {false};
+    std::mutex m_InputLock;
+    std::vector<SCommand> m_Input;
     bool m_Written = false;
     std::string m_Report;
 };
+
+// Waits until the game job has finished its step, so that the world may be
+// read until the next frame.
+void HoldGame()
+{
+    CProcessGameJob* job = g_MainControl ? g_MainControl->m_GameJob : nullptr;
+    if (job != nullptr && !job->IsParked())
+        job->WaitDone();
+}
+
+// Carries out an input command between frames, with the game job standing
+// still; frames(count, done) runs frames until done holds. False (with the
+// reason on stderr) when it names what the world does not hold or the
+// object cannot be clicked.
+template <class Frames>
+bool RunInput(const SCommand& command, const Frames& frames)
+{
+    auto fail = [&](const char* why) {
+        std::fprintf(stderr, "commands line %d (%s): %s\n", command.m_Line, command.m_Words[0].c_str(), why);
+        return false;
+    };
+    HoldGame();
+    CGameEngine* engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    if (!world)
+        return fail("no game");
+    const std::vector<std::string>& words = command.m_Words;
+    if (words[0] == "key") {
+        if (words.size() != 3 || (words[1] != "down" && words[1] != "up") || words[2] != "shift")
+            return fail("key down|up shift");
+        // The left shift key's HID usage.
+        constexpr uint32 kLeftShift = 225;
+        QuorTest::InjectWindowInput(words[1] == "down" ? Platform::EInputEvent::KeyDown : Platform::EInputEvent::KeyUp,
+                                    0, 0, 0, 0, kLeftShift);
+        return true;
+    }
+    if (words.size() != 2)
+        return fail("select OBJECT");
+    const int32 hid = ObjectHID(*world, words[1]);
+    CHandle* object = hid > 0 ? GetHandleByHID(hid, world) : nullptr;
+    if (!object)
+        return fail("no such object");
+    // The camera goes to it, and the selection is the one a left click on
+    // it makes (the tool bar's click: the old selection cleared, then the
+    // object selected).
+    engine->SetCameraTargetToObject(object->m_ID);
+    world->ClearSelection(false);
+    world->Select(object, false, false);
+    if (!frames(20, [&] { return object->IsSelected(); }))
+        return fail("the object was not selected");
+    return true;
+}
 
 int32 Usage()
 {
@@ -680,6 +780,20 @@ int main(int argc, char** argv)
     endOfRun.m_End = end;
     endOfRun.m_Savegame = savegame;
     int32 status = 0;
+    // Frames an input command runs, the game ticking on as in the loop.
+    const auto frames = [&](int32 count, const std::function<bool()>& done) {
+        for (int32 i = 0; i < count; ++i) {
+            HoldGame();
+            if (done())
+                return true;
+            clock.Advance(kTickMs);
+            app.m_AL->SetRenderSkipBits(0x2 | 0x8);
+            if (app.RunFrame())
+                return false;
+        }
+        HoldGame();
+        return done();
+    };
     for (int64_t frame = 0;; ++frame) {
         if (frame > frameBound) {
             std::fprintf(stderr, "the game did not reach %d minutes\n", minutes);
@@ -714,6 +828,9 @@ int main(int argc, char** argv)
         }
         if (endOfRun.m_Done.load(std::memory_order_acquire))
             break;
+        for (const SCommand& command : endOfRun.TakeInput())
+            if (!RunInput(command, frames))
+                endOfRun.m_Failed = true;
     }
     if (status == 0) {
         std::fputs(endOfRun.m_Report.c_str(), stdout);

@@ -70,15 +70,20 @@ void main()
 #endif
     float3 colour = cWaterColor.rgb * light;
     float2 screen = vClip.xy / max(vClip.w, 0.0001) * float2(0.5, -0.5) + 0.5;
+    // Shallow water near the coast shows more of the ground.
+    float alpha = lerp(0.6, 0.95, saturate(1.0 - vShallow));
 #ifdef WATER_REFRACTION_ENABLED
-    colour = lerp(tex2D(sRefraction, screen + normal.xz * 0.02).rgb, colour, 0.6);
+    // The ground below comes through the refraction map. With a refraction
+    // pass of its own the flat sea floor is drawn only there, not behind
+    // the water, so the water covers the frame and the map alone shows
+    // through; the frame copy of the other mode holds the same ground.
+    colour = lerp(tex2D(sRefraction, screen + normal.xz * 0.02).rgb, colour, alpha);
+    alpha = 1.0;
 #endif
 #ifdef WATER_REFLECTION_ENABLED
     sky = lerp(sky, tex2D(sReflection, screen + normal.xz * 0.02).rgb, 0.5);
 #endif
     colour = lerp(colour, sky, fresnel * 0.6);
-    // Shallow water near the coast shows more of the ground.
-    float alpha = lerp(0.6, 0.95, saturate(1.0 - vShallow));
 #ifdef FORCE_DYNAMICWAVES_ENABLED
     float surf = saturate(tex2D(sSurf, screen).a * 2.0);
     colour = lerp(colour, float3(0.92, 0.95, 0.97) * (light * 0.4 + 0.6), surf);

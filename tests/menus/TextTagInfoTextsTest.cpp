@@ -1060,7 +1060,7 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
 
     // Citizens pay taxes of their own: the level picks the island's income.
     CIsland* island = Island(1);
-    island->ChangeResidents(0, 8, 400, 0);
+    island->ChangeResidents(0, 8, 100, 0);
     const int32 citizens = island->GetIncome(8, 0);
     const int32 peasants = island->GetIncome(7, 0);
     ASSERT_GT(citizens, 0);

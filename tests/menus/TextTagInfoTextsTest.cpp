@@ -1189,7 +1189,7 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheBeggarsCostAndTheIncomeWithoutIt)
         return total;
     };
     ASSERT_EQ(sum(POPULATION_BEGGAR_ON_STREET), 0);
-    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 500, 0);
+    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 100, 0);
     const int32 income = World()->GetPlayerIncome(0);
     ASSERT_GT(income, 0);
     EXPECT_EQ(Expand(tags), "<green>+0|<green>+" + std::to_string(income));

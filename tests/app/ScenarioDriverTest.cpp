@@ -106,11 +106,12 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
-    // The warehouse, four houses with four peasants, three producers, the
-    // tower, the market place, the chapel and the native trading post's gate
-    // on his ground (the bundled shipyard and the wall segments have no
-    // building property); the trade ship and the warship.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 12 ships 2 "), std::string::npos)
+    // The warehouse, four houses, three producers, the tower, the market
+    // place, the chapel and the native trading post's gate on his ground (the
+    // bundled shipyard and the wall segments have no building property); the
+    // trade ship and the warship. The four peasants of the start have moved
+    // in up to eight a house, as the untaxed residents are content.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 2 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 5; ++i)
@@ -221,7 +222,8 @@ TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes
 // With the set-up's "StandardStore" warehouse (the default set-up starts
 // with ships and an empty Kontor, so no house is payable), the scripted
 // village is built: its houses, farm and market stand beside the map's
-// twelve buildings and fill with residents over twenty minutes.
+// twelve buildings and fill with residents over twenty minutes, and their
+// taxes pay back what the village cost and costs in upkeep.
 TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
 {
     auto number = [](const std::string& line, const std::string& key) {
@@ -242,18 +244,30 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
         return sum;
     };
     const SScenarioRun run = Run({"data/maps/FirstIsles.www", "20", "--commands", kVillageScript, "--draw-every", "20",
-                                  "--report-at", "1", "--start-warehouse", "StandardStore"},
+                                  "--report-at", "0", "--report-at", "1", "--start-warehouse", "StandardStore"},
                                  300);
     ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
     const std::vector<std::string> players = run.Lines("player");
-    const std::vector<std::string> first = run.Lines("at");
+    const std::vector<std::string> interim = run.Lines("at");
     ASSERT_FALSE(players.empty());
-    ASSERT_FALSE(first.empty());
+    ASSERT_GE(interim.size(), 2u);
     ASSERT_EQ(players[0].rfind("0 ", 0), 0u) << players[0];
-    ASSERT_EQ(first[0].rfind("1 player 0 ", 0), 0u) << first[0];
+    // Minute 0 shows the start, before the script's first commands land.
+    const std::string& start = interim[0];
+    ASSERT_EQ(start.rfind("0 player 0 ", 0), 0u) << start;
+    const std::string* first = nullptr;
+    for (const std::string& line : interim)
+        if (line.rfind("1 player 0 ", 0) == 0)
+            first = &line;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(number(start, "buildings"), 12) << start;
     EXPECT_GE(number(players[0], "buildings"), 25) << players[0];
-    EXPECT_GT(residents(players[0]), residents(first[0])) << first[0] << " / " << players[0];
+    EXPECT_GT(residents(players[0]), residents(*first)) << *first << " / " << players[0];
+    EXPECT_GE(residents(players[0]), 40) << players[0];
     EXPECT_GT(number(players[0], "produced"), 0) << players[0];
+    // Gold after spending on the village is above the start value.
+    EXPECT_GT(number(start, "gold"), 0) << start;
+    EXPECT_GT(number(players[0], "gold"), number(start, "gold")) << start << " / " << players[0];
 
     // Without the choice the set-up starts with ships: nothing is payable.
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});

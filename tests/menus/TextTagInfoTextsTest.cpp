@@ -1060,7 +1060,7 @@ TEST_F(TextTagInfoTextsTest, SelectionTagsTheHousesResidentsAndALevelsIncome)
 
     // Citizens pay taxes of their own: the level picks the island's income.
     CIsland* island = Island(1);
-    island->ChangeResidents(0, 8, 400, 0);
+    island->ChangeResidents(0, 8, 100, 0);
     const int32 citizens = island->GetIncome(8, 0);
     const int32 peasants = island->GetIncome(7, 0);
     ASSERT_GT(citizens, 0);
@@ -1189,7 +1189,7 @@ TEST_F(TextTagInfoTextsTest, PlayerTagsTheBeggarsCostAndTheIncomeWithoutIt)
         return total;
     };
     ASSERT_EQ(sum(POPULATION_BEGGAR_ON_STREET), 0);
-    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 500, 0);
+    Island(1)->ChangeResidents(0, POPULATION_PEASANT, 100, 0);
     const int32 income = World()->GetPlayerIncome(0);
     ASSERT_GT(income, 0);
     EXPECT_EQ(Expand(tags), "<green>+0|<green>+" + std::to_string(income));

@@ -402,8 +402,9 @@ TEST_F(WarehouseTest, TheDebugDumpIsLatin1)
     const std::string rule = "-----------------------------";
     const std::vector<std::string> expected = {
         "Warenhaus f\xFCr Spieler 1 auf Insel 2", "StorageLimit: 0t", rule, "folgende Waren sind im Lager:",
-        // 30 peasants at the tax of step 5: (30 x 8 x 150 + 5000) / 10000 = 4.
-        "Wood 500kg", rule, "Einkommen: 4", "Bilanz: 4", rule, "Peasant:", "Anzahl: 30",
+        // 30 peasants at the tax of step 5 pay 301 a hundred (300 for a small
+        // city, rising to 360 at 1500): (30 x 301 x 150 + 5000) / 10000 = 135.
+        "Wood 500kg", rule, "Einkommen: 135", "Bilanz: 135", rule, "Peasant:", "Anzahl: 30",
         "Fehlende Bed\xFCrfnisse: 2", "MoralMalus: 0", "Fehlende Metropolenwaren: 0", rule};
     EXPECT_EQ(lines, expected);
 }

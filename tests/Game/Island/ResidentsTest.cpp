@@ -191,6 +191,9 @@ TEST_F(ResidentsTest, IncomeTaxFactorFollowsTheTwoHalves)
 
 TEST_F(ResidentsTest, IncomeThatRoundsToNothingIsOneWithTheSignOfTheRate)
 {
+    // A small rate: one resident's share of it rounds to nothing.
+    TaxData().m_TaxPerMinuteAnd100Residents[0] = 8;
+    TaxData().m_TaxPerMinuteAnd100Residents[1] = 8;
     m_Island->ChangeResidents(0, kPeasant, 1, 3);
     m_Island->SetTax(false, 0, kPeasant, 50, true);
     EXPECT_EQ(m_Island->GetIncome(kPeasant, 0), 1);
@@ -275,6 +278,8 @@ TEST_F(ResidentsTest, TheLevelRatingRoundsHalvesUp)
 TEST_F(ResidentsTest, TheEconomyReportListsTheCityAndEachLevelAsked)
 {
     m_Island->SetCityName(0, CZQStringW(u"Quorport"), false);
+    TaxData().m_TaxPerMinuteAnd100Residents[0] = 8;
+    TaxData().m_TaxPerMinuteAnd100Residents[1] = 10;
     m_Island->ChangeResidents(0, kPeasant, 10, 3);
     m_Island->AddResidenceBuilding(kPeasant, 0, 500);
     m_Island->AddResidenceBuilding(kPeasant, 0, 501);

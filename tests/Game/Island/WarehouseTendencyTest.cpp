@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,8 +71,9 @@ TEST_F(WarehouseTendencyTest, TheFirstStorageAsksForTheEconomyScriptOnlyWhenTheD
 {
     World()->SetWorldSize(64, 64);
     CIsland* island = World()->RegisterIsland(1, RECT {0, 0, 64, 64});
-    // The bundled data set has none: nothing is queued, but the warehouse asked once.
+    // A data set without the script queues nothing, but the warehouse asked once.
     const QuorTest::CScopedGameFiles kontorScript {"data/ai/Kontor.csl"};
+    std::filesystem::remove("data/ai/Kontor.csl");
     island->GetWarehouse(0)->AddStorageBuilding(4242, 30000);
     EXPECT_TRUE(island->GetWarehouse(0)->IsKontorModuleStarted());
     EXPECT_TRUE(island->GetScriptStartList().empty());

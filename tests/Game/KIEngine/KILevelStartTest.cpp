@@ -177,11 +177,13 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     EXPECT_FALSE(log.Has("not started"));
     EXPECT_TRUE(log.Has("player 15 module Autorun id 14: started"));
     EXPECT_TRUE(log.Has("player 1 module AIMain id 15: started"));
+    // The human's Kontor starts the economy of its city on the island.
+    EXPECT_TRUE(log.Has("player 0 module Kontor id 17: started"));
     // The emitters' start scripts hand over to their gathering scripts.
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 21: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 10: ended with 21"));
     EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 22: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 24: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 10: ended with 22"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 23: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 25: started"));
     EXPECT_TRUE(log.Has("player 15 module Autorun id 14: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
@@ -190,7 +192,7 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     CLogger::GetInstance()->RemoveListener(&end);
     EXPECT_TRUE(end.Has("player 1 module Aimain id 15: stopped"));
     EXPECT_FALSE(end.Has("Aimain id 15: ended"));
-    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 21: stopped"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 22: stopped"));
     EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 13: stopped"));
     EXPECT_TRUE(end.Has("player 0 module Traderoute id 8: stopped"));
 }

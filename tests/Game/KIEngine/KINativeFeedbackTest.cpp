@@ -174,6 +174,16 @@ protected:
         std::vector<int32>* list = api ? api->GetList(listId) : nullptr;
         return list ? *list : std::vector<int32>{-999};
     }
+    // The id the player's next list gets: other scripts (the city's economy)
+    // make lists of their own meanwhile.
+    int32 NextListID(int32 player) const
+    {
+        CKIAPI* api = m_AI->GetModuleEngine(player)->GetAPI();
+        int32 id = 1;
+        while (api && api->GetList(id))
+            ++id;
+        return id;
+    }
 
     CRecordingMainControl m_Link;
     CWorldManager* m_World = nullptr;
@@ -512,10 +522,11 @@ TEST_F(KIFeedbackNativeTest, AWaitingScriptResumesWithTheUnitThatCameOrWithZeroA
     // Without units in the grid nobody sleeps: the script goes on with 0.
     for (CHandle* unit : m_Units)
         Grid()->RemoveUnit(unit->m_ID);
+    const int32 third = NextListID(0);
     waiter = m_AI->FindModule(m_AI->StartKIModuleFromString(
         ("Waiter(" + std::to_string(m_Market->m_ID) + ", 1, 3000)").c_str(), 0, m_Market->m_ID));
     TickGame(1);
-    list = ListOf(0, 3);
+    list = ListOf(0, third);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1], 0);
     EXPECT_EQ(events->GetFeedbackEventCount(), 0u) << "nothing registered";

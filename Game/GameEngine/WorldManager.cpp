@@ -379,7 +379,9 @@ void CWorldManager::ShowInfluenceAreas(int32 hid)
 
 std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)
 {
-    // TODO: needs the object's passability test.
+    // TODO: searched GetInfluenceTiles and "passability test": only the
+    // interface is named (the tiles its passability test admits); which
+    // object's test admits a tile is never defined, so no tiles are given.
     return {};
 }
 
@@ -412,13 +414,17 @@ void CWorldManager::GetNearestBuildingPosition(CFixedVector3& out, const CFixedV
 
 CPlayerAssetRecord* CWorldManager::GetPlayerAssetRecord(int32, int32)
 {
-    // TODO: the per-player asset records come with the players' unlocks.
+    // TODO: searched GetPlayerAssetRecord, CPlayerAssetRecord and "asset
+    // record": only the interface is named, never the record's contents, so
+    // no player keeps one.
     return nullptr;
 }
 
 void CWorldManager::UpdateTerritoryDisplay()
 {
-    // TODO: needs the render layer's territory display.
+    // TODO: searched UpdateTerritoryDisplay and "territory display": only
+    // its callers are named, never what the display shows, so nothing is
+    // refreshed.
 }
 
 // --- Tick, time and events --------------------------------------------------
@@ -1407,5 +1413,7 @@ void CWorldManager::RemoveWaterTransport(int32 hid)
 
 void CWorldManager::SpawnHarbourCrates(int32 /*hid*/)
 {
-    // TODO: the crates spawned at a harbour.
+    // TODO: searched SpawnHarbourCrates, "harbour crates" and "crates": only
+    // the interface is named, never the crates' asset or places, so none
+    // are spawned.
 }

@@ -255,6 +255,13 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     EXPECT_GE(number(players[0], "buildings"), 25) << players[0];
     EXPECT_GT(residents(players[0]), residents(first[0])) << first[0] << " / " << players[0];
     EXPECT_GT(number(players[0], "produced"), 0) << players[0];
+    // On its route the trade ship sees the admiral's new settlement on the
+    // East island: the two meet, her quest starts and the Kontor's stock
+    // finishes it.
+    const std::vector<std::string> quests = run.Lines("quests");
+    ASSERT_FALSE(quests.empty());
+    EXPECT_GE(number(quests[0], "started"), 1) << quests[0];
+    EXPECT_GE(number(quests[0], "finished"), 1) << quests[0];
 
     // Without the choice the set-up starts with ships: nothing is payable.
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});

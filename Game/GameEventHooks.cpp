@@ -199,6 +199,18 @@ int32 DropLoot(CGameEngine* engine, int32 poolGUID, int32 objectHID, int32 chanc
     return CPropertyObjectSpawner::SpawnFlotsamAt(GetHandleByHID(objectHID, world), reward.Amount, 0, drop);
 }
 
+void MeetSettler(CGameEngine* engine, int32 explorer, int32 settler, const CFixedVector3& meetingPoint)
+{
+    CPlayer* other = engine ? engine->GetPlayer(explorer) : nullptr;
+    if (!other || !other->IsActive())
+        return;
+    const CProfileDataContainer* profile = other->GetProfileData();
+    const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
+    const bool meets = !diplomacy || diplomacy->GetDiscoverPlayers();
+    if (meets && (settler < 0 || settler > kLastPlayer || !other->HasFoundPlayer(settler)))
+        other->SetFoundPlayer(settler, meetingPoint, true);
+}
+
 void OnSettlementFounded(CGameEngine* engine, int32 player, int32 buildingHID)
 {
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
@@ -228,13 +240,8 @@ void OnSettlementFounded(CGameEngine* engine, int32 player, int32 buildingHID)
     const CFixedVector3 meetingPoint = post ? post->m_Position : CFixedVector3();
     for (int32 i = 0; i < kMeetingPlayers; ++i) {
         CPlayer* other = engine->GetPlayer(i);
-        if (i != player && other && other->IsActive() && world->GetExplorationStatus(islandId, i) > 0) {
-            const CProfileDataContainer* profile = other->GetProfileData();
-            const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
-            const bool meets = !diplomacy || diplomacy->GetDiscoverPlayers();
-            if (meets && (player < 0 || player > kLastPlayer || !other->HasFoundPlayer(player)))
-                other->SetFoundPlayer(player, meetingPoint, true);
-        }
+        if (i != player && world->GetExplorationStatus(islandId, i) > 0)
+            MeetSettler(engine, i, player, meetingPoint);
         if (world->GetGameTime() <= 0)
             continue;
         if (parties)

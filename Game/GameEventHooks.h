@@ -7,6 +7,7 @@
 #include "platform/PlatformTypes.h"
 
 class CGameEngine;
+class CFixedVector3;
 
 namespace GameEventHooks
 {
@@ -29,6 +30,9 @@ void OnShipSunk(CGameEngine* engine, int32 shipHID, int32 attackerHID, int32 own
 // per cent against the game engine's random table (one draw per call).
 // Returns the HID of the drop, or 0 when nothing dropped.
 int32 DropLoot(CGameEngine* engine, int32 poolGUID, int32 objectHID, int32 chance);
+// The player explorer, who has seen the settler's island, meets the settler
+// unless its profile's diplomacy keeps it from meeting others.
+void MeetSettler(CGameEngine* engine, int32 explorer, int32 settler, const CFixedVector3& meetingPoint);
 // A trading post of player was founded as buildingHID (the object model's
 // first-settlement handling, OnFirstSettlement): the local player hears
 // of it, the players on the island meet the founder and the third parties react.

@@ -15,6 +15,7 @@
 #include "Game/FeedbackGridManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEventHooks.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyItemContainer.h"
@@ -220,9 +221,27 @@ void CWorldManager::OnIslandExplored(int32 player, int32 islandId, const POINT& 
     // conditions read the status themselves.
     // TODO: searched "SendExplorationMessage", "IslandDiscovered",
     // "OnIslandExplored" and "explored island": no text names the message of
-    // an explored island nor which players meet on it, so neither happens.
-    if (CPlayer* explorer = firstSight && m_GameEngine ? m_GameEngine->GetPlayer(player) : nullptr)
-        explorer->NoteActionUsed(PLAYERACTION_ISLANDDISCOVERED);
+    // an explored island, so none is shown.
+    CPlayer* explorer = firstSight && m_GameEngine ? m_GameEngine->GetPlayer(player) : nullptr;
+    if (!explorer)
+        return;
+    explorer->NoteActionUsed(PLAYERACTION_ISLANDDISCOVERED);
+    MeetIslandSettlers(player, islandId);
+}
+
+void CWorldManager::MeetIslandSettlers(int32 player, int32 islandId)
+{
+    // A settlement founded on an island meets the players who have seen it;
+    // seeing an island where others have settled is the same meeting, at
+    // each settler's trading post.
+    const CIsland* island = player >= 0 && player < kResidentPlayerCount ? GetIsland(islandId) : nullptr;
+    if (!island)
+        return;
+    for (int32 settler = 0; settler < CGameEngine::kPlayerCount; ++settler) {
+        const CHandle* post = settler != player ? GetHandleByHID(island->GetWarehouseHID(settler), this) : nullptr;
+        if (post)
+            GameEventHooks::MeetSettler(m_GameEngine, player, settler, post->m_Position);
+    }
 }
 
 void CWorldManager::ReportIslandsSeenWhileMade()
@@ -360,7 +379,9 @@ void CWorldManager::ShowInfluenceAreas(int32 hid)
 
 std::vector<POINT> CWorldManager::GetInfluenceTiles(int32, int64)
 {
-    // TODO: needs the object's passability test.
+    // TODO: searched GetInfluenceTiles and "passability test": only the
+    // interface is named (the tiles its passability test admits); which
+    // object's test admits a tile is never defined, so no tiles are given.
     return {};
 }
 
@@ -393,13 +414,17 @@ void CWorldManager::GetNearestBuildingPosition(CFixedVector3& out, const CFixedV
 
 CPlayerAssetRecord* CWorldManager::GetPlayerAssetRecord(int32, int32)
 {
-    // TODO: the per-player asset records come with the players' unlocks.
+    // TODO: searched GetPlayerAssetRecord, CPlayerAssetRecord and "asset
+    // record": only the interface is named, never the record's contents, so
+    // no player keeps one.
     return nullptr;
 }
 
 void CWorldManager::UpdateTerritoryDisplay()
 {
-    // TODO: needs the render layer's territory display.
+    // TODO: searched UpdateTerritoryDisplay and "territory display": only
+    // its callers are named, never what the display shows, so nothing is
+    // refreshed.
 }
 
 // --- Tick, time and events --------------------------------------------------
@@ -1388,5 +1413,7 @@ void CWorldManager::RemoveWaterTransport(int32 hid)
 
 void CWorldManager::SpawnHarbourCrates(int32 /*hid*/)
 {
-    // TODO: the crates spawned at a harbour.
+    // TODO: searched SpawnHarbourCrates, "harbour crates" and "crates": only
+    // the interface is named, never the crates' asset or places, so none
+    // are spawned.
 }

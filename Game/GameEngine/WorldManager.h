@@ -641,6 +641,9 @@ public:
     // At a new level's start: the islands whose land a player saw while the
     // world was made are reported as explored.
     void ReportIslandsSeenWhileMade();
+    // A player who first sees an island meets the players with a trading
+    // post on it.
+    void MeetIslandSettlers(int32 player, int32 islandId);
     static constexpr int32 kResidentPlayerCount = 8;
 
     // --- Trade routes and group orders ----------------------------------------------

@@ -66,12 +66,14 @@ int32 ProfileRelation(const CPlayer& owner, int32 player)
     return owner.m_KIProfile && other ? owner.m_KIProfile->GetRelation(GetPlayerProfileGUID(*other)) : 0;
 }
 
-// The number that gates a definition's chance: the C library's for what
-// only the local GUI raises, else the synchronised table's (also for a
-// trade that the local player finished: the trade runs on every machine).
-int32 ChanceNumber(bool local)
+// The number that gates a definition's chance and draws its delay: the
+// synchronised table's wherever the firing runs on every participant or one
+// human plays alone (saved state must not follow the C library's clock-seeded
+// generator); the C library's only for what one machine's GUI raises among
+// several, where a draw from the table would put that machine out of step.
+int32 ChanceNumber(bool posted)
 {
-    if (local)
+    if (posted)
         return Platform::CrtRand();
     return g_GameEngine ? static_cast<int32>(g_GameEngine->NextRandom()) : 0;
 }
@@ -447,7 +449,7 @@ int32 CThirdPartyData::FireMessage(CThirdPartyMessage* d, int32 type, int32 play
         fires = count >= entry.m_StartIntervall &&
                 (entry.m_Intervall == 0 || (count - entry.m_StartIntervall) % entry.m_Intervall == 0);
     if (fires && entry.m_Percentage != 100)
-        fires = std::abs(ChanceNumber(local)) % 100 < entry.m_Percentage;
+        fires = std::abs(ChanceNumber(posted)) % 100 < entry.m_Percentage;
     if (posted) {
         CThirdPartyMessageList* list = GetList(type);
         const int32 index = list ? list->IndexOf(d) : -1;
@@ -460,6 +462,10 @@ int32 CThirdPartyData::FireMessage(CThirdPartyMessage* d, int32 type, int32 play
     // 7. - 9.
     if (!posted)
         ApplyFiredState(*d, player, false);
+    // The delay is drawn on every participant, shown or not, so that the
+    // table stays in step.
+    const int32 range = entry.m_MaxDelay != 0 ? entry.m_MaxDelay - entry.m_MinDelay : entry.m_MinDelay;
+    const int32 delay = entry.m_MinDelay + (range != 0 ? std::abs(ChanceNumber(posted)) % std::abs(range) : 0);
     // 10.
     int32 shown = -1;
     CThirdMessageList* window = MessageWindow();
@@ -490,10 +496,7 @@ int32 CThirdPartyData::FireMessage(CThirdPartyMessage* d, int32 type, int32 play
             message.m_ReputationBonus = entry.m_ReactionValue;
         else if (entry.m_Reaction == Reaction::DecreaseReputation)
             message.m_ReputationBonus = -entry.m_ReactionValue;
-        const int32 range = entry.m_MaxDelay != 0 ? entry.m_MaxDelay - entry.m_MinDelay : entry.m_MinDelay;
-        message.m_DelayTime = entry.m_MinDelay;
-        if (range != 0)
-            message.m_DelayTime += std::abs(Platform::CrtRand()) % std::abs(range);
+        message.m_DelayTime = delay;
         if (entry.m_HonourBonus != 0)
             message.m_HonourBonus = entry.m_HonourBonus;
         if (entry.m_Text != 0)

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,14 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     EXPECT_GT(number(start, "gold"), 0) << start;
     EXPECT_GT(number(players[0], "gold"), number(start, "gold")) << start << " / " << players[0];
 
+    // On its route the trade ship sees the admiral's new settlement on the
+    // East island: the two meet, her quest starts and the Kontor's stock
+    // finishes it.
+    const std::vector<std::string> quests = run.Lines("quests");
+    ASSERT_FALSE(quests.empty());
+    EXPECT_GE(number(quests[0], "started"), 1) << quests[0];
+    EXPECT_GE(number(quests[0], "finished"), 1) << quests[0];
+
     // Without the choice the set-up starts with ships: nothing is payable.
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
@@ -304,4 +313,40 @@ TEST_F(ScenarioDriverTest, ACommandsFileWithAWrongLineFails)
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--commands", m_Home.Path("missing.txt")}).m_Status, 2);
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--draw-every", "0"}).m_Status, 2);
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--start-warehouse", "Plenty"}).m_Status, 2);
+}
+
+// The computer player's admiral gives quests to the players it has met: a
+// plain game's ships see no island of hers, so none starts; the trade ship
+// sent towards her home island sees it, the two meet, and her quest starts
+// within the minute. Its goods come from the Kontor's stock: with the
+// set-up's "StandardStore" warehouse it is finished as well, with an empty
+// Kontor it stays open.
+TEST_F(ScenarioDriverTest, SailingToTheQuestOwnersIslandStartsItsQuest)
+{
+    const std::string script = m_Home.Path("sail.txt");
+    std::ofstream(script) << "# The trade ship sails north of the admiral's home island.\n0 move Trader 88 74\n";
+    const struct {
+        std::vector<std::string> m_Arguments;
+        const char* m_Quests;
+    } cases[] = {
+        {{"data/maps/FirstIsles.www", "2", "--draw-every", "20"}, "0 started 0 finished 0 failed 0"},
+        {{"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1"},
+         "0 started 1 finished 0 failed 0"},
+        {{"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1",
+          "--start-warehouse", "StandardStore"},
+         "0 started 1 finished 1 failed 0"},
+    };
+    for (const auto& c : cases) {
+        const SScenarioRun run = Run(c.m_Arguments);
+        ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> quests = run.Lines("quests");
+        ASSERT_FALSE(quests.empty()) << ::testing::PrintToString(run.m_Lines);
+        EXPECT_EQ(quests[0], c.m_Quests) << ::testing::PrintToString(c.m_Arguments);
+        // Where the ship sails, the quest runs by the first minute.
+        if (c.m_Arguments.size() > 4) {
+            const std::vector<std::string> interim = run.Lines("at");
+            const auto line = std::find(interim.begin(), interim.end(), std::string("1 quests ") + c.m_Quests);
+            EXPECT_NE(line, interim.end()) << ::testing::PrintToString(interim);
+        }
+    }
 }

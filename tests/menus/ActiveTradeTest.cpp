@@ -5,6 +5,7 @@
 #include "tests/menus/ActiveTradeFixture.h"
 #include "tests/menus/MenuWindowSupport.h"
 
+#include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/FeatureDataGroups.h"
 #include "gui/core/DelayedActions.h"
 #include "menus/objectmenus/ShipMenuProperties.h"
@@ -498,7 +499,8 @@ TEST_F(ActiveTradeTest, AHoldsWareBlockedByThePartnerForTheTraderIsNotOffered)
 }
 
 // The reopening after toggle 1 keeps the message window open for its
-// request; a request that brings no message takes the flag back.
+// request; the computer player, who has met the player, answers it, and a
+// request that brings no message takes the flag back.
 TEST_F(ActiveTradeTest, TheReopenedTradeKeepsTheMessageWindowOpenUntilItsRequestGivesNoMessage)
 {
     CThirdMessageList* messages = m_Engine->GetThirdMessageList();
@@ -513,7 +515,16 @@ TEST_F(ActiveTradeTest, TheReopenedTradeKeepsTheMessageWindowOpenUntilItsRequest
     Send("TRADE_BUTTON_CLICKED", "0; 0");
     ASSERT_EQ(m_Engine->m_TradeFlag, 1);
     EXPECT_EQ(messages->m_KeepOpen, 1);
-    // The request's command at the tick: no third party answers a computer player.
+    // The request's command at the tick: the partner's profile answers the
+    // trade menu of a player it has met.
+    ASSERT_TRUE(Player(1)->HasFoundPlayer(0));
+    World()->SendPlayerActionCommand(CWorldManager::kActionTradeRequest, 0, 1, 0);
+    ASSERT_NE(m_Engine->m_TradeMessageID, -1);
+    EXPECT_EQ(messages->m_KeepOpen, 1);
+    // Without an answer for the request the flag goes back.
+    CThirdPartyData* partner = Player(1)->GetThirdPartyData();
+    ASSERT_NE(partner, nullptr);
+    partner->GetList(ThirdPartyMessageType::TRADING_MENU_ACTIVATED)->Init({});
     World()->SendPlayerActionCommand(CWorldManager::kActionTradeRequest, 0, 1, 0);
     ASSERT_EQ(m_Engine->m_TradeMessageID, -1);
     EXPECT_EQ(messages->m_KeepOpen, 0);

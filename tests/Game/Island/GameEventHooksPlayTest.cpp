@@ -293,6 +293,47 @@ TEST_F(GameEventHooksPlayTest, AFirstTradingPostFoundsASettlementThatTheIslandsP
     }
 }
 
+// A player who first sees an island meets the players with a trading post
+// on it; a second sight meets nobody, and a third party (an id above 7)
+// meets nobody by looking.
+TEST_F(GameEventHooksPlayTest, FirstSeeingAnIslandMeetsThePlayersWithATradingPostOnIt)
+{
+    struct SCase {
+        int32 m_Explorer;
+        bool m_SeenBefore;
+        bool m_Meets;
+    };
+    const SCase cases[] = {{0, false, true}, {0, true, false}, {9, false, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "explorer " << c.m_Explorer << " seen " << c.m_SeenBefore);
+        StartMap();
+        const CFixedVector2 cell = LandCell(0);
+        const int32 islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
+        CIsland* island = m_World->GetIsland(islandId);
+        ASSERT_NE(island, nullptr);
+        int32 founder = -1;
+        for (int32 id = 1; id < 8 && founder < 0; ++id)
+            if (const CPlayer* player = m_Engine->GetPlayer(id);
+                player && player->IsActive() && island->CountObjects(id) == 0)
+                founder = id;
+        ASSERT_GE(founder, 0);
+        CPlayer* explorer = m_Engine->GetPlayer(c.m_Explorer);
+        ASSERT_NE(explorer, nullptr);
+        explorer->SetActive(true);
+        // The post is founded unseen: the founding meets nobody.
+        m_World->SetExplorationStatus(islandId, c.m_Explorer, 0);
+        explorer->SetFoundPlayer(founder, CFixedVector3(), false);
+        CHandle* post = Make(kWarehouse, cell, founder);
+        ASSERT_NE(post, nullptr);
+        ASSERT_FALSE(explorer->HasFoundPlayer(founder));
+        m_World->SetExplorationStatus(islandId, c.m_Explorer, c.m_SeenBefore ? 1 : 0);
+        m_World->OnIslandExplored(c.m_Explorer, islandId, POINT {2, 2});
+        EXPECT_EQ(explorer->HasFoundPlayer(founder), c.m_Meets);
+        // Meeting is mutual.
+        EXPECT_EQ(m_Engine->GetPlayer(founder)->HasFoundPlayer(c.m_Explorer), c.m_Meets);
+    }
+}
+
 // A computer player's trading post destroyed by the human player's warship
 // draws its owner's trading-post loot: with a pool named in the profile the
 // fall takes more of the game engine's random table than without, and the

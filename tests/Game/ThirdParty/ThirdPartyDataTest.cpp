@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -513,5 +514,28 @@ TEST_F(ThirdPartyDataTest, TheFirstKontorActivationIsNotedOnEveryParticipant)
         }
         World()->HandleMessage(command.data(), 0);
         EXPECT_EQ(Player(kKeeperSlot)->m_WasKontorActivatedByPlayer[0], 1) << participant;
+    }
+}
+
+TEST_F(ThirdPartyDataTest, AMessagesDelayIsDrawnFromTheTableOnEveryMachine)
+{
+    // The delay is saved with the message; it is drawn also where no message
+    // is shown (player 1 is not the local one), so every table stays in step.
+    ProfileMessage entry = Definition();
+    entry.m_MinDelay = 1000;
+    entry.m_MaxDelay = 3000;
+    Install(kStateType, entry);
+    for (const int32 player : {0, 1}) {
+        const int32 index = m_Engine->GetRandomIndex();
+        const int32 shown = Act(kStateType, player);
+        EXPECT_EQ((m_Engine->GetRandomIndex() - index + 1000) % 1000, 1) << player;
+        if (player != 0) {
+            EXPECT_EQ(shown, -1);
+            continue;
+        }
+        const CThirdMessage* message = Window()->FindMessage(shown);
+        ASSERT_NE(message, nullptr);
+        const int32 drawn = static_cast<int32>(RandomTableAt(static_cast<uint32>(m_Engine->GetRandomIndex())));
+        EXPECT_EQ(message->m_DelayTime, 1000 + std::abs(drawn) % 2000);
     }
 }

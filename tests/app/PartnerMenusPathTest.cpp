@@ -26,6 +26,7 @@
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "TradeShipSupport.h"
+#include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/ActiveTransaction.h"
@@ -68,10 +69,12 @@
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
+#include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -755,6 +758,93 @@ int32 RunNativeSlotTradingPost(const std::string& commandLine)
     return 0;
 }
 
+// One leg of a voyage as the player sails it: the ship clicked (which
+// brings the view over it), the pointer over the open water in view that
+// lies nearest the goal, a right click, frames until it lies there. False
+// when no water in view brings the ship nearer.
+template <class FramesUntil>
+bool SailLegTowards(CGameEngine& engine, CHandle& ship, const CFixedVector3& goal, const FramesUntil& framesUntil)
+{
+    using Platform::EInputEvent;
+    CWorldManager& world = *engine.GetWorldManager();
+    if (!QuorTest::ClickObjectOnScreen(engine, ship, kScreenWidth, kScreenHeight, framesUntil))
+        return false;
+    const auto away = [&](const CFixedVector3& p) {
+        return std::hypot(static_cast<double>(goal.m_x - p.m_x), static_cast<double>(goal.m_z - p.m_z)) / 4096.0;
+    };
+    double best = away(ship.m_Position) - 4.0;
+    int32 bestX = -1;
+    int32 bestY = -1;
+    for (int32 y = 40; y < kScreenHeight - 40; y += 16)
+        for (int32 x = 40; x < kScreenWidth - 40; x += 16) {
+            CFixedVector3 at;
+            if (QuorTest::WaterAt(engine, x, y, at) && away(at) < best) {
+                best = away(at);
+                bestX = x;
+                bestY = y;
+            }
+        }
+    if (bestX < 0)
+        return false;
+    // The world takes the pointer's place a frame later.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, bestX, bestY);
+    framesUntil(2, [] { return false; });
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, bestX, bestY);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, bestX, bestY);
+    const CFixedVector3 target = world.GetMouseWorldPosition();
+    return framesUntil(600, [&] {
+        return std::hypot(static_cast<double>(target.m_x - ship.m_Position.m_x),
+                          static_cast<double>(target.m_z - ship.m_Position.m_z)) / 4096.0 < 3.0;
+    });
+}
+
+// The bundled start as it is: the player's small trader sails towards the
+// computer player's island until its Kontor lies in sight, then a click on
+// the Kontor selects it and shows the partner's warehouse menu.
+int32 RunComputerKontorClick(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    if (!kontor || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
+        return Fail(5, "no Kontor of the computer player on island 2");
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_CSP_WAREHOUSE");
+    if (!frame || frame->IsVisible())
+        return Fail(6, "the partner's warehouse menu is missing or already shown");
+    CHandle* ship = nullptr;
+    for (CBaseObject* object : AllObjects(*world))
+        if (!ship && object->m_GUID == kTradeShip && object->m_PlayerID == engine()->m_CurPlayerID)
+            ship = GetHandleByHID(object->m_ID, world);
+    if (!ship)
+        return Fail(7, "no small trader of the player");
+    const auto inSight = [&] {
+        return world->IsTileDiscovered(static_cast<int32>(kontor->m_Position.m_x >> 12),
+                                       static_cast<int32>(kontor->m_Position.m_z >> 12));
+    };
+    for (int32 leg = 0; leg < 8 && !inSight(); ++leg)
+        if (!SailLegTowards(*engine(), *ship, kontor->m_Position, framesUntil))
+            break;
+    if (!inSight())
+        return Fail(8, "the ship does not bring the Kontor in sight");
+    if (!QuorTest::ClickObjectOnScreen(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(9, "the Kontor is not under the pointer");
+    const int32 kontorID = kontor->m_ID;
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 1 && world->GetSelection()[0] == kontorID; }))
+        return Fail(10, "the click does not select the partner's Kontor");
+    if (!framesUntil(60, [&] { return frame->IsVisible(true); }))
+        return Fail(11, "the partner's warehouse menu does not open");
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -769,6 +859,11 @@ TEST_F(PartnerMenusPathTest, TheStrategyMapsPopupShowsTheNeutralBasesWares)
 TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpensTheCaravanTrade)
 {
     ExpectBundledMapRunEndsWell(RunNeutralBuildingMenu, 120);
+}
+
+TEST_F(PartnerMenusPathTest, TheOwnShipSailsWithinSightOfTheComputersKontorAndAClickOpensItsWarehouseMenu)
+{
+    ExpectBundledMapRunEndsWell(RunComputerKontorClick, 120);
 }
 
 TEST_F(PartnerMenusPathTest, DraggingTheComputerKontorsOfferOntoTheShipThereBuysIt)

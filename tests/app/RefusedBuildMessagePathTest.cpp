@@ -3,7 +3,7 @@
 // button, and a click where it may not stand makes the floating messages
 // frame show a label made from its bundled template, holding the refusal's
 // text of the bundled localisation, over the clicked place, until it has
-// faded.
+// faded; the finished label then shows the next refusal again.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -136,6 +136,18 @@ int32 RunRefusedBuild(const std::string& commandLine)
         return Fail(18, "the message left before it could be read");
     if (!run.Until(40, [&] { return !label->IsVisible(false); }))
         return Fail(19, "the message stays on the screen after its fade");
+    // The faded label is finished: the next refusal shows on it again
+    // instead of on a new label.
+    if (!run.Until(5, [&] { return !label->GetTextElement().HasText(); }))
+        return Fail(20, "the finished label keeps its text");
+    if (input->GetMode() != CSetWindowListener::kModeBuilding)
+        return Fail(21, "the placement ended with the refusal");
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, refused.x, refused.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, refused.x, refused.y);
+    if (!run.Until(10, [&] { return label->IsVisible(true) && label->GetTextGUID() == text; }))
+        return Fail(22, "the second refusal does not show on the finished label");
+    if (GetGUIElementMap().FindWnd("__INGAME_MESSAGE_LABEL1") != nullptr)
+        return Fail(23, "the second refusal made a new label");
     return 0;
 }
 
@@ -145,7 +157,7 @@ class RefusedBuildMessagePathTest : public CProgramStartFixture
 
 } // namespace
 
-TEST_F(RefusedBuildMessagePathTest, APlacementWhereTheBuildingMayNotStandShowsTheRefusalAtThePlace)
+TEST_F(RefusedBuildMessagePathTest, APlacementWhereTheBuildingMayNotStandShowsTheRefusalAtThePlaceOnAReusedLabel)
 {
     SaveSettings([](CInitFile& settings) {
         settings.m_ScreenXSize = 512;

@@ -38,8 +38,10 @@ bool COrderDefinitions::Load(const char* path, int32 player)
             return true;
         COrderDefinition definition;
         CZQString group;
+        CZQString targetGroup;
         archive.SerializeInt("OrderType", definition.m_OrderType, kOptional);
         archive.SerializeString("Group", group, kOptional);
+        archive.SerializeString("TargetGroup", targetGroup, kOptional);
         archive.SerializeInt("ObjectPointer", definition.m_ObjectPointer, kOptional);
         archive.SerializeInt("PositionCondition", definition.m_PositionCondition, kOptional);
         archive.SerializeInt("PositionPointer", definition.m_PositionPointer, kOptional);
@@ -57,6 +59,17 @@ bool COrderDefinitions::Load(const char* path, int32 player)
         filter->m_MatchGroupID = groupID;
         filter->m_MatchIslandID = player;
         definition.m_ObjectFilter = filter;
+        if (!targetGroup.IsEmpty()) {
+            const int32 targetID = PropertyGroupFromName(targetGroup.GetString());
+            // An unknown target group would make the order target nothing.
+            if (targetID < 0)
+                return true;
+            auto targets = std::make_shared<CMatchInfo>();
+            targets->m_MatchFlags = MATCH_HAS_GROUP | MATCH_NOT_OWNER;
+            targets->m_MatchGroupID = targetID;
+            targets->m_MatchIslandID = player;
+            definition.m_TargetFilter = targets;
+        }
         m_Definitions.push_back(definition);
         return true;
     });
@@ -93,7 +106,9 @@ bool COrderDefinitions::Resolve(CWorldManager& world, int32 hoveredHID, const CF
         });
         if (!taken)
             continue;
-        if (hovered && definition.m_ObjectFilter && hovered->Matches(*definition.m_ObjectFilter)) {
+        const CMatchInfo* targets =
+            definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+        if (hovered && targets && hovered->Matches(*targets)) {
             hit = {kObjectHit, hovered->m_ID, definition.m_OrderType, definition.m_ObjectPointer, &definition};
             return true;
         }

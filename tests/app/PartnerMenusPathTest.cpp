@@ -32,6 +32,7 @@
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -800,7 +801,9 @@ bool SailLegTowards(CGameEngine& engine, CHandle& ship, const CFixedVector3& goa
 
 // The bundled start as it is: the player's small trader sails towards the
 // computer player's island until its Kontor lies in sight, then a click on
-// the Kontor selects it and shows the partner's warehouse menu.
+// the Kontor selects it and shows the partner's warehouse menu; with the
+// ship selected again a right click on the Kontor sends it there, and once
+// it lies there another right click opens the trade with the Kontor.
 int32 RunComputerKontorClick(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -842,6 +845,50 @@ int32 RunComputerKontorClick(const std::string& commandLine)
         return Fail(10, "the click does not select the partner's Kontor");
     if (!framesUntil(60, [&] { return frame->IsVisible(true); }))
         return Fail(11, "the partner's warehouse menu does not open");
+
+    // The trade ship selected again, a right click on the Kontor: the ship
+    // sails to it and the trade with it opens.
+    if (!QuorTest::ClickObjectOnScreen(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(12, "the ship is not under the pointer");
+    const int32 shipID = ship->m_ID;
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 1 && world->GetSelection()[0] == shipID; }))
+        return Fail(13, "the click does not select the ship again");
+    CALImplementation* layer = engine()->GetGameInterface();
+    int32 x = 0;
+    int32 y = 0;
+    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, *kontor, kScreenWidth, kScreenHeight, 40, x, y); });
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(14, "the Kontor is not hovered with the ship selected");
+    const auto fromKontor = [&] {
+        return std::hypot(static_cast<double>(kontor->m_Position.m_x - ship->m_Position.m_x),
+                          static_cast<double>(kontor->m_Position.m_z - ship->m_Position.m_z)) / 4096.0;
+    };
+    const double before = fromKontor();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, x, y);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
+    const CActiveTransaction* trade = engine()->GetActiveTransaction();
+    if (!framesUntil(100, [&] { return fromKontor() < before - 2.0; })) {
+        std::fprintf(stderr, "ship %.1f tiles from the Kontor, %.1f before\n", fromKontor(), before);
+        return Fail(16, "the ship does not sail to the Kontor");
+    }
+    // Lying at the Kontor, a right click on it again opens the trade.
+    auto* shipProperty = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    if (!shipProperty || !framesUntil(400, [&] { return shipProperty->GetFirstTradePartner() == kontorID; }))
+        return Fail(17, "the ship does not come to lie at the Kontor");
+    aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(18, "the Kontor is not hovered with the ship at it");
+    if (engine()->m_TradeFlag != 0)
+        return Fail(19, "a trade is open before the right click");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, x, y);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
+    if (!framesUntil(60, [&] { return engine()->m_TradeFlag != 0 && trade && trade->m_PartnerHID == kontorID; }))
+        return Fail(15, "the right click on the Kontor opens no trade with it");
     return 0;
 }
 
@@ -861,7 +908,7 @@ TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpens
     ExpectBundledMapRunEndsWell(RunNeutralBuildingMenu, 120);
 }
 
-TEST_F(PartnerMenusPathTest, TheOwnShipSailsWithinSightOfTheComputersKontorAndAClickOpensItsWarehouseMenu)
+TEST_F(PartnerMenusPathTest, TheOwnShipSailsWithinSightOfTheComputersKontorAClickOpensItsMenuAndARightClickTradesThere)
 {
     ExpectBundledMapRunEndsWell(RunComputerKontorClick, 120);
 }

@@ -24,6 +24,19 @@ bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject*
     return !definition.m_ObjectFilter || object->Matches(*definition.m_ObjectFilter);
 }
 
+namespace
+{
+// The objects of a property group that the player owns or does not own.
+std::shared_ptr<const CMatchInfo> GroupFilter(int32 groupID, uint32 ownership, int32 player)
+{
+    auto filter = std::make_shared<CMatchInfo>();
+    filter->m_MatchFlags = MATCH_HAS_GROUP | ownership;
+    filter->m_MatchGroupID = groupID;
+    filter->m_MatchIslandID = player;
+    return filter;
+}
+} // namespace
+
 bool COrderDefinitions::Load(const char* path, int32 player)
 {
     m_Definitions.clear();
@@ -54,21 +67,13 @@ bool COrderDefinitions::Load(const char* path, int32 player)
         // A definition for no objects would give every object the order.
         if (definition.m_OrderType < 0 || groupID < 0)
             return true;
-        auto filter = std::make_shared<CMatchInfo>();
-        filter->m_MatchFlags = MATCH_HAS_GROUP | MATCH_OWNER;
-        filter->m_MatchGroupID = groupID;
-        filter->m_MatchIslandID = player;
-        definition.m_ObjectFilter = filter;
+        definition.m_ObjectFilter = GroupFilter(groupID, MATCH_OWNER, player);
         if (!targetGroup.IsEmpty()) {
             const int32 targetID = PropertyGroupFromName(targetGroup.GetString());
             // An unknown target group would make the order target nothing.
             if (targetID < 0)
                 return true;
-            auto targets = std::make_shared<CMatchInfo>();
-            targets->m_MatchFlags = MATCH_HAS_GROUP | MATCH_NOT_OWNER;
-            targets->m_MatchGroupID = targetID;
-            targets->m_MatchIslandID = player;
-            definition.m_TargetFilter = targets;
+            definition.m_TargetFilter = GroupFilter(targetID, MATCH_NOT_OWNER, player);
         }
         m_Definitions.push_back(definition);
         return true;

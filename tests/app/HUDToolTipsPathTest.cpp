@@ -17,7 +17,6 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,10 +55,7 @@ int32 RunObjectMenuToolTip(const std::string& commandLine)
     if (!frames(600, [] { return CProgramFrames::GameTime() >= 1000; }))
         return Fail(4, "the game runs");
     CGameEngine& game = *g_MainControl->m_GameEngine;
-    CBaseObject* ship = nullptr;
-    for (CBaseObject* object : AllObjects(*game.GetWorldManager()))
-        if (!ship && object->m_GUID == kSmallTrader && object->m_PlayerID == game.m_CurPlayerID)
-            ship = object;
+    CBaseObject* ship = QuorTest::FindOwnObject(game, kSmallTrader);
     if (!ship || !QuorTest::ClickObjectOnScreen(game, *ship, kWidth, kHeight, frames))
         return Fail(5, "the player's small trader under the pointer");
     CGUIWnd* tipped = GetGUIElementMap().FindWnd(kTipped);

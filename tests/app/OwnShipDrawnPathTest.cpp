@@ -22,7 +22,6 @@
 #include "render/core/RenderObjects.h"
 #include "render/models/ModelRenderObject.h"
 #include "render/renderers/Renderer.h"
-#include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +89,7 @@ int32 RunOwnShipOnItsWay(const std::string& commandLine)
     CALImplementation& layer = *game.GetGameInterface();
 
     // The map's own small trader of the local player.
-    CBaseObject* ship = nullptr;
-    for (CBaseObject* object : AllObjects(world))
-        if (!ship && object->m_GUID == kSmallTrader && object->m_PlayerID == game.m_CurPlayerID)
-            ship = object;
+    CBaseObject* ship = QuorTest::FindOwnObject(game, kSmallTrader);
     if (!ship)
         return Fail(5, "the player's small trader");
     const int32 shipID = ship->m_ID;

@@ -70,7 +70,6 @@
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
-#include "tests/Game/StoredFormSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -823,10 +822,8 @@ int32 RunComputerKontorClick(const std::string& commandLine)
     CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_CSP_WAREHOUSE");
     if (!frame || frame->IsVisible())
         return Fail(6, "the partner's warehouse menu is missing or already shown");
-    CHandle* ship = nullptr;
-    for (CBaseObject* object : AllObjects(*world))
-        if (!ship && object->m_GUID == kTradeShip && object->m_PlayerID == engine()->m_CurPlayerID)
-            ship = GetHandleByHID(object->m_ID, world);
+    CBaseObject* own = QuorTest::FindOwnObject(*engine(), kTradeShip);
+    CHandle* ship = own ? GetHandleByHID(own->m_ID, world) : nullptr;
     if (!ship)
         return Fail(7, "no small trader of the player");
     const auto inSight = [&] {

@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace
@@ -62,6 +63,33 @@ int32 Fail(int32 code, const char* why)
 {
     std::fprintf(stderr, "%s\n", why);
     return code;
+}
+
+// The ground places of the view's middle outside the build menu, every
+// step pixels: the pointer is moved to each and the preview follows for two
+// frames, then visit (x, y) says whether the walk ends there.
+bool WalkPlacesInView(CProgramFrames& run, CSetWindowListener& input, int32 step,
+                      const std::function<bool(int32, int32)>& visit)
+{
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
+    const RECT menuRect = menu ? menu->GetPixelRect() : RECT {0, 0, 0, 0};
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    for (int32 y = height / 4; y < height * 3 / 4; y += step)
+        for (int32 x = width / 4; x < width * 3 / 4; x += step) {
+            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
+                y < menuRect.bottom)
+                continue;
+            CFixedVector3 at;
+            if (!input.PickAt(x, y, at))
+                continue;
+            QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+            run.Run(2);
+            if (visit(x, y))
+                return true;
+        }
+    return false;
 }
 
 int32 RunRefusedBuild(const std::string& commandLine)
@@ -95,25 +123,13 @@ int32 RunRefusedBuild(const std::string& commandLine)
         return Fail(10, "the click on the building button started no placement");
 
     // A spot where the building may not stand, outside the menu.
-    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
-    const RECT menuRect = menu->GetPixelRect();
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
     POINT refused {-1, -1};
-    for (int32 y = height / 4; y < height * 3 / 4 && refused.x < 0; y += 16)
-        for (int32 x = width / 4; x < width * 3 / 4 && refused.x < 0; x += 16) {
-            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
-                y < menuRect.bottom)
-                continue;
-            CFixedVector3 at;
-            if (!input->PickAt(x, y, at))
-                continue;
-            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
-            run.Run(2);
-            if (!input->IsValid())
-                refused = POINT {x, y};
-        }
+    WalkPlacesInView(run, *input, 16, [&](int32 x, int32 y) {
+        if (input->IsValid())
+            return false;
+        refused = POINT {x, y};
+        return true;
+    });
     if (refused.x < 0)
         return Fail(11, "no spot in view refuses the building");
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, refused.x, refused.y);
@@ -208,11 +224,6 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
     QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     if (!run.Until(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
         return Fail(8, "the click on the house's button started no placement");
-    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
-    const RECT menuRect = menu->GetPixelRect();
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
     const int32 expected = g_pGUIBalancing->GetBuildingUnpayableText(COSTCHECK_NO_GOODS);
     const auto refusalShown = [&](CGUIWndLabel*& shown) {
         for (int32 i = 0; i < 8; ++i) {
@@ -228,29 +239,24 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
     CGUIWndLabel* label = nullptr;
     POINT refusedAt {-1, -1};
     int32 built = 0;
-    for (int32 y = height / 4; y < height * 3 / 4 && !label; y += 24)
-        for (int32 x = width / 4; x < width * 3 / 4 && !label; x += 24) {
-            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
-                y < menuRect.bottom)
-                continue;
-            CFixedVector3 at;
-            if (!input->PickAt(x, y, at))
-                continue;
-            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
-            run.Run(2);
-            if (!input->IsValid())
-                continue;
-            const int32 before = CountOwnObjects(*engine, kPeasantHouse);
-            QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
-            QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
-            if (run.Until(10, [&] { return refusalShown(label); })) {
-                refusedAt = POINT {x, y};
-                if (CountOwnObjects(*engine, kPeasantHouse) != before)
-                    return Fail(9, "the refused house was built");
-            } else if (run.Until(10, [&] { return CountOwnObjects(*engine, kPeasantHouse) > before; })) {
-                ++built;
-            }
+    bool builtRefused = false;
+    WalkPlacesInView(run, *input, 24, [&](int32 x, int32 y) {
+        if (!input->IsValid())
+            return false;
+        const int32 before = CountOwnObjects(*engine, kPeasantHouse);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+        if (run.Until(10, [&] { return refusalShown(label); })) {
+            refusedAt = POINT {x, y};
+            builtRefused = CountOwnObjects(*engine, kPeasantHouse) != before;
+            return true;
         }
+        if (run.Until(10, [&] { return CountOwnObjects(*engine, kPeasantHouse) > before; }))
+            ++built;
+        return false;
+    });
+    if (builtRefused)
+        return Fail(9, "the refused house was built");
     std::fprintf(stderr, "%d houses built before the refusal\n", built);
     if (!label)
         return Fail(10, "no click was refused with the missing material's text");

@@ -32,7 +32,18 @@ bool CIngameMessageGUI::CreateLabel(const char* templateName, const std::string&
 bool CIngameMessageGUI::IsLabelTextEmpty(const std::string& name)
 {
     CGUIWndLabel* label = Label(name);
-    return label == nullptr || !label->GetTextElement().HasText();
+    if (label == nullptr)
+        return true;
+    // Shown and at once hidden, the label stays up until its rise and fade
+    // have run; once its own hide has taken effect it has finished, and its
+    // text is cleared so that the next message takes this label. The look
+    // in the update that showed it does not count: a show asked for off the
+    // GUI thread takes effect in the GUI's next frame.
+    if (m_JustShown.erase(name) != 0)
+        return !label->GetTextElement().HasText();
+    if (label->GetTextElement().HasText() && !label->IsVisible(false))
+        label->SetTextGUID(-1, true);
+    return !label->GetTextElement().HasText();
 }
 
 void CIngameMessageGUI::SetLabelText(const std::string& name, int32 textGUID, const CZQStringW& text)
@@ -81,8 +92,12 @@ void CIngameMessageGUI::ShowFrameWindow(const char* frameName)
 
 void CIngameMessageGUI::SetLabelVisible(const std::string& name, bool visible)
 {
-    if (CGUIWndLabel* label = Label(name))
-        label->SetVisible(visible);
+    CGUIWndLabel* label = Label(name);
+    if (label == nullptr)
+        return;
+    if (visible)
+        m_JustShown.insert(name);
+    label->SetVisible(visible);
 }
 
 void CIngameMessageGUI::FinishLabelSequences(const std::string& name)

@@ -5,6 +5,9 @@
 
 #include "Game/IngameMessageFrame.h"
 
+#include <set>
+#include <string>
+
 class CALImplementation;
 class CGUIWndLabel;
 
@@ -28,4 +31,6 @@ private:
     static CGUIWndLabel* Label(const std::string& name);
 
     CALImplementation* m_Layer;
+    // Labels shown in the running update, not yet looked at again.
+    std::set<std::string> m_JustShown;
 };

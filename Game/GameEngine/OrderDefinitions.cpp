@@ -24,6 +24,19 @@ bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject*
     return !definition.m_ObjectFilter || object->Matches(*definition.m_ObjectFilter);
 }
 
+namespace
+{
+// The objects of a property group that the player owns or does not own.
+std::shared_ptr<const CMatchInfo> GroupFilter(int32 groupID, uint32 ownership, int32 player)
+{
+    auto filter = std::make_shared<CMatchInfo>();
+    filter->m_MatchFlags = MATCH_HAS_GROUP | ownership;
+    filter->m_MatchGroupID = groupID;
+    filter->m_MatchIslandID = player;
+    return filter;
+}
+} // namespace
+
 bool COrderDefinitions::Load(const char* path, int32 player)
 {
     m_Definitions.clear();
@@ -38,8 +51,10 @@ bool COrderDefinitions::Load(const char* path, int32 player)
             return true;
         COrderDefinition definition;
         CZQString group;
+        CZQString targetGroup;
         archive.SerializeInt("OrderType", definition.m_OrderType, kOptional);
         archive.SerializeString("Group", group, kOptional);
+        archive.SerializeString("TargetGroup", targetGroup, kOptional);
         archive.SerializeInt("ObjectPointer", definition.m_ObjectPointer, kOptional);
         archive.SerializeInt("PositionCondition", definition.m_PositionCondition, kOptional);
         archive.SerializeInt("PositionPointer", definition.m_PositionPointer, kOptional);
@@ -52,11 +67,14 @@ bool COrderDefinitions::Load(const char* path, int32 player)
         // A definition for no objects would give every object the order.
         if (definition.m_OrderType < 0 || groupID < 0)
             return true;
-        auto filter = std::make_shared<CMatchInfo>();
-        filter->m_MatchFlags = MATCH_HAS_GROUP | MATCH_OWNER;
-        filter->m_MatchGroupID = groupID;
-        filter->m_MatchIslandID = player;
-        definition.m_ObjectFilter = filter;
+        definition.m_ObjectFilter = GroupFilter(groupID, MATCH_OWNER, player);
+        if (!targetGroup.IsEmpty()) {
+            const int32 targetID = PropertyGroupFromName(targetGroup.GetString());
+            // An unknown target group would make the order target nothing.
+            if (targetID < 0)
+                return true;
+            definition.m_TargetFilter = GroupFilter(targetID, MATCH_NOT_OWNER, player);
+        }
         m_Definitions.push_back(definition);
         return true;
     });
@@ -93,7 +111,9 @@ bool COrderDefinitions::Resolve(CWorldManager& world, int32 hoveredHID, const CF
         });
         if (!taken)
             continue;
-        if (hovered && definition.m_ObjectFilter && hovered->Matches(*definition.m_ObjectFilter)) {
+        const CMatchInfo* targets =
+            definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+        if (hovered && targets && hovered->Matches(*targets)) {
             hit = {kObjectHit, hovered->m_ID, definition.m_OrderType, definition.m_ObjectPointer, &definition};
             return true;
         }

@@ -20,6 +20,9 @@ struct COrderDefinition
     // The objects that take the order and the objects it may target; none:
     // every object takes it and no object is a target.
     std::shared_ptr<const CMatchInfo> m_ObjectFilter;
+    // When set, the objects it may target instead (an attack or a trade
+    // aims at another player's objects, not at those that take it).
+    std::shared_ptr<const CMatchInfo> m_TargetFilter;
     // The pointer over a matching object.
     int32 m_ObjectPointer = 0;
     // A position target when this condition holds at the mouse (0: the order
@@ -58,8 +61,9 @@ public:
     // definition in their order, each with "OrderType", the property group
     // "Group" that the objects of the order have (taken only from the given
     // player, the local one), the pointers and the conditions by the names
-    // of COrderDefinition's members without the prefix. The list is emptied
-    // first; false when the file does not open.
+    // of COrderDefinition's members without the prefix; "TargetGroup", when
+    // given, the property group of the objects of other players it targets.
+    // The list is emptied first; false when the file does not open.
     static constexpr const char* kFile = "data/config/game/Orders.xml";
     bool Load(const char* path, int32 player);
     // A second definition of a type replaces the first.

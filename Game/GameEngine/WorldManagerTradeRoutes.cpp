@@ -223,27 +223,31 @@ void CWorldManager::SendPlayerActionCommand(int32 action, int32 from, int32 to, 
     }
 }
 
+namespace
+{
+// The subjects of a group order that exist and belong to its sender: a
+// command may name only the sender's own ships and units.
+std::vector<CHandle*> SendersOwnHandles(CWorldManager* world, const std::vector<int32>& subjects, int32 senderSlot)
+{
+    std::vector<CHandle*> own;
+    for (const int32 hid : subjects) {
+        CHandle* object = GetHandleByHID(hid, world);
+        if (object && (senderSlot == kSenderUnchecked || object->m_PlayerID == senderSlot))
+            own.push_back(object);
+    }
+    return own;
+}
+} // namespace
+
 void CWorldManager::OrderGroupAttack(int32 targetHID, const std::vector<int32>& subjects, int32 senderSlot)
 {
-    std::vector<CHandle*> ships;
-    for (const int32 hid : subjects) {
-        CHandle* ship = GetHandleByHID(hid, this);
-        if (!ship || (senderSlot != kSenderUnchecked && ship->m_PlayerID != senderSlot))
-            continue;
-        ships.push_back(ship);
-    }
-    CPropertyShipCombat::OrderGroupAttack(targetHID, ships, m_GameEngine ? m_GameEngine->m_CurPlayerID : -1);
+    CPropertyShipCombat::OrderGroupAttack(targetHID, SendersOwnHandles(this, subjects, senderSlot),
+                                          m_GameEngine ? m_GameEngine->m_CurPlayerID : -1);
 }
 
 void CWorldManager::OrderGroupMove(int64 x, int64 z, const std::vector<int32>& subjects, int32 senderSlot)
 {
-    std::vector<CHandle*> group;
-    for (const int32 hid : subjects) {
-        CHandle* object = GetHandleByHID(hid, this);
-        if (!object || (senderSlot != kSenderUnchecked && object->m_PlayerID != senderSlot))
-            continue;
-        group.push_back(object);
-    }
+    const std::vector<CHandle*> group = SendersOwnHandles(this, subjects, senderSlot);
     if (!group.empty())
         CPropertyWalking::GroupMove(group, x, z);
 }

@@ -4,9 +4,12 @@
 // when it is let go; a turn key turns the heading and "camToNorth" turns it
 // back; a click on the middle of the minimap puts the camera over the
 // world's middle; with mouse scrolling switched on in the options, the
-// pointer at the screen's edge scrolls that way.
+// pointer at the screen's edge scrolls that way. For the key, the minimap and
+// the edge the drawn picture changes in far more pixels than the still
+// view's waves change it over as many frames.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -78,6 +81,54 @@ void KeyUp(uint32 scancode)
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
 }
 
+// The view's picture as the last frame drew it; empty when it cannot be read.
+std::vector<uint8> ViewPicture()
+{
+    CALImplementation* layer = Engine() ? Engine()->GetGameInterface() : nullptr;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!layer || !QuorTest::ReadBackBuffer(*layer, bytes, width, height))
+        bytes.clear();
+    return bytes;
+}
+
+// Pixels whose colour differs by more than a few steps in a channel; -1
+// when the two pictures cannot be compared.
+int32 PixelsApart(const std::vector<uint8>& a, const std::vector<uint8>& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return -1;
+    int32 apart = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int32(a[i + c]) - int32(b[i + c])) > 8) {
+                ++apart;
+                break;
+            }
+    return apart;
+}
+
+// The pictures of a still view this many frames apart differ in this many
+// pixels (the sea's waves move); -1 without a picture.
+constexpr int32 kPictureSpan = 15;
+int32 StillViewChange(QuorTest::CProgramRun& program)
+{
+    const std::vector<uint8> before = ViewPicture();
+    for (int32 i = 0; i < kPictureSpan; ++i)
+        program.Frame();
+    return PixelsApart(before, ViewPicture());
+}
+
+// Whether the view moved between the two pictures: far more pixels changed
+// than in a still view over at least as many frames, and a tenth of them.
+bool ViewMoved(const std::vector<uint8>& before, const std::vector<uint8>& after, int32 still)
+{
+    const int32 moved = PixelsApart(before, after);
+    std::fprintf(stderr, "view pictures: %d pixels apart, %d in a still view\n", moved, still);
+    return still >= 0 && moved > 4 * still && moved > kScreenWidth * kScreenHeight / 10;
+}
+
 // A console line typed in, and the replies it printed once the frame ran it.
 std::vector<std::string> ConsoleReplies(QuorTest::CProgramRun& program, const char* line)
 {
@@ -130,6 +181,7 @@ int32 RunArrowKey(const std::string& commandLine)
     CALCameraHandle* camera = StartGame(program, commandLine);
     if (!camera)
         return Fail(3, "no game with a camera");
+    const int32 still = StillViewChange(program);
     const SGround start = TargetOf(*camera);
     float eye[3];
     camera->GetEye(eye);
@@ -137,6 +189,7 @@ int32 RunArrowKey(const std::string& commandLine)
     program.Frame();
     if (Between(TargetOf(*camera), start) != 0.0f)
         return Fail(4, "the camera moves without input", Between(TargetOf(*camera), start));
+    const std::vector<uint8> picture = ViewPicture();
 
     KeyDown(kArrowUp);
     if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), start) > 0.0f; }))
@@ -160,6 +213,8 @@ int32 RunArrowKey(const std::string& commandLine)
     const CGameEngine::SCameraTarget& target = Engine()->m_CameraTarget;
     if (std::fabs(target.m_X - to.m_X) > 0.01f || std::fabs(target.m_Z - to.m_Z) > 0.01f)
         return Fail(8, "the game's camera target is not the camera's", target.m_X);
+    if (!ViewMoved(picture, ViewPicture(), still))
+        return Fail(10, "the drawn view does not change with the arrow key");
 
     KeyUp(kArrowUp);
     program.Frame();
@@ -223,6 +278,8 @@ int32 RunMinimapClick(const std::string& commandLine)
     const SGround start = TargetOf(*camera);
     if (Between(start, middle) < 20.0f)
         return Fail(5, "the start view is already over the world's middle", Between(start, middle));
+    const int32 still = StillViewChange(program);
+    const std::vector<uint8> picture = ViewPicture();
     const RECT r = map->GetPixelRect();
     // One pixel of the minimap covers this much of the world.
     const float pixel = static_cast<float>(world->GetWorldWidth()) / static_cast<float>(std::max<int32>(r.right - r.left, 1));
@@ -230,6 +287,8 @@ int32 RunMinimapClick(const std::string& commandLine)
     if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), middle) < 2.0f * pixel + 1.0f; }))
         return Fail(6, "the minimap click does not put the camera over the world's middle",
                     Between(TargetOf(*camera), middle));
+    if (!ViewMoved(picture, ViewPicture(), still))
+        return Fail(8, "the drawn view does not change with the minimap click");
     // The view stays there.
     const SGround there = TargetOf(*camera);
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
@@ -259,6 +318,8 @@ int32 RunScreenEdge(const std::string& commandLine)
     CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("SET_MOUSE_SCROLL", "1"));
     program.Frame();
     program.Frame();
+    const int32 still = StillViewChange(program);
+    const std::vector<uint8> picture = ViewPicture();
     const SGround start = TargetOf(*camera);
     // The pointer at the left edge, half-way down.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
@@ -279,6 +340,8 @@ int32 RunScreenEdge(const std::string& commandLine)
     const float leftward = ((to.m_X - from.m_X) * -fz + (to.m_Z - from.m_Z) * fx) / std::hypot(fx, fz);
     if (std::fabs(leftward - Between(from, to)) > expected * 0.02f)
         return Fail(6, "the left edge does not scroll to the left", leftward);
+    if (!ViewMoved(picture, ViewPicture(), still))
+        return Fail(9, "the drawn view does not change at the screen edge");
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
     program.Frame();
     program.Frame();
@@ -295,7 +358,7 @@ class CameraInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHe
 
 } // namespace
 
-TEST_F(CameraInputPathTest, AHeldArrowKeyScrollsTheViewByTheScrollingSpeed)
+TEST_F(CameraInputPathTest, AHeldArrowKeyScrollsTheViewByTheScrollingSpeedAndTheDrawnPictureChanges)
 {
     ExpectBundledMapRunEndsWell(RunArrowKey, 120);
 }
@@ -305,12 +368,12 @@ TEST_F(CameraInputPathTest, TheTurnKeyTurnsTheViewAndCamToNorthTurnsItBack)
     ExpectBundledMapRunEndsWell(RunTurnAndNorth, 120);
 }
 
-TEST_F(CameraInputPathTest, AClickOnTheMinimapsMiddleMovesTheViewOverTheWorldsMiddle)
+TEST_F(CameraInputPathTest, AClickOnTheMinimapsMiddleMovesTheViewOverTheWorldsMiddleAndTheDrawnPictureChanges)
 {
     ExpectBundledMapRunEndsWell(RunMinimapClick, 120);
 }
 
-TEST_F(CameraInputPathTest, ThePointerAtTheScreenEdgeScrollsThatWay)
+TEST_F(CameraInputPathTest, ThePointerAtTheScreenEdgeScrollsThatWayAndTheDrawnPictureChanges)
 {
     ExpectBundledMapRunEndsWell(RunScreenEdge, 120);
 }

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "ProgramStartFixture.h"
+#include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -54,30 +55,7 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
-// Open, discovered water under a pixel of the game view.
-bool WaterAt(CGameEngine& game, int32 x, int32 y, CFixedVector3& at)
-{
-    CWorldManager* world = game.GetWorldManager();
-    CALImplementation* layer = game.GetGameInterface();
-    const int32 pixel[2] = {x, y};
-    CFixedVector3 ground;
-    if (!layer->ScreenToWorldFixed(pixel, ground))
-        return false;
-    if (!world->IsTileDiscovered(static_cast<int32>(ground.m_x >> 12), static_cast<int32>(ground.m_z >> 12)))
-        return false;
-    // A few tiles of water around it: room for a ship.
-    for (int64 dx : {-3, 0, 3})
-        for (int64 dz : {-3, 0, 3}) {
-            CFixedVector3 probe = ground;
-            probe.m_x += dx * 4096;
-            probe.m_z += dz * 4096;
-            if (world->GetTerrainHeight(probe, false, true) >= 0)
-                return false;
-        }
-    at = ground;
-    at.m_y = 0;
-    return true;
-}
+using QuorTest::WaterAt;
 
 int32 RunRightClickOrder(const std::string& commandLine)
 {

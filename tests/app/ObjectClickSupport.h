@@ -11,9 +11,20 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
+#include "tests/Game/StoredFormSupport.h"
 
 namespace QuorTest
 {
+// The first object of the GUID that the local player owns, by the world's
+// order; null without one.
+inline CBaseObject* FindOwnObject(CGameEngine& engine, int32 guid)
+{
+    for (CBaseObject* object : AllObjects(*engine.GetWorldManager()))
+        if (object->m_GUID == guid && object->m_PlayerID == engine.m_CurPlayerID)
+            return object;
+    return nullptr;
+}
+
 // False when the object cannot be brought under the pointer.
 template <class Object, class FramesUntil>
 bool ClickObjectOnScreen(CGameEngine& engine, Object& object, int32 width, int32 height,

@@ -26,11 +26,13 @@
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "TradeShipSupport.h"
+#include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -72,6 +74,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -755,6 +758,137 @@ int32 RunNativeSlotTradingPost(const std::string& commandLine)
     return 0;
 }
 
+// One leg of a voyage as the player sails it: the ship clicked (which
+// brings the view over it), the pointer over the open water in view that
+// lies nearest the goal, a right click, frames until it lies there. False
+// when no water in view brings the ship nearer.
+template <class FramesUntil>
+bool SailLegTowards(CGameEngine& engine, CHandle& ship, const CFixedVector3& goal, const FramesUntil& framesUntil)
+{
+    using Platform::EInputEvent;
+    CWorldManager& world = *engine.GetWorldManager();
+    if (!QuorTest::ClickObjectOnScreen(engine, ship, kScreenWidth, kScreenHeight, framesUntil))
+        return false;
+    const auto away = [&](const CFixedVector3& p) {
+        return std::hypot(static_cast<double>(goal.m_x - p.m_x), static_cast<double>(goal.m_z - p.m_z)) / 4096.0;
+    };
+    double best = away(ship.m_Position) - 4.0;
+    int32 bestX = -1;
+    int32 bestY = -1;
+    for (int32 y = 40; y < kScreenHeight - 40; y += 16)
+        for (int32 x = 40; x < kScreenWidth - 40; x += 16) {
+            CFixedVector3 at;
+            if (QuorTest::WaterAt(engine, x, y, at) && away(at) < best) {
+                best = away(at);
+                bestX = x;
+                bestY = y;
+            }
+        }
+    if (bestX < 0)
+        return false;
+    // The world takes the pointer's place a frame later.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, bestX, bestY);
+    framesUntil(2, [] { return false; });
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, bestX, bestY);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, bestX, bestY);
+    const CFixedVector3 target = world.GetMouseWorldPosition();
+    return framesUntil(600, [&] {
+        return std::hypot(static_cast<double>(target.m_x - ship.m_Position.m_x),
+                          static_cast<double>(target.m_z - ship.m_Position.m_z)) / 4096.0 < 3.0;
+    });
+}
+
+// The bundled start as it is: the player's small trader sails towards the
+// computer player's island until its Kontor lies in sight, then a click on
+// the Kontor selects it and shows the partner's warehouse menu; with the
+// ship selected again a right click on the Kontor sends it there, and once
+// it lies there another right click opens the trade with the Kontor.
+int32 RunComputerKontorClick(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
+        return program.FramesUntil(count, done);
+    };
+    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
+        return Fail(4, "the game does not run");
+    CWorldManager* world = engine()->GetWorldManager();
+    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    if (!kontor || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
+        return Fail(5, "no Kontor of the computer player on island 2");
+    CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_CSP_WAREHOUSE");
+    if (!frame || frame->IsVisible())
+        return Fail(6, "the partner's warehouse menu is missing or already shown");
+    CBaseObject* own = QuorTest::FindOwnObject(*engine(), kTradeShip);
+    CHandle* ship = own ? GetHandleByHID(own->m_ID, world) : nullptr;
+    if (!ship)
+        return Fail(7, "no small trader of the player");
+    const auto inSight = [&] {
+        return world->IsTileDiscovered(static_cast<int32>(kontor->m_Position.m_x >> 12),
+                                       static_cast<int32>(kontor->m_Position.m_z >> 12));
+    };
+    for (int32 leg = 0; leg < 8 && !inSight(); ++leg)
+        if (!SailLegTowards(*engine(), *ship, kontor->m_Position, framesUntil))
+            break;
+    if (!inSight())
+        return Fail(8, "the ship does not bring the Kontor in sight");
+    if (!QuorTest::ClickObjectOnScreen(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(9, "the Kontor is not under the pointer");
+    const int32 kontorID = kontor->m_ID;
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 1 && world->GetSelection()[0] == kontorID; }))
+        return Fail(10, "the click does not select the partner's Kontor");
+    if (!framesUntil(60, [&] { return frame->IsVisible(true); }))
+        return Fail(11, "the partner's warehouse menu does not open");
+
+    // The trade ship selected again, a right click on the Kontor: the ship
+    // sails to it and the trade with it opens.
+    if (!QuorTest::ClickObjectOnScreen(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(12, "the ship is not under the pointer");
+    const int32 shipID = ship->m_ID;
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 1 && world->GetSelection()[0] == shipID; }))
+        return Fail(13, "the click does not select the ship again");
+    CALImplementation* layer = engine()->GetGameInterface();
+    int32 x = 0;
+    int32 y = 0;
+    framesUntil(60, [&] { return QuorTest::AimAtObject(*layer, *kontor, kScreenWidth, kScreenHeight, 40, x, y); });
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(14, "the Kontor is not hovered with the ship selected");
+    const auto fromKontor = [&] {
+        return std::hypot(static_cast<double>(kontor->m_Position.m_x - ship->m_Position.m_x),
+                          static_cast<double>(kontor->m_Position.m_z - ship->m_Position.m_z)) / 4096.0;
+    };
+    const double before = fromKontor();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, x, y);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
+    const CActiveTransaction* trade = engine()->GetActiveTransaction();
+    if (!framesUntil(100, [&] { return fromKontor() < before - 2.0; })) {
+        std::fprintf(stderr, "ship %.1f tiles from the Kontor, %.1f before\n", fromKontor(), before);
+        return Fail(16, "the ship does not sail to the Kontor");
+    }
+    // Lying at the Kontor, a right click on it again opens the trade.
+    auto* shipProperty = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
+    if (!shipProperty || !framesUntil(400, [&] { return shipProperty->GetFirstTradePartner() == kontorID; }))
+        return Fail(17, "the ship does not come to lie at the Kontor");
+    aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y);
+    if (!aimed)
+        return Fail(18, "the Kontor is not hovered with the ship at it");
+    if (engine()->m_TradeFlag != 0)
+        return Fail(19, "a trade is open before the right click");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, x, y);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
+    if (!framesUntil(60, [&] { return engine()->m_TradeFlag != 0 && trade && trade->m_PartnerHID == kontorID; }))
+        return Fail(15, "the right click on the Kontor opens no trade with it");
+    return 0;
+}
+
 class PartnerMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -769,6 +903,11 @@ TEST_F(PartnerMenusPathTest, TheStrategyMapsPopupShowsTheNeutralBasesWares)
 TEST_F(PartnerMenusPathTest, AClickedNeutralTradingPostShowsItsTradeCardAndOpensTheCaravanTrade)
 {
     ExpectBundledMapRunEndsWell(RunNeutralBuildingMenu, 120);
+}
+
+TEST_F(PartnerMenusPathTest, TheOwnShipSailsWithinSightOfTheComputersKontorAClickOpensItsMenuAndARightClickTradesThere)
+{
+    ExpectBundledMapRunEndsWell(RunComputerKontorClick, 120);
 }
 
 TEST_F(PartnerMenusPathTest, DraggingTheComputerKontorsOfferOntoTheShipThereBuysIt)

@@ -3,7 +3,7 @@
 // button, and a click where it may not stand makes the floating messages
 // frame show a label made from its bundled template, holding the refusal's
 // text of the bundled localisation, over the clicked place, until it has
-// faded.
+// faded; the finished label then shows the next refusal again.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -11,7 +11,12 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/Island/BuildCosts.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "menus/hud/Buildmenu.h"
+#include "tests/Game/StoredFormSupport.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "gui/core/GUICore.h"
@@ -28,6 +33,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace
@@ -36,6 +42,16 @@ namespace
 constexpr int32 kFirstResidentsPage = 7;
 // The message stands at the snapped building position, not the pixel itself.
 constexpr int32 kPlaceTolerance = 48;
+constexpr int32 kPeasantHouse = 102001;
+
+// The local player's objects of a GUID.
+int32 CountOwnObjects(CGameEngine& engine, int32 guid)
+{
+    int32 count = 0;
+    for (CBaseObject* object : AllObjects(*engine.GetWorldManager()))
+        count += object->m_GUID == guid && object->m_PlayerID == engine.m_CurPlayerID;
+    return count;
+}
 
 bool Shown(const char* name)
 {
@@ -47,6 +63,33 @@ int32 Fail(int32 code, const char* why)
 {
     std::fprintf(stderr, "%s\n", why);
     return code;
+}
+
+// The ground places of the view's middle outside the build menu, every
+// step pixels: the pointer is moved to each and the preview follows for two
+// frames, then visit (x, y) says whether the walk ends there.
+bool WalkPlacesInView(CProgramFrames& run, CSetWindowListener& input, int32 step,
+                      const std::function<bool(int32, int32)>& visit)
+{
+    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
+    const RECT menuRect = menu ? menu->GetPixelRect() : RECT {0, 0, 0, 0};
+    int32 width = 0;
+    int32 height = 0;
+    g_MainFrame->m_Window->GetClientSize(width, height);
+    for (int32 y = height / 4; y < height * 3 / 4; y += step)
+        for (int32 x = width / 4; x < width * 3 / 4; x += step) {
+            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
+                y < menuRect.bottom)
+                continue;
+            CFixedVector3 at;
+            if (!input.PickAt(x, y, at))
+                continue;
+            QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+            run.Run(2);
+            if (visit(x, y))
+                return true;
+        }
+    return false;
 }
 
 int32 RunRefusedBuild(const std::string& commandLine)
@@ -80,25 +123,13 @@ int32 RunRefusedBuild(const std::string& commandLine)
         return Fail(10, "the click on the building button started no placement");
 
     // A spot where the building may not stand, outside the menu.
-    CGUIWnd* menu = GetGUIElementMap().FindWnd("BUILDMENU");
-    const RECT menuRect = menu->GetPixelRect();
-    int32 width = 0;
-    int32 height = 0;
-    g_MainFrame->m_Window->GetClientSize(width, height);
     POINT refused {-1, -1};
-    for (int32 y = height / 4; y < height * 3 / 4 && refused.x < 0; y += 16)
-        for (int32 x = width / 4; x < width * 3 / 4 && refused.x < 0; x += 16) {
-            if (Shown("BUILDMENU") && x >= menuRect.left && x < menuRect.right && y >= menuRect.top &&
-                y < menuRect.bottom)
-                continue;
-            CFixedVector3 at;
-            if (!input->PickAt(x, y, at))
-                continue;
-            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
-            run.Run(2);
-            if (!input->IsValid())
-                refused = POINT {x, y};
-        }
+    WalkPlacesInView(run, *input, 16, [&](int32 x, int32 y) {
+        if (input->IsValid())
+            return false;
+        refused = POINT {x, y};
+        return true;
+    });
     if (refused.x < 0)
         return Fail(11, "no spot in view refuses the building");
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, refused.x, refused.y);
@@ -136,6 +167,107 @@ int32 RunRefusedBuild(const std::string& commandLine)
         return Fail(18, "the message left before it could be read");
     if (!run.Until(40, [&] { return !label->IsVisible(false); }))
         return Fail(19, "the message stays on the screen after its fade");
+    // The faded label is finished: the next refusal shows on it again
+    // instead of on a new label.
+    if (!run.Until(5, [&] { return !label->GetTextElement().HasText(); }))
+        return Fail(20, "the finished label keeps its text");
+    if (input->GetMode() != CSetWindowListener::kModeBuilding)
+        return Fail(21, "the placement ended with the refusal");
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, refused.x, refused.y);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, refused.x, refused.y);
+    if (!run.Until(10, [&] { return label->IsVisible(true) && label->GetTextGUID() == text; }))
+        return Fail(22, "the second refusal does not show on the finished label");
+    if (GetGUIElementMap().FindWnd("__INGAME_MESSAGE_LABEL1") != nullptr)
+        return Fail(23, "the second refusal made a new label");
+    return 0;
+}
+
+// The button of a building on the residents' pages, the menu left open on
+// its page; null when none of them shows it.
+CGUIWndButton* BuildingButton(CGameEngine* engine, CProgramFrames& run, int32 guid)
+{
+    for (int32 page = kFirstResidentsPage; page <= kFirstResidentsPage + 3; ++page) {
+        OpenBuildMenuPage(engine, page);
+        run.Run(2);
+        for (int32 i = 0; i < CBuildmenuListener::kButtonCount; ++i) {
+            CGUIWndButton* button = nullptr;
+            const std::string name = "BUILDMENU_BUTTON_" + std::to_string(i);
+            if (GetGUIElementMap().GetElement(CZQString(name.c_str()), button) && button->IsVisible(true) &&
+                button->GetIconGUID() == guid)
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// Peasant houses cost wood: house after house is placed by clicks on free
+// places until the player's Kontor lacks the wood (at the bundled start it
+// lacks it for the first one) and a click is refused with the missing
+// building material's text over the place; that house is not built.
+int32 RunUnaffordableBuild(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return 3;
+    CProgramFrames& run = program.Frames();
+    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return 5;
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CSetWindowListener* input = CSetWindowListener::GetCurrent();
+    if (!engine || !input || !g_pGUIBalancing)
+        return Fail(6, "no game or placement input at the level start");
+    CGUIWndButton* button = BuildingButton(engine, run, kPeasantHouse);
+    if (!button)
+        return Fail(7, "the build menu shows no peasant house");
+    const RECT r = button->GetPixelRect();
+    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!run.Until(10, [&] { return input->GetMode() == CSetWindowListener::kModeBuilding; }))
+        return Fail(8, "the click on the house's button started no placement");
+    const int32 expected = g_pGUIBalancing->GetBuildingUnpayableText(COSTCHECK_NO_GOODS);
+    const auto refusalShown = [&](CGUIWndLabel*& shown) {
+        for (int32 i = 0; i < 8; ++i) {
+            const std::string name = "__INGAME_MESSAGE_LABEL" + std::to_string(i);
+            auto* label = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name.c_str()));
+            if (label != nullptr && label->GetTextGUID() == expected && label->IsVisible(true)) {
+                shown = label;
+                return true;
+            }
+        }
+        return false;
+    };
+    CGUIWndLabel* label = nullptr;
+    POINT refusedAt {-1, -1};
+    int32 built = 0;
+    bool builtRefused = false;
+    WalkPlacesInView(run, *input, 24, [&](int32 x, int32 y) {
+        if (!input->IsValid())
+            return false;
+        const int32 before = CountOwnObjects(*engine, kPeasantHouse);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+        if (run.Until(10, [&] { return refusalShown(label); })) {
+            refusedAt = POINT {x, y};
+            builtRefused = CountOwnObjects(*engine, kPeasantHouse) != before;
+            return true;
+        }
+        if (run.Until(10, [&] { return CountOwnObjects(*engine, kPeasantHouse) > before; }))
+            ++built;
+        return false;
+    });
+    if (builtRefused)
+        return Fail(9, "the refused house was built");
+    std::fprintf(stderr, "%d houses built before the refusal\n", built);
+    if (!label)
+        return Fail(10, "no click was refused with the missing material's text");
+    CZQStringW words;
+    if (!CGUICore::GetInstance()->GetTextEngine()->FindText(static_cast<uint32>(expected), words) ||
+        words.GetLength() == 0)
+        return Fail(12, "the missing material's text is not among the bundled texts");
+    const RECT shown = label->GetPixelRect();
+    if (std::abs((shown.left + shown.right) / 2 - refusedAt.x) > kPlaceTolerance ||
+        std::abs((shown.top + shown.bottom) / 2 - refusedAt.y) > kPlaceTolerance)
+        return Fail(13, "the refusal does not stand over the clicked place");
     return 0;
 }
 
@@ -145,11 +277,20 @@ class RefusedBuildMessagePathTest : public CProgramStartFixture
 
 } // namespace
 
-TEST_F(RefusedBuildMessagePathTest, APlacementWhereTheBuildingMayNotStandShowsTheRefusalAtThePlace)
+TEST_F(RefusedBuildMessagePathTest, APlacementWhereTheBuildingMayNotStandShowsTheRefusalAtThePlaceOnAReusedLabel)
 {
     SaveSettings([](CInitFile& settings) {
         settings.m_ScreenXSize = 512;
         settings.m_ScreenYSize = 384;
     });
     ExpectBundledMapRunEndsWell(RunRefusedBuild, 120);
+}
+
+TEST_F(RefusedBuildMessagePathTest, AHouseTheKontorLacksTheWoodForIsRefusedWithTheMissingMaterialsText)
+{
+    SaveSettings([](CInitFile& settings) {
+        settings.m_ScreenXSize = 512;
+        settings.m_ScreenYSize = 384;
+    });
+    ExpectBundledMapRunEndsWell(RunUnaffordableBuild, 120);
 }

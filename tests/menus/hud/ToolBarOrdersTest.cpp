@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -316,3 +320,47 @@ TEST_F(ToolBarOrdersTest, TheTargetPointerTakesFirstPointersThenSecondPointersTh
 }
 
 } // namespace
+
+// Orders read from the game's file form with a target group aim at other
+// players' objects of that group only; the player's own objects and those
+// of other groups leave the move order.
+TEST_F(ToolBarOrdersTest, ReadOrdersWithATargetGroupAimAtOtherPlayersObjectsOfThatGroupOnly)
+{
+    char folder[] = "/tmp/quor_orders_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/Orders.xml";
+    {
+        std::ofstream out(file);
+        out << "<Orders>"
+               "<Order><OrderType>2</OrderType><Group>Ship</Group><TargetGroup>Ship</TargetGroup></Order>"
+               "<Order><OrderType>6</OrderType><Group>Ship</Group><TargetGroup>Warehouse</TargetGroup></Order>"
+               "<Order><OrderType>7</OrderType><Group>Ship</Group><PositionCondition>7</PositionCondition></Order>"
+               "</Orders>";
+    }
+    COrderDefinitions& orders = World()->GetOrderDefinitions();
+    const bool loaded = orders.Load(file.c_str(), m_Engine->m_CurPlayerID);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(loaded);
+    World()->SelectByHID(m_Ship->m_ID);
+    struct SCase {
+        const char* what;
+        int32 hovered;
+        int32 kind;
+        int32 type;
+    };
+    const SCase cases[] = {
+        {"another player's ship is attacked", m_Enemy->m_ID, COrderDefinitions::kObjectHit, 2},
+        {"another player's Kontor is traded with", Warehouse(2, 1), COrderDefinitions::kObjectHit, 6},
+        {"an own ship is not attacked: the move's", m_Second->m_ID, -1, 7},
+        {"the own Kontor is no target: the position", Warehouse(1, 0), COrderDefinitions::kPositionHit, 7},
+    };
+    for (const SCase& c : cases) {
+        SOrderHit hit;
+        ASSERT_TRUE(World()->ResolveHoverAction(c.hovered, hit)) << c.what;
+        EXPECT_EQ(hit.m_OrderType, c.type) << c.what;
+        if (c.kind == -1)
+            continue;
+        EXPECT_EQ(hit.m_HitKind, c.kind) << c.what;
+        EXPECT_EQ(hit.m_TargetHID, c.kind == COrderDefinitions::kObjectHit ? c.hovered : 0) << c.what;
+    }
+}

@@ -36,7 +36,8 @@ const char* const kBundled[] = {
     "data/graphics/buildings/iron_smelter_01.cfg",  "data/graphics/nature/rock_01.cfg",
     "data/graphics/nature/rock_02.cfg",             "data/graphics/nature/tree_01.cfg",
     "data/graphics/nature/tree_02.cfg",             "data/graphics/units/waypost_01.cfg",
-    "data/graphics/units/bird_01.cfg",
+    "data/graphics/units/bird_01.cfg",              "data/graphics/ships/small_trader.cfg",
+    "data/graphics/ships/warship_01.cfg",
 };
 
 // Drawn by instancing.

@@ -1,0 +1,158 @@
+// The local player's own ship of the bundled map on screen: a click selects
+// it, the model renderer lists its model where the ship lies, a right click
+// over open water sends it there, and on its way the listed model follows it.
+
+#include "AppTestSupport.h"
+#include "ObjectClickSupport.h"
+#include "ProgramStartFixture.h"
+#include "WaterOnScreenSupport.h"
+#include "WindowInputSupport.h"
+
+#include "Components2/GOP/PropertyMesh.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/GameObjectProperty.h"
+#include "Game/Handle.h"
+#include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
+#include "render/config/ModelConfig.h"
+#include "render/config/RootConfig.h"
+#include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
+#include "render/models/ModelRenderObject.h"
+#include "render/renderers/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int32 kSmallTrader = 104001;
+constexpr int32 kWidth = 320;
+constexpr int32 kHeight = 240;
+
+int32 Fail(int32 code, const char* what)
+{
+    std::fprintf(stderr, "step %d failed: %s\n", code, what);
+    return code;
+}
+
+// Whether the model renderer lists a model of the object's render object in
+// this frame, the render object's box centred within a tile of where the
+// object lies.
+bool ModelListedAt(CALImplementation& layer, CBaseObject& object)
+{
+    const auto* mesh = dynamic_cast<const CPropertyMesh*>(object.GetProperty(PROPERTYTYPE_MESH));
+    CALObjectPoolManager* pools = layer.GetObjectPoolManager();
+    const int32 renderID = mesh && pools ? pools->GetRenderID(mesh->GetRenderObjectID()) : -1;
+    auto* entry = renderID > 0 ? static_cast<RENDERENGINE::CBaseObject*>(layer.GetObjectOfKind(renderID, 0)) : nullptr;
+    CRenderEngine* engine = layer.GetEngine();
+    CRenderer* renderer = engine ? engine->GetRenderer(RENDERER_MODEL) : nullptr;
+    if (!entry || entry->m_pGroup || !renderer)
+        return false;
+    auto* placed = static_cast<RENDERENGINE::CObject*>(entry);
+    RENDERENGINE::SBounds box;
+    placed->GetWorldBounds(box);
+    const float x = static_cast<float>(object.m_Position.m_x) / 4096.0f;
+    const float z = static_cast<float>(object.m_Position.m_z) / 4096.0f;
+    if (std::fabs(box.m_Centre[0] - x) > 1.0f || std::fabs(box.m_Centre[2] - z) > 1.0f)
+        return false;
+    const std::vector<CRenderObject*>& listed = renderer->GetObjects();
+    for (uint32 i = 0; placed->m_pConfig; ++i) {
+        auto* node = dynamic_cast<CModelConfig*>(placed->m_pConfig->GetChild(i, CONFIG_MODEL));
+        if (!node)
+            break;
+        CModelRenderObject* model = node->GetObject();
+        if (model && std::find(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) != listed.end())
+            return true;
+    }
+    return false;
+}
+
+int32 RunOwnShipOnItsWay(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (!program.Start(commandLine))
+        return Fail(3, "start");
+    CProgramFrames& run = program.Frames();
+    const auto frames = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    if (!frames(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+        return Fail(4, "the game runs");
+    CGameEngine& game = *g_MainControl->m_GameEngine;
+    CWorldManager& world = *game.GetWorldManager();
+    CALImplementation& layer = *game.GetGameInterface();
+
+    // The map's own small trader of the local player.
+    CBaseObject* ship = QuorTest::FindOwnObject(game, kSmallTrader);
+    if (!ship)
+        return Fail(5, "the player's small trader");
+    const int32 shipID = ship->m_ID;
+    if (!QuorTest::ClickObjectOnScreen(game, *ship, kWidth, kHeight, frames))
+        return Fail(6, "the ship under the pointer");
+    if (!frames(5, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipID; }))
+        return Fail(7, "the click selects the ship");
+    if (!frames(30, [&] { return ModelListedAt(layer, *ship); }))
+        return Fail(8, "the ship's model is drawn where it lies");
+
+    // Open water 8 to 40 tiles away that the pointer reaches in the world
+    // (the selection's menu covers part of the view).
+    CFixedVector3 goal;
+    int32 goalX = -1;
+    int32 goalY = -1;
+    for (int32 y = 30; y < kHeight - 30 && goalX < 0; y += 10)
+        for (int32 x = 30; x < kWidth - 30 && goalX < 0; x += 10) {
+            CFixedVector3 at;
+            if (!QuorTest::WaterAt(game, x, y, at))
+                continue;
+            const double tiles = std::hypot(static_cast<double>(at.m_x - ship->m_Position.m_x),
+                                            static_cast<double>(at.m_z - ship->m_Position.m_z)) /
+                                 4096.0;
+            if (tiles < 8.0 || tiles > 40.0)
+                continue;
+            // The world takes the pointer's place a frame later.
+            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+            frames(2, [] { return false; });
+            const CFixedVector3 mouse = world.GetMouseWorldPosition();
+            if (std::llabs((mouse.m_x - at.m_x) >> 12) <= 2 && std::llabs((mouse.m_z - at.m_z) >> 12) <= 2) {
+                goal = at;
+                goalX = x;
+                goalY = y;
+            }
+        }
+    if (goalX < 0)
+        return Fail(9, "open water in view");
+    const auto distance = [&] {
+        CHandle* now = GetHandleByHID(shipID, &world);
+        return now ? std::hypot(static_cast<double>(goal.m_x - now->m_Position.m_x),
+                                static_cast<double>(goal.m_z - now->m_Position.m_z)) / 4096.0
+                   : -1.0;
+    };
+    const double from = distance();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, goalX, goalY);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, goalX, goalY);
+    if (!frames(100, [&] { return distance() >= 0.0 && distance() < from - 2.0; })) {
+        std::fprintf(stderr, "from %.1f tiles, now %.1f\n", from, distance());
+        return Fail(10, "the ship sails towards the click");
+    }
+    // Under way its model is still drawn, where the ship now is.
+    if (!frames(5, [&] { return ModelListedAt(layer, *ship); }))
+        return Fail(11, "the ship's model is drawn on its way");
+    return 0;
+}
+
+class OwnShipDrawnPathTest : public CProgramStartOnScreen<kWidth, kHeight>
+{
+};
+
+} // namespace
+
+TEST_F(OwnShipDrawnPathTest, ThePlayersOwnShipIsDrawnBeforeAndOnTheWayARightClickSendsItOn)
+{
+    ExpectBundledMapRunEndsWell(RunOwnShipOnItsWay, 120);
+}

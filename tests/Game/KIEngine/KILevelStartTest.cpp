@@ -177,13 +177,15 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     EXPECT_FALSE(log.Has("not started"));
     EXPECT_TRUE(log.Has("player 15 module Autorun id 14: started"));
     EXPECT_TRUE(log.Has("player 1 module AIMain id 15: started"));
-    // The human's Kontor starts the economy of its city on the island.
+    // Each player's Kontor starts the economy of its city on the island, the
+    // computer player's as the human's.
     EXPECT_TRUE(log.Has("player 0 module Kontor id 17: started"));
+    EXPECT_TRUE(log.Has("player 1 module Kontor id 18: started"));
     // The emitters' start scripts hand over to their gathering scripts.
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 22: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 10: ended with 22"));
     EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 23: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 25: started"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 10: ended with 23"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 24: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 26: started"));
     EXPECT_TRUE(log.Has("player 15 module Autorun id 14: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
@@ -192,7 +194,7 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     CLogger::GetInstance()->RemoveListener(&end);
     EXPECT_TRUE(end.Has("player 1 module Aimain id 15: stopped"));
     EXPECT_FALSE(end.Has("Aimain id 15: ended"));
-    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 22: stopped"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 23: stopped"));
     EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 13: stopped"));
     EXPECT_TRUE(end.Has("player 0 module Traderoute id 8: stopped"));
 }
@@ -221,12 +223,13 @@ TEST_F(KILevelStartTest, TheStatisticsListTheTotalsAndEveryPlayersEngine)
     EXPECT_EQ(lines[1], "Old Scripts: 0");
     EXPECT_EQ(lines[2], "Modules running: " + std::to_string(ai->GetModuleCount()));
     EXPECT_EQ(lines[3], "Memory Usage (KB): " + std::to_string(ai->GetMemoryUsage() / 1024));
-    // Player 1 keeps AIMain's list and runs it (its child waits in its chain).
+    // Player 1 keeps AIMain's list and its Kontor's list of houses and runs
+    // AIMain (its child waits in its chain).
     EXPECT_EQ(lines[4 + 4], "");
     EXPECT_EQ(lines[4 + 5], "ModuleEngine 1:");
     EXPECT_EQ(lines[4 + 6], "Running modules: " +
                                  std::to_string(ai->GetModuleEngine(1)->GetRunningModules().size()));
-    EXPECT_EQ(lines[4 + 7], "list count: 1");
+    EXPECT_EQ(lines[4 + 7], "list count: 2");
     EXPECT_EQ(lines.back(), "list count: 0");
     EXPECT_EQ(lines[lines.size() - 3], "ModuleEngine 29:");
     // Each running module costs at least its record.

@@ -136,3 +136,12 @@ TEST_F(BundledDialogCheckTest, ACopyWithOneDamagedButtonFailsOnThatButton)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(BundledDialogCheckTest, DISABLED_EveryBundledDialogShowsATextOrImageOnEveryControl)
+{
+    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
+    RunInChild([](CManualClock&) { return StartAndCountFaults({}); });
+}
+} // namespace

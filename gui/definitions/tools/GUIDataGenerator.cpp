@@ -401,6 +401,7 @@ constexpr SColour kInfrastructureTint = {120, 120, 120, 255};
 constexpr SColour kPublicTint = {150, 80, 170, 255};
 constexpr SColour kProductionTint = {60, 150, 70, 255};
 constexpr SColour kActionTint = {190, 120, 40, 255};
+constexpr SColour kWareTint = {150, 110, 60, 255};
 
 const std::vector<SKindIcon>& KindIcons()
 {
@@ -416,6 +417,21 @@ const std::vector<SKindIcon>& KindIcons()
         // The HUD's menu, minimap and action-bar buttons.
         {7001, 'C', kActionTint}, {7002, 'D', kActionTint}, {7003, 'M', kActionTint}, {7004, 'F', kActionTint},
         {7007, 'N', kActionTint}, {7008, 'S', kActionTint}, {7009, 'W', kActionTint}, {7010, 'B', kActionTint},
+        // The object menus' upgrade and trade buttons.
+        {7011, 'U', kActionTint}, {7012, 'T', kActionTint},
+        // The wares past the building materials, by their initials.
+        {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
+        {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},
+        {130017, 'C', kWareTint}, {130018, 'L', kWareTint}, {130019, 'L', kWareTint}, {130020, 'F', kWareTint}, {130021, 'B', kWareTint},
+        {130022, 'B', kWareTint}, {130023, 'G', kWareTint}, {130024, 'P', kWareTint}, {130025, 'C', kWareTint}, {130026, 'P', kWareTint},
+        {130027, 'C', kWareTint}, {130029, 'S', kWareTint}, {130031, 'H', kWareTint}, {130032, 'B', kWareTint}, {130033, 'I', kWareTint},
+        {130034, 'I', kWareTint}, {130035, 'F', kWareTint}, {130036, 'C', kWareTint}, {130037, 'A', kWareTint}, {130038, 'W', kWareTint},
+        {130039, 'H', kWareTint}, {130040, 'P', kWareTint}, {130041, 'P', kWareTint}, {130042, 'F', kWareTint}, {130043, 'B', kWareTint},
+        {130044, 'C', kWareTint}, {130045, 'B', kWareTint}, {130046, 'G', kWareTint}, {130047, 'M', kWareTint}, {130048, 'R', kWareTint},
+        {130049, 'B', kWareTint}, {130050, 'C', kWareTint}, {130051, 'C', kWareTint}, {130052, 'G', kWareTint}, {130053, 'I', kWareTint},
+        {130054, 'G', kWareTint}, {130055, 'S', kWareTint}, {130056, 'S', kWareTint}, {130057, 'A', kWareTint}, {130058, 'C', kWareTint},
+        {130059, 'S', kWareTint}, {130060, 'P', kWareTint}, {130061, 'Q', kWareTint}, {130062, 'R', kWareTint}, {130063, 'W', kWareTint},
+        {130064, 'W', kWareTint}, {130065, 'C', kWareTint}, {130066, 'S', kWareTint}, {130067, 'W', kWareTint},
     };
     return icons;
 }
@@ -1926,6 +1942,118 @@ bool WriteTemplateFile(const std::filesystem::path& folder, const std::string& n
     return WriteText(folder / (file + ".tpl"), "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
 }
 
+// The warehouse menu's own texts: the three card tabs, the sorting switch.
+constexpr int32 kWarehouseWaresTabText = 153500;
+constexpr int32 kWarehouseItemsTabText = 153501;
+constexpr int32 kWarehouseTradeTabText = 153502;
+constexpr int32 kWarehouseSortingText = 153503;
+// The upgrade and trade actions' icons on the kind sheet.
+constexpr int32 kUpgradeIcon = 7011;
+constexpr int32 kTradeIcon = 7012;
+// The Kontor's icon: the object button shows the menu's warehouse.
+constexpr int32 kKontorIcon = 101001;
+// The resident levels' plural names, the tabs of the level sorting.
+constexpr int32 kCivTabTexts[] = {7316, 7317, 7318, 7319, 7313, 7314};
+
+std::string TextSetting(int32 guid)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(guid) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
+
+// The names the wares card lays out itself.
+std::vector<std::string> WarehouseWaresCardNames()
+{
+    std::vector<std::string> names = {"WAREHOUSEMENU_TABS",        "WAREHOUSEMENU_TAB_SORTING",
+                                      "WAREHOUSEMENU_TABS_CIVLEVEL", "WAREHOUSEMENU_TABS_WARETYPE",
+                                      "WAREHOUSEMENU_TOGGLE_CATEGORIES", "WAREHOUSEMENU_WARES_SORTING",
+                                      "WAREHOUSEMENU_WARE_PANEL",  "WAREHOUSEMENU_WARES_BACKGROUNDBOX",
+                                      "WAREHOUSEMENU_WARES_BOX"};
+    for (int32 n = 1; n <= 6; ++n)
+        names.push_back("WAREHOUSEMENU_CIVTAB" + std::to_string(n));
+    for (int32 n = 1; n <= 5; ++n)
+        names.push_back("WAREHOUSEMENU_TYPETAB" + std::to_string(n));
+    for (const char* stem : {"WHSE_AMOUNT_BAR", "WHSE_AMOUNT_VALUE", "WHSE_TENDENCY_DOWN", "WHSE_TENDENCY_UP",
+                             "WHSE_WARE_BG_PANEL", "WHSE_WARE_BG", "WHSE_WARE_DEFAULT", "WHSE_WARE_LOADBTN",
+                             "WHSE_WARE_PANEL"})
+        for (int32 n = 1; n <= 20; ++n)
+            names.push_back(stem + std::to_string(n));
+    return names;
+}
+
+constexpr const char* kTendencyUpLayout = "final/objectmenus/tendencyup.bg2";
+constexpr const char* kTendencyDownLayout = "final/objectmenus/tendencydown.bg2";
+
+// The wares card: the tab rows of both sortings beside the sorting switch,
+// over the twenty ware rows in two columns. A row holds its ware's button,
+// stock text, stock bar and tendency marks; the rows wait hidden until the
+// menu fills them with the wares of the chosen tab (the load buttons take the
+// default buttons' place in the loading views).
+std::string WarehouseWaresCard(const std::vector<SMenuWindow>& windows)
+{
+    const auto keysOf = [&](const std::string& name) {
+        for (const SMenuWindow& window : windows)
+            if (window.m_Name == name)
+                return window.m_Keys;
+        return std::string();
+    };
+    const auto background = [](const std::string& layout) {
+        return "<BACKGROUND>data/config/gui/backgrounds/" + layout + "</BACKGROUND>\n";
+    };
+    const auto tabRow = [&](const char* card, const char* stem, int32 count, bool hidden,
+                            const std::function<std::string(int32)>& look) {
+        std::string tabs;
+        for (int32 i = 0; i < count; ++i) {
+            const std::string name = stem + std::to_string(i + 1);
+            tabs += DefinitionWindow("BUTTON", name, "BUTTON_DEFAULT", (i % 3) * 106, (i / 3) * 24, 102, 22, hidden,
+                                     look(i) + keysOf(name));
+        }
+        return Element("LABEL", card, 0, 0, 320, 48, tabs);
+    };
+    // The ware type lists are empty in the bundled data: their tabs stay
+    // hidden until a list gains a ware the player knows.
+    const std::string tabs = Element(
+        "LABEL", "WAREHOUSEMENU_TABS", 0, 0, 380, 48,
+        Element("CARDLAYOUT", "WAREHOUSEMENU_TAB_SORTING", 0, 0, 320, 48,
+                tabRow("WAREHOUSEMENU_TABS_CIVLEVEL", "WAREHOUSEMENU_CIVTAB", 6, false,
+                       [](int32 i) { return TextSetting(kCivTabTexts[i]); }) +
+                    tabRow("WAREHOUSEMENU_TABS_WARETYPE", "WAREHOUSEMENU_TYPETAB", 5, true,
+                           [](int32) { return std::string(); })) +
+            DefinitionWindow("BUTTON", "WAREHOUSEMENU_TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
+                             TextSetting(kWarehouseSortingText) + keysOf("WAREHOUSEMENU_TOGGLE_CATEGORIES")));
+    constexpr int32 kRowWidth = 186;
+    constexpr int32 kRowHeight = 36;
+    std::string separators;
+    std::string rows;
+    for (int32 s = 1; s <= 20; ++s) {
+        const std::string n = std::to_string(s);
+        separators += Element("LABEL", "WHSE_WARE_BG" + n, 0, 0, kRowWidth, kRowHeight,
+                              background("panel.bg2") + "<HIDDEN>1</HIDDEN>\n");
+        const std::string row =
+            Element("LABEL", "WHSE_WARE_BG_PANEL" + n, 0, 0, kRowWidth, kRowHeight,
+                    background("button.bg2") + "<ZORDER>-1</ZORDER>\n") +
+            DefinitionWindow("BUTTON", "WHSE_WARE_DEFAULT" + n, "WAREHOUSE_WARE_PANEL_DEFAULT", 2, 2, 32, 32, false,
+                             keysOf("WHSE_WARE_DEFAULT" + n)) +
+            DefinitionWindow("BUTTON", "WHSE_WARE_LOADBTN" + n, "BUTTON_DEFAULT", 2, 2, 32, 32, true,
+                             keysOf("WHSE_WARE_LOADBTN" + n)) +
+            Element("LABEL", "WHSE_AMOUNT_VALUE" + n, 38, 2, 106, 18,
+                    "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+            BoundWindow({"CGUIWndProgressBar", "WHSE_AMOUNT_BAR" + n, "", keysOf("WHSE_AMOUNT_BAR" + n)}, 38, 22, 106,
+                        10) +
+            Element("LABEL", "WHSE_TENDENCY_UP" + n, 150, 10, 14, 14, background(kTendencyUpLayout)) +
+            Element("LABEL", "WHSE_TENDENCY_DOWN" + n, 168, 10, 14, 14, background(kTendencyDownLayout));
+        rows += DefinitionWindow("LABEL", "WHSE_WARE_PANEL" + n, "", 0, 0, kRowWidth, kRowHeight, true, row);
+    }
+    const std::string box = "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>2</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n"
+                            "<YSPACE>2</YSPACE>\n";
+    const std::string wares = Element(
+        "CARDLAYOUT", "WAREHOUSEMENU_WARES_SORTING", 0, 52, 380, 388,
+        Element("LABEL", "WAREHOUSEMENU_WARE_PANEL", 0, 0, 380, 388,
+                Element("BOXLAYOUT", "WAREHOUSEMENU_WARES_BACKGROUNDBOX", 2, 0, 376, 388,
+                        box + "<ZORDER>-1</ZORDER>\n" + separators) +
+                    Element("BOXLAYOUT", "WAREHOUSEMENU_WARES_BOX", 2, 0, 376, 388, box + rows)));
+    return tabs + wares;
+}
+
 bool WriteWarehouseMenu(const std::filesystem::path& root)
 {
     if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
@@ -2042,7 +2170,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     // The bars' fill in flat green or red cells over the usual track.
     const char* kGreenBars = "final/objectmenus/warehouseamountgreen.bg2";
     const char* kRedBars = "final/objectmenus/warehouseamountred.bg2";
-    if (!WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
+    if (!WriteFlatLayout(root, kTendencyUpLayout, {{"Background", 2, 0}}) ||
+        !WriteFlatLayout(root, kTendencyDownLayout, {{"Background", 1, 0}}) ||
+        !WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
         !WriteFlatLayout(root, kRedBars, {{"PB_Background", 2, 4}, {"PB_Bar", 1, 0}}))
         return false;
     const auto barLook = [&](const char* colour, bool green) {
@@ -2105,17 +2235,17 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                                      window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" ? "1" : "2"}});
 
     // The tab buttons: one group, each selects its card.
-    const auto tab = [&](const char* name, const char* card, int32 left) {
+    const auto tab = [&](const char* name, const char* card, int32 left, int32 text) {
         return std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
-               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) +
+               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) + TextSetting(text) +
                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>WAREHOUSEMENU_TAB_GROUP</GROUP>\n" +
                Handler("OnLeftClick", {{"SELECT_WAREHOUSE_CARD", card}}) + "</BUTTON>\n";
     };
     const auto plainButton = [&](const char* name, int32 left, int32 top, int32 width, int32 height,
-                                 const std::vector<std::pair<std::string, std::string>>& click) {
+                                 const std::vector<std::pair<std::string, std::string>>& click, int32 icon) {
         std::string text = std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
                            "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-                           MenuExtent(left, top, width, height);
+                           MenuExtent(left, top, width, height) + "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n";
         if (!click.empty())
             text += Handler("OnLeftClick", click);
         return text + "</BUTTON>\n";
@@ -2195,22 +2325,25 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                 fertilities);
         }
     }
+    std::vector<std::string> wareCardPlaced = placed;
+    for (const std::string& name : WarehouseWaresCardNames())
+        wareCardPlaced.push_back(name);
     const std::string cards =
         container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
                   container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
-                            RowsOf(cardWindows[0], placed, 0, kWarehouseWidth)) +
+                            WarehouseWaresCard(cardWindows[0]) + RowsOf(cardWindows[0], wareCardPlaced, 432, kWarehouseWidth)) +
                       container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440,
                                 RowsOf(cardWindows[1], placed, 0, kWarehouseWidth) + itemPanels) +
                       container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440,
                                 RowsOf(cardWindows[2], placed, 0, kWarehouseWidth)));
     const std::string objectButtons = container(
-        "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 520, 340, 60,
-        plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}) +
+        "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 24, 340, 60,
+        plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}, kKontorIcon) +
             container("LABEL", "WAREHOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 60,
-                      plainButton("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, {})) +
+                      plainButton("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, {}, kUpgradeIcon)) +
             container("LABEL", "WAREHOUSE_SPLIT_BUTTON_CARD", 0, 0, 340, 60,
-                      plainButton("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, {}) +
-                          plainButton("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, {})));
+                      plainButton("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, {}, kUpgradeIcon) +
+                          plainButton("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, {}, kTradeIcon)));
     // No event of its own is named for the upgrade button: it upgrades the
     // head of the selection as the house menu's does.
     const std::string menu =
@@ -2232,17 +2365,17 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""},
                              {"UPDATE_WAREHOUSE_ITEMS", ""},
                              {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""}}) +
-        tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
-        tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
-        tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +
+        tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10, kWarehouseWaresTabText) +
+        tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135, kWarehouseItemsTabText) +
+        tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260, kWarehouseTradeTabText) +
         container("LABEL", "WAREHOUSEMENU_MAIN_PANEL", 0, 60, kWarehouseWidth, 440, cards) +
-        container("LABEL", "WAREHOUSE_STATUS_PANEL", 0, 500, kWarehouseWidth, 140,
+        container("LABEL", "WAREHOUSE_STATUS_PANEL", 0, 500, kWarehouseWidth, 88,
                   "<LABEL>\n<ACCESSID>WAREHOUSEMENU_NAME_LABEL</ACCESSID>\n"
                   "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
                       MenuExtent(20, 0, 340, 20) +
                       "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
-        plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 590, 60, 40, {{"UPGRADE_HOUSE", ""}}) +
-        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 590, 60, 40, {}) + "</FRAME>\n";
+        plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 592, 60, 40, {{"UPGRADE_HOUSE", ""}}, kUpgradeIcon) +
+        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + "</FRAME>\n";
     const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
                            const std::string& handlers) {
         return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +

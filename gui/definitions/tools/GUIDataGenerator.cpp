@@ -1960,21 +1960,79 @@ std::string TextSetting(int32 guid)
     return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(guid) + "</TEXTGUID>\n</TEXTSETTING>\n";
 }
 
-// The names the wares card lays out itself.
-std::vector<std::string> WarehouseWaresCardNames()
+// The names of one wares panel: the warehouse menu's wares card and the
+// wares view popup fill theirs alike.
+struct SWaresPanelNames
 {
-    std::vector<std::string> names = {"WAREHOUSEMENU_TABS",        "WAREHOUSEMENU_TAB_SORTING",
-                                      "WAREHOUSEMENU_TABS_CIVLEVEL", "WAREHOUSEMENU_TABS_WARETYPE",
-                                      "WAREHOUSEMENU_TOGGLE_CATEGORIES", "WAREHOUSEMENU_WARES_SORTING",
-                                      "WAREHOUSEMENU_WARE_PANEL",  "WAREHOUSEMENU_WARES_BACKGROUNDBOX",
-                                      "WAREHOUSEMENU_WARES_BOX"};
+    // "WAREHOUSEMENU_" or "POPUP_WARESVIEW_": the tab rows and boxes.
+    std::string m_Prefix;
+    std::string m_CivTab;
+    std::string m_TypeTab;
+    // The row stems: panel, value, bar, rising, falling, separator, panel
+    // background, and the buttons (the first shown, the others hidden until
+    // their view replaces it).
+    std::string m_Row;
+    std::string m_Value;
+    std::string m_Bar;
+    std::string m_Up;
+    std::string m_Down;
+    std::string m_Separator;
+    std::string m_RowBackground;
+    std::vector<std::string> m_Buttons;
+    // The popup's card layout between its ware boxes; none in the menu.
+    std::string m_WareCards;
+    std::string m_UnloadBox;
+};
+
+const SWaresPanelNames& WarehouseWaresNames()
+{
+    static const SWaresPanelNames names = {
+        "WAREHOUSEMENU_",     "WAREHOUSEMENU_CIVTAB", "WAREHOUSEMENU_TYPETAB", "WHSE_WARE_PANEL",
+        "WHSE_AMOUNT_VALUE",  "WHSE_AMOUNT_BAR",      "WHSE_TENDENCY_UP",      "WHSE_TENDENCY_DOWN",
+        "WHSE_WARE_BG",       "WHSE_WARE_BG_PANEL",   {"WHSE_WARE_DEFAULT", "WHSE_WARE_LOADBTN"},
+        "",                   ""};
+    return names;
+}
+
+const SWaresPanelNames& PopupWaresNames()
+{
+    static const SWaresPanelNames names = {
+        "POPUP_WARESVIEW_",
+        "POPUP_WARESVIEW_CIVTAB",
+        "POPUP_WARESVIEW_TYPETAB",
+        "POPUP_WARESVIEW_WARE_PANEL",
+        "POPUP_WARESVIEW_AMOUNT_VALUE",
+        "POPUP_WARESVIEW_AMOUNT_BAR",
+        "POPUP_WARESVIEW_TENDENCY_UP",
+        "POPUP_WARESVIEW_TENDENCY_DOWN",
+        "POPUP_WARESVIEW_WARE_BG",
+        "POPUP_WARESVIEW_WARE_BG_PANEL",
+        {"POPUP_WARESVIEW_WARE_PASSIVEBTN", "POPUP_WARESVIEW_WARE_STRATEGYBTN", "POPUP_WARESVIEW_UNLOAD_WARE_BTN"},
+        "POPUP_WARESVIEW_WARE_CARDS",
+        "POPUP_WARESVIEW_UNLOAD_WARES_BOX"};
+    return names;
+}
+
+// The names a wares panel lays out itself.
+std::vector<std::string> WaresPanelNames(const SWaresPanelNames& panel)
+{
+    const std::string& p = panel.m_Prefix;
+    std::vector<std::string> names = {p + "TABS",        p + "TAB_SORTING", p + "TABS_CIVLEVEL",
+                                      p + "TABS_WARETYPE", p + "TOGGLE_CATEGORIES", p + "WARES_SORTING",
+                                      p + "SORTING",     p + "WARE_PANEL",  p + "WARES_BACKGROUNDBOX",
+                                      p + "WARES_BOX"};
+    if (!panel.m_WareCards.empty()) {
+        names.push_back(panel.m_WareCards);
+        names.push_back(panel.m_UnloadBox);
+    }
     for (int32 n = 1; n <= 6; ++n)
-        names.push_back("WAREHOUSEMENU_CIVTAB" + std::to_string(n));
+        names.push_back(panel.m_CivTab + std::to_string(n));
     for (int32 n = 1; n <= 5; ++n)
-        names.push_back("WAREHOUSEMENU_TYPETAB" + std::to_string(n));
-    for (const char* stem : {"WHSE_AMOUNT_BAR", "WHSE_AMOUNT_VALUE", "WHSE_TENDENCY_DOWN", "WHSE_TENDENCY_UP",
-                             "WHSE_WARE_BG_PANEL", "WHSE_WARE_BG", "WHSE_WARE_DEFAULT", "WHSE_WARE_LOADBTN",
-                             "WHSE_WARE_PANEL"})
+        names.push_back(panel.m_TypeTab + std::to_string(n));
+    std::vector<std::string> stems = {panel.m_Row, panel.m_Value, panel.m_Bar, panel.m_Up,
+                                      panel.m_Down, panel.m_Separator, panel.m_RowBackground};
+    stems.insert(stems.end(), panel.m_Buttons.begin(), panel.m_Buttons.end());
+    for (const std::string& stem : stems)
         for (int32 n = 1; n <= 20; ++n)
             names.push_back(stem + std::to_string(n));
     return names;
@@ -1983,12 +2041,12 @@ std::vector<std::string> WarehouseWaresCardNames()
 constexpr const char* kTendencyUpLayout = "final/objectmenus/tendencyup.bg2";
 constexpr const char* kTendencyDownLayout = "final/objectmenus/tendencydown.bg2";
 
-// The wares card: the tab rows of both sortings beside the sorting switch,
-// over the twenty ware rows in two columns. A row holds its ware's button,
-// stock text, stock bar and tendency marks; the rows wait hidden until the
-// menu fills them with the wares of the chosen tab (the load buttons take the
-// default buttons' place in the loading views).
-std::string WarehouseWaresCard(const std::vector<SMenuWindow>& windows)
+// A wares panel, 380 wide and 430 high: the tab rows of both sortings beside
+// the sorting switch, over the twenty ware rows in two columns. A row holds
+// its ware's button, stock text, stock bar and tendency marks; the rows wait
+// hidden until the menu fills them with the wares of the chosen tab. Both
+// panels' ware boxes lie alike, as the menu gives them one rectangle.
+std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPanelNames& panel)
 {
     const auto keysOf = [&](const std::string& name) {
         for (const SMenuWindow& window : windows)
@@ -1999,7 +2057,8 @@ std::string WarehouseWaresCard(const std::vector<SMenuWindow>& windows)
     const auto background = [](const std::string& layout) {
         return "<BACKGROUND>data/config/gui/backgrounds/" + layout + "</BACKGROUND>\n";
     };
-    const auto tabRow = [&](const char* card, const char* stem, int32 count, bool hidden,
+    const std::string& p = panel.m_Prefix;
+    const auto tabRow = [&](const std::string& card, const std::string& stem, int32 count, bool hidden,
                             const std::function<std::string(int32)>& look) {
         std::string tabs;
         for (int32 i = 0; i < count; ++i) {
@@ -2012,46 +2071,204 @@ std::string WarehouseWaresCard(const std::vector<SMenuWindow>& windows)
     // The ware type lists are empty in the bundled data: their tabs stay
     // hidden until a list gains a ware the player knows.
     const std::string tabs = Element(
-        "LABEL", "WAREHOUSEMENU_TABS", 0, 0, 380, 48,
-        Element("CARDLAYOUT", "WAREHOUSEMENU_TAB_SORTING", 0, 0, 320, 48,
-                tabRow("WAREHOUSEMENU_TABS_CIVLEVEL", "WAREHOUSEMENU_CIVTAB", 6, false,
+        "LABEL", p + "TABS", 0, 0, 380, 48,
+        Element("CARDLAYOUT", p + "TAB_SORTING", 0, 0, 320, 48,
+                tabRow(p + "TABS_CIVLEVEL", panel.m_CivTab, 6, false,
                        [](int32 i) { return TextSetting(kCivTabTexts[i]); }) +
-                    tabRow("WAREHOUSEMENU_TABS_WARETYPE", "WAREHOUSEMENU_TYPETAB", 5, true,
-                           [](int32) { return std::string(); })) +
-            DefinitionWindow("BUTTON", "WAREHOUSEMENU_TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
-                             TextSetting(kWarehouseSortingText) + keysOf("WAREHOUSEMENU_TOGGLE_CATEGORIES")));
+                    tabRow(p + "TABS_WARETYPE", panel.m_TypeTab, 5, true, [](int32) { return std::string(); })) +
+            DefinitionWindow("BUTTON", p + "TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
+                             TextSetting(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
     constexpr int32 kRowWidth = 186;
     constexpr int32 kRowHeight = 36;
     std::string separators;
     std::string rows;
     for (int32 s = 1; s <= 20; ++s) {
         const std::string n = std::to_string(s);
-        separators += Element("LABEL", "WHSE_WARE_BG" + n, 0, 0, kRowWidth, kRowHeight,
+        separators += Element("LABEL", panel.m_Separator + n, 0, 0, kRowWidth, kRowHeight,
                               background("panel.bg2") + "<HIDDEN>1</HIDDEN>\n");
-        const std::string row =
-            Element("LABEL", "WHSE_WARE_BG_PANEL" + n, 0, 0, kRowWidth, kRowHeight,
-                    background("button.bg2") + "<ZORDER>-1</ZORDER>\n") +
-            DefinitionWindow("BUTTON", "WHSE_WARE_DEFAULT" + n, "WAREHOUSE_WARE_PANEL_DEFAULT", 2, 2, 32, 32, false,
-                             keysOf("WHSE_WARE_DEFAULT" + n)) +
-            DefinitionWindow("BUTTON", "WHSE_WARE_LOADBTN" + n, "BUTTON_DEFAULT", 2, 2, 32, 32, true,
-                             keysOf("WHSE_WARE_LOADBTN" + n)) +
-            Element("LABEL", "WHSE_AMOUNT_VALUE" + n, 38, 2, 106, 18,
-                    "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
-            BoundWindow({"CGUIWndProgressBar", "WHSE_AMOUNT_BAR" + n, "", keysOf("WHSE_AMOUNT_BAR" + n)}, 38, 22, 106,
-                        10) +
-            Element("LABEL", "WHSE_TENDENCY_UP" + n, 150, 10, 14, 14, background(kTendencyUpLayout)) +
-            Element("LABEL", "WHSE_TENDENCY_DOWN" + n, 168, 10, 14, 14, background(kTendencyDownLayout));
-        rows += DefinitionWindow("LABEL", "WHSE_WARE_PANEL" + n, "", 0, 0, kRowWidth, kRowHeight, true, row);
+        std::string row = Element("LABEL", panel.m_RowBackground + n, 0, 0, kRowWidth, kRowHeight,
+                                  background("button.bg2") + "<ZORDER>-1</ZORDER>\n");
+        for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
+            const std::string name = panel.m_Buttons[b] + n;
+            std::string keys = keysOf(name);
+            std::string templ = "BUTTON_DEFAULT";
+            if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
+                templ.clear();
+            else if (b == 0)
+                templ = p == "WAREHOUSEMENU_" ? "WAREHOUSE_WARE_PANEL_DEFAULT" : "WAREHOUSE_WARE_PANEL_POPUP";
+            row += DefinitionWindow("BUTTON", name, templ, 2, 2, 32, 32, b != 0, keys);
+        }
+        row += Element("LABEL", panel.m_Value + n, 38, 2, 106, 18,
+                       "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+               BoundWindow({"CGUIWndProgressBar", panel.m_Bar + n, "", keysOf(panel.m_Bar + n)}, 38, 22, 106, 10) +
+               Element("LABEL", panel.m_Up + n, 150, 10, 14, 14, background(kTendencyUpLayout)) +
+               Element("LABEL", panel.m_Down + n, 168, 10, 14, 14, background(kTendencyDownLayout));
+        rows += DefinitionWindow("LABEL", panel.m_Row + n, "", 0, 0, kRowWidth, kRowHeight, true, row);
     }
     const std::string box = "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>2</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n"
                             "<YSPACE>2</YSPACE>\n";
+    std::string wareBoxes = Element("BOXLAYOUT", p + "WARES_BOX", 2, 0, 376, 378, box + rows);
+    // The popup's unload view lists its wares in a box of its own on a
+    // second card.
+    if (!panel.m_WareCards.empty())
+        wareBoxes = Element("CARDLAYOUT", panel.m_WareCards, 0, 0, 380, 378,
+                            wareBoxes + Element("BOXLAYOUT", panel.m_UnloadBox, 2, 0, 376, 378, box));
+    const std::string sorting = p == "WAREHOUSEMENU_" ? "WARES_SORTING" : "SORTING";
     const std::string wares = Element(
-        "CARDLAYOUT", "WAREHOUSEMENU_WARES_SORTING", 0, 52, 380, 388,
-        Element("LABEL", "WAREHOUSEMENU_WARE_PANEL", 0, 0, 380, 388,
-                Element("BOXLAYOUT", "WAREHOUSEMENU_WARES_BACKGROUNDBOX", 2, 0, 376, 388,
+        "CARDLAYOUT", p + sorting, 0, 52, 380, 378,
+        Element("LABEL", p + "WARE_PANEL", 0, 0, 380, 378,
+                Element("BOXLAYOUT", p + "WARES_BACKGROUNDBOX", 2, 0, 376, 378,
                         box + "<ZORDER>-1</ZORDER>\n" + separators) +
-                    Element("BOXLAYOUT", "WAREHOUSEMENU_WARES_BOX", 2, 0, 376, 388, box + rows)));
+                    wareBoxes));
     return tabs + wares;
+}
+
+// A card's windows by name, each taken once with the keys the menu's table
+// gave it; the names taken are remembered so that the rest can be rowed.
+class CCardWindows
+{
+public:
+    explicit CCardWindows(const std::vector<SMenuWindow>& windows) : m_Windows(windows) {}
+    // The window at its place, hidden when the menu shows it only once filled.
+    std::string Place(const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& inside = std::string(), bool hidden = false)
+    {
+        m_Taken.push_back(name);
+        SMenuWindow window{"CGUIWndLabel", name, ""};
+        for (const SMenuWindow& known : m_Windows)
+            if (known.m_Name == name)
+                window = known;
+        // A template of the window's own stays its first key.
+        window.m_Keys += (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inside;
+        return BoundWindow(window, left, top, width, height);
+    }
+    const std::vector<std::string>& Taken() const { return m_Taken; }
+
+private:
+    const std::vector<SMenuWindow>& m_Windows;
+    std::vector<std::string> m_Taken;
+};
+
+constexpr int32 kItemsBackText = 153504;
+constexpr int32 kItemsNextText = 153505;
+constexpr int32 kPassiveBuyText = 153506;
+constexpr int32 kPassiveSellText = 153507;
+constexpr int32 kQuantityOneText = 153508;
+constexpr int32 kQuantityTenText = 153509;
+constexpr int32 kQuantityAllText = 153510;
+
+const std::string& FieldText()
+{
+    static const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    return field;
+}
+
+std::string BackgroundOf(const char* layout, int32 zOrder)
+{
+    return std::string("<BACKGROUND>data/config/gui/backgrounds/") + layout + "</BACKGROUND>\n" +
+           (zOrder != 0 ? "<ZORDER>" + std::to_string(zOrder) + "</ZORDER>\n" : std::string());
+}
+
+// The item card: sixteen item slots in four rows on their backgrounds, the
+// page buttons, and the three sockets with their progress rings. Slots,
+// sockets and their marks show once the menu puts an item there.
+std::string WarehouseItemsCard(CCardWindows& card)
+{
+    std::string cells;
+    for (int32 k = 0; k < 16; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 x = 4 + (k % 4) * 94;
+        const int32 y = 4 + (k / 4) * 60;
+        cells += card.Place("WHSEMENU_ITEM_BG" + n, x, y, 90, 56, BackgroundOf("button.bg2", -1)) +
+                 card.Place("WAREHOUSE_ITEM_SLOT" + n, x + 2, y + 4, 48, 48, "", true) +
+                 card.Place("WAREHOUSE_ITEM_SLOT_ITEMTYPE_ICON" + n, x + 54, y + 4, 20, 20, "", true) +
+                 card.Place("WAREHOUSE_ITEM_AMOUNT" + n, x + 54, y + 28, 34, 20, FieldText(), true);
+    }
+    std::string sockets;
+    for (int32 k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 x = 20 + k * 120;
+        sockets += card.Place("WAREHOUSE_ITEM_SOCKET_BG" + n, x, 292, 100, 100, BackgroundOf("button.bg2", -1)) +
+                   card.Place("WAREHOUSE_ITEM_SOCKET" + n, x + 10, 302, 80, 80, "", true) +
+                   card.Place("WAREHOUSE_ITEM_SOCKET_PROGRESS" + n, x + 10, 302, 80, 80, "<ZORDER>1</ZORDER>\n") +
+                   card.Place("WAREHOUSE_ITEM_SOCKET_ITEMTYPE_ICON" + n, x + 72, 294, 24, 24, "<ZORDER>2</ZORDER>\n",
+                              true);
+    }
+    return card.Place("WAREHOUSEMENU_ITEM_PANEL_BG", 0, 0, 380, 248, BackgroundOf("panel.bg2", -1)) +
+           card.Place("WAREHOUSEMENU_ITEM_PANEL", 0, 0, 380, 248, cells) +
+           card.Place("WHSEMENU_ITEMS_PAGE_UP", 160, 254, 100, 30, TextSetting(kItemsBackText)) +
+           card.Place("WHSEMENU_ITEMS_PAGE_DOWN", 270, 254, 100, 30, TextSetting(kItemsNextText)) + sockets;
+}
+
+// The passive trade card: eight trade slot rows (icon, amount, the stock bar
+// over the target bar, the target slider) shown for the slots that hold a ware, the
+// buy and sell buttons of a new slot, and the trade history's ten lines.
+std::string WarehousePassiveCard(CCardWindows& card)
+{
+    std::string rows;
+    for (int32 k = 0; k < 8; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 y = k * 30;
+        const std::string inside =
+            card.Place("WHSEMENU_PASSIVE_WARE_ICONBUTTON" + n, 2, 1, 28, 28) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT" + n, 34, 1, 120, 16, FieldText()) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR" + n, 34, 18, 120, 5) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR" + n, 34, 23, 120, 5) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER" + n, 160, 3, 210, 24);
+        rows += card.Place("WHSEMENU_PASSIVE_WARE_BG" + n, 0, y, 380, 28, BackgroundOf("panel.bg2", -2), true) +
+                card.Place("WHSEMENU_PASSIVE_WARE_BG_PANEL" + n, 0, y, 380, 28, BackgroundOf("button.bg2", -1), true) +
+                card.Place("WHSEMENU_PASSIVE_WARE_PANEL" + n, 0, y, 380, 28, inside, true);
+    }
+    std::string history;
+    for (int32 k = 0; k < 10; ++k) {
+        const std::string n = std::to_string(k + 1);
+        history += card.Place("TRADE_HISTORY_ENTRY_PANEL" + n, 0, k * 16, 380, 16,
+                              card.Place("TRADE_HISTORY_TRADEPARTNER" + n, 0, 0, 120, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_SUMMANDS" + n, 122, 0, 80, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_RESULT" + n, 204, 0, 60, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_TOLL_ENTRY" + n, 266, 0, 56, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_TOLL_SUMMANDS" + n, 324, 0, 56, 16, FieldText()));
+    }
+    return card.Place("WHSEMENU_PASSIVETRADE", 0, 0, 380, 240, rows) +
+           card.Place("WHSEMENU_PASSIVE_NEWWARE_PANEL", 0, 242, 380, 34,
+                      card.Place("WHSEMENU_PASSIVE_NEWWARE_PLUS", 10, 2, 120, 30, TextSetting(kPassiveBuyText)) +
+                          card.Place("WHSEMENU_PASSIVE_NEWWARE_MINUS", 140, 2, 120, 30, TextSetting(kPassiveSellText))) +
+           card.Place("WAREHOUSEMENU_TRADE_HISTORY_PANEL", 0, 278, 380, 162, history);
+}
+
+constexpr int32 kWaresPopupHeaderText = 153511;
+
+// The wares view popup: its header over the wares panel, and the strategy
+// map's slider panel, which that map fills and shows over the wares.
+std::string WaresPopup(const std::vector<SMenuWindow>& windows)
+{
+    CCardWindows popup(windows);
+    std::vector<std::string> placed = WaresPanelNames(PopupWaresNames());
+    std::string slider;
+    int32 index = 0;
+    for (const SMenuWindow& window : windows)
+        if (window.m_Name.rfind("WARE_POPUP_SLIDER", 0) == 0) {
+            slider += popup.Place(window.m_Name, (index % 3) * 126, 4 + (index / 3) * 34, 122, 30, FieldText());
+            ++index;
+        }
+    const std::string inside =
+        popup.Place("POPUP_WARESVIEW_HEADER", 10, 8, 380, 26,
+                    "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kWaresPopupHeaderText) +
+                        "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+        popup.Place("POPUP_WARESVIEW_PANEL", 10, 40, 380, 440,
+                    popup.Place("POPUP_WARESVIEW_WARES_PANEL", 0, 0, 380, 440,
+                                WaresPanel(windows, PopupWaresNames()))) +
+        popup.Place("POPUP_WARESVIEW_SLIDER_PANEL", 10, 40, 380, 440, "<ZORDER>1</ZORDER>\n" + slider, true);
+    placed.insert(placed.end(), popup.Taken().begin(), popup.Taken().end());
+    placed.push_back("POPUP_WARES_VIEW");
+    return "<FRAME>\n<ACCESSID>POPUP_WARES_VIEW</ACCESSID>\n<PATHID>PopupWaresView</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(440, 200, 400, 500) + "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" +
+           // The popup's one sorting card shows before the rows are filled.
+           Handler("OnShow", {{"SELECT_CARD_IN_CARDLAYOUT", "POPUP_WARESVIEW_SORTING;POPUP_WARESVIEW_WARE_PANEL;0"},
+                              {"UPDATE_WAREHOUSE_POPUP", ""}}) +
+           Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}) + inside + RowsOf(windows, placed, 486, 400) +
+           "</FRAME>\n";
 }
 
 bool WriteWarehouseMenu(const std::filesystem::path& root)
@@ -2283,7 +2500,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         for (const char* stem : {"WAREHOUSE_ITEM_", "WHSEMENU_ITEM", "WAREHOUSEMENU_ITEM_PANEL"})
             if (name.rfind(stem, 0) == 0)
                 return 1;
-        for (const char* stem : {"WHSEMENU_PASSIVE_WARE", "TRADE_HISTORY_", "WAREHOUSEMENU_TRADE_HISTORY_PANEL"})
+        for (const char* stem : {"WHSEMENU_PASSIVE", "TRADE_HISTORY_", "WAREHOUSEMENU_TRADE_HISTORY_PANEL"})
             if (name.rfind(stem, 0) == 0)
                 return 2;
         return 0;
@@ -2326,16 +2543,42 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         }
     }
     std::vector<std::string> wareCardPlaced = placed;
-    for (const std::string& name : WarehouseWaresCardNames())
+    for (const std::string& name : WaresPanelNames(WarehouseWaresNames()))
         wareCardPlaced.push_back(name);
+    // The wares card's other windows: the transfer highlight over the ware
+    // rows (shown by the menu), the layouts the menu fills itself, and the
+    // loading views' quantity buttons beside the object buttons.
+    CCardWindows waresCard(cardWindows[0]);
+    std::string waresExtras =
+        waresCard.Place("WAREHOUSEMENU_HIGHLIGHT_BOX", 0, 52, kWarehouseWidth, 378,
+                        BackgroundOf("panel.bg2", 1), true);
+    for (const char* box : {"WAREHOUSE_GLOBAL_BOX", "WAREHOUSEMENU_ITEMS_BOX", "WHSEMENU_BUTTON_BOX"})
+        waresExtras += waresCard.Place(box, 0, 0, 0, 0);
+    const std::string quantityButtons = waresCard.Place(
+        "WHSEMENU_TRADE_QUANTITY_BUTTONS", 180, 592, 190, 40,
+        "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>3</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n" +
+            waresCard.Place("WHSEMENU_QUANTITY_ONE", 0, 0, 60, 40, TextSetting(kQuantityOneText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_TEN", 0, 0, 60, 40, TextSetting(kQuantityTenText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_INF", 0, 0, 60, 40, TextSetting(kQuantityAllText)));
+    for (const std::string& name : waresCard.Taken())
+        wareCardPlaced.push_back(name);
+    CCardWindows itemsCard(cardWindows[1]);
+    const std::string items = WarehouseItemsCard(itemsCard);
+    std::vector<std::string> itemsPlaced = placed;
+    itemsPlaced.insert(itemsPlaced.end(), itemsCard.Taken().begin(), itemsCard.Taken().end());
+    CCardWindows passiveCard(cardWindows[2]);
+    const std::string passiveTrade = WarehousePassiveCard(passiveCard);
+    std::vector<std::string> passivePlaced = placed;
+    passivePlaced.insert(passivePlaced.end(), passiveCard.Taken().begin(), passiveCard.Taken().end());
     const std::string cards =
         container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
                   container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
-                            WarehouseWaresCard(cardWindows[0]) + RowsOf(cardWindows[0], wareCardPlaced, 432, kWarehouseWidth)) +
+                            WaresPanel(cardWindows[0], WarehouseWaresNames()) + waresExtras +
+                                RowsOf(cardWindows[0], wareCardPlaced, 432, kWarehouseWidth)) +
                       container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440,
-                                RowsOf(cardWindows[1], placed, 0, kWarehouseWidth) + itemPanels) +
+                                items + RowsOf(cardWindows[1], itemsPlaced, 400, kWarehouseWidth) + itemPanels) +
                       container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440,
-                                RowsOf(cardWindows[2], placed, 0, kWarehouseWidth)));
+                                passiveTrade + RowsOf(cardWindows[2], passivePlaced, 430, kWarehouseWidth)));
     const std::string objectButtons = container(
         "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 24, 340, 60,
         plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}, kKontorIcon) +
@@ -2352,7 +2595,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
         MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
         "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
-        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+        // The wares card's one sorting card shows before the rows are filled.
+        Handler("OnShow", {{"SELECT_CARD_IN_CARDLAYOUT", "WAREHOUSEMENU_WARES_SORTING;WAREHOUSEMENU_WARE_PANEL;0"},
+                           {"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
                            {"UPDATE_WAREHOUSE_MENU", ""},
                            {"UPDATE_WAREHOUSE_ITEMS", ""},
                            {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""},
@@ -2375,7 +2620,8 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                       MenuExtent(20, 0, 340, 20) +
                       "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
         plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 592, 60, 40, {{"UPGRADE_HOUSE", ""}}, kUpgradeIcon) +
-        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + "</FRAME>\n";
+        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + quantityButtons +
+        "</FRAME>\n";
     const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
                            const std::string& handlers) {
         return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
@@ -2394,10 +2640,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "<marker>\n<name>complete</name>\n<time>0</time>\n</marker>\n"
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
-           WriteText(folder / "popup_wares_view.dlg",
-                     popup("POPUP_WARES_VIEW", "PopupWaresView", wares,
-                           Handler("OnShow", {{"UPDATE_WAREHOUSE_POPUP", ""}}) +
-                               Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}))) &&
+           WriteText(folder / "popup_wares_view.dlg", WaresPopup(wares)) &&
            WriteText(folder / "popup_passive_trade_modifier.dlg",
                      popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive,
                            Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}))) &&

@@ -419,6 +419,11 @@ const std::vector<SKindIcon>& KindIcons()
         {7007, 'N', kActionTint}, {7008, 'S', kActionTint}, {7009, 'W', kActionTint}, {7010, 'B', kActionTint},
         // The object menus' upgrade and trade buttons.
         {7011, 'U', kActionTint}, {7012, 'T', kActionTint},
+        // The ship menu's actions: move, orders, patrol pause, end escort,
+        // route, route trading, leave route; the ship, its sale, its strength.
+        {7013, 'M', kActionTint}, {7014, 'O', kActionTint}, {7015, 'P', kActionTint}, {7016, 'E', kActionTint},
+        {7017, 'R', kActionTint}, {7018, 'T', kActionTint}, {7019, 'L', kActionTint}, {7020, 'S', kActionTint},
+        {7021, 'V', kActionTint}, {7022, 'A', kActionTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},

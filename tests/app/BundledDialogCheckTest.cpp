@@ -77,14 +77,15 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 // and the main menu's start, first-start, options and load/save cards with
 // the menu's common buttons and campaign card, and the HUD's build menu, action button book,
 // loading screen, minimap, menu buttons, action bar and quest log, and the
-// warehouse menu with its wares view popup and the ship menu.
+// warehouse menu with its wares view popup, the ship menu and the game
+// set-up wizard.
 const std::vector<std::string> kFinishedDialogs = {
     "INFOBAR",        "EXIT_GAME_MENU",          "SAFETY_CHECK_DIALOG",          "REQUESTER_DIALOG",
     "POPUP_INFO",     "SAVING_BOX",              "TOOLTIP_FRAME",                "MAIN_MENU_CARD_START",
     "MAIN_MENU_CARD_FIRST_START", "MAIN_MENU_CARD_OPTIONS", "MAIN_MENU_CARD_LOAD_GAME", "MAIN_MENU_COMMON_BUTTONS",
     "BUILDMENU",      "ACTION_BUTTON_BOOK_FRAME", "LOADING_SCREEN",     "MINIMAP",
     "MENUBUTTONS",    "ACTION_BAR",              "QUESTMENU",          "MAIN_MENU_CARD_CAMPAIGN",
-    "OBJECTMENU_WAREHOUSE", "POPUP_WARES_VIEW", "OBJECTMENU_SHIP",
+    "OBJECTMENU_WAREHOUSE", "POPUP_WARES_VIEW", "OBJECTMENU_SHIP", "MAIN_MENU_CARD_ENDLESS_GAME_WIZARD",
 };
 
 TEST_F(BundledDialogCheckTest, TheFinishedDialogsShowATextOrImageOnEveryControl)

@@ -423,7 +423,11 @@ const std::vector<SKindIcon>& KindIcons()
         // route, route trading, leave route; the ship, its sale, its strength.
         {7013, 'M', kActionTint}, {7014, 'O', kActionTint}, {7015, 'P', kActionTint}, {7016, 'E', kActionTint},
         {7017, 'R', kActionTint}, {7018, 'T', kActionTint}, {7019, 'L', kActionTint}, {7020, 'S', kActionTint},
-        {7021, 'V', kActionTint}, {7022, 'A', kActionTint},
+        {7021, 'V', kActionTint}, {7022, 'A', kActionTint}, {7023, 'R', kResidenceTint},
+        // The military menu's actions: abort, attack, support, camouflage,
+        // supplies, relocate, fort; the military building.
+        {7024, 'X', kActionTint}, {7025, 'A', kActionTint}, {7026, 'S', kActionTint}, {7027, 'C', kActionTint},
+        {7028, 'G', kActionTint}, {7029, 'R', kActionTint}, {7030, 'F', kActionTint}, {7031, 'M', kInfrastructureTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},
@@ -2024,6 +2028,20 @@ constexpr int32 kUpgradeIcon = 7011;
 constexpr int32 kTradeIcon = 7012;
 // The Kontor's icon: the object button shows the menu's warehouse.
 constexpr int32 kKontorIcon = 101001;
+// The object menus' first looks: a peasant house, its residents, the wood
+// whose use a house blocks, the tear-down action; the selected object's
+// name and the count of its kind as text tags.
+constexpr int32 kHouseIcon = 102001;
+constexpr int32 kResidentsIcon = 7023;
+constexpr int32 kBuildMaterialIcon = 130001;
+constexpr int32 kDemolishIcon = 7005;
+constexpr int32 kSelectedNameText = 153580;
+constexpr int32 kHouseCountText = 153581;
+
+std::string IconKey(int32 guid)
+{
+    return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n";
+}
 // The resident levels' plural names, the tabs of the level sorting.
 constexpr int32 kCivTabTexts[] = {7316, 7317, 7318, 7319, 7313, 7314};
 
@@ -2790,18 +2808,23 @@ std::string HouseMenu()
                     Element("LABEL", "HOUSE_SUB_DEMANDS_CATEGORY_INDICATOR", 170, 100, 40, 40, kTransparent));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "HOUSE_OBJECT_BUTTON_CARDS", 20, 580, 340, 50,
-        Element("BUTTON", "HOUSE_OBJECT_BUTTON", 0, 0, 50, 50, "") +
+        Element("BUTTON", "HOUSE_OBJECT_BUTTON", 0, 0, 50, 50, IconKey(kHouseIcon)) +
             Element("LABEL", "HOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
-                    Element("BUTTON", "HOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, "")));
+                    Element("BUTTON", "HOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, IconKey(kUpgradeIcon))));
+    // The name and the count of the house's kind follow the selection; the
+    // level's icons are the menu's.
     const std::string inside =
-        Element("LABEL", "HOUSE_NAME", 20, 10, 340, 20, "") + Element("LABEL", "HOUSE_COUNT_ICON", 20, 35, 32, 32, "") +
-        Element("LABEL", "HOUSE_COUNT", 60, 35, 60, 32, "") +
-        Element("LABEL", "HOUSE_RESIDENTS_COUNT_ICON", 130, 35, 32, 32, "") +
+        Element("LABEL", "HOUSE_NAME", 20, 10, 340, 20, TagText(kSelectedNameText)) +
+        Element("LABEL", "HOUSE_COUNT_ICON", 20, 35, 32, 32, IconKey(kHouseIcon)) +
+        Element("LABEL", "HOUSE_COUNT", 60, 35, 60, 32, TagText(kHouseCountText)) +
+        Element("LABEL", "HOUSE_RESIDENTS_COUNT_ICON", 130, 35, 32, 32, IconKey(kResidentsIcon)) +
         Element("BUTTON", "HOUSE_BUILDMATERIAL", 200, 35, 40, 32,
-                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"BLOCK_BUILD_MATERIAL", ""}})) +
-        Element("BUTTON", "HOUSE_UPGRADE_BUTTON", 250, 35, 40, 32, Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
+                IconKey(kBuildMaterialIcon) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                    Handler("OnLeftClick", {{"BLOCK_BUILD_MATERIAL", ""}})) +
+        Element("BUTTON", "HOUSE_UPGRADE_BUTTON", 250, 35, 40, 32,
+                IconKey(kUpgradeIcon) + Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
         Element("BUTTON", "HOUSE_DEMOLISH_BUTTON", 300, 35, 40, 32,
-                Handler("OnLeftClick", {{"KILL_SELECTED_OBJECTS", "0"}})) +
+                IconKey(kDemolishIcon) + Handler("OnLeftClick", {{"KILL_SELECTED_OBJECTS", "0"}})) +
         Element("LABEL", "HOUSE_DEMAND_PANEL_BACKGROUND", 0, 80, kHouseWidth, 240,
                 "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenubackgroundnotabs.bg2"
                 "</BACKGROUND>\n" +

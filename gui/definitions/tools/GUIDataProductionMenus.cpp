@@ -52,7 +52,8 @@ std::string Wheel(const std::string& name, int32 left, int32 top)
 {
     const std::string picture = "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/production_wheel.bg2"
                                 "</BACKGROUND>\n";
-    return Element("LABEL", name + "_SHADOW", left + 2, top + 2, 80, 80, std::string(kTransparent) + picture) +
+    return Element("LABEL", name + "_SHADOW", left + 2, top + 2, 80, 80,
+                   std::string(kTransparent) + picture + "<ZORDER>-1</ZORDER>\n") +
            Element("LABEL", name, left, top, 80, 80, std::string(kTransparent) + picture);
 }
 
@@ -170,6 +171,24 @@ std::string IconOfUnit(const std::string& button)
     return it != kUnits.end() ? "<ICONGUID>" + std::to_string(it->second) + "</ICONGUID>\n" : std::string();
 }
 
+// The military menu's first looks: each action's initial on the kind sheet
+// (the attack automatism its off state), the building and its object
+// buttons; the selected building's name as a text tag.
+const std::map<std::string, int32>& MilitaryIcons()
+{
+    static const std::map<std::string, int32> icons = {
+        {"ABORT_ARMY_ACTION_BUTTON", 7024},  {"ARMY_ATTACK_BUTTON", 7025},
+        {"ARMY_AUTOMATISM_AGGRESSIVE", 152514}, {"ARMY_AUTOMATISM_SUPPORT", 7026},
+        {"ARMY_CAMOUFLAGE_BUTTON", 7027},    {"ARMY_SUPPORT_BUTTON", 7026},
+        {"MILITARY_SUPPLIES_BUTTON", 7028},  {"RELOCATE_ARMY_BUTTON", 7029},
+        {"MILITARY_BUILDFORT_BUTTON", 7030}, {"MILITARYBUILDING_OBJECT_BUTTON", 7031},
+        {"MILITARYBUILDING_OBJECTMENU_SINGLE_BUTTON", 7011}, {"MILITARYBUILDING_OBJECTMENU_SPLIT_FIRST_BUTTON", 7011},
+        {"MILITARYBUILDING_OBJECTMENU_SPLIT_SECOND_BUTTON", 7030},
+    };
+    return icons;
+}
+constexpr int32 kSelectedNameText = 153580;
+
 // The military menu: the army buttons with their rings, the switches, the
 // six create panels with their wheels, the name field and the object
 // buttons; every name of the table in a grid.
@@ -215,13 +234,26 @@ std::string MilitaryBuildingMenu()
             if (const auto it = kClicks.find(name); it != kClicks.end())
                 keys += Click(it->second) + Handler("OnLeftDoubleClick", {});
             else if (name.rfind("CREATE_", 0) == 0)
-                keys += IconOfUnit(name) + Click("CREATE_ARMY") + Handler("OnLeftDoubleClick", {});
+                // A unit without an asset has nothing to make: its button
+                // waits hidden.
+                keys += (IconOfUnit(name).empty() ? std::string(kHidden) : IconOfUnit(name)) + Click("CREATE_ARMY") +
+                        Handler("OnLeftDoubleClick", {});
+            if (const auto icon = MilitaryIcons().find(name); icon != MilitaryIcons().end())
+                keys += "<ICONGUID>" + std::to_string(icon->second) + "</ICONGUID>\n";
         } else if (window.m_Class == "CGUIWndEditfield") {
             keys = Handler("OnLeftClick", {{"ENABLED_ARMY_NAME_EDIT_MODE", ""}}) +
                    Handler("OnAccept", {{"CHANGE_ARMY_NAME", ""}}) +
                    Handler("OnKeyboardFocusLost", {{"CHANGE_ARMY_NAME", ""}});
         } else if (name.find("_PANEL") != std::string::npos && name.rfind("MILITARY_CREATE_", 0) == 0) {
             keys = kHidden;
+        } else if (name == "MILITARY_BUILDING_BUILDING_NAME") {
+            keys = "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kSelectedNameText) +
+                   "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+        } else if (window.m_Class == "CGUIWndLabel") {
+            // Panels, rings and decorations: the wheels turn their picture.
+            keys = name.find("_WHEEL") != std::string::npos
+                       ? "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/production_wheel.bg2</BACKGROUND>\n"
+                       : "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
         }
         inside += Element(kKeywords.at(window.m_Class), name, 10 + (index % 6) * 60, 40 + (index / 6) * 40, 56, 36,
                           keys);

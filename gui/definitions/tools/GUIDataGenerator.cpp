@@ -428,6 +428,9 @@ const std::vector<SKindIcon>& KindIcons()
         // supplies, relocate, fort; the military building.
         {7024, 'X', kActionTint}, {7025, 'A', kActionTint}, {7026, 'S', kActionTint}, {7027, 'C', kActionTint},
         {7028, 'G', kActionTint}, {7029, 'R', kActionTint}, {7030, 'F', kActionTint}, {7031, 'M', kInfrastructureTint},
+        // The production actions: afforest, farm field, pickup, refill; the shipyard.
+        {7032, 'A', kProductionTint}, {7033, 'F', kProductionTint}, {7034, 'P', kProductionTint},
+        {7035, 'R', kProductionTint}, {7036, 'S', kInfrastructureTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},

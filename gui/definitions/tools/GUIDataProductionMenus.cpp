@@ -57,51 +57,83 @@ std::string Wheel(const std::string& name, int32 left, int32 top)
            Element("LABEL", name, left, top, 80, 80, std::string(kTransparent) + picture);
 }
 
+// The selected building's figures as text tags: its efficiency, the stock
+// of its first and second raw material, its maintenance, its storage.
+constexpr int32 kEfficiencyText = 153582;
+constexpr int32 kRawMaterial1Text = 153583;
+constexpr int32 kRawMaterial2Text = 153584;
+constexpr int32 kMaintenanceText = 153585;
+constexpr int32 kStorageText = 153586;
+constexpr int32 kUpgradeIcon = 7011;
+constexpr int32 kMaintenanceIcon = 150001;
+constexpr const char* kIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+
+std::string Figure(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+}
+
+std::string Icon(int32 guid) { return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n"; }
+
+// The production actions' icons on the kind sheet: afforest, farm field,
+// pickup, mine refill, stop; the building.
+constexpr int32 kAfforestIcon = 7032;
+constexpr int32 kFarmfieldIcon = 7033;
+constexpr int32 kPickupIcon = 7034;
+constexpr int32 kRefillIcon = 7035;
+constexpr int32 kStopIcon = 7124;
+constexpr int32 kFactoryIcon = 108003;
+constexpr int32 kShipyardIcon = 7036;
+constexpr int32 kStorageIcon = 101001;
+
 std::string ManufactoryMenu()
 {
     const std::string product =
         Element("LABEL", "PRODUCTION_PRODUCT_PANEL", 100, 10, 260, 60,
-                Element("LABEL", "PRODUCTION_WARE_ICON", 0, 0, 50, 50, "") +
+                Element("LABEL", "PRODUCTION_WARE_ICON", 0, 0, 50, 50, kIconFrame) +
                     Element("PROGRESSBAR", "MANUFACTORY_PRODUCT_AMOUNT_BAR", 60, 16, 190, 18, ""));
     const std::string monument =
-        Wheel("MONUMENT_WHEEL", 10, 0) + Element("LABEL", "MANUFACTORY_MONUMENT_PROGRESS_BG", 100, 10, 260, 30, "") +
+        Wheel("MONUMENT_WHEEL", 10, 0) + Element("LABEL", "MANUFACTORY_MONUMENT_PROGRESS_BG", 100, 10, 260, 30,
+                                                   std::string(kIconFrame) + "<ZORDER>-1</ZORDER>\n") +
         Element("PROGRESSBAR", "MANUFACTORY_MONUMENT_PROGRESS", 100, 10, 260, 30, "") +
-        Element("LABEL", "MANUFACTORY_MONUMENT_NEXT_LEVEL", 100, 50, 60, 30, "");
+        Element("LABEL", "MANUFACTORY_MONUMENT_NEXT_LEVEL", 100, 50, 60, 30, kIconFrame);
     const std::string result =
         Element("CARDLAYOUT", "MANUFACTORY_RESULT_LAYOUT", 0, 0, kMenuWidth, 90,
                 Element("LABEL", "MANUFACTORY_WARE_PRODUCTION_PANEL", 0, 0, kMenuWidth, 90,
                         Wheel("PRODUCTION_WHEEL", 10, 0) + product) +
                     Element("LABEL", "MANUFACTORY_MONUMENT_PRODUCTION_PANEL", 0, 0, kMenuWidth, 90, monument));
-    std::string one = Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON", 10, 10, 50, 50, "") +
+    std::string one = Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON", 10, 10, 50, 50, kIconFrame) +
                       Element("PROGRESSBAR", "MANUFACTORY_NEEDED_WARE_AMOUNT_BAR0", 70, 26, 180, 18, "") +
-                      Element("LABEL", "PRODUCTION_NEEDED_WARE0", 260, 10, 100, 50, "") +
-                      Element("LABEL", "PRODUCTION_NEEDED_WARE_VALUE", 260, 60, 100, 20, "") +
+                      Element("LABEL", "PRODUCTION_NEEDED_WARE0", 260, 10, 100, 50, Figure(kRawMaterial1Text)) +
+                      Element("LABEL", "PRODUCTION_NEEDED_WARE_VALUE", 260, 60, 100, 20, Figure(kEfficiencyText)) +
                       Element("LABEL", "PRODUCTION_NEEDED_RESOURCE", 260, 10, 100, 50,
                               std::string(kHidden) + Element("LABEL", "PRODUCTION_NEEDED_RESOURCE_ICON", 0, 0, 50, 50, ""));
     std::string two;
     for (int32 k = 1; k <= 2; ++k) {
         const std::string n = std::to_string(k);
         const int32 top = 4 + (k - 1) * 40;
-        two += Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON" + n, 10, top, 36, 36, "") +
+        two += Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON" + n, 10, top, 36, 36, kIconFrame) +
                Element("PROGRESSBAR", "MANUFACTORY_NEEDED_WARE_AMOUNT_BAR" + n, 56, top + 9, 190, 18, "") +
-               Element("LABEL", "PRODUCTION_NEEDED_WARE" + n, 260, top, 100, 36, "");
+               Element("LABEL", "PRODUCTION_NEEDED_WARE" + n, 260, top, 100, 36,
+                       Figure(k == 1 ? kRawMaterial1Text : kRawMaterial2Text));
     }
     const std::string needs =
         Element("LABEL", "MANUFACTORY_PRODUCTION_PANEL", 0, 90, kMenuWidth, 90,
                 Element("CARDLAYOUT", "PRODUCTION_LAYOUT", 0, 0, kMenuWidth, 90,
                         Element("LABEL", "PRODUCTION_1TO1_PANEL", 0, 0, kMenuWidth, 90, one) +
                             Element("LABEL", "PRODUCTION_2TO1_PANEL", 0, 0, kMenuWidth, 90, two)));
-    const std::string stop = std::string(kToggle) + Click("STOP_PRODUCTION");
+    const std::string stop = Icon(kStopIcon) + kToggle + Click("STOP_PRODUCTION");
     const std::string controls =
         Element("LABEL", "MANUFACTORY_STATUS_PANEL", 0, 180, kMenuWidth, 60,
                 Element("CARDLAYOUT", "PRODUCTION_CONTROL_LAYOUT", 0, 0, kMenuWidth, 60,
                         Element("LABEL", "PRODUCTION_STATUS_CONTROLS", 0, 0, kMenuWidth, 60,
                                 Element("BUTTON", "MANUFACTORY_STOP_PRODUCTION_BUTTON", 10, 5, 50, 50, stop) +
-                                    Element("LABEL", "PRODUCTION_EFFICIENCY_LABEL", 70, 5, 120, 50, "") +
+                                    Element("LABEL", "PRODUCTION_EFFICIENCY_LABEL", 70, 5, 120, 50, Figure(kEfficiencyText)) +
                                     Element("LABEL", "PRODUCTION_CULTIVATE_ICON", 70, 5, 50, 50, kHidden)) +
                             Element("LABEL", "MONUMENT_STATUS_CONTROLS", 0, 0, kMenuWidth, 60,
                                     Element("BUTTON", "MONUMENT_STOP_PRODUCTION_BUTTON", 10, 5, 50, 50, stop) +
-                                        Element("LABEL", "MONUMENT_EFFICIENCY_LABEL", 70, 5, 120, 50, ""))));
+                                        Element("LABEL", "MONUMENT_EFFICIENCY_LABEL", 70, 5, 120, 50, Figure(kEfficiencyText)))));
     std::string diamonds;
     for (int32 k = 1; k <= 4; ++k)
         diamonds += Element("LABEL", "MANUFACTORY_MONUMENT_DIAMOND" + std::to_string(k), 10 + (k - 1) * 40, 0, 36, 36,
@@ -114,20 +146,21 @@ std::string ManufactoryMenu()
                             std::string(kHidden) + diamonds));
     const std::string actions =
         Element("LABEL", "MANUFACTORY_ACTIONS", 0, 350, kMenuWidth, 60,
-                Element("BUTTON", "PRODUCTION_AFFOREST_BUTTON", 10, 5, 50, 50, Click("AFFOREST_FARM")) +
-                    Element("BUTTON", "PRODUCTION_BUILD_FARMFIELD_BUTTON", 70, 5, 50, 50, "") +
-                    Element("BUTTON", "PRODUCTION_INSTANT_PICKUP", 130, 5, 50, 50, Click("INSTANT_PICKUP_GOODS")) +
+                Element("BUTTON", "PRODUCTION_AFFOREST_BUTTON", 10, 5, 50, 50, Icon(kAfforestIcon) + Click("AFFOREST_FARM")) +
+                    Element("BUTTON", "PRODUCTION_BUILD_FARMFIELD_BUTTON", 70, 5, 50, 50, Icon(kFarmfieldIcon)) +
+                    Element("BUTTON", "PRODUCTION_INSTANT_PICKUP", 130, 5, 50, 50,
+                            Icon(kPickupIcon) + Click("INSTANT_PICKUP_GOODS")) +
                     Element("CIRCULARLYPROGRESSBAR", "INSTANT_PICKUP_COOLDOWN", 130, 5, 50, 50,
                             std::string(kHidden) + kTransparent) +
-                    Element("BUTTON", "PRODUCTION_UPGRADE_MINE", 190, 5, 50, 50, Click("REFILL_MINE")) +
+                    Element("BUTTON", "PRODUCTION_UPGRADE_MINE", 190, 5, 50, 50, Icon(kRefillIcon) + Click("REFILL_MINE")) +
                     Element("BUTTON", "MANUFACTORY_STOP_PRODUCTION_BUTTON1", 250, 5, 50, 50, stop));
     const std::string objectButtons =
         Element("CARDLAYOUT", "MANUFACTORY_OBJECT_BUTTON_CARDS", 20, 420, 340, 50,
-                Element("BUTTON", "MANUFACTORY_OBJECT_BUTTON", 0, 0, 50, 50, "") +
+                Element("BUTTON", "MANUFACTORY_OBJECT_BUTTON", 0, 0, 50, 50, Icon(kFactoryIcon)) +
                     Element("LABEL", "MANUFACTORY_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
-                            Element("BUTTON", "MANUFACTORY_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, "")));
-    const std::string maintenance = Element("LABEL", "MANUFACTORY_MAINTENANCE_ICON", 10, 5, 30, 30, "") +
-                                    Element("LABEL", "MANUFACTORY_MAINTENANCE_TEXT", 50, 5, 200, 30, "");
+                            Element("BUTTON", "MANUFACTORY_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, Icon(kUpgradeIcon))));
+    const std::string maintenance = Element("LABEL", "MANUFACTORY_MAINTENANCE_ICON", 10, 5, 30, 30, Icon(kMaintenanceIcon)) +
+                                    Element("LABEL", "MANUFACTORY_MAINTENANCE_TEXT", 50, 5, 200, 30, Figure(kMaintenanceText));
     return MenuFrame("OBJECTMENU_MANUFACTORY", "ObjectmenuManufactory", kMenuLeft, kMenuTop, kMenuWidth, 480,
                      Updates("UPDATE_MANUFACTORY_MENU"), maintenance + inner + actions + objectButtons);
 }
@@ -142,21 +175,22 @@ std::string MarineBuildingMenu()
         slots += Element(
             "LABEL", "MARINE_PRODUCTION_PANEL" + n, 10 + (k - 1) * 120, 10, 110, 150,
             Element("BUTTON", "MARINE_PRODUCTION_BUTTON" + n, 15, 10, 80, 80,
-                    std::string(kToggle) + Handler("OnLeftClick", {{"ADDSHIPPRODUCTION", ""}}) +
+                    Icon(kShipyardIcon) + kToggle + Handler("OnLeftClick", {{"ADDSHIPPRODUCTION", ""}}) +
                         Handler("OnRightClick", {{"REMOVESHIPPRODUCTION", ""}})) +
-                Element("CIRCULARLYPROGRESSBAR", "MARINE_PRODUCTION_COOLDOWN" + n, 15, 10, 80, 80, kTransparent) +
-                Element("LABEL", "MARINE_PRODUCTION_WHEEL" + n, 15, 95, 30, 30, wheel) +
+                Element("CIRCULARLYPROGRESSBAR", "MARINE_PRODUCTION_COOLDOWN" + n, 15, 10, 80, 80,
+                        std::string(kTransparent) + "<ZORDER>1</ZORDER>\n") +
+                Element("LABEL", "MARINE_PRODUCTION_WHEEL" + n, 15, 95, 30, 30, wheel + "<ZORDER>-1</ZORDER>\n") +
                 Element("LABEL", "MARINE_PRODUCTION_WHEEL_COVER" + n, 15, 95, 30, 30, wheel) +
-                Element("LABEL", "MARINE_PRODUCTION_LABEL" + n, 50, 95, 60, 30, ""));
+                Element("LABEL", "MARINE_PRODUCTION_LABEL" + n, 50, 95, 60, 30, kIconFrame));
     }
     const std::string inside =
         Element("LABEL", "MARINE_MAIN_PANEL", 0, 40, kMenuWidth, 170, slots) +
         Element("BUTTON", "MARINE_ASSEMBLY_POINT_BUTTON", 10, 220, 50, 50,
                 std::string(kHidden) + kToggle + "<ICONGUID>0</ICONGUID>\n" + Click("SET_ASSEMBLY_POINT")) +
         Element("LABEL", "MARINE_SHIP_CLAIM_CONTAINER", 70, 220, 300, 50, kHidden) +
-        Element("LABEL", "MARINE_STORAGE_ICON", 10, 220, 50, 50, "") +
-        Element("LABEL", "MARINE_WAREHOUSE_STORAGE", 70, 220, 300, 50, "") +
-        Element("BUTTON", "MARINE_OBJECT_BUTTON", 165, 290, 50, 50, "");
+        Element("LABEL", "MARINE_STORAGE_ICON", 10, 220, 50, 50, Icon(kStorageIcon)) +
+        Element("LABEL", "MARINE_WAREHOUSE_STORAGE", 70, 220, 300, 50, Figure(kStorageText)) +
+        Element("BUTTON", "MARINE_OBJECT_BUTTON", 165, 290, 50, 50, Icon(kShipyardIcon));
     return MenuFrame("OBJECTMENU_MARINE_BUILDING", "ObjectmenuMarineBuilding", kMenuLeft, kMenuTop, kMenuWidth, 360,
                      Updates("UPDATEMARINEMENU"), inside);
 }
@@ -273,11 +307,6 @@ std::string MilitaryBuildingMenu()
 // The row of menu buttons under the info bar; a click opens its menu's
 // frame (or closes it) in place of the other panels, the tear-down button
 // starts or ends the remove tool as the build menu's does.
-std::string Icon(int32 guid)
-{
-    return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n";
-}
-
 std::string MenuButtons()
 {
     const auto opens = [](const char* frame) { return Handler("OnLeftClick", {{"TOGGLE_MENU", frame}}); };

@@ -431,6 +431,8 @@ const std::vector<SKindIcon>& KindIcons()
         // The production actions: afforest, farm field, pickup, refill; the shipyard.
         {7032, 'A', kProductionTint}, {7033, 'F', kProductionTint}, {7034, 'P', kProductionTint},
         {7035, 'R', kProductionTint}, {7036, 'S', kInfrastructureTint},
+        // The neutral buildings' start button and the neutral building.
+        {7037, 'G', kActionTint}, {7038, 'N', kPublicTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},

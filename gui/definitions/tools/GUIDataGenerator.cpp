@@ -432,7 +432,7 @@ const std::vector<SKindIcon>& KindIcons()
         {7032, 'A', kProductionTint}, {7033, 'F', kProductionTint}, {7034, 'P', kProductionTint},
         {7035, 'R', kProductionTint}, {7036, 'S', kInfrastructureTint},
         // The neutral buildings' start button and the neutral building.
-        {7037, 'G', kActionTint}, {7038, 'N', kPublicTint},
+        {7037, 'G', kActionTint}, {7038, 'N', kPublicTint}, {7039, 'T', kPublicTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},
@@ -2040,6 +2040,7 @@ constexpr int32 kHouseIcon = 102001;
 constexpr int32 kResidentsIcon = 7023;
 constexpr int32 kBuildMaterialIcon = 130001;
 constexpr int32 kDemolishIcon = 7005;
+constexpr int32 kArenaIcon = 7039;
 constexpr int32 kSelectedNameText = 153580;
 constexpr int32 kHouseCountText = 153581;
 
@@ -2878,8 +2879,15 @@ bool WriteObjectMenus(const std::filesystem::path& root)
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_NORIA_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
     const std::vector<SMenuWindow> buttons =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_OBJECT_BUTTONS_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> arena = TableWindows(
+    std::vector<SMenuWindow> arena = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_TOURNAMENT_ARENA_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    // The arena's object button and its residents' line, which the menu writes.
+    for (SMenuWindow& window : arena) {
+        if (window.m_Name == "TOURNAMENTARENA_OBJECT_BUTTON")
+            window.m_Keys = IconKey(kArenaIcon);
+        if (window.m_Name.rfind("MARKETPLACE_SUMMARY_RESIDENTS", 0) == 0)
+            window.m_Keys = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    }
 
     const std::string foreignMenu =
         PlainMenu("OBJECTMENU_FOREIGN_GENERAL", "ObjectmenuForeignGeneral", foreign,
@@ -2903,41 +2911,53 @@ bool WriteObjectMenus(const std::filesystem::path& root)
     const std::string effectBar =
         MenuFrame("EFFECT_BAR", "EffectBar", kHouseLeft, kHouseTop - 130, 272, 48, "", labels);
 
-    // The arena: the select and producing cards, the three text cards, the cost lines.
+    // The arena: the select and producing cards, the three text cards, the
+    // cost lines; the three sizes are small, normal and large tournaments.
+    const auto ArenaCaption = [](int32 text) {
+        return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+    };
+    const int32 kArenaSizeTexts[] = {153525, 153591, 153526};
+    const std::string kArenaIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::string kArenaField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    const std::string kArenaWheel =
+        "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/production_wheel.bg2</BACKGROUND>\n";
     std::string costLines;
     for (int32 j = 1; j <= 3; ++j) {
         const std::string n = std::to_string(j);
         costLines += Element("LABEL", "TOURNAMENT_ARENA_WARE_PANEL" + n, 10, 120 + (j - 1) * 30, 300, 28,
-                             Element("LABEL", "TOURNAMENT_ARENA_WARE_ICON" + n, 0, 0, 28, 28, "") +
-                                 Element("LABEL", "TOURNAMENT_ARENA_WARE_TEXT" + n, 32, 0, 260, 28, ""));
+                             Element("LABEL", "TOURNAMENT_ARENA_WARE_ICON" + n, 0, 0, 28, 28, kArenaIconFrame) +
+                                 Element("LABEL", "TOURNAMENT_ARENA_WARE_TEXT" + n, 32, 0, 260, 28, kArenaField));
     }
     std::string starts;
     for (int32 k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         starts += Element("BUTTON", "START_TOURNAMENT_BUTTON" + n, 10 + (k - 1) * 110, 10, 100, 50,
-                          "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
+                          ArenaCaption(kArenaSizeTexts[k - 1]) +
+                              "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
                   Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_BUTTON_COOLDOWN" + n, 10 + (k - 1) * 110, 10, 100, 50,
-                          "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n");
+                          "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>1</ZORDER>\n");
     }
     const std::string texts = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_QUEST_TEXT_CARDS", 10, 70, 340, 240,
-        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, "") +
+        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, ArenaCaption(153593)) +
             Element("LABEL", "TOURNAMENT_ARENA_WARES_INFO_TEXT", 0, 0, 340, 240, costLines) +
-            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, ""));
+            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, ArenaCaption(153594)));
     const std::string arenaCards = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_CARDS", 0, 60, kHouseWidth, 360,
         Element("LABEL", "TOURNAMENT_ARENA_SELECT_CARD", 0, 0, kHouseWidth, 360,
                 starts + texts +
                     Element("BUTTON", "TOURNAMENT_ARENA_OK", 10, 320, 100, 32,
-                            Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
-                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, "")) +
+                            ArenaCaption(kOkText) + Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
+                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, ArenaCaption(104270))) +
+            // The wheel under its cover, its icon, the cooldown ring on top.
             Element("LABEL", "TOURNAMENT_ARENA_PRODUCING_CARD", 0, 0, kHouseWidth, 360,
-                    Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "") +
-                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL", 90, 40, 200, 200, "<TRANSPARENT>1</TRANSPARENT>\n") +
+                    Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "<ZORDER>1</ZORDER>\n") +
+                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL", 90, 40, 200, 200,
+                                "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>-2</ZORDER>\n" + kArenaWheel) +
                         Element("LABEL", "TOURNAMENT_ARENA_WHEEL_COVER", 90, 40, 200, 200,
-                                "<TRANSPARENT>1</TRANSPARENT>\n") +
+                                "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>-1</ZORDER>\n" + kArenaWheel) +
                         Element("LABEL", "TOURNAMENT_ARENA_WHEEL_ICON", 170, 120, 40, 40,
-                                "<TRANSPARENT>1</TRANSPARENT>\n")));
+                                "<TRANSPARENT>1</TRANSPARENT>\n" + kArenaIconFrame)));
     const std::vector<std::string> placedArena = {
         "START_TOURNAMENT_BUTTON1", "START_TOURNAMENT_BUTTON2", "START_TOURNAMENT_BUTTON3",
         "TOURNAMENT_BUTTON_COOLDOWN1", "TOURNAMENT_BUTTON_COOLDOWN2", "TOURNAMENT_BUTTON_COOLDOWN3",

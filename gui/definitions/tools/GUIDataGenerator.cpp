@@ -433,6 +433,9 @@ const std::vector<SKindIcon>& KindIcons()
         {7035, 'R', kProductionTint}, {7036, 'S', kInfrastructureTint},
         // The neutral buildings' start button and the neutral building.
         {7037, 'G', kActionTint}, {7038, 'N', kPublicTint}, {7039, 'T', kPublicTint},
+        // A foreign player's building; the HUD's book, quest log, object list and options.
+        {7040, 'F', kInfrastructureTint}, {7041, 'B', kActionTint}, {7042, 'Q', kActionTint},
+        {7043, 'L', kActionTint}, {7044, 'O', kActionTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},
@@ -2041,6 +2044,11 @@ constexpr int32 kResidentsIcon = 7023;
 constexpr int32 kBuildMaterialIcon = 130001;
 constexpr int32 kDemolishIcon = 7005;
 constexpr int32 kArenaIcon = 7039;
+constexpr int32 kForeignIcon = 7040;
+constexpr int32 kRefillActionIcon = 7035;
+constexpr int32 kStoppedIcon = 7124;
+constexpr int32 kRestoreIcon = 7029;
+const std::string kFrameLook = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 constexpr int32 kSelectedNameText = 153580;
 constexpr int32 kHouseCountText = 153581;
 
@@ -2246,6 +2254,8 @@ private:
 };
 
 constexpr int32 kItemsBackText = 153504;
+constexpr int32 kPassiveAmountText = 153595;
+constexpr int32 kPassivePriceText = 153596;
 constexpr int32 kItemsNextText = 153505;
 constexpr int32 kPassiveBuyText = 153506;
 constexpr int32 kPassiveSellText = 153507;
@@ -2540,10 +2550,27 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     for (SMenuWindow& window : passive)
         if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_SLIDER" || window.m_Name == "POPUP_PASSIVE_TRADE_PRICE_SLIDER")
             window.m_Keys = Handler("OnChangeValue", {{"MODIFY_PASSIVE_WARE", "-1"}});
+    // The modifier popup's looks: its tabs' names, its cards' and panel's
+    // frames, the slot's ware (the menu sets the edited one) and the fields
+    // the menu writes.
+    const std::map<std::string, std::string> modifierLooks = {
+        {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", TextSetting(kPassiveAmountText)},
+        {"POPUP_PASSIVE_TRADE_MONEY_TAB", TextSetting(kPassivePriceText)},
+        {"POPUP_PASSIVE_TRADE_AMOUNT_CARD", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_MONEY_CARD", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_SLIDER_THUMB_PANEL", kFrameLook},
+        {"POPUP_PASSIVE_WARE_PANEL", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT", FieldText()},
+        {"POPUP_PASSIVE_WARE_AMOUNT", FieldText()},
+        {"POPUP_PASSIVE_WARE_ICONBUTTON", IconKey(kBuildMaterialIcon)},
+    };
+    for (SMenuWindow& window : passive)
+        if (const auto look = modifierLooks.find(window.m_Name); look != modifierLooks.end())
+            window.m_Keys = look->second + window.m_Keys;
     // The modifier popup's two tabs show the amount (1) and the money (2) card.
     for (SMenuWindow& window : passive)
         if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" || window.m_Name == "POPUP_PASSIVE_TRADE_MONEY_TAB")
-            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+            window.m_Keys += "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
                             Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_CARD",
                                                      window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" ? "1" : "2"}});
 
@@ -2873,10 +2900,25 @@ bool WriteObjectMenus(const std::filesystem::path& root)
         !templateFile("ITEM_EFFECT_LABEL_BAD", "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n"))
         return false;
 
-    const std::vector<SMenuWindow> foreign =
+    std::vector<SMenuWindow> foreign =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_FOREIGN_GENERAL_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> noria =
+    std::vector<SMenuWindow> noria =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_NORIA_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    // First looks of the two plain menus: the foreign building, the owner's
+    // emblem frame and the takeover marks, the noria's refill and stop
+    // actions and its ware's frame.
+    const std::map<std::string, std::string> plainLooks = {
+        {"FOREIGN_GENERAL_OBJECT_BUTTON", IconKey(kForeignIcon)},
+        {"FOREIGN_OWNER_EMBLEM", kFrameLook},
+        {"FOREIGN_TAKEOVER_ELEMENTS", kFrameLook},
+        {"MANUFACTORY_REFILL_BUTTON", IconKey(kRefillActionIcon)},
+        {"MANUFACTORY_STOP_PRODUCTION_BUTTON1", IconKey(kStoppedIcon)},
+        {"PRODUCTION_WARE_ICON1", kFrameLook},
+    };
+    for (std::vector<SMenuWindow>* list : {&foreign, &noria})
+        for (SMenuWindow& window : *list)
+            if (const auto look = plainLooks.find(window.m_Name); look != plainLooks.end())
+                window.m_Keys = look->second + window.m_Keys;
     const std::vector<SMenuWindow> buttons =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_OBJECT_BUTTONS_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
     std::vector<SMenuWindow> arena = TableWindows(
@@ -2896,15 +2938,18 @@ bool WriteObjectMenus(const std::filesystem::path& root)
                   "");
     const std::string noriaMenu = PlainMenu("OBJECTMENU_NORIA", "ObjectmenuNoria", noria, "", "");
     std::string strip;
+    // The strip's buttons show the object buttons' actions; their first looks
+    // are upgrade, trade and tear down.
+    const int32 pressIcons[] = {kUpgradeIcon, kTradeIcon, kDemolishIcon};
     for (int32 i = 0; i < 3; ++i)
         strip += Element("BUTTON", "OBJECTMENU_BUTTON_PRESS" + std::to_string(i), 10 + i * 60, 10, 50, 50,
-                         Handler("OnLeftClick", {{"PRESS_OBJECT_BUTTON", std::to_string(i)}}));
+                         IconKey(pressIcons[i]) + Handler("OnLeftClick", {{"PRESS_OBJECT_BUTTON", std::to_string(i)}}));
     strip += Element("BUTTON", "OBJECTMENU_BUTTON_RESTORE", 190, 10, 50, 50,
-                     Handler("OnLeftClick", {{"RESTORE_SELECTED_HANDLE_MENU", ""}}));
+                     IconKey(kRestoreIcon) + Handler("OnLeftClick", {{"RESTORE_SELECTED_HANDLE_MENU", ""}}));
     const std::string buttonsMenu = MenuFrame("OBJECTMENU_BUTTONS", "ObjectmenuButtons", kHouseLeft, kHouseTop - 80,
                                               kHouseWidth, 70, "",
                                               strip + ObjectHitpointBar(250, 20, 120, 16) +
-                                                  Element("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 250, 40, 120, 16, ""));
+                                                  Element("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 250, 40, 120, 16, kFrameLook));
     std::string labels;
     for (int32 i = 0; i <= 5; ++i)
         labels += Element("LABEL", "EFFECT_BAR_LABEL" + std::to_string(i), 4 + i * 44, 4, 40, 40, "<HIDDEN>1</HIDDEN>\n");

@@ -318,14 +318,16 @@ bool WriteShipMenu(const std::filesystem::path& root)
         "<FRAME>\n<ACCESSID>POPUP_DOCUMENT_ITEM</ACCESSID>\n<PATHID>PopupDocumentItem</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(440, 200, 400, 500) + "<HIDDEN>1</HIDDEN>\n<ZORDER>220</ZORDER>\n" +
-        window("LABEL", "POPUP_DOCUMENT_TEXT", 20, 20, 360, 460, "") + "</FRAME>\n";
+        window("LABEL", "POPUP_DOCUMENT_TEXT", 20, 20, 360, 460,
+               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n") +
+        "</FRAME>\n";
     const std::string popup =
         "<FRAME>\n<ACCESSID>POPUP_TRANSFER_AMOUNT</ACCESSID>\n<PATHID>PopupTransferAmount</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(540, 460, 200, 100) + "<HIDDEN>1</HIDDEN>\n<ZORDER>230</ZORDER>\n" +
         window("EDITFIELD", "TRANSFER_AMOUNT_INPUT", 20, 16, 160, 28, "") +
         window("BUTTON", "TRANSFER_POPUP_OK_BUTTON", 60, 56, 80, 32,
-               Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
+               "<TEXTSETTING>\n<TEXTGUID>" + number(kOkText) + "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
         "</FRAME>\n";
     return WriteText(folder / "objectmenu_ship.dlg", menu + document) &&
            WriteText(folder / "popup_transfer_amount.dlg", popup);

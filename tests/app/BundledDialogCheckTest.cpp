@@ -78,8 +78,6 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 // dialog is checked whole, so a dialog added to the data is checked at once.
 const QuorTest::DialogSkips kUnfinishedParts = {
     "THIRDPARTY",
-    "OBJECTMENU_CSP_WAREHOUSE",
-    "OBJECTMENU_NEUTRAL_BASE",
     "MAIN_MENU_CARD_ACTIVATIONS",
     "MAIN_MENU_CARD_CHARACTER",
     "MAIN_MENU_CARD_CREDITS",

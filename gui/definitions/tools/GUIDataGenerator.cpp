@@ -436,6 +436,8 @@ const std::vector<SKindIcon>& KindIcons()
         // A foreign player's building; the HUD's book, quest log, object list and options.
         {7040, 'F', kInfrastructureTint}, {7041, 'B', kActionTint}, {7042, 'Q', kActionTint},
         {7043, 'L', kActionTint}, {7044, 'O', kActionTint},
+        // A locked offer of a neutral base.
+        {7045, 'K', kInfrastructureTint},
         // The wares past the building materials, by their initials.
         {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
         {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},

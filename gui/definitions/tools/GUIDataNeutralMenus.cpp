@@ -33,6 +33,34 @@ std::string Templated(const char* keyword, const std::string& name, const std::s
            "</TEMPLATE_REF_ID>\n" + MenuExtent(left, top, width, height) + inside + "</" + keyword + ">\n";
 }
 
+// A wheel's layers from the back: the wheel, its cover, what it shows (an
+// icon or a button), the cooldown ring on top.
+constexpr const char* kWheelLayer = "<ZORDER>-2</ZORDER>\n";
+constexpr const char* kCoverLayer = "<ZORDER>-1</ZORDER>\n";
+constexpr const char* kRingLayer = "<ZORDER>1</ZORDER>\n";
+constexpr const char* kIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+// The choices' texts: the three sizes of an order, OK and cancel.
+constexpr int32 kFewText = 153590;
+constexpr int32 kNormalText = 153591;
+constexpr int32 kManyText = 153592;
+constexpr int32 kOkCaption = 104534;
+constexpr int32 kCancelCaption = 104270;
+// The buttons' first looks on the kind sheet: start, produce, the building.
+constexpr int32 kStartIcon = 7037;
+constexpr int32 kNeutralIcon = 7038;
+constexpr int32 kLockIcon = 7045;
+constexpr int32 kTradeActionIcon = 7012;
+// What the producer asks for and its waiting time.
+constexpr int32 kChooseWaresText = 153593;
+constexpr int32 kCooldownText = 153594;
+
+std::string CaptionOf(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
+
+std::string IconOf(int32 guid) { return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n"; }
+
 // One ware slot: the icon as label (own menu), as the active trade's drag
 // source and as the popup's button; amount, arrow, price and the lock.
 std::string BaseWareSlot(int32 k)
@@ -91,17 +119,18 @@ std::string NeutralBaseMenu()
                 std::string(kHidden) + Handler("OnLeftClick", {{"SHUFFLE_ITEMS", ""}})) +
         Element("CIRCULARLYPROGRESSBAR", "NEUTRALBASE_ITEMSHUFFLE_COOLDOWN", 250, 40, 60, 40, kHidden) +
         Element("LABEL", "NEUTRALBASE_ITEMSET_UNLOCKED_LABEL", 250, 40, 60, 40, kHidden);
+    // The lock cards lie over the wares and items while those are locked.
     const std::string locks = Element(
-        "CARDLAYOUT", "NEUTRALBASE_LOCK_BACKGROUND_CARDS", 0, 0, 360, 126,
+        "CARDLAYOUT", "NEUTRALBASE_LOCK_BACKGROUND_CARDS", 0, 0, 360, 126, std::string(kRingLayer) +
         Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_BIG", 0, 0, 360, 126,
-                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, kTransparent) +
-                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, kTransparent)) +
-            Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_SMALL", 0, 0, 360, 126, ""));
+                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, IconOf(kLockIcon) + kTransparent) +
+                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, IconOf(kLockIcon) + kTransparent)) +
+            Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_SMALL", 0, 0, 360, 126, kIconFrame));
     const std::string panel =
         Element("LABEL", "NEUTRALBASE_WARES_AND_ITEMS_PANEL", 0, 90, 360, 126,
                 Handler("OnRender", {{"UPDATE_WAREHOUSE_BUTTONS", "NEUTRALBASE_"}}) + locks +
                     Element("LABEL", "NEUTRALBASE_WARES_BOX", 0, 0, 180, 126, wares) +
-                    Element("LABEL", "NEUTRALBASE_SEPARATOR", 182, 0, 4, 126, "") +
+                    Element("LABEL", "NEUTRALBASE_SEPARATOR", 182, 0, 4, 126, kIconFrame) +
                     Element("LABEL", "NEUTRALBASE_ITEM_PANEL", 190, 0, 170, 126, items));
     std::string slider;
     for (const char* suffix : {"_LEFT_ICON", "_RIGHT_ICON", "_PORTRAIT_PICTURE", "_PORTRAIT_BACKGROUND",
@@ -126,8 +155,8 @@ std::string NeutralBaseMenu()
     const std::string header =
         Element("CARDLAYOUT", "NEUTRALBASE_MAIN_CARDS", 0, 0, kBaseWidth, 70,
                 Element("LABEL", "NEUTRALBASE_DEFAULT_CARD", 0, 0, kBaseWidth, 70,
-                        Element("LABEL", "NEUTRALBASE_STATUS_PANEL", 0, 0, kBaseWidth, 70, "")) +
-                    Element("LABEL", "NEUTRALBASE_POPUP_CARD", 0, 0, kBaseWidth, 70, ""));
+                        Element("LABEL", "NEUTRALBASE_STATUS_PANEL", 0, 0, kBaseWidth, 70, kIconFrame)) +
+                    Element("LABEL", "NEUTRALBASE_POPUP_CARD", 0, 0, kBaseWidth, 70, kIconFrame));
     const std::string quantities = Element(
         "BOXLAYOUT", "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
         std::string(kHidden) +
@@ -139,9 +168,9 @@ std::string NeutralBaseMenu()
                     Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "NEUTRALBASE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
-        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, "") +
+        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, IconOf(kNeutralIcon)) +
             Element("LABEL", "NEUTRALBASE_SINGLE_BUTTON_CARD", 0, 0, 150, 60,
-                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, "")));
+                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, IconOf(kTradeActionIcon))));
     const std::string inside = header + main + quantities + objectButtons +
                                Element("BUTTON", "NEUTRALBASE_SHIP_TRADE", 220, 470, 60, 40, kHidden) +
                                Element("LABEL", "NEUTRALBASE_HIGHLIGHT_BOX", 0, 0, kBaseWidth, kBaseHeight,
@@ -176,31 +205,6 @@ bool HoldsAllNames(const std::string& dialog, const std::set<std::string>& names
 std::string Background(const char* file) { return std::string("<BACKGROUND>") + file + "</BACKGROUND>\n"; }
 
 // A turning wheel, its cover and what lies on it.
-// A wheel's layers from the back: the wheel, its cover, what it shows (an
-// icon or a button), the cooldown ring on top.
-constexpr const char* kWheelLayer = "<ZORDER>-2</ZORDER>\n";
-constexpr const char* kCoverLayer = "<ZORDER>-1</ZORDER>\n";
-constexpr const char* kRingLayer = "<ZORDER>1</ZORDER>\n";
-constexpr const char* kIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
-// The choices' texts: the three sizes of an order, OK and cancel.
-constexpr int32 kFewText = 153590;
-constexpr int32 kNormalText = 153591;
-constexpr int32 kManyText = 153592;
-constexpr int32 kOkCaption = 104534;
-constexpr int32 kCancelCaption = 104270;
-// The buttons' first looks on the kind sheet: start, produce, the building.
-constexpr int32 kStartIcon = 7037;
-constexpr int32 kNeutralIcon = 7038;
-// What the producer asks for and its waiting time.
-constexpr int32 kChooseWaresText = 153593;
-constexpr int32 kCooldownText = 153594;
-
-std::string CaptionOf(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
-
-std::string IconOf(int32 guid) { return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n"; }
 
 std::string BuildingWheel(const std::string& wheel, const std::string& cover, int32 left, int32 top,
                           const std::string& more)

@@ -14,6 +14,8 @@ namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
+// A frame for what the menu draws in it: an emblem, a header, a row.
+constexpr const char* kCSPFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 // Above the build menu, left of the partner menus (x 880 on) that a trade
 // shows beside it: over them it hid their first offers from the pointer.
 constexpr int32 kLeft = 280;
@@ -147,7 +149,8 @@ std::string CSPRow(int32 k)
                     Element("BUTTON", stem + "ITEM_POPUPBUTTON" + n, 0, 0, 36, 36, kHidden) +
                     Element("LABEL", stem + "ITEM_PRICE" + n, 40, 0, 56, 16, ""));
     return Element("LABEL", stem + "WARE_BG_PANEL" + n, 10, 4 + (k - 1) * 40, 350, 38,
-                   Element("LABEL", stem + "WARE_BG" + n, 0, 0, 350, 38, kTransparent) + ware + item);
+                   Element("LABEL", stem + "WARE_BG" + n, 0, 0, 350, 38, std::string(kTransparent) + kCSPFrame) + ware +
+                       item);
 }
 
 std::string CSPWarehouseMenu()
@@ -169,10 +172,10 @@ std::string CSPWarehouseMenu()
         "CARDLAYOUT", "CSP_MAIN_HEADER_CARDS", 0, 0, 380, 70,
         Element("LABEL", "CSP_DEFAULT_HEADER_CARD", 0, 0, 380, 70,
                 Element("LABEL", "CSP_WHSEMENU_STATUS_PANEL", 0, 0, 380, 70,
-                        Element("LABEL", "CSP_OWNER_EMBLEM", 10, 10, 50, 50, "") +
+                        Element("LABEL", "CSP_OWNER_EMBLEM", 10, 10, 50, 50, kCSPFrame) +
                             Element("LABEL", "CSP_WAREHOUSE_TAKEOVER_ELEMENTS", 70, 10, 300, 50,
                                     Element("PROGRESSBAR", "CSP_WAREHOUSE_TAKEOVER_PROGRESS", 0, 20, 300, 12, "")))) +
-            Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, ""));
+            Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, kCSPFrame));
     const std::string quantities = Element(
         "BOXLAYOUT", "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
         std::string(kHidden) +
@@ -184,9 +187,10 @@ std::string CSPWarehouseMenu()
                     Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "CSPWAREHOUSE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
-        Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "") +
+        Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "<ICONGUID>101001</ICONGUID>\n") +
             Element("LABEL", "CSPWAREHOUSE_SINGLE_BUTTON_CARD", 0, 0, 150, 60,
-                    Element("BUTTON", "CSPWAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, "")));
+                    Element("BUTTON", "CSPWAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60,
+                            "<ICONGUID>7012</ICONGUID>\n")));
     const std::string main =
         Element("LABEL", "CSP_WHSEMENU_MAIN_PANEL", 0, 74, 380, 336,
                 Element("LABEL", "CSP_WAREHOUSE_WARE_PANEL", 0, 0, 380, 336,

@@ -77,7 +77,6 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 // The dialogs and main-menu cards still to lay out; every other bundled
 // dialog is checked whole, so a dialog added to the data is checked at once.
 const QuorTest::DialogSkips kUnfinishedParts = {
-    "THIRDPARTY",
     "MAIN_MENU_CARD_ACTIVATIONS",
     "MAIN_MENU_CARD_CHARACTER",
     "MAIN_MENU_CARD_CREDITS",

@@ -38,7 +38,7 @@ std::string Templated(const char* keyword, const std::string& name, const std::s
 std::string Portrait()
 {
     return Element("LABEL", "THIRDPARTY_BACKGROUND", 0, 0, 140, 200,
-                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 140, 200, kTransparent) +
+                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 140, 200, std::string(kTransparent) + kCSPFrame) +
                        Element("RENDERTARGET", "THIRDPARTY_MESSAGE_PORTRAIT", 0, 0, 140, 200, kHidden));
 }
 
@@ -52,12 +52,17 @@ std::string Header()
     std::string orient;
     for (int32 k = 1; k <= 6; ++k)
         orient += Element("LABEL", "THIRDPARTY_ORIENT_LEVEL" + Number(k), 400 + (k - 1) * 32, 34, 30, 16, kHidden);
-    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 300, 30,
-                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 300, 30, "") + cityName) +
+    // The name line above the honour bar and the two marks beside it; the
+    // bar's tool-tip place lies over the bar.
+    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 300, 26,
+                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 300, 26,
+                           "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+                       cityName) +
            Element("PROGRESSBAR", "THIRDPARTY_HONOUR_LEVEL", kPanelLeft, 34, 150, 16, "") +
-           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 150, 16, "") +
-           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 160, 28, 24, 24, "") +
-           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 190, 28, 24, 24, "") + orient +
+           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 150, 16,
+                   std::string(kTransparent) + kCSPFrame + "<ZORDER>1</ZORDER>\n") +
+           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 160, 28, 24, 24, kCSPFrame) +
+           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 190, 28, 24, 24, kCSPFrame) + orient +
            Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_OFFSET", 400, 52, 190, 8, kHidden) +
            Element("PROGRESSBAR", "THIRDPARTY_ORIENT_LEVEL_PROGRESS", 400, 52, 190, 8,
                    std::string(kHidden) + Handler("OnShow", {{"UPDATE_ORIENT_LEVEL", ""}})) +
@@ -232,7 +237,7 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
     if (!WriteTemplateFiles(folder, templates) || !WriteTemplateFiles(folder, cspTemplates))
         return false;
     const std::string inside = Portrait() + Header() + TextPanel() + CargoPanel() + CityStatusPanel() +
-                               Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, "") +
+                               Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, kCSPFrame) +
                                Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 40, 40, kHidden) +
                                Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,

@@ -1159,6 +1159,21 @@ std::vector<SMenuWindow> MainMenuWindows()
     for (SMenuWindow& window : windows) {
         if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
+        // The user-content card's empty slot waits hidden, as the load card's
+        // does; the screenshot card's picture and the credits' text areas
+        // are filled by their card, the video's parent lies behind them.
+        const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+        if (window.m_Name == "USERGAME_EMPTY_SLOT" || window.m_Name == "USERCONTENT_EMPTY_SLOT_BUTTON1")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n" + field;
+        if (window.m_Name == "USERCONTENT_EMPTY_SLOT_START")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
+                            "</TEXTGUID>\n</TEXTSETTING>\n";
+        if (window.m_Name == "MAIN_MENU_SCREENSHOT_PICTURE")
+            window.m_Keys = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        if (window.m_Name == "MAIN_MENU_CREDITS_DIALOGUE" || window.m_Name == "CREDITS_PARENT")
+            window.m_Keys = field;
+        if (window.m_Name == "CREDITS_VIDEO_PARENT")
+            window.m_Keys = "<ZORDER>-1</ZORDER>\n";
         const std::string toggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_COLOR_LABEL")
             window.m_Keys =

@@ -79,7 +79,6 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 const QuorTest::DialogSkips kUnfinishedParts = {
     "MAIN_MENU_CARD_ACTIVATIONS",
     "MAIN_MENU_CARD_CHARACTER",
-    "MAIN_MENU_CARD_CSP_SELECTION",
     "MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM",
     "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS",
     "MAIN_MENU_CARD_MEDALS",

@@ -75,6 +75,7 @@ constexpr int32 kEasyText = 104972;
 constexpr int32 kHardText = 104974;
 constexpr int32 kBackText = 153504;
 constexpr int32 kNextText = 153505;
+constexpr int32 kChooseText = 153513;
 
 std::vector<int32> ValueTexts(const std::string& word, int32 buttons)
 {
@@ -240,10 +241,14 @@ std::string ComputerPlayerSelectionWindows(const BoundWindowWriter& bound, std::
         const std::string row = rows[r];
         for (int32 n = 1; n <= 4; ++n) {
             const std::string i = std::to_string(n);
-            const std::string inside = write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_PORTRAIT" + i, 10, 10, 210, 140) +
-                                       write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_NAME" + i, 10, 155, 210, 24) +
-                                       write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_BUTTON" + i, 10, 185, 210, 30);
-            text += write("MAIN_MENU_CHANGE_PLAYER_" + row + "_LABEL" + i, 20 + (n - 1) * 240, 20 + r * 235, 230, 225,
+            // An entry shows once the card offers a player in it: the
+            // player's portrait, name and the button that chooses them.
+            const std::string inside =
+                "<HIDDEN>1</HIDDEN>\n" +
+                write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_PORTRAIT" + i, 10, 10, 210, 136, kPanel) +
+                write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_NAME" + i, 10, 150, 210, 24, kField) +
+                write("MAIN_MENU_ENDLESS_" + row + "_COMPUTER_PLAYER_BUTTON" + i, 10, 180, 210, 30, Caption(kChooseText));
+            text += write("MAIN_MENU_CHANGE_PLAYER_" + row + "_LABEL" + i, 20 + (n - 1) * 240, 40 + r * 232, 230, 222,
                           inside);
         }
     }

@@ -1902,11 +1902,6 @@ constexpr int32 kInfobarTradeLogText = 104915;
 constexpr int32 kGoldIcon = 150001;
 constexpr int32 kHonourIcon = 150002;
 
-std::string TagText(int32 textGUID)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
-           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
-}
 
 bool WriteInfobar(const std::filesystem::path& root)
 {
@@ -2069,17 +2064,9 @@ const std::string kFrameLook = "<BACKGROUND>data/config/gui/backgrounds/button.b
 constexpr int32 kSelectedNameText = 153580;
 constexpr int32 kHouseCountText = 153581;
 
-std::string IconKey(int32 guid)
-{
-    return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n";
-}
 // The resident levels' plural names, the tabs of the level sorting.
 constexpr int32 kCivTabTexts[] = {7316, 7317, 7318, 7319, 7313, 7314};
 
-std::string TextSetting(int32 guid)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(guid) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
 
 // The names of one wares panel: the warehouse menu's wares card and the
 // wares view popup fill theirs alike.
@@ -2195,10 +2182,10 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
         "LABEL", p + "TABS", 0, 0, 380, 48,
         Element("CARDLAYOUT", p + "TAB_SORTING", 0, 0, 320, 48,
                 tabRow(p + "TABS_CIVLEVEL", panel.m_CivTab, 6, false,
-                       [](int32 i) { return TextSetting(kCivTabTexts[i]); }) +
+                       [](int32 i) { return Caption(kCivTabTexts[i]); }) +
                     tabRow(p + "TABS_WARETYPE", panel.m_TypeTab, 5, true, [](int32) { return std::string(); })) +
             DefinitionWindow("BUTTON", p + "TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
-                             TextSetting(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
+                             Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
     constexpr int32 kRowWidth = 186;
     constexpr int32 kRowHeight = 36;
     std::string separators;
@@ -2319,8 +2306,8 @@ std::string WarehouseItemsCard(CCardWindows& card)
     }
     return card.Place("WAREHOUSEMENU_ITEM_PANEL_BG", 0, 0, 380, 248, BackgroundOf("panel.bg2", -1)) +
            card.Place("WAREHOUSEMENU_ITEM_PANEL", 0, 0, 380, 248, cells) +
-           card.Place("WHSEMENU_ITEMS_PAGE_UP", 160, 254, 100, 30, TextSetting(kItemsBackText)) +
-           card.Place("WHSEMENU_ITEMS_PAGE_DOWN", 270, 254, 100, 30, TextSetting(kItemsNextText)) + sockets;
+           card.Place("WHSEMENU_ITEMS_PAGE_UP", 160, 254, 100, 30, Caption(kItemsBackText)) +
+           card.Place("WHSEMENU_ITEMS_PAGE_DOWN", 270, 254, 100, 30, Caption(kItemsNextText)) + sockets;
 }
 
 // The passive trade card: eight trade slot rows (icon, amount, the stock bar
@@ -2354,8 +2341,8 @@ std::string WarehousePassiveCard(CCardWindows& card)
     }
     return card.Place("WHSEMENU_PASSIVETRADE", 0, 0, 380, 240, rows) +
            card.Place("WHSEMENU_PASSIVE_NEWWARE_PANEL", 0, 242, 380, 34,
-                      card.Place("WHSEMENU_PASSIVE_NEWWARE_PLUS", 10, 2, 120, 30, TextSetting(kPassiveBuyText)) +
-                          card.Place("WHSEMENU_PASSIVE_NEWWARE_MINUS", 140, 2, 120, 30, TextSetting(kPassiveSellText))) +
+                      card.Place("WHSEMENU_PASSIVE_NEWWARE_PLUS", 10, 2, 120, 30, Caption(kPassiveBuyText)) +
+                          card.Place("WHSEMENU_PASSIVE_NEWWARE_MINUS", 140, 2, 120, 30, Caption(kPassiveSellText))) +
            card.Place("WAREHOUSEMENU_TRADE_HISTORY_PANEL", 0, 278, 380, 162, history);
 }
 
@@ -2571,8 +2558,8 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     // frames, the slot's ware (the menu sets the edited one) and the fields
     // the menu writes.
     const std::map<std::string, std::string> modifierLooks = {
-        {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", TextSetting(kPassiveAmountText)},
-        {"POPUP_PASSIVE_TRADE_MONEY_TAB", TextSetting(kPassivePriceText)},
+        {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", Caption(kPassiveAmountText)},
+        {"POPUP_PASSIVE_TRADE_MONEY_TAB", Caption(kPassivePriceText)},
         {"POPUP_PASSIVE_TRADE_AMOUNT_CARD", kFrameLook},
         {"POPUP_PASSIVE_TRADE_MONEY_CARD", kFrameLook},
         {"POPUP_PASSIVE_TRADE_SLIDER_THUMB_PANEL", kFrameLook},
@@ -2594,7 +2581,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     // The tab buttons: one group, each selects its card.
     const auto tab = [&](const char* name, const char* card, int32 left, int32 text) {
         return std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
-               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) + TextSetting(text) +
+               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) + Caption(text) +
                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>WAREHOUSEMENU_TAB_GROUP</GROUP>\n" +
                Handler("OnLeftClick", {{"SELECT_WAREHOUSE_CARD", card}}) + "</BUTTON>\n";
     };
@@ -2697,9 +2684,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     const std::string quantityButtons = waresCard.Place(
         "WHSEMENU_TRADE_QUANTITY_BUTTONS", 180, 592, 190, 40,
         "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>3</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n" +
-            waresCard.Place("WHSEMENU_QUANTITY_ONE", 0, 0, 60, 40, TextSetting(kQuantityOneText)) +
-            waresCard.Place("WHSEMENU_QUANTITY_TEN", 0, 0, 60, 40, TextSetting(kQuantityTenText)) +
-            waresCard.Place("WHSEMENU_QUANTITY_INF", 0, 0, 60, 40, TextSetting(kQuantityAllText)));
+            waresCard.Place("WHSEMENU_QUANTITY_ONE", 0, 0, 60, 40, Caption(kQuantityOneText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_TEN", 0, 0, 60, 40, Caption(kQuantityTenText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_INF", 0, 0, 60, 40, Caption(kQuantityAllText)));
     for (const std::string& name : waresCard.Taken())
         wareCardPlaced.push_back(name);
     CCardWindows itemsCard(cardWindows[1]);
@@ -2975,9 +2962,6 @@ bool WriteObjectMenus(const std::filesystem::path& root)
 
     // The arena: the select and producing cards, the three text cards, the
     // cost lines; the three sizes are small, normal and large tournaments.
-    const auto ArenaCaption = [](int32 text) {
-        return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-    };
     const int32 kArenaSizeTexts[] = {153525, 153591, 153526};
     const std::string kArenaIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
     const std::string kArenaField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
@@ -2994,23 +2978,23 @@ bool WriteObjectMenus(const std::filesystem::path& root)
     for (int32 k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         starts += Element("BUTTON", "START_TOURNAMENT_BUTTON" + n, 10 + (k - 1) * 110, 10, 100, 50,
-                          ArenaCaption(kArenaSizeTexts[k - 1]) +
+                          Caption(kArenaSizeTexts[k - 1]) +
                               "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
                   Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_BUTTON_COOLDOWN" + n, 10 + (k - 1) * 110, 10, 100, 50,
                           "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>1</ZORDER>\n");
     }
     const std::string texts = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_QUEST_TEXT_CARDS", 10, 70, 340, 240,
-        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, ArenaCaption(153593)) +
+        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, Caption(153593)) +
             Element("LABEL", "TOURNAMENT_ARENA_WARES_INFO_TEXT", 0, 0, 340, 240, costLines) +
-            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, ArenaCaption(153594)));
+            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, Caption(153594)));
     const std::string arenaCards = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_CARDS", 0, 60, kHouseWidth, 360,
         Element("LABEL", "TOURNAMENT_ARENA_SELECT_CARD", 0, 0, kHouseWidth, 360,
                 starts + texts +
                     Element("BUTTON", "TOURNAMENT_ARENA_OK", 10, 320, 100, 32,
-                            ArenaCaption(kOkText) + Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
-                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, ArenaCaption(104270))) +
+                            Caption(kOkText) + Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
+                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, Caption(104270))) +
             // The wheel under its cover, its icon, the cooldown ring on top.
             Element("LABEL", "TOURNAMENT_ARENA_PRODUCING_CARD", 0, 0, kHouseWidth, 360,
                     Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "<ZORDER>1</ZORDER>\n") +

@@ -54,12 +54,6 @@ constexpr int32 kTradeActionIcon = 7012;
 constexpr int32 kChooseWaresText = 153593;
 constexpr int32 kCooldownText = 153594;
 
-std::string CaptionOf(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
-
-std::string IconOf(int32 guid) { return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n"; }
 
 // One ware slot: the icon as label (own menu), as the active trade's drag
 // source and as the popup's button; amount, arrow, price and the lock.
@@ -123,8 +117,8 @@ std::string NeutralBaseMenu()
     const std::string locks = Element(
         "CARDLAYOUT", "NEUTRALBASE_LOCK_BACKGROUND_CARDS", 0, 0, 360, 126, std::string(kRingLayer) +
         Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_BIG", 0, 0, 360, 126,
-                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, IconOf(kLockIcon) + kTransparent) +
-                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, IconOf(kLockIcon) + kTransparent)) +
+                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, IconKey(kLockIcon) + kTransparent) +
+                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, IconKey(kLockIcon) + kTransparent)) +
             Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_SMALL", 0, 0, 360, 126, kIconFrame));
     const std::string panel =
         Element("LABEL", "NEUTRALBASE_WARES_AND_ITEMS_PANEL", 0, 90, 360, 126,
@@ -168,9 +162,9 @@ std::string NeutralBaseMenu()
                     Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "NEUTRALBASE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
-        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, IconOf(kNeutralIcon)) +
+        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, IconKey(kNeutralIcon)) +
             Element("LABEL", "NEUTRALBASE_SINGLE_BUTTON_CARD", 0, 0, 150, 60,
-                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, IconOf(kTradeActionIcon))));
+                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, IconKey(kTradeActionIcon))));
     const std::string inside = header + main + quantities + objectButtons +
                                Element("BUTTON", "NEUTRALBASE_SHIP_TRADE", 220, 470, 60, 40, kHidden) +
                                Element("LABEL", "NEUTRALBASE_HIGHLIGHT_BOX", 0, 0, kBaseWidth, kBaseHeight,
@@ -256,7 +250,7 @@ std::string BuildingTradePanel()
         Element("LABEL", "NEUTRALBUILDING_TRADE_WARES_HIGHLIGHT_BOX", 0, 0, 360, 160,
                 std::string(kHidden) + kTransparent) +
         Element("BUTTON", "NEUTRALBUILDING_END_TRADE_BUTTON", 300, 164, 60, 30,
-                CaptionOf(kOkCaption) + Handler("OnLeftClick", {{"END_NEUTRALBUILDING_TRADE", ""}}));
+                Caption(kOkCaption) + Handler("OnLeftClick", {{"END_NEUTRALBUILDING_TRADE", ""}}));
     const std::string cards =
         Element("CARDLAYOUT", "NEUTRALBUILDING_TRADE_CARDS", 0, 0, 360, 200,
                 cooldown + Element("LABEL", "NEUTRALBUILDING_TRADE_CARD", 0, 0, 360, 200, offers));
@@ -305,7 +299,7 @@ std::string BuildingProductionPanel()
     return Element("LABEL", "NEUTRALBUILDING_PRODUCTION_PANEL", 0, 0, 360, 250,
                    updates + wheel + layout +
                        Element("BUTTON", "NEUTRALBUILDING_START_PRODUCTION_BUTTON", 10, 100, 60, 40,
-                               IconOf(kStartIcon) + kToggle));
+                               IconKey(kStartIcon) + kToggle));
 }
 
 std::string BuildingProducerPanel()
@@ -317,7 +311,7 @@ std::string BuildingProducerPanel()
     const int32 captions[] = {kFewText, kNormalText, kManyText};
     for (int32 i = 0; i < 3; ++i)
         sizes += Element("BUTTON", names[i], i * 70, 0, 64, 40,
-                         CaptionOf(captions[i]) + kToggle + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
+                         Caption(captions[i]) + kToggle + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
                              Handler("OnLeftClick", {{"UPDATE_PRODUCER_PANEL", ""}})) +
                  Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_BUTTON_COOLDOWN" + Number(i + 1), i * 70, 0, 64,
                          40, kRingLayer);
@@ -330,15 +324,15 @@ std::string BuildingProducerPanel()
                              Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_TEXT" + Number(k), 40, 0, 250, 16, ""));
     const std::string texts =
         Element("CARDLAYOUT", "NEUTRALBUILDING_QUEST_TEXT_CARDS", 0, 50, 360, 90,
-                Element("LABEL", "NEUTRALBUILDING_CHOOSE_WARES_TEXT", 0, 0, 360, 90, CaptionOf(kChooseWaresText)) +
+                Element("LABEL", "NEUTRALBUILDING_CHOOSE_WARES_TEXT", 0, 0, 360, 90, Caption(kChooseWaresText)) +
                     Element("LABEL", "NEUTRALBUILDING_WARES_INFO_TEXT", 0, 0, 360, 90, wares) +
-                    Element("LABEL", "NEUTRALBUILDING_COOLDOWN_TEXT", 0, 0, 360, 90, CaptionOf(kCooldownText)));
+                    Element("LABEL", "NEUTRALBUILDING_COOLDOWN_TEXT", 0, 0, 360, 90, Caption(kCooldownText)));
     const std::string select =
         Element("LABEL", "NEUTRALBUILDING_SELECT_CARD", 0, 0, 360, 200,
                 sizes + texts +
                     Element("BUTTON", "NEUTRALBUILDING_PRODUCER_OK", 220, 150, 60, 36,
-                            CaptionOf(kOkCaption) + Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
-                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, CaptionOf(kCancelCaption)));
+                            Caption(kOkCaption) + Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, Caption(kCancelCaption)));
     const std::string producing =
         Element("LABEL", "NEUTRALBUILDING_PRODUCING_CARD", 0, 0, 360, 200,
                 BuildingWheel("NEUTRALBUILDING_PRODUCER_WHEEL", "NEUTRALBUILDING_PRODUCER_WHEEL_COVER", 140, 20,
@@ -360,7 +354,7 @@ std::string BuildingMilitaryPanel()
         "LABEL", "NEUTRALBUILDING_MILITARY_PANEL", 0, 0, 360, 250,
         updates +
             BuildingWheel("NEUTRALBUILDING_MILITARY_WHEEL", "NEUTRALBUILDING_MILITARY_WHEEL_COVER", 10, 10,
-                          Element("BUTTON", "NEUTRALBUILDING_PRODUCTION_BUTTON", 20, 20, 60, 60, IconOf(kStartIcon)) +
+                          Element("BUTTON", "NEUTRALBUILDING_PRODUCTION_BUTTON", 20, 20, 60, 60, IconKey(kStartIcon)) +
                               Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_MILITARY_COOLDOWN", 10, 10, 80, 80,
                                       kRingLayer)) +
             Element("LABEL", "NEUTRALBUILDING_MILITARY_CLAIM", 100, 10, 250, 40, kHidden));
@@ -374,7 +368,7 @@ std::string NeutralBuildingMenu()
                       BuildingMilitaryPanel());
     const std::string inside =
         Element("LABEL", "NEUTRALBUILDING_CONNECTED_ICON", 10, 10, 40, 40, std::string(kTransparent) + kIconFrame) +
-        Element("BUTTON", "NEUTRALBUILDING_OBJECT_BUTTON", 310, 10, 60, 40, IconOf(kNeutralIcon)) + layout +
+        Element("BUTTON", "NEUTRALBUILDING_OBJECT_BUTTON", 310, 10, 60, 40, IconKey(kNeutralIcon)) + layout +
         Element("LABEL", "NEUTRALBUILDING_HIGHLIGHT_BOX", 0, 0, kBaseWidth, 330, std::string(kHidden) + kTransparent);
     const std::string handlers = Handler("OnShow", {{"UPDATE_NEUTRALBUILDING_MENU", ""}}) +
                                  Handler("OnRender", {{"UPDATE_NEUTRALBUILDING_MENU", ""}});

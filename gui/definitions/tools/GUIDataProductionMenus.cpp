@@ -68,13 +68,6 @@ constexpr int32 kUpgradeIcon = 7011;
 constexpr int32 kMaintenanceIcon = 150001;
 constexpr const char* kIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 
-std::string Figure(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
-           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
-}
-
-std::string Icon(int32 guid) { return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n"; }
 
 // The production actions' icons on the kind sheet: afforest, farm field,
 // pickup, mine refill, stop; the building.
@@ -105,8 +98,8 @@ std::string ManufactoryMenu()
                     Element("LABEL", "MANUFACTORY_MONUMENT_PRODUCTION_PANEL", 0, 0, kMenuWidth, 90, monument));
     std::string one = Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON", 10, 10, 50, 50, kIconFrame) +
                       Element("PROGRESSBAR", "MANUFACTORY_NEEDED_WARE_AMOUNT_BAR0", 70, 26, 180, 18, "") +
-                      Element("LABEL", "PRODUCTION_NEEDED_WARE0", 260, 10, 100, 50, Figure(kRawMaterial1Text)) +
-                      Element("LABEL", "PRODUCTION_NEEDED_WARE_VALUE", 260, 60, 100, 20, Figure(kEfficiencyText)) +
+                      Element("LABEL", "PRODUCTION_NEEDED_WARE0", 260, 10, 100, 50, TagText(kRawMaterial1Text)) +
+                      Element("LABEL", "PRODUCTION_NEEDED_WARE_VALUE", 260, 60, 100, 20, TagText(kEfficiencyText)) +
                       Element("LABEL", "PRODUCTION_NEEDED_RESOURCE", 260, 10, 100, 50,
                               std::string(kHidden) + Element("LABEL", "PRODUCTION_NEEDED_RESOURCE_ICON", 0, 0, 50, 50, ""));
     std::string two;
@@ -116,24 +109,24 @@ std::string ManufactoryMenu()
         two += Element("LABEL", "PRODUCTION_NEEDED_WARE_ICON" + n, 10, top, 36, 36, kIconFrame) +
                Element("PROGRESSBAR", "MANUFACTORY_NEEDED_WARE_AMOUNT_BAR" + n, 56, top + 9, 190, 18, "") +
                Element("LABEL", "PRODUCTION_NEEDED_WARE" + n, 260, top, 100, 36,
-                       Figure(k == 1 ? kRawMaterial1Text : kRawMaterial2Text));
+                       TagText(k == 1 ? kRawMaterial1Text : kRawMaterial2Text));
     }
     const std::string needs =
         Element("LABEL", "MANUFACTORY_PRODUCTION_PANEL", 0, 90, kMenuWidth, 90,
                 Element("CARDLAYOUT", "PRODUCTION_LAYOUT", 0, 0, kMenuWidth, 90,
                         Element("LABEL", "PRODUCTION_1TO1_PANEL", 0, 0, kMenuWidth, 90, one) +
                             Element("LABEL", "PRODUCTION_2TO1_PANEL", 0, 0, kMenuWidth, 90, two)));
-    const std::string stop = Icon(kStopIcon) + kToggle + Click("STOP_PRODUCTION");
+    const std::string stop = IconKey(kStopIcon) + kToggle + Click("STOP_PRODUCTION");
     const std::string controls =
         Element("LABEL", "MANUFACTORY_STATUS_PANEL", 0, 180, kMenuWidth, 60,
                 Element("CARDLAYOUT", "PRODUCTION_CONTROL_LAYOUT", 0, 0, kMenuWidth, 60,
                         Element("LABEL", "PRODUCTION_STATUS_CONTROLS", 0, 0, kMenuWidth, 60,
                                 Element("BUTTON", "MANUFACTORY_STOP_PRODUCTION_BUTTON", 10, 5, 50, 50, stop) +
-                                    Element("LABEL", "PRODUCTION_EFFICIENCY_LABEL", 70, 5, 120, 50, Figure(kEfficiencyText)) +
+                                    Element("LABEL", "PRODUCTION_EFFICIENCY_LABEL", 70, 5, 120, 50, TagText(kEfficiencyText)) +
                                     Element("LABEL", "PRODUCTION_CULTIVATE_ICON", 70, 5, 50, 50, kHidden)) +
                             Element("LABEL", "MONUMENT_STATUS_CONTROLS", 0, 0, kMenuWidth, 60,
                                     Element("BUTTON", "MONUMENT_STOP_PRODUCTION_BUTTON", 10, 5, 50, 50, stop) +
-                                        Element("LABEL", "MONUMENT_EFFICIENCY_LABEL", 70, 5, 120, 50, Figure(kEfficiencyText)))));
+                                        Element("LABEL", "MONUMENT_EFFICIENCY_LABEL", 70, 5, 120, 50, TagText(kEfficiencyText)))));
     std::string diamonds;
     for (int32 k = 1; k <= 4; ++k)
         diamonds += Element("LABEL", "MANUFACTORY_MONUMENT_DIAMOND" + std::to_string(k), 10 + (k - 1) * 40, 0, 36, 36,
@@ -146,21 +139,21 @@ std::string ManufactoryMenu()
                             std::string(kHidden) + diamonds));
     const std::string actions =
         Element("LABEL", "MANUFACTORY_ACTIONS", 0, 350, kMenuWidth, 60,
-                Element("BUTTON", "PRODUCTION_AFFOREST_BUTTON", 10, 5, 50, 50, Icon(kAfforestIcon) + Click("AFFOREST_FARM")) +
-                    Element("BUTTON", "PRODUCTION_BUILD_FARMFIELD_BUTTON", 70, 5, 50, 50, Icon(kFarmfieldIcon)) +
+                Element("BUTTON", "PRODUCTION_AFFOREST_BUTTON", 10, 5, 50, 50, IconKey(kAfforestIcon) + Click("AFFOREST_FARM")) +
+                    Element("BUTTON", "PRODUCTION_BUILD_FARMFIELD_BUTTON", 70, 5, 50, 50, IconKey(kFarmfieldIcon)) +
                     Element("BUTTON", "PRODUCTION_INSTANT_PICKUP", 130, 5, 50, 50,
-                            Icon(kPickupIcon) + Click("INSTANT_PICKUP_GOODS")) +
+                            IconKey(kPickupIcon) + Click("INSTANT_PICKUP_GOODS")) +
                     Element("CIRCULARLYPROGRESSBAR", "INSTANT_PICKUP_COOLDOWN", 130, 5, 50, 50,
                             std::string(kHidden) + kTransparent) +
-                    Element("BUTTON", "PRODUCTION_UPGRADE_MINE", 190, 5, 50, 50, Icon(kRefillIcon) + Click("REFILL_MINE")) +
+                    Element("BUTTON", "PRODUCTION_UPGRADE_MINE", 190, 5, 50, 50, IconKey(kRefillIcon) + Click("REFILL_MINE")) +
                     Element("BUTTON", "MANUFACTORY_STOP_PRODUCTION_BUTTON1", 250, 5, 50, 50, stop));
     const std::string objectButtons =
         Element("CARDLAYOUT", "MANUFACTORY_OBJECT_BUTTON_CARDS", 20, 420, 340, 50,
-                Element("BUTTON", "MANUFACTORY_OBJECT_BUTTON", 0, 0, 50, 50, Icon(kFactoryIcon)) +
+                Element("BUTTON", "MANUFACTORY_OBJECT_BUTTON", 0, 0, 50, 50, IconKey(kFactoryIcon)) +
                     Element("LABEL", "MANUFACTORY_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
-                            Element("BUTTON", "MANUFACTORY_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, Icon(kUpgradeIcon))));
-    const std::string maintenance = Element("LABEL", "MANUFACTORY_MAINTENANCE_ICON", 10, 5, 30, 30, Icon(kMaintenanceIcon)) +
-                                    Element("LABEL", "MANUFACTORY_MAINTENANCE_TEXT", 50, 5, 200, 30, Figure(kMaintenanceText));
+                            Element("BUTTON", "MANUFACTORY_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, IconKey(kUpgradeIcon))));
+    const std::string maintenance = Element("LABEL", "MANUFACTORY_MAINTENANCE_ICON", 10, 5, 30, 30, IconKey(kMaintenanceIcon)) +
+                                    Element("LABEL", "MANUFACTORY_MAINTENANCE_TEXT", 50, 5, 200, 30, TagText(kMaintenanceText));
     return MenuFrame("OBJECTMENU_MANUFACTORY", "ObjectmenuManufactory", kMenuLeft, kMenuTop, kMenuWidth, 480,
                      Updates("UPDATE_MANUFACTORY_MENU"), maintenance + inner + actions + objectButtons);
 }
@@ -175,7 +168,7 @@ std::string MarineBuildingMenu()
         slots += Element(
             "LABEL", "MARINE_PRODUCTION_PANEL" + n, 10 + (k - 1) * 120, 10, 110, 150,
             Element("BUTTON", "MARINE_PRODUCTION_BUTTON" + n, 15, 10, 80, 80,
-                    Icon(kShipyardIcon) + kToggle + Handler("OnLeftClick", {{"ADDSHIPPRODUCTION", ""}}) +
+                    IconKey(kShipyardIcon) + kToggle + Handler("OnLeftClick", {{"ADDSHIPPRODUCTION", ""}}) +
                         Handler("OnRightClick", {{"REMOVESHIPPRODUCTION", ""}})) +
                 Element("CIRCULARLYPROGRESSBAR", "MARINE_PRODUCTION_COOLDOWN" + n, 15, 10, 80, 80,
                         std::string(kTransparent) + "<ZORDER>1</ZORDER>\n") +
@@ -188,9 +181,9 @@ std::string MarineBuildingMenu()
         Element("BUTTON", "MARINE_ASSEMBLY_POINT_BUTTON", 10, 220, 50, 50,
                 std::string(kHidden) + kToggle + "<ICONGUID>0</ICONGUID>\n" + Click("SET_ASSEMBLY_POINT")) +
         Element("LABEL", "MARINE_SHIP_CLAIM_CONTAINER", 70, 220, 300, 50, kHidden) +
-        Element("LABEL", "MARINE_STORAGE_ICON", 10, 220, 50, 50, Icon(kStorageIcon)) +
-        Element("LABEL", "MARINE_WAREHOUSE_STORAGE", 70, 220, 300, 50, Figure(kStorageText)) +
-        Element("BUTTON", "MARINE_OBJECT_BUTTON", 165, 290, 50, 50, Icon(kShipyardIcon));
+        Element("LABEL", "MARINE_STORAGE_ICON", 10, 220, 50, 50, IconKey(kStorageIcon)) +
+        Element("LABEL", "MARINE_WAREHOUSE_STORAGE", 70, 220, 300, 50, TagText(kStorageText)) +
+        Element("BUTTON", "MARINE_OBJECT_BUTTON", 165, 290, 50, 50, IconKey(kShipyardIcon));
     return MenuFrame("OBJECTMENU_MARINE_BUILDING", "ObjectmenuMarineBuilding", kMenuLeft, kMenuTop, kMenuWidth, 360,
                      Updates("UPDATEMARINEMENU"), inside);
 }
@@ -273,7 +266,7 @@ std::string MilitaryBuildingMenu()
                 keys += (IconOfUnit(name).empty() ? std::string(kHidden) : IconOfUnit(name)) + Click("CREATE_ARMY") +
                         Handler("OnLeftDoubleClick", {});
             if (const auto icon = MilitaryIcons().find(name); icon != MilitaryIcons().end())
-                keys += "<ICONGUID>" + std::to_string(icon->second) + "</ICONGUID>\n";
+                keys += IconKey(icon->second);
         } else if (window.m_Class == "CGUIWndEditfield") {
             keys = Handler("OnLeftClick", {{"ENABLED_ARMY_NAME_EDIT_MODE", ""}}) +
                    Handler("OnAccept", {{"CHANGE_ARMY_NAME", ""}}) +
@@ -281,8 +274,7 @@ std::string MilitaryBuildingMenu()
         } else if (name.find("_PANEL") != std::string::npos && name.rfind("MILITARY_CREATE_", 0) == 0) {
             keys = kHidden;
         } else if (name == "MILITARY_BUILDING_BUILDING_NAME") {
-            keys = "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kSelectedNameText) +
-                   "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+            keys = TagText(kSelectedNameText);
         } else if (window.m_Class == "CGUIWndLabel") {
             // Panels, rings and decorations: the wheels turn their picture.
             keys = name.find("_WHEEL") != std::string::npos
@@ -318,12 +310,12 @@ std::string MenuButtons()
                        std::string(kToggle) + inside + Handler("OnLeftDoubleClick", {}));
     };
     const std::string inside =
-        button("BUILDMENU_BUTTON", 4, Icon(7000) + opens("BUILDMENU")) +
-        button("TEAR_DOWN_BUTTON", 52, Icon(7005) + Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
-        button("CULTURE_MENU_BUTTON", 100, Icon(7001) + opens("CULTURE_MENU")) +
-        button("DIPLOMACYMENU_BUTTON", 148, Icon(7002) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + opens("DIPLOMACYMENU")) +
-        button("STRATEGY_MAP_BUTTON", 196, Icon(7003) + opens("STRATEGYMAP")) +
-        button("FULLSCREEN_DIALOGS_BUTTON", 244, Icon(7004) + opens("FULLSCREEN_DIALOGS_MENU")) +
+        button("BUILDMENU_BUTTON", 4, IconKey(7000) + opens("BUILDMENU")) +
+        button("TEAR_DOWN_BUTTON", 52, IconKey(7005) + Handler("OnLeftClick", {{"STARTREMOVE", ""}})) +
+        button("CULTURE_MENU_BUTTON", 100, IconKey(7001) + opens("CULTURE_MENU")) +
+        button("DIPLOMACYMENU_BUTTON", 148, IconKey(7002) + "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + opens("DIPLOMACYMENU")) +
+        button("STRATEGY_MAP_BUTTON", 196, IconKey(7003) + opens("STRATEGYMAP")) +
+        button("FULLSCREEN_DIALOGS_BUTTON", 244, IconKey(7004) + opens("FULLSCREEN_DIALOGS_MENU")) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_BUILDMENU", 4, 4, 44, 44, std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_TEARDOWN", 52, 4, 44, 44, std::string(kHidden) + kTransparent) +
         Element("LABEL", "MENUBUTTONS_CAMPAIGN_DISABLED_CULTUREMENU", 100, 4, 44, 44,

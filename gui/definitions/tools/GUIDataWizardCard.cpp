@@ -139,11 +139,6 @@ int32 SettingText(const std::string& word)
     return found != texts.end() ? found->second : -1;
 }
 
-std::string Caption(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
-
 constexpr int32 kPageWidth = 960;
 constexpr int32 kPageHeight = 560;
 constexpr int32 kRowHeight = 44;

@@ -25,9 +25,9 @@ namespace
 namespace fs = std::filesystem;
 
 // Starts the program, prints every fault of the named dialogs or elements (all
-// dialogs when the list is empty) to the error stream and answers their
-// number, or 100 and more when the start failed.
-int32 StartAndCountFaults(const std::vector<std::string>& roots)
+// dialogs when the list is empty, without the skipped elements) to the error
+// stream and answers their number, or 100 and more when the start failed.
+int32 StartAndCountFaults(const std::vector<std::string>& roots, const QuorTest::DialogSkips& skips = {})
 {
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -47,7 +47,9 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots)
     }
     std::vector<CGUIWnd*> checked;
     if (roots.empty()) {
-        checked.assign(inner->GetChildren().begin(), inner->GetChildren().end());
+        for (CGUIWnd* dialog : inner->GetChildren())
+            if (skips.count(QuorTest::DialogElementName(dialog)) == 0)
+                checked.push_back(dialog);
     } else {
         for (const std::string& name : roots) {
             CGUIWnd* root = GetGUIElementMap().FindWnd(name.c_str());
@@ -60,7 +62,7 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots)
     }
     int32 count = 0;
     for (CGUIWnd* root : checked) {
-        for (const std::string& fault : QuorTest::FindDialogFaults(root)) {
+        for (const std::string& fault : QuorTest::FindDialogFaults(root, skips)) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             ++count;
         }
@@ -72,23 +74,22 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 {
 };
 
-// The dialogs and cards laid out with their texts so far: the HUD's info
-// bar, the exit menu, the program's popups and questions, the tool-tip frame
-// and the main menu's start, first-start, options and load/save cards with
-// the menu's common buttons and campaign card, and the HUD's build menu, action button book,
-// loading screen, minimap, menu buttons, action bar and quest log.
-const std::vector<std::string> kFinishedDialogs = {
-    "INFOBAR",        "EXIT_GAME_MENU",          "SAFETY_CHECK_DIALOG",          "REQUESTER_DIALOG",
-    "POPUP_INFO",     "SAVING_BOX",              "TOOLTIP_FRAME",                "MAIN_MENU_CARD_START",
-    "MAIN_MENU_CARD_FIRST_START", "MAIN_MENU_CARD_OPTIONS", "MAIN_MENU_CARD_LOAD_GAME", "MAIN_MENU_COMMON_BUTTONS",
-    "BUILDMENU",      "ACTION_BUTTON_BOOK_FRAME", "LOADING_SCREEN",     "MINIMAP",
-    "MENUBUTTONS",    "ACTION_BAR",              "QUESTMENU",          "MAIN_MENU_CARD_CAMPAIGN",
+// The dialogs and main-menu cards still to lay out; every other bundled
+// dialog is checked whole, so a dialog added to the data is checked at once.
+const QuorTest::DialogSkips kUnfinishedParts = {
+    "MAIN_MENU_CARD_ACTIVATIONS",
+    "MAIN_MENU_CARD_CHARACTER",
+    "MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM",
+    "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS",
+    "MAIN_MENU_CARD_MEDALS",
+    "MAIN_MENU_CARD_TITLES",
+    "MAIN_MENU_CARD_WEB",
 };
 
-TEST_F(BundledDialogCheckTest, TheFinishedDialogsShowATextOrImageOnEveryControl)
+TEST_F(BundledDialogCheckTest, EveryFinishedDialogShowsATextOrImageOnEveryControl)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
-    RunInChild([](CManualClock&) { return StartAndCountFaults(kFinishedDialogs); });
+    RunInChild([](CManualClock&) { return StartAndCountFaults({}, kUnfinishedParts); });
 }
 
 // A damage to the safety question's "Yes" button in this process's own copy
@@ -136,3 +137,4 @@ TEST_F(BundledDialogCheckTest, ACopyWithOneDamagedButtonFailsOnThatButton)
     }
 }
 } // namespace
+

@@ -19,6 +19,7 @@
 #include "gui/widgets/GUIWndListbox.h"
 #include "gui/widgets/GUIWndSlider.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,11 @@ inline bool Overlap(const RECT& a, const RECT& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
+// The elements (with all they hold) a check leaves out.
+using DialogSkips = std::set<std::string>;
+
+inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults,
+                            const DialogSkips& skips = {})
 {
     const bool cards = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
     std::vector<CGUIWnd*> shown;
@@ -100,21 +105,23 @@ inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vecto
         }
     }
     for (CGUIWnd* child : shown) {
+        if (skips.count(DialogElementName(child)) != 0)
+            continue;
         const std::string childPath = path + "/" + DialogElementName(child);
         CheckDialogElement(child, childPath, faults);
         // A combo box, list box or slider makes and places its own parts.
         const int32 type = child->GetWidgetType();
         if (type != CGUIWnd::kComboBoxType && type != CGUIWndListbox::kWidgetType && type != CGUIWndSlider::kWidgetType)
-            CheckDialogTree(child, childPath, faults);
+            CheckDialogTree(child, childPath, faults, skips);
     }
 }
 
 // The faults below the dialog (the dialog's own hidden state is how every
 // dialog waits to be opened and is not a fault).
-inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog)
+inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog, const DialogSkips& skips = {})
 {
     std::vector<std::string> faults;
-    CheckDialogTree(dialog, DialogElementName(dialog), faults);
+    CheckDialogTree(dialog, DialogElementName(dialog), faults, skips);
     return faults;
 }
 } // namespace QuorTest

@@ -301,9 +301,9 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
     return 0;
 }
 
-// Passive trade in the running program: with the Kontor's menu shown, the
-// plus button opens the wares view popup for a buy slot; a click on a
-// ware's button there sets the Kontor's free trade slot to that ware at a
+// Passive trade in the running program: with the Kontor's menu shown on its
+// passive trade card, the plus button opens the wares view popup for a buy
+// slot; a click on a ware's button there sets the Kontor's free trade slot to that ware at a
 // later tick, with half the capacity as its target.
 int32 RunPassiveTradeSlot(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
@@ -317,6 +317,12 @@ int32 RunPassiveTradeSlot(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return Fail(21, "the Kontor is not the hovered object under the pointer");
     QuorTest::ClickWindowAt(x, y);
+    // The new-ware buttons lie on the passive trade card.
+    CGUIWndButton* tab = Named<CGUIWndButton>("WAREHOUSEMENU_PASSIVETRADE");
+    if (!framesUntil(60, [&] { return tab && tab->IsVisible(true); }))
+        return Fail(19, "the Kontor's menu shows no passive trade tab");
+    const RECT t = tab->GetPixelRect();
+    QuorTest::ClickWindowAt((t.left + t.right) / 2, (t.top + t.bottom) / 2);
     CGUIWndButton* plus = Named<CGUIWndButton>("WHSEMENU_PASSIVE_NEWWARE_PLUS");
     if (!framesUntil(60, [&] { return plus && plus->IsVisible(true); }))
         return Fail(22, "the Kontor's menu shows no plus button");

@@ -36,11 +36,6 @@ constexpr int32 kFactionsText = 104970;
 constexpr int32 kDoneText = 104971;
 const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 
-std::string Caption(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
-
 std::string Window(const char* keyword, const std::string& id, const std::string& templ, int32 left, int32 top,
                    int32 width, int32 height, const std::string& inner)
 {

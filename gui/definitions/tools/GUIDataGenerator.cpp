@@ -401,6 +401,7 @@ constexpr SColour kInfrastructureTint = {120, 120, 120, 255};
 constexpr SColour kPublicTint = {150, 80, 170, 255};
 constexpr SColour kProductionTint = {60, 150, 70, 255};
 constexpr SColour kActionTint = {190, 120, 40, 255};
+constexpr SColour kWareTint = {150, 110, 60, 255};
 
 const std::vector<SKindIcon>& KindIcons()
 {
@@ -416,6 +417,40 @@ const std::vector<SKindIcon>& KindIcons()
         // The HUD's menu, minimap and action-bar buttons.
         {7001, 'C', kActionTint}, {7002, 'D', kActionTint}, {7003, 'M', kActionTint}, {7004, 'F', kActionTint},
         {7007, 'N', kActionTint}, {7008, 'S', kActionTint}, {7009, 'W', kActionTint}, {7010, 'B', kActionTint},
+        // The object menus' upgrade and trade buttons.
+        {7011, 'U', kActionTint}, {7012, 'T', kActionTint},
+        // The ship menu's actions: move, orders, patrol pause, end escort,
+        // route, route trading, leave route; the ship, its sale, its strength.
+        {7013, 'M', kActionTint}, {7014, 'O', kActionTint}, {7015, 'P', kActionTint}, {7016, 'E', kActionTint},
+        {7017, 'R', kActionTint}, {7018, 'T', kActionTint}, {7019, 'L', kActionTint}, {7020, 'S', kActionTint},
+        {7021, 'V', kActionTint}, {7022, 'A', kActionTint}, {7023, 'R', kResidenceTint},
+        // The military menu's actions: abort, attack, support, camouflage,
+        // supplies, relocate, fort; the military building.
+        {7024, 'X', kActionTint}, {7025, 'A', kActionTint}, {7026, 'S', kActionTint}, {7027, 'C', kActionTint},
+        {7028, 'G', kActionTint}, {7029, 'R', kActionTint}, {7030, 'F', kActionTint}, {7031, 'M', kInfrastructureTint},
+        // The production actions: afforest, farm field, pickup, refill; the shipyard.
+        {7032, 'A', kProductionTint}, {7033, 'F', kProductionTint}, {7034, 'P', kProductionTint},
+        {7035, 'R', kProductionTint}, {7036, 'S', kInfrastructureTint},
+        // The neutral buildings' start button and the neutral building.
+        {7037, 'G', kActionTint}, {7038, 'N', kPublicTint}, {7039, 'T', kPublicTint},
+        // A foreign player's building; the HUD's book, quest log, object list and options.
+        {7040, 'F', kInfrastructureTint}, {7041, 'B', kActionTint}, {7042, 'Q', kActionTint},
+        {7043, 'L', kActionTint}, {7044, 'O', kActionTint},
+        // A locked offer of a neutral base.
+        {7045, 'K', kInfrastructureTint},
+        // The wares past the building materials, by their initials.
+        {130007, 'S', kWareTint}, {130008, 'S', kWareTint}, {130009, 'B', kWareTint}, {130010, 'S', kWareTint}, {130011, 'D', kWareTint},
+        {130012, 'M', kWareTint}, {130013, 'C', kWareTint}, {130014, 'M', kWareTint}, {130015, 'B', kWareTint}, {130016, 'W', kWareTint},
+        {130017, 'C', kWareTint}, {130018, 'L', kWareTint}, {130019, 'L', kWareTint}, {130020, 'F', kWareTint}, {130021, 'B', kWareTint},
+        {130022, 'B', kWareTint}, {130023, 'G', kWareTint}, {130024, 'P', kWareTint}, {130025, 'C', kWareTint}, {130026, 'P', kWareTint},
+        {130027, 'C', kWareTint}, {130029, 'S', kWareTint}, {130031, 'H', kWareTint}, {130032, 'B', kWareTint}, {130033, 'I', kWareTint},
+        {130034, 'I', kWareTint}, {130035, 'F', kWareTint}, {130036, 'C', kWareTint}, {130037, 'A', kWareTint}, {130038, 'W', kWareTint},
+        {130039, 'H', kWareTint}, {130040, 'P', kWareTint}, {130041, 'P', kWareTint}, {130042, 'F', kWareTint}, {130043, 'B', kWareTint},
+        {130044, 'C', kWareTint}, {130045, 'B', kWareTint}, {130046, 'G', kWareTint}, {130047, 'M', kWareTint}, {130048, 'R', kWareTint},
+        {130049, 'B', kWareTint}, {130050, 'C', kWareTint}, {130051, 'C', kWareTint}, {130052, 'G', kWareTint}, {130053, 'I', kWareTint},
+        {130054, 'G', kWareTint}, {130055, 'S', kWareTint}, {130056, 'S', kWareTint}, {130057, 'A', kWareTint}, {130058, 'C', kWareTint},
+        {130059, 'S', kWareTint}, {130060, 'P', kWareTint}, {130061, 'Q', kWareTint}, {130062, 'R', kWareTint}, {130063, 'W', kWareTint},
+        {130064, 'W', kWareTint}, {130065, 'C', kWareTint}, {130066, 'S', kWareTint}, {130067, 'W', kWareTint},
     };
     return icons;
 }
@@ -1124,6 +1159,21 @@ std::vector<SMenuWindow> MainMenuWindows()
     for (SMenuWindow& window : windows) {
         if (window.m_Name == "MAIN_MENU_FIRST_START_OK_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"SET_NAME_ON_FIRST_START_AND_CLOSE", ""}});
+        // The user-content card's empty slot waits hidden, as the load card's
+        // does; the screenshot card's picture and the credits' text areas
+        // are filled by their card, the video's parent lies behind them.
+        const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+        if (window.m_Name == "USERGAME_EMPTY_SLOT" || window.m_Name == "USERCONTENT_EMPTY_SLOT_BUTTON1")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n" + field;
+        if (window.m_Name == "USERCONTENT_EMPTY_SLOT_START")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
+                            "</TEXTGUID>\n</TEXTSETTING>\n";
+        if (window.m_Name == "MAIN_MENU_SCREENSHOT_PICTURE")
+            window.m_Keys = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        if (window.m_Name == "MAIN_MENU_CREDITS_DIALOGUE" || window.m_Name == "CREDITS_PARENT")
+            window.m_Keys = field;
+        if (window.m_Name == "CREDITS_VIDEO_PARENT")
+            window.m_Keys = "<ZORDER>-1</ZORDER>\n";
         const std::string toggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_COLOR_LABEL")
             window.m_Keys =
@@ -1407,6 +1457,10 @@ std::string PortraitButtonGreyed()
            "</marker>\n</sequence>\n";
 }
 
+// The offer slots' buttons: choose an offer, buy one.
+constexpr int32 kChooseText = 153513;
+constexpr int32 kBuyText = 153506;
+
 bool WriteMainMenu(const std::filesystem::path& root)
 {
     // Backgrounds: the tab strip pieces, the cards and the frame, and the
@@ -1479,6 +1533,67 @@ bool WriteMainMenu(const std::filesystem::path& root)
     };
     const std::string wizardCard = WizardCardWindows(nested, laidOut);
     const std::string selectionCard = ComputerPlayerSelectionWindows(nested, laidOut);
+    // The character and activation cards' offers: per slot a hidden label
+    // (the menu shows the slots it fills) with the offer's picture, its name
+    // and the button that chooses or buys it, in a grid of cells.
+    struct SSlotGrid
+    {
+        const char* m_Page;
+        const char* m_Slot;
+        const char* m_Picture;
+        const char* m_Name;
+        const char* m_Button;
+        int32 m_Count;
+        int32 m_Left;
+        int32 m_Top;
+        int32 m_Columns;
+        int32 m_CellWidth;
+        int32 m_CellHeight;
+        int32 m_ButtonText;
+        bool m_Swatch;
+    };
+    const SSlotGrid slotGrids[] = {
+        {"CHARACTER", "MAIN_MENU_PROFILE_PORTRAIT_LABEL", "MAIN_MENU_PROFILE_PORTRAIT", "MAIN_MENU_PROFILE_PORTRAIT_NAME",
+         "MAIN_MENU_PROFILE_PORTRAIT_BUTTON", 32, 20, 110, 8, 50, 70, kChooseText, false},
+        {"CHARACTER", "MAIN_MENU_PROFILE_COLOR_LABEL", "MAIN_MENU_PROFILE_COLOR_BACKGROUND", "MAIN_MENU_PROFILE_COLOR_NAME",
+         "MAIN_MENU_PROFILE_COLOR_BUTTON", 20, 700, 110, 5, 58, 62, kChooseText, true},
+        {"CHARACTER", "MAIN_MENU_PROFILE_EMBLEM_LABEL", "MAIN_MENU_PROFILE_EMBLEM", "MAIN_MENU_PROFILE_EMBLEM_NAME",
+         "MAIN_MENU_PROFILE_EMBLEM_BUTTON", 13, 700, 370, 5, 58, 62, kChooseText, false},
+        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_ORNAMENT_LABEL", "MAIN_MENU_ACTIVATIONS_ORNAMENT_PICTURE",
+         "MAIN_MENU_ACTIVATIONS_ORNAMENT_NAME", "MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", 15, 20, 110, 5, 96, 90,
+         kBuyText, false},
+        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_PORTRAIT_LABEL", "MAIN_MENU_ACTIVATIONS_PORTRAIT",
+         "MAIN_MENU_ACTIVATIONS_PORTRAITS_NAME", "MAIN_MENU_ACTIVATIONS_PORTRAITS_BUY_BUTTON", 15, 510, 110, 5, 96, 90,
+         kBuyText, false},
+        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_COLOR_LABEL", "MAIN_MENU_ACTIVATIONS_COLOR_BACKGROUND",
+         "MAIN_MENU_ACTIVATIONS_COLORS_NAME", "MAIN_MENU_ACTIVATIONS_COLORS_BUY_BUTTON", 12, 20, 400, 6, 80, 90,
+         kBuyText, true},
+        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_EMBLEM_LABEL", "MAIN_MENU_ACTIVATIONS_EMBLEM_PICTURE",
+         "MAIN_MENU_ACTIVATIONS_EMBLEM_NAME", "MAIN_MENU_ACTIVATIONS_EMBLEM_BUY_BUTTON", 12, 510, 400, 6, 80, 90,
+         kBuyText, false},
+    };
+    std::map<std::string, std::string> gridCards;
+    for (const SSlotGrid& grid : slotGrids) {
+        for (int32 k = 0; k < grid.m_Count; ++k) {
+            const std::string n = std::to_string(k + 1);
+            const int32 w = grid.m_CellWidth - 4;
+            const int32 h = grid.m_CellHeight - 4;
+            const std::string picture =
+                grid.m_Swatch
+                    ? "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n"
+                    : std::string();
+            const std::string inside =
+                "<HIDDEN>1</HIDDEN>\n" + nested(grid.m_Picture + n, 2, 0, w - 4, h - 44, picture) +
+                nested(grid.m_Name + n, 0, h - 42, w, 20, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+                nested(grid.m_Button + n, 0, h - 20, w, 20,
+                       "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(grid.m_ButtonText) + "</TEXTGUID>\n</TEXTSETTING>\n");
+            gridCards[std::string("MAIN_MENU_CARD_") + grid.m_Page] +=
+                nested(grid.m_Slot + n, grid.m_Left + (k % grid.m_Columns) * grid.m_CellWidth,
+                       grid.m_Top + (k / grid.m_Columns) * grid.m_CellHeight, w, h, inside);
+            for (const char* stem : {grid.m_Slot, grid.m_Picture, grid.m_Name, grid.m_Button})
+                laidOut.insert(stem + n);
+        }
+    }
     std::vector<std::string> optionNames;
     for (const SMenuWindow& window : windows)
         if (window.m_Page == "OPTIONS")
@@ -1609,6 +1724,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
+    for (const auto& [card, grid] : gridCards)
+        cards[card] += grid;
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
     cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
@@ -1785,11 +1902,6 @@ constexpr int32 kInfobarTradeLogText = 104915;
 constexpr int32 kGoldIcon = 150001;
 constexpr int32 kHonourIcon = 150002;
 
-std::string TagText(int32 textGUID)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
-           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
-}
 
 bool WriteInfobar(const std::filesystem::path& root)
 {
@@ -1926,6 +2038,349 @@ bool WriteTemplateFile(const std::filesystem::path& folder, const std::string& n
     return WriteText(folder / (file + ".tpl"), "<TEMPLATE>\n<ACCESSID>" + name + "</ACCESSID>\n" + keys + "</TEMPLATE>\n");
 }
 
+// The warehouse menu's own texts: the three card tabs, the sorting switch.
+constexpr int32 kWarehouseWaresTabText = 153500;
+constexpr int32 kWarehouseItemsTabText = 153501;
+constexpr int32 kWarehouseTradeTabText = 153502;
+constexpr int32 kWarehouseSortingText = 153503;
+// The upgrade and trade actions' icons on the kind sheet.
+constexpr int32 kUpgradeIcon = 7011;
+constexpr int32 kTradeIcon = 7012;
+// The Kontor's icon: the object button shows the menu's warehouse.
+constexpr int32 kKontorIcon = 101001;
+// The object menus' first looks: a peasant house, its residents, the wood
+// whose use a house blocks, the tear-down action; the selected object's
+// name and the count of its kind as text tags.
+constexpr int32 kHouseIcon = 102001;
+constexpr int32 kResidentsIcon = 7023;
+constexpr int32 kBuildMaterialIcon = 130001;
+constexpr int32 kDemolishIcon = 7005;
+constexpr int32 kArenaIcon = 7039;
+constexpr int32 kForeignIcon = 7040;
+constexpr int32 kRefillActionIcon = 7035;
+constexpr int32 kStoppedIcon = 7124;
+constexpr int32 kRestoreIcon = 7029;
+const std::string kFrameLook = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+constexpr int32 kSelectedNameText = 153580;
+constexpr int32 kHouseCountText = 153581;
+
+// The resident levels' plural names, the tabs of the level sorting.
+constexpr int32 kCivTabTexts[] = {7316, 7317, 7318, 7319, 7313, 7314};
+
+
+// The names of one wares panel: the warehouse menu's wares card and the
+// wares view popup fill theirs alike.
+struct SWaresPanelNames
+{
+    // "WAREHOUSEMENU_" or "POPUP_WARESVIEW_": the tab rows and boxes.
+    std::string m_Prefix;
+    std::string m_CivTab;
+    std::string m_TypeTab;
+    // The row stems: panel, value, bar, rising, falling, separator, panel
+    // background, and the buttons (the first shown, the others hidden until
+    // their view replaces it).
+    std::string m_Row;
+    std::string m_Value;
+    std::string m_Bar;
+    std::string m_Up;
+    std::string m_Down;
+    std::string m_Separator;
+    std::string m_RowBackground;
+    std::vector<std::string> m_Buttons;
+    // The popup's card layout between its ware boxes; none in the menu.
+    std::string m_WareCards;
+    std::string m_UnloadBox;
+};
+
+const SWaresPanelNames& WarehouseWaresNames()
+{
+    static const SWaresPanelNames names = {
+        "WAREHOUSEMENU_",     "WAREHOUSEMENU_CIVTAB", "WAREHOUSEMENU_TYPETAB", "WHSE_WARE_PANEL",
+        "WHSE_AMOUNT_VALUE",  "WHSE_AMOUNT_BAR",      "WHSE_TENDENCY_UP",      "WHSE_TENDENCY_DOWN",
+        "WHSE_WARE_BG",       "WHSE_WARE_BG_PANEL",   {"WHSE_WARE_DEFAULT", "WHSE_WARE_LOADBTN"},
+        "",                   ""};
+    return names;
+}
+
+const SWaresPanelNames& PopupWaresNames()
+{
+    static const SWaresPanelNames names = {
+        "POPUP_WARESVIEW_",
+        "POPUP_WARESVIEW_CIVTAB",
+        "POPUP_WARESVIEW_TYPETAB",
+        "POPUP_WARESVIEW_WARE_PANEL",
+        "POPUP_WARESVIEW_AMOUNT_VALUE",
+        "POPUP_WARESVIEW_AMOUNT_BAR",
+        "POPUP_WARESVIEW_TENDENCY_UP",
+        "POPUP_WARESVIEW_TENDENCY_DOWN",
+        "POPUP_WARESVIEW_WARE_BG",
+        "POPUP_WARESVIEW_WARE_BG_PANEL",
+        {"POPUP_WARESVIEW_WARE_PASSIVEBTN", "POPUP_WARESVIEW_WARE_STRATEGYBTN", "POPUP_WARESVIEW_UNLOAD_WARE_BTN"},
+        "POPUP_WARESVIEW_WARE_CARDS",
+        "POPUP_WARESVIEW_UNLOAD_WARES_BOX"};
+    return names;
+}
+
+// The names a wares panel lays out itself.
+std::vector<std::string> WaresPanelNames(const SWaresPanelNames& panel)
+{
+    const std::string& p = panel.m_Prefix;
+    std::vector<std::string> names = {p + "TABS",        p + "TAB_SORTING", p + "TABS_CIVLEVEL",
+                                      p + "TABS_WARETYPE", p + "TOGGLE_CATEGORIES", p + "WARES_SORTING",
+                                      p + "SORTING",     p + "WARE_PANEL",  p + "WARES_BACKGROUNDBOX",
+                                      p + "WARES_BOX"};
+    if (!panel.m_WareCards.empty()) {
+        names.push_back(panel.m_WareCards);
+        names.push_back(panel.m_UnloadBox);
+    }
+    for (int32 n = 1; n <= 6; ++n)
+        names.push_back(panel.m_CivTab + std::to_string(n));
+    for (int32 n = 1; n <= 5; ++n)
+        names.push_back(panel.m_TypeTab + std::to_string(n));
+    std::vector<std::string> stems = {panel.m_Row, panel.m_Value, panel.m_Bar, panel.m_Up,
+                                      panel.m_Down, panel.m_Separator, panel.m_RowBackground};
+    stems.insert(stems.end(), panel.m_Buttons.begin(), panel.m_Buttons.end());
+    for (const std::string& stem : stems)
+        for (int32 n = 1; n <= 20; ++n)
+            names.push_back(stem + std::to_string(n));
+    return names;
+}
+
+constexpr const char* kTendencyUpLayout = "final/objectmenus/tendencyup.bg2";
+constexpr const char* kTendencyDownLayout = "final/objectmenus/tendencydown.bg2";
+
+// A wares panel, 380 wide and 430 high: the tab rows of both sortings beside
+// the sorting switch, over the twenty ware rows in two columns. A row holds
+// its ware's button, stock text, stock bar and tendency marks; the rows wait
+// hidden until the menu fills them with the wares of the chosen tab. Both
+// panels' ware boxes lie alike, as the menu gives them one rectangle.
+std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPanelNames& panel)
+{
+    const auto keysOf = [&](const std::string& name) {
+        for (const SMenuWindow& window : windows)
+            if (window.m_Name == name)
+                return window.m_Keys;
+        return std::string();
+    };
+    const auto background = [](const std::string& layout) {
+        return "<BACKGROUND>data/config/gui/backgrounds/" + layout + "</BACKGROUND>\n";
+    };
+    const std::string& p = panel.m_Prefix;
+    const auto tabRow = [&](const std::string& card, const std::string& stem, int32 count, bool hidden,
+                            const std::function<std::string(int32)>& look) {
+        std::string tabs;
+        for (int32 i = 0; i < count; ++i) {
+            const std::string name = stem + std::to_string(i + 1);
+            tabs += DefinitionWindow("BUTTON", name, "BUTTON_DEFAULT", (i % 3) * 106, (i / 3) * 24, 102, 22, hidden,
+                                     look(i) + keysOf(name));
+        }
+        return Element("LABEL", card, 0, 0, 320, 48, tabs);
+    };
+    // The ware type lists are empty in the bundled data: their tabs stay
+    // hidden until a list gains a ware the player knows.
+    const std::string tabs = Element(
+        "LABEL", p + "TABS", 0, 0, 380, 48,
+        Element("CARDLAYOUT", p + "TAB_SORTING", 0, 0, 320, 48,
+                tabRow(p + "TABS_CIVLEVEL", panel.m_CivTab, 6, false,
+                       [](int32 i) { return Caption(kCivTabTexts[i]); }) +
+                    tabRow(p + "TABS_WARETYPE", panel.m_TypeTab, 5, true, [](int32) { return std::string(); })) +
+            DefinitionWindow("BUTTON", p + "TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
+                             Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
+    constexpr int32 kRowWidth = 186;
+    constexpr int32 kRowHeight = 36;
+    std::string separators;
+    std::string rows;
+    for (int32 s = 1; s <= 20; ++s) {
+        const std::string n = std::to_string(s);
+        separators += Element("LABEL", panel.m_Separator + n, 0, 0, kRowWidth, kRowHeight,
+                              background("panel.bg2") + "<HIDDEN>1</HIDDEN>\n");
+        std::string row = Element("LABEL", panel.m_RowBackground + n, 0, 0, kRowWidth, kRowHeight,
+                                  background("button.bg2") + "<ZORDER>-1</ZORDER>\n");
+        for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
+            const std::string name = panel.m_Buttons[b] + n;
+            std::string keys = keysOf(name);
+            std::string templ = "BUTTON_DEFAULT";
+            if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
+                templ.clear();
+            else if (b == 0)
+                templ = p == "WAREHOUSEMENU_" ? "WAREHOUSE_WARE_PANEL_DEFAULT" : "WAREHOUSE_WARE_PANEL_POPUP";
+            row += DefinitionWindow("BUTTON", name, templ, 2, 2, 32, 32, b != 0, keys);
+        }
+        row += Element("LABEL", panel.m_Value + n, 38, 2, 106, 18,
+                       "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+               BoundWindow({"CGUIWndProgressBar", panel.m_Bar + n, "", keysOf(panel.m_Bar + n)}, 38, 22, 106, 10) +
+               Element("LABEL", panel.m_Up + n, 150, 10, 14, 14, background(kTendencyUpLayout)) +
+               Element("LABEL", panel.m_Down + n, 168, 10, 14, 14, background(kTendencyDownLayout));
+        rows += DefinitionWindow("LABEL", panel.m_Row + n, "", 0, 0, kRowWidth, kRowHeight, true, row);
+    }
+    const std::string box = "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>2</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n"
+                            "<YSPACE>2</YSPACE>\n";
+    std::string wareBoxes = Element("BOXLAYOUT", p + "WARES_BOX", 2, 0, 376, 378, box + rows);
+    // The popup's unload view lists its wares in a box of its own on a
+    // second card.
+    if (!panel.m_WareCards.empty())
+        wareBoxes = Element("CARDLAYOUT", panel.m_WareCards, 0, 0, 380, 378,
+                            wareBoxes + Element("BOXLAYOUT", panel.m_UnloadBox, 2, 0, 376, 378, box));
+    const std::string sorting = p == "WAREHOUSEMENU_" ? "WARES_SORTING" : "SORTING";
+    const std::string wares = Element(
+        "CARDLAYOUT", p + sorting, 0, 52, 380, 378,
+        Element("LABEL", p + "WARE_PANEL", 0, 0, 380, 378,
+                Element("BOXLAYOUT", p + "WARES_BACKGROUNDBOX", 2, 0, 376, 378,
+                        box + "<ZORDER>-1</ZORDER>\n" + separators) +
+                    wareBoxes));
+    return tabs + wares;
+}
+
+// A card's windows by name, each taken once with the keys the menu's table
+// gave it; the names taken are remembered so that the rest can be rowed.
+class CCardWindows
+{
+public:
+    explicit CCardWindows(const std::vector<SMenuWindow>& windows) : m_Windows(windows) {}
+    // The window at its place, hidden when the menu shows it only once filled.
+    std::string Place(const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                      const std::string& inside = std::string(), bool hidden = false)
+    {
+        m_Taken.push_back(name);
+        SMenuWindow window{"CGUIWndLabel", name, ""};
+        for (const SMenuWindow& known : m_Windows)
+            if (known.m_Name == name)
+                window = known;
+        // A template of the window's own stays its first key.
+        window.m_Keys += (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + inside;
+        return BoundWindow(window, left, top, width, height);
+    }
+    const std::vector<std::string>& Taken() const { return m_Taken; }
+
+private:
+    const std::vector<SMenuWindow>& m_Windows;
+    std::vector<std::string> m_Taken;
+};
+
+constexpr int32 kItemsBackText = 153504;
+constexpr int32 kPassiveAmountText = 153595;
+constexpr int32 kPassivePriceText = 153596;
+constexpr int32 kItemsNextText = 153505;
+constexpr int32 kPassiveBuyText = 153506;
+constexpr int32 kPassiveSellText = 153507;
+constexpr int32 kQuantityOneText = 153508;
+constexpr int32 kQuantityTenText = 153509;
+constexpr int32 kQuantityAllText = 153510;
+
+const std::string& FieldText()
+{
+    static const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    return field;
+}
+
+std::string BackgroundOf(const char* layout, int32 zOrder)
+{
+    return std::string("<BACKGROUND>data/config/gui/backgrounds/") + layout + "</BACKGROUND>\n" +
+           (zOrder != 0 ? "<ZORDER>" + std::to_string(zOrder) + "</ZORDER>\n" : std::string());
+}
+
+// The item card: sixteen item slots in four rows on their backgrounds, the
+// page buttons, and the three sockets with their progress rings. Slots,
+// sockets and their marks show once the menu puts an item there.
+std::string WarehouseItemsCard(CCardWindows& card)
+{
+    std::string cells;
+    for (int32 k = 0; k < 16; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 x = 4 + (k % 4) * 94;
+        const int32 y = 4 + (k / 4) * 60;
+        cells += card.Place("WHSEMENU_ITEM_BG" + n, x, y, 90, 56, BackgroundOf("button.bg2", -1)) +
+                 card.Place("WAREHOUSE_ITEM_SLOT" + n, x + 2, y + 4, 48, 48, "", true) +
+                 card.Place("WAREHOUSE_ITEM_SLOT_ITEMTYPE_ICON" + n, x + 54, y + 4, 20, 20, "", true) +
+                 card.Place("WAREHOUSE_ITEM_AMOUNT" + n, x + 54, y + 28, 34, 20, FieldText(), true);
+    }
+    std::string sockets;
+    for (int32 k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 x = 20 + k * 120;
+        sockets += card.Place("WAREHOUSE_ITEM_SOCKET_BG" + n, x, 292, 100, 100, BackgroundOf("button.bg2", -1)) +
+                   card.Place("WAREHOUSE_ITEM_SOCKET" + n, x + 10, 302, 80, 80, "", true) +
+                   card.Place("WAREHOUSE_ITEM_SOCKET_PROGRESS" + n, x + 10, 302, 80, 80, "<ZORDER>1</ZORDER>\n") +
+                   card.Place("WAREHOUSE_ITEM_SOCKET_ITEMTYPE_ICON" + n, x + 72, 294, 24, 24, "<ZORDER>2</ZORDER>\n",
+                              true);
+    }
+    return card.Place("WAREHOUSEMENU_ITEM_PANEL_BG", 0, 0, 380, 248, BackgroundOf("panel.bg2", -1)) +
+           card.Place("WAREHOUSEMENU_ITEM_PANEL", 0, 0, 380, 248, cells) +
+           card.Place("WHSEMENU_ITEMS_PAGE_UP", 160, 254, 100, 30, Caption(kItemsBackText)) +
+           card.Place("WHSEMENU_ITEMS_PAGE_DOWN", 270, 254, 100, 30, Caption(kItemsNextText)) + sockets;
+}
+
+// The passive trade card: eight trade slot rows (icon, amount, the stock bar
+// over the target bar, the target slider) shown for the slots that hold a ware, the
+// buy and sell buttons of a new slot, and the trade history's ten lines.
+std::string WarehousePassiveCard(CCardWindows& card)
+{
+    std::string rows;
+    for (int32 k = 0; k < 8; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const int32 y = k * 30;
+        const std::string inside =
+            card.Place("WHSEMENU_PASSIVE_WARE_ICONBUTTON" + n, 2, 1, 28, 28) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT" + n, 34, 1, 120, 16, FieldText()) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_BAR" + n, 34, 18, 120, 5) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_BG_BAR" + n, 34, 23, 120, 5) +
+            card.Place("WHSEMENU_PASSIVE_WARE_AMOUNT_SLIDER" + n, 160, 3, 210, 24);
+        rows += card.Place("WHSEMENU_PASSIVE_WARE_BG" + n, 0, y, 380, 28, BackgroundOf("panel.bg2", -2), true) +
+                card.Place("WHSEMENU_PASSIVE_WARE_BG_PANEL" + n, 0, y, 380, 28, BackgroundOf("button.bg2", -1), true) +
+                card.Place("WHSEMENU_PASSIVE_WARE_PANEL" + n, 0, y, 380, 28, inside, true);
+    }
+    std::string history;
+    for (int32 k = 0; k < 10; ++k) {
+        const std::string n = std::to_string(k + 1);
+        history += card.Place("TRADE_HISTORY_ENTRY_PANEL" + n, 0, k * 16, 380, 16,
+                              card.Place("TRADE_HISTORY_TRADEPARTNER" + n, 0, 0, 120, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_SUMMANDS" + n, 122, 0, 80, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_RESULT" + n, 204, 0, 60, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_TOLL_ENTRY" + n, 266, 0, 56, 16, FieldText()) +
+                                  card.Place("TRADE_HISTORY_TOLL_SUMMANDS" + n, 324, 0, 56, 16, FieldText()));
+    }
+    return card.Place("WHSEMENU_PASSIVETRADE", 0, 0, 380, 240, rows) +
+           card.Place("WHSEMENU_PASSIVE_NEWWARE_PANEL", 0, 242, 380, 34,
+                      card.Place("WHSEMENU_PASSIVE_NEWWARE_PLUS", 10, 2, 120, 30, Caption(kPassiveBuyText)) +
+                          card.Place("WHSEMENU_PASSIVE_NEWWARE_MINUS", 140, 2, 120, 30, Caption(kPassiveSellText))) +
+           card.Place("WAREHOUSEMENU_TRADE_HISTORY_PANEL", 0, 278, 380, 162, history);
+}
+
+constexpr int32 kWaresPopupHeaderText = 153511;
+
+// The wares view popup: its header over the wares panel, and the strategy
+// map's slider panel, which that map fills and shows over the wares.
+std::string WaresPopup(const std::vector<SMenuWindow>& windows)
+{
+    CCardWindows popup(windows);
+    std::vector<std::string> placed = WaresPanelNames(PopupWaresNames());
+    std::string slider;
+    int32 index = 0;
+    for (const SMenuWindow& window : windows)
+        if (window.m_Name.rfind("WARE_POPUP_SLIDER", 0) == 0) {
+            slider += popup.Place(window.m_Name, (index % 3) * 126, 4 + (index / 3) * 34, 122, 30, FieldText());
+            ++index;
+        }
+    const std::string inside =
+        popup.Place("POPUP_WARESVIEW_HEADER", 10, 8, 380, 26,
+                    "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kWaresPopupHeaderText) +
+                        "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
+        popup.Place("POPUP_WARESVIEW_PANEL", 10, 40, 380, 440,
+                    popup.Place("POPUP_WARESVIEW_WARES_PANEL", 0, 0, 380, 440,
+                                WaresPanel(windows, PopupWaresNames()))) +
+        popup.Place("POPUP_WARESVIEW_SLIDER_PANEL", 10, 40, 380, 440, "<ZORDER>1</ZORDER>\n" + slider, true);
+    placed.insert(placed.end(), popup.Taken().begin(), popup.Taken().end());
+    placed.push_back("POPUP_WARES_VIEW");
+    return "<FRAME>\n<ACCESSID>POPUP_WARES_VIEW</ACCESSID>\n<PATHID>PopupWaresView</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(440, 200, 400, 500) + "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" +
+           // The popup's one sorting card shows before the rows are filled.
+           Handler("OnShow", {{"SELECT_CARD_IN_CARDLAYOUT", "POPUP_WARESVIEW_SORTING;POPUP_WARESVIEW_WARE_PANEL;0"},
+                              {"UPDATE_WAREHOUSE_POPUP", ""}}) +
+           Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}) + inside + RowsOf(windows, placed, 486, 400) +
+           "</FRAME>\n";
+}
+
 bool WriteWarehouseMenu(const std::filesystem::path& root)
 {
     if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
@@ -2042,7 +2497,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     // The bars' fill in flat green or red cells over the usual track.
     const char* kGreenBars = "final/objectmenus/warehouseamountgreen.bg2";
     const char* kRedBars = "final/objectmenus/warehouseamountred.bg2";
-    if (!WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
+    if (!WriteFlatLayout(root, kTendencyUpLayout, {{"Background", 2, 0}}) ||
+        !WriteFlatLayout(root, kTendencyDownLayout, {{"Background", 1, 0}}) ||
+        !WriteFlatLayout(root, kGreenBars, {{"PB_Background", 2, 4}, {"PB_Bar", 2, 0}}) ||
         !WriteFlatLayout(root, kRedBars, {{"PB_Background", 2, 4}, {"PB_Bar", 1, 0}}))
         return false;
     const auto barLook = [&](const char* colour, bool green) {
@@ -2097,25 +2554,42 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
     for (SMenuWindow& window : passive)
         if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_SLIDER" || window.m_Name == "POPUP_PASSIVE_TRADE_PRICE_SLIDER")
             window.m_Keys = Handler("OnChangeValue", {{"MODIFY_PASSIVE_WARE", "-1"}});
+    // The modifier popup's looks: its tabs' names, its cards' and panel's
+    // frames, the slot's ware (the menu sets the edited one) and the fields
+    // the menu writes.
+    const std::map<std::string, std::string> modifierLooks = {
+        {"POPUP_PASSIVE_TRADE_AMOUNT_TAB", Caption(kPassiveAmountText)},
+        {"POPUP_PASSIVE_TRADE_MONEY_TAB", Caption(kPassivePriceText)},
+        {"POPUP_PASSIVE_TRADE_AMOUNT_CARD", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_MONEY_CARD", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_SLIDER_THUMB_PANEL", kFrameLook},
+        {"POPUP_PASSIVE_WARE_PANEL", kFrameLook},
+        {"POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT", FieldText()},
+        {"POPUP_PASSIVE_WARE_AMOUNT", FieldText()},
+        {"POPUP_PASSIVE_WARE_ICONBUTTON", IconKey(kBuildMaterialIcon)},
+    };
+    for (SMenuWindow& window : passive)
+        if (const auto look = modifierLooks.find(window.m_Name); look != modifierLooks.end())
+            window.m_Keys = look->second + window.m_Keys;
     // The modifier popup's two tabs show the amount (1) and the money (2) card.
     for (SMenuWindow& window : passive)
         if (window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" || window.m_Name == "POPUP_PASSIVE_TRADE_MONEY_TAB")
-            window.m_Keys = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+            window.m_Keys += "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
                             Handler("OnLeftClick", {{"SET_PASSIVE_TRADE_CARD",
                                                      window.m_Name == "POPUP_PASSIVE_TRADE_AMOUNT_TAB" ? "1" : "2"}});
 
     // The tab buttons: one group, each selects its card.
-    const auto tab = [&](const char* name, const char* card, int32 left) {
+    const auto tab = [&](const char* name, const char* card, int32 left, int32 text) {
         return std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
-               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) +
+               "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(left, 10, 110, 40) + Caption(text) +
                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>WAREHOUSEMENU_TAB_GROUP</GROUP>\n" +
                Handler("OnLeftClick", {{"SELECT_WAREHOUSE_CARD", card}}) + "</BUTTON>\n";
     };
     const auto plainButton = [&](const char* name, int32 left, int32 top, int32 width, int32 height,
-                                 const std::vector<std::pair<std::string, std::string>>& click) {
+                                 const std::vector<std::pair<std::string, std::string>>& click, int32 icon) {
         std::string text = std::string("<BUTTON>\n<ACCESSID>") + name + "</ACCESSID>\n" +
                            "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
-                           MenuExtent(left, top, width, height);
+                           MenuExtent(left, top, width, height) + "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n";
         if (!click.empty())
             text += Handler("OnLeftClick", click);
         return text + "</BUTTON>\n";
@@ -2153,7 +2627,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         for (const char* stem : {"WAREHOUSE_ITEM_", "WHSEMENU_ITEM", "WAREHOUSEMENU_ITEM_PANEL"})
             if (name.rfind(stem, 0) == 0)
                 return 1;
-        for (const char* stem : {"WHSEMENU_PASSIVE_WARE", "TRADE_HISTORY_", "WAREHOUSEMENU_TRADE_HISTORY_PANEL"})
+        for (const char* stem : {"WHSEMENU_PASSIVE", "TRADE_HISTORY_", "WAREHOUSEMENU_TRADE_HISTORY_PANEL"})
             if (name.rfind(stem, 0) == 0)
                 return 2;
         return 0;
@@ -2195,22 +2669,51 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                 fertilities);
         }
     }
+    std::vector<std::string> wareCardPlaced = placed;
+    for (const std::string& name : WaresPanelNames(WarehouseWaresNames()))
+        wareCardPlaced.push_back(name);
+    // The wares card's other windows: the transfer highlight over the ware
+    // rows (shown by the menu), the layouts the menu fills itself, and the
+    // loading views' quantity buttons beside the object buttons.
+    CCardWindows waresCard(cardWindows[0]);
+    std::string waresExtras =
+        waresCard.Place("WAREHOUSEMENU_HIGHLIGHT_BOX", 0, 52, kWarehouseWidth, 378,
+                        BackgroundOf("panel.bg2", 1), true);
+    for (const char* box : {"WAREHOUSE_GLOBAL_BOX", "WAREHOUSEMENU_ITEMS_BOX", "WHSEMENU_BUTTON_BOX"})
+        waresExtras += waresCard.Place(box, 0, 0, 0, 0);
+    const std::string quantityButtons = waresCard.Place(
+        "WHSEMENU_TRADE_QUANTITY_BUTTONS", 180, 592, 190, 40,
+        "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>3</LINECOLUMNCOUNT>\n<XSPACE>4</XSPACE>\n" +
+            waresCard.Place("WHSEMENU_QUANTITY_ONE", 0, 0, 60, 40, Caption(kQuantityOneText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_TEN", 0, 0, 60, 40, Caption(kQuantityTenText)) +
+            waresCard.Place("WHSEMENU_QUANTITY_INF", 0, 0, 60, 40, Caption(kQuantityAllText)));
+    for (const std::string& name : waresCard.Taken())
+        wareCardPlaced.push_back(name);
+    CCardWindows itemsCard(cardWindows[1]);
+    const std::string items = WarehouseItemsCard(itemsCard);
+    std::vector<std::string> itemsPlaced = placed;
+    itemsPlaced.insert(itemsPlaced.end(), itemsCard.Taken().begin(), itemsCard.Taken().end());
+    CCardWindows passiveCard(cardWindows[2]);
+    const std::string passiveTrade = WarehousePassiveCard(passiveCard);
+    std::vector<std::string> passivePlaced = placed;
+    passivePlaced.insert(passivePlaced.end(), passiveCard.Taken().begin(), passiveCard.Taken().end());
     const std::string cards =
         container("CARDLAYOUT", "WAREHOUSEMENU_MAIN_CARDS", 0, 0, kWarehouseWidth, 440,
                   container("LABEL", "WAREHOUSEMENU_WARES_PANEL", 0, 0, kWarehouseWidth, 440,
-                            RowsOf(cardWindows[0], placed, 0, kWarehouseWidth)) +
+                            WaresPanel(cardWindows[0], WarehouseWaresNames()) + waresExtras +
+                                RowsOf(cardWindows[0], wareCardPlaced, 432, kWarehouseWidth)) +
                       container("LABEL", "WHSEMENU_ITEMS_PANEL", 0, 0, kWarehouseWidth, 440,
-                                RowsOf(cardWindows[1], placed, 0, kWarehouseWidth) + itemPanels) +
+                                items + RowsOf(cardWindows[1], itemsPlaced, 400, kWarehouseWidth) + itemPanels) +
                       container("LABEL", "WHSEMENU_PASSIVETRADE_PANEL", 0, 0, kWarehouseWidth, 440,
-                                RowsOf(cardWindows[2], placed, 0, kWarehouseWidth)));
+                                passiveTrade + RowsOf(cardWindows[2], passivePlaced, 430, kWarehouseWidth)));
     const std::string objectButtons = container(
-        "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 520, 340, 60,
-        plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}) +
+        "CARDLAYOUT", "WAREHOUSE_OBJECT_BUTTON_CARDS", 20, 24, 340, 60,
+        plainButton("WAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, {}, kKontorIcon) +
             container("LABEL", "WAREHOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 60,
-                      plainButton("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, {})) +
+                      plainButton("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 60, 60, {}, kUpgradeIcon)) +
             container("LABEL", "WAREHOUSE_SPLIT_BUTTON_CARD", 0, 0, 340, 60,
-                      plainButton("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, {}) +
-                          plainButton("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, {})));
+                      plainButton("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON", 80, 0, 60, 60, {}, kUpgradeIcon) +
+                          plainButton("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON", 200, 0, 60, 60, {}, kTradeIcon)));
     // No event of its own is named for the upgrade button: it upgrades the
     // head of the selection as the house menu's does.
     const std::string menu =
@@ -2219,7 +2722,9 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
         MenuExtent(kWarehouseFrames[0].m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight) +
         "<HIDDEN>1</HIDDEN>\n<ZORDER>200</ZORDER>\n" +
-        Handler("OnShow", {{"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
+        // The wares card's one sorting card shows before the rows are filled.
+        Handler("OnShow", {{"SELECT_CARD_IN_CARDLAYOUT", "WAREHOUSEMENU_WARES_SORTING;WAREHOUSEMENU_WARE_PANEL;0"},
+                           {"UPDATE_WAREHOUSE_ACTIONBUTTONS", ""},
                            {"UPDATE_WAREHOUSE_MENU", ""},
                            {"UPDATE_WAREHOUSE_ITEMS", ""},
                            {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""},
@@ -2232,17 +2737,18 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         Handler("OnRender", {{"UPDATE_WAREHOUSE_MENU", ""},
                              {"UPDATE_WAREHOUSE_ITEMS", ""},
                              {"UPDATE_WAREHOUSE_ITEM_SOCKETS", ""}}) +
-        tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10) +
-        tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135) +
-        tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260) +
+        tab("WAREHOUSE_WARESVIEW", "WAREHOUSEMENU_WARES_PANEL", 10, kWarehouseWaresTabText) +
+        tab("WAREHOUSEMENU_ITEMS", "WHSEMENU_ITEMS_PANEL", 135, kWarehouseItemsTabText) +
+        tab("WAREHOUSEMENU_PASSIVETRADE", "WHSEMENU_PASSIVETRADE_PANEL", 260, kWarehouseTradeTabText) +
         container("LABEL", "WAREHOUSEMENU_MAIN_PANEL", 0, 60, kWarehouseWidth, 440, cards) +
-        container("LABEL", "WAREHOUSE_STATUS_PANEL", 0, 500, kWarehouseWidth, 140,
+        container("LABEL", "WAREHOUSE_STATUS_PANEL", 0, 500, kWarehouseWidth, 88,
                   "<LABEL>\n<ACCESSID>WAREHOUSEMENU_NAME_LABEL</ACCESSID>\n"
                   "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
                       MenuExtent(20, 0, 340, 20) +
                       "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n" + objectButtons) +
-        plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 590, 60, 40, {{"UPGRADE_HOUSE", ""}}) +
-        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 590, 60, 40, {}) + "</FRAME>\n";
+        plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 592, 60, 40, {{"UPGRADE_HOUSE", ""}}, kUpgradeIcon) +
+        plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + quantityButtons +
+        "</FRAME>\n";
     const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
                            const std::string& handlers) {
         return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
@@ -2261,10 +2767,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "<marker>\n<name>complete</name>\n<time>0</time>\n</marker>\n"
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
-           WriteText(folder / "popup_wares_view.dlg",
-                     popup("POPUP_WARES_VIEW", "PopupWaresView", wares,
-                           Handler("OnShow", {{"UPDATE_WAREHOUSE_POPUP", ""}}) +
-                               Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}))) &&
+           WriteText(folder / "popup_wares_view.dlg", WaresPopup(wares)) &&
            WriteText(folder / "popup_passive_trade_modifier.dlg",
                      popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive,
                            Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}))) &&
@@ -2342,18 +2845,23 @@ std::string HouseMenu()
                     Element("LABEL", "HOUSE_SUB_DEMANDS_CATEGORY_INDICATOR", 170, 100, 40, 40, kTransparent));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "HOUSE_OBJECT_BUTTON_CARDS", 20, 580, 340, 50,
-        Element("BUTTON", "HOUSE_OBJECT_BUTTON", 0, 0, 50, 50, "") +
+        Element("BUTTON", "HOUSE_OBJECT_BUTTON", 0, 0, 50, 50, IconKey(kHouseIcon)) +
             Element("LABEL", "HOUSE_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
-                    Element("BUTTON", "HOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, "")));
+                    Element("BUTTON", "HOUSE_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50, IconKey(kUpgradeIcon))));
+    // The name and the count of the house's kind follow the selection; the
+    // level's icons are the menu's.
     const std::string inside =
-        Element("LABEL", "HOUSE_NAME", 20, 10, 340, 20, "") + Element("LABEL", "HOUSE_COUNT_ICON", 20, 35, 32, 32, "") +
-        Element("LABEL", "HOUSE_COUNT", 60, 35, 60, 32, "") +
-        Element("LABEL", "HOUSE_RESIDENTS_COUNT_ICON", 130, 35, 32, 32, "") +
+        Element("LABEL", "HOUSE_NAME", 20, 10, 340, 20, TagText(kSelectedNameText)) +
+        Element("LABEL", "HOUSE_COUNT_ICON", 20, 35, 32, 32, IconKey(kHouseIcon)) +
+        Element("LABEL", "HOUSE_COUNT", 60, 35, 60, 32, TagText(kHouseCountText)) +
+        Element("LABEL", "HOUSE_RESIDENTS_COUNT_ICON", 130, 35, 32, 32, IconKey(kResidentsIcon)) +
         Element("BUTTON", "HOUSE_BUILDMATERIAL", 200, 35, 40, 32,
-                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" + Handler("OnLeftClick", {{"BLOCK_BUILD_MATERIAL", ""}})) +
-        Element("BUTTON", "HOUSE_UPGRADE_BUTTON", 250, 35, 40, 32, Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
+                IconKey(kBuildMaterialIcon) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                    Handler("OnLeftClick", {{"BLOCK_BUILD_MATERIAL", ""}})) +
+        Element("BUTTON", "HOUSE_UPGRADE_BUTTON", 250, 35, 40, 32,
+                IconKey(kUpgradeIcon) + Handler("OnLeftClick", {{"UPGRADE_HOUSE", ""}})) +
         Element("BUTTON", "HOUSE_DEMOLISH_BUTTON", 300, 35, 40, 32,
-                Handler("OnLeftClick", {{"KILL_SELECTED_OBJECTS", "0"}})) +
+                IconKey(kDemolishIcon) + Handler("OnLeftClick", {{"KILL_SELECTED_OBJECTS", "0"}})) +
         Element("LABEL", "HOUSE_DEMAND_PANEL_BACKGROUND", 0, 80, kHouseWidth, 240,
                 "<BACKGROUND>data/config/gui/backgrounds/final/objectmenu_frames/objectmenubackgroundnotabs.bg2"
                 "</BACKGROUND>\n" +
@@ -2396,14 +2904,36 @@ bool WriteObjectMenus(const std::filesystem::path& root)
         !templateFile("ITEM_EFFECT_LABEL_BAD", "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n"))
         return false;
 
-    const std::vector<SMenuWindow> foreign =
+    std::vector<SMenuWindow> foreign =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_FOREIGN_GENERAL_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> noria =
+    std::vector<SMenuWindow> noria =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_NORIA_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    // First looks of the two plain menus: the foreign building, the owner's
+    // emblem frame and the takeover marks, the noria's refill and stop
+    // actions and its ware's frame.
+    const std::map<std::string, std::string> plainLooks = {
+        {"FOREIGN_GENERAL_OBJECT_BUTTON", IconKey(kForeignIcon)},
+        {"FOREIGN_OWNER_EMBLEM", kFrameLook},
+        {"FOREIGN_TAKEOVER_ELEMENTS", kFrameLook},
+        {"MANUFACTORY_REFILL_BUTTON", IconKey(kRefillActionIcon)},
+        {"MANUFACTORY_STOP_PRODUCTION_BUTTON1", IconKey(kStoppedIcon)},
+        {"PRODUCTION_WARE_ICON1", kFrameLook},
+    };
+    for (std::vector<SMenuWindow>* list : {&foreign, &noria})
+        for (SMenuWindow& window : *list)
+            if (const auto look = plainLooks.find(window.m_Name); look != plainLooks.end())
+                window.m_Keys = look->second + window.m_Keys;
     const std::vector<SMenuWindow> buttons =
         TableWindows([](std::vector<SMenuWindow>& windows) { QUOR_OBJECT_BUTTONS_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
-    const std::vector<SMenuWindow> arena = TableWindows(
+    std::vector<SMenuWindow> arena = TableWindows(
         [](std::vector<SMenuWindow>& windows) { QUOR_TOURNAMENT_ARENA_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) });
+    // The arena's object button and its residents' line, which the menu writes.
+    for (SMenuWindow& window : arena) {
+        if (window.m_Name == "TOURNAMENTARENA_OBJECT_BUTTON")
+            window.m_Keys = IconKey(kArenaIcon);
+        if (window.m_Name.rfind("MARKETPLACE_SUMMARY_RESIDENTS", 0) == 0)
+            window.m_Keys = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    }
 
     const std::string foreignMenu =
         PlainMenu("OBJECTMENU_FOREIGN_GENERAL", "ObjectmenuForeignGeneral", foreign,
@@ -2412,56 +2942,68 @@ bool WriteObjectMenus(const std::filesystem::path& root)
                   "");
     const std::string noriaMenu = PlainMenu("OBJECTMENU_NORIA", "ObjectmenuNoria", noria, "", "");
     std::string strip;
+    // The strip's buttons show the object buttons' actions; their first looks
+    // are upgrade, trade and tear down.
+    const int32 pressIcons[] = {kUpgradeIcon, kTradeIcon, kDemolishIcon};
     for (int32 i = 0; i < 3; ++i)
         strip += Element("BUTTON", "OBJECTMENU_BUTTON_PRESS" + std::to_string(i), 10 + i * 60, 10, 50, 50,
-                         Handler("OnLeftClick", {{"PRESS_OBJECT_BUTTON", std::to_string(i)}}));
+                         IconKey(pressIcons[i]) + Handler("OnLeftClick", {{"PRESS_OBJECT_BUTTON", std::to_string(i)}}));
     strip += Element("BUTTON", "OBJECTMENU_BUTTON_RESTORE", 190, 10, 50, 50,
-                     Handler("OnLeftClick", {{"RESTORE_SELECTED_HANDLE_MENU", ""}}));
+                     IconKey(kRestoreIcon) + Handler("OnLeftClick", {{"RESTORE_SELECTED_HANDLE_MENU", ""}}));
     const std::string buttonsMenu = MenuFrame("OBJECTMENU_BUTTONS", "ObjectmenuButtons", kHouseLeft, kHouseTop - 80,
                                               kHouseWidth, 70, "",
                                               strip + ObjectHitpointBar(250, 20, 120, 16) +
-                                                  Element("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 250, 40, 120, 16, ""));
+                                                  Element("LABEL", "OBJECT_HITPOINT_TOOLTIP_LABEL", 250, 40, 120, 16, kFrameLook));
     std::string labels;
     for (int32 i = 0; i <= 5; ++i)
         labels += Element("LABEL", "EFFECT_BAR_LABEL" + std::to_string(i), 4 + i * 44, 4, 40, 40, "<HIDDEN>1</HIDDEN>\n");
     const std::string effectBar =
         MenuFrame("EFFECT_BAR", "EffectBar", kHouseLeft, kHouseTop - 130, 272, 48, "", labels);
 
-    // The arena: the select and producing cards, the three text cards, the cost lines.
+    // The arena: the select and producing cards, the three text cards, the
+    // cost lines; the three sizes are small, normal and large tournaments.
+    const int32 kArenaSizeTexts[] = {153525, 153591, 153526};
+    const std::string kArenaIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::string kArenaField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+    const std::string kArenaWheel =
+        "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/production_wheel.bg2</BACKGROUND>\n";
     std::string costLines;
     for (int32 j = 1; j <= 3; ++j) {
         const std::string n = std::to_string(j);
         costLines += Element("LABEL", "TOURNAMENT_ARENA_WARE_PANEL" + n, 10, 120 + (j - 1) * 30, 300, 28,
-                             Element("LABEL", "TOURNAMENT_ARENA_WARE_ICON" + n, 0, 0, 28, 28, "") +
-                                 Element("LABEL", "TOURNAMENT_ARENA_WARE_TEXT" + n, 32, 0, 260, 28, ""));
+                             Element("LABEL", "TOURNAMENT_ARENA_WARE_ICON" + n, 0, 0, 28, 28, kArenaIconFrame) +
+                                 Element("LABEL", "TOURNAMENT_ARENA_WARE_TEXT" + n, 32, 0, 260, 28, kArenaField));
     }
     std::string starts;
     for (int32 k = 1; k <= 3; ++k) {
         const std::string n = std::to_string(k);
         starts += Element("BUTTON", "START_TOURNAMENT_BUTTON" + n, 10 + (k - 1) * 110, 10, 100, 50,
-                          "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
+                          Caption(kArenaSizeTexts[k - 1]) +
+                              "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>TOURNAMENT_START_GROUP</GROUP>\n") +
                   Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_BUTTON_COOLDOWN" + n, 10 + (k - 1) * 110, 10, 100, 50,
-                          "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n");
+                          "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>1</ZORDER>\n");
     }
     const std::string texts = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_QUEST_TEXT_CARDS", 10, 70, 340, 240,
-        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, "") +
+        Element("LABEL", "TOURNAMENT_ARENA_CHOOSE_WARES_TEXT", 0, 0, 340, 240, Caption(153593)) +
             Element("LABEL", "TOURNAMENT_ARENA_WARES_INFO_TEXT", 0, 0, 340, 240, costLines) +
-            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, ""));
+            Element("LABEL", "TOURNAMENT_ARENA_COOLDOWN_TEXT", 0, 0, 340, 240, Caption(153594)));
     const std::string arenaCards = Element(
         "CARDLAYOUT", "TOURNAMENT_ARENA_CARDS", 0, 60, kHouseWidth, 360,
         Element("LABEL", "TOURNAMENT_ARENA_SELECT_CARD", 0, 0, kHouseWidth, 360,
                 starts + texts +
                     Element("BUTTON", "TOURNAMENT_ARENA_OK", 10, 320, 100, 32,
-                            Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
-                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, "")) +
+                            Caption(kOkText) + Handler("OnLeftClick", {{"START_TOURNAMENT", "-1"}})) +
+                    Element("BUTTON", "TOURNAMENT_ARENA_CANCEL", 120, 320, 100, 32, Caption(104270))) +
+            // The wheel under its cover, its icon, the cooldown ring on top.
             Element("LABEL", "TOURNAMENT_ARENA_PRODUCING_CARD", 0, 0, kHouseWidth, 360,
-                    Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "") +
-                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL", 90, 40, 200, 200, "<TRANSPARENT>1</TRANSPARENT>\n") +
+                    Element("CIRCULARLYPROGRESSBAR", "TOURNAMENT_ARENA_COOLDOWN", 90, 40, 200, 200, "<ZORDER>1</ZORDER>\n") +
+                        Element("LABEL", "TOURNAMENT_ARENA_WHEEL", 90, 40, 200, 200,
+                                "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>-2</ZORDER>\n" + kArenaWheel) +
                         Element("LABEL", "TOURNAMENT_ARENA_WHEEL_COVER", 90, 40, 200, 200,
-                                "<TRANSPARENT>1</TRANSPARENT>\n") +
+                                "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>-1</ZORDER>\n" + kArenaWheel) +
                         Element("LABEL", "TOURNAMENT_ARENA_WHEEL_ICON", 170, 120, 40, 40,
-                                "<TRANSPARENT>1</TRANSPARENT>\n")));
+                                "<TRANSPARENT>1</TRANSPARENT>\n" + kArenaIconFrame)));
     const std::vector<std::string> placedArena = {
         "START_TOURNAMENT_BUTTON1", "START_TOURNAMENT_BUTTON2", "START_TOURNAMENT_BUTTON3",
         "TOURNAMENT_BUTTON_COOLDOWN1", "TOURNAMENT_BUTTON_COOLDOWN2", "TOURNAMENT_BUTTON_COOLDOWN3",

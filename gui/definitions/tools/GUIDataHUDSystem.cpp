@@ -60,19 +60,27 @@ std::string FullscreenDialogsMenu()
 {
     constexpr int32 kButton = 44;
     constexpr int32 kPitch = 48;
-    const std::pair<const char*, std::pair<const char*, const char*>> buttons[] = {
-        {"ACTION_BUTTON_BOOK_BUTTON", {"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}},
-        {"PIPETTE_BUTTON", {"STARTPIPETTE", ""}},
-        {"QUESTLOG_BUTTON", {"TOGGLE_MENU", "QUESTMENU"}},
-        {"OBJECT_LIST_BUTTON", {"TOGGLE_MENU", "OBJECT_LIST_MENU"}},
-        {"INGAME_OPTIONS_BUTTON", {"SETVISIBLE", "EXIT_GAME_MENU;true"}},
+    // Each button with its icon: the book, the pipette, the quest log, the
+    // object list, the options.
+    struct SDialogButton
+    {
+        const char* m_Name;
+        int32 m_Icon;
+        std::pair<const char*, const char*> m_Action;
+    };
+    const SDialogButton buttons[] = {
+        {"ACTION_BUTTON_BOOK_BUTTON", 7041, {"SETVISIBLE", "ACTION_BUTTON_BOOK_FRAME;toggle"}},
+        {"PIPETTE_BUTTON", 7006, {"STARTPIPETTE", ""}},
+        {"QUESTLOG_BUTTON", 7042, {"TOGGLE_MENU", "QUESTMENU"}},
+        {"OBJECT_LIST_BUTTON", 7043, {"TOGGLE_MENU", "OBJECT_LIST_MENU"}},
+        {"INGAME_OPTIONS_BUTTON", 7044, {"SETVISIBLE", "EXIT_GAME_MENU;true"}},
     };
     std::string row;
     int32 left = 4;
-    for (const auto& [id, action] : buttons) {
-        row += DefinitionWindow("BUTTON", id, "BUTTON_DEFAULT", left, 4, kButton, kButton, false,
-                                "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
-                                    Handler("OnLeftClick", {{action.first, action.second}}));
+    for (const SDialogButton& button : buttons) {
+        row += DefinitionWindow("BUTTON", button.m_Name, "BUTTON_DEFAULT", left, 4, kButton, kButton, false,
+                                "<ICONGUID>" + std::to_string(button.m_Icon) + "</ICONGUID>\n<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                                    Handler("OnLeftClick", {{button.m_Action.first, button.m_Action.second}}));
         left += kPitch;
     }
     const int32 width = left;

@@ -33,6 +33,28 @@ std::string Templated(const char* keyword, const std::string& name, const std::s
            "</TEMPLATE_REF_ID>\n" + MenuExtent(left, top, width, height) + inside + "</" + keyword + ">\n";
 }
 
+// A wheel's layers from the back: the wheel, its cover, what it shows (an
+// icon or a button), the cooldown ring on top.
+constexpr const char* kWheelLayer = "<ZORDER>-2</ZORDER>\n";
+constexpr const char* kCoverLayer = "<ZORDER>-1</ZORDER>\n";
+constexpr const char* kRingLayer = "<ZORDER>1</ZORDER>\n";
+constexpr const char* kIconFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+// The choices' texts: the three sizes of an order, OK and cancel.
+constexpr int32 kFewText = 153590;
+constexpr int32 kNormalText = 153591;
+constexpr int32 kManyText = 153592;
+constexpr int32 kOkCaption = 104534;
+constexpr int32 kCancelCaption = 104270;
+// The buttons' first looks on the kind sheet: start, produce, the building.
+constexpr int32 kStartIcon = 7037;
+constexpr int32 kNeutralIcon = 7038;
+constexpr int32 kLockIcon = 7045;
+constexpr int32 kTradeActionIcon = 7012;
+// What the producer asks for and its waiting time.
+constexpr int32 kChooseWaresText = 153593;
+constexpr int32 kCooldownText = 153594;
+
+
 // One ware slot: the icon as label (own menu), as the active trade's drag
 // source and as the popup's button; amount, arrow, price and the lock.
 std::string BaseWareSlot(int32 k)
@@ -91,17 +113,18 @@ std::string NeutralBaseMenu()
                 std::string(kHidden) + Handler("OnLeftClick", {{"SHUFFLE_ITEMS", ""}})) +
         Element("CIRCULARLYPROGRESSBAR", "NEUTRALBASE_ITEMSHUFFLE_COOLDOWN", 250, 40, 60, 40, kHidden) +
         Element("LABEL", "NEUTRALBASE_ITEMSET_UNLOCKED_LABEL", 250, 40, 60, 40, kHidden);
+    // The lock cards lie over the wares and items while those are locked.
     const std::string locks = Element(
-        "CARDLAYOUT", "NEUTRALBASE_LOCK_BACKGROUND_CARDS", 0, 0, 360, 126,
+        "CARDLAYOUT", "NEUTRALBASE_LOCK_BACKGROUND_CARDS", 0, 0, 360, 126, std::string(kRingLayer) +
         Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_BIG", 0, 0, 360, 126,
-                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, kTransparent) +
-                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, kTransparent)) +
-            Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_SMALL", 0, 0, 360, 126, ""));
+                Element("LABEL", "LOCK_ICON_LABEL_WARES", 0, 0, 30, 30, IconKey(kLockIcon) + kTransparent) +
+                    Element("LABEL", "LOCK_ICON_LABEL_ITEMS", 190, 0, 30, 30, IconKey(kLockIcon) + kTransparent)) +
+            Element("LABEL", "NEUTRALBASE_LOCK_BACKGROUND_SMALL", 0, 0, 360, 126, kIconFrame));
     const std::string panel =
         Element("LABEL", "NEUTRALBASE_WARES_AND_ITEMS_PANEL", 0, 90, 360, 126,
                 Handler("OnRender", {{"UPDATE_WAREHOUSE_BUTTONS", "NEUTRALBASE_"}}) + locks +
                     Element("LABEL", "NEUTRALBASE_WARES_BOX", 0, 0, 180, 126, wares) +
-                    Element("LABEL", "NEUTRALBASE_SEPARATOR", 182, 0, 4, 126, "") +
+                    Element("LABEL", "NEUTRALBASE_SEPARATOR", 182, 0, 4, 126, kIconFrame) +
                     Element("LABEL", "NEUTRALBASE_ITEM_PANEL", 190, 0, 170, 126, items));
     std::string slider;
     for (const char* suffix : {"_LEFT_ICON", "_RIGHT_ICON", "_PORTRAIT_PICTURE", "_PORTRAIT_BACKGROUND",
@@ -126,8 +149,8 @@ std::string NeutralBaseMenu()
     const std::string header =
         Element("CARDLAYOUT", "NEUTRALBASE_MAIN_CARDS", 0, 0, kBaseWidth, 70,
                 Element("LABEL", "NEUTRALBASE_DEFAULT_CARD", 0, 0, kBaseWidth, 70,
-                        Element("LABEL", "NEUTRALBASE_STATUS_PANEL", 0, 0, kBaseWidth, 70, "")) +
-                    Element("LABEL", "NEUTRALBASE_POPUP_CARD", 0, 0, kBaseWidth, 70, ""));
+                        Element("LABEL", "NEUTRALBASE_STATUS_PANEL", 0, 0, kBaseWidth, 70, kIconFrame)) +
+                    Element("LABEL", "NEUTRALBASE_POPUP_CARD", 0, 0, kBaseWidth, 70, kIconFrame));
     const std::string quantities = Element(
         "BOXLAYOUT", "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
         std::string(kHidden) +
@@ -139,9 +162,9 @@ std::string NeutralBaseMenu()
                     Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "NEUTRALBASE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
-        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, "") +
+        Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, IconKey(kNeutralIcon)) +
             Element("LABEL", "NEUTRALBASE_SINGLE_BUTTON_CARD", 0, 0, 150, 60,
-                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, "")));
+                    Element("BUTTON", "NEUTRALBASE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, IconKey(kTradeActionIcon))));
     const std::string inside = header + main + quantities + objectButtons +
                                Element("BUTTON", "NEUTRALBASE_SHIP_TRADE", 220, 470, 60, 40, kHidden) +
                                Element("LABEL", "NEUTRALBASE_HIGHLIGHT_BOX", 0, 0, kBaseWidth, kBaseHeight,
@@ -176,11 +199,13 @@ bool HoldsAllNames(const std::string& dialog, const std::set<std::string>& names
 std::string Background(const char* file) { return std::string("<BACKGROUND>") + file + "</BACKGROUND>\n"; }
 
 // A turning wheel, its cover and what lies on it.
+
 std::string BuildingWheel(const std::string& wheel, const std::string& cover, int32 left, int32 top,
                           const std::string& more)
 {
-    return Element("LABEL", wheel, left, top, 80, 80, std::string(kTransparent) + Background(kNeutralWheel)) +
-           Element("LABEL", cover, left, top, 80, 80, std::string(kTransparent) + Background(kNeutralWheel)) + more;
+    return Element("LABEL", wheel, left, top, 80, 80, std::string(kTransparent) + kWheelLayer + Background(kNeutralWheel)) +
+           Element("LABEL", cover, left, top, 80, 80, std::string(kTransparent) + kCoverLayer + Background(kNeutralWheel)) +
+           more;
 }
 
 // Trade row k: a ware and an item place; the buttons are the active
@@ -213,17 +238,19 @@ std::string BuildingTradePanel()
     const std::string cooldown = Element(
         "LABEL", "NEUTRALBUILDING_COOLDOWN_CARD", 0, 0, 360, 200,
         BuildingWheel("NEUTRALBUILDING_TRADE_WHEEL", "NEUTRALBUILDING_TRADE_WHEEL_COVER", 140, 20,
-                      Element("LABEL", "NEUTRALBUILDING_WHEEL_ICON", 160, 40, 40, 40, kTransparent) +
-                          Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_TRADE_COOLDOWN", 140, 20, 80, 80, "")));
+                      Element("LABEL", "NEUTRALBUILDING_WHEEL_ICON", 160, 40, 40, 40, std::string(kTransparent) + kIconFrame) +
+                          Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_TRADE_COOLDOWN", 140, 20, 80, 80, kRingLayer)));
     const std::string offers =
         Element("LABEL", "NEUTRAL_BUILDING_OFFERED_WARES", 0, 0, 360, 160,
                 rows + Element("LABEL", "NEUTRALBUILDING_OFFERED_WARES_HIGHLIGHT_BOX", 0, 0, 360, 160,
                                std::string(kHidden) + kTransparent)) +
-        Element("LABEL", "NEUTRAL_BUILDING_OFFERED_ITEMS_LAYOUT", 180, 0, 180, 160, kTransparent) +
+        // The items' place lies over the right half of the wares' rows.
+        Element("LABEL", "NEUTRAL_BUILDING_OFFERED_ITEMS_LAYOUT", 180, 0, 180, 160,
+                std::string(kTransparent) + kIconFrame + kRingLayer) +
         Element("LABEL", "NEUTRALBUILDING_TRADE_WARES_HIGHLIGHT_BOX", 0, 0, 360, 160,
                 std::string(kHidden) + kTransparent) +
         Element("BUTTON", "NEUTRALBUILDING_END_TRADE_BUTTON", 300, 164, 60, 30,
-                Handler("OnLeftClick", {{"END_NEUTRALBUILDING_TRADE", ""}}));
+                Caption(kOkCaption) + Handler("OnLeftClick", {{"END_NEUTRALBUILDING_TRADE", ""}}));
     const std::string cards =
         Element("CARDLAYOUT", "NEUTRALBUILDING_TRADE_CARDS", 0, 0, 360, 200,
                 cooldown + Element("LABEL", "NEUTRALBUILDING_TRADE_CARD", 0, 0, 360, 200, offers));
@@ -246,8 +273,12 @@ std::string NeededWareRow(int32 row, int32 left)
 {
     const std::string n = Number(row);
     return Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE" + n, left, 0, 110, 60,
-                   Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_ICON" + n, 0, 0, 36, 36, kTransparent) +
-                       Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_VALUE" + n, 40, 0, 60, 16, "") +
+                   Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_ICON" + n, 0, 0, 36, 36,
+                           std::string(kTransparent) + kIconFrame) +
+                       // The stock of the raw material the row shows, as a text tag.
+                       Element("LABEL", "NEUTRALBUILDING_PRODUCTION_NEEDED_WARE_VALUE" + n, 40, 0, 60, 16,
+                               "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(row == 2 ? 153584 : 153583) +
+                                   "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n") +
                        Element("PROGRESSBAR", "NEUTRALBUILDING_NEEDED_WARE_AMOUNT_BAR" + n, 0, 40, 100, 12, ""));
 }
 
@@ -262,12 +293,13 @@ std::string BuildingProductionPanel()
         Element("LABEL", "NEUTRALBUILDING_PRODUCTION_WHEEL", 10, 10, 80, 80,
                 std::string(kTransparent) + Background(kNeutralWheel)) +
         Element("LABEL", "NEUTRALBUILDING_PRODUCTION_WHEEL_ROTATOR", 10, 10, 80, 80,
-                std::string(kTransparent) + Background(kNeutralRotator));
+                std::string(kTransparent) + kRingLayer + Background(kNeutralRotator));
     const std::string updates = Handler("OnShow", {{"UPDATE_PRODUCTION_PANEL", ""}}) +
                                 Handler("OnRender", {{"UPDATE_PRODUCTION_PANEL", ""}});
     return Element("LABEL", "NEUTRALBUILDING_PRODUCTION_PANEL", 0, 0, 360, 250,
                    updates + wheel + layout +
-                       Element("BUTTON", "NEUTRALBUILDING_START_PRODUCTION_BUTTON", 10, 100, 60, 40, kToggle));
+                       Element("BUTTON", "NEUTRALBUILDING_START_PRODUCTION_BUTTON", 10, 100, 60, 40,
+                               IconKey(kStartIcon) + kToggle));
 }
 
 std::string BuildingProducerPanel()
@@ -276,12 +308,13 @@ std::string BuildingProducerPanel()
     std::string sizes;
     const char* names[] = {"NEUTRALBUILDING_PRODUCE_FEW_BUTTON", "NEUTRALBUILDING_PRODUCE_NORMAL_BUTTON",
                            "NEUTRALBUILDING_PRODUCE_MANY_BUTTON"};
+    const int32 captions[] = {kFewText, kNormalText, kManyText};
     for (int32 i = 0; i < 3; ++i)
         sizes += Element("BUTTON", names[i], i * 70, 0, 64, 40,
-                         std::string(kToggle) + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
+                         Caption(captions[i]) + kToggle + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
                              Handler("OnLeftClick", {{"UPDATE_PRODUCER_PANEL", ""}})) +
                  Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_BUTTON_COOLDOWN" + Number(i + 1), i * 70, 0, 64,
-                         40, "");
+                         40, kRingLayer);
     std::string wares;
     for (int32 k = 1; k <= 2; ++k)
         wares += Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_PANEL" + Number(k), 0, (k - 1) * 40, 300, 38,
@@ -291,21 +324,22 @@ std::string BuildingProducerPanel()
                              Element("LABEL", "NEUTRALBUILDING_PRODUCER_WARE_TEXT" + Number(k), 40, 0, 250, 16, ""));
     const std::string texts =
         Element("CARDLAYOUT", "NEUTRALBUILDING_QUEST_TEXT_CARDS", 0, 50, 360, 90,
-                Element("LABEL", "NEUTRALBUILDING_CHOOSE_WARES_TEXT", 0, 0, 360, 90, "") +
+                Element("LABEL", "NEUTRALBUILDING_CHOOSE_WARES_TEXT", 0, 0, 360, 90, Caption(kChooseWaresText)) +
                     Element("LABEL", "NEUTRALBUILDING_WARES_INFO_TEXT", 0, 0, 360, 90, wares) +
-                    Element("LABEL", "NEUTRALBUILDING_COOLDOWN_TEXT", 0, 0, 360, 90, ""));
+                    Element("LABEL", "NEUTRALBUILDING_COOLDOWN_TEXT", 0, 0, 360, 90, Caption(kCooldownText)));
     const std::string select =
         Element("LABEL", "NEUTRALBUILDING_SELECT_CARD", 0, 0, 360, 200,
                 sizes + texts +
                     Element("BUTTON", "NEUTRALBUILDING_PRODUCER_OK", 220, 150, 60, 36,
-                            Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
-                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, ""));
+                            Caption(kOkCaption) + Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, Caption(kCancelCaption)));
     const std::string producing =
         Element("LABEL", "NEUTRALBUILDING_PRODUCING_CARD", 0, 0, 360, 200,
                 BuildingWheel("NEUTRALBUILDING_PRODUCER_WHEEL", "NEUTRALBUILDING_PRODUCER_WHEEL_COVER", 140, 20,
-                              Element("LABEL", "NEUTRALBUILDING_PRODUCER_WHEEL_ICON", 160, 40, 40, 40, kTransparent) +
+                              Element("LABEL", "NEUTRALBUILDING_PRODUCER_WHEEL_ICON", 160, 40, 40, 40,
+                                      std::string(kTransparent) + kIconFrame) +
                                   Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_PRODUCER_COOLDOWN", 140, 20, 80,
-                                          80, "")));
+                                          80, kRingLayer)));
     const std::string updates = Handler("OnShow", {{"UPDATE_PRODUCER_PANEL", ""}}) +
                                 Handler("OnRender", {{"UPDATE_PRODUCER_PANEL", ""}});
     return Element("LABEL", "NEUTRALBUILDING_PRODUCER_PANEL", 0, 0, 360, 250,
@@ -320,9 +354,9 @@ std::string BuildingMilitaryPanel()
         "LABEL", "NEUTRALBUILDING_MILITARY_PANEL", 0, 0, 360, 250,
         updates +
             BuildingWheel("NEUTRALBUILDING_MILITARY_WHEEL", "NEUTRALBUILDING_MILITARY_WHEEL_COVER", 10, 10,
-                          Element("BUTTON", "NEUTRALBUILDING_PRODUCTION_BUTTON", 20, 20, 60, 60, "") +
+                          Element("BUTTON", "NEUTRALBUILDING_PRODUCTION_BUTTON", 20, 20, 60, 60, IconKey(kStartIcon)) +
                               Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_MILITARY_COOLDOWN", 10, 10, 80, 80,
-                                      "")) +
+                                      kRingLayer)) +
             Element("LABEL", "NEUTRALBUILDING_MILITARY_CLAIM", 100, 10, 250, 40, kHidden));
 }
 
@@ -333,8 +367,8 @@ std::string NeutralBuildingMenu()
                   BuildingTradePanel() + BuildingProductionPanel() + BuildingProducerPanel() +
                       BuildingMilitaryPanel());
     const std::string inside =
-        Element("LABEL", "NEUTRALBUILDING_CONNECTED_ICON", 10, 10, 40, 40, kTransparent) +
-        Element("BUTTON", "NEUTRALBUILDING_OBJECT_BUTTON", 310, 10, 60, 40, "") + layout +
+        Element("LABEL", "NEUTRALBUILDING_CONNECTED_ICON", 10, 10, 40, 40, std::string(kTransparent) + kIconFrame) +
+        Element("BUTTON", "NEUTRALBUILDING_OBJECT_BUTTON", 310, 10, 60, 40, IconKey(kNeutralIcon)) + layout +
         Element("LABEL", "NEUTRALBUILDING_HIGHLIGHT_BOX", 0, 0, kBaseWidth, 330, std::string(kHidden) + kTransparent);
     const std::string handlers = Handler("OnShow", {{"UPDATE_NEUTRALBUILDING_MENU", ""}}) +
                                  Handler("OnRender", {{"UPDATE_NEUTRALBUILDING_MENU", ""}});

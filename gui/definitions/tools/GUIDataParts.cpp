@@ -20,6 +20,22 @@ std::string MenuExtent(int32 left, int32 top, int32 width, int32 height)
            std::to_string(width) + "</WIDTH>\n<HEIGHT>" + std::to_string(height) + "</HEIGHT>\n</EXTENT>\n";
 }
 
+std::string Caption(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
+}
+
+std::string IconKey(int32 guid)
+{
+    return "<ICONGUID>" + std::to_string(guid) + "</ICONGUID>\n";
+}
+
+std::string TagText(int32 text)
+{
+    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+           "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n";
+}
+
 std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions)
 {
     std::string text = std::string("<EVENTHANDLER>\n<EVENT>") + event + "</EVENT>\n";

@@ -13,6 +13,11 @@
 bool WriteText(const std::filesystem::path& path, const std::string& text);
 std::string MenuExtent(int32 left, int32 top, int32 width, int32 height);
 std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions);
+// A window's keys: its text, its icon, a text whose tags the program fills
+// and lays out again at each step.
+std::string Caption(int32 text);
+std::string IconKey(int32 guid);
+std::string TagText(int32 text);
 // A window of a definition: its keyword, access id, template (none when
 // empty), extent, hidden state and what lies inside.
 std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,

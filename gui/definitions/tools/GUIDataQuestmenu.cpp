@@ -47,11 +47,6 @@ std::string Cards(const std::string& id, int32 left, int32 top, int32 width, int
     return DefinitionWindow("CARDLAYOUT", id, "", left, top, width, height, false, inner);
 }
 
-std::string Caption(int32 text)
-{
-    return "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) + "</TEXTGUID>\n</TEXTSETTING>\n";
-}
-
 std::string SortButtons()
 {
     static const char* const kKeys[] = {"TYPE", "TIME", "QUESTGIVER", "STATUS", "CHRONOLOGIC"};

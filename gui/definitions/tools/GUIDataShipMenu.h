@@ -21,6 +21,15 @@ constexpr SShipFrame kShipFrames[] = {
     {"SHIP_DEFAULT_FRAME", 620, 590},
     {"SHIP_LOAD_FRAME_FROMWAREHOUSE", 20, 590},
 };
+// The action buttons' icons by their action number (the fight mode buttons
+// 3 and 6 show the off state until the menu sets theirs), the object
+// buttons' first looks and the escort line's text.
+constexpr int32 kShipActionIcons[] = {7013, 7014, 152514, 7013, 7014, 152514, 7013, 7015, 7016, 7017, 7018, 7019};
+constexpr int32 kShipIcon = 7020;
+constexpr int32 kSellShipIcon = 7021;
+constexpr int32 kStrengthIcon = 7022;
+constexpr int32 kEscortText = 153512;
+
 // Two columns: name, holds and the table's other names on the left; sockets,
 // actions and the mode line on the right.
 constexpr int32 kShipWidth = 640;
@@ -133,17 +142,21 @@ bool WriteShipMenu(const std::filesystem::path& root)
                 click = itemClick = Handler("OnLeftClick", {{"PUT_INTO_MARKETPLACE", number(i - 1)}});
             // The foreign trade view's holds and items are dragged onto the lanes.
             const bool dragged = std::string(view.m_Card) == "SHIP_ACTIVETRADE_PANEL";
-            const std::string itemInside = itemClick + window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, "");
+            // A hold's goods show once the menu finds them in the hold.
+            const std::string hidden = "<HIDDEN>1</HIDDEN>\n";
+            const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+            click = hidden + click;
+            const std::string itemInside = hidden + itemClick + window("LABEL", view.m_ItemType + n, 24, 24, 12, 12, hidden);
             rows += window("LABEL", view.m_Row + n, 0, 0, kShipColumn - 20, kShipRowHeight,
                            (dragged ? templatedButton(view.m_Button + n, "SHIP_CARGO_HOLD_BUTTON_TEMPLATE", 0, 2, 36,
                                                       36, click)
                                     : window("BUTTON", view.m_Button + n, 0, 2, 36, 36, click)) +
-                               window("LABEL", view.m_Amount + n, 40, 2, 60, 16, "") +
+                               window("LABEL", view.m_Amount + n, 40, 2, 60, 16, hidden + field) +
                                bar(view.m_Bar + n, 40, 22, 200, 12) +
                                (dragged ? templatedButton(view.m_ItemButton + n, "ITEM_BUTTON_TEMPLATE", 250, 2, 36,
                                                           36, itemInside)
                                         : window("BUTTON", view.m_ItemButton + n, 250, 2, 36, 36, itemInside)) +
-                               window("LABEL", view.m_ItemAmount + n, 290, 2, 60, 16, ""));
+                               window("LABEL", view.m_ItemAmount + n, 290, 2, 60, 16, hidden + field));
             for (const char* name : {view.m_Row, view.m_Button, view.m_Amount, view.m_Bar, view.m_ItemButton,
                                      view.m_ItemAmount, view.m_ItemType})
                 placed.insert(name + n);
@@ -157,7 +170,7 @@ bool WriteShipMenu(const std::filesystem::path& root)
                                     {"SHIP_CARGO_ITEM_ACTIVETRADE_PANEL", "SHIP_CARGO_ITEM_ACTIVETRADE"}}) {
         std::string rows;
         for (int32 i = 1; i <= kShipHoldRows; ++i) {
-            rows += window("LABEL", row + number(i), (i - 1) * 60, 0, 56, 10, "");
+            rows += window("LABEL", row + number(i), (i - 1) * 60, 0, 56, 10, buttonBackground);
             placed.insert(row + number(i));
         }
         itemCards += window("LABEL", card, 0, 0, kShipColumn - 20, 12, rows);
@@ -168,9 +181,11 @@ bool WriteShipMenu(const std::filesystem::path& root)
         const std::string n = number(i);
         const int32 left = (i - 1) * 120;
         sockets += window("LABEL", "ITEM_SOCKET_BG" + n, left, 0, 60, 60,
-                          window("LABEL", "ITEM_SOCKET_BACK" + n, 0, 0, 60, 60, "") +
+                          window("LABEL", "ITEM_SOCKET_BACK" + n, 0, 0, 60, 60, buttonBackground + "<ZORDER>-1</ZORDER>\n") +
+                              // A socket shows once an item sits in it.
                               window("BUTTON", "ITEM_SOCKET" + n, 6, 6, 48, 48,
-                                     Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM", number(i - 1)}}) +
+                                     "<HIDDEN>1</HIDDEN>\n" +
+                                         Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM", number(i - 1)}}) +
                                          window("LABEL", "ITEM_SOCKET_ITEMTYPE_ICON" + n, 36, 36, 12, 12, "")) +
                               window("CIRCULARLYPROGRESSBAR", "ITEM_SOCKET_PROGRESS" + n, 0, 0, 60, 60,
                                      "<HIDDEN>1</HIDDEN>\n")) +
@@ -187,32 +202,34 @@ bool WriteShipMenu(const std::filesystem::path& root)
     std::string actions;
     for (int32 i = 1; i <= 12; ++i) {
         actions += window("BUTTON", "SHIP_ACTION" + number(i), ((i - 1) % 4) * 60, ((i - 1) / 4) * 40, 56, 36,
-                          Handler("OnLeftClick", {{"ACTIVATE_MOVEMODE", number(i)}}));
+                          "<ICONGUID>" + number(kShipActionIcons[i - 1]) + "</ICONGUID>\n" +
+                              Handler("OnLeftClick", {{"ACTIVATE_MOVEMODE", number(i)}}));
         placed.insert("SHIP_ACTION" + number(i));
     }
     std::string modes;
     for (int32 i = 1; i <= 4; ++i) {
-        modes += window("LABEL", "SHIPMENU_MODE" + number(i), 0, 0, 240, 20, "");
+        modes += window("LABEL", "SHIPMENU_MODE" + number(i), 0, 0, 240, 20, buttonBackground);
         placed.insert("SHIPMENU_MODE" + number(i));
     }
     const std::string nameField = open("EDITFIELD", "SHIP_NAME_EDITFIELD", 10, 4, 360, 24, "") +
                                   Handler("OnLeftClick", {{"ENABLED_SHIP_NAME_EDIT_MODE", ""}}) +
                                   Handler("OnAccept", {{"CHANGE_SHIP_NAME", ""}}) +
                                   Handler("OnKeyboardFocusLost", {{"CHANGE_SHIP_NAME", ""}}) + "</EDITFIELD>\n";
+    const auto icon = [&](int32 guid) { return "<ICONGUID>" + number(guid) + "</ICONGUID>\n"; };
     const std::string objectButtons = window(
         "CARDLAYOUT", "SHIP_OBJECT_BUTTON_CARDS", 10, 32, 200, 60,
         window("BUTTON", "SHIP_OBJECT_BUTTON", 0, 0, 60, 60,
-               Handler("OnLeftDoubleClick", {{"DOUBLECLICK_TRADE_OBJECT_BUTTON", "1"}})) +
+               "<ICONGUID>" + number(kShipIcon) + "</ICONGUID>\n" + Handler("OnLeftDoubleClick", {{"DOUBLECLICK_TRADE_OBJECT_BUTTON", "1"}})) +
             window("LABEL", "SHIP_SINGLE_BUTTON_CARD", 0, 0, 200, 60,
-                   window("BUTTON", "SHIP_OBJECTMENU_SINGLE_BUTTON", 70, 0, 60, 60, "")) +
+                   window("BUTTON", "SHIP_OBJECTMENU_SINGLE_BUTTON", 70, 0, 60, 60, icon(kSellShipIcon))) +
             window("LABEL", "SHIP_SPLIT_BUTTON_CARD", 0, 0, 200, 60,
-                   window("BUTTON", "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", 70, 0, 60, 60, "") +
-                       window("BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", 134, 0, 60, 60, "")));
+                   window("BUTTON", "SHIP_OBJECTMENU_SPLIT_FIRST_BUTTON", 70, 0, 60, 60, icon(kSellShipIcon)) +
+                       window("BUTTON", "SHIP_OBJECTMENU_SPLIT_SECOND_BUTTON", 134, 0, 60, 60, icon(kTradeIcon))));
     const std::string objectActions =
-        window("BUTTON", "SHIP_SELL_BUTTON", 220, 32, 48, 28, Handler("OnLeftClick", {{"SELLSHIP", ""}})) +
+        window("BUTTON", "SHIP_SELL_BUTTON", 220, 32, 48, 28, icon(kSellShipIcon) + Handler("OnLeftClick", {{"SELLSHIP", ""}})) +
         window("BUTTON", "SHIP_WAREHOUSE_TRADE", 272, 32, 48, 28,
-               Handler("OnLeftClick", {{"PRESS_TRADE_BUTTON", ""}})) +
-        window("BUTTON", "SHIP_BUILDWAREHOUSE_BUTTON", 324, 32, 48, 28, "");
+               icon(kTradeIcon) + Handler("OnLeftClick", {{"PRESS_TRADE_BUTTON", ""}})) +
+        window("BUTTON", "SHIP_BUILDWAREHOUSE_BUTTON", 324, 32, 48, 28, icon(kKontorIcon));
     for (const char* name :
          {"OBJECTMENU_SHIP", "SHIP_STATUS_PANEL", "SHIP_NAME_EDITFIELD", "SHIP_OBJECT_BUTTON_CARDS",
           "SHIP_OBJECT_BUTTON", "SHIP_SINGLE_BUTTON_CARD", "SHIP_OBJECTMENU_SINGLE_BUTTON", "SHIP_SPLIT_BUTTON_CARD",
@@ -222,6 +239,36 @@ bool WriteShipMenu(const std::filesystem::path& root)
           "SWITCH_SHIP_BUTTONS", "SHIPMENU_LINE_CARD", "SHIPMENU_VERTICAL_LINE", "SHIPMENU_VERTICAL_LINE_SMALL",
           "SHIP_GENERAL_VIEW"})
         placed.insert(name);
+    // The loading view's quantity buttons and the buttons to the other ships
+    // at the partner, each on its card of the mode line.
+    const std::string panelBackground = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+    const auto textButton = [&](const char* name, int32 left, int32 text) {
+        placed.insert(name);
+        return window("BUTTON", name, left, 0, 56, 20,
+                      "<TEXTSETTING>\n<TEXTGUID>" + number(text) + "</TEXTGUID>\n</TEXTSETTING>\n");
+    };
+    const std::string quantityButtons = textButton("SHIPMENU_QUANTITY_ONE", 0, kQuantityOneText) +
+                                        textButton("SHIPMENU_QUANTITY_TEN", 60, kQuantityTenText) +
+                                        textButton("SHIPMENU_QUANTITY_INF", 120, kQuantityAllText);
+    const std::string switchButtons = textButton("SHIPMENU_PREV_SHIP_BTN", 0, kItemsBackText) +
+                                      textButton("SHIPMENU_NEXT_SHIP_BTN", 60, kItemsNextText);
+    // The strength or escort line, the row backgrounds behind the holds and
+    // the transfer highlight, which the menu shows.
+    std::string statusRows =
+        window("LABEL", "MILITARY_STRENGTH_ICON", 0, 0, 20, 20, icon(kStrengthIcon)) +
+        window("LABEL", "MILITARY_STRENGTH", 24, 0, 100, 20, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+        window("LABEL", "SHIP_ESCORT", 130, 0, 160, 20,
+               "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + number(kEscortText) + "</TEXTGUID>\n</TEXTSETTING>\n") +
+        window("LABEL", "SHIPMENU_HIGHLIGHT_BOX", 0, 0, kShipColumn - 20, 20,
+               "<HIDDEN>1</HIDDEN>\n<ZORDER>1</ZORDER>\n" + panelBackground) +
+        window("LABEL", "SHIP_BG_PANEL", 0, 24, kShipColumn - 20, 28, "<ZORDER>-1</ZORDER>\n" + panelBackground);
+    for (const char* name : {"MILITARY_STRENGTH_ICON", "MILITARY_STRENGTH", "SHIP_ESCORT", "SHIPMENU_HIGHLIGHT_BOX",
+                             "SHIP_BG_PANEL"})
+        placed.insert(name);
+    for (int32 i = 1; i <= kShipHoldRows; ++i) {
+        statusRows += window("LABEL", "SHIP_BG_PANEL" + number(i), (i - 1) * 60, 24, 56, 28, buttonBackground);
+        placed.insert("SHIP_BG_PANEL" + number(i));
+    }
     std::vector<SMenuWindow> rest;
     for (const SMenuWindow& named : TableWindows(
              [](std::vector<SMenuWindow>& windows) { QUOR_SHIP_MENU_ELEMENTS(QUOR_GEN_OM_NAMED, QUOR_GEN_OM_FAMILY) }))
@@ -248,35 +295,39 @@ bool WriteShipMenu(const std::filesystem::path& root)
         // The two card layouts the object buttons' restore sets back by name
         // lie behind the status and cargo panels, so they take no click.
         window("CARDLAYOUT", "SHIP_MAIN_CARDLAYOUT", 0, 0, kShipColumn, 100,
-               window("LABEL", "SHIP_GENERAL_VIEW", 0, 0, kShipColumn, 100, "")) +
+               "<ZORDER>-1</ZORDER>\n" +
+                   window("LABEL", "SHIP_GENERAL_VIEW", 0, 0, kShipColumn, 100, panelBackground)) +
         window("CARDLAYOUT", "SHIP_HOLD_CARDS", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
-               window("LABEL", "SHIP_HOLD_INFOPANEL", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, "")) +
+               "<ZORDER>-1</ZORDER>\n" +
+                   window("LABEL", "SHIP_HOLD_INFOPANEL", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, panelBackground)) +
         window("LABEL", "SHIP_STATUS_PANEL", 0, 0, kShipColumn, 100, nameField + objectButtons + objectActions) +
         window("LABEL", "SHIP_CARGO_PANEL", 10, 100, kShipColumn - 20, 6 * kShipRowHeight,
                window("CARDLAYOUT", "SHIP_CARDLAYOUT", 0, 0, kShipColumn - 20, 6 * kShipRowHeight, cargoCards)) +
         window("CARDLAYOUT", "SHIP_ITEM_CARDLAYOUT", 10, 342, kShipColumn - 20, 12, itemCards) +
-        window("LABEL", "SHIP_TABLE_ROWS", 10, 356, kShipColumn - 20, 52, RowsOf(rest, {}, 0, kShipColumn - 20)) +
+        window("LABEL", "SHIP_TABLE_ROWS", 10, 356, kShipColumn - 20, 52, statusRows + RowsOf(rest, {}, 54, kShipColumn - 20)) +
         window("LABEL", "SHIP_SOCKET_PANEL", kShipRight, 4, 240, 60, sockets) +
         window("LABEL", "SHIP_ACTION_PANEL", kShipRight, 70, 240, 120, actions) +
         window("CARDLAYOUT", "SHIPMENU_PEARL_ROPE_BUTTON_CARD", kShipRight, 196, 240, 20,
-               window("LABEL", "TRADE_QUANTITY_BUTTONS", 0, 0, 240, 20, "") +
-                   window("LABEL", "SWITCH_SHIP_BUTTONS", 0, 0, 240, 20, "") + modes) +
+               window("LABEL", "TRADE_QUANTITY_BUTTONS", 0, 0, 240, 20, quantityButtons) +
+                   window("LABEL", "SWITCH_SHIP_BUTTONS", 0, 0, 240, 20, switchButtons) + modes) +
         window("CARDLAYOUT", "SHIPMENU_LINE_CARD", kShipRight, 220, 240, 4,
-               window("LABEL", "SHIPMENU_VERTICAL_LINE", 0, 0, 4, 4, "") +
-                   window("LABEL", "SHIPMENU_VERTICAL_LINE_SMALL", 0, 0, 2, 4, "")) +
+               window("LABEL", "SHIPMENU_VERTICAL_LINE", 0, 0, 4, 4, panelBackground) +
+                   window("LABEL", "SHIPMENU_VERTICAL_LINE_SMALL", 0, 0, 2, 4, panelBackground)) +
         "</FRAME>\n";
     const std::string document =
         "<FRAME>\n<ACCESSID>POPUP_DOCUMENT_ITEM</ACCESSID>\n<PATHID>PopupDocumentItem</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(440, 200, 400, 500) + "<HIDDEN>1</HIDDEN>\n<ZORDER>220</ZORDER>\n" +
-        window("LABEL", "POPUP_DOCUMENT_TEXT", 20, 20, 360, 460, "") + "</FRAME>\n";
+        window("LABEL", "POPUP_DOCUMENT_TEXT", 20, 20, 360, 460,
+               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n") +
+        "</FRAME>\n";
     const std::string popup =
         "<FRAME>\n<ACCESSID>POPUP_TRANSFER_AMOUNT</ACCESSID>\n<PATHID>PopupTransferAmount</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(540, 460, 200, 100) + "<HIDDEN>1</HIDDEN>\n<ZORDER>230</ZORDER>\n" +
         window("EDITFIELD", "TRANSFER_AMOUNT_INPUT", 20, 16, 160, 28, "") +
         window("BUTTON", "TRANSFER_POPUP_OK_BUTTON", 60, 56, 80, 32,
-               Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
+               "<TEXTSETTING>\n<TEXTGUID>" + number(kOkText) + "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"ACCEPT_TRANSFER_INPUT", ""}})) +
         "</FRAME>\n";
     return WriteText(folder / "objectmenu_ship.dlg", menu + document) &&
            WriteText(folder / "popup_transfer_amount.dlg", popup);

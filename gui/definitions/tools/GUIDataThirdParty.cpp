@@ -14,6 +14,8 @@ namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
+// A frame for what the menu draws in it: an emblem, a header, a row.
+constexpr const char* kCSPFrame = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 // Above the build menu, left of the partner menus (x 880 on) that a trade
 // shows beside it: over them it hid their first offers from the pointer.
 constexpr int32 kLeft = 280;
@@ -36,7 +38,7 @@ std::string Templated(const char* keyword, const std::string& name, const std::s
 std::string Portrait()
 {
     return Element("LABEL", "THIRDPARTY_BACKGROUND", 0, 0, 140, 200,
-                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 140, 200, kTransparent) +
+                   Element("LABEL", "THIRDPARTY_PORTRAIT_PICTURE", 0, 0, 140, 200, std::string(kTransparent) + kCSPFrame) +
                        Element("RENDERTARGET", "THIRDPARTY_MESSAGE_PORTRAIT", 0, 0, 140, 200, kHidden));
 }
 
@@ -50,12 +52,17 @@ std::string Header()
     std::string orient;
     for (int32 k = 1; k <= 6; ++k)
         orient += Element("LABEL", "THIRDPARTY_ORIENT_LEVEL" + Number(k), 400 + (k - 1) * 32, 34, 30, 16, kHidden);
-    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 300, 30,
-                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 300, 30, "") + cityName) +
+    // The name line above the honour bar and the two marks beside it; the
+    // bar's tool-tip place lies over the bar.
+    return Element("CARDLAYOUT", "THIRDPARTY_MESSAGE_NAME_CARDS", kPanelLeft, 0, 300, 26,
+                   Element("LABEL", "THIRDPARTY_MESSAGE_PLAYERNAME", 0, 0, 300, 26,
+                           "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+                       cityName) +
            Element("PROGRESSBAR", "THIRDPARTY_HONOUR_LEVEL", kPanelLeft, 34, 150, 16, "") +
-           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 150, 16, "") +
-           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 160, 28, 24, 24, "") +
-           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 190, 28, 24, 24, "") + orient +
+           Element("LABEL", "THIRDPARTY_HONOUR_LEVEL_TOOLTIP_FAKE", kPanelLeft, 34, 150, 16,
+                   std::string(kTransparent) + kCSPFrame + "<ZORDER>1</ZORDER>\n") +
+           Element("LABEL", "THIRDPARTY_PLAYER_ICON", kPanelLeft + 160, 28, 24, 24, kCSPFrame) +
+           Element("LABEL", "THIRDPARTY_REPUTATION_ICON", kPanelLeft + 190, 28, 24, 24, kCSPFrame) + orient +
            Element("LABEL", "THIRDPARTY_ORIENT_LEVEL_OFFSET", 400, 52, 190, 8, kHidden) +
            Element("PROGRESSBAR", "THIRDPARTY_ORIENT_LEVEL_PROGRESS", 400, 52, 190, 8,
                    std::string(kHidden) + Handler("OnShow", {{"UPDATE_ORIENT_LEVEL", ""}})) +
@@ -147,7 +154,8 @@ std::string CSPRow(int32 k)
                     Element("BUTTON", stem + "ITEM_POPUPBUTTON" + n, 0, 0, 36, 36, kHidden) +
                     Element("LABEL", stem + "ITEM_PRICE" + n, 40, 0, 56, 16, ""));
     return Element("LABEL", stem + "WARE_BG_PANEL" + n, 10, 4 + (k - 1) * 40, 350, 38,
-                   Element("LABEL", stem + "WARE_BG" + n, 0, 0, 350, 38, kTransparent) + ware + item);
+                   Element("LABEL", stem + "WARE_BG" + n, 0, 0, 350, 38, std::string(kTransparent) + kCSPFrame) + ware +
+                       item);
 }
 
 std::string CSPWarehouseMenu()
@@ -169,10 +177,10 @@ std::string CSPWarehouseMenu()
         "CARDLAYOUT", "CSP_MAIN_HEADER_CARDS", 0, 0, 380, 70,
         Element("LABEL", "CSP_DEFAULT_HEADER_CARD", 0, 0, 380, 70,
                 Element("LABEL", "CSP_WHSEMENU_STATUS_PANEL", 0, 0, 380, 70,
-                        Element("LABEL", "CSP_OWNER_EMBLEM", 10, 10, 50, 50, "") +
+                        Element("LABEL", "CSP_OWNER_EMBLEM", 10, 10, 50, 50, kCSPFrame) +
                             Element("LABEL", "CSP_WAREHOUSE_TAKEOVER_ELEMENTS", 70, 10, 300, 50,
                                     Element("PROGRESSBAR", "CSP_WAREHOUSE_TAKEOVER_PROGRESS", 0, 20, 300, 12, "")))) +
-            Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, ""));
+            Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, kCSPFrame));
     const std::string quantities = Element(
         "BOXLAYOUT", "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
         std::string(kHidden) +
@@ -184,9 +192,10 @@ std::string CSPWarehouseMenu()
                     Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
     const std::string objectButtons = Element(
         "CARDLAYOUT", "CSPWAREHOUSE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
-        Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "") +
+        Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "<ICONGUID>101001</ICONGUID>\n") +
             Element("LABEL", "CSPWAREHOUSE_SINGLE_BUTTON_CARD", 0, 0, 150, 60,
-                    Element("BUTTON", "CSPWAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60, "")));
+                    Element("BUTTON", "CSPWAREHOUSE_OBJECTMENU_SINGLE_BUTTON", 45, 0, 60, 60,
+                            "<ICONGUID>7012</ICONGUID>\n")));
     const std::string main =
         Element("LABEL", "CSP_WHSEMENU_MAIN_PANEL", 0, 74, 380, 336,
                 Element("LABEL", "CSP_WAREHOUSE_WARE_PANEL", 0, 0, 380, 336,
@@ -228,7 +237,7 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
     if (!WriteTemplateFiles(folder, templates) || !WriteTemplateFiles(folder, cspTemplates))
         return false;
     const std::string inside = Portrait() + Header() + TextPanel() + CargoPanel() + CityStatusPanel() +
-                               Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, "") +
+                               Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, kCSPFrame) +
                                Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 40, 40, kHidden) +
                                Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,

@@ -77,7 +77,7 @@ def special(fname,name,streets,objs):
     s+=el('STREETNODES',el('StreetNodeCount',len(streets))+''.join(el('Loc%d'%i,el('m_x',x*4096)+el('m_z',z*4096)) for i,(x,z) in enumerate(streets)))
     s+=el('GUIDS',el('ObjNodeCount',len(objs))+''.join(el('obj%d'%i,el('Loc',el('m_x',x*4096)+el('m_z',z*4096))+el('Direction',d)+el('GUID',g)) for i,(g,x,z,d) in enumerate(objs)))
     open(os.path.join(out,fname),'w',newline='').write(el('AISPECIALPATTERN',s))
-special('military1.ipa','Military10x10',[(0,5),(1,5),(2,5),(3,5),(4,5),(5,5),(6,5),(7,5),(8,5),(9,5)],[(109300,2,2,0),(109202,7,2,1),(109300,2,7,2)])
+special('military1.ipa','Military10x10',[(0,5),(1,5),(2,5),(3,5),(4,5),(5,5),(6,5),(7,5),(8,5),(9,5)],[(109300,2,2,0),(109202,7,2,1),(109300,2,7,2),(109203,7,7,3)])
 special('test.ipa','Test',[(0,0),(1,0)],[])
 special('tournament.ipa','Tournament',[(0,4),(1,4),(2,4)],[(109701,4,1,0)])
 special('cathedral.ipa','Cathedral',[(0,9),(9,9)],[(109707,5,5,0)])

@@ -245,7 +245,7 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
         return sum;
     };
     const SScenarioRun run = Run({"data/maps/FirstIsles.www", "20", "--commands", kVillageScript, "--draw-every", "20",
-                                  "--report-at", "0", "--report-at", "1", "--start-warehouse", "StandardStore"},
+                                  "--report-at", "0", "--report-at", "1", "--report-at", "10", "--start-warehouse", "StandardStore"},
                                  300);
     ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
     const std::vector<std::string> players = run.Lines("player");
@@ -277,6 +277,27 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     ASSERT_FALSE(quests.empty());
     EXPECT_GE(number(quests[0], "started"), 1) << quests[0];
     EXPECT_GE(number(quests[0], "finished"), 1) << quests[0];
+
+    // --- The computer player (player 1) ---------------------------------
+    // Its shipyard builds the warship it queued after founding its second
+    // trading post, and the warship escorts its home trading post: a ship
+    // group by minute 20, kept from minute 10 on.
+    auto lineOf = [](const std::vector<std::string>& lines, const std::string& prefix) {
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0)
+                return line;
+        return std::string();
+    };
+    const std::string computerAt10 = lineOf(interim, "10 player 1 ");
+    const std::string computer = lineOf(players, "1 ");
+    ASSERT_FALSE(computerAt10.empty()) << ::testing::PrintToString(interim);
+    ASSERT_FALSE(computer.empty()) << ::testing::PrintToString(players);
+    EXPECT_GE(number(computerAt10, "groups"), 1) << computerAt10;
+    EXPECT_GE(number(computer, "groups"), 1) << computer;
+    EXPECT_GE(number(computer, "buildings"), number(computerAt10, "buildings")) << computerAt10 << " / " << computer;
+    // The warship stands beside the founding ship and the trading ship.
+    EXPECT_GE(number(computer, "ships"), 3) << computer;
+    // --- End of the computer player ----------------------------------------
 
     // Without the choice the set-up starts with ships: nothing is payable.
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});

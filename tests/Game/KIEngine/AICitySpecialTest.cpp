@@ -33,6 +33,7 @@ constexpr int32 kPlayer = 1;
 constexpr int32 kIsland = 2;
 constexpr int32 kBarracks = 109300;
 constexpr int32 kFortress = 109202;
+constexpr int32 kGarrisonFort = 109203;
 constexpr int32 kHedge = 107201;
 // Test ornaments merged into the bundled assets: one of 3 x 3 tiles, one
 // more of 2 x 2 and one of 2 x 2 the player may not build.
@@ -266,7 +267,8 @@ TEST_F(AICitySpecialTest, TheResourceManagerPlacesTheMilitaryPatternOnlyWhileNoS
 
 TEST_F(AICitySpecialTest, NodesOfTheRequestedGUIDAreBuiltInOrderAndThePatternCompletesOnALaterCall)
 {
-    // The pattern's nodes: barracks (2, 2), fortress (7, 2), barracks (2, 7).
+    // The pattern's nodes: barracks (2, 2), fortress (7, 2), barracks (2, 7),
+    // garrison fort (7, 7).
     AICityPattern& pattern = PlaceMilitary();
     m_World->AdvanceGameTime(700);
     Builder().BuildSpecialBuilding(kBarracks);
@@ -291,8 +293,13 @@ TEST_F(AICitySpecialTest, NodesOfTheRequestedGUIDAreBuiltInOrderAndThePatternCom
     EXPECT_EQ(pattern.m_UsedIndexListe, (std::vector<int32> {0, 2, 1}));
     ASSERT_EQ(Own(kFortress).size(), 1u);
     EXPECT_LE(Ground2D(Own(kFortress)[0]->m_Position, NodeAt(7, 2)), kTile);
+    EXPECT_FALSE(pattern.m_Completed);
+    Builder().BuildSpecialBuilding(kGarrisonFort);
+    EXPECT_EQ(pattern.m_UsedIndexListe, (std::vector<int32> {0, 2, 1, 3}));
+    ASSERT_EQ(Own(kGarrisonFort).size(), 1u);
+    EXPECT_LE(Ground2D(Own(kGarrisonFort)[0]->m_Position, NodeAt(7, 7)), kTile);
     EXPECT_FALSE(pattern.m_Completed) << "the call that builds the last node ends there";
-    EXPECT_EQ(Builder().m_SpecialBuilding.size(), 3u);
+    EXPECT_EQ(Builder().m_SpecialBuilding.size(), 4u);
     Builder().BuildSpecialBuilding(kFortress);
     EXPECT_TRUE(pattern.m_Completed);
     EXPECT_EQ(Builder().FindUnfinishedSpecialPattern(), nullptr);

@@ -5,6 +5,8 @@
 #include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
@@ -43,6 +45,10 @@ constexpr int32 kAutorunPlayer = 15;
 constexpr int32 kComputerType = 2;
 constexpr int32 kExcludedNation = 5;
 constexpr int32 kAIStateDisabled = 1;
+// The start ships look for a free water square of six tiles within 40
+// tiles of the start.
+constexpr int64 kStartShipSearchRadius = int64 {40} << 12;
+constexpr int32 kStartShipWaterSquare = 3;
 constexpr const char* kBlinkSequence = "data/config/gui/sequences/ButtonHighlight.xml";
 
 } // namespace
@@ -239,6 +245,8 @@ void CGameEngine::ApplyStartValues()
     const int32 honour = choice(params.m_StartHonour, kStartHonourCount);
     // Choice 0 of the warehouse option is "Off": the player starts without its stock.
     const int32 store = choice(params.m_StartWithWarehouse, kStartWithWarehouseCount);
+    // Choice 0 of the ships option is "Off": its list is empty.
+    const int32 ships = choice(params.m_StartShips, kStartShipsCount);
     for (int32 id = 0; id < kPlayerCount; ++id) {
         CPlayer* player = GetPlayer(id);
         if (!player || !player->IsActive() || player->m_Type != PLAYERTYPE_HUMAN)
@@ -247,6 +255,8 @@ void CGameEngine::ApplyStartValues()
             player->SetResource(0, values->m_StartCredit[credit]);
         if (honour >= 0)
             player->SetResource(1, values->m_StartHonour[honour]);
+        if (ships >= 0)
+            CreateStartShips(id, values->m_StartShips[ships]);
         CIsland* island = store > 0 ? m_WorldManager->GetIsland(m_WorldManager->GetPlayerMainIsland(id)) : nullptr;
         CWarehouse* warehouse = island ? island->GetWarehouse(id) : nullptr;
         if (!warehouse)
@@ -256,6 +266,39 @@ void CGameEngine::ApplyStartValues()
         for (int32 product = 0; product < kProductCount; ++product)
             if (load.m_Amounts[product] > 0)
                 warehouse->ChangeStock(product, load.m_Amounts[product] * 1000);
+    }
+}
+
+void CGameEngine::CreateStartShips(int32 player, const std::vector<SBalancingStartShipEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    // The start lies at the player's Kontor; a player without one (a random
+    // map) starts from the middle of the world.
+    CFixedVector3 start(static_cast<int64>(m_WorldManager->GetWorldWidth()) << 11, 0,
+                        static_cast<int64>(m_WorldManager->GetWorldHeight()) << 11);
+    if (const CHandle* kontor = GetHandleByHID(m_WorldManager->GetIslandObject(player), m_WorldManager))
+        start = kontor->m_Position;
+    for (const SBalancingStartShipEntry& entry : entries) {
+        CFixedVector3 place = start;
+        int32 direction = 0;
+        if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kStartShipSearchRadius,
+                                                           kStartShipWaterSquare)) {
+            LogLine("A start ship found no free water near the start");
+            continue;
+        }
+        CBaseObject* made =
+            m_WorldManager->CreateObject(player, entry.m_ShipType, 0, &place, static_cast<int64>(direction) << 12, 0);
+        CHandle* ship = made && !made->IsEngineObject() ? static_cast<CHandle*>(made) : nullptr;
+        auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        if (!ship) {
+            LogLine("A start ship could not be made");
+            continue;
+        }
+        // The load is in tons, as the ship's slots count.
+        for (int32 product = 0; product < kProductCount && cargo; ++product)
+            if (entry.m_ShipLoad.m_Amounts[product] > 0)
+                cargo->AddGoods(product, entry.m_ShipLoad.m_Amounts[product], false, 0);
     }
 }
 

@@ -109,8 +109,9 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // The warehouse, four houses with four peasants, three producers, the
     // tower, the market place, the chapel and the native trading post's gate
     // on his ground (the bundled shipyard and the wall segments have no
-    // building property); the trade ship and the warship.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 12 ships 2 "), std::string::npos)
+    // building property); the trade ship, the warship and the set-up's
+    // start ship.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,4,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 5; ++i)

@@ -1,10 +1,13 @@
 // The start ships as a new player meets them, through the program's level
 // start: the set-up's ships choice gives the human player the ships of the
 // balancing's row for it, each with its load, on the water near its Kontor;
-// "Off" gives none. A random map, whose player has no Kontor, gives them too.
+// "Off" gives none. A random map, whose player has no Kontor, gives them too,
+// and its islands carry the deposits and native settlements the generator
+// gave their slots.
 
 #include "LevelStartTestSupport.h"
 
+#include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyTransport.h"
 #include "data/PropertyGroupsBalancing.h"
 
@@ -129,4 +132,24 @@ TEST_F(StartShipsPathTest, ARandomMapsPlayerStartsWithMoneyAndItsLoadedShip)
     const SFleet row = RowOf(1);
     EXPECT_EQ(fleet.m_Ships, row.m_Ships);
     EXPECT_EQ(fleet.m_Load, row.m_Load);
+}
+
+TEST_F(StartShipsPathTest, ARandomMapsIslandsCarryDepositsAndNatives)
+{
+    constexpr int32 kNativeBuilding = 118404;
+    ASSERT_TRUE(StartWith(1, kRandomMap));
+    std::set<int32> kinds;
+    int32 deposits = 0;
+    int32 natives = 0;
+    for (CBaseObject* object : AllObjects(*World())) {
+        if (const auto* deposit = dynamic_cast<const CPropertyResource*>(object->GetProperty(PROPERTYTYPE_RESOURCE));
+            deposit && deposit->HasRecord() && deposit->GetAmount() > 0) {
+            ++deposits;
+            kinds.insert(deposit->GetResourceKind());
+        }
+        natives += object->m_GUID == kNativeBuilding ? 1 : 0;
+    }
+    EXPECT_GE(deposits, 4);
+    EXPECT_GE(kinds.size(), 2u) << "ores and stone";
+    EXPECT_GE(natives, 1);
 }

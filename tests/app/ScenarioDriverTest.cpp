@@ -292,3 +292,22 @@ TEST_F(ScenarioDriverTest, ACommandsFileWithAWrongLineFails)
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--draw-every", "0"}).m_Status, 2);
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--start-warehouse", "Plenty"}).m_Status, 2);
 }
+
+// A random map of the endless game's default set-up (medium world, islands,
+// fertilities and resources, no corsairs, limited natives), started as the
+// program starts a level: its player has the set-up's ship and money.
+TEST_F(ScenarioDriverTest, ARandomMapOfTheEndlessGameSetUpStartsWithAShipAndMoney)
+{
+    const SScenarioRun run = Run({"RandomMap(2,1,1,4242,2,2,1,0,1)", "1"});
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    const std::string& line = players.front();
+    ASSERT_EQ(line.rfind("0 gold ", 0), 0u) << line;
+    const long long gold = std::stoll(line.substr(7));
+    const size_t at = line.find(" ships ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const int ships = std::stoi(line.substr(at + 7));
+    EXPECT_GT(gold, 0) << line;
+    EXPECT_GE(ships, 1) << line;
+}

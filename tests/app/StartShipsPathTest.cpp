@@ -21,8 +21,15 @@ namespace
 {
 
 constexpr int32 kHuman = 0;
-// A random map of the endless game's default world with the small islands.
-constexpr const WCHAR* kRandomMap = u"RandomMap(2,1,0,12345,2,2,1,1,1)";
+// The random map the endless-game card's default set-up names (a seed of
+// the test's own), as the card hands it to the level start.
+std::u16string EndlessGameMap()
+{
+    CGameCreateParameters setup;
+    setup.m_RandomMap = true;
+    setup.m_Seed = 12345;
+    return setup.GetRandomMapString().GetString();
+}
 
 struct SFleet {
     int32 m_Ships = 0;
@@ -125,7 +132,7 @@ TEST_F(StartShipsPathTest, TheStartShipsLieOnWaterNearTheKontor)
 
 TEST_F(StartShipsPathTest, ARandomMapsPlayerStartsWithMoneyAndItsLoadedShip)
 {
-    ASSERT_TRUE(StartWith(1, kRandomMap));
+    ASSERT_TRUE(StartWith(1, EndlessGameMap()));
     ASSERT_TRUE(g_GameCreateParameters.m_RandomMap);
     EXPECT_GT(m_Control->m_GameEngine->GetPlayer(kHuman)->GetResource(0), 0);
     const SFleet fleet = FleetOf(kHuman);
@@ -137,7 +144,7 @@ TEST_F(StartShipsPathTest, ARandomMapsPlayerStartsWithMoneyAndItsLoadedShip)
 TEST_F(StartShipsPathTest, ARandomMapsIslandsCarryDepositsAndNatives)
 {
     constexpr int32 kNativeBuilding = 118404;
-    ASSERT_TRUE(StartWith(1, kRandomMap));
+    ASSERT_TRUE(StartWith(1, EndlessGameMap()));
     std::set<int32> kinds;
     int32 deposits = 0;
     int32 natives = 0;

@@ -381,6 +381,9 @@ public:
     // The ships of one start choice with their loads, on free water near the
     // player's Kontor (without one, near the middle of the world).
     void CreateStartShips(int32 player, const std::vector<SBalancingStartShipEntry>& entries);
+    // The first free water square near the start tile (world tiles), apart
+    // from the places already taken; false when none lies within reach.
+    bool FindStartShipPlace(const POINT& start, const std::vector<POINT>& taken, CFixedVector3& place) const;
     // The world file names: a level text with an inner entry ("x.sww|save.sww").
     static bool IsSavegameLevel(const CZQStringW& level);
     // The text from its last "." on in lower case; empty when the last "."

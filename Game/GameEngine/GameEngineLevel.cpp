@@ -34,6 +34,8 @@
 #include "platform/File.h"
 #include "world/RandomMapGenerator.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -46,9 +48,10 @@ constexpr int32 kComputerType = 2;
 constexpr int32 kExcludedNation = 5;
 constexpr int32 kAIStateDisabled = 1;
 // The start ships look for a free water square of six tiles within 40
-// tiles of the start.
-constexpr int64 kStartShipSearchRadius = int64 {40} << 12;
+// tiles of the start, each six tiles from the others.
+constexpr int32 kStartShipSearchRadius = 40;
 constexpr int32 kStartShipWaterSquare = 3;
+constexpr int32 kStartShipSpacing = 6;
 constexpr const char* kBlinkSequence = "data/config/gui/sequences/ButtonHighlight.xml";
 
 } // namespace
@@ -275,20 +278,18 @@ void CGameEngine::CreateStartShips(int32 player, const std::vector<SBalancingSta
         return;
     // The start lies at the player's Kontor; a player without one (a random
     // map) starts from the middle of the world.
-    CFixedVector3 start(static_cast<int64>(m_WorldManager->GetWorldWidth()) << 11, 0,
-                        static_cast<int64>(m_WorldManager->GetWorldHeight()) << 11);
+    POINT start {m_WorldManager->GetWorldWidth() / 2, m_WorldManager->GetWorldHeight() / 2};
     if (const CHandle* kontor = GetHandleByHID(m_WorldManager->GetIslandObject(player), m_WorldManager))
-        start = kontor->m_Position;
+        start = POINT {static_cast<LONG>(kontor->m_Position.m_x >> 12), static_cast<LONG>(kontor->m_Position.m_z >> 12)};
+    std::vector<POINT> taken;
     for (const SBalancingStartShipEntry& entry : entries) {
-        CFixedVector3 place = start;
-        int32 direction = 0;
-        if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, kStartShipSearchRadius,
-                                                           kStartShipWaterSquare)) {
+        CFixedVector3 place;
+        if (!FindStartShipPlace(start, taken, place)) {
             LogLine("A start ship found no free water near the start");
             continue;
         }
-        CBaseObject* made =
-            m_WorldManager->CreateObject(player, entry.m_ShipType, 0, &place, static_cast<int64>(direction) << 12, 0);
+        taken.push_back(POINT {static_cast<LONG>(place.m_x >> 12), static_cast<LONG>(place.m_z >> 12)});
+        CBaseObject* made = m_WorldManager->CreateObject(player, entry.m_ShipType, 0, &place, 0, 0);
         CHandle* ship = made && !made->IsEngineObject() ? static_cast<CHandle*>(made) : nullptr;
         auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
         if (!ship) {
@@ -300,6 +301,29 @@ void CGameEngine::CreateStartShips(int32 player, const std::vector<SBalancingSta
             if (entry.m_ShipLoad.m_Amounts[product] > 0)
                 cargo->AddGoods(product, entry.m_ShipLoad.m_Amounts[product], false, 0);
     }
+}
+
+bool CGameEngine::FindStartShipPlace(const POINT& start, const std::vector<POINT>& taken, CFixedVector3& place) const
+{
+    // Ring by ring outward, each ring in one fixed order: the place depends
+    // on the map alone and draws nothing from the game's random table.
+    for (int32 ring = 1; ring <= kStartShipSearchRadius; ++ring)
+        for (int32 dz = -ring; dz <= ring; ++dz)
+            for (int32 dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring)
+                    continue;
+                const POINT tile {start.x + dx, start.y + dz};
+                bool apart = true;
+                for (const POINT& other : taken)
+                    apart = apart && std::max(std::abs(other.x - tile.x), std::abs(other.y - tile.y)) >= kStartShipSpacing;
+                const CFixedVector3 candidate((static_cast<int64>(tile.x) << 12) + 2048, 0,
+                                              (static_cast<int64>(tile.y) << 12) + 2048);
+                if (apart && CPropertyObjectSpawner::IsSpawnPositionFree(candidate, kStartShipWaterSquare)) {
+                    place = candidate;
+                    return true;
+                }
+            }
+    return false;
 }
 
 void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)

@@ -35,6 +35,7 @@
 #include <vector>
 
 class CActiveTransaction;
+struct SBalancingStartShipEntry;
 class CBlinkManager;
 class CCombatInfoOverlay;
 class CDispatcher;
@@ -372,11 +373,17 @@ public:
     // The players of a new game from the game-create parameters' entries
     // (the world manager's reading of a level's world data calls it).
     void SetUpPlayersFromParameters();
-    // A new game's human players start with the money, honour and warehouse
-    // stock that the set-up's choices stand for in the balancing's
+    // A new game's human players start with the money, honour, ships and
+    // warehouse stock that the set-up's choices stand for in the balancing's
     // "GameCreateParameters"; the computer players take theirs from their
     // own start grant.
     void ApplyStartValues();
+    // The ships of one start choice with their loads, on free water near the
+    // player's Kontor (without one, near the middle of the world).
+    void CreateStartShips(int32 player, const std::vector<SBalancingStartShipEntry>& entries);
+    // The first free water square near the start tile (world tiles), apart
+    // from the places already taken; false when none lies within reach.
+    bool FindStartShipPlace(const POINT& start, const std::vector<POINT>& taken, CFixedVector3& place) const;
     // The world file names: a level text with an inner entry ("x.sww|save.sww").
     static bool IsSavegameLevel(const CZQStringW& level);
     // The text from its last "." on in lower case; empty when the last "."

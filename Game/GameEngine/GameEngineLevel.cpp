@@ -5,6 +5,8 @@
 #include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyObjectSpawner.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Island/Warehouse.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
@@ -32,6 +34,8 @@
 #include "platform/File.h"
 #include "world/RandomMapGenerator.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -43,6 +47,11 @@ constexpr int32 kAutorunPlayer = 15;
 constexpr int32 kComputerType = 2;
 constexpr int32 kExcludedNation = 5;
 constexpr int32 kAIStateDisabled = 1;
+// The start ships look for a free water square of six tiles within 40
+// tiles of the start, each six tiles from the others.
+constexpr int32 kStartShipSearchRadius = 40;
+constexpr int32 kStartShipWaterSquare = 3;
+constexpr int32 kStartShipSpacing = 6;
 constexpr const char* kBlinkSequence = "data/config/gui/sequences/ButtonHighlight.xml";
 
 } // namespace
@@ -239,6 +248,8 @@ void CGameEngine::ApplyStartValues()
     const int32 honour = choice(params.m_StartHonour, kStartHonourCount);
     // Choice 0 of the warehouse option is "Off": the player starts without its stock.
     const int32 store = choice(params.m_StartWithWarehouse, kStartWithWarehouseCount);
+    // Choice 0 of the ships option is "Off": its list is empty.
+    const int32 ships = choice(params.m_StartShips, kStartShipsCount);
     for (int32 id = 0; id < kPlayerCount; ++id) {
         CPlayer* player = GetPlayer(id);
         if (!player || !player->IsActive() || player->m_Type != PLAYERTYPE_HUMAN)
@@ -247,6 +258,8 @@ void CGameEngine::ApplyStartValues()
             player->SetResource(0, values->m_StartCredit[credit]);
         if (honour >= 0)
             player->SetResource(1, values->m_StartHonour[honour]);
+        if (ships >= 0)
+            CreateStartShips(id, values->m_StartShips[ships]);
         CIsland* island = store > 0 ? m_WorldManager->GetIsland(m_WorldManager->GetPlayerMainIsland(id)) : nullptr;
         CWarehouse* warehouse = island ? island->GetWarehouse(id) : nullptr;
         if (!warehouse)
@@ -257,6 +270,60 @@ void CGameEngine::ApplyStartValues()
             if (load.m_Amounts[product] > 0)
                 warehouse->ChangeStock(product, load.m_Amounts[product] * 1000);
     }
+}
+
+void CGameEngine::CreateStartShips(int32 player, const std::vector<SBalancingStartShipEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    // The start lies at the player's Kontor; a player without one (a random
+    // map) starts from the middle of the world.
+    POINT start {m_WorldManager->GetWorldWidth() / 2, m_WorldManager->GetWorldHeight() / 2};
+    if (const CHandle* kontor = GetHandleByHID(m_WorldManager->GetIslandObject(player), m_WorldManager))
+        start = POINT {static_cast<LONG>(kontor->m_Position.m_x >> 12), static_cast<LONG>(kontor->m_Position.m_z >> 12)};
+    std::vector<POINT> taken;
+    for (const SBalancingStartShipEntry& entry : entries) {
+        CFixedVector3 place;
+        if (!FindStartShipPlace(start, taken, place)) {
+            LogLine("A start ship found no free water near the start");
+            continue;
+        }
+        taken.push_back(POINT {static_cast<LONG>(place.m_x >> 12), static_cast<LONG>(place.m_z >> 12)});
+        CBaseObject* made = m_WorldManager->CreateObject(player, entry.m_ShipType, 0, &place, 0, 0);
+        CHandle* ship = made && !made->IsEngineObject() ? static_cast<CHandle*>(made) : nullptr;
+        auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+        if (!ship) {
+            LogLine("A start ship could not be made");
+            continue;
+        }
+        // The load is in tons, as the ship's slots count.
+        for (int32 product = 0; product < kProductCount && cargo; ++product)
+            if (entry.m_ShipLoad.m_Amounts[product] > 0)
+                cargo->AddGoods(product, entry.m_ShipLoad.m_Amounts[product], false, 0);
+    }
+}
+
+bool CGameEngine::FindStartShipPlace(const POINT& start, const std::vector<POINT>& taken, CFixedVector3& place) const
+{
+    // Ring by ring outward, each ring in one fixed order: the place depends
+    // on the map alone and draws nothing from the game's random table.
+    for (int32 ring = 1; ring <= kStartShipSearchRadius; ++ring)
+        for (int32 dz = -ring; dz <= ring; ++dz)
+            for (int32 dx = -ring; dx <= ring; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring)
+                    continue;
+                const POINT tile {start.x + dx, start.y + dz};
+                bool apart = true;
+                for (const POINT& other : taken)
+                    apart = apart && std::max(std::abs(other.x - tile.x), std::abs(other.y - tile.y)) >= kStartShipSpacing;
+                const CFixedVector3 candidate((static_cast<int64>(tile.x) << 12) + 2048, 0,
+                                              (static_cast<int64>(tile.y) << 12) + 2048);
+                if (apart && CPropertyObjectSpawner::IsSpawnPositionFree(candidate, kStartShipWaterSquare)) {
+                    place = candidate;
+                    return true;
+                }
+            }
+    return false;
 }
 
 void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)

@@ -69,7 +69,8 @@ TEST_F(LevelSaveContinueTest, TheUsedShipClaimComesBackWithTheSavegame)
 
 // The claims come from the residents by the bundled balancing: a claim a
 // peasant, so player 0's four peasant houses give four of each kind, and
-// after its trade ship and warship two ship claims are left for the shipyard.
+// after its trade ship, warship and the set-up's start ship one ship claim
+// is left for the shipyard.
 TEST_F(LevelSaveContinueTest, TheBundledMapsPlayerHasTheClaimsOfItsResidents)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -80,7 +81,7 @@ TEST_F(LevelSaveContinueTest, TheBundledMapsPlayerHasTheClaimsOfItsResidents)
     EXPECT_EQ(World()->GetShipClaimTotal(0), int64 {peasants} * 4096);
     EXPECT_EQ(World()->GetMilitaryClaimTotal(0), int64 {peasants} * 4096);
     EXPECT_GE(World()->GetMilitaryClaimTotal(0), 4 * 4096);
-    EXPECT_EQ(World()->GetShipClaimUsed(0), 2 * 4096);
+    EXPECT_EQ(World()->GetShipClaimUsed(0), 3 * 4096);
     EXPECT_GE(World()->GetShipClaimTotal(0) - World()->GetShipClaimUsed(0), 4096);
 
     // With the claim checks on, the map's shipyard takes an order for a trade

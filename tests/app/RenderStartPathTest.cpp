@@ -545,12 +545,12 @@ void TakePickReply(int32 type, void* userValue)
     replies->m_Points.push_back(point);
 }
 
-// North and East carry their terrain in their files: their chunks have the
-// files' resolution 4 and every tile corner the game's height there. South's
-// heights come sampled from the game (command 98) into chunks of the created
-// resolution: every vertex they hold has the game's height. Each island has
-// land. Without its file (northWithoutFile) North has the sampled heights
-// too. 0 when all holds.
+// North, South and East carry their terrain in their files: their chunks
+// have the files' resolution 4 and every tile corner the game's height
+// there, South's (the one turned island) after the render side's turn too.
+// Each island has land. Without its file (northWithoutFile) North's heights
+// come sampled from the game (command 98) into chunks of the created
+// resolution: every vertex they hold has the game's height. 0 when all holds.
 int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& terrain, bool northWithoutFile = false)
 {
     int32 failed = 0;
@@ -558,7 +558,7 @@ int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& ter
         const CIslandRecord* island = world.GetIslandManager().FindIsland(islandId);
         if (!island)
             return 18;
-        const bool ownTerrain = islandId == 3 || (islandId == 1 && !northWithoutFile);
+        const bool ownTerrain = islandId != 1 || !northWithoutFile;
         const RECT& rect = island->GetRect();
         int32 landCorners = 0;
         for (int32 z = rect.top; z < rect.bottom && !failed; ++z) {

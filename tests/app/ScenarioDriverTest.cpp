@@ -110,9 +110,10 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // The warehouse, four houses, three producers, the tower, the market
     // place, the chapel and the native trading post's gate on his ground (the
     // bundled shipyard and the wall segments have no building property); the
-    // trade ship and the warship. The four peasants of the start have moved
-    // in up to eight a house, as the untaxed residents are content.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 2 "), std::string::npos)
+    // trade ship, the warship and the set-up's start ship. The four peasants
+    // of the start have moved in up to eight a house, as the untaxed
+    // residents are content.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 5; ++i)
@@ -370,4 +371,23 @@ TEST_F(ScenarioDriverTest, SailingToTheQuestOwnersIslandStartsItsQuest)
             EXPECT_NE(line, interim.end()) << ::testing::PrintToString(interim);
         }
     }
+}
+
+// A random map of the endless game's default set-up (medium world, islands,
+// fertilities and resources, no corsairs, limited natives), started as the
+// program starts a level: its player has the set-up's ship and money.
+TEST_F(ScenarioDriverTest, ARandomMapOfTheEndlessGameSetUpStartsWithAShipAndMoney)
+{
+    const SScenarioRun run = Run({"RandomMap(2,1,1,4242,2,2,1,0,1)", "1"});
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    const std::string& line = players.front();
+    ASSERT_EQ(line.rfind("0 gold ", 0), 0u) << line;
+    const long long gold = std::stoll(line.substr(7));
+    const size_t at = line.find(" ships ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const int ships = std::stoi(line.substr(at + 7));
+    EXPECT_GT(gold, 0) << line;
+    EXPECT_GE(ships, 1) << line;
 }

@@ -199,9 +199,18 @@ TEST_F(BalancingBundledTest, ANewGameFindsPresetsAppearanceAndMusic)
         }
     }
     const SBalancingGameCreateParameters& parameters = *balancing.GetGameCreateParameters();
+    // The values a random map's name carries: island sizes key the template
+    // lists (0 to 2), fertility and resource amounts are low, medium or high
+    // (1 to 3); each choice gives more than the one before.
     for (int32 size = 0; size < kIslandSizeCount; ++size) {
-        EXPECT_GT(parameters.m_IslandSize[size], 0) << size;
+        EXPECT_GE(parameters.m_IslandSize[size], 0) << size;
+        EXPECT_LE(parameters.m_IslandSize[size], 2) << size;
+        EXPECT_TRUE(size == 0 || parameters.m_IslandSize[size] > parameters.m_IslandSize[size - 1]) << size;
     }
+    for (int32 amount = 0; amount < kFertilityAmountCount; ++amount)
+        EXPECT_EQ(parameters.m_Fertilities[amount], amount + 1) << amount;
+    for (int32 amount = 0; amount < kResourceAmountCount; ++amount)
+        EXPECT_EQ(parameters.m_Resources[amount], amount + 1) << amount;
     for (int32 credit = 1; credit < kStartCreditCount; ++credit) {
         EXPECT_GT(parameters.m_StartCredit[credit], parameters.m_StartCredit[credit - 1]) << credit;
     }

@@ -22,6 +22,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
+#include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandConfigSetup.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/StreetBuilder.h"
@@ -56,6 +57,8 @@ namespace {
 
 constexpr int32 kHIDRangePerIsland = 1000;
 constexpr float kSeaHeight = -4.0f;
+// The height of a world tile no island covers.
+constexpr float kWorldSeaHeight = static_cast<float>(CGRIDManager::kInitialHeight) / 1024.0f;
 
 struct SObject {
     int32 m_GUID = 0;
@@ -512,10 +515,12 @@ bool ParseDescription(const std::string& path, SWorld& world)
     return true;
 }
 
+// A turned island's sea lies at the world's sea height: the turn leaves a
+// row or column of its world rectangle to the world (see WriteRenderTerrain).
 std::vector<float> BuildHeights(const SIsland& island)
 {
     std::vector<float> heights(static_cast<size_t>(island.m_Width) * static_cast<size_t>(island.m_Height),
-                               kSeaHeight);
+                               island.m_Direction == 0 ? kSeaHeight : kWorldSeaHeight);
     for (const SLand& land : island.m_Land) {
         for (int32 z = 0; z < island.m_Height; ++z) {
             for (int32 x = 0; x < island.m_Width; ++x) {
@@ -579,8 +584,14 @@ bool LayStreets(CGOPManager& manager, const SIsland& island)
 // The island's render terrain as its file's "Terrain" element: one chunk per
 // 16 x 16 tiles at resolution 4 with the game's tile heights (the far edges
 // repeat the last row and column) and the ground texture at full weight.
+// A turned island's render patch and game tiles both turn about the tile
+// corners, so the local far edge of an axis the turn mirrors lands on the
+// near edge of its world rectangle, where the game has no island tile: its
+// vertices take the height of an untouched world tile.
 void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& island)
 {
+    const bool mirroredX = island.m_Direction == 2 || island.m_Direction == 3;
+    const bool mirroredZ = island.m_Direction == 1 || island.m_Direction == 2;
     TerrainChunkGrid chunks;
     ResizeChunkGrid(chunks, island.m_Width / 16, island.m_Height / 16);
     AlphaMap weights;
@@ -593,10 +604,12 @@ void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& i
             chunk.flags = 0;
             for (int32 row = 0; row < chunk.vertexCount; ++row) {
                 for (int32 column = 0; column < chunk.vertexCount; ++column) {
-                    const POINT tile {std::min(16 * chunkX + column, island.m_Width - 1),
-                                      std::min(16 * chunkZ + row, island.m_Height - 1)};
+                    const int32 x = 16 * chunkX + column;
+                    const int32 z = 16 * chunkZ + row;
+                    const POINT tile {std::min(x, island.m_Width - 1), std::min(z, island.m_Height - 1)};
+                    const bool outside = (mirroredX && x >= island.m_Width) || (mirroredZ && z >= island.m_Height);
                     chunk.Vertex(column, row).height =
-                        static_cast<float>(manager.GetTerrainHeightAtTile(tile)) / 4096.0f;
+                        outside ? kWorldSeaHeight : static_cast<float>(manager.GetTerrainHeightAtTile(tile)) / 4096.0f;
                 }
             }
             chunk.layers[static_cast<uint16>(island.m_TerrainTexture)].CopyFrom(weights);

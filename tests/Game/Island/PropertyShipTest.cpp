@@ -289,7 +289,7 @@ TEST_F(PropertyShipTest, AStandingShipNearAnIslandLowersItsSailsOnceAndSetsThemW
 
 TEST_F(PropertyShipTest, AShipWhoseSailsFlagIsZeroNeverLowersThem)
 {
-    constexpr int32 kFlagship = 104101; // its "Ship" group has no "Sails"
+    constexpr int32 kFlagship = 104102; // the golden flagship: its "Ship" group has no "Sails"
     CHandle* ship = Make(kFlagship, Sea(0));
     CPropertyShip* property = ShipOf(ship);
     ASSERT_NE(property, nullptr);

@@ -10,9 +10,7 @@ build="${QUOR_BUILD_DIR:-$root/build}"
 # The resolved issues' test filters must still select their tests.
 "$root/tools/check-done-filters.sh" "$build"
 cd "$build"
-# A test that fails is run once more: two rare failures seen only under a
-# fully loaded machine (a heap fault inside the software GL driver during a
-# random-map start, a volume-line draw count) are still open; the first
-# attempt's output stays in the log, so a test that needed its second run is
-# seen there.
-ctest --output-on-failure -j "$(nproc)" --timeout 120 --repeat until-pass:2
+ctest --output-on-failure -j "$(nproc)" --timeout 120
+# Every test program once more with all its tests in one process, in three
+# shuffled orders: no test may lean on what a former one left behind.
+"$root/tools/check-shuffle.sh" "$build"

@@ -188,6 +188,8 @@ CMainControl::~CMainControl()
     m_NetEngine.SetSessionLostHandler(nullptr);
     if (g_MainControl == this)
         g_MainControl = nullptr;
+    // A fade still running holds the console; the hold ends with its control.
+    ClearConsoleHold();
 }
 
 // --- Key input --------------------------------------------------------------------

@@ -86,6 +86,6 @@ case "$sanitizers" in
     cmake --build "$build" -j "$jobs"
     "$root/tools/seed-test-costs.sh" "$build"
     cd "$build"
-    ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 "$@"
+    ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
     ;;
 esac

@@ -31,6 +31,7 @@
 #include "Game/Island/Island.h"
 #include "Game/IngameListenerSet.h"
 #include "menus/hud/ActionBar.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/Infobar.h"
 #include "menus/hud/QuorToolBar.h"
 #include "app/NeighbourTemplate.h"
@@ -176,6 +177,7 @@ CGameEngine::~CGameEngine()
     m_ShuttingDown = true;
     delete m_WorldManager;
     m_WorldManager = nullptr;
+    CGUIListenerHelper::GetInstance().ForgetWorld();
     // The terrain part was made for this game's world.
     if (m_GameInterface)
         m_GameInterface->DestroyTerrain();

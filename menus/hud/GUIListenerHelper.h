@@ -48,6 +48,13 @@ public:
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectionHIDs; }
     // The last object the mouse rested on, -1 before any.
     int32 GetHoveredObjectHID();
+    // The game's world goes: its objects' numbers name other objects in the
+    // next game, so neither the snapshot nor the hovered object stays.
+    void ForgetWorld()
+    {
+        m_SelectionHIDs.clear();
+        m_LastHoveredHID = -1;
+    }
 
     // Thousands groups with the text 1500000 between them; negative numbers
     // and numbers below 1000 plainly.

@@ -67,8 +67,12 @@ CSetWindowListener::~CSetWindowListener()
     if (m_Registered)
         if (CGUICore* core = CGUICore::GetInstance())
             core->UnregisterListener(this);
-    if (s_Current == this)
+    if (s_Current == this) {
         s_Current = nullptr;
+        // A game ended while placing: the next game starts with nothing placed.
+        s_PlacementGUID = -1;
+        s_PlacementPlayer = -1;
+    }
 }
 
 int32 CSetWindowListener::Player() const { return m_Engine ? m_Engine->m_CurPlayerID : -1; }

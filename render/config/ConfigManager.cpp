@@ -255,7 +255,9 @@ CRootConfig* CConfigManager::CreateConfig(const char* file)
     if (!root)
         return nullptr;
     m_Live.insert(root);
-    if (data->IsLoaded())
+    // Read by the loader but not yet prepared by the frame step: the root
+    // waits for the frame step as it does while the file is still read.
+    if (data->IsLoaded() && data->m_Prepared)
         root->Create();
     else
         m_Waiting.insert(root);

@@ -6,6 +6,7 @@
 #include "engine/base/ZQString.h"
 #include "render/config/Config.h"
 
+#include <atomic>
 #include <map>
 #include <utility>
 #include <vector>
@@ -56,7 +57,8 @@ public:
     float m_Radius = 0.8660254f;
     // (type, index) of the model and effect nodes sequences drive, sorted.
     std::vector<std::pair<int32, uint32>> m_SequenceTargets;
-    uint8 m_Prepared = 0;
+    // Set by the frame step; the loader clears it when it rereads the file.
+    std::atomic<uint8> m_Prepared {0};
 
 private:
     std::vector<CZQ3DConfigData*>& List(int32 kind) { return m_Lists[kind - kFirstKind]; }

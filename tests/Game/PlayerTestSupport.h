@@ -6,6 +6,7 @@
 #include "GameEngineTestSupport.h"
 #include "UnloadedDefinitions.h"
 
+#include "Game/ActivationManager.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
@@ -34,6 +35,8 @@ protected:
         ASSERT_TRUE(CAssetDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CProfileDefinitions::GetInstance()->Load());
         ASSERT_TRUE(CFeatureDefinitions::GetInstance()->Load());
+        // As every game start of the program: no former test's menu state.
+        CActivationManager::GetInstance()->Reset();
         m_Engine = std::make_unique<CGameEngine>(&m_Root, EngineLayer(), &m_MainControl);
     }
     // The render layer the engine is made with; none unless a test draws.

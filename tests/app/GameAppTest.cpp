@@ -30,6 +30,7 @@
 #include "render/device/Direct3D10.h"
 #include "render/core/RenderEngine.h"
 #include "platform/WideString.h"
+#include "sound/SoundManager.h"
 
 #include "tests/GLTestEnvironment.h"
 
@@ -157,6 +158,10 @@ protected:
         SetProgramCommandLine(CZQString("Quor4"));
         s_LayerRecord = SLayerRecord();
         s_LayerFails = false;
+        // A sound thread a former test left running is not in a forked
+        // child, which would wait for it forever.
+        if (CSoundManager::HasInstance())
+            CSoundManager::GetInstance(true);
     }
 
     void TearDown() override

@@ -91,7 +91,9 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
     if (!island || island->GetWarehouseHID(player) < 0)
         return 7;
     engine->m_CurrentIslandID = 1;
-    engine->GetPlayer(player)->SetResource(0, 100000);
+    // The money is the start money the game paid the player.
+    if (engine->GetPlayer(player)->GetResource(0) <= 0)
+        return Fail(19, "the game paid the player no start money");
     island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
     island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
     // Houses need a marketplace of the player on the island.

@@ -82,7 +82,9 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     CIsland* island = world->GetIsland(1);
     if (!island || island->GetWarehouseHID(player) < 0)
         return 7;
-    engine->GetPlayer(player)->SetResource(0, 100000);
+    // The money is the start money the game paid the player.
+    if (engine->GetPlayer(player)->GetResource(0) <= 0)
+        return 23;
     island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
     island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
 

@@ -52,7 +52,7 @@ TEST_F(HUDPlacementPathTest, AHousePlacedThroughThePlacementInputAppearsAtALater
     CIsland* island = World()->GetIsland(1);
     ASSERT_NE(island, nullptr);
     ASSERT_GE(island->GetWarehouseHID(player), 0);
-    Player(player)->SetResource(0, 100000);
+    ASSERT_GT(Player(player)->GetResource(0), 0) << "the start money the game paid the player";
     island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
     island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
     CFixedVector3 place;

@@ -4,8 +4,7 @@
 // keeper's offer waits with its time, also once escape has cleared the
 // selection and only the shown menu holds it.
 
-#include "ObjectAimSupport.h"
-#include "ProgramFrames.h"
+#include "ObjectClickSupport.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
@@ -85,12 +84,8 @@ int32 RunBlockedOffer(const std::string& commandLine)
         return Fail(9, "the offer's time does not run");
 
     // The house menu, opened by a click on the house.
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *house, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!QuorTest::ClickObjectOnScreen(*engine(), *house, kScreenWidth, kScreenHeight, framesUntil))
         return Fail(10, "the house is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWnd* menu = GetGUIElementMap().FindWnd("OBJECTMENU_HOUSE");
     if (!menu || !framesUntil(60, [&] { return menu->IsVisible(true); }))
         return Fail(11, "the click did not open the house menu");

@@ -75,6 +75,9 @@ TEST_F(ShipMenuSocketsTest, TheSocketsFollowTheContainerAndTheRunningPeriod)
     for (const char* name : {"ITEM_SOCKET_BG2", "ITEM_SOCKET2", "ITEM_SOCKET_BACK2", "ITEM_SOCKET_PROGRESS2"})
         EXPECT_FALSE(Shown(name)) << name;
     EXPECT_TRUE(Shown("ITEM_SOCKET_BG1"));
+    // The process's definitions without the edit, for a later test of it.
+    edit.Restore();
+    EXPECT_TRUE(CAssetDefinitions::GetInstance()->Load());
 }
 
 TEST_F(ShipMenuSocketsTest, ARunningItemShowsItsRingAndIsNotUsedAgain)

@@ -1088,6 +1088,10 @@ protected:
     void TearDown() override
     {
         GetGUIElementMap().ClearTemplates();
+        // The process's definitions without the edit: a later test of the
+        // same process reads the bundled Kontor.
+        m_Edit.Restore();
+        CAssetDefinitions::GetInstance()->Load();
         WarehouseMenuTest::TearDown();
     }
     POINT SocketCentre(int32 s)

@@ -125,30 +125,23 @@ TEST(PlatformUserFolders, RuntimeFolder)
 }
 
 // Every lock probe asks for the folder; the missing variable is said once per
-// process (a fresh child, so that earlier tests' warnings do not count).
+// process (a freshly started child: a forked one would inherit what earlier
+// tests of this process said).
 TEST(PlatformUserFolders, AMissingRuntimeVariableIsSaidOnce)
 {
-    CTempHome home;
-    const std::string said = home.Path("stderr.txt");
     CScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 2);
-        std::string folder;
-        bool found = true;
-        for (int i = 0; i < 3; ++i)
-            found = GetUserRuntimeDir(folder) && found;
-        ::_exit(found ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(said);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string line = "XDG_RUNTIME_DIR is not set; using /tmp/runtime-" + std::to_string(::getuid()) + "\n";
-    EXPECT_EQ(text, line);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string line = "XDG_RUNTIME_DIR is not set; using /tmp/runtime-" + std::to_string(::getuid());
+    EXPECT_EXIT(
+        {
+            std::string folder;
+            bool found = true;
+            for (int i = 0; i < 3; ++i)
+                found = GetUserRuntimeDir(folder) && found;
+            std::fflush(stderr);
+            ::_exit(found ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^" + line + "\n$");
 }
 
 TEST(PlatformUserFolders, MakeFolderTellsAMissingParent)

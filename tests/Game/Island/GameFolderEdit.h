@@ -14,10 +14,14 @@ public:
     CGameFolderEdit() = default;
     CGameFolderEdit(const CGameFolderEdit&) = delete;
     CGameFolderEdit& operator=(const CGameFolderEdit&) = delete;
-    ~CGameFolderEdit()
+    ~CGameFolderEdit() { Restore(); }
+    // Gives each edited file back its text now (while the folder is still
+    // the current one, so that definitions read from it can be read again).
+    void Restore()
     {
         for (const auto& [path, text] : m_Originals)
             Write(path, text);
+        m_Originals.clear();
     }
     // Inserts the text before the first occurrence of the anchor at or after
     // the first occurrence of the start text; false when either is missing.

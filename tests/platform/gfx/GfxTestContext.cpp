@@ -7,16 +7,27 @@ namespace QuorTest
 
 using namespace Platform::Gfx;
 
+namespace
+{
+CContext* s_GfxContext = nullptr;
+}
+
 CContext* GetGfxContext()
 {
     static std::string error;
     // Kept to the end of the process: destroyed by the static destructors,
     // the driver's threads would still be winding down while the leak
     // checker of the sanitizer builds looks at every thread.
-    static CContext* const context = CContext::CreateHeadless(&error).release();
+    static CContext* const context = s_GfxContext = CContext::CreateHeadless(&error).release();
     if (!context)
         ADD_FAILURE() << "no headless GL context: " << error << "; tools/deps.sh installs " << GetGfxPackageNames();
     return context;
+}
+
+void ReleaseGfxContextOnThisThread()
+{
+    if (s_GfxContext)
+        s_GfxContext->ReleaseContextOnThisThread();
 }
 
 SGfxTarget MakeTarget(int32 width, int32 height, uint32 formatIndex, EFront front)

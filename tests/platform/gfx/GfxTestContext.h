@@ -14,6 +14,10 @@ namespace QuorTest
 
 // Null (with a failure recorded) when no context can be made.
 Platform::Gfx::CContext* GetGfxContext();
+// Unbinds that context from this thread if a former test left it current:
+// the GL dispatch refuses a window's GL set-up beside it with an X error
+// that ends the process.
+void ReleaseGfxContextOnThisThread();
 
 // A 2D render target of a format and its framebuffer.
 struct SGfxTarget

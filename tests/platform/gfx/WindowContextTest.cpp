@@ -6,6 +6,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TestHooks.h"
 #include "tests/XDisplay.h"
+#include "tests/platform/gfx/GfxTestContext.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
         m_HeadlessEnv.emplace("QUOR_HEADLESS", "0");
         m_DriverEnv.emplace("SDL_VIDEODRIVER", std::nullopt);
         SetHeadlessForced(false);
+        QuorTest::ReleaseGfxContextOnThisThread();
         SWindowCreateParams params;
         params.m_Title = u"GL window";
         params.m_Style = WS_POPUP;

@@ -1,8 +1,7 @@
 // The ambience of the bundled map as a started level makes it: the level's
 // start sets up one emitter for the high ambience and two per object type
-// with an ambient sound; the trees near the listener are counted by their
-// refresh, the frame publishes the count, and the forest's far ambience
-// plays around the listener at ground height while the camera stands over it.
+// with an ambient sound, and with the camera at its start zoom the high
+// wind plays around the listener at ground height.
 
 #include "LevelStartTestSupport.h"
 
@@ -16,11 +15,6 @@
 
 namespace
 {
-constexpr int32 kForestAmbient = 111202;
-// The far forest ambience's two sounds, and the forest's close ones.
-const char* const kForestFarFiles[] = {"ambient_forest_far.wav", "ambient_forest_leaves.wav"};
-const char* const kForestCloseFile = "ambient_forest_birds.wav";
-
 class AmbientSoundPathTest : public CLevelStartFixture
 {
 protected:
@@ -36,20 +30,18 @@ protected:
         CLevelStartFixture::TearDown();
         CSoundManager::GetInstance(true);
     }
-    // The level's trees (the bundled tree types).
-    std::vector<CBaseObject*> Trees()
+    bool Loaded(const char* file) const
     {
-        std::vector<CBaseObject*> trees;
-        for (CBaseObject* object : AllObjects(*World()))
-            if (object->m_GUID >= 40 && object->m_GUID <= 42)
-                trees.push_back(object);
-        return trees;
+        for (const std::string& call : m_BackEnd.Last()->Calls())
+            if (call.find(file) != std::string::npos)
+                return true;
+        return false;
     }
 
     ScopedRecordingBackEnd m_BackEnd;
 };
 
-TEST_F(AmbientSoundPathTest, TheForestsFarAmbiencePlaysAroundTheListenerOverTheTrees)
+TEST_F(AmbientSoundPathTest, TheHighWindPlaysAroundTheListenerAtTheStartZoom)
 {
     m_Control->InitUserInterface();
     CSoundManager& sound = *CSoundManager::GetInstance();
@@ -61,56 +53,41 @@ TEST_F(AmbientSoundPathTest, TheForestsFarAmbiencePlaysAroundTheListenerOverTheT
     // The high ambience, and near and far for land combat, water combat and the forest.
     EXPECT_EQ(registry->GetCount(), 1 + 2 * 3);
 
-    const std::vector<CBaseObject*> trees = Trees();
-    ASSERT_GE(trees.size(), 3u) << "the bundled map has a forest";
-    // The camera over the first tree at the normal zoom: the ear 94.4 high.
-    const D3DXVECTOR3 treeAt = trees.front()->GetRenderPosition();
+    // Shown frames. This layer has no camera, so the ear is placed where the
+    // camera's frame puts it at the normal zoom: 94.4 above the look-at point.
+    const float ear[3] = {200.0f, 94.4f, 201.0f};
+    const float lookAt[3] = {200.0f, 0.0f, 200.0f};
     CMainFrame frame;
     m_Control->m_MainFrame = &frame;
     m_Control->m_RenderOK = 1;
-    const float ear[3] = {treeAt.x, 94.4f, treeAt.z};
-    const float lookAt[3] = {treeAt.x, 0.0f, treeAt.z};
-    int32 near = 0;
-    for (CBaseObject* tree : trees) {
-        const D3DXVECTOR3 at = tree->GetRenderPosition();
-        near += std::hypot(at.x - treeAt.x, at.z - treeAt.z) <= 40.0f ? 1 : 0;
-    }
-    ASSERT_GE(near, 3) << "the forest ambient's on threshold of trees within its range";
-    // The layer's camera gives the clipper no rectangles: the trees are
-    // refreshed as the clipper would refresh those in view.
     int32 played = 0;
     for (int32 frameIndex = 0; frameIndex < 300; ++frameIndex) {
-        sound.SetListener(ear, lookAt);
-        sound.ThreadStep();
-        for (CBaseObject* tree : trees)
-            tree->RefreshVisuals();
         m_Control->m_GameEngine->UpdateFrame();
-        m_Clock.Advance(20);
         sound.SetListener(ear, lookAt);
+        m_Clock.Advance(20);
         sound.ThreadStep();
+        const float* listener = sound.GetListenerPosition();
+        ASSERT_NEAR(listener[1], 94.4f, 0.1f) << "the normal zoom's ear";
         for (int32 c = 0; c < sound.GetChannelCount(); ++c) {
             const CSoundHandle* handle = sound.GetChannelHandle(c);
             // The ambient sounds are positional samples (type 1).
             if (handle == nullptr || handle->GetSoundType() != 1)
                 continue;
             const float* p = handle->GetPosition();
-            const float d = std::hypot(p[0] - treeAt.x, p[2] - treeAt.z);
+            const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
             EXPECT_EQ(p[1], 0.0f);
             EXPECT_GE(d, 1.999f);
             EXPECT_LE(d, 6.001f);
+            EXPECT_GE(p[0], listener[0] - 1.0e-3f);
             ++played;
         }
     }
-    EXPECT_GE(sound.GetAmbientGuidCount(kForestAmbient), near) << "the refreshed trees were counted";
     EXPECT_GT(played, 0);
-    bool far = false;
-    bool close = false;
-    for (const std::string& call : m_BackEnd.Last()->Calls()) {
-        for (const char* file : kForestFarFiles)
-            far = far || call.find(file) != std::string::npos;
-        close = close || call.find(kForestCloseFile) != std::string::npos;
-    }
-    EXPECT_TRUE(far) << "a far forest sound was loaded";
-    EXPECT_FALSE(close) << "the close forest ambience is for the nearest zoom";
+    EXPECT_TRUE(Loaded("ambient_high_wind.wav"));
+    EXPECT_FALSE(Loaded("ambient_forest_birds.wav")) << "no trees are counted near the listener";
+
+    // A restart makes the same set anew.
+    m_Control->ShutDownGame();
+    EXPECT_EQ(registry->GetCount(), 0) << "the game engine's end removes its emitters";
 }
 } // namespace

@@ -101,8 +101,10 @@ int32 CAmbientEmitterRegistry::Add(int32 ambientID, CAmbientCondition* condition
     // An emitter evaluates its condition on every update: it needs one.
     if (condition == nullptr)
         return -1;
-    auto* emitter = new CAmbientEmitter(ambientID, condition, preview);
+    // Made under the lock: a missing ambient is added to the database, which
+    // the sound thread's updates read under the same lock.
     CScopedLock lock(m_Lock);
+    auto* emitter = new CAmbientEmitter(ambientID, condition, preview);
     const int32 id = ++m_LastID;
     m_Emitters[id] = emitter;
     return id;

@@ -1,6 +1,7 @@
 #include "sound/SoundManager.h"
 
 #include "platform/Clock.h"
+#include "sound/AmbientEmitter.h"
 #include "sound/MilesInterface.h"
 #include "sound/SoundHandle.h"
 
@@ -101,7 +102,8 @@ bool CSoundManager::StartBackEnd(int32 speakerConfiguration, int32 use3D)
         m_Channels.assign(static_cast<size_t>(m_ChannelCount > 0 ? m_ChannelCount : 0), nullptr);
         m_HasChannelTable = true;
     }
-    // TODO: the ambient-emitter registry is created here once it exists.
+    if (m_AmbientEmitters == nullptr)
+        m_AmbientEmitters = new CAmbientEmitterRegistry;
     if (s_ManualStepping) {
         m_MasterVolume = m_BackEnd->GetMasterVolume();
         m_Running = true;
@@ -156,6 +158,9 @@ void CSoundManager::StopThread()
 void CSoundManager::Shutdown()
 {
     StopThread();
+    // The emitters stop their handles through the manager: before the back end goes.
+    delete m_AmbientEmitters;
+    m_AmbientEmitters = nullptr;
     UnloadAll();
     FreeChannelTable();
     for (CSoundHandle* handle : m_FreeHandles)

@@ -28,6 +28,7 @@
 #include <vector>
 
 class CAmbientCondition;
+class CAmbientEmitterRegistry;
 class CSoundHandle;
 
 // A waiting record as the queue snapshot shows it.
@@ -178,19 +179,15 @@ public:
     {
         (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
     }
-    // The ambient emitters, forwarded to the emitter registry: without one
-    // adding answers -1 (the condition stays the caller's) and the rest do
-    // nothing.
-    // TODO: the registry comes with the ambient sound emitters; until then no
-    // manager has one.
-    int32 AddAmbientEmitter(int32 ambientID, CAmbientCondition* condition, bool preview)
-    {
-        (void)ambientID, (void)condition, (void)preview;
-        return -1;
-    }
-    void RemoveAmbientEmitter(int32 emitterID) { (void)emitterID; }
-    void RemoveAllAmbientEmitters() {}
-    void SetPreviewEmitter(int32 emitterID) { (void)emitterID; }
+    // The ambient emitters, forwarded to the emitter registry that exists
+    // while the back end runs: without one adding answers -1 (the condition
+    // stays the caller's) and the rest do nothing.
+    int32 AddAmbientEmitter(int32 ambientID, CAmbientCondition* condition, bool preview);
+    void RemoveAmbientEmitter(int32 emitterID);
+    void RemoveAllAmbientEmitters();
+    void SetPreviewEmitter(int32 emitterID);
+    // Null while the back end does not run.
+    CAmbientEmitterRegistry* GetAmbientEmitterRegistry() const { return m_AmbientEmitters; }
 
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
@@ -291,8 +288,12 @@ private:
     std::atomic<int32> m_MasterFadeDuration {0};
     std::atomic<DWORD> m_MasterFadeStart {0};
     std::atomic<int32> m_MasterFadeDirection {0};
+    // The gathered map is written by the counting thread alone, unlocked;
+    // the swap and the reads of the published map hold the lock.
     std::map<int32, int32> m_AmbientGuidCounts[2];
     int32 m_PublishedAmbientCounts = 0;
+    mutable CCriticalSection m_AmbientCountLock {"AmbientGuidCounts"};
+    CAmbientEmitterRegistry* m_AmbientEmitters = nullptr;
 
     static CSoundManager* s_Instance;
 };

@@ -1,5 +1,7 @@
 #include "sound/SoundManager.h"
 
+#include "sound/AmbientEmitter.h"
+
 #include <bit>
 #include <cstring>
 
@@ -129,8 +131,9 @@ void CSoundManager::ReloadDataBase() { PostMessage(11, {}); }
 void CSoundManager::AddAmbientGuidCount(int32 guid, int32 count, const float position[3], float range)
 {
     if (range != 0.0f) {
-        const float dx = position[0] - m_ListenerPosition[0];
-        const float dz = position[2] - m_ListenerPosition[2];
+        // The counting thread is not the sound thread: it reads the published listener.
+        const float dx = position[0] - m_PublishedListener[0].load();
+        const float dz = position[2] - m_PublishedListener[2].load();
         if (dx * dx + dz * dz > range * range)
             return;
     }
@@ -139,13 +142,40 @@ void CSoundManager::AddAmbientGuidCount(int32 guid, int32 count, const float pos
 
 void CSoundManager::SwapAmbientGuidCounts()
 {
+    m_AmbientCountLock.Lock();
     m_PublishedAmbientCounts = 1 - m_PublishedAmbientCounts;
+    m_AmbientCountLock.Unlock();
+    // The sound thread reads the published map only, so this one needs no lock.
     m_AmbientGuidCounts[1 - m_PublishedAmbientCounts].clear();
 }
 
 int32 CSoundManager::GetAmbientGuidCount(int32 guid) const
 {
+    CScopedLock lock(m_AmbientCountLock);
     const std::map<int32, int32>& published = m_AmbientGuidCounts[m_PublishedAmbientCounts];
     auto found = published.find(guid);
     return found != published.end() ? found->second : 0;
+}
+
+int32 CSoundManager::AddAmbientEmitter(int32 ambientID, CAmbientCondition* condition, bool preview)
+{
+    return m_AmbientEmitters != nullptr ? m_AmbientEmitters->Add(ambientID, condition, preview) : -1;
+}
+
+void CSoundManager::RemoveAmbientEmitter(int32 emitterID)
+{
+    if (m_AmbientEmitters != nullptr)
+        m_AmbientEmitters->Remove(emitterID);
+}
+
+void CSoundManager::RemoveAllAmbientEmitters()
+{
+    if (m_AmbientEmitters != nullptr)
+        m_AmbientEmitters->RemoveAll();
+}
+
+void CSoundManager::SetPreviewEmitter(int32 emitterID)
+{
+    if (m_AmbientEmitters != nullptr)
+        m_AmbientEmitters->SetPreview(emitterID);
 }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/Clock.h"
+#include "sound/AmbientEmitter.h"
 #include "sound/SoundHandle.h"
 
 #include <array>
@@ -35,8 +36,9 @@ void CSoundManager::ThreadStep()
     ReleaseQueuedChannels();
     if (m_BackEnd != nullptr)
         StepMasterFade();
-    // TODO: the statistic lines, the emitters and the sound groups come with
-    // their own parts.
+    if (m_AmbientEmitters != nullptr && !m_AllPaused)
+        m_AmbientEmitters->UpdateAll(static_cast<int32>(now));
+    // TODO: the statistic lines and the sound groups come with their own parts.
     if (m_BackEnd != nullptr)
         m_BackEnd->Update();
 }

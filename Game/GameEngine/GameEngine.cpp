@@ -49,6 +49,7 @@
 #include "world/RandomMapGenerator.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
+#include "sound/AmbientCondition.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -175,6 +176,9 @@ CGameEngine::~CGameEngine()
     // The AI reads this while it goes: it stops its modules without touching
     // events or objects.
     m_ShuttingDown = true;
+    // A restart or the next level sets up its own ambience.
+    if (CSoundManager::HasInstance())
+        CSoundManager::GetInstance()->RemoveAllAmbientEmitters();
     delete m_WorldManager;
     m_WorldManager = nullptr;
     CGUIListenerHelper::GetInstance().ForgetWorld();
@@ -567,6 +571,8 @@ void CGameEngine::UpdateFrame()
         // The visible objects offer themselves to the hover test as they refresh.
         BeginHoverTest();
         m_WorldManager->UpdateClipper();
+        // The clipper counted the ambient objects near the listener.
+        CSoundManager::GetInstance()->SwapAmbientGuidCounts();
         EndHoverTest();
         m_WorldManager->UpdateAmbientSounds();
     }
@@ -1079,4 +1085,30 @@ CActionBarListener* CGameEngine::GetActionBar() const
 {
     return m_ListenerSet ? dynamic_cast<CActionBarListener*>(m_ListenerSet->Get(CIngameListenerSet::kActionBarListener))
                          : nullptr;
+}
+
+void CGameEngine::InitTerrainAmbientSound()
+{
+    CSoundManager* sound = CSoundManager::GetInstance();
+    // Without a running back end the manager keeps no emitters: the
+    // conditions stay ours and go.
+    const auto add = [sound](int32 ambientID, CAmbientCondition* condition) {
+        if (sound->AddAmbientEmitter(ambientID, condition, false) < 0)
+            delete condition;
+    };
+    const float low[3] = {0.0f, 50.0f, 0.0f};
+    const float high[3] = {1024.0f, 100.0f, 1024.0f};
+    add(23, new CAmbientArea(low, high));
+    CAssetDefinitions* assets = CAssetDefinitions::GetInstance();
+    if (assets == nullptr)
+        return;
+    for (const auto& [guid, asset] : assets->GetAssets()) {
+        const CPropertyDataAmbientSound* ambient = asset != nullptr ? asset->GetAmbientSound() : nullptr;
+        if (ambient == nullptr)
+            continue;
+        const int32 on = ambient->GetAmbientTriggerOn();
+        const int32 off = ambient->GetAmbientTriggerOff();
+        add(ambient->GetAmbientIDClose(), new CAmbientConditionCheck(guid, on, off, 0.0f, 50.0f));
+        add(ambient->GetAmbientIDFar(), new CAmbientConditionCheck(guid, on, off, 50.0f, 100.0f));
+    }
 }

@@ -407,10 +407,10 @@ public:
     // While true, third party messages are neither shown nor timed: a user
     // map whose computer player's script interface holds them.
     bool AreThirdPartyMessagesHeld() const;
-    // The ambient-sound areas of the terrain, set up once a level continues.
-    // TODO: least form: the terrain's ambient-sound areas are not made; the
-    // sound manager keeps no ambient emitters yet.
-    void InitTerrainAmbientSound() {}
+    // The ambient-sound areas of the terrain, set up once a level continues:
+    // the high ambience over the map and, per object type with an ambient
+    // sound, its close and far ambience while enough of them stand near.
+    void InitTerrainAmbientSound();
     // A newly reached residents' level: the build menu reads the last one
     // at its next frame and makes that level's tab blink.
     void ShowMenuHint(int32 level) { m_LastMenuHint = level; }

@@ -73,7 +73,42 @@ const BundledSound kSounds[] = {
     {7111, "gate_close.wav", 1, 1, 0, 0, Shape::Chirp, 250, 150, 250},
     {7120, "impact.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
     {7121, "launch.wav", 1, 1, 0, 0, Shape::Chirp, 500, 1000, 150},
+    {7200, "ambient_high_wind.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 400},
+    {7201, "ambient_forest_birds.wav", 1, 1, 0, 0, Shape::Chirp, 2000, 3000, 150},
+    {7202, "ambient_forest_leaves.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 300},
+    {7203, "ambient_forest_far.wav", 1, 1, 0, 0, Shape::Chirp, 1200, 1500, 250},
+    {7204, "ambient_combat.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
 };
+
+// The ambients the game engine's emitters play: each channel picks one of
+// its sounds (equal weights) after a pause between its two limits.
+struct BundledAmbientChannel
+{
+    int32 m_Sounds[2];
+    int32 m_MinPause;
+    int32 m_MaxPause;
+};
+
+struct BundledAmbient
+{
+    int32 m_ID;
+    const char* m_Name;
+    std::vector<BundledAmbientChannel> m_Channels;
+};
+
+// 23: high above the map; 24 and 25: near and far of the forest; 26 and
+// 27: near and far of a battle.
+const BundledAmbient kAmbients[] = {
+    {23, "High wind", {{{7200, 0}, 1500, 3000}}},
+    {24, "Forest close", {{{7201, 0}, 800, 2000}, {{7202, 0}, 1500, 3000}}},
+    {25, "Forest far", {{{7203, 7202}, 1000, 2500}}},
+    {26, "Combat close", {{{7204, 0}, 500, 1000}}},
+    {27, "Combat far", {{{7204, 0}, 1000, 2000}}},
+};
+
+// Ambient sounds play around the listener, which hovers up to 100 above the ground.
+constexpr int32 kAmbientMaxDistance = 200;
+constexpr int32 kFirstAmbientSound = 7200;
 
 // A triangle wave from a 32-bit phase, amplitude +-amplitude.
 int32 Triangle(uint32 phase, int32 amplitude)
@@ -160,6 +195,10 @@ int main(int argc, char** argv)
         entry->m_SoundFlags = sound.m_SoundFlags;
         entry->m_VolumeID = sound.m_VolumeID;
         entry->m_MinDistance = sound.m_Type == 1 || sound.m_Type == 4 ? 10 : 0;
+        if (sound.m_ID >= kFirstAmbientSound) {
+            entry->m_MaxDistance = kAmbientMaxDistance;
+            entry->m_MaxCount = 4;
+        }
         database.SetSound(sound.m_ID, entry);
         database.AddObjectEvent(sound.m_ID, kEvent);
         database.AddObjectEventSound(sound.m_ID, 0, new CSoundChoice {sound.m_ID, 100});
@@ -168,6 +207,19 @@ int main(int argc, char** argv)
             database.AddObjectEvent(sound.m_ID, sound.m_SecondEvent);
             database.AddObjectEventSound(sound.m_ID, 1, new CSoundChoice {sound.m_ID, 100});
             database.RecomputeObjectEventTotal(sound.m_ID, 1);
+        }
+    }
+    for (const BundledAmbient& ambient : kAmbients) {
+        database.SetAmbientName(ambient.m_ID, ambient.m_Name);
+        for (size_t c = 0; c < ambient.m_Channels.size(); ++c) {
+            const BundledAmbientChannel& channel = ambient.m_Channels[c];
+            const int32 index = static_cast<int32>(c);
+            database.AddAmbientChannel(ambient.m_ID);
+            for (const int32 soundID : channel.m_Sounds)
+                if (soundID != 0)
+                    database.AddChannelSound(ambient.m_ID, index, new CSoundChoice {soundID, 50});
+            database.RecomputeChannelTotal(ambient.m_ID, index);
+            database.SetChannelPauses(ambient.m_ID, index, channel.m_MinPause, channel.m_MaxPause);
         }
     }
     const std::string path = (folder / "sounddatabase.xml").string();

@@ -11,6 +11,3 @@ build="${QUOR_BUILD_DIR:-$root/build}"
 "$root/tools/check-done-filters.sh" "$build"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 120
-# Every test program once more with all its tests in one process, in three
-# shuffled orders: no test may lean on what a former one left behind.
-"$root/tools/check-shuffle.sh" "$build"

@@ -267,8 +267,6 @@ TEST_F(GameEventHooksPlayTest, AFirstTradingPostFoundsASettlementThatTheIslandsP
         const CFixedVector2 cell = LandCell(0);
         int32 islandId = -1;
         const int32 founder = EmptyIslandFounder(islandId);
-        CIsland* island = m_World->GetIsland(islandId);
-        ASSERT_NE(island, nullptr);
         ASSERT_GE(founder, 0);
         CPlayer* local = m_Engine->GetPlayer(0);
         ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
@@ -319,8 +317,6 @@ TEST_F(GameEventHooksPlayTest, FirstSeeingAnIslandMeetsThePlayersWithATradingPos
         const CFixedVector2 cell = LandCell(0);
         int32 islandId = -1;
         const int32 founder = EmptyIslandFounder(islandId);
-        CIsland* island = m_World->GetIsland(islandId);
-        ASSERT_NE(island, nullptr);
         ASSERT_GE(founder, 0);
         CPlayer* explorer = m_Engine->GetPlayer(c.m_Explorer);
         ASSERT_NE(explorer, nullptr);

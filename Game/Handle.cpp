@@ -356,7 +356,8 @@ bool CHandle::IsAvailableForFeedback() const
         return true;
     CGameEngine* engine = Engine();
     CKIControlEngine* ai = engine ? engine->GetKIControlEngine() : nullptr;
-    // TODO: a module's own readiness test is not specified beyond being
+    // TODO: (searched IsAvailableForFeedback, "readiness test": the module's
+    // own test is only named) a module's own readiness test is not specified beyond being
     // known and running; a stopped module counts as not ready.
     for (int32 id : m_KIModules) {
         const CKIModule* module = ai ? ai->FindModule(id) : nullptr;
@@ -651,7 +652,9 @@ bool CHandle::StopAction(int32 reason)
     // The abort event reaches the game actions that watch the object.
     GetGameActionFactory().NotifyAbortEvent(m_ID, reason);
     // TODO: the game's military bookkeeping learns of the stop (HID,
-    // reason); nothing defines that bookkeeping's members yet.
+    // reason); nothing defines that bookkeeping's members yet (searched
+    // "military bookkeeping", StopAction: named by the stop and as an
+    // island's holding only).
     return agreed;
 }
 
@@ -1437,7 +1440,9 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
     // level: it follows step 6 like every other type.
     // TODO: a monument with a start trigger starts the trigger and sets its
     // faction's diplomacy towards the owner to 6 with the trigger engine and
-    // the factions (the quests and triggers).
+    // the factions (searched "StartedTrigger", "monument trigger", "monument's
+    // faction": the step is named, never which faction or how the trigger is
+    // raised here).
 
     // 5. Properties the new type lacks go (all of them with rebuild).
     bool kept[PROPERTYTYPE_SLOT_COUNT] = {};
@@ -1478,7 +1483,8 @@ int32 CHandle::ChangeGUID(bool payCosts, int32 targetGUID, bool checkCosts, bool
     m_StaticData = target;
     m_VariationRecord = GetGUIDVariation(m_GUID, m_Variation);
     StartKIModules(4);
-    // TODO: with pay costs the upgrade statistics are counted; which
+    // TODO: (searched "upgrade statistics": only named by the upgrade's
+    // step 6) with pay costs the upgrade statistics are counted; which
     // statistics they are is not laid down.
 
     // 7. Kept properties adapt; new groups create theirs.
@@ -1877,7 +1883,8 @@ void CHandle::HandleCityNameCommand(const int32* args, int32 count, int32 sender
     const CZQStringW name = NameFromArguments(args + 2, count - 2);
     if (name == m_Island->GetCityName(player))
         return;
-    // TODO: the island information panels refresh; they are not built yet.
+    // TODO: the island information panels refresh; they are not built yet
+    // (searched "island information panel", "information panels": nothing).
     m_Island->SetCheckedCityName(player, name);
 }
 

@@ -324,7 +324,8 @@ public:
     // The vision update: the area around the object is revealed for its
     // owner and for the players 0..7 whose treaty with the owner is above a
     // trade pact. A ship sees its upgraded "VisionRadius".
-    // TODO: a building reveals by its building radius, which no asset key
+    // TODO: (searched "building radius", RevealArea: only named by the
+    // object's creation) a building reveals by its building radius, which no asset key
     // or balancing value names; until one does, a building reveals nothing.
     void RevealArea();
     void RemoveInfo(int32 infoType);

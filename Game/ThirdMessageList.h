@@ -257,7 +257,8 @@ public:
     // The selected third party (not saved).
     int32 m_SelectedPlayerID = -1;
     // The message kept on show whatever else comes, -1 none (not saved).
-    // TODO: nothing sets it yet; a neutral building's purchase clears it.
+    // TODO: nothing sets it yet (searched m_ForcedMessageID, "forced
+    // message": no rule sets it); a neutral building's purchase clears it.
     int32 m_ForcedMessageID = -1;
     // Set by the active trade while it reopens itself, so that the window
     // stays open over the reopening (not saved).

@@ -105,7 +105,8 @@ public:
     // The nearest reference point to the world point, by squared distance in
     // whole tiles, among the lists whose rectangles contain it; (-1, -1) when
     // none does. False when the planner keeps no reference point lists.
-    // TODO: least form: nothing defines how the planner's reference point
+    // TODO: least form (searched GetNearestReferencePoint, "reference point
+    // lists": only the query is given): nothing defines how the planner's reference point
     // lists are built, so it keeps none; the answer is always unknown (false)
     // and out is left alone.
     bool GetNearestReferencePoint(const CFixedVector2& point, CFixedVector2& out) const

@@ -508,7 +508,8 @@ public:
     // HID, a new one replacing the old.
     // TODO: least form: the areas are only kept in HID order; the influence
     // rasters and their render layers come with the terrain, influence and
-    // minimap issue.
+    // minimap issue (searched "influence raster", "influence area": only
+    // the property's radius and the area's name are given).
     struct SInfluenceArea {
         CFixedVector2 m_Centre;
         int64 m_Radius = 0;

@@ -153,7 +153,8 @@ public:
     std::vector<int32>& GetTouchedHIDs() { return m_TouchedHIDs; }
     void ClearTouchedHIDs() { m_TouchedHIDs.clear(); }
 
-    // TODO: the checked request goes to the grid's preview layer, whose
+    // TODO: (searched "preview layer": only named among the grid's
+    // services and by the check's last step) the checked request goes to the grid's preview layer, whose
     // content the grid manager does not define; nothing is kept.
     void TakePlacementRequest(const CObjectPlacement& request) { (void)request; }
     // Preview state the object manager reads and writes.

@@ -32,7 +32,9 @@ struct CTerritoryRecord {
 };
 
 // The territory near-range in tiles, for the confirmation of kind bit 4.
-// TODO: the global balancing group names no such member, so the value is
+// TODO: (searched "near-range", "near range", "TerritoryNearRange": the
+// balancing's near-range is named as its service, never with a key) the
+// global balancing group names no such member, so the value is
 // kept here (0: never confirmed) and set only by the program and tests.
 int32 GetTerritoryNearRange();
 void SetTerritoryNearRange(int32 tiles);

@@ -78,7 +78,8 @@ CTriggerEngine::~CTriggerEngine()
         CScopedLock lock(m_KeyLock);
         m_LastKey.reset();
     }
-    // TODO: destroying the engine also empties the main control's buffer of
+    // TODO: (searched "typed keys", "typed key codes": the buffer is only
+    // named, never its reader) destroying the engine also empties the main control's buffer of
     // typed keys; the main control keeps no such buffer yet.
     if (s_Instance == this)
         s_Instance = nullptr;

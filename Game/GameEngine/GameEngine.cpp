@@ -161,7 +161,8 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     if (CMiniMapWrapper::Creator creator = CMiniMapWrapper::GetCreator())
         m_MiniMap = creator(this);
     // TODO: the named fonts are fetched (CTextEngine::GetFontContainer) once
-    // the issue of the game engine's overlays names them.
+    // their names are known (searched GetFontContainer: the construction's
+    // fonts are named nowhere).
     m_TradeLink.m_State = 4;
     m_CameraControlEnabled = true;
     m_SuppressEndScreen = false;
@@ -256,13 +257,15 @@ int32 CGameEngine::FindPlayerByProfile(int32 profileGUID) const
 
 void CGameEngine::DebugShowObjectInfo(int32 /*guid*/)
 {
-    // TODO: least form: what the developers' object information of a GUID
+    // TODO: least form (searched DebugShowObjectInfo: only named as a quest
+    // debugger operation): what the developers' object information of a GUID
     // shows is not laid down; nothing shows.
 }
 
 void CGameEngine::DebugGrantGoods(int32 /*guid*/, int32 /*amount*/)
 {
-    // TODO: least form: where the debugger's goods reach the local player
+    // TODO: least form (searched DebugGrantGoods: only named as a quest
+    // debugger operation): where the debugger's goods reach the local player
     // (which warehouse or ship) is not laid down; nothing is given.
 }
 
@@ -460,7 +463,8 @@ bool CGameEngine::AreThirdPartyMessagesHeld() const
 {
     // TODO: true on a user map while an active computer player 0..7 has the
     // hold flag of its AI script interface set; the script interface keeps
-    // no hold flag yet, so nothing holds the messages.
+    // no hold flag yet (searched "hold flag", AreThirdPartyMessagesHeld: the
+    // script interface's flag is named by this test only), so nothing holds the messages.
     return false;
 }
 
@@ -621,9 +625,9 @@ void CGameEngine::ReselectObject(int32 hid)
         return;
     // Clearing the selection also resets the tool bar's selection state.
     m_WorldManager->ClearSelection(false);
-    // TODO: the tool bar keeps no mode flags of its own yet (its bits 1
-    // and 2 and their mode reset have no Part in the tool bar's issue); only
-    // the selection state above resets.
+    // TODO: the tool bar keeps no mode flags of its own yet (searched
+    // ReselectObject, "mode reset", "mode bit": its bits 1 and 2 and their
+    // mode reset are named by this step only); only the selection state above resets.
     m_WorldManager->SelectByHID(hid);
 }
 
@@ -782,7 +786,8 @@ void CGameEngine::SetGameEndStatus(int32 player, int32 status)
                                   GetGameTime() - record->m_LastAttackTime <= kLastAttackWindow;
         (void)recentAttack;
         // TODO: the game message that names the player (and the recent
-        // attacker) comes with the world manager's game messages.
+        // attacker): searched SetGameEndStatus, m_LastAttackingPlayer, "names
+        // the player": no text or message id is given for it, so none is sent.
         record->SetActive(false);
     } else if (status == GAMEEND_WON) {
         // Allies of the winner (above TradePact) win with it; the other

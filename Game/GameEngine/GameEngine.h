@@ -288,7 +288,8 @@ public:
     // The music list the scripts last asked for; -1 before any.
     int32 GetCurrentMusicList() const { return m_CurrentMusicList; }
     void SetCurrentMusicList(int32 list) { m_CurrentMusicList = list; }
-    // TODO: no script, trigger or menu of the game asks for the game's own
+    // TODO: (searched "own music", m_GameMusicId: only the main control's
+    // music step names the ask) no script, trigger or menu of the game asks for the game's own
     // music yet; without a sender the main control's music step never plays it.
     bool AsksForOwnMusic() const { return false; }
     int32 CountActivePlayers() const;
@@ -396,12 +397,14 @@ public:
     bool TogglePause();
     int32 GetPauseState() const { return m_PauseState.load(std::memory_order_relaxed); }
     // The game's end statistics for the level-stop report, and the medal.
-    // TODO: least form: nothing defines what the collected end statistics and
+    // TODO: least form (searched "end statistics", "medal": only the level
+    // stop's report names them): nothing defines what the collected end statistics and
     // the medal are, so none are collected; the report carries 0 for both.
     int32 CollectEndStatistics() const { return 0; }
     int32 GetAchievedMedal() const { return 0; }
     // Whether a scenario computer player holds the start of the level.
-    // TODO: least form: nothing defines a scenario computer player that holds
+    // TODO: least form (searched "holds the start", "holding scenario": only
+    // the main control's level start names it): nothing defines a scenario computer player that holds
     // the start, so none holds it.
     bool IsStartHeldByScenario() const { return false; }
     // While true, third party messages are neither shown nor timed: a user
@@ -500,7 +503,8 @@ public:
     static constexpr float kTurnPerMs = 1.5707963f / 1000.0f;
     static constexpr float kTiltPerMs = 0.5f / 1000.0f;
     // Whether a scenario computer player forbids pausing now.
-    // TODO: least form: nothing defines a scenario computer player's pause
+    // TODO: least form (searched "forbids pausing", "pause lock": only the
+    // window activation message names it): nothing defines a scenario computer player's pause
     // lock, so none forbids it.
     bool IsPauseForbiddenByScenario() const { return false; }
     // Any state (a trigger breakpoint sets 2); the AI engine follows.
@@ -644,7 +648,8 @@ public:
     // Removes the messages of a player from the message list; null-safe.
     void RemovePlayerMessages(int32 player);
     // Refreshes the diplomacy and information views of the local player.
-    // TODO: the views come with the diplomacy and information menus; nothing
+    // TODO: (searched "diplomacy view", "information view": only named as
+    // the engine's refreshes) the views come with the diplomacy and information menus; nothing
     // is refreshed yet.
     void RefreshDiplomacyView() {}
     void RefreshInformationView() {}

@@ -141,7 +141,8 @@ bool CWorldManager::ResolveHoverAction(int32 hoveredHID, SOrderHit& hit)
 bool CWorldManager::TestPositionCondition(const CFixedVector3& position, int32 condition) const
 {
     (void)position;
-    // TODO: what position conditions 1 to 6 test is named nowhere (nor the
+    // TODO: (searched "position conditions", GetOrderDefinition: only the
+    // record's member is named) what position conditions 1 to 6 test is named nowhere (nor the
     // area step of condition 5), so they are not known to hold.
     return condition < 1 || condition > 6;
 }

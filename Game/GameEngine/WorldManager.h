@@ -171,7 +171,10 @@ public:
     // The progress of the takeover of the object by the player (0 to 7, or
     // -1 for the first player with progress): a 20.12 percentage, 0 while no
     // takeover runs.
-    // TODO: least form: the world manager runs no warehouse takeover yet (the
+    // TODO: least form (searched GetTakeoverProgress, "WarehouseTakeoverRate",
+    // "WarehouseTakeoverDecreaseRate", "takeover": the rates are listed and
+    // the foreign building menu reads the progress, no rule runs a takeover):
+    // the world manager runs no warehouse takeover yet (the
     // military objects' "WarehouseTakeoverRate" and the balancing's
     // "WarehouseTakeoverDecreaseRate" are read by nothing), so none is in progress.
     int64 GetTakeoverProgress(int32 /*hid*/, int32 /*player*/) const { return 0; }
@@ -246,8 +249,10 @@ public:
     void CycleShips(int32 mode);
     int32 GetLastCycledTroop() const { return m_LastCycled[0]; }
     // Recomputes every island's influence after its attacker lists changed.
-    // TODO: least form: the islands' influence recomputation is not built;
-    // only the requests are counted.
+    // TODO: least form: the islands' influence recomputation is not built
+    // (searched RefreshIslandInfluences, RecomputeInfluence: the island's
+    // recomputation is only named as its service, with no steps); only the
+    // requests are counted.
     void RefreshIslandInfluences() { ++m_InfluenceRefreshes; }
     int32 GetInfluenceRefreshes() const { return m_InfluenceRefreshes; }
 
@@ -293,7 +298,8 @@ public:
     void CollectObjects(int32 player, int32 kind, std::vector<int32>& hids) const;
     // Pings an object or a place for a player; the flag is the ping's kind
     // (0 a plain ping).
-    // TODO: least form: the world's ping marker is not built; a ping for
+    // TODO: least form (searched PingObject, "ping marker": the world's pings
+    // are only named as services): the world's ping marker is not built; a ping for
     // the local player is a minimap ping at the object's place.
     void PingObject(int32 hid, int32 player, int32 flag);
     void PingPosition(const CFixedVector3& position, int32 player, int32 flag);
@@ -375,7 +381,8 @@ public:
         return product >= 0 && product < kProductFlagCount && m_ProductStored[product] != 0;
     }
     // Islands whose exploration status for the player is exactly 1.
-    // TODO: the island record's flag that marks the islands to be counted is
+    // TODO: (searched CountDiscoveredIslands, "discovered islands", "counted
+    // island": nothing names the flag) the island record's flag that marks the islands to be counted is
     // not known; every game-side island but the sea counts.
     int32 CountDiscoveredIslands(int32 player);
     // Residents of player 0..7 over all islands; 0 for others.
@@ -507,7 +514,8 @@ public:
     void RemoveWaterTransport(int32 hid);
     const std::vector<int32>& GetWaterTransports() const { return m_WaterTransports; }
     // The world's switch that turns the claim checks off.
-    // TODO: the trigger action and the game setting that set it come with
+    // TODO: (searched "claim checks", "ClaimCheck": only the switch is
+    // named, never what sets it) the trigger action and the game setting that set it come with
     // the trigger engine; it stays on until then.
     bool AreClaimChecksOff() const { return m_ClaimChecksOff; }
     void SetClaimChecksOff(bool off) { m_ClaimChecksOff = off; }
@@ -690,8 +698,6 @@ public:
     // that protect against the plague are found; their property enters an
     // object on creation and takes it out on removal. Not saved: the objects
     // enter again when they are loaded.
-    // TODO: the third party object property (its gate closed) is not built,
-    // so no object enters yet and no party building protects.
     void AddThirdPartyObject(int32 hid) { m_ThirdPartyObjects.insert(hid); }
     void RemoveThirdPartyObject(int32 hid) { m_ThirdPartyObjects.erase(hid); }
     const std::set<int32>& GetThirdPartyObjects() const { return m_ThirdPartyObjects; }
@@ -702,7 +708,9 @@ public:
     // layer's ids); loaded objects claim theirs.
     CUniqueIDManager& GetUniqueIDManager() { return m_UniqueIDManager; }
     // The object menus' list of selectable targets after a cooldown change.
-    // TODO: least form: the world keeps no list of the selected object's
+    // TODO: least form (searched UpdateSelectionTargets, "action targets":
+    // only named as the rebuild of that list, whose members no rule gives):
+    // the world keeps no list of the selected object's
     // action targets (the object menus read the cooldowns themselves), so
     // nothing is rebuilt.
     void UpdateSelectionTargets(bool flag = false) { (void)flag; }
@@ -710,7 +718,9 @@ public:
     // clears them (local view state).
     int32 m_PlacementDisplayFlags = 0;
     // The territory of an island after an influence was switched on or off.
-    // TODO: least form: the island's territory follows the influence
+    // TODO: least form (searched RefreshIslandInfluence, RecomputeInfluence:
+    // named as the camouflage switch's step, never given steps): the
+    // island's territory follows the influence
     // property's records; the influence display refresh comes with the
     // render layer's influence view.
     void RefreshIslandInfluence(int32 /*islandId*/) {}
@@ -722,7 +732,9 @@ public:
     void SetSpecialForcesStrike(bool on) { m_SpecialForcesStrike = on; }
     // The military watch of the mission script: armed, the military objects
     // set its flag.
-    // TODO: no military object calls TriggerMilitaryWatch yet: on which of
+    // TODO: (searched TriggerMilitaryWatch, "military watch", "watch flag":
+    // only the world's side and the condition that reads it are given)
+    // no military object calls TriggerMilitaryWatch yet: on which of
     // their events they set the flag is not laid down.
     void ArmMilitaryWatch(bool armed)
     {
@@ -738,7 +750,8 @@ public:
     int32 GetWorldSetting() const { return m_WorldSetting; }
     void SetWorldSetting(int32 value) { m_WorldSetting = value; }
     // Crates at the object's harbour (an ambient script's call).
-    // TODO: the harbour crates are not specified yet; nothing is spawned.
+    // TODO: the harbour crates are not specified yet (searched
+    // SpawnHarbourCrates, "harbour crates", "crates"); nothing is spawned.
     void SpawnHarbourCrates(int32 hid);
 
 protected:

@@ -217,7 +217,9 @@ bool CWorldManager::OrderMilitarySupport(int32 from, int32 supporter)
     const CProfileDataMilitarySupport* support = FindPlayer(supporter)->GetProfileData()->GetMilitarySupport();
     orderer->AddResource(1, -int64 {support->GetHonourCost()});
     const bool success = static_cast<int32>(m_GameEngine->NextRandom() % 100) < support->GetSuccessPercentage();
-    // TODO: which support level's ships appear, where, for whom, and the
+    // TODO: (searched OrderMilitarySupport, "MilitarySupport", "support
+    // level": only the profile's levels and the order's name are given)
+    // which support level's ships appear, where, for whom, and the
     // messages that tell of them are given by no rule of the world manager
     // yet: none is spawned. A ship a computer player gets joins its fleet
     // through its ship list at its next update.

@@ -364,6 +364,11 @@ TEST_F(ScenarioDriverTest, SailingToTheQuestOwnersIslandStartsItsQuest)
         const std::vector<std::string> quests = run.Lines("quests");
         ASSERT_FALSE(quests.empty()) << ::testing::PrintToString(run.m_Lines);
         EXPECT_EQ(quests[0], c.m_Quests) << ::testing::PrintToString(c.m_Arguments);
+        // The other players took no part, the quest's owner among them: their
+        // lines count nothing of player 0's quest.
+        ASSERT_GT(quests.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+        for (size_t i = 1; i < quests.size(); ++i)
+            EXPECT_NE(quests[i].find(" started 0 finished 0 failed 0"), std::string::npos) << quests[i];
         // Where the ship sails, the quest runs by the first minute.
         if (c.m_Arguments.size() > 4) {
             const std::vector<std::string> interim = run.Lines("at");

@@ -135,6 +135,19 @@ protected:
         m_Engine->GetPlayer(a)->SetTreatyStatus(b, TREATY_WAR);
         m_Engine->GetPlayer(b)->SetTreatyStatus(a, TREATY_WAR);
     }
+    // The island of land cell 0 and the first active computer player with
+    // nothing on it (-1 when none).
+    int32 EmptyIslandFounder(int32& islandId)
+    {
+        const CFixedVector2 cell = LandCell(0);
+        islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
+        const CIsland* island = m_World->GetIsland(islandId);
+        for (int32 id = 1; island && id < 8; ++id)
+            if (const CPlayer* player = m_Engine->GetPlayer(id);
+                player && player->IsActive() && island->CountObjects(id) == 0)
+                return id;
+        return -1;
+    }
 };
 } // namespace
 
@@ -252,14 +265,8 @@ TEST_F(GameEventHooksPlayTest, AFirstTradingPostFoundsASettlementThatTheIslandsP
         StartMap();
         AddRewardPools();
         const CFixedVector2 cell = LandCell(0);
-        const int32 islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
-        CIsland* island = m_World->GetIsland(islandId);
-        ASSERT_NE(island, nullptr);
-        int32 founder = -1;
-        for (int32 id = 1; id < 8 && founder < 0; ++id)
-            if (const CPlayer* player = m_Engine->GetPlayer(id);
-                player && player->IsActive() && island->CountObjects(id) == 0)
-                founder = id;
+        int32 islandId = -1;
+        const int32 founder = EmptyIslandFounder(islandId);
         ASSERT_GE(founder, 0);
         CPlayer* local = m_Engine->GetPlayer(0);
         ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
@@ -308,14 +315,8 @@ TEST_F(GameEventHooksPlayTest, FirstSeeingAnIslandMeetsThePlayersWithATradingPos
         SCOPED_TRACE(testing::Message() << "explorer " << c.m_Explorer << " seen " << c.m_SeenBefore);
         StartMap();
         const CFixedVector2 cell = LandCell(0);
-        const int32 islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
-        CIsland* island = m_World->GetIsland(islandId);
-        ASSERT_NE(island, nullptr);
-        int32 founder = -1;
-        for (int32 id = 1; id < 8 && founder < 0; ++id)
-            if (const CPlayer* player = m_Engine->GetPlayer(id);
-                player && player->IsActive() && island->CountObjects(id) == 0)
-                founder = id;
+        int32 islandId = -1;
+        const int32 founder = EmptyIslandFounder(islandId);
         ASSERT_GE(founder, 0);
         CPlayer* explorer = m_Engine->GetPlayer(c.m_Explorer);
         ASSERT_NE(explorer, nullptr);

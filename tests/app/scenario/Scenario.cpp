@@ -24,7 +24,7 @@
 // trade routes with a ship; served: those of them whose ship has traded at
 // one of their stops), a line per active player
 //   "quests ID started S finished F failed X"
-// (quests the player takes part in that have started, been solved, failed),
+// (the player's own part: quests it was called into, solved, failed),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
 // tick) and "digest D" (FNV-1a of the "save" section's text without what
 // is not the world's: the script files' copy times and the profile that
@@ -263,6 +263,17 @@ struct SQuestCounts {
     int32 m_Failed = 0;
 };
 
+// The player's own part in a quest: the participant record while it
+// stands (it holds no state of its own until the player's part moves on),
+// else the solver the quest keeps; a player in neither took no part.
+int32 OwnQuestState(const CQuestInstance& quest, int32 player)
+{
+    if (const auto found = quest.m_PlayerData.find(player); found != quest.m_PlayerData.end())
+        return found->second.m_QuestState != QuestState::Idle ? found->second.m_QuestState : quest.m_QuestState;
+    const bool solved = quest.m_QuestState == QuestState::Solved || quest.m_QuestState == QuestState::RewardPending;
+    return solved && quest.m_LastReachedPlayerID == player ? quest.m_QuestState : QuestState::Idle;
+}
+
 // Over every owner's pool: the quests in which the player has gone past
 // the offer.
 SQuestCounts CountQuests(CWorldManager& world, int32 player)
@@ -274,9 +285,10 @@ SQuestCounts CountQuests(CWorldManager& world, int32 player)
         if (!pool)
             continue;
         for (const auto& quest : pool->GetQuests()) {
-            const int32 state = quest ? quest->GetPlayerState(player) : QuestState::Idle;
+            const int32 state = quest ? OwnQuestState(*quest, player) : QuestState::Idle;
             const bool solved = state == QuestState::Solved || state == QuestState::RewardPending;
-            counts.m_Started += state == QuestState::Running || solved || state == QuestState::Failed ? 1 : 0;
+            const bool called = quest && quest->GetCallCount(player) > 0;
+            counts.m_Started += called || state == QuestState::Running || solved || state == QuestState::Failed ? 1 : 0;
             counts.m_Finished += solved ? 1 : 0;
             counts.m_Failed += state == QuestState::Failed ? 1 : 0;
         }

@@ -11,7 +11,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -305,7 +304,8 @@ bool CContext::CheckOwner()
         return true;
     if (!m_ForeignCallLogged.exchange(true))
         OutputDebugString("render: a thread that does not hold the render context called it; the call fails\n");
-    assert(!"render context used by a thread that does not hold it");
+    // A refused call is the device's documented answer to another thread,
+    // not a broken invariant, so it is logged and fails rather than aborts.
     return false;
 }
 

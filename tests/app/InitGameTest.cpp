@@ -94,7 +94,8 @@ TEST_F(InitGameTest, EveryWayAStartCanFailRunsTheFailurePath)
         {"truncated", u"data/maps/Truncated.www"},
         {"bit-flipped", u"data/maps/Flipped.www"},
         {"oversized", u"data/maps/Oversized.www"},
-        {"random map the generator cannot make", u"RandomMap(1,2,3,4,5,6,7,8,9)"},
+        // A world size beyond the largest: no template fits.
+        {"random map the generator cannot make", u"RandomMap(2,7,1,4,2,2,1,0,1)"},
         {"savegame without its set-up", Platform::Utf8ToUtf16(noSetUp.c_str())},
         {"unsupported version", Platform::Utf8ToUtf16(oldVersion.c_str())},
     };
@@ -121,9 +122,13 @@ TEST_F(InitGameTest, AUserMapIsGameTypeSixWithItsFileInTheCheckList)
     ASSERT_EQ(g_GameCreateParameters.m_ZQUFiles.GetEntries().size(), 1u);
     EXPECT_TRUE(g_GameCreateParameters.m_ZQUFiles.GetEntries()[0].m_FileName == CZQStringW(u"Custom.zqu"));
     EXPECT_FALSE(g_GameCreateParameters.AreAchievementsAllowed());
-    // Without a "Map.www" inside it is a random map, which cannot be made yet.
+    // Without a "Map.www" inside it is a random map, made from its set-up.
     m_Control->UpdateStartScreen();
-    ExpectFailurePath("user map");
+    EXPECT_NE(m_Control->m_GameEngine, nullptr);
+    EXPECT_EQ(m_Control->m_StartFailed, 0);
+    EXPECT_EQ(g_GameCreateParameters.m_GameType, 6);
+    End();
+    EXPECT_EQ(m_Control->m_GameEngine, nullptr);
 }
 
 TEST_F(InitGameTest, TheBundledMapStartsWithItsLogLinesAndItsPlayers)

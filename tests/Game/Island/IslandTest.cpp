@@ -497,8 +497,11 @@ TEST_F(IslandSavegameTest, TheTickHandsEveryQueuedScriptToTheAIEngineAndDropsVan
     ASSERT_GT(living, 0);
     for (int32 id : {0, 2}) {
         SCOPED_TRACE(id);
-        ki->m_Starts.clear();
         CIsland& island = *World()->GetIsland(id);
+        // The map's own warehouses queued their city scripts while the world
+        // loaded: hand those over first.
+        island.Tick();
+        ki->m_Starts.clear();
         island.QueueScriptStart(-1, "Kontor(2)", 1);
         island.QueueScriptStart(5, "Broken(1)", 3);
         island.QueueScriptStart(7, "Patrol", 4);

@@ -3,8 +3,8 @@
 // its class; the mouse over the player's Kontor hovers it and a click there
 // selects it, and the tool bar shows the real menu in its default view; a
 // click through the window's input on the items tab switches the main card;
-// the upgrade button shows with its tool-tip and its icon lands on the
-// single-button card.
+// the upgrade button shows with its tool-tip and, with the start ship at the
+// Kontor, its icon and the trade button's land on the split card.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -13,6 +13,7 @@
 #include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
+#include "Game/GUITargets.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -121,18 +122,27 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     if (!status || !status->IsVisible())
         return Fail(10, "the status panel is hidden");
 
-    // The upgrade button with the tool-tip that tells of more room, and its
-    // icon on the single-button card.
+    // The upgrade button with the tool-tip that tells of more room. The
+    // level start now gives the human player a start ship at the Kontor, so
+    // the trade button shows beside it: the two lie on the split card, the
+    // upgrade's icon first and the trade's second.
     CGUIWndButton* upgrade = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON");
     if (!upgrade || !upgrade->IsVisible())
         return Fail(11, "the upgrade button is hidden");
     if (upgrade->GetButtonSetting().m_NormalToolTip.m_TextFormat.m_Value1 != 400)
         return Fail(12, "the upgrade button has no state tool-tips");
+    if (GetLocalShipsAtObject(world, engine()->GetPlayer(player), kontor->m_ID).empty())
+        return Fail(19, "the player's start ship does not lie at the Kontor");
+    CGUIWndButton* trade = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_TRADE_BUTTON");
+    if (!trade || !trade->IsVisible())
+        return Fail(21, "the trade button is hidden though the start ship lies at the Kontor");
     CGUIWndCardLayout* buttonCards = Named<CGUIWndCardLayout>("WAREHOUSE_OBJECT_BUTTON_CARDS");
-    CGUIWndButton* single = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_SINGLE_BUTTON");
-    if (!buttonCards || std::string(buttonCards->GetCurrentCard().GetString()) != "WAREHOUSE_SINGLE_BUTTON_CARD" ||
-        !single || single->GetIconGUID() != upgrade->GetIconGUID())
-        return Fail(13, "the object buttons are not arranged on the single card");
+    CGUIWndButton* first = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_SPLIT_FIRST_BUTTON");
+    CGUIWndButton* second = Named<CGUIWndButton>("WAREHOUSE_OBJECTMENU_SPLIT_SECOND_BUTTON");
+    if (!buttonCards || std::string(buttonCards->GetCurrentCard().GetString()) != "WAREHOUSE_SPLIT_BUTTON_CARD" ||
+        !first || first->GetIconGUID() != upgrade->GetIconGUID() || !second ||
+        second->GetIconGUID() != trade->GetIconGUID() || first->GetIconGUID() == second->GetIconGUID())
+        return Fail(13, "the object buttons are not arranged on the split card");
 
     // A click on the items tab through the window's input.
     CGUIWndButton* items = Named<CGUIWndButton>("WAREHOUSEMENU_ITEMS");

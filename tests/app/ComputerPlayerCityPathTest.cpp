@@ -19,6 +19,7 @@
 #include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
+#include "engine/base/EnumNames.h"
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -68,15 +69,19 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         creditsBefore += credit;
     const std::vector<int32> goodsBefore = Goods();
     // Each game minute the city's balance is credited: the islands' income
-    // less their upkeep, as they stand after the minute's tick.
+    // less their upkeep, as they stand when the minute's tick begins. The
+    // city's economy (Kontor.csl, which runs for the computer players since
+    // they are of the players' nation) wakes every 30 s, on the minute too,
+    // and its supply and residents change the income only after the balance
+    // of that tick is paid.
     int64 paid = 0;
     for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick) {
         const int32 time = m_Control->m_GameEngine->GetGameTime();
-        ASSERT_TRUE(Tick()) << tick;
         if (time > 0 && time % CWorldManager::kBalancePeriod == 0)
             for (const auto& entry : World()->GetIslands())
                 paid += int64 {entry.second->GetTotalIncome(kPlayer)} -
                         entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, kPlayer);
+        ASSERT_TRUE(Tick()) << tick;
     }
 
     // The village centre and the houses stand on zones of the plan.
@@ -118,6 +123,13 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     for (const int32 credit : computer->m_Credit)
         credits += credit;
     EXPECT_EQ(player->GetResource(0) + credits - creditsBefore, moneyBefore - money + paid);
+    // The city's peasants eat salt fish and drink cider from the same stock,
+    // never adding to it.
+    for (const char* eaten : {"SaltFish", "Cider"}) {
+        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
+        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
+        expected[ware] = Goods()[ware];
+    }
     EXPECT_EQ(Goods(), expected);
 
     // The pattern's street runs stand as street tiles that the coordinator knows as its own.

@@ -16,6 +16,7 @@
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
+#include "engine/base/EnumNames.h"
 #include "platform/WideString.h"
 
 #include "ComputerPlayerPathSupport.h"
@@ -77,12 +78,32 @@ TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnly
     // The own objects were collected.
     EXPECT_FALSE(manager.m_TempHNDList.empty());
 
-    // 60 game seconds of cycles: the requests go on, the stock is untouched.
+    // 60 game seconds of cycles: the requests go on, the planning leaves the
+    // stock untouched. Two things of the running game still take from it:
+    // the player's city has its economy (Kontor.csl runs for the computer
+    // players, who are of the players' nation), so its peasants eat salt fish
+    // and drink cider; and stone is a peasant-level good its start support
+    // stocks, so once its barracks recruits it walls its city, a tonne of
+    // stone a block, at most 15 in the call that lays the ring.
     const int32 chainsAfterFirst = manager.m_UniqueChainID;
+    ASSERT_TRUE(computer->m_WallBuilder.m_WallTileList.empty());
     for (int32 tick = 0; tick < 600; ++tick)
         ASSERT_TRUE(Tick());
     EXPECT_GT(manager.m_UniqueChainID, chainsAfterFirst);
-    EXPECT_EQ(Goods(), goodsBefore);
+    std::vector<int32> goodsAfter = goodsBefore;
+    const size_t wallBlocks = computer->m_WallBuilder.m_WallTileList.size();
+    goodsAfter[static_cast<size_t>(ProductFromName("Stone", 0))] -=
+        static_cast<int32>(std::min<size_t>(wallBlocks, 15)) * 1000;
+    const int32 residents = World()->GetIsland(kIsland)->GetResidents(kPlayer, -1);
+    for (const char* eaten : {"SaltFish", "Cider"}) {
+        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
+        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
+        if (residents == 0) {
+            EXPECT_EQ(Goods()[ware], goodsBefore[ware]) << eaten << ": no residents, nothing eaten";
+        }
+        goodsAfter[ware] = Goods()[ware];
+    }
+    EXPECT_EQ(Goods(), goodsAfter);
 
     // Paying for the next house takes exactly its costs from island 2.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);

@@ -219,6 +219,14 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
     const int32 boughtBread = Goods()[bread] - goodsBefore[bread];
     EXPECT_TRUE(boughtBread == 0 || (boughtBread > 5000 && boughtBread % 1000 == 0)) << boughtBread;
     expected[bread] += boughtBread;
+    // The player's city has its economy (Kontor.csl runs for the computer
+    // players, who are of the players' nation): its peasants eat salt fish and
+    // drink cider from the same stock, never adding to it.
+    for (const char* eaten : {"SaltFish", "Cider"}) {
+        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
+        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
+        expected[ware] = Goods()[ware];
+    }
     EXPECT_EQ(Goods(), expected);
     EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
 

@@ -146,6 +146,9 @@ void CAICityBuilder::BuildSpecialBuilding(int32 guid)
         int64 direction = 0;
         if (!TestPlacement(*m_Owner, build, reported, direction))
             continue;
+        // Paid from the island's stock as every other building of the player.
+        if (!m_Owner->m_IsAutomaticBuild && !m_Owner->PayBuilding(world->GetIslandIDAtPosition(reported), guid))
+            return;
         StampIslandOf(GetHandleByHID(CreateBuilding(*m_Owner, build, reported, direction), world));
         return;
     }
@@ -170,6 +173,8 @@ void CAICityBuilder::BuildSpecialBuilding(int32 guid)
             int64 direction = 0;
             if (!TestPlacement(*m_Owner, build, reported, direction))
                 continue;
+            if (!m_Owner->m_IsAutomaticBuild && !m_Owner->PayBuilding(world->GetIslandIDAtPosition(reported), guid))
+                return;
             m_SpecialBuilding.push_back(SpecialBuildingSite {guid, reported, direction});
             const int32 hid = CreateBuilding(*m_Owner, build, reported, direction);
             used.push_back(static_cast<int32>(j));

@@ -11,7 +11,13 @@
 #include "Components2/GOP/GRIDManager.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/ObjectPlacement.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "data/AssetDefinitions.h"
+#include "data/PropertyGroupsEstate.h"
+#include "engine/base/EnumNames.h"
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "data/ProfileDefinitions.h"
@@ -294,7 +300,25 @@ TEST_F(AICitySpecialTest, NodesOfTheRequestedGUIDAreBuiltInOrderAndThePatternCom
     ASSERT_EQ(Own(kFortress).size(), 1u);
     EXPECT_LE(Ground2D(Own(kFortress)[0]->m_Position, NodeAt(7, 2)), kTile);
     EXPECT_FALSE(pattern.m_Completed);
+    // The garrison fort has a build cost (money and tools): the player pays it
+    // from the island's stock as every building of its own; without the means
+    // the node stays open.
+    const int32 tools = ProductFromName("Tools", 0);
+    CPlayer* player = m_Engine->GetPlayer(kPlayer);
+    CWarehouse* stock = m_World->GetIsland(kIsland)->GetWarehouse(kPlayer);
+    ASSERT_NE(stock, nullptr);
+    const CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(kGarrisonFort)->GetBuildCost();
+    ASSERT_GT(cost->GetProductCost(tools, SFeatureList()), 0);
+    player->SetResource(0, 0);
     Builder().BuildSpecialBuilding(kGarrisonFort);
+    EXPECT_EQ(pattern.m_UsedIndexListe, (std::vector<int32> {0, 2, 1}));
+    EXPECT_TRUE(Own(kGarrisonFort).empty());
+    player->SetResource(0, 5000);
+    stock->ChangeStock(tools, 10000);
+    const int32 toolsBefore = stock->GetStock(tools);
+    Builder().BuildSpecialBuilding(kGarrisonFort);
+    EXPECT_EQ(player->GetResource(0), 5000 - cost->GetMoneyCost(SFeatureList()));
+    EXPECT_EQ(stock->GetStock(tools), toolsBefore - cost->GetProductCost(tools, SFeatureList()));
     EXPECT_EQ(pattern.m_UsedIndexListe, (std::vector<int32> {0, 2, 1, 3}));
     ASSERT_EQ(Own(kGarrisonFort).size(), 1u);
     EXPECT_LE(Ground2D(Own(kGarrisonFort)[0]->m_Position, NodeAt(7, 7)), kTile);

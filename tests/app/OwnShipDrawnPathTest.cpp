@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -101,30 +102,48 @@ int32 RunOwnShipOnItsWay(const std::string& commandLine)
         return Fail(8, "the ship's model is drawn where it lies");
 
     // Open water 8 to 40 tiles away that the pointer reaches in the world
-    // (the selection's menu covers part of the view).
-    CFixedVector3 goal;
-    int32 goalX = -1;
-    int32 goalY = -1;
-    for (int32 y = 30; y < kHeight - 30 && goalX < 0; y += 10)
-        for (int32 x = 30; x < kWidth - 30 && goalX < 0; x += 10) {
+    // (the selection's menu covers part of the view), the nearest such
+    // place first: a far one may lie beyond the North island, where the
+    // ship's way first leads away from it (in the merged game the first
+    // such place in reading order lay 39.5 tiles off across the island, and
+    // the ship's straight distance to it first grew for some 50 frames).
+    struct SCandidate
+    {
+        int32 m_X;
+        int32 m_Y;
+        CFixedVector3 m_At;
+        double m_Tiles;
+    };
+    std::vector<SCandidate> candidates;
+    for (int32 y = 30; y < kHeight - 30; y += 10)
+        for (int32 x = 30; x < kWidth - 30; x += 10) {
             CFixedVector3 at;
             if (!QuorTest::WaterAt(game, x, y, at))
                 continue;
             const double tiles = std::hypot(static_cast<double>(at.m_x - ship->m_Position.m_x),
                                             static_cast<double>(at.m_z - ship->m_Position.m_z)) /
                                  4096.0;
-            if (tiles < 8.0 || tiles > 40.0)
-                continue;
-            // The world takes the pointer's place a frame later.
-            QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
-            frames(2, [] { return false; });
-            const CFixedVector3 mouse = world.GetMouseWorldPosition();
-            if (std::llabs((mouse.m_x - at.m_x) >> 12) <= 2 && std::llabs((mouse.m_z - at.m_z) >> 12) <= 2) {
-                goal = at;
-                goalX = x;
-                goalY = y;
-            }
+            if (tiles >= 8.0 && tiles <= 40.0)
+                candidates.push_back(SCandidate {x, y, at, tiles});
         }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const SCandidate& a, const SCandidate& b) { return a.m_Tiles < b.m_Tiles; });
+    CFixedVector3 goal;
+    int32 goalX = -1;
+    int32 goalY = -1;
+    for (const SCandidate& candidate : candidates) {
+        // The world takes the pointer's place a frame later.
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, candidate.m_X, candidate.m_Y);
+        frames(2, [] { return false; });
+        const CFixedVector3 mouse = world.GetMouseWorldPosition();
+        if (std::llabs((mouse.m_x - candidate.m_At.m_x) >> 12) <= 2 &&
+            std::llabs((mouse.m_z - candidate.m_At.m_z) >> 12) <= 2) {
+            goal = candidate.m_At;
+            goalX = candidate.m_X;
+            goalY = candidate.m_Y;
+            break;
+        }
+    }
     if (goalX < 0)
         return Fail(9, "open water in view");
     const auto distance = [&] {

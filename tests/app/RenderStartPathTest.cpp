@@ -3055,6 +3055,50 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     if (auto* models = dynamic_cast<CModelRenderer*>(layer.GetEngine()->GetRenderer(RENDERER_MODEL));
         !models || models->GetObjects().empty())
         return 16;
+    // The placed objects with a model the current camera sees, each listed
+    // once by the model renderer; moving ones (pooled, interpolated) only
+    // when asked for, the others only when not.
+    const auto inViewListedOnce = [&](bool moving, int32& inView) {
+        auto* renderer = dynamic_cast<CModelRenderer*>(layer.GetEngine()->GetRenderer(RENDERER_MODEL));
+        auto* cameras = dynamic_cast<CCameraManager*>(layer.GetEngine()->GetManager(MANAGER_CAMERA));
+        CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
+        if (!renderer || !view)
+            return 12;
+        const std::vector<CRenderObject*>& listed = renderer->GetObjects();
+        inView = 0;
+        for (CBaseObject* placed : AllObjects(*world)) {
+            bool pooled = false;
+            RenderObjectOf(*layer.GetObjectPoolManager(), placed, &pooled);
+            RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, placed);
+            if (!shown || pooled != moving)
+                continue;
+            // Placed objects whose configuration holds no model draw none.
+            const std::vector<CModelRenderObject*> models = ModelsOf(*shown);
+            if (models.empty())
+                continue;
+            RENDERENGINE::SBounds box;
+            shown->GetWorldBounds(box);
+            if (!IsInView(*view, box))
+                continue;
+            ++inView;
+            if (models.size() != 1 ||
+                std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(models[0])) != 1) {
+                std::fprintf(stderr, "object %d in view is not listed once\n", placed->m_ID);
+                return 13;
+            }
+        }
+        return 0;
+    };
+    // The start ship lies at the Kontor, in the start view. A moving object
+    // reaches the model renderer through the game, which hands it over at
+    // its ticks for the cells the camera sees; the frames below stand the
+    // clock still, so no tick hands it over for their camera. It is checked
+    // here, in the view the game ran under.
+    int32 movingInView = 0;
+    if (const int32 failed = inViewListedOnce(true, movingInView); failed != 0)
+        return failed;
+    if (movingInView < 1)
+        return 18;
 
     // Straight down on the warehouse, +z up on the screen; the clock stands
     // still, so the world does not change under the frames.
@@ -3131,37 +3175,17 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
         }
     }
 
-    // One model object per placed object the camera sees, none twice.
+    // One model object per placed object the camera sees, none twice (the
+    // moving ones were checked in the start view above).
     CRenderEngine* engine = layer.GetEngine();
     auto* renderer = dynamic_cast<CModelRenderer*>(engine->GetRenderer(RENDERER_MODEL));
-    auto* cameras = dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA));
-    CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
-    if (!renderer || !view)
+    if (!renderer)
         return 12;
     HoldTheGameJob();
     const std::vector<CRenderObject*>& listed = renderer->GetObjects();
-    auto listedOnce = [&](CModelRenderObject* model) {
-        return std::count(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) == 1;
-    };
     int32 inView = 0;
-    for (CBaseObject* placed : AllObjects(*world)) {
-        RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, placed);
-        if (!shown)
-            continue;
-        // Placed objects whose configuration holds no model draw none.
-        const std::vector<CModelRenderObject*> models = ModelsOf(*shown);
-        if (models.empty())
-            continue;
-        RENDERENGINE::SBounds box;
-        shown->GetWorldBounds(box);
-        if (!IsInView(*view, box))
-            continue;
-        ++inView;
-        if (models.size() != 1 || !listedOnce(models[0])) {
-            std::fprintf(stderr, "object %d in view is not listed once\n", placed->m_ID);
-            return 13;
-        }
-    }
+    if (const int32 failed = inViewListedOnce(false, inView); failed != 0)
+        return failed;
     std::fprintf(stderr, "%d placed objects in view, %zu listed\n", inView, listed.size());
     std::vector<CRenderObject*> distinct = listed;
     std::sort(distinct.begin(), distinct.end());

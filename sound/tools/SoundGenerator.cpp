@@ -7,13 +7,17 @@
 //
 // Made with:
 //   ninja -C build quor_soundgen
-//   build/sound/tools/quor_soundgen game/data/sound
+//   build/sound/tools/quor_soundgen game/data/sound game/data/loca
+// The second folder gets each language's spoken recordings (MPEG layer III)
+// with their volume envelopes and the folder's "volume.xml".
 // Run it again after changing a sound below, and commit the written files.
 // The database is written with the database's own writer, so its element
 // order is the one the game reads.
 
+#include "platform/audio/SoundEncoder.h"
 #include "platform/audio/WaveImage.h"
 #include "sound/SoundDataBase.h"
+#include "sound/VolumeEnvelope.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -167,14 +171,82 @@ std::string Wave(const std::vector<int16>& samples)
         Put16(out, static_cast<uint16>(sample));
     return out;
 }
+// The spoken recordings: text id, syllable count and base pitch. The
+// lighthouse keeper's greeting speaks one of its two lines when its message
+// is shown.
+struct BundledSpeech
+{
+    int32 m_Text;
+    int32 m_Syllables;
+    uint32 m_Hz;
+};
+const BundledSpeech kSpeeches[] = {
+    {31111, 9, 180},
+    {31112, 7, 220},
+};
+const char* const kSpeechLanguages[] = {"eng", "ger"};
+constexpr int32 kSpeechRate = 22050;
+constexpr int32 kEnvelopeSteps = 50;
+
+// Syllable-like tone bursts: each rises and falls over 140 ms with a pitch of
+// its own, then 60 ms of silence, so a mouth opens and closes with it.
+std::vector<int16> SynthesizeSpeech(const BundledSpeech& speech)
+{
+    const int32 syllable = kSpeechRate * 140 / 1000;
+    const int32 gap = kSpeechRate * 60 / 1000;
+    std::vector<int16> samples;
+    uint32 phase = 0;
+    for (int32 s = 0; s < speech.m_Syllables; ++s) {
+        const uint64 hz = speech.m_Hz + static_cast<uint32>((s * 37) % 90);
+        for (int32 i = 0; i < syllable; ++i) {
+            const int32 half = syllable / 2;
+            const int32 rise = i < half ? i : syllable - i;
+            const int32 amplitude = static_cast<int32>(static_cast<int64>(14000) * rise / half);
+            phase += static_cast<uint32>((hz << 32) / kSpeechRate);
+            samples.push_back(static_cast<int16>(Triangle(phase, amplitude)));
+        }
+        samples.insert(samples.end(), static_cast<size_t>(gap), 0);
+    }
+    return samples;
+}
+
+bool WriteSpeeches(const std::filesystem::path& loca)
+{
+    for (const char* language : kSpeechLanguages) {
+        const std::filesystem::path folder = loca / language / "speech";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        std::ofstream settings(folder / "volume.xml", std::ios::binary);
+        settings << "<volume>200</volume>\n<up>128</up>\n<down>64</down>\n<pause>3</pause>\n";
+        if (!settings)
+            return false;
+        for (const BundledSpeech& speech : kSpeeches) {
+            const std::vector<int16> pcm = SynthesizeSpeech(speech);
+            const std::string file = (folder / (std::to_string(speech.m_Text) + ".mp3")).string();
+            if (!Platform::WriteMp3File(file.c_str(), pcm.data(), static_cast<int32>(pcm.size()), kSpeechRate)) {
+                std::fprintf(stderr, "quor_soundgen: cannot write %s\n", file.c_str());
+                return false;
+            }
+            CVolumeEnvelope envelope;
+            envelope.Build(pcm.data(), static_cast<int32>(pcm.size()), kSpeechRate, kEnvelopeSteps, 0, 100);
+            if (!envelope.Save(file.c_str(), 0)) {
+                std::fprintf(stderr, "quor_soundgen: cannot write the envelope of %s\n", file.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quor_soundgen <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: quor_soundgen <sound folder> [<localisation folder>]\n");
         return 2;
     }
+    if (argc == 3 && !WriteSpeeches(argv[2]))
+        return 1;
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);

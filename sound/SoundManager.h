@@ -16,6 +16,7 @@
 
 #include "engine/services/CriticalSection.h"
 #include "engine/services/SoundMessagePool.h"
+#include "engine/services/Timer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Thread.h"
 #include "sound/SoundDataBase.h"
@@ -36,6 +37,27 @@ struct CQueuedSoundMessage
 {
     int32 m_Type = 0;
     std::vector<int32> m_Words;
+};
+
+// One running occurrence of a sound group at one place: like sounds playing
+// close together, heard as one extra sound at their centre.
+struct CSoundGroupInstance
+{
+    int32 m_HandleID = -1;
+    // -1: the element is free.
+    int32 m_GroupID = -1;
+    float m_Centre[3] = {0.0f, 0.0f, 0.0f};
+    // The group's sounds counted into it in the current step.
+    int32 m_Count = 0;
+    int32 m_SoundID = -1;
+    int32 m_StartLimit = 0;
+    int32 m_StopLimit = 0;
+    // Milliseconds of the manager's group timer; 0 for a new instance.
+    int32 m_HoldUntil = 0;
+    int32 m_MinTime = 0;
+    // The fade-out was asked for since the group sound started: asked again
+    // it would restart at full level and never fade.
+    bool m_FadeRequested = false;
 };
 
 class CSoundManager
@@ -189,6 +211,12 @@ public:
     // Null while the back end does not run.
     CAmbientEmitterRegistry* GetAmbientEmitterRegistry() const { return m_AmbientEmitters; }
 
+    // Sound groups (sound thread): the per-step update, and one playing
+    // sound of a group counted into the nearest instance within 10 units.
+    void UpdateSoundGroups();
+    void RegisterGroupChannel(int32 groupID, const float position[3]);
+    const std::vector<CSoundGroupInstance>& GetSoundGroupInstances() const { return m_SoundGroups; }
+
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
     int32 GetAmbientGuidCount(int32 guid) const;
@@ -294,6 +322,8 @@ private:
     int32 m_PublishedAmbientCounts = 0;
     mutable CCriticalSection m_AmbientCountLock {"AmbientGuidCounts"};
     CAmbientEmitterRegistry* m_AmbientEmitters = nullptr;
+    std::vector<CSoundGroupInstance> m_SoundGroups;
+    CTimer m_GroupTimer;
 
     static CSoundManager* s_Instance;
 };

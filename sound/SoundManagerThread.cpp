@@ -38,7 +38,9 @@ void CSoundManager::ThreadStep()
         StepMasterFade();
     if (m_AmbientEmitters != nullptr && !m_AllPaused)
         m_AmbientEmitters->UpdateAll(static_cast<int32>(now));
-    // TODO: the statistic lines and the sound groups come with their own parts.
+    if (!m_AllPaused)
+        UpdateSoundGroups();
+    // TODO: the statistic lines come with their own part.
     if (m_BackEnd != nullptr)
         m_BackEnd->Update();
 }

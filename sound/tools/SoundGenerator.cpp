@@ -82,7 +82,14 @@ const BundledSound kSounds[] = {
     {7202, "ambient_forest_leaves.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 300},
     {7203, "ambient_forest_far.wav", 1, 1, 0, 0, Shape::Chirp, 1200, 1500, 250},
     {7204, "ambient_combat.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
+    {7205, "battle_din.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 600},
 };
+
+// A sound group: many attack sounds close together are heard as one battle
+// din at their centre.
+constexpr int32 kBattleGroup = 1;
+constexpr int32 kBattleMember = 7105;
+constexpr int32 kBattleDin = 7205;
 
 // The ambients the game engine's emitters play: each channel picks one of
 // its sounds (equal weights) after a pause between its two limits.
@@ -267,6 +274,8 @@ int main(int argc, char** argv)
         entry->m_SoundFlags = sound.m_SoundFlags;
         entry->m_VolumeID = sound.m_VolumeID;
         entry->m_MinDistance = sound.m_Type == 1 || sound.m_Type == 4 ? 10 : 0;
+        if (sound.m_ID == kBattleMember)
+            entry->m_SoundGroupID = kBattleGroup;
         if (sound.m_ID >= kFirstAmbientSound) {
             entry->m_MaxDistance = kAmbientMaxDistance;
             entry->m_MaxCount = 4;
@@ -281,6 +290,13 @@ int main(int argc, char** argv)
             database.RecomputeObjectEventTotal(sound.m_ID, 1);
         }
     }
+    auto* battle = new CSoundGroupEntry;
+    battle->m_Name = "Battle";
+    battle->m_SoundID = kBattleDin;
+    battle->m_StartLimit = 3;
+    battle->m_StopLimit = 1;
+    battle->m_MinTime = 3000;
+    database.SetSoundGroup(kBattleGroup, battle);
     for (const BundledAmbient& ambient : kAmbients) {
         database.SetAmbientName(ambient.m_ID, ambient.m_Name);
         for (size_t c = 0; c < ambient.m_Channels.size(); ++c) {

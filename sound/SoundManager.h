@@ -16,6 +16,7 @@
 
 #include "engine/services/CriticalSection.h"
 #include "engine/services/SoundMessagePool.h"
+#include "engine/services/Profiler.h"
 #include "engine/services/Timer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Thread.h"
@@ -211,6 +212,16 @@ public:
     // Null while the back end does not run.
     CAmbientEmitterRegistry* GetAmbientEmitterRegistry() const { return m_AmbientEmitters; }
 
+    // Debug statistics: mode 0 off, 1 channels, 2 ambient counts. The lines
+    // are rebuilt by the sound thread at every step.
+    void SetStatisticsMode(int32 mode);
+    int32 GetStatisticsMode() const { return m_StatisticsMode; }
+    void GetStatistics(std::vector<CZQString>& lines) const;
+    // Handle-state reads and writes of the last full second.
+    int32 GetStatusQueriesPerSecond();
+    // One summary line (nothing calls it in the game); empty sets the text empty.
+    void GetStatusLine(CZQString& text, bool empty) const;
+
     // Sound groups (sound thread): the per-step update, and one playing
     // sound of a group counted into the nearest instance within 10 units.
     void UpdateSoundGroups();
@@ -324,6 +335,17 @@ private:
     CAmbientEmitterRegistry* m_AmbientEmitters = nullptr;
     std::vector<CSoundGroupInstance> m_SoundGroups;
     CTimer m_GroupTimer;
+    // The step's two stopwatches: the step itself and the time between steps.
+    void BuildStatistics();
+    std::atomic<int32> m_StatisticsMode {0};
+    std::vector<CZQString> m_StatisticLines;
+    mutable CCriticalSection m_StatisticsLock {"SoundStatistics"};
+    int32 m_StatusQueriesPerSecond = 0;
+    DWORD m_StatusQueryRollover = 0;
+    CProfiler m_StepWatch;
+    CProfiler m_BetweenStepsWatch;
+    float m_LastStepMs = 0.0f;
+    float m_LastBetweenStepsMs = 0.0f;
 
     static CSoundManager* s_Instance;
 };

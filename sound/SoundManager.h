@@ -22,6 +22,7 @@
 #include "platform/Thread.h"
 #include "sound/SoundDataBase.h"
 #include "sound/SoundInterface.h"
+#include "sound/SequenceSounds.h"
 
 #include <atomic>
 #include <functional>
@@ -189,18 +190,20 @@ public:
     {
         AddAmbientGuidCount(guid, count, position, range);
     }
-    // TODO: least forms for the mesh property: the sound database's id of a
-    // sound description file answers -1 (not known) until the sequence
-    // sounds exist, and the animation sounds of a sequence window play nothing.
-    static int32 GetSoundDescriptionID(const char* fileName)
+    // The animated objects' sequence sounds (game thread).
+    CSequenceSoundLibrary& GetSequenceSoundLibrary() { return m_SequenceSounds; }
+    // The mesh property's names for the library's two calls; -1 and nothing
+    // without a manager.
+    static int32 GetSoundDescriptionID(const char* modelFileName)
     {
-        (void)fileName;
-        return -1;
+        return HasInstance() ? GetInstance()->GetSequenceSoundLibrary().GetIndex(modelFileName) : -1;
     }
     static void PlayAnimationSounds(int32 descriptionID, int32 sequence, int32 from, int32 to, const float position[3],
                                     float speed)
     {
-        (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
+        if (HasInstance())
+            GetInstance()->GetSequenceSoundLibrary().PlaySequenceSounds(descriptionID, sequence, from, to, position,
+                                                                        speed);
     }
     // The ambient emitters, forwarded to the emitter registry that exists
     // while the back end runs: without one adding answers -1 (the condition
@@ -335,6 +338,7 @@ private:
     CAmbientEmitterRegistry* m_AmbientEmitters = nullptr;
     std::vector<CSoundGroupInstance> m_SoundGroups;
     CTimer m_GroupTimer;
+    CSequenceSoundLibrary m_SequenceSounds;
     // The step's two stopwatches: the step itself and the time between steps.
     void BuildStatistics();
     std::atomic<int32> m_StatisticsMode {0};

@@ -1,10 +1,11 @@
 # Regenerates the bundled sounds and their database into a scratch folder and
 # compares them with the committed files both ways, so a changed sound, a
 # changed database writer or a file left behind cannot go unnoticed.
-# The spoken recordings below each language's speech folder are checked the
-# same way. Arguments: GENERATOR, SOUND_DIR, LOCA_DIR, SCRATCH.
+# The spoken recordings below each language's speech folder and the models'
+# sequence-sound files are checked the same way. Arguments: GENERATOR,
+# SOUND_DIR, DATA_DIR, SCRATCH.
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(COMMAND "${GENERATOR}" "${SCRATCH}/sound" "${SCRATCH}/loca" RESULT_VARIABLE result)
+execute_process(COMMAND "${GENERATOR}" "${SCRATCH}/sound" "${SCRATCH}/data" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "quor_soundgen failed: ${result}")
 endif()
@@ -25,4 +26,5 @@ function(compare_folders written_dir committed_dir label pattern)
   endforeach()
 endfunction()
 compare_folders("${SCRATCH}/sound" "${SOUND_DIR}" "game/data/sound" "*")
-compare_folders("${SCRATCH}/loca" "${LOCA_DIR}" "game/data/loca" "*/speech/*")
+compare_folders("${SCRATCH}/data" "${DATA_DIR}" "game/data" "loca/*/speech/*")
+compare_folders("${SCRATCH}/data" "${DATA_DIR}" "game/data" "graphics/*.snd")

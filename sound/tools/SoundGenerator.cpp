@@ -7,9 +7,10 @@
 //
 // Made with:
 //   ninja -C build quor_soundgen
-//   build/sound/tools/quor_soundgen game/data/sound game/data/loca
-// The second folder gets each language's spoken recordings (MPEG layer III)
-// with their volume envelopes and the folder's "volume.xml".
+//   build/sound/tools/quor_soundgen game/data/sound game/data
+// The data folder gets each language's spoken recordings (MPEG layer III)
+// with their volume envelopes and the folder's "volume.xml", and the
+// sequence-sound files beside the animated models.
 // Run it again after changing a sound below, and commit the written files.
 // The database is written with the database's own writer, so its element
 // order is the one the game reads.
@@ -17,11 +18,15 @@
 #include "platform/audio/SoundEncoder.h"
 #include "platform/audio/WaveImage.h"
 #include "sound/SoundDataBase.h"
+#include "sound/SequenceSounds.h"
 #include "sound/VolumeEnvelope.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,7 @@ const BundledSound kSounds[] = {
     {7203, "ambient_forest_far.wav", 1, 1, 0, 0, Shape::Chirp, 1200, 1500, 250},
     {7204, "ambient_combat.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
     {7205, "battle_din.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 600},
+    {7206, "footstep.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 60},
 };
 
 // A sound group: many attack sounds close together are heard as one battle
@@ -217,6 +223,51 @@ std::vector<int16> SynthesizeSpeech(const BundledSpeech& speech)
     return samples;
 }
 
+// Sounds at moments of a model's sequences: a walker's two footsteps in
+// every pass of its walk (walk01, 1010), off the 100-ms tick windows' ends
+// (an end is in two windows, so a sound there would play twice).
+struct BundledSequenceSound
+{
+    const char* m_File;
+    int32 m_Sequence;
+    int32 m_Duration;
+    int32 m_SoundID;
+    int32 m_Position;
+};
+const BundledSequenceSound kSequenceSounds[] = {
+    {"graphics/units/walker_01.snd", 1010, 800, 7206, 250},
+    {"graphics/units/walker_01.snd", 1010, 800, 7206, 650},
+};
+
+bool WriteSequenceSounds(const std::filesystem::path& data)
+{
+    std::map<std::string, CSequenceSounds> records;
+    for (const BundledSequenceSound& entry : kSequenceSounds) {
+        CSequenceSounds& record = records[entry.m_File];
+        record.m_Filename = (std::string("data/") + entry.m_File).c_str();
+        record.m_SequenceDuration[entry.m_Sequence] = entry.m_Duration;
+        record.m_SequenceSoundIDMap[entry.m_Sequence].push_back({entry.m_SoundID, entry.m_Position});
+    }
+    for (auto& [name, record] : records) {
+        const std::filesystem::path path = data / name;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        CEngineFile file;
+        if (!file.OpenA(path.string().c_str(), ENGINEFILE_WRITE))
+            return false;
+        bool written = false;
+        {
+            CInOut archive;
+            written = archive.Open(&file, false, true, false) && record.Serialize(archive);
+        }
+        if (!file.Close() || !written) {
+            std::fprintf(stderr, "quor_soundgen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteSpeeches(const std::filesystem::path& loca)
 {
     for (const char* language : kSpeechLanguages) {
@@ -249,10 +300,11 @@ bool WriteSpeeches(const std::filesystem::path& loca)
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: quor_soundgen <sound folder> [<localisation folder>]\n");
+        std::fprintf(stderr, "usage: quor_soundgen <sound folder> [<data folder>]\n");
         return 2;
     }
-    if (argc == 3 && !WriteSpeeches(argv[2]))
+    if (argc == 3 && (!WriteSpeeches(std::filesystem::path(argv[2]) / "loca") ||
+                      !WriteSequenceSounds(std::filesystem::path(argv[2]))))
         return 1;
     const std::filesystem::path folder = argv[1];
     std::error_code error;

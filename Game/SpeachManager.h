@@ -4,7 +4,7 @@
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
-#include "sound/LoudnessEnvelope.h"
+#include "sound/VolumeEnvelope.h"
 
 #include <list>
 #include <mutex>

@@ -9,6 +9,7 @@
 #include "al/ALImplementation.h"
 #include "gui/text/FontContainer.h"
 #include "platform/WideString.h"
+#include "sound/SoundManager.h"
 
 #include <cstdio>
 
@@ -27,8 +28,14 @@ void CGameInfoDebugOutput::SetChannel(const CZQString& channel, int32 mode)
 {
     m_Channel = channel;
     m_Mode = mode;
-    // TODO: the sound manager's debug mode (1 for "sound1", 2 for "sound2",
-    // else 0) waits for the sound manager's debug lines, which are not built.
+    if (!CSoundManager::HasInstance())
+        return;
+    int32 statistics = 0;
+    if (mode != 0 && channel == "sound1")
+        statistics = 1;
+    else if (mode != 0 && channel == "sound2")
+        statistics = 2;
+    CSoundManager::GetInstance()->SetStatisticsMode(statistics);
 }
 
 void CGameInfoDebugOutput::Collect(const SSources& sources)
@@ -40,6 +47,13 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
     } else if (m_Channel == "kiengine") {
         if (CKIControlEngine* ai = sources.m_Engine ? sources.m_Engine->GetKIControlEngine() : nullptr)
             ai->GetDebugInfo(m_Lines);
+    } else if (m_Channel == "sound1" || m_Channel == "sound2") {
+        if (CSoundManager::HasInstance()) {
+            std::vector<CZQString> lines;
+            CSoundManager::GetInstance()->GetStatistics(lines);
+            for (const CZQString& line : lines)
+                m_Lines.emplace_back(line.GetString());
+        }
     } else if (m_Channel == "trigger") {
         if (sources.m_Triggers) {
             std::vector<CZQString> lines;
@@ -50,7 +64,7 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
     }
     // TODO: the other channels' sources (the object manager's general state
     // and pools, the feedback, quest and diplomacy states, the local AI
-    // engine, the sound manager, the layer's two listings, the network
+    // engine, the layer's two listings, the network
     // engine, the sync trace, the GUID counts, the player infos, the economy
     // and the GUI state) keep no debug lines of their own yet.
 }

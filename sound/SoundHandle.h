@@ -48,6 +48,8 @@ public:
     int32 GetSoundType() const { return m_SoundType; }
     const float* GetPosition() const { return m_Position; }
     int32 GetVolumeGroup() const { return m_VolumeGroup; }
+    // The sound group the sound belongs to, -1 for none.
+    int32 GetSoundGroupID() const { return m_SoundGroupID; }
     int32 GetAttenuation() const { return m_Attenuation; }
     int32 GetFadeLevel() const { return m_FadeLevel; }
     bool IsPaused() const { return m_Paused; }

@@ -195,7 +195,7 @@ void CSoundManager::UnloadAll()
     }
     m_SampleCache.clear();
     m_ReleaseList.clear();
-    // TODO: empty the sound-group instances once they exist.
+    m_SoundGroups.clear();
 }
 
 bool CSoundManager::LoadDataBase()

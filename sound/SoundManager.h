@@ -16,10 +16,13 @@
 
 #include "engine/services/CriticalSection.h"
 #include "engine/services/SoundMessagePool.h"
+#include "engine/services/Profiler.h"
+#include "engine/services/Timer.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Thread.h"
 #include "sound/SoundDataBase.h"
 #include "sound/SoundInterface.h"
+#include "sound/SequenceSounds.h"
 
 #include <atomic>
 #include <functional>
@@ -36,6 +39,27 @@ struct CQueuedSoundMessage
 {
     int32 m_Type = 0;
     std::vector<int32> m_Words;
+};
+
+// One running occurrence of a sound group at one place: like sounds playing
+// close together, heard as one extra sound at their centre.
+struct CSoundGroupInstance
+{
+    int32 m_HandleID = -1;
+    // -1: the element is free.
+    int32 m_GroupID = -1;
+    float m_Centre[3] = {0.0f, 0.0f, 0.0f};
+    // The group's sounds counted into it in the current step.
+    int32 m_Count = 0;
+    int32 m_SoundID = -1;
+    int32 m_StartLimit = 0;
+    int32 m_StopLimit = 0;
+    // Milliseconds of the manager's group timer; 0 for a new instance.
+    int32 m_HoldUntil = 0;
+    int32 m_MinTime = 0;
+    // The fade-out was asked for since the group sound started: asked again
+    // it would restart at full level and never fade.
+    bool m_FadeRequested = false;
 };
 
 class CSoundManager
@@ -166,18 +190,20 @@ public:
     {
         AddAmbientGuidCount(guid, count, position, range);
     }
-    // TODO: least forms for the mesh property: the sound database's id of a
-    // sound description file answers -1 (not known) until the sequence
-    // sounds exist, and the animation sounds of a sequence window play nothing.
-    static int32 GetSoundDescriptionID(const char* fileName)
+    // The animated objects' sequence sounds (game thread).
+    CSequenceSoundLibrary& GetSequenceSoundLibrary() { return m_SequenceSounds; }
+    // The mesh property's names for the library's two calls; -1 and nothing
+    // without a manager.
+    static int32 GetSoundDescriptionID(const char* modelFileName)
     {
-        (void)fileName;
-        return -1;
+        return HasInstance() ? GetInstance()->GetSequenceSoundLibrary().GetIndex(modelFileName) : -1;
     }
     static void PlayAnimationSounds(int32 descriptionID, int32 sequence, int32 from, int32 to, const float position[3],
                                     float speed)
     {
-        (void)descriptionID, (void)sequence, (void)from, (void)to, (void)position, (void)speed;
+        if (HasInstance())
+            GetInstance()->GetSequenceSoundLibrary().PlaySequenceSounds(descriptionID, sequence, from, to, position,
+                                                                        speed);
     }
     // The ambient emitters, forwarded to the emitter registry that exists
     // while the back end runs: without one adding answers -1 (the condition
@@ -188,6 +214,22 @@ public:
     void SetPreviewEmitter(int32 emitterID);
     // Null while the back end does not run.
     CAmbientEmitterRegistry* GetAmbientEmitterRegistry() const { return m_AmbientEmitters; }
+
+    // Debug statistics: mode 0 off, 1 channels, 2 ambient counts. The lines
+    // are rebuilt by the sound thread at every step.
+    void SetStatisticsMode(int32 mode);
+    int32 GetStatisticsMode() const { return m_StatisticsMode; }
+    void GetStatistics(std::vector<CZQString>& lines) const;
+    // Handle-state reads and writes of the last full second.
+    int32 GetStatusQueriesPerSecond();
+    // One summary line (nothing calls it in the game); empty sets the text empty.
+    void GetStatusLine(CZQString& text, bool empty) const;
+
+    // Sound groups (sound thread): the per-step update, and one playing
+    // sound of a group counted into the nearest instance within 10 units.
+    void UpdateSoundGroups();
+    void RegisterGroupChannel(int32 groupID, const float position[3]);
+    const std::vector<CSoundGroupInstance>& GetSoundGroupInstances() const { return m_SoundGroups; }
 
     // Publishes the gathered counts and starts gathering anew.
     void SwapAmbientGuidCounts();
@@ -294,6 +336,20 @@ private:
     int32 m_PublishedAmbientCounts = 0;
     mutable CCriticalSection m_AmbientCountLock {"AmbientGuidCounts"};
     CAmbientEmitterRegistry* m_AmbientEmitters = nullptr;
+    std::vector<CSoundGroupInstance> m_SoundGroups;
+    CTimer m_GroupTimer;
+    CSequenceSoundLibrary m_SequenceSounds;
+    // The step's two stopwatches: the step itself and the time between steps.
+    void BuildStatistics();
+    std::atomic<int32> m_StatisticsMode {0};
+    std::vector<CZQString> m_StatisticLines;
+    mutable CCriticalSection m_StatisticsLock {"SoundStatistics"};
+    int32 m_StatusQueriesPerSecond = 0;
+    DWORD m_StatusQueryRollover = 0;
+    CProfiler m_StepWatch;
+    CProfiler m_BetweenStepsWatch;
+    float m_LastStepMs = 0.0f;
+    float m_LastBetweenStepsMs = 0.0f;
 
     static CSoundManager* s_Instance;
 };

@@ -18,6 +18,9 @@ std::array<float, 3> FloatWords(const int32* words)
 
 void CSoundManager::ThreadStep()
 {
+    m_BetweenStepsWatch.Stop();
+    m_LastBetweenStepsMs = m_BetweenStepsWatch.GetLastTime();
+    m_StepWatch.Start();
     // The queue lock is held only for the swap; dispatch runs without it.
     std::vector<CSoundMessage*> messages;
     m_QueueLock.Lock();
@@ -38,9 +41,14 @@ void CSoundManager::ThreadStep()
         StepMasterFade();
     if (m_AmbientEmitters != nullptr && !m_AllPaused)
         m_AmbientEmitters->UpdateAll(static_cast<int32>(now));
-    // TODO: the statistic lines and the sound groups come with their own parts.
+    if (!m_AllPaused)
+        UpdateSoundGroups();
+    BuildStatistics();
     if (m_BackEnd != nullptr)
         m_BackEnd->Update();
+    m_StepWatch.Stop();
+    m_LastStepMs = m_StepWatch.GetLastTime();
+    m_BetweenStepsWatch.Start();
 }
 
 void CSoundManager::DispatchMessage(const CSoundMessage& message)

@@ -449,10 +449,8 @@ void CPropertyMesh::CreateRenderObject()
             m_LastLoopedSequenceID = m_IdleSequenceID;
         }
     }
-    std::string sound = variation->GetConfigurationName().GetString();
-    if (sound.size() >= 3)
-        sound.replace(sound.size() - 3, 3, "snd");
-    m_SoundDescriptionID = CSoundManager::GetSoundDescriptionID(sound.c_str());
+    // The library finds the model's ".snd" file beside its configuration.
+    m_SoundDescriptionID = CSoundManager::GetSoundDescriptionID(variation->GetConfigurationName().GetString());
 }
 
 void CPropertyMesh::ReleaseRenderObject()
@@ -504,7 +502,8 @@ void CPropertyMesh::RefreshVisuals()
     const int32 now = GameTime();
     if (manager && !manager->IsEditMode() && meshData && meshData->GetAmbient() > 0)
         manager->PlayAssetAmbientSound(meshData->GetAmbient(), Target().m_Position);
-    if (m_SoundDescriptionID != -1 && m_RenderParameters.m_CurSequenceID != -1)
+    if (m_SoundDescriptionID != -1 && m_RenderParameters.m_CurSequenceID != -1 &&
+        m_RenderParameters.m_CurSequenceSpeed > 0.1f)
         CSoundManager::PlayAnimationSounds(m_SoundDescriptionID, m_RenderParameters.m_CurSequenceID,
                                            m_RenderParameters.m_CurrentTime - m_RenderParameters.m_CurSequenceStartTime,
                                            now - m_RenderParameters.m_CurSequenceStartTime, Target().m_Position,

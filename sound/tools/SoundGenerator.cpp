@@ -7,17 +7,26 @@
 //
 // Made with:
 //   ninja -C build quor_soundgen
-//   build/sound/tools/quor_soundgen game/data/sound
+//   build/sound/tools/quor_soundgen game/data/sound game/data
+// The data folder gets each language's spoken recordings (MPEG layer III)
+// with their volume envelopes and the folder's "volume.xml", and the
+// sequence-sound files beside the animated models.
 // Run it again after changing a sound below, and commit the written files.
 // The database is written with the database's own writer, so its element
 // order is the one the game reads.
 
+#include "platform/audio/SoundEncoder.h"
 #include "platform/audio/WaveImage.h"
 #include "sound/SoundDataBase.h"
+#include "sound/SequenceSounds.h"
+#include "sound/VolumeEnvelope.h"
+#include "engine/base/InOut.h"
+#include "engine/files/EngineFile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,7 +87,15 @@ const BundledSound kSounds[] = {
     {7202, "ambient_forest_leaves.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 300},
     {7203, "ambient_forest_far.wav", 1, 1, 0, 0, Shape::Chirp, 1200, 1500, 250},
     {7204, "ambient_combat.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
+    {7205, "battle_din.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 600},
+    {7206, "footstep.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 60},
 };
+
+// A sound group: many attack sounds close together are heard as one battle
+// din at their centre.
+constexpr int32 kBattleGroup = 1;
+constexpr int32 kBattleMember = 7105;
+constexpr int32 kBattleDin = 7205;
 
 // The ambients the game engine's emitters play: each channel picks one of
 // its sounds (equal weights) after a pause between its two limits.
@@ -167,14 +184,128 @@ std::string Wave(const std::vector<int16>& samples)
         Put16(out, static_cast<uint16>(sample));
     return out;
 }
+// The spoken recordings: text id, syllable count and base pitch. The
+// lighthouse keeper's greeting speaks one of its two lines when its message
+// is shown.
+struct BundledSpeech
+{
+    int32 m_Text;
+    int32 m_Syllables;
+    uint32 m_Hz;
+};
+const BundledSpeech kSpeeches[] = {
+    {31111, 9, 180},
+    {31112, 7, 220},
+};
+const char* const kSpeechLanguages[] = {"eng", "ger"};
+constexpr int32 kSpeechRate = 22050;
+constexpr int32 kEnvelopeSteps = 50;
+
+// Syllable-like tone bursts: each rises and falls over 140 ms with a pitch of
+// its own, then 60 ms of silence, so a mouth opens and closes with it.
+std::vector<int16> SynthesizeSpeech(const BundledSpeech& speech)
+{
+    const int32 syllable = kSpeechRate * 140 / 1000;
+    const int32 gap = kSpeechRate * 60 / 1000;
+    std::vector<int16> samples;
+    uint32 phase = 0;
+    for (int32 s = 0; s < speech.m_Syllables; ++s) {
+        const uint64 hz = speech.m_Hz + static_cast<uint32>((s * 37) % 90);
+        for (int32 i = 0; i < syllable; ++i) {
+            const int32 half = syllable / 2;
+            const int32 rise = i < half ? i : syllable - i;
+            const int32 amplitude = static_cast<int32>(static_cast<int64>(14000) * rise / half);
+            phase += static_cast<uint32>((hz << 32) / kSpeechRate);
+            samples.push_back(static_cast<int16>(Triangle(phase, amplitude)));
+        }
+        samples.insert(samples.end(), static_cast<size_t>(gap), 0);
+    }
+    return samples;
+}
+
+// Sounds at moments of a model's sequences: a walker's two footsteps in
+// every pass of its walk (walk01, 1010), off the 100-ms tick windows' ends
+// (an end is in two windows, so a sound there would play twice).
+struct BundledSequenceSound
+{
+    const char* m_File;
+    int32 m_Sequence;
+    int32 m_Duration;
+    int32 m_SoundID;
+    int32 m_Position;
+};
+const BundledSequenceSound kSequenceSounds[] = {
+    {"graphics/units/walker_01.snd", 1010, 800, 7206, 250},
+    {"graphics/units/walker_01.snd", 1010, 800, 7206, 650},
+};
+
+bool WriteSequenceSounds(const std::filesystem::path& data)
+{
+    std::map<std::string, CSequenceSounds> records;
+    for (const BundledSequenceSound& entry : kSequenceSounds) {
+        CSequenceSounds& record = records[entry.m_File];
+        record.m_Filename = (std::string("data/") + entry.m_File).c_str();
+        record.m_SequenceDuration[entry.m_Sequence] = entry.m_Duration;
+        record.m_SequenceSoundIDMap[entry.m_Sequence].push_back({entry.m_SoundID, entry.m_Position});
+    }
+    for (auto& [name, record] : records) {
+        const std::filesystem::path path = data / name;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        CEngineFile file;
+        if (!file.OpenA(path.string().c_str(), ENGINEFILE_WRITE))
+            return false;
+        bool written = false;
+        {
+            CInOut archive;
+            written = archive.Open(&file, false, true, false) && record.Serialize(archive);
+        }
+        if (!file.Close() || !written) {
+            std::fprintf(stderr, "quor_soundgen: cannot write %s\n", path.string().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSpeeches(const std::filesystem::path& loca)
+{
+    for (const char* language : kSpeechLanguages) {
+        const std::filesystem::path folder = loca / language / "speech";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        std::ofstream settings(folder / "volume.xml", std::ios::binary);
+        settings << "<volume>200</volume>\n<up>128</up>\n<down>64</down>\n<pause>3</pause>\n";
+        if (!settings)
+            return false;
+        for (const BundledSpeech& speech : kSpeeches) {
+            const std::vector<int16> pcm = SynthesizeSpeech(speech);
+            const std::string file = (folder / (std::to_string(speech.m_Text) + ".mp3")).string();
+            if (!Platform::WriteMp3File(file.c_str(), pcm.data(), static_cast<int32>(pcm.size()), kSpeechRate)) {
+                std::fprintf(stderr, "quor_soundgen: cannot write %s\n", file.c_str());
+                return false;
+            }
+            CVolumeEnvelope envelope;
+            envelope.Build(pcm.data(), static_cast<int32>(pcm.size()), kSpeechRate, kEnvelopeSteps, 0, 100);
+            if (!envelope.Save(file.c_str(), 0)) {
+                std::fprintf(stderr, "quor_soundgen: cannot write the envelope of %s\n", file.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quor_soundgen <output folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: quor_soundgen <sound folder> [<data folder>]\n");
         return 2;
     }
+    if (argc == 3 && (!WriteSpeeches(std::filesystem::path(argv[2]) / "loca") ||
+                      !WriteSequenceSounds(std::filesystem::path(argv[2]))))
+        return 1;
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -195,6 +326,8 @@ int main(int argc, char** argv)
         entry->m_SoundFlags = sound.m_SoundFlags;
         entry->m_VolumeID = sound.m_VolumeID;
         entry->m_MinDistance = sound.m_Type == 1 || sound.m_Type == 4 ? 10 : 0;
+        if (sound.m_ID == kBattleMember)
+            entry->m_SoundGroupID = kBattleGroup;
         if (sound.m_ID >= kFirstAmbientSound) {
             entry->m_MaxDistance = kAmbientMaxDistance;
             entry->m_MaxCount = 4;
@@ -209,6 +342,13 @@ int main(int argc, char** argv)
             database.RecomputeObjectEventTotal(sound.m_ID, 1);
         }
     }
+    auto* battle = new CSoundGroupEntry;
+    battle->m_Name = "Battle";
+    battle->m_SoundID = kBattleDin;
+    battle->m_StartLimit = 3;
+    battle->m_StopLimit = 1;
+    battle->m_MinTime = 3000;
+    database.SetSoundGroup(kBattleGroup, battle);
     for (const BundledAmbient& ambient : kAmbients) {
         database.SetAmbientName(ambient.m_ID, ambient.m_Name);
         for (size_t c = 0; c < ambient.m_Channels.size(); ++c) {

@@ -4,7 +4,7 @@
 #include "RecordingDoubles.h"
 
 #include "Game/SpeachManager.h"
-#include "sound/LoudnessEnvelope.h"
+#include "sound/VolumeEnvelope.h"
 #include "sound/SoundManager.h"
 #include "tests/sound/RecordingSoundInterface.h"
 
@@ -173,17 +173,18 @@ TEST_F(SpeachManagerTest, LoudnessIsZeroWithoutLipSyncOrEnvelope)
     EXPECT_EQ(m_Sound->GetSoundState(12345), -1);
 }
 
-TEST(LoudnessEnvelopeTest, ValuesBlendBetweenSamplesAndEndOrWrap)
+TEST(LoudnessEnvelopeTest, ValuesBlendBetweenSamplesAndFadeAfterTheEndOrWrap)
 {
     struct SCase {
         bool loop;
         int32 position;
         int32 value;
     };
-    // 50 samples per second: one sample every 20 ms.
+    // 50 samples per second: one sample every 20 ms; past the last one the
+    // level falls by 16 a step.
     const SCase cases[] = {
         {false, 0, 0},  {false, 10, 50}, {false, 20, 100}, {false, 30, 150},
-        {false, 40, 200}, {false, 59, 200}, {false, 60, 0},  {false, -5, 0},
+        {false, 40, 200}, {false, 59, 186}, {false, 60, 184}, {false, -5, 0},
         {true, 60, 0},  {true, 70, 50},  {true, 50, 100},
     };
     for (const SCase& c : cases) {

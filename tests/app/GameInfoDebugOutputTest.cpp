@@ -6,6 +6,7 @@
 #include "al/ALImplementation.h"
 #include "al/ALScreenText.h"
 #include "app/GameInfoDebugOutput.h"
+#include "sound/SoundManager.h"
 #include "DebugChannelMessage.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,26 @@ TEST(GameInfoDebugOutputTest, ShownThePageIsDrawnThroughTheLayersScreenText)
     page.Update(sources);
     EXPECT_EQ(layer.GetScreenText().GetFonts().size(), fonts);
     EXPECT_EQ(layer.GetScreenText().GetTexts().size(), 1u);
+}
+
+TEST(GameInfoDebugOutputTest, TheSoundChannelsSwitchTheSoundStatisticsAndShowTheirLines)
+{
+    CSoundManager* sound = CSoundManager::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    CGameInfoDebugOutput page;
+    struct SCase {
+        const char* m_Channel;
+        int32 m_Mode;
+        int32 m_Statistics;
+    };
+    const SCase cases[] = {{"sound1", 1, 1}, {"sound2", 1, 2}, {"economy", 1, 0}, {"sound2", 0, 0}, {"sound1", 3, 1}};
+    for (const SCase& c : cases) {
+        page.SetChannel(CZQString(c.m_Channel), c.m_Mode);
+        EXPECT_EQ(sound->GetStatisticsMode(), c.m_Statistics) << c.m_Channel << " " << c.m_Mode;
+    }
+    // Without a running sound thread its lines say so.
+    page.SetChannel(CZQString("sound1"), 1);
+    page.Update(CGameInfoDebugOutput::SSources {});
+    EXPECT_EQ(page.GetLines(), (std::vector<std::string> {"SoundThread not running..."}));
+    page.SetChannel(CZQString("common"), 0);
 }

@@ -120,14 +120,25 @@ public:
     int32 AddSampleFromMemory(void* data, int32 size, int32 flags, const char* name) override
     {
         Log("AddSampleFromMemory(" + std::to_string(size) + "," + std::to_string(flags) + "," + name + ")");
-        return Add(data, size);
+        return Named(Add(data, size), name);
     }
+    // Names only the samples whose file name holds m_NamedPart (none while it is empty).
+    bool GetSoundName(int32 soundID, CZQString& name) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const auto found = m_Names.find(soundID);
+        if (found == m_Names.end() || m_NamedPart.empty() || found->second.find(m_NamedPart) == std::string::npos)
+            return false;
+        name = found->second.c_str();
+        return true;
+    }
+    std::string m_NamedPart;
     int32 AddSample3DFromMemory(void* data, int32 size, int32 flags, float minimum, float maximum,
                                 const char* name) override
     {
         Log("AddSample3DFromMemory(" + std::to_string(size) + "," + std::to_string(flags) + "," + Number(minimum) +
             "," + Number(maximum) + "," + name + ")");
-        return Add(data, size);
+        return Named(Add(data, size), name);
     }
     int32 LoadSoundFile(const char* name, int32 ignored, float minimum, float maximum, bool preload) override
     {
@@ -232,6 +243,13 @@ private:
         m_BufferHeads.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::clamp(size, 0, 8)));
         return m_NextSoundID++;
     }
+    int32 Named(int32 id, const char* name)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (id >= 0 && name != nullptr)
+            m_Names[id] = name;
+        return id;
+    }
     void Log(const std::string& call)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -251,6 +269,7 @@ private:
     std::vector<std::unique_ptr<BYTE[]>> m_Owned;
     std::vector<std::string> m_BufferHeads;
     bool m_OwnDeleted = false;
+    std::map<int32, std::string> m_Names;
 };
 
 // Installs a factory that hands out one prepared recording back end for kind

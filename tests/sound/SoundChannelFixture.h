@@ -26,6 +26,7 @@ struct TestSound
     int32 m_MinDistance = 0;
     int32 m_MaxDistance = 100;
     int32 m_RandomPitch = 0;
+    int32 m_SoundGroupID = -1;
 };
 
 class SoundChannelFixture : public ::testing::Test
@@ -83,6 +84,7 @@ protected:
         entry->m_MinDistance = sound.m_MinDistance;
         entry->m_MaxDistance = sound.m_MaxDistance;
         entry->m_RandomPitch = sound.m_RandomPitch;
+        entry->m_SoundGroupID = sound.m_SoundGroupID;
         Sound().GetDataBase().SetSound(id, entry);
         return path;
     }

@@ -19,6 +19,8 @@ foreach(name IN LISTS written)
   endif()
 endforeach()
 file(GLOB_RECURSE committed RELATIVE "${GAME_DIR}" "${GAME_DIR}/data/loca/*")
+# The spoken recordings are quor_soundgen's and checked with the sounds.
+list(FILTER committed EXCLUDE REGEX "^data/loca/[^/]+/speech/")
 foreach(name IN LISTS committed)
   if(NOT EXISTS "${SCRATCH}/${name}")
     message(FATAL_ERROR "game/${name} is no longer written by quor_mkloca; remove it")

@@ -46,7 +46,8 @@ protected:
         m_Engine->GetPlayer(0)->SetResource(0, 10000);
     }
     CIsland* Island() const { return World()->GetIsland(kIsland); }
-    // Three tiles in a row along x near the warehouse that take a new road.
+    // Three tiles in a row along x near the warehouse that take a new road
+    // (on the land side too: the warehouse stands on the shore).
     bool FindRow(CFixedVector2& start)
     {
         CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
@@ -54,17 +55,18 @@ protected:
         if (!warehouse)
             return false;
         for (int32 ring = 3; ring < 12; ++ring)
-            for (int32 dx = -ring; dx <= ring; ++dx) {
-                const int64 x = ((warehouse->m_Position.m_x >> 12) + dx) * 4096 + 2048;
-                const int64 z = ((warehouse->m_Position.m_z >> 12) + ring) * 4096 + 2048;
-                bool free = true;
-                for (int32 i = -1; i <= 3 && free; ++i)
-                    free = planner->CanPlaceStreetTile(CFixedVector2(x + i * 4096, z), kRoad, 0);
-                if (free) {
-                    start = CFixedVector2(x, z);
-                    return true;
+            for (const int32 dz : {ring, -ring})
+                for (int32 dx = -ring; dx <= ring; ++dx) {
+                    const int64 x = ((warehouse->m_Position.m_x >> 12) + dx) * 4096 + 2048;
+                    const int64 z = ((warehouse->m_Position.m_z >> 12) + dz) * 4096 + 2048;
+                    bool free = true;
+                    for (int32 i = -1; i <= 3 && free; ++i)
+                        free = planner->CanPlaceStreetTile(CFixedVector2(x + i * 4096, z), kRoad, 0);
+                    if (free) {
+                        start = CFixedVector2(x, z);
+                        return true;
+                    }
                 }
-            }
         return false;
     }
     int32 NodeCount() const

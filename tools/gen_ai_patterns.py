@@ -70,7 +70,10 @@ nested(28,4,'City28','city3.pat')
 # its street runs come last, so that clearing the level's ground spares them
 city('citymain2.pat',2,20,'VillageCenter20','',N(0,[(7,(8,1,12,5),0),(6,(0,5,20,6),0)],[N(1,[(3,(1,7,7,13),0),(3,(13,7,19,13),0),(3,(1,14,7,17),0),(3,(13,14,19,17),0),(6,(0,13,20,14),0),(6,(7,6,8,19),0),(6,(12,6,13,19),0)])]),pub=[(8,15,11,18)])
 city('citymain3.pat',2,12,'VillageCenter3','',N(0,[(7,(4,4,8,8),0),(6,(0,5,12,6),0)],[N(1,[(3,(0,0,3,3),0)])]))
-for k in range(5,13):
+# the first of the numbered city patterns is of size 10, for a zone of 10 tiles beside the
+# village centre: one level of four houses on both sides of a street across the zone's middle
+city('city10_5.pat',0,10,'City10_5','',N(0,[(3,(1,1,4,4),0),(3,(6,1,9,4),0),(3,(1,6,4,9),0),(3,(6,6,9,9),0),(6,(0,4,10,5),0)]))
+for k in range(6,13):
     nested(10+k,2+(k%3),'City10_%d'%k,'city10_%d.pat'%k)
 def special(fname,name,streets,objs):
     s=el('UniqueStringIdentifier',name)

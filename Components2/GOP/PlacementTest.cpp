@@ -129,9 +129,9 @@ void SetPlacementHeight(CGRIDManager& /*grid*/, CObjectPlacement& request)
     request.m_Position.m_y = lowest;
 }
 
-bool IsOnLand(CGRIDManager& /*grid*/, CObjectPlacement& request)
+bool IsOnLand(CGRIDManager& grid, CObjectPlacement& request)
 {
-    return request.m_Island && request.m_Island->GetID() != 0;
+    return !HasLowFootprintTile(grid, request);
 }
 
 bool HasBlockedTile(CGRIDManager& grid, CObjectPlacement& request)

@@ -57,7 +57,7 @@ bool IsFootprintSloped(CGRIDManager& grid, CObjectPlacement& request);
 // The lowest terrain height under the footprint's corners; a building at
 // least the minimum building height. Nothing changes without corners.
 void SetPlacementHeight(CGRIDManager& grid, CObjectPlacement& request);
-// The land test: the footprint stands on an island, not on the open sea.
+// The land test: no footprint tile lies at or below 0.5 units (shore and sea).
 bool IsOnLand(CGRIDManager& grid, CObjectPlacement& request);
 // The blocked-tile test: a footprint tile in the island, street or building layer.
 bool HasBlockedTile(CGRIDManager& grid, CObjectPlacement& request);

@@ -207,6 +207,14 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
                 for (int32 product = 1; product < 68; ++product)
                     expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
         }
+    // Its fort recruits land units from the same stock (the player has none
+    // at the start): each paid its goods when it was ordered.
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_PlayerID == kPlayer && object->GetProperty(PROPERTYTYPE_MILITARYOBJECT) &&
+            object->GetProperty(PROPERTYTYPE_WALKING))
+            if (const CPropertyDataBuildCost* cost = Cost(object->m_GUID))
+                for (int32 product = 1; product < 68; ++product)
+                    expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
     // Once its barracks recruits, the player walls its city from the same
     // stock: a call that lays blocks pays a tonne of stone a block, at most
     // 15, and the bundled ring lays more than that in its first call.

@@ -11,10 +11,14 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
+#include "Game/Handle.h"
 #include "Game/Island/BuildCosts.h"
+#include "Game/Island/Island.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "menus/MiniMapWrapper.h"
 #include "menus/hud/Buildmenu.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "app/MainControl.h"
@@ -31,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -204,6 +209,29 @@ CGUIWndButton* BuildingButton(CGameEngine* engine, CProgramFrames& run, int32 gu
 // places until the player's Kontor lacks the wood (at the bundled start it
 // lacks it for the first one) and a click is refused with the missing
 // building material's text over the place; that house is not built.
+// The view over the local player's village: a click on the minimap at its
+// warehouse, as a player brings free ground into view (the start view looks
+// over the sea, where no house may stand).
+bool LookAtOwnWarehouse(CProgramFrames& run, CGameEngine& engine)
+{
+    CMiniMapWrapper* map = engine.GetMiniMap();
+    CGUIWnd* placeholder = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
+    CWorldManager* world = engine.GetWorldManager();
+    const CIsland* island = world ? world->GetIsland(1) : nullptr;
+    CHandle* warehouse = island ? GetHandleByHID(island->GetWarehouseHID(engine.m_CurPlayerID), world) : nullptr;
+    if (!map || !placeholder || !placeholder->IsVisible(true) || !warehouse)
+        return false;
+    const POINT inside = map->WorldToMinimap(warehouse->m_Position.m_x, warehouse->m_Position.m_z);
+    const RECT screen = placeholder->GetScreenRect(false);
+    const RECT pixels = placeholder->GetPixelRect();
+    const int32 sw = std::max<int32>(screen.right - screen.left, 1);
+    const int32 sh = std::max<int32>(screen.bottom - screen.top, 1);
+    QuorTest::ClickWindowAt(pixels.left + inside.x * (pixels.right - pixels.left) / sw,
+                            pixels.top + inside.y * (pixels.bottom - pixels.top) / sh);
+    run.Run(5);
+    return true;
+}
+
 int32 RunUnaffordableBuild(const std::string& commandLine)
 {
     using Platform::EInputEvent;
@@ -217,6 +245,8 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     if (!engine || !input || !g_pGUIBalancing)
         return Fail(6, "no game or placement input at the level start");
+    if (!LookAtOwnWarehouse(run, *engine))
+        return Fail(13, "no minimap or warehouse to bring the village into view");
     CGUIWndButton* button = BuildingButton(engine, run, kPeasantHouse);
     if (!button)
         return Fail(7, "the build menu shows no peasant house");

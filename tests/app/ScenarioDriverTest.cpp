@@ -298,6 +298,10 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     EXPECT_GE(number(computer, "buildings"), number(computerAt10, "buildings")) << computerAt10 << " / " << computer;
     // The warship stands beside the founding ship and the trading ship.
     EXPECT_GE(number(computer, "ships"), 3) << computer;
+    // Its fort stands on the city's ground and recruits a land unit by
+    // minute 10.
+    EXPECT_GE(number(computerAt10, "landunits"), 1) << computerAt10;
+    EXPECT_GE(number(computer, "landunits"), 1) << computer;
     // --- End of the computer player ----------------------------------------
 
     // Without the choice the set-up starts with ships: nothing is payable.

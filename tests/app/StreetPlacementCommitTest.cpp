@@ -21,6 +21,7 @@
 #include "engine/services/MemoryLog.h"
 
 #include "LevelStartTestSupport.h"
+#include "tests/Components2/GOP/StreetRowSearch.h"
 #include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -46,26 +47,12 @@ protected:
         m_Engine->GetPlayer(0)->SetResource(0, 10000);
     }
     CIsland* Island() const { return World()->GetIsland(kIsland); }
-    // Three tiles in a row along x near the warehouse that take a new road.
+    // Free ground for a new road near the warehouse.
     bool FindRow(CFixedVector2& start)
     {
         CHandle* warehouse = GetHandleByHID(Island()->GetWarehouseHID(0), World());
-        CStreetPlanner* planner = World()->GetStreetBuilder()->GetPlanner();
-        if (!warehouse)
-            return false;
-        for (int32 ring = 3; ring < 12; ++ring)
-            for (int32 dx = -ring; dx <= ring; ++dx) {
-                const int64 x = ((warehouse->m_Position.m_x >> 12) + dx) * 4096 + 2048;
-                const int64 z = ((warehouse->m_Position.m_z >> 12) + ring) * 4096 + 2048;
-                bool free = true;
-                for (int32 i = -1; i <= 3 && free; ++i)
-                    free = planner->CanPlaceStreetTile(CFixedVector2(x + i * 4096, z), kRoad, 0);
-                if (free) {
-                    start = CFixedVector2(x, z);
-                    return true;
-                }
-            }
-        return false;
+        return warehouse &&
+               QuorTest::FindFreeStreetRow(*World()->GetStreetBuilder()->GetPlanner(), warehouse->m_Position, kRoad, start);
     }
     int32 NodeCount() const
     {

@@ -157,3 +157,36 @@ TEST_F(PlacementCheckTest, TheSecondFormTakesItsPositionFromTheShape)
     EXPECT_EQ(atSea.m_Island, nullptr);
     EXPECT_EQ(atSea.m_IgnoreGroupID, -1);
 }
+
+TEST_F(PlacementCheckTest, TheLandTestOfAPlacementRefusesAFootprintTileOnTheShore)
+{
+    struct SCase {
+        const char* m_Name;
+        float m_Height;
+        bool m_Placed;
+    };
+    // One tile under the house's footprint at the given height; the rest of
+    // the island stands at one unit.
+    const SCase cases[] = {{"dry ground", 1.0f, true},
+                           {"a shore tile of half a unit", 0.5f, false},
+                           {"a tile of sea", -1.0f, false},
+                           {"a tile just above half a unit", 0.51f, true}};
+    for (const SCase& c : cases) {
+        SetGround(RECT {kIslandOrigin, kIslandOrigin, kIslandOrigin + kIslandSize, kIslandOrigin + kIslandSize}, 1.0f);
+        SetGround(RECT {12, 12, 13, 13}, c.m_Height);
+        CObjectPlacement request(0, At(12 * 4096, 12 * 4096), 0, kPeasantHouse, 0, false, false);
+        SetSquareFootprint(request, 4096 - 100);
+        ASSERT_EQ(request.m_Island, m_Island) << c.m_Name;
+        request.m_CheckTerritory = false;
+        request.m_CheckBlockedTiles = false;
+        request.m_CheckObjects = false;
+        request.m_CheckLand = true;
+        EXPECT_EQ(m_Manager.CheckPlacementAt(request), c.m_Placed) << c.m_Name;
+        if (!c.m_Placed) {
+            EXPECT_EQ(request.m_Result, PLACEMENT_BLOCKED) << c.m_Name;
+        }
+        // Without the switch the ground is not asked.
+        request.m_CheckLand = false;
+        EXPECT_TRUE(m_Manager.CheckPlacementAt(request)) << c.m_Name;
+    }
+}

@@ -8,6 +8,7 @@
 #include "tests/Game/Island/ForesterRasterSupport.h"
 
 #include "Components2/GOP/GUIDVariation.h"
+#include "Components2/GOP/PlacementTest.h"
 #include "Components2/GOP/PropertyBlocking.h"
 #include "Game/EventManager.h"
 #include "Game/Island/GrowingManager.h"
@@ -89,6 +90,24 @@ protected:
             m_World->RemoveObjectByHID(object->m_ID);
             ASSERT_EQ(FindObject(guid, player), nullptr) << guid;
         }
+    }
+    // The map's farm stands near the shore, so part of its reach is sea where
+    // no field may stand: the cases that need the whole reach raise that
+    // part to the island's ground (1.5 units).
+    void RaiseFarmReach()
+    {
+        CHandle* farm = Farm();
+        ASSERT_NE(farm, nullptr);
+        CGOPManager* manager = CGOPManager::GetInstance();
+        // Beyond the farm's reach of 10 tiles.
+        const int32 reach = 12;
+        const int32 fx = static_cast<int32>(farm->m_Position.m_x >> 12);
+        const int32 fz = static_cast<int32>(farm->m_Position.m_z >> 12);
+        const float ground = 1.5f;
+        for (int32 z = fz - reach; z <= fz + reach; ++z)
+            for (int32 x = fx - reach; x <= fx + reach; ++x)
+                if (manager->GetTerrainHeightAtTile(POINT {x, z}) <= kLowTileHeight)
+                    manager->SetTerrainHeights(RECT {x, z, x + 1, z + 1}, &ground);
     }
     // The map's warehouse claimed its land while the map was read.
     void FindOwnLand()
@@ -783,6 +802,7 @@ TEST_F(ForesterRasterTest, WaterCellsStayBlockedAndLandBeyondIsNotReached)
 
 TEST_F(PropertyFarmPlacementTest, FieldsGoNearestFirstAndStopWhenTheNextCannotBePaid)
 {
+    RaiseFarmReach();
     CHandle* object = Farm();
     CPropertyFarm* farm = FarmOf(object);
     ASSERT_NE(farm, nullptr);
@@ -814,6 +834,7 @@ TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAf
 {
     // The first field a lone farm places, and the direction it lies in.
     RemoveNativeSlot();
+    RaiseFarmReach();
     CHandle* object = Farm();
     ASSERT_NE(FarmOf(object), nullptr);
     Tick();
@@ -842,6 +863,7 @@ TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAf
         StartMap();
         FindOwnLand();
         RemoveNativeSlot();
+        RaiseFarmReach();
         object = Farm();
         Tick();
         const CFixedVector2 at(farmAt.m_x + (lone.m_x - farmAt.m_x) * c.offset / length,
@@ -871,6 +893,7 @@ TEST_F(PropertyFarmPlacementTest, AFarmWithoutStreetToTheWarehouseKeepsALaneTowa
         StartMap();
         FindOwnLand();
         RemoveNativeSlot();
+        RaiseFarmReach();
         CHandle* object = Farm();
         CPropertyFarm* farm = FarmOf(object);
         ASSERT_NE(farm, nullptr);

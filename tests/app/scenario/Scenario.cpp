@@ -21,8 +21,11 @@
 // (produced: kilograms the player's producers made and still hold in their
 // stores; the game records no production statistic; groups: the computer
 // player's ship groups with a ship; landunits: land military units; routes:
-// trade routes with a ship; served: those of them whose ship has traded at
-// one of their stops), a line per active player
+// trade routes with a ship, and the computer player's transport routes of
+// two stops or more that one of its ships sails; served: those of them whose
+// ship has traded at one of their stops, or, for a transport route, whose
+// ware is found in the warehouse of a stop it delivers to), a line per
+// active player
 //   "quests ID started S finished F failed X"
 // (the player's own part: quests it was called into, solved, failed),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
@@ -66,10 +69,12 @@
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyShip.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
+#include "Game/KIEngine/AIPlayerInterface/AITransportManager.h"
 #include "Game/Player.h"
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -89,6 +94,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cinttypes>
 #include <cmath>
@@ -200,6 +206,32 @@ int32 CountShipGroups(int32 player)
         for (const auto& [id, group] : computer->m_ShipGroupManager.m_ShipGroups)
             groups += group.GetShipCount() > 0 ? 1 : 0;
     return groups;
+}
+
+// The computer player's transport routes of two stops or more that one of
+// its ships sails, and those of them that have delivered: a stop that takes
+// a ware in finds it in the player's warehouse there.
+void CountComputerRoutes(int32 playerId, CWorldManager& world, int32& routes, int32& served)
+{
+    const CAIComputer* computer = AIFleet::ComputerOf(playerId);
+    if (!computer)
+        return;
+    const CAITransportManager& transport = computer->m_TransportManager;
+    for (int32 index = 0; const CAIRouteRecord* route = transport.GetRouteAt(index); ++index) {
+        const auto sailed = [&](const AIShipEntry& ship) { return ship.m_TradeRouteID == route->m_TradeRouteID; };
+        if (route->m_Stops.size() < 2 || route->m_TradeRouteID < 0 ||
+            std::none_of(transport.GetShipList().begin(), transport.GetShipList().end(), sailed))
+            continue;
+        ++routes;
+        bool delivered = false;
+        for (const AIRouteStop& stop : route->m_Stops) {
+            const CIsland* island = world.GetIsland(stop.m_Island);
+            const CWarehouse* warehouse = island ? island->GetWarehouse(playerId) : nullptr;
+            for (int32 slot = 0; warehouse && slot < stop.m_Count && slot < static_cast<int32>(std::size(stop.m_Wares)); ++slot)
+                delivered = delivered || (stop.m_Amounts[slot] < 0 && warehouse->GetStock(stop.m_Wares[slot]) > 0);
+        }
+        served += delivered ? 1 : 0;
+    }
 }
 
 // Routes with a ship, and those of them whose ship has traded at one of
@@ -315,6 +347,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
         int32 routes = 0;
         int32 served = 0;
         CountRoutes(*player, routes, served);
+        CountComputerRoutes(id, world, routes, served);
         report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
                                   "groups %d landunits %d routes %d served %d\n",
                                   id, static_cast<long long>(player->GetResource(0)), residents.c_str(),

@@ -17,6 +17,7 @@
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
+#include "tests/Components2/GOP/StreetRowSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -42,20 +43,12 @@ protected:
         Notify({422, keyFlag, kind, static_cast<int32>(at.m_x), 2867, static_cast<int32>(at.m_z)});
     }
     CStreetPlanner* Streets() { return World()->GetStreetBuilder()->GetPlanner(); }
-    // Five tiles in a row along x near the warehouse that take a new road.
+    // Free ground for a new road near the warehouse.
     CFixedVector2 FindRow()
     {
-        CHandle* warehouse = Object(Warehouse(1, 0));
-        for (int32 ring = 3; ring < 12; ++ring)
-            for (int32 dx = -ring; dx <= ring; ++dx) {
-                const int64 x = ((warehouse->m_Position.m_x >> 12) + dx) * 4096 + 2048;
-                const int64 z = ((warehouse->m_Position.m_z >> 12) + ring) * 4096 + 2048;
-                bool free = true;
-                for (int32 i = -1; i <= 3 && free; ++i)
-                    free = Streets()->CanPlaceStreetTile(CFixedVector2(x + i * 4096, z), kRoad, 0);
-                if (free)
-                    return CFixedVector2(x, z);
-            }
+        CFixedVector2 start;
+        if (QuorTest::FindFreeStreetRow(*Streets(), Object(Warehouse(1, 0))->m_Position, kRoad, start))
+            return start;
         ADD_FAILURE() << "no free row near the warehouse";
         return CFixedVector2();
     }

@@ -110,8 +110,11 @@ int32 VisitAwardPages(CManualClock& clock)
     profile->m_GainedAchievements = {kEconomyMedalBronze, kFirstQuestTitle};
     UpdateProfileAuthenticationCode(profile);
 
-    // The character card offers the one gained title; a click on it wears it.
+    // The character card's title tab offers the one gained title; a click on it wears it.
     if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return 10;
+    Frames(app, 3);
+    if (!Click("MAIN_MENU_PROFILE_TITLE_BUTTON", clock))
         return 10;
     Frames(app, 3);
     if (!TopCardIs(*menu, "MAIN_MENU_CARD_CHARACTER") || menu->m_ProfileTitleSlots.GetCount() != 1)
@@ -127,7 +130,11 @@ int32 VisitAwardPages(CManualClock& clock)
     if (menu->m_ProfileTitleSlots.GetCount() != 1 || !menu->m_ProfileTitleSlots[0].GetButton()->IsToggled())
         return 14;
 
-    // The medals card: the economy tab shows its one medal at bronze, the other slots hidden.
+    // The medals card, from the achievements tab: the economy tab shows its
+    // one medal at bronze, the other slots hidden.
+    if (!Click("MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", clock))
+        return 20;
+    Frames(app, 3);
     if (!Click("PROFILE_MEDALS_BUTTON", clock))
         return 20;
     Frames(app, 3);

@@ -159,8 +159,11 @@ int32 ManageProfiles(CManualClock& clock)
     if (profiles == nullptr || profiles->GetCurrentProfileID() != kStoredProfile)
         return 5;
 
-    // The profile button opens the character card, which lists the profile.
+    // The profile button opens the character card, whose profiles tab lists the profile.
     if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return 10;
+    Frames(app, 3);
+    if (!Click("MAIN_MENU_PROFILE_MANAGEMENT_BUTTON", clock))
         return 10;
     Frames(app, 3);
     CGUIWndListbox* list = List();
@@ -188,7 +191,11 @@ int32 ManageProfiles(CManualClock& clock)
     const int32 before = profiles->GetCurrentProfile()->m_ColorIndex;
     if (before == 1 || !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(before))))
         return 16;
-    // A colour slot's click chooses that colour (the second of the free ones).
+    // A colour slot's click on the colours tab chooses that colour (the
+    // second of the free ones).
+    if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON", clock))
+        return 13;
+    Frames(app, 3);
     if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON2", clock))
         return 13;
     Frames(app, 3);
@@ -205,6 +212,9 @@ int32 ManageProfiles(CManualClock& clock)
 
     // A new profile: current, written at once, listed and selected; the
     // profile left is written with its colour.
+    if (!Click("MAIN_MENU_PROFILE_MANAGEMENT_BUTTON", clock))
+        return 20;
+    Frames(app, 3);
     if (!Click("MAIN_MENU_PROFILE_CREATE_BUTTON", clock))
         return 20;
     Frames(app, 3);

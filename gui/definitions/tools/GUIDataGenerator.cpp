@@ -25,6 +25,7 @@
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
 #include "gui/definitions/tools/GUIDataNetworkCard.h"
 #include "gui/definitions/tools/GUIDataWizardCard.h"
+#include "gui/definitions/tools/GUIDataProfileCards.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -1180,14 +1181,13 @@ std::vector<SMenuWindow> MainMenuWindows()
                 "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_NO_EMBLEM_BUTTON")
             window.m_Keys = toggle + Handler("OnLeftClick", {{"SELECT_EMBLEM", "-1"}});
-        // The character card opens the medals and titles cards; their tabs
-        // are one radio group each and rebuild their page.
+        // The character card opens the medals and titles cards.
         if (window.m_Name == "PROFILE_MEDALS_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_MEDALS"}});
         if (window.m_Name == "PROFILE_TITLES_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_TITLES"}});
-        // The character card opens the activations shop; its tabs are one
-        // radio group and its buy buttons send their slot number.
+        // The character card opens the activations shop; its buy buttons
+        // send their slot number.
         if (window.m_Name == "PROFILE_ACTIVATIONS_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ACTIVATIONS"}});
         for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", "BUY_ORNAMENT"},
@@ -1198,14 +1198,8 @@ std::vector<SMenuWindow> MainMenuWindows()
                 window.m_Name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
                 window.m_Keys = Handler("OnLeftClick", {{action, std::to_string(std::stoi(window.m_Name.substr(stem.size())) - 1)}});
         }
-        if (const std::string stem = "MAIN_MENU_ACTIVATIONS_TABS_BUTTON";
-            window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
-            window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{"UPDATE_ACTIVATIONS_DIALOG", ""}});
-        for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_MEDALS_TABS_BUTTON", "UPDATE_MEDALS_DIALOG"},
-                                           std::pair<std::string, const char*>{"MAIN_MENU_TITLES_TABS_BUTTON", "UPDATE_TITLES_DIALOG"}}) {
-            if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
-                window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{action, ""}});
-        }
+        // The tab strips of the profile, awards and web cards.
+        window.m_Keys += ProfileCardTabKeys(window.m_Name);
         for (const auto& [stem, action] : slotButtons) {
             const std::string prefix = stem;
             if (window.m_Name.size() > prefix.size() && window.m_Name.compare(0, prefix.size(), prefix) == 0 &&
@@ -1457,10 +1451,6 @@ std::string PortraitButtonGreyed()
            "</marker>\n</sequence>\n";
 }
 
-// The offer slots' buttons: choose an offer, buy one.
-constexpr int32 kChooseText = 153513;
-constexpr int32 kBuyText = 153506;
-
 bool WriteMainMenu(const std::filesystem::path& root)
 {
     // Backgrounds: the tab strip pieces, the cards and the frame, and the
@@ -1478,6 +1468,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
         return false;
     // The character page's colour swatch: the profile's colour is its tint.
     if (!WriteFlatLayout(root, "final/mainmenu_frames/mainmenu_color_swatch.bg2", {{"Background", 4, 0}}))
+        return false;
+    // The character card's choice of no emblem.
+    if (!WriteFlatLayout(root, "final/mainmenu_frames/mainmenu_empty_emblem.bg2", {{"Background", 4, 1}}))
         return false;
     for (const char* piece : kStartUpPieces) {
         if (!flat(std::string("final/loadingscreen/loadingscreen_") + piece + ".bg2"))
@@ -1531,69 +1524,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         }
         return std::string();
     };
-    const std::string wizardCard = WizardCardWindows(nested, laidOut);
+    // The wizard's difficulty glass panes lie over its bar.
+    const std::string wizardCard =
+        WizardCardWindows(nested, laidOut) + WizardDifficultyGlassPanes(nested, laidOut, 20, 625, 400, 20);
+    // The profile, awards, set-up and web cards hold their tabs and slots.
+    const std::map<std::string, std::string> profileCards = ProfileCardsWindows(nested, laidOut, ProfileListWindows());
     const std::string selectionCard = ComputerPlayerSelectionWindows(nested, laidOut);
-    // The character and activation cards' offers: per slot a hidden label
-    // (the menu shows the slots it fills) with the offer's picture, its name
-    // and the button that chooses or buys it, in a grid of cells.
-    struct SSlotGrid
-    {
-        const char* m_Page;
-        const char* m_Slot;
-        const char* m_Picture;
-        const char* m_Name;
-        const char* m_Button;
-        int32 m_Count;
-        int32 m_Left;
-        int32 m_Top;
-        int32 m_Columns;
-        int32 m_CellWidth;
-        int32 m_CellHeight;
-        int32 m_ButtonText;
-        bool m_Swatch;
-    };
-    const SSlotGrid slotGrids[] = {
-        {"CHARACTER", "MAIN_MENU_PROFILE_PORTRAIT_LABEL", "MAIN_MENU_PROFILE_PORTRAIT", "MAIN_MENU_PROFILE_PORTRAIT_NAME",
-         "MAIN_MENU_PROFILE_PORTRAIT_BUTTON", 32, 20, 110, 8, 50, 70, kChooseText, false},
-        {"CHARACTER", "MAIN_MENU_PROFILE_COLOR_LABEL", "MAIN_MENU_PROFILE_COLOR_BACKGROUND", "MAIN_MENU_PROFILE_COLOR_NAME",
-         "MAIN_MENU_PROFILE_COLOR_BUTTON", 20, 700, 110, 5, 58, 62, kChooseText, true},
-        {"CHARACTER", "MAIN_MENU_PROFILE_EMBLEM_LABEL", "MAIN_MENU_PROFILE_EMBLEM", "MAIN_MENU_PROFILE_EMBLEM_NAME",
-         "MAIN_MENU_PROFILE_EMBLEM_BUTTON", 13, 700, 370, 5, 58, 62, kChooseText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_ORNAMENT_LABEL", "MAIN_MENU_ACTIVATIONS_ORNAMENT_PICTURE",
-         "MAIN_MENU_ACTIVATIONS_ORNAMENT_NAME", "MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", 15, 20, 110, 5, 96, 90,
-         kBuyText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_PORTRAIT_LABEL", "MAIN_MENU_ACTIVATIONS_PORTRAIT",
-         "MAIN_MENU_ACTIVATIONS_PORTRAITS_NAME", "MAIN_MENU_ACTIVATIONS_PORTRAITS_BUY_BUTTON", 15, 510, 110, 5, 96, 90,
-         kBuyText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_COLOR_LABEL", "MAIN_MENU_ACTIVATIONS_COLOR_BACKGROUND",
-         "MAIN_MENU_ACTIVATIONS_COLORS_NAME", "MAIN_MENU_ACTIVATIONS_COLORS_BUY_BUTTON", 12, 20, 400, 6, 80, 90,
-         kBuyText, true},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_EMBLEM_LABEL", "MAIN_MENU_ACTIVATIONS_EMBLEM_PICTURE",
-         "MAIN_MENU_ACTIVATIONS_EMBLEM_NAME", "MAIN_MENU_ACTIVATIONS_EMBLEM_BUY_BUTTON", 12, 510, 400, 6, 80, 90,
-         kBuyText, false},
-    };
-    std::map<std::string, std::string> gridCards;
-    for (const SSlotGrid& grid : slotGrids) {
-        for (int32 k = 0; k < grid.m_Count; ++k) {
-            const std::string n = std::to_string(k + 1);
-            const int32 w = grid.m_CellWidth - 4;
-            const int32 h = grid.m_CellHeight - 4;
-            const std::string picture =
-                grid.m_Swatch
-                    ? "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n"
-                    : std::string();
-            const std::string inside =
-                "<HIDDEN>1</HIDDEN>\n" + nested(grid.m_Picture + n, 2, 0, w - 4, h - 44, picture) +
-                nested(grid.m_Name + n, 0, h - 42, w, 20, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
-                nested(grid.m_Button + n, 0, h - 20, w, 20,
-                       "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(grid.m_ButtonText) + "</TEXTGUID>\n</TEXTSETTING>\n");
-            gridCards[std::string("MAIN_MENU_CARD_") + grid.m_Page] +=
-                nested(grid.m_Slot + n, grid.m_Left + (k % grid.m_Columns) * grid.m_CellWidth,
-                       grid.m_Top + (k / grid.m_Columns) * grid.m_CellHeight, w, h, inside);
-            for (const char* stem : {grid.m_Slot, grid.m_Picture, grid.m_Name, grid.m_Button})
-                laidOut.insert(stem + n);
-        }
-    }
     std::vector<std::string> optionNames;
     for (const SMenuWindow& window : windows)
         if (window.m_Page == "OPTIONS")
@@ -1724,13 +1660,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
-    for (const auto& [card, grid] : gridCards)
-        cards[card] += grid;
+    for (const auto& [card, contents] : profileCards)
+        cards[card] = contents + cards[card];
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
     cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
-    cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
     cards["MAIN_MENU_CARD_CREDITS"] = creditsCard + cards["MAIN_MENU_CARD_CREDITS"];
     cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"] = wizardCard + cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"];

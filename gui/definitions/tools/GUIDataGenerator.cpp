@@ -2027,6 +2027,17 @@ struct SWaresPanelNames
     std::string m_UnloadBox;
 };
 
+// A ware button's tool tip in each of its states: the name of the ware its
+// icon shows.
+constexpr int32 kWareToolTipText = 158130;
+std::string WareToolTip()
+{
+    std::string keys;
+    for (const char* block : {"TOOLTIP", "TOOLTIP_DISABLED", "TOOLTIP_PRESSED"})
+        keys += std::string("<") + block + ">\n<TEXT>" + std::to_string(kWareToolTipText) + "</TEXT>\n</" + block + ">\n";
+    return keys;
+}
+
 const SWaresPanelNames& WarehouseWaresNames()
 {
     static const SWaresPanelNames names = {
@@ -2133,7 +2144,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
                                   background("button.bg2") + "<ZORDER>-1</ZORDER>\n");
         for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
             const std::string name = panel.m_Buttons[b] + n;
-            std::string keys = keysOf(name);
+            std::string keys = keysOf(name) + WareToolTip();
             std::string templ = "BUTTON_DEFAULT";
             if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
                 templ.clear();
@@ -2412,7 +2423,8 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
                window.m_Name.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0 || window.m_Name == "WAREHOUSEMENU_TOGGLE_CATEGORIES";
     });
-    const std::string wareButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
+    const std::string wareButton =
+        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + WareToolTip();
     for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD",
                              "WAREHOUSE_WARE_PANEL_POPUP", "WAREHOUSE_WARE_PANEL_POPUP_SELL", "WAREHOUSE_WARE_PANEL_STRATEGYMAP",
                              "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})

@@ -2030,13 +2030,7 @@ struct SWaresPanelNames
 // A ware button's tool tip in each of its states: the name of the ware its
 // icon shows.
 constexpr int32 kWareToolTipText = 158130;
-std::string WareToolTip()
-{
-    std::string keys;
-    for (const char* block : {"TOOLTIP", "TOOLTIP_DISABLED", "TOOLTIP_PRESSED"})
-        keys += std::string("<") + block + ">\n<TEXT>" + std::to_string(kWareToolTipText) + "</TEXT>\n</" + block + ">\n";
-    return keys;
-}
+std::string WareToolTip() { return StateToolTips(kWareToolTipText); }
 
 const SWaresPanelNames& WarehouseWaresNames()
 {

@@ -10,7 +10,8 @@
 bool WriteText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
-    out << text;
+    // The HUD's buttons take their tool tips from one table, whichever writer laid them out.
+    out << (path.extension() == ".dlg" ? WithHUDToolTips(text) : text);
     return static_cast<bool>(out);
 }
 

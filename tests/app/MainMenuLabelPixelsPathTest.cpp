@@ -1,11 +1,13 @@
-// The main menu's start card as the running program draws it into its back
-// buffer: each start button's label is drawn inside the button where the
-// definition puts it, and the drawn glyphs span the width the text engine
-// laid the label out to. The glyphs are what the frame shows with the label
+// The main menu's cards as the running program draws them into its back
+// buffer: each checked button's label (the start card's, the character
+// card's tabs, the quick-start card's choices) is drawn inside the button
+// where the definition puts it, and the drawn glyphs span the width the text
+// engine laid the label out to. The glyphs are what the frame shows with the label
 // minus what it shows with the label's text taken away.
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
@@ -113,6 +115,42 @@ int32 RunStartCard(CManualClock& clock)
     return 0;
 }
 
+// A click on the named button as the player makes it, then the card's fade.
+bool Open(CGameApp& app, CManualClock& clock, const char* button)
+{
+    if (!QuorTest::ClickShownWindow(button))
+        return false;
+    for (int32 i = 0; i < 6; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    return true;
+}
+
+int32 RunProfileAndSetUpCards(CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!RunIntoMainMenu(app, clock))
+        return 4;
+    if (!Open(app, clock, "MAIN_MENU_START_PROFILES_BUTTON"))
+        return 10;
+    for (const char* name : {"MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", "MAIN_MENU_PROFILE_MANAGEMENT_BUTTON",
+                             "PROFILE_MEDALS_BUTTON"}) {
+        if (const int32 result = CheckLabel(app, name); result != 0)
+            return result;
+    }
+    if (!Open(app, clock, "MAIN_MENU_BACK_BUTTON") || !Open(app, clock, "MAIN_MENU_START_CUSTOM_GAME_BUTTON"))
+        return 11;
+    for (const char* name : {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}) {
+        if (const int32 result = CheckLabel(app, name); result != 0)
+            return result;
+    }
+    return 0;
+}
+
 class MainMenuLabelPixelsPathTest : public GUIProgramPathTest
 {
 };
@@ -122,4 +160,9 @@ class MainMenuLabelPixelsPathTest : public GUIProgramPathTest
 TEST_F(MainMenuLabelPixelsPathTest, TheStartButtonsLabelsAreDrawnInsideThemAtTheirLaidOutWidth)
 {
     RunInChild([](CManualClock& clock) { return RunStartCard(clock); });
+}
+
+TEST_F(MainMenuLabelPixelsPathTest, TheCharacterAndQuickStartCardsLabelsAreDrawnInsideTheirButtons)
+{
+    RunInChild([](CManualClock& clock) { return RunProfileAndSetUpCards(clock); });
 }

@@ -99,22 +99,6 @@ int32 CheckLabel(CGameApp& app, const char* name)
     return 0;
 }
 
-int32 RunStartCard(CManualClock& clock)
-{
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    if (!RunIntoMainMenu(app, clock))
-        return 4;
-    for (const char* name : {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_OPTIONS_BUTTON",
-                             "MAIN_MENU_START_QUIT_BUTTON"}) {
-        if (const int32 result = CheckLabel(app, name); result != 0)
-            return result;
-    }
-    return 0;
-}
-
 // A click on the named button as the player makes it, then the card's fade.
 bool Open(CGameApp& app, CManualClock& clock, const char* button)
 {
@@ -127,7 +111,15 @@ bool Open(CGameApp& app, CManualClock& clock, const char* button)
     return true;
 }
 
-int32 RunProfileAndSetUpCards(CManualClock& clock)
+// A step of a walk through the menu: the buttons clicked (none on the start
+// card), then the labels checked.
+struct SCardStep
+{
+    std::vector<const char*> m_Clicks;
+    std::vector<const char*> m_Labels;
+};
+
+int32 RunCards(CManualClock& clock, const std::vector<SCardStep>& steps)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
@@ -135,18 +127,13 @@ int32 RunProfileAndSetUpCards(CManualClock& clock)
         return 3;
     if (!RunIntoMainMenu(app, clock))
         return 4;
-    if (!Open(app, clock, "MAIN_MENU_START_PROFILES_BUTTON"))
-        return 10;
-    for (const char* name : {"MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", "MAIN_MENU_PROFILE_MANAGEMENT_BUTTON",
-                             "PROFILE_MEDALS_BUTTON"}) {
-        if (const int32 result = CheckLabel(app, name); result != 0)
-            return result;
-    }
-    if (!Open(app, clock, "MAIN_MENU_BACK_BUTTON") || !Open(app, clock, "MAIN_MENU_START_CUSTOM_GAME_BUTTON"))
-        return 11;
-    for (const char* name : {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}) {
-        if (const int32 result = CheckLabel(app, name); result != 0)
-            return result;
+    for (const SCardStep& step : steps) {
+        for (const char* click : step.m_Clicks)
+            if (!Open(app, clock, click))
+                return 10;
+        for (const char* name : step.m_Labels)
+            if (const int32 result = CheckLabel(app, name); result != 0)
+                return result;
     }
     return 0;
 }
@@ -159,10 +146,19 @@ class MainMenuLabelPixelsPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuLabelPixelsPathTest, TheStartButtonsLabelsAreDrawnInsideThemAtTheirLaidOutWidth)
 {
-    RunInChild([](CManualClock& clock) { return RunStartCard(clock); });
+    RunInChild([](CManualClock& clock) {
+        return RunCards(clock, {{{}, {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_OPTIONS_BUTTON",
+                                      "MAIN_MENU_START_QUIT_BUTTON"}}});
+    });
 }
 
 TEST_F(MainMenuLabelPixelsPathTest, TheCharacterAndQuickStartCardsLabelsAreDrawnInsideTheirButtons)
 {
-    RunInChild([](CManualClock& clock) { return RunProfileAndSetUpCards(clock); });
+    RunInChild([](CManualClock& clock) {
+        return RunCards(clock, {{{"MAIN_MENU_START_PROFILES_BUTTON"},
+                                 {"MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", "MAIN_MENU_PROFILE_MANAGEMENT_BUTTON",
+                                  "PROFILE_MEDALS_BUTTON"}},
+                                {{"MAIN_MENU_BACK_BUTTON", "MAIN_MENU_START_CUSTOM_GAME_BUTTON"},
+                                 {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}}});
+    });
 }

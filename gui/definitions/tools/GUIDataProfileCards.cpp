@@ -61,19 +61,6 @@ std::string ToolTip(int32 text)
     return "<TOOLTIP>\n<TEXT>" + std::to_string(text) + "</TEXT>\n</TOOLTIP>\n";
 }
 
-// Writes through bound and remembers the name as laid out.
-struct SWriter
-{
-    const BoundWindowWriter& m_Bound;
-    std::set<std::string>& m_LaidOut;
-    std::string operator()(const std::string& name, int32 left, int32 top, int32 width, int32 height,
-                           const std::string& inside = std::string()) const
-    {
-        m_LaidOut.insert(name);
-        return m_Bound(name, left, top, width, height, inside);
-    }
-};
-
 // A tab strip: the buttons in a row with their captions, and under them the
 // 2B + 1 pieces the menu dresses after the toggled tab (an edge before each
 // tab, the tab's stretch, the edge after the last).

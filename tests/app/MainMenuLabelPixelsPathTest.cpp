@@ -1,9 +1,10 @@
 // The main menu's cards as the running program draws them into its back
 // buffer: each checked button's label (the start card's, the character
-// card's tabs, the quick-start card's choices) is drawn inside the button
-// where the definition puts it, and the drawn glyphs span the width the text
-// engine laid the label out to. The glyphs are what the frame shows with the label
-// minus what it shows with the label's text taken away.
+// card's tabs, the quick-start card's choices, the activations card's tabs)
+// is drawn inside the button where the definition puts it, and the drawn
+// glyphs span the width the text engine laid the label out to. The glyphs
+// are what the frame shows with the label minus what it shows with the
+// label's text taken away.
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -152,13 +153,15 @@ TEST_F(MainMenuLabelPixelsPathTest, TheStartButtonsLabelsAreDrawnInsideThemAtThe
     });
 }
 
-TEST_F(MainMenuLabelPixelsPathTest, TheCharacterAndQuickStartCardsLabelsAreDrawnInsideTheirButtons)
+TEST_F(MainMenuLabelPixelsPathTest, TheCharacterQuickStartAndActivationsCardsLabelsAreDrawnInsideTheirButtons)
 {
     RunInChild([](CManualClock& clock) {
         return RunCards(clock, {{{"MAIN_MENU_START_PROFILES_BUTTON"},
                                  {"MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", "MAIN_MENU_PROFILE_MANAGEMENT_BUTTON",
                                   "PROFILE_MEDALS_BUTTON"}},
                                 {{"MAIN_MENU_BACK_BUTTON", "MAIN_MENU_START_CUSTOM_GAME_BUTTON"},
-                                 {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}}});
+                                 {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}},
+                                {{"MAIN_MENU_BACK_BUTTON", "MAIN_MENU_START_PROFILES_BUTTON", "PROFILE_ACTIVATIONS_BUTTON"},
+                                 {"MAIN_MENU_ACTIVATIONS_TABS_BUTTON1", "MAIN_MENU_ACTIVATIONS_TABS_BUTTON4"}}});
     });
 }

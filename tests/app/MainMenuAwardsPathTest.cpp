@@ -129,6 +129,18 @@ int32 VisitAwardPages(CManualClock& clock)
         return 13;
     if (menu->m_ProfileTitleSlots.GetCount() != 1 || !menu->m_ProfileTitleSlots[0].GetButton()->IsToggled())
         return 14;
+    // The choice of no title takes it off; the title's slot wears it again.
+    auto* none = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_TITLE_BUTTON0"));
+    if (!Click("MAIN_MENU_PROFILE_TITLE_BUTTON0", clock))
+        return 15;
+    Frames(app, 3);
+    if (profile->m_TitleGUID != 0 || none == nullptr || !none->IsToggled() ||
+        menu->m_ProfileTitleSlots[0].GetButton()->IsToggled())
+        return 16;
+    ClickAt(inBox.left + 4, inBox.top + 4, clock);
+    Frames(app, 3);
+    if (profile->m_TitleGUID != kFirstQuestTitleWorn || none->IsToggled())
+        return 17;
 
     // The medals card, from the achievements tab: the economy tab shows its
     // one medal at bronze, the other slots hidden.

@@ -924,7 +924,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
     const std::string safety =
         "<FRAME>\n<ACCESSID>SAFETY_CHECK_DIALOG</ACCESSID>\n<PATHID>SafetyCheckDialog</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n" +
+        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n<FRAME_MODAL>1</FRAME_MODAL>\n" +
         label("SAFETY_QUESTION", 0, false, 20, 20, 560, 140) +
         "<CARDLAYOUT>\n<ACCESSID>SAFETY_CHECK_MAIN_CARDLAYOUT</ACCESSID>\n" + extent(20, 200, 560, 80) +
         safetyCard("SAFETY_CHECK_INFO_PANEL", clickButton("SAFETY_CHECK_YES", kYesText, 30, 10, false, {yes, close}) +

@@ -138,6 +138,22 @@ int32 FirstRun(CManualClock& clock)
     if (profiles == nullptr || profiles->GetCurrentProfile() == nullptr || !ProfileFiles().empty())
         return 11;
     const int32 id = profiles->GetCurrentProfileID();
+    // The longest name the rule takes, of the widest letter, shows whole with its caret;
+    // one letter more is refused.
+    if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
+        return 23;
+    Type(std::u16string(20, u'W'));
+    Frames(app, 2);
+    auto* field = dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_FIRST_START_NAME_EDITFIELD"));
+    if (field == nullptr || field->GetFirstVisible() != 0 || field->GetVisibleEnd() != 20 || field->GetCursor() != 20)
+        return 24;
+    Type(u"W");
+    Frames(app, 2);
+    if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+        return 25;
+    Frames(app, 3);
+    if (History().size() != 2)
+        return 26;
     // A name of one character is refused: the card stays.
     if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
         return 12;

@@ -1592,11 +1592,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         }
     }
     // The first start asks for the player's name: the field on its frame
-    // and the button that takes the name.
+    // and the button that takes the name. The field shows the longest name
+    // the name rule takes (20 characters) whole, even of the widest letter.
     for (const char* name : {"MAIN_MENU_FIRST_START_NAME_EDITFIELD", "MAIN_MENU_FIRST_START_OK_BUTTON"})
         laidOut.insert(name);
     const std::string firstStartCard =
-        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 300, 300, 400, 44,
+        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 180, 300, 640, 44,
                "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
         nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
     for (const SMenuWindow& window : windows) {

@@ -683,7 +683,8 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 // "button.bg2": the nine button states on the cells of sheet 3 and the
 // normal state's overlay at the button's right end (it lies over the
 // label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
-// with its arrow ends and the thumb's states.
+// with its arrow ends and the thumb's states; "scrollbar.bg2" the same at
+// the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
     const std::vector<SFlatBackground> button = {
@@ -699,8 +700,13 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
         {"thumb_normal", 2, 5},     {"thumb_disabled", 2, 6},    {"thumb_mouseover", 2, 7},
         {"thumb_pressed", 2, 8},
     };
+    // The scroll bar: the slider's pictures at their own width, so the bar
+    // takes a narrow strip at the list's right edge.
+    std::vector<SFlatBackground> scrollBar = slider;
+    for (SFlatBackground& background : scrollBar)
+        background.m_FixedWidth = true;
     return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "frame.bg2", frame) &&
-           WriteFlatLayout(root, "slider.bg2", slider);
+           WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
 
 // The bundled dialog definitions in the text form the definition reader
@@ -732,6 +738,13 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                         "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                         "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
                                         "</TEMPLATE>\n";
+    // The vertical scroll bar of lists that hold more rows than fit: the
+    // slider's track and thumb; the wheel over the list moves it.
+    const std::string scrollBarTemplate = "<TEMPLATE>\n"
+                                          "<ACCESSID>SCROLLBAR_VERT_DEFAULT</ACCESSID>\n"
+                                          "<BACKGROUND>data/config/gui/backgrounds/scrollbar.bg2</BACKGROUND>\n"
+                                          "<SLIDER_ENABLE_WHEEL>1</SLIDER_ENABLE_WHEEL>\n"
+                                          "</TEMPLATE>\n";
     const std::string labelTemplate = "<TEMPLATE>\n"
                                       "<ACCESSID>LABEL_DEFAULT</ACCESSID>\n"
                                       "<ALPHA>1.0</ALPHA>\n"
@@ -959,6 +972,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
            WriteText(folder / "tooltip.dlg", tooltip) && WriteText(folder / "loadingscreen.dlg", loading) &&
            WriteText(folder / "savedialog.dlg", save) && WriteText(folder / "safetycheck.dlg", safety) &&
            WriteText(folder / "button_template.tpl", listRowTemplate) &&
+           WriteText(folder / "scrollbar_vert_default.tpl", scrollBarTemplate) &&
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }
 
@@ -1301,10 +1315,14 @@ std::string ProfileListWindows()
                MenuExtent(440, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
                "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{action, parameter}}) + "</BUTTON>\n";
     };
-    return "<LISTBOX>\n<ACCESSID>MAIN_MENU_PROFILE_PROFILES_LISTBOX</ACCESSID>\n" + MenuExtent(20, 400, 400, 300) +
-           "<COLUMNS>1</COLUMNS>\n" + Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
-           button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 400, "CREATE_PROFILE_OFFLINE", "") +
-           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 460, "DELETE_PROFILE", "104250");
+    // The list stays inside its tab, above the menu's common buttons; five
+    // rows fit, more scroll.
+    return "<LISTBOX>\n<ACCESSID>MAIN_MENU_PROFILE_PROFILES_LISTBOX</ACCESSID>\n" + MenuExtent(20, 20, 400, 300) +
+           "<COLUMNS>1</COLUMNS>\n<SCROLLBAR_VERT>2</SCROLLBAR_VERT>\n"
+           "<SCROLLBAR_VERT_TEMPLATE_REF_ID>SCROLLBAR_VERT_DEFAULT</SCROLLBAR_VERT_TEMPLATE_REF_ID>\n" +
+           Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
+           button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 20, "CREATE_PROFILE_OFFLINE", "") +
+           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 80, "DELETE_PROFILE", "104250");
 }
 
 // A slot template of the main menu's lists: its access id, its extent and what

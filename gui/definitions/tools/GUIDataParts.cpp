@@ -83,8 +83,9 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
         else
             layout.AddBackground(background.m_Name);
         const CBackgroundIcon cell{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
-                                   background.m_RightEnd ? CBackgroundIcon::kStretchDown
-                                                         : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
+                                   background.m_RightEnd || background.m_FixedWidth
+                                       ? CBackgroundIcon::kStretchDown
+                                       : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
         if (background.m_RightEnd) {
             layout.ResizeGrid(2, 1);
             layout.SetCell(0, 0,

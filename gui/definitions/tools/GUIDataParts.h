@@ -38,6 +38,8 @@ struct SFlatBackground
     // The cell only at the right end, its own width, and nothing before it:
     // an overlay that leaves a label readable.
     bool m_RightEnd = false;
+    // The cell keeps its own width and stretches only down: a vertical bar.
+    bool m_FixedWidth = false;
 };
 
 // A definition element with its access id, template, extent, hidden flag

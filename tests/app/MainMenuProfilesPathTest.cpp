@@ -142,7 +142,8 @@ bool SwatchShows(CGameApp& app, CManualClock& clock, uint32 colour)
     return false;
 }
 
-// Into the main menu with the stored profile current: 0, else the failed step's code.
+// Into the main menu with the stored profile current and its list shown: 0,
+// else the failed step's code.
 int32 IntoTheMainMenu(CGameApp& app, CManualClock& clock)
 {
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -165,7 +166,8 @@ int32 IntoTheMainMenu(CGameApp& app, CManualClock& clock)
     if (!Click("MAIN_MENU_PROFILE_MANAGEMENT_BUTTON", clock))
         return 10;
     Frames(app, 3);
-    return 0;
+    CGUIWndListbox* list = List();
+    return list != nullptr && list->IsVisible(true) && list->GetRowCount() == 1 ? 0 : 11;
 }
 
 int32 ManageProfiles(CManualClock& clock)
@@ -176,8 +178,6 @@ int32 ManageProfiles(CManualClock& clock)
         return failed;
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     CGUIWndListbox* list = List();
-    if (list == nullptr || !list->IsVisible(true) || list->GetRowCount() != 1)
-        return 11;
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
@@ -294,7 +294,7 @@ int32 ScrollProfileList(CManualClock& clock)
         return failed;
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     CGUIWndListbox* list = List();
-    if (list == nullptr || !list->IsVisible(true) || list->GetRowCount() != 1 || list->GetRowHeight() <= 0)
+    if (list->GetRowHeight() <= 0)
         return 11;
     const RECT box = list->GetRect(false);
     const int32 fitting = (box.bottom - box.top) / list->GetRowHeight();

@@ -147,23 +147,22 @@ int32 FirstRun(CManualClock& clock)
     auto* field = dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_FIRST_START_NAME_EDITFIELD"));
     if (field == nullptr || field->GetFirstVisible() != 0 || field->GetVisibleEnd() != 20 || field->GetCursor() != 20)
         return 24;
-    Type(u"W");
-    Frames(app, 2);
-    if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+    // Typed into the field and taken by OK: the card stays for a name the rule refuses.
+    const auto refused = [&](const std::u16string& text) {
+        if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
+            return false;
+        Type(text);
+        Frames(app, 2);
+        if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+            return false;
+        Frames(app, 3);
+        return History().size() == 2;
+    };
+    if (!refused(u"W"))
         return 25;
-    Frames(app, 3);
-    if (History().size() != 2)
-        return 26;
-    // A name of one character is refused: the card stays.
-    if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
-        return 12;
-    Type(u"A");
-    Frames(app, 2);
-    if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+    // A name of one character is refused too.
+    if (!refused(u"A"))
         return 13;
-    Frames(app, 3);
-    if (History().size() != 2)
-        return 14;
     // The OK click took the focus: back into the field, whose new focus
     // starts a new text; blanks around the name.
     if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))

@@ -170,7 +170,8 @@ int32 IntoTheMainMenu(CGameApp& app, CManualClock& clock)
     return list != nullptr && list->IsVisible(true) && list->GetRowCount() == 1 ? 0 : 11;
 }
 
-int32 ManageProfiles(CManualClock& clock)
+// A run in a copy of the game folder, from the shown profile list on.
+int32 WithProfileList(CManualClock& clock, int32 (*run)(CGameApp&, CManualClock&, CPlayerProfiles*, CGUIWndListbox*))
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
@@ -178,6 +179,11 @@ int32 ManageProfiles(CManualClock& clock)
         return failed;
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     CGUIWndListbox* list = List();
+    return run(app, clock, profiles, list);
+}
+
+int32 ManageProfiles(CGameApp& app, CManualClock& clock, CPlayerProfiles* profiles, CGUIWndListbox* list)
+{
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
@@ -286,14 +292,8 @@ bool InView(const CGUIWndListbox& list, CGUIWnd* window)
 // More profiles than rows fit: the list shows its scroll bar, keeps the new
 // profile's row in view, scrolls by the wheel a row a notch, and a click on
 // a row scrolled into view makes that profile current.
-int32 ScrollProfileList(CManualClock& clock)
+int32 ScrollProfileList(CGameApp& app, CManualClock& clock, CPlayerProfiles* profiles, CGUIWndListbox* list)
 {
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
-    if (const int32 failed = IntoTheMainMenu(app, clock))
-        return failed;
-    CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
-    CGUIWndListbox* list = List();
     if (list->GetRowHeight() <= 0)
         return 11;
     const RECT box = list->GetRect(false);
@@ -373,10 +373,10 @@ class MainMenuProfilesPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuProfilesPathTest, TheProfileListCreatesSwitchesAndDeletesProfiles)
 {
-    RunInChild([](CManualClock& clock) { return ManageProfiles(clock); });
+    RunInChild([](CManualClock& clock) { return WithProfileList(clock, ManageProfiles); });
 }
 
 TEST_F(MainMenuProfilesPathTest, AListOfMoreProfilesThanFitScrollsByTheWheelAndKeepsTheCurrentRowInView)
 {
-    RunInChild([](CManualClock& clock) { return ScrollProfileList(clock); });
+    RunInChild([](CManualClock& clock) { return WithProfileList(clock, ScrollProfileList); });
 }

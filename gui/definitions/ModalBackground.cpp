@@ -1,19 +1,11 @@
 #include "gui/definitions/ModalBackground.h"
 
-#include "gui/core/GUIScreen.h"
 #include "gui/managers/GUIEvent.h"
 
 CGUIWndModalBackground::CGUIWndModalBackground(const CGUIWndCreateParams& settings)
     : CGUIWnd(settings, kWidgetType, (settings.m_Flags & CGUIWndCreateParams::kFlagHidden) == 0, nullptr)
 {
     RegisterWidget(nullptr);
-}
-
-RECT CGUIWndModalBackground::GetRect(bool /*extent*/)
-{
-    const CGUIScreen* screen = CGUIScreen::GetInstance();
-    return RECT{0, 0, screen != nullptr ? screen->GetGUIWidth() : CGUIScreen::kDesignWidth,
-                screen != nullptr ? screen->GetGUIHeight() : CGUIScreen::kDesignHeight};
 }
 
 bool CGUIWndModalBackground::HitTest(const POINT& /*point*/) { return true; }

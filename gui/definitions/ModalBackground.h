@@ -1,5 +1,5 @@
 #pragma once
-// The window behind a modal frame: it covers the whole GUI, keeps every mouse
+// The window behind a modal frame: it fills its parent, keeps every mouse
 // event from the windows below and holds the keyboard focus for the frame
 // inside it. Keys it holds go to its own bindings first, then to its
 // children in child order.
@@ -13,7 +13,6 @@ public:
 
     explicit CGUIWndModalBackground(const CGUIWndCreateParams& settings);
 
-    RECT GetRect(bool extent) override;
     bool HitTest(const POINT& point) override;
     bool HandleEvent(const CGUIEvent& event) override;
     void DrawContent(const RECT& /*pixelClip*/) override {}

@@ -146,6 +146,10 @@ void CGUIWndFrame::CreateModalBackground()
     if (!m_Visible)
         settings.m_Flags |= CGUIWndCreateParams::kFlagHidden;
     if (modal) {
+        // It fills its parent through the layout modes, so its client area,
+        // where the frame is drawn and hit, is as large as its rectangle.
+        settings.m_LayoutModeH = 1;
+        settings.m_LayoutModeV = 1;
         m_ModalBackground = new CGUIWndModalBackground(settings);
     } else {
         const CGUIScreen* screen = CGUIScreen::GetInstance();

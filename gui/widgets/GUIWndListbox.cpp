@@ -538,14 +538,17 @@ int32 CGUIWndListbox::OnListenerMessage(const CGUIListenerMessage& message, cons
 
 void CGUIWndListbox::ScrollRowIntoView(int32 row)
 {
-    // The scroll offset counts rows: the step is the row height.
-    const RECT rect = GetRect(false);
-    const int32 visibleRows = m_RowHeight > 0 ? std::max(1, (rect.bottom - rect.top) / m_RowHeight) : 1;
+    // The scroll offset is in the list's own units, as the scroll bar's steps:
+    // a row above the view is scrolled to its top, one below to where its
+    // bottom meets the view's.
+    const SGUIRectF client = GetClientRectLocal(true);
+    const int32 view = static_cast<int32>(client.m_Bottom - client.m_Top);
+    const int32 top = row * m_RowHeight;
     const int32 first = GetScrollTarget().y;
-    if (row < first)
-        SetScrollY(row, false);
-    else if (row >= first + visibleRows)
-        SetScrollY(row + 1 - visibleRows, false);
+    if (top < first)
+        SetScrollY(top, false);
+    else if (top + m_RowHeight > first + view)
+        SetScrollY(std::max(0, top + m_RowHeight - view), false);
 }
 
 void CGUIWndListbox::SetSelection(int32 row, bool scroll)

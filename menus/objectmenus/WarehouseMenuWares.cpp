@@ -25,6 +25,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/texttags/TagCall.h"
 
 #include <cmath>
 #include <string>
@@ -149,6 +150,22 @@ void CWarehousemenuListener::UpdateWareTabs(const char* prefix, const char* civS
     }
 }
 
+namespace
+{
+// The object's owner and island go into the tool tip the button shows in
+// its state after the fill (a button keeps one tool tip per state), for the
+// tags of the ware's text.
+void CarryToolTipContext(CGUIWndButton* button, const CHandle* object)
+{
+    if (button == nullptr || object == nullptr)
+        return;
+    CGUIToolTipSetting tip(button->GetToolTipSetting());
+    TagContext::SetPlayer(tip.m_TextFormat, object->m_PlayerID);
+    TagContext::SetIsland(tip.m_TextFormat, object->GetIslandID());
+    button->SetStateToolTipSetting(tip, !button->IsEnabled() ? 1 : button->IsToggled() ? 2 : 3);
+}
+} // namespace
+
 void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const CHandle* object, const char* panel,
                                             const char* button, const char* value, const char* bar, const char* up,
                                             const char* down, const char* background, int32 buttonTemplate)
@@ -164,7 +181,6 @@ void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const C
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
     const CIsland* island = warehouse && world ? world->GetIsland(warehouse->GetIslandID()) : nullptr;
     CGUICore* core = CGUICore::GetInstance();
-    (void)object;
     int32 visible = 0;
     for (int32 s = 1; s <= kWareSlots; ++s) {
         const size_t k = static_cast<size_t>(s - 1);
@@ -215,6 +231,7 @@ void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const C
         if (B)
             B->SetIconGUID(isProduct ? GetWareGUID(ware) : ware, false);
         if (m_DisplayMode == kModeStrategyMapUnload) {
+            CarryToolTipContext(B, object);
             Show(A, true);
             Show(V, true);
             continue;
@@ -227,6 +244,7 @@ void CWarehousemenuListener::FillWarePanels(const CWarehouse* warehouse, const C
             enabled = false;
         if (B)
             B->SetEnabled(enabled);
+        CarryToolTipContext(B, object);
         CGUIListenerHelper::SetRedAlert(B, empty && CGUIListenerHelper::GetInstance().IsProductNeeded(ware));
         if (!warehouse)
             continue;

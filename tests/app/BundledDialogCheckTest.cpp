@@ -25,9 +25,9 @@ namespace
 namespace fs = std::filesystem;
 
 // Starts the program, prints every fault of the named dialogs or elements (all
-// dialogs when the list is empty, without the skipped elements) to the error
-// stream and answers their number, or 100 and more when the start failed.
-int32 StartAndCountFaults(const std::vector<std::string>& roots, const QuorTest::DialogSkips& skips = {})
+// dialogs when the list is empty) to the error stream and answers their
+// number, or 100 and more when the start failed.
+int32 StartAndCountFaults(const std::vector<std::string>& roots)
 {
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -48,8 +48,7 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots, const QuorTest:
     std::vector<CGUIWnd*> checked;
     if (roots.empty()) {
         for (CGUIWnd* dialog : inner->GetChildren())
-            if (skips.count(QuorTest::DialogElementName(dialog)) == 0)
-                checked.push_back(dialog);
+            checked.push_back(dialog);
     } else {
         for (const std::string& name : roots) {
             CGUIWnd* root = GetGUIElementMap().FindWnd(name.c_str());
@@ -62,7 +61,7 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots, const QuorTest:
     }
     int32 count = 0;
     for (CGUIWnd* root : checked) {
-        for (const std::string& fault : QuorTest::FindDialogFaults(root, skips)) {
+        for (const std::string& fault : QuorTest::FindDialogFaults(root)) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             ++count;
         }
@@ -74,22 +73,12 @@ class BundledDialogCheckTest : public GUIProgramPathTest
 {
 };
 
-// The dialogs and main-menu cards still to lay out; every other bundled
-// dialog is checked whole, so a dialog added to the data is checked at once.
-const QuorTest::DialogSkips kUnfinishedParts = {
-    "MAIN_MENU_CARD_ACTIVATIONS",
-    "MAIN_MENU_CARD_CHARACTER",
-    "MAIN_MENU_CARD_ENDLESS_GAME_CUSTOM",
-    "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS",
-    "MAIN_MENU_CARD_MEDALS",
-    "MAIN_MENU_CARD_TITLES",
-    "MAIN_MENU_CARD_WEB",
-};
-
-TEST_F(BundledDialogCheckTest, EveryFinishedDialogShowsATextOrImageOnEveryControl)
+// Every bundled dialog is checked whole, so a dialog added to the data is
+// checked at once.
+TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
-    RunInChild([](CManualClock&) { return StartAndCountFaults({}, kUnfinishedParts); });
+    RunInChild([](CManualClock&) { return StartAndCountFaults({}); });
 }
 
 // A damage to the safety question's "Yes" button in this process's own copy

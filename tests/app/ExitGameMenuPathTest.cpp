@@ -15,6 +15,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/managers/MenuManager.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -124,10 +125,21 @@ int32 RunQuitToMainMenu(const std::string& commandLine)
     if (g_MainControl->m_GameEngine == nullptr)
         return 8;
     framesUntil(1, [] { return false; });
+    // The question is modal: its background lies over the HUD, which a click beside the dialog does not reach.
+    if (core->GetMenuManager()->CountOpenModalWindows() != 1)
+        return 12;
+    if (!ClickOn("FULLSCREEN_DIALOGS_BUTTON"))
+        return 14;
+    framesUntil(2, [] { return false; });
+    const CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
+    if (bar == nullptr || bar->IsVisible(true) || !QuestionShown())
+        return 15;
     if (!ClickOn("SAFETY_CHECK_YES"))
         return 9;
     if (!framesUntil(300, [] { return g_MainControl->m_GameEngine == nullptr; }))
         return 10;
+    if (core->GetMenuManager()->CountOpenModalWindows() != 0)
+        return 13;
     // The game speed's text goes with the game.
     framesUntil(2, [] { return false; });
     const CGUIWnd* speed = GetGUIElementMap().FindWnd(CSystemMessagesListener::kFrame);

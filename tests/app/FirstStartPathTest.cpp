@@ -138,16 +138,31 @@ int32 FirstRun(CManualClock& clock)
     if (profiles == nullptr || profiles->GetCurrentProfile() == nullptr || !ProfileFiles().empty())
         return 11;
     const int32 id = profiles->GetCurrentProfileID();
-    // A name of one character is refused: the card stays.
+    // The longest name the rule takes, of the widest letter, shows whole with its caret;
+    // one letter more is refused.
     if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
-        return 12;
-    Type(u"A");
+        return 23;
+    Type(std::u16string(20, u'W'));
     Frames(app, 2);
-    if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+    auto* field = dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_FIRST_START_NAME_EDITFIELD"));
+    if (field == nullptr || field->GetFirstVisible() != 0 || field->GetVisibleEnd() != 20 || field->GetCursor() != 20)
+        return 24;
+    // Typed into the field and taken by OK: the card stays for a name the rule refuses.
+    const auto refused = [&](const std::u16string& text) {
+        if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))
+            return false;
+        Type(text);
+        Frames(app, 2);
+        if (!Click("MAIN_MENU_FIRST_START_OK_BUTTON", clock))
+            return false;
+        Frames(app, 3);
+        return History().size() == 2;
+    };
+    if (!refused(u"W"))
+        return 25;
+    // A name of one character is refused too.
+    if (!refused(u"A"))
         return 13;
-    Frames(app, 3);
-    if (History().size() != 2)
-        return 14;
     // The OK click took the focus: back into the field, whose new focus
     // starts a new text; blanks around the name.
     if (!Click("MAIN_MENU_FIRST_START_NAME_EDITFIELD", clock))

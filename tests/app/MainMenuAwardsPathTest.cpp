@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "online/OnlineServices.h"
@@ -110,8 +111,11 @@ int32 VisitAwardPages(CManualClock& clock)
     profile->m_GainedAchievements = {kEconomyMedalBronze, kFirstQuestTitle};
     UpdateProfileAuthenticationCode(profile);
 
-    // The character card offers the one gained title; a click on it wears it.
+    // The character card's title tab offers the one gained title; a click on it wears it.
     if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return 10;
+    Frames(app, 3);
+    if (!Click("MAIN_MENU_PROFILE_TITLE_BUTTON", clock))
         return 10;
     Frames(app, 3);
     if (!TopCardIs(*menu, "MAIN_MENU_CARD_CHARACTER") || menu->m_ProfileTitleSlots.GetCount() != 1)
@@ -126,8 +130,24 @@ int32 VisitAwardPages(CManualClock& clock)
         return 13;
     if (menu->m_ProfileTitleSlots.GetCount() != 1 || !menu->m_ProfileTitleSlots[0].GetButton()->IsToggled())
         return 14;
+    // The choice of no title takes it off; the title's slot wears it again.
+    auto* none = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_TITLE_BUTTON0"));
+    if (!Click("MAIN_MENU_PROFILE_TITLE_BUTTON0", clock))
+        return 15;
+    Frames(app, 3);
+    if (profile->m_TitleGUID != 0 || none == nullptr || !none->IsToggled() ||
+        menu->m_ProfileTitleSlots[0].GetButton()->IsToggled())
+        return 16;
+    ClickAt(inBox.left + 4, inBox.top + 4, clock);
+    Frames(app, 3);
+    if (profile->m_TitleGUID != kFirstQuestTitleWorn || none->IsToggled())
+        return 17;
 
-    // The medals card: the economy tab shows its one medal at bronze, the other slots hidden.
+    // The medals card, from the achievements tab: the economy tab shows its
+    // one medal at bronze, the other slots hidden.
+    if (!Click("MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", clock))
+        return 20;
+    Frames(app, 3);
     if (!Click("PROFILE_MEDALS_BUTTON", clock))
         return 20;
     Frames(app, 3);
@@ -181,6 +201,36 @@ int32 VisitAwardPages(CManualClock& clock)
     Frames(app, 3);
     if (menu->m_TitleSlots.GetCount() != 2 || menu->m_TitleSlots[1].GetTextLabel()->GetTextGUID() != kHiddenTitle)
         return 42;
+
+    // The activations card from the character card's achievements tab: its
+    // second tab shows the portraits' pane and the strip marks that tab.
+    if (!Click("MAIN_MENU_BACK_BUTTON", clock))
+        return 50;
+    Frames(app, 3);
+    if (!TopCardIs(*menu, "MAIN_MENU_CARD_CHARACTER") || !Click("PROFILE_ACTIVATIONS_BUTTON", clock))
+        return 51;
+    Frames(app, 3);
+    if (!TopCardIs(*menu, "MAIN_MENU_CARD_ACTIVATIONS") || !Click("MAIN_MENU_ACTIVATIONS_TABS_BUTTON2", clock))
+        return 52;
+    Frames(app, 3);
+    auto* panes = dynamic_cast<CGUIWndCardLayout*>(GetGUIElementMap().FindWnd("MAIN_MENU_ACTIVATIONS_TAB_PANES"));
+    CGUIWnd* portraits = GetGUIElementMap().FindWnd("MAIN_MENU_ACTIVATIONS_PORTRAITS_TAB");
+    CGUIWnd* ornaments = GetGUIElementMap().FindWnd("MAIN_MENU_ACTIVATIONS_ORNAMENTS_TAB");
+    if (panes == nullptr || panes->GetCurrentCard() != CZQString("MAIN_MENU_ACTIVATIONS_PORTRAITS_TAB") ||
+        portraits == nullptr || !portraits->IsVisible(true) || ornaments == nullptr || ornaments->IsVisible(true))
+        return 53;
+    // The strip's pieces, drawn from the bundled pictures: the second tab's
+    // stretch (the fourth piece) is the selected one.
+    const auto piece = [](const char* label, const char* suffix) {
+        const CGUIWnd* window = Label(label);
+        return window != nullptr && window->IsBackgroundValid() && !window->IsBackgroundMissing() &&
+               window->GetBackgroundName() != nullptr &&
+               window->GetBackgroundName() ==
+                   std::string("data/config/gui/Backgrounds/Final/mainmenu_frames/mainmenu_tabs_") + suffix + ".bg2";
+    };
+    if (!piece("MAIN_MENU_ACTIVATIONS_TABS_LABEL4", "selected_stretch") ||
+        !piece("MAIN_MENU_ACTIVATIONS_TABS_LABEL2", "nonselected_stretch"))
+        return 54;
     return 0;
 }
 

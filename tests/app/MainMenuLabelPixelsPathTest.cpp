@@ -1,11 +1,14 @@
-// The main menu's start card as the running program draws it into its back
-// buffer: each start button's label is drawn inside the button where the
-// definition puts it, and the drawn glyphs span the width the text engine
-// laid the label out to. The glyphs are what the frame shows with the label
-// minus what it shows with the label's text taken away.
+// The main menu's cards as the running program draws them into its back
+// buffer: each checked button's label (the start card's, the character
+// card's tabs, the quick-start card's choices, the activations card's tabs)
+// is drawn inside the button where the definition puts it, and the drawn
+// glyphs span the width the text engine laid the label out to. The glyphs
+// are what the frame shows with the label minus what it shows with the
+// label's text taken away.
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
@@ -97,7 +100,27 @@ int32 CheckLabel(CGameApp& app, const char* name)
     return 0;
 }
 
-int32 RunStartCard(CManualClock& clock)
+// A click on the named button as the player makes it, then the card's fade.
+bool Open(CGameApp& app, CManualClock& clock, const char* button)
+{
+    if (!QuorTest::ClickShownWindow(button))
+        return false;
+    for (int32 i = 0; i < 6; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    return true;
+}
+
+// A step of a walk through the menu: the buttons clicked (none on the start
+// card), then the labels checked.
+struct SCardStep
+{
+    std::vector<const char*> m_Clicks;
+    std::vector<const char*> m_Labels;
+};
+
+int32 RunCards(CManualClock& clock, const std::vector<SCardStep>& steps)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
@@ -105,10 +128,13 @@ int32 RunStartCard(CManualClock& clock)
         return 3;
     if (!RunIntoMainMenu(app, clock))
         return 4;
-    for (const char* name : {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_OPTIONS_BUTTON",
-                             "MAIN_MENU_START_QUIT_BUTTON"}) {
-        if (const int32 result = CheckLabel(app, name); result != 0)
-            return result;
+    for (const SCardStep& step : steps) {
+        for (const char* click : step.m_Clicks)
+            if (!Open(app, clock, click))
+                return 10;
+        for (const char* name : step.m_Labels)
+            if (const int32 result = CheckLabel(app, name); result != 0)
+                return result;
     }
     return 0;
 }
@@ -121,5 +147,21 @@ class MainMenuLabelPixelsPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuLabelPixelsPathTest, TheStartButtonsLabelsAreDrawnInsideThemAtTheirLaidOutWidth)
 {
-    RunInChild([](CManualClock& clock) { return RunStartCard(clock); });
+    RunInChild([](CManualClock& clock) {
+        return RunCards(clock, {{{}, {"MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_START_OPTIONS_BUTTON",
+                                      "MAIN_MENU_START_QUIT_BUTTON"}}});
+    });
+}
+
+TEST_F(MainMenuLabelPixelsPathTest, TheCharacterQuickStartAndActivationsCardsLabelsAreDrawnInsideTheirButtons)
+{
+    RunInChild([](CManualClock& clock) {
+        return RunCards(clock, {{{"MAIN_MENU_START_PROFILES_BUTTON"},
+                                 {"MAIN_MENU_PROFILE_ACHIEVEMENTS_BUTTON", "MAIN_MENU_PROFILE_MANAGEMENT_BUTTON",
+                                  "PROFILE_MEDALS_BUTTON"}},
+                                {{"MAIN_MENU_BACK_BUTTON", "MAIN_MENU_START_CUSTOM_GAME_BUTTON"},
+                                 {"MAIN_MENU_ENDLESS_GAME_QUICK_START_BUTTON1", "MAIN_MENU_ENDLESS_GAME_PRESETS_BUTTON"}},
+                                {{"MAIN_MENU_BACK_BUTTON", "MAIN_MENU_START_PROFILES_BUTTON", "PROFILE_ACTIVATIONS_BUTTON"},
+                                 {"MAIN_MENU_ACTIVATIONS_TABS_BUTTON1", "MAIN_MENU_ACTIVATIONS_TABS_BUTTON4"}}});
+    });
 }

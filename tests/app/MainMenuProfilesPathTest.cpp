@@ -6,6 +6,7 @@
 
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
@@ -141,10 +142,10 @@ bool SwatchShows(CGameApp& app, CManualClock& clock, uint32 colour)
     return false;
 }
 
-int32 ManageProfiles(CManualClock& clock)
+// Into the main menu with the stored profile current and its list shown: 0,
+// else the failed step's code.
+int32 IntoTheMainMenu(CGameApp& app, CManualClock& clock)
 {
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
@@ -158,14 +159,31 @@ int32 ManageProfiles(CManualClock& clock)
     CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
     if (profiles == nullptr || profiles->GetCurrentProfileID() != kStoredProfile)
         return 5;
-
-    // The profile button opens the character card, which lists the profile.
+    // The profile button opens the character card, whose profiles tab lists the profiles.
     if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
         return 10;
     Frames(app, 3);
+    if (!Click("MAIN_MENU_PROFILE_MANAGEMENT_BUTTON", clock))
+        return 10;
+    Frames(app, 3);
     CGUIWndListbox* list = List();
-    if (list == nullptr || !list->IsVisible(true) || list->GetRowCount() != 1)
-        return 11;
+    return list != nullptr && list->IsVisible(true) && list->GetRowCount() == 1 ? 0 : 11;
+}
+
+// A run in a copy of the game folder, from the shown profile list on.
+int32 WithProfileList(CManualClock& clock, int32 (*run)(CGameApp&, CManualClock&, CPlayerProfiles*, CGUIWndListbox*))
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    if (const int32 failed = IntoTheMainMenu(app, clock))
+        return failed;
+    CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
+    CGUIWndListbox* list = List();
+    return run(app, clock, profiles, list);
+}
+
+int32 ManageProfiles(CGameApp& app, CManualClock& clock, CPlayerProfiles* profiles, CGUIWndListbox* list)
+{
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
@@ -188,7 +206,11 @@ int32 ManageProfiles(CManualClock& clock)
     const int32 before = profiles->GetCurrentProfile()->m_ColorIndex;
     if (before == 1 || !SwatchShows(app, clock, static_cast<uint32>(GetPlayerColorByIndex(before))))
         return 16;
-    // A colour slot's click chooses that colour (the second of the free ones).
+    // A colour slot's click on the colours tab chooses that colour (the
+    // second of the free ones).
+    if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON", clock))
+        return 13;
+    Frames(app, 3);
     if (!Click("MAIN_MENU_PROFILE_COLOR_BUTTON2", clock))
         return 13;
     Frames(app, 3);
@@ -205,6 +227,9 @@ int32 ManageProfiles(CManualClock& clock)
 
     // A new profile: current, written at once, listed and selected; the
     // profile left is written with its colour.
+    if (!Click("MAIN_MENU_PROFILE_MANAGEMENT_BUTTON", clock))
+        return 20;
+    Frames(app, 3);
     if (!Click("MAIN_MENU_PROFILE_CREATE_BUTTON", clock))
         return 20;
     Frames(app, 3);
@@ -254,6 +279,92 @@ int32 ManageProfiles(CManualClock& clock)
     return 0;
 }
 
+// Whether the window lies wholly inside the list's drawn rectangle.
+bool InView(const CGUIWndListbox& list, CGUIWnd* window)
+{
+    if (window == nullptr)
+        return false;
+    const RECT box = const_cast<CGUIWndListbox&>(list).GetPixelRect();
+    const RECT r = window->GetPixelRect();
+    return r.top >= box.top && r.bottom <= box.bottom;
+}
+
+// More profiles than rows fit: the list shows its scroll bar, keeps the new
+// profile's row in view, scrolls by the wheel a row a notch, and a click on
+// a row scrolled into view makes that profile current.
+int32 ScrollProfileList(CGameApp& app, CManualClock& clock, CPlayerProfiles* profiles, CGUIWndListbox* list)
+{
+    if (list->GetRowHeight() <= 0)
+        return 11;
+    const RECT box = list->GetRect(false);
+    const int32 fitting = (box.bottom - box.top) / list->GetRowHeight();
+    // No bar while every row fits.
+    CGUIWnd* bar = GetGUIElementMap().FindWnd(list->GetVScrollBarName());
+    if (bar != nullptr && bar->IsVisible(false))
+        return 12;
+    for (int32 made = 1; made <= fitting + 1; ++made) {
+        if (!Click("MAIN_MENU_PROFILE_CREATE_BUTTON", clock))
+            return 13;
+        Frames(app, 3);
+    }
+    clock.Advance(400);
+    Frames(app, 2);
+    if (list->GetRowCount() != fitting + 2 || profiles->GetProfileCount() != fitting + 2)
+        return 14;
+    bar = GetGUIElementMap().FindWnd(list->GetVScrollBarName());
+    if (bar == nullptr || !bar->IsVisible(true))
+        return 15;
+    // The bar is a narrow strip at the list's right edge: the rows beside it take the clicks.
+    const RECT strip = bar->GetRect(false);
+    if (strip.right != box.right - box.left || strip.right - strip.left <= 0 || strip.right - strip.left > (box.right - box.left) / 4)
+        return 21;
+    // The new, current profile's row is in view.
+    const int32 selected = list->GetSelection();
+    if (selected < 0 || !InView(*list, list->GetCellWindow(selected, 0)))
+        return 16;
+    // The wheel away from the player scrolls back to the first row.
+    const RECT pixels = list->GetPixelRect();
+    const int32 x = (pixels.left + pixels.right) / 2;
+    const int32 y = (pixels.top + pixels.bottom) / 2;
+    Inject(Platform::EInputEvent::MouseMove, 0, x, y);
+    for (int32 notch = 0; notch < fitting + 2 && list->GetScrollTarget().y > 0; ++notch) {
+        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, x, y, 1);
+        Frames(app, 2);
+    }
+    clock.Advance(400);
+    Frames(app, 2);
+    if (list->GetScrollTarget().y != 0 || list->GetScrollPos().y != 0 || !InView(*list, list->GetCellWindow(0, 0)))
+        return 17;
+    // A notch towards the player moves the content up by one row.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, x, y, -1);
+    Frames(app, 2);
+    clock.Advance(400);
+    Frames(app, 2);
+    if (list->GetScrollTarget().y != list->GetRowHeight() || InView(*list, list->GetCellWindow(0, 0)) ||
+        !InView(*list, list->GetCellWindow(1, 0)))
+        return 18;
+    // Back at the top, a click on a row makes its profile current.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, x, y, 1);
+    Frames(app, 2);
+    clock.Advance(400);
+    Frames(app, 2);
+    // Profile ids are drawn at random, so the rows of equal default names
+    // come in any order: the first row in view that is not current.
+    int32 row = 0;
+    int32 other = -1;
+    for (; row < fitting; ++row) {
+        list->GetItemData(row, other);
+        if (other != profiles->GetCurrentProfileID())
+            break;
+    }
+    if (row == fitting || !InView(*list, list->GetCellWindow(row, 0)) || !ClickWindow(list->GetCellWindow(row, 0), clock))
+        return 19;
+    Frames(app, 3);
+    if (profiles->GetCurrentProfileID() != other || list->GetSelection() != RowOf(*list, other))
+        return 20;
+    return 0;
+}
+
 class MainMenuProfilesPathTest : public GUIProgramPathTest
 {
 };
@@ -262,5 +373,10 @@ class MainMenuProfilesPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuProfilesPathTest, TheProfileListCreatesSwitchesAndDeletesProfiles)
 {
-    RunInChild([](CManualClock& clock) { return ManageProfiles(clock); });
+    RunInChild([](CManualClock& clock) { return WithProfileList(clock, ManageProfiles); });
+}
+
+TEST_F(MainMenuProfilesPathTest, AListOfMoreProfilesThanFitScrollsByTheWheelAndKeepsTheCurrentRowInView)
+{
+    RunInChild([](CManualClock& clock) { return WithProfileList(clock, ScrollProfileList); });
 }

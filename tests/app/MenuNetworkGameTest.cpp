@@ -19,6 +19,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/text/Editfield.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "menus/mainmenu/NetworkGameListener.h"
 #include "netcom/NetComEngine2.h"
 #include "platform/WideString.h"
@@ -172,16 +173,31 @@ int32 HostFromTheMenu(CManualClock& clock)
     if (Card().GetStatus() != CNetworkGameListener::STATUS_HOSTING)
         return 8;
 
-    SPeer peer(u"Marcus");
+    // The longest name the name rule takes, of the widest letter.
+    const std::u16string longest(20, u'W');
+    SPeer peer(longest.c_str());
     peer.m_Params.m_NetIsHost = 1;
     peer.m_Params.m_NetHostAdr = "127.0.0.1";
     peer.m_Net.SetHostEndpoint("127.0.0.1", port);
     if (!peer.m_Net.SetUpSession(peer.m_Params))
         return 9;
     // The joined player's name reaches the host's card.
-    if (!FramesUntil(program, peer, 400, [] { return Narrow(Card().GetSlotText(1)) == "2 Marcus"; })) {
+    const std::string slotText = "2 " + std::string(20, 'W');
+    if (!FramesUntil(program, peer, 400, [&] { return Narrow(Card().GetSlotText(1)) == slotText; })) {
         std::fprintf(stderr, "slot 2: %s\n", Narrow(Card().GetSlotText(1)).c_str());
         return 10;
+    }
+    // Its slot shows it on one line inside the label.
+    FramesUntil(program, peer, 2, [] { return false; });
+    auto* slot = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("MAIN_MENU_NETWORK_SLOT2"));
+    if (slot == nullptr || !slot->IsVisible(true))
+        return 16;
+    const RECT box = slot->GetRect(false);
+    const SGUISize drawn = slot->GetTextElement().GetTextSize();
+    if (drawn.m_Width <= 0 || drawn.m_Width > box.right - box.left || drawn.m_Height > box.bottom - box.top) {
+        std::fprintf(stderr, "slot 2 text %dx%d in %dx%d\n", drawn.m_Width, drawn.m_Height, box.right - box.left,
+                     box.bottom - box.top);
+        return 17;
     }
     if (Narrow(Card().GetSlotText(0)) != "1 Livia")
         return 11;
@@ -193,10 +209,10 @@ int32 HostFromTheMenu(CManualClock& clock)
     if (Narrow(started.GetRandomMapString()) != QUOR_NETWORK_GAME_BUNDLED_MAP)
         return 13;
     const CPlayerInfo* joined = started.GetPlayerInfo(1);
-    if (joined == nullptr || joined->m_Type != 1 || Narrow(joined->m_Name) != "Marcus")
+    if (joined == nullptr || joined->m_Type != 1 || joined->m_Name != CZQStringW(longest.c_str()))
         return 14;
     const CPlayerInfo* own = g_GameCreateParameters.GetPlayerInfo(1);
-    if (own == nullptr || Narrow(own->m_Name) != "Marcus" || g_GameCreateParameters.m_NetIsHost != 2)
+    if (own == nullptr || own->m_Name != CZQStringW(longest.c_str()) || g_GameCreateParameters.m_NetIsHost != 2)
         return 15;
     if (peer.m_Starts.size() != 1)
         return 16;

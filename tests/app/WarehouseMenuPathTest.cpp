@@ -34,6 +34,10 @@
 #include "gui/widgets/GUIWndSlider.h"
 #include "menus/InGameListeners.h"
 #include "menus/objectmenus/WarehouseMenu.h"
+#include "menus/texttags/TagCall.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/text/TextEngine.h"
 #include "platform/Clock.h"
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
@@ -121,6 +125,38 @@ int32 RunWarehouseMenu(const std::string& commandLine)
     CGUIWnd* status = GetGUIElementMap().FindWnd("WAREHOUSE_STATUS_PANEL");
     if (!status || !status->IsVisible())
         return Fail(10, "the status panel is hidden");
+
+    // A shown ware button's tool tip names its ware, for the Kontor's owner
+    // on its island.
+    CGUIWndButton* ware = nullptr;
+    for (int32 s = 1; s <= 20 && ware == nullptr; ++s) {
+        CGUIWndButton* button = Named<CGUIWndButton>(("WHSE_WARE_DEFAULT" + std::to_string(s)).c_str());
+        if (button && button->IsVisible(true) && button->GetIconGUID() > 0)
+            ware = button;
+    }
+    if (!ware)
+        return Fail(22, "no ware button is shown");
+    const CGUIToolTipSetting& tip = ware->GetToolTipSetting();
+    if (TagContext::Player(tip.m_TextFormat) != kontor->m_PlayerID ||
+        TagContext::Island(tip.m_TextFormat) != kontor->GetIslandID())
+        return Fail(23, "the ware's tool tip does not carry the Kontor's owner and island");
+    // Its text names the context's GUID, which is the shown ware's, and the
+    // bundled texts hold that ware's name (the tags expand within the GUI
+    // step only, as the tool tip is laid out).
+    CTextEngine* texts = CTextEngine::GetInstance();
+    CZQStringW name;
+    if (!texts || tip.m_TextGUID < 0 || !(texts->GetText(static_cast<uint32>(tip.m_TextGUID)) == CZQStringW(u"[GUIDNAME]")) ||
+        TagContext::GUID(tip.m_TextFormat) != ware->GetIconGUID() ||
+        !texts->FindText(static_cast<uint32>(ware->GetIconGUID()), name) || name.IsEmpty())
+        return Fail(24, "the ware's tool tip does not name the ware");
+    // Every ware of the goods table (68 entries) has its name among the bundled texts.
+    for (int32 index = 1; g_pGUIBalancing && index < 68; ++index) {
+        const int32 guid = g_pGUIBalancing->GetProductIconGUID(index);
+        if (guid > 0 && (!texts->FindText(static_cast<uint32>(guid), name) || name.IsEmpty())) {
+            std::fprintf(stderr, "ware %d (GUID %d) has no name text\n", index, guid);
+            return Fail(25, "a ware has no name");
+        }
+    }
 
     // The upgrade button with the tool-tip that tells of more room. The
     // level start now gives the human player a start ship at the Kontor, so

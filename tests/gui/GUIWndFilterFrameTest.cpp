@@ -24,23 +24,6 @@
 
 namespace
 {
-// A window that counts the clicks it is given.
-class CClickWnd : public CGUIWnd
-{
-public:
-    CClickWnd(const char* name, int32 left, int32 top, int32 right, int32 bottom)
-        : CGUIWnd(MakeWindowSettings(name, left, top, right, bottom, name), 0, true, nullptr)
-    {
-        RegisterWidget(nullptr);
-    }
-    bool OnLeftClick(const POINT& point) override
-    {
-        ++m_Clicks;
-        return CGUIWnd::OnLeftClick(point);
-    }
-    int32 m_Clicks = 0;
-};
-
 class CNotificationRecorder : public CGUIListener
 {
 public:

@@ -255,6 +255,31 @@ TEST_F(GUIWndListboxTest, SelectionIsClampedAndColoursFollowIt)
         EXPECT_FALSE(button->IsToggled());
 }
 
+TEST_F(GUIWndListboxTest, SelectingWithScrollBringsTheRowWhollyIntoViewInTheListsUnits)
+{
+    // 300 units high with rows of 60: five rows in view.
+    CGUIWndListbox* list = Make();
+    ASSERT_EQ(list->GetRowHeight(), 60);
+    for (int32 row = 0; row < 12; ++row)
+        list->SetCellText(W(u"row"), row, 0);
+    struct SCase
+    {
+        int32 m_Row;
+        int32 m_Target;
+    };
+    const SCase cases[] = {
+        {8, 9 * 60 - 300}, // below: its bottom meets the view's
+        {6, 240},          // already in view: no move
+        {2, 120},          // above: its top meets the view's
+        {11, 12 * 60 - 300},
+        {0, 0},
+    };
+    for (const SCase& c : cases) {
+        list->SetSelection(c.m_Row, true);
+        EXPECT_EQ(list->GetScrollTarget().y, c.m_Target) << "row " << c.m_Row;
+    }
+}
+
 TEST_F(GUIWndListboxTest, SortingMergesRunsAndTheSelectionFollowsItsRow)
 {
     CGUIWndListbox* list = Make();

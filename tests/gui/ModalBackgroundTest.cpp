@@ -6,7 +6,9 @@
 #include "gui/core/GUIListener.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/input/KeyDef.h"
+#include "gui/managers/GUIEvent.h"
 #include "gui/widgets/GUIWndFrame.h"
+#include "tests/gui/GUIWndTestSupport.h"
 #include "tests/gui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,14 @@ protected:
     {
         m_Core->UnregisterListener(&m_Listener);
         WidgetTest::TearDown();
+    }
+
+    // A press and a release at the point through the desktop.
+    void Click(int32 x, int32 y)
+    {
+        m_Desktop->HandleEvent(CGUIEvent(3, x, y));
+        m_Desktop->HandleEvent(CGUIEvent(4, x, y));
+        m_Desktop->HandleEvent(CGUIEvent(5, x, y));
     }
 
     CCancelListener m_Listener;
@@ -92,5 +102,32 @@ TEST_F(ModalBackgroundTest, FreeFocusComesBackWithinOneFrameUnlessInputIsBlocked
     m_Desktop->SetFocus();
     Frame();
     EXPECT_EQ(CGUIWnd::GetFocusWindow(), m_Desktop);
+}
+TEST_F(ModalBackgroundTest, TheFramesControlsTakeClicksAndTheWindowsBelowGetNone)
+{
+    auto* inside = new CClickWnd("MB_INSIDE", 10, 10, 90, 40);
+    m_Frame->AddChild(inside);
+    auto* below = new CClickWnd("MB_BELOW", 600, 600, 700, 700);
+    m_Desktop->AddChild(below);
+    Frame();
+    Click(650, 650);
+    ASSERT_EQ(below->m_Clicks, 1) << "without the modal frame the window below takes clicks";
+
+    m_Frame->SetVisible(true);
+    Frame();
+    // The background fills its parent, so the frame inside it is drawn and reached.
+    const RECT whole = m_Background->GetScreenRect(false);
+    EXPECT_EQ(whole.right - whole.left, 1280);
+    EXPECT_EQ(whole.bottom - whole.top, 1024);
+    const RECT own = inside->GetScreenRect(false);
+    Click((own.left + own.right) / 2, (own.top + own.bottom) / 2);
+    EXPECT_EQ(inside->m_Clicks, 1);
+    Click(650, 650);
+    EXPECT_EQ(below->m_Clicks, 1);
+
+    m_Frame->SetVisible(false);
+    Frame();
+    Click(650, 650);
+    EXPECT_EQ(below->m_Clicks, 2);
 }
 } // namespace

@@ -25,6 +25,7 @@
 #include "gui/definitions/tools/GUIDataOptionsCard.h"
 #include "gui/definitions/tools/GUIDataNetworkCard.h"
 #include "gui/definitions/tools/GUIDataWizardCard.h"
+#include "gui/definitions/tools/GUIDataProfileCards.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -682,7 +683,8 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 // "button.bg2": the nine button states on the cells of sheet 3 and the
 // normal state's overlay at the button's right end (it lies over the
 // label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
-// with its arrow ends and the thumb's states.
+// with its arrow ends and the thumb's states; "scrollbar.bg2" the same at
+// the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
     const std::vector<SFlatBackground> button = {
@@ -698,8 +700,13 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
         {"thumb_normal", 2, 5},     {"thumb_disabled", 2, 6},    {"thumb_mouseover", 2, 7},
         {"thumb_pressed", 2, 8},
     };
+    // The scroll bar: the slider's pictures at their own width, so the bar
+    // takes a narrow strip at the list's right edge.
+    std::vector<SFlatBackground> scrollBar = slider;
+    for (SFlatBackground& background : scrollBar)
+        background.m_FixedWidth = true;
     return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "frame.bg2", frame) &&
-           WriteFlatLayout(root, "slider.bg2", slider);
+           WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
 
 // The bundled dialog definitions in the text form the definition reader
@@ -731,6 +738,13 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                         "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                         "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"
                                         "</TEMPLATE>\n";
+    // The vertical scroll bar of lists that hold more rows than fit: the
+    // slider's track and thumb; the wheel over the list moves it.
+    const std::string scrollBarTemplate = "<TEMPLATE>\n"
+                                          "<ACCESSID>SCROLLBAR_VERT_DEFAULT</ACCESSID>\n"
+                                          "<BACKGROUND>data/config/gui/backgrounds/scrollbar.bg2</BACKGROUND>\n"
+                                          "<SLIDER_ENABLE_WHEEL>1</SLIDER_ENABLE_WHEEL>\n"
+                                          "</TEMPLATE>\n";
     const std::string labelTemplate = "<TEMPLATE>\n"
                                       "<ACCESSID>LABEL_DEFAULT</ACCESSID>\n"
                                       "<ALPHA>1.0</ALPHA>\n"
@@ -923,7 +937,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
     const std::string safety =
         "<FRAME>\n<ACCESSID>SAFETY_CHECK_DIALOG</ACCESSID>\n<PATHID>SafetyCheckDialog</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n" +
+        extent(340, 362, 600, 300) + "<HIDDEN>1</HIDDEN>\n<ZORDER>850000</ZORDER>\n<FRAME_MODAL>1</FRAME_MODAL>\n" +
         label("SAFETY_QUESTION", 0, false, 20, 20, 560, 140) +
         "<CARDLAYOUT>\n<ACCESSID>SAFETY_CHECK_MAIN_CARDLAYOUT</ACCESSID>\n" + extent(20, 200, 560, 80) +
         safetyCard("SAFETY_CHECK_INFO_PANEL", clickButton("SAFETY_CHECK_YES", kYesText, 30, 10, false, {yes, close}) +
@@ -958,6 +972,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
            WriteText(folder / "tooltip.dlg", tooltip) && WriteText(folder / "loadingscreen.dlg", loading) &&
            WriteText(folder / "savedialog.dlg", save) && WriteText(folder / "safetycheck.dlg", safety) &&
            WriteText(folder / "button_template.tpl", listRowTemplate) &&
+           WriteText(folder / "scrollbar_vert_default.tpl", scrollBarTemplate) &&
            WriteText(root / "data/config/gui/sequences/blackscreenfade.xml", fade);
 }
 
@@ -1180,14 +1195,13 @@ std::vector<SMenuWindow> MainMenuWindows()
                 "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n";
         if (window.m_Name == "MAIN_MENU_PROFILE_NO_EMBLEM_BUTTON")
             window.m_Keys = toggle + Handler("OnLeftClick", {{"SELECT_EMBLEM", "-1"}});
-        // The character card opens the medals and titles cards; their tabs
-        // are one radio group each and rebuild their page.
+        // The character card opens the medals and titles cards.
         if (window.m_Name == "PROFILE_MEDALS_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_MEDALS"}});
         if (window.m_Name == "PROFILE_TITLES_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_TITLES"}});
-        // The character card opens the activations shop; its tabs are one
-        // radio group and its buy buttons send their slot number.
+        // The character card opens the activations shop; its buy buttons
+        // send their slot number.
         if (window.m_Name == "PROFILE_ACTIVATIONS_BUTTON")
             window.m_Keys = Handler("OnLeftClick", {{"NEXT", "MAIN_MENU_CARD_ACTIVATIONS"}});
         for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", "BUY_ORNAMENT"},
@@ -1198,14 +1212,8 @@ std::vector<SMenuWindow> MainMenuWindows()
                 window.m_Name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
                 window.m_Keys = Handler("OnLeftClick", {{action, std::to_string(std::stoi(window.m_Name.substr(stem.size())) - 1)}});
         }
-        if (const std::string stem = "MAIN_MENU_ACTIVATIONS_TABS_BUTTON";
-            window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
-            window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{"UPDATE_ACTIVATIONS_DIALOG", ""}});
-        for (const auto& [stem, action] : {std::pair<std::string, const char*>{"MAIN_MENU_MEDALS_TABS_BUTTON", "UPDATE_MEDALS_DIALOG"},
-                                           std::pair<std::string, const char*>{"MAIN_MENU_TITLES_TABS_BUTTON", "UPDATE_TITLES_DIALOG"}}) {
-            if (window.m_Name.size() > stem.size() && window.m_Name.compare(0, stem.size(), stem) == 0)
-                window.m_Keys = toggle + "<GROUP>" + stem + "_GROUP</GROUP>\n" + Handler("OnLeftClick", {{action, ""}});
-        }
+        // The tab strips of the profile, awards and web cards.
+        window.m_Keys += ProfileCardTabKeys(window.m_Name);
         for (const auto& [stem, action] : slotButtons) {
             const std::string prefix = stem;
             if (window.m_Name.size() > prefix.size() && window.m_Name.compare(0, prefix.size(), prefix) == 0 &&
@@ -1307,10 +1315,14 @@ std::string ProfileListWindows()
                MenuExtent(440, top, 240, 50) + "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
                "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{action, parameter}}) + "</BUTTON>\n";
     };
-    return "<LISTBOX>\n<ACCESSID>MAIN_MENU_PROFILE_PROFILES_LISTBOX</ACCESSID>\n" + MenuExtent(20, 400, 400, 300) +
-           "<COLUMNS>1</COLUMNS>\n" + Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
-           button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 400, "CREATE_PROFILE_OFFLINE", "") +
-           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 460, "DELETE_PROFILE", "104250");
+    // The list stays inside its tab, above the menu's common buttons; five
+    // rows fit, more scroll.
+    return "<LISTBOX>\n<ACCESSID>MAIN_MENU_PROFILE_PROFILES_LISTBOX</ACCESSID>\n" + MenuExtent(20, 20, 400, 300) +
+           "<COLUMNS>1</COLUMNS>\n<SCROLLBAR_VERT>2</SCROLLBAR_VERT>\n"
+           "<SCROLLBAR_VERT_TEMPLATE_REF_ID>SCROLLBAR_VERT_DEFAULT</SCROLLBAR_VERT_TEMPLATE_REF_ID>\n" +
+           Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
+           button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 20, "CREATE_PROFILE_OFFLINE", "") +
+           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 80, "DELETE_PROFILE", "104250");
 }
 
 // A slot template of the main menu's lists: its access id, its extent and what
@@ -1457,10 +1469,6 @@ std::string PortraitButtonGreyed()
            "</marker>\n</sequence>\n";
 }
 
-// The offer slots' buttons: choose an offer, buy one.
-constexpr int32 kChooseText = 153513;
-constexpr int32 kBuyText = 153506;
-
 bool WriteMainMenu(const std::filesystem::path& root)
 {
     // Backgrounds: the tab strip pieces, the cards and the frame, and the
@@ -1478,6 +1486,9 @@ bool WriteMainMenu(const std::filesystem::path& root)
         return false;
     // The character page's colour swatch: the profile's colour is its tint.
     if (!WriteFlatLayout(root, "final/mainmenu_frames/mainmenu_color_swatch.bg2", {{"Background", 4, 0}}))
+        return false;
+    // The character card's choice of no emblem.
+    if (!WriteFlatLayout(root, "final/mainmenu_frames/mainmenu_empty_emblem.bg2", {{"Background", 4, 1}}))
         return false;
     for (const char* piece : kStartUpPieces) {
         if (!flat(std::string("final/loadingscreen/loadingscreen_") + piece + ".bg2"))
@@ -1531,69 +1542,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         }
         return std::string();
     };
-    const std::string wizardCard = WizardCardWindows(nested, laidOut);
+    // The wizard's difficulty glass panes lie over its bar.
+    const std::string wizardCard =
+        WizardCardWindows(nested, laidOut) + WizardDifficultyGlassPanes(nested, laidOut, 20, 625, 400, 20);
+    // The profile, awards, set-up and web cards hold their tabs and slots.
+    const std::map<std::string, std::string> profileCards = ProfileCardsWindows(nested, laidOut, ProfileListWindows());
     const std::string selectionCard = ComputerPlayerSelectionWindows(nested, laidOut);
-    // The character and activation cards' offers: per slot a hidden label
-    // (the menu shows the slots it fills) with the offer's picture, its name
-    // and the button that chooses or buys it, in a grid of cells.
-    struct SSlotGrid
-    {
-        const char* m_Page;
-        const char* m_Slot;
-        const char* m_Picture;
-        const char* m_Name;
-        const char* m_Button;
-        int32 m_Count;
-        int32 m_Left;
-        int32 m_Top;
-        int32 m_Columns;
-        int32 m_CellWidth;
-        int32 m_CellHeight;
-        int32 m_ButtonText;
-        bool m_Swatch;
-    };
-    const SSlotGrid slotGrids[] = {
-        {"CHARACTER", "MAIN_MENU_PROFILE_PORTRAIT_LABEL", "MAIN_MENU_PROFILE_PORTRAIT", "MAIN_MENU_PROFILE_PORTRAIT_NAME",
-         "MAIN_MENU_PROFILE_PORTRAIT_BUTTON", 32, 20, 110, 8, 50, 70, kChooseText, false},
-        {"CHARACTER", "MAIN_MENU_PROFILE_COLOR_LABEL", "MAIN_MENU_PROFILE_COLOR_BACKGROUND", "MAIN_MENU_PROFILE_COLOR_NAME",
-         "MAIN_MENU_PROFILE_COLOR_BUTTON", 20, 700, 110, 5, 58, 62, kChooseText, true},
-        {"CHARACTER", "MAIN_MENU_PROFILE_EMBLEM_LABEL", "MAIN_MENU_PROFILE_EMBLEM", "MAIN_MENU_PROFILE_EMBLEM_NAME",
-         "MAIN_MENU_PROFILE_EMBLEM_BUTTON", 13, 700, 370, 5, 58, 62, kChooseText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_ORNAMENT_LABEL", "MAIN_MENU_ACTIVATIONS_ORNAMENT_PICTURE",
-         "MAIN_MENU_ACTIVATIONS_ORNAMENT_NAME", "MAIN_MENU_ACTIVATIONS_ORNAMENT_BUY_BUTTON", 15, 20, 110, 5, 96, 90,
-         kBuyText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_PORTRAIT_LABEL", "MAIN_MENU_ACTIVATIONS_PORTRAIT",
-         "MAIN_MENU_ACTIVATIONS_PORTRAITS_NAME", "MAIN_MENU_ACTIVATIONS_PORTRAITS_BUY_BUTTON", 15, 510, 110, 5, 96, 90,
-         kBuyText, false},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_COLOR_LABEL", "MAIN_MENU_ACTIVATIONS_COLOR_BACKGROUND",
-         "MAIN_MENU_ACTIVATIONS_COLORS_NAME", "MAIN_MENU_ACTIVATIONS_COLORS_BUY_BUTTON", 12, 20, 400, 6, 80, 90,
-         kBuyText, true},
-        {"ACTIVATIONS", "MAIN_MENU_ACTIVATIONS_EMBLEM_LABEL", "MAIN_MENU_ACTIVATIONS_EMBLEM_PICTURE",
-         "MAIN_MENU_ACTIVATIONS_EMBLEM_NAME", "MAIN_MENU_ACTIVATIONS_EMBLEM_BUY_BUTTON", 12, 510, 400, 6, 80, 90,
-         kBuyText, false},
-    };
-    std::map<std::string, std::string> gridCards;
-    for (const SSlotGrid& grid : slotGrids) {
-        for (int32 k = 0; k < grid.m_Count; ++k) {
-            const std::string n = std::to_string(k + 1);
-            const int32 w = grid.m_CellWidth - 4;
-            const int32 h = grid.m_CellHeight - 4;
-            const std::string picture =
-                grid.m_Swatch
-                    ? "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_color_swatch.bg2</BACKGROUND>\n"
-                    : std::string();
-            const std::string inside =
-                "<HIDDEN>1</HIDDEN>\n" + nested(grid.m_Picture + n, 2, 0, w - 4, h - 44, picture) +
-                nested(grid.m_Name + n, 0, h - 42, w, 20, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
-                nested(grid.m_Button + n, 0, h - 20, w, 20,
-                       "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(grid.m_ButtonText) + "</TEXTGUID>\n</TEXTSETTING>\n");
-            gridCards[std::string("MAIN_MENU_CARD_") + grid.m_Page] +=
-                nested(grid.m_Slot + n, grid.m_Left + (k % grid.m_Columns) * grid.m_CellWidth,
-                       grid.m_Top + (k / grid.m_Columns) * grid.m_CellHeight, w, h, inside);
-            for (const char* stem : {grid.m_Slot, grid.m_Picture, grid.m_Name, grid.m_Button})
-                laidOut.insert(stem + n);
-        }
-    }
     std::vector<std::string> optionNames;
     for (const SMenuWindow& window : windows)
         if (window.m_Page == "OPTIONS")
@@ -1656,11 +1610,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         }
     }
     // The first start asks for the player's name: the field on its frame
-    // and the button that takes the name.
+    // and the button that takes the name. The field shows the longest name
+    // the name rule takes (20 characters) whole, even of the widest letter.
     for (const char* name : {"MAIN_MENU_FIRST_START_NAME_EDITFIELD", "MAIN_MENU_FIRST_START_OK_BUTTON"})
         laidOut.insert(name);
     const std::string firstStartCard =
-        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 300, 300, 400, 44,
+        nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 180, 300, 640, 44,
                "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
         nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
     for (const SMenuWindow& window : windows) {
@@ -1724,13 +1679,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
-    for (const auto& [card, grid] : gridCards)
-        cards[card] += grid;
+    for (const auto& [card, contents] : profileCards)
+        cards[card] = contents + cards[card];
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
     cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
     cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
-    cards["MAIN_MENU_CARD_CHARACTER"] = ProfileListWindows() + cards["MAIN_MENU_CARD_CHARACTER"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
     cards["MAIN_MENU_CARD_CREDITS"] = creditsCard + cards["MAIN_MENU_CARD_CREDITS"];
     cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"] = wizardCard + cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"];
@@ -2092,6 +2046,11 @@ struct SWaresPanelNames
     std::string m_UnloadBox;
 };
 
+// A ware button's tool tip in each of its states: the name of the ware its
+// icon shows.
+constexpr int32 kWareToolTipText = 158130;
+std::string WareToolTip() { return StateToolTips(kWareToolTipText); }
+
 const SWaresPanelNames& WarehouseWaresNames()
 {
     static const SWaresPanelNames names = {
@@ -2198,7 +2157,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
                                   background("button.bg2") + "<ZORDER>-1</ZORDER>\n");
         for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
             const std::string name = panel.m_Buttons[b] + n;
-            std::string keys = keysOf(name);
+            std::string keys = keysOf(name) + WareToolTip();
             std::string templ = "BUTTON_DEFAULT";
             if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
                 templ.clear();
@@ -2477,7 +2436,8 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                window.m_Name.rfind("WAREHOUSEMENU_CIVTAB", 0) == 0 ||
                window.m_Name.rfind("WAREHOUSEMENU_TYPETAB", 0) == 0 || window.m_Name == "WAREHOUSEMENU_TOGGLE_CATEGORIES";
     });
-    const std::string wareButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n";
+    const std::string wareButton =
+        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" + WareToolTip();
     for (const char* name : {"WAREHOUSE_WARE_PANEL_DEFAULT", "WAREHOUSE_WARE_PANEL_DEFAULT_TRADECURSOR", "WAREHOUSE_WARE_PANEL_LOAD",
                              "WAREHOUSE_WARE_PANEL_POPUP", "WAREHOUSE_WARE_PANEL_POPUP_SELL", "WAREHOUSE_WARE_PANEL_STRATEGYMAP",
                              "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL"})

@@ -10,7 +10,8 @@
 bool WriteText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
-    out << text;
+    // The HUD's buttons take their tool tips from one table, whichever writer laid them out.
+    out << (path.extension() == ".dlg" ? WithHUDToolTips(text) : text);
     return static_cast<bool>(out);
 }
 
@@ -82,8 +83,9 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
         else
             layout.AddBackground(background.m_Name);
         const CBackgroundIcon cell{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
-                                   background.m_RightEnd ? CBackgroundIcon::kStretchDown
-                                                         : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
+                                   background.m_RightEnd || background.m_FixedWidth
+                                       ? CBackgroundIcon::kStretchDown
+                                       : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
         if (background.m_RightEnd) {
             layout.ResizeGrid(2, 1);
             layout.SetCell(0, 0,

@@ -10,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+// Writes the file; a dialog's HUD buttons get their tool tips on the way.
 bool WriteText(const std::filesystem::path& path, const std::string& text);
+// The tool tip in each state of a button: normal, disabled, pressed.
+std::string StateToolTips(int32 text);
+// The dialog with the HUD's tool tips on the HUD buttons that name none.
+std::string WithHUDToolTips(const std::string& dialog);
 std::string MenuExtent(int32 left, int32 top, int32 width, int32 height);
 std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions);
 // A window's keys: its text, its icon, a text whose tags the program fills
@@ -33,6 +38,8 @@ struct SFlatBackground
     // The cell only at the right end, its own width, and nothing before it:
     // an overlay that leaves a label readable.
     bool m_RightEnd = false;
+    // The cell keeps its own width and stretches only down: a vertical bar.
+    bool m_FixedWidth = false;
 };
 
 // A definition element with its access id, template, extent, hidden flag

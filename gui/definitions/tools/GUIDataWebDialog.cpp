@@ -40,11 +40,6 @@ std::string WebDialogKeys(const std::string& name)
 {
     if (name == "MAIN_MENU_START_WEB_BUTTON")
         return Handler("OnLeftClick", {{"OPEN_WEB_DIALOG", ""}});
-    // The tabs are one radio group; a switch redraws the strip and the lists.
-    if (const std::string stem = "MAIN_MENU_WEB_TABS_BUTTON";
-        name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0)
-        return "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<GROUP>" + stem + "_GROUP</GROUP>\n" +
-               Handler("OnLeftClick", {{"UPDATE_WEB_DIALOG", ""}});
     return std::string();
 }
 

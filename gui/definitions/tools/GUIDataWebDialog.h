@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's web dialog: the start card's button that opens it, its
-// tab strip, and the templates of its rows (screenshots, savegames, scenarios).
+// The main menu's web dialog: the start card's button that opens it
+// and the templates of its rows (screenshots, savegames, scenarios).
 
 #include <string>
 #include <utility>

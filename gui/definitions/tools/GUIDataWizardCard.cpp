@@ -146,19 +146,6 @@ constexpr int32 kLabelWidth = 300;
 constexpr int32 kButtonWidth = 100;
 constexpr int32 kButtonHeight = 36;
 
-// Writes through bound and remembers the name as laid out.
-struct SWriter
-{
-    const BoundWindowWriter& m_Bound;
-    std::set<std::string>& m_LaidOut;
-    std::string operator()(const std::string& name, int32 left, int32 top, int32 width, int32 height,
-                           const std::string& inside = std::string()) const
-    {
-        m_LaidOut.insert(name);
-        return m_Bound(name, left, top, width, height, inside);
-    }
-};
-
 std::string SettingRows(const SWriter& write, const std::vector<SSettingRow>& rows, int32 top)
 {
     std::string text;

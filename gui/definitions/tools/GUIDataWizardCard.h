@@ -14,6 +14,19 @@
 using BoundWindowWriter = std::function<std::string(const std::string& name, int32 left, int32 top, int32 width,
                                                     int32 height, const std::string& inside)>;
 
+// A writer that also remembers each name it writes as laid out.
+struct SWriter
+{
+    const BoundWindowWriter& m_Bound;
+    std::set<std::string>& m_LaidOut;
+    std::string operator()(const std::string& name, int32 left, int32 top, int32 width, int32 height,
+                           const std::string& inside = std::string()) const
+    {
+        m_LaidOut.insert(name);
+        return m_Bound(name, left, top, width, height, inside);
+    }
+};
+
 // The wizard card's contents: the title, the card layout of the five pages
 // (each with its settings' labels and buttons; the diplomacy page with the
 // three computer-player slots, the world page with the seed field), the

@@ -85,6 +85,21 @@ protected:
         return run;
     }
 
+    // The bundled script without its lines that hold the text, written to
+    // the named file of the home; its path.
+    std::string VillageWithout(const std::string& text, const std::string& name)
+    {
+        std::ifstream in(kVillageScript);
+        std::ostringstream kept;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(text) == std::string::npos)
+                kept << line << "\n";
+        const std::string script = m_Home.Path(name);
+        std::ofstream(script) << kept.str();
+        return script;
+    }
+
     CTempHome m_Home;
     std::string m_Game = m_Home.Path("game");
 };
@@ -308,14 +323,7 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
 // goods: the village's houses are refused and the map's buildings stay.
 TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
 {
-    std::ifstream in(kVillageScript);
-    std::ostringstream kept;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(" unload ") == std::string::npos)
-            kept << line << "\n";
-    const std::string script = m_Home.Path("nolanding.txt");
-    std::ofstream(script) << kept.str();
+    const std::string script = VillageWithout(" unload ", "nolanding.txt");
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
     ASSERT_FALSE(plain.Lines("player").empty());
@@ -340,14 +348,7 @@ TEST_F(ScenarioDriverTest, TheFishersHutFeedsThePeasants)
             }
         return -1LL;
     };
-    std::ifstream in(kVillageScript);
-    std::ostringstream kept;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(" build 108003 ") == std::string::npos)
-            kept << line << "\n";
-    const std::string script = m_Home.Path("nofisher.txt");
-    std::ofstream(script) << kept.str();
+    const std::string script = VillageWithout(" build 108003 ", "nofisher.txt");
     const SScenarioRun with = Run({"data/maps/FirstIsles.www", "6", "--commands", kVillageScript, "--draw-every", "20"});
     ASSERT_EQ(with.m_Status, 0) << ::testing::PrintToString(with.m_Lines);
     const SScenarioRun without = Run({"data/maps/FirstIsles.www", "6", "--commands", script, "--draw-every", "20"});

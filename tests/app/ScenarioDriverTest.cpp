@@ -40,6 +40,21 @@ struct SScenarioRun {
     }
 };
 
+// The peasants' share (level 7) of player 0's final supply line; -1
+// without one.
+long long PeasantSupply(const SScenarioRun& run)
+{
+    for (const std::string& line : run.Lines("supply"))
+        if (line.rfind("0 ", 0) == 0) {
+            std::istringstream levels(line.substr(2));
+            std::string value;
+            for (int level = 0; std::getline(levels, value, ','); ++level)
+                if (level == 7)
+                    return std::stoll(value);
+        }
+    return -1;
+}
+
 class ScenarioDriverTest : public ::testing::Test
 {
 protected:
@@ -288,6 +303,10 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
     // Gold after spending on the village is above the start value.
     EXPECT_GT(number(start, "gold"), 0) << start;
     EXPECT_GT(number(players[0], "gold"), number(start, "gold")) << start << " / " << players[0];
+    // The peasants, more than sixty, ask for salt fish and cider, each half
+    // of their supply: above one half both the fisher's fish and the cider
+    // farm's cider reach them.
+    EXPECT_GT(PeasantSupply(run), 50) << ::testing::PrintToString(run.Lines("supply"));
 
     // On its route the trade ship sees the admiral's new settlement on the
     // East island: the two meet, her quest starts and the Kontor's stock
@@ -336,25 +355,13 @@ TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
 // the hut.
 TEST_F(ScenarioDriverTest, TheFishersHutFeedsThePeasants)
 {
-    // The peasants' share (level 7) of player 0's supply line.
-    auto peasants = [](const SScenarioRun& run) {
-        for (const std::string& line : run.Lines("supply"))
-            if (line.rfind("0 ", 0) == 0) {
-                std::istringstream levels(line.substr(2));
-                std::string value;
-                for (int level = 0; std::getline(levels, value, ','); ++level)
-                    if (level == 7)
-                        return std::stoll(value);
-            }
-        return -1LL;
-    };
     const std::string script = VillageWithout(" build 108003 ", "nofisher.txt");
     const SScenarioRun with = Run({"data/maps/FirstIsles.www", "6", "--commands", kVillageScript, "--draw-every", "20"});
     ASSERT_EQ(with.m_Status, 0) << ::testing::PrintToString(with.m_Lines);
     const SScenarioRun without = Run({"data/maps/FirstIsles.www", "6", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(without.m_Status, 0) << ::testing::PrintToString(without.m_Lines);
-    EXPECT_GE(peasants(without), 0) << ::testing::PrintToString(without.m_Lines);
-    EXPECT_GT(peasants(with), peasants(without)) << ::testing::PrintToString(with.Lines("supply"));
+    EXPECT_GE(PeasantSupply(without), 0) << ::testing::PrintToString(without.m_Lines);
+    EXPECT_GT(PeasantSupply(with), PeasantSupply(without)) << ::testing::PrintToString(with.Lines("supply"));
 }
 
 // A commands file with a line the driver cannot read ends the run before

@@ -240,7 +240,7 @@ private:
     std::map<int32, int32> m_productsMap;
     // Derived from m_demandHistory; not saved.
     std::map<int32, int32> m_DemandSums;
-    // Kg per product for the current demand period; not saved.
+    // Kg per product for the current demand period; saved.
     std::map<int32, int32> m_ConsumptionRequests;
     // Saved state.
     std::vector<SLevelDemand> m_DemandsPerLevel[kPopulationLevelCount];

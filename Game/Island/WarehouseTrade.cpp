@@ -436,6 +436,11 @@ void CWarehouse::SerializeTradeMembers(CInOut& ar)
     ar.SerializeMemberList("m_FixedTradeData", m_FixedTradeData, CInOut::OPTIONAL);
     ar.SerializeMapMember("m_GoodsBlockedPerLevelMap", m_GoodsBlockedPerLevelMap, CInOut::OPTIONAL);
     ar.SerializeMemberList("m_tradeLog", m_tradeLog, CInOut::OPTIONAL);
+    // The demand period's requests: the computer player's balance reads
+    // them until the next period, so a loaded game must have them too.
+    if (reading)
+        m_ConsumptionRequests.clear();
+    ar.SerializeKeyValueMap("m_ConsumptionRequests", m_ConsumptionRequests, CInOut::OPTIONAL);
     if (reading) {
         // A file with fewer slots than the count: no slot operation may reach past the vectors.
         if (static_cast<int32>(m_TradeData.size()) < m_TradeSlotCount)

@@ -235,6 +235,13 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
         EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
         expected[ware] = Goods()[ware];
     }
+    // What its new farm, mine and smelter make their carriers bring into
+    // the same stock (the smelter takes its ore from there).
+    for (const char* made : {"Wheat", "IronOre", "Iron"}) {
+        const size_t ware = static_cast<size_t>(ProductFromName(made, 0));
+        EXPECT_GE(Goods()[ware], expected[ware]) << made;
+        expected[ware] = Goods()[ware];
+    }
     EXPECT_EQ(Goods(), expected);
     EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
 

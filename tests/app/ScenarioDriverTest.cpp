@@ -40,6 +40,21 @@ struct SScenarioRun {
     }
 };
 
+// The peasants' share (level 7) of player 0's final supply line; -1
+// without one.
+long long PeasantSupply(const SScenarioRun& run)
+{
+    for (const std::string& line : run.Lines("supply"))
+        if (line.rfind("0 ", 0) == 0) {
+            std::istringstream levels(line.substr(2));
+            std::string value;
+            for (int level = 0; std::getline(levels, value, ','); ++level)
+                if (level == 7)
+                    return std::stoll(value);
+        }
+    return -1;
+}
+
 class ScenarioDriverTest : public ::testing::Test
 {
 protected:
@@ -83,6 +98,21 @@ protected:
             run.m_Lines.push_back(line);
         fs::remove(game + "/QuorCrash.log");
         return run;
+    }
+
+    // The bundled script without its lines that hold the text, written to
+    // the named file of the home; its path.
+    std::string VillageWithout(const std::string& text, const std::string& name)
+    {
+        std::ifstream in(kVillageScript);
+        std::ostringstream kept;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(text) == std::string::npos)
+                kept << line << "\n";
+        const std::string script = m_Home.Path(name);
+        std::ofstream(script) << kept.str();
+        return script;
     }
 
     CTempHome m_Home;
@@ -141,16 +171,19 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 }
 
 // The map's forester has trees on a fifth of its usable ground: after its
-// stretched production time its store holds wood, so ten minutes leave
-// player 0 with goods that one minute does not, and the computer player
-// 1 with gold, the same in two runs.
+// stretched production time its store holds wood, which its farmer carries
+// to the Kontor a cart load at a time, so ten minutes leave player 0 with
+// goods that one minute does not, and the computer player 1 with gold,
+// the same in two runs.
 TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProduce)
 {
-    auto produced = [](const std::string& line) {
-        const std::string key = " produced ";
+    auto field = [](const std::string& line, const std::string& name) {
+        const std::string key = " " + name + " ";
         const size_t at = line.find(key);
         return at == std::string::npos ? -1LL : std::stoll(line.substr(at + key.size()));
     };
+    // Made and not used yet: in the producers' stores and in the Kontor.
+    auto produced = [&](const std::string& line) { return field(line, "produced") + field(line, "stock"); };
     const SScenarioRun early = Run({"data/maps/FirstIsles.www", "1"});
     ASSERT_EQ(early.m_Status, 0) << ::testing::PrintToString(early.m_Lines);
     const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10"});
@@ -221,12 +254,12 @@ TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes
     EXPECT_EQ(second.m_Lines, first.m_Lines);
 }
 
-// With the set-up's "StandardStore" warehouse (the default set-up starts
-// with ships and an empty Kontor, so no house is payable), the scripted
-// village is built: its houses, farm and market stand beside the map's
-// twelve buildings and fill with residents over twenty minutes, and their
-// taxes pay back what the village cost and costs in upkeep.
-TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
+// The default set-up starts with an empty Kontor and the start ship's
+// building goods: the scripted player unloads the ship into the Kontor and
+// builds the village from them. Its houses, farm and market stand beside
+// the map's twelve buildings and fill with residents over twenty minutes,
+// and their taxes pay back what the village cost and costs in upkeep.
+TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
 {
     auto number = [](const std::string& line, const std::string& key) {
         const size_t at = line.find(" " + key + " ");
@@ -246,7 +279,7 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
         return sum;
     };
     const SScenarioRun run = Run({"data/maps/FirstIsles.www", "20", "--commands", kVillageScript, "--draw-every", "20",
-                                  "--report-at", "0", "--report-at", "1", "--report-at", "10", "--start-warehouse", "StandardStore"},
+                                  "--report-at", "0", "--report-at", "1", "--report-at", "10"},
                                  300);
     ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
     const std::vector<std::string> players = run.Lines("player");
@@ -270,6 +303,10 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     // Gold after spending on the village is above the start value.
     EXPECT_GT(number(start, "gold"), 0) << start;
     EXPECT_GT(number(players[0], "gold"), number(start, "gold")) << start << " / " << players[0];
+    // The peasants, more than sixty, ask for salt fish and cider, each half
+    // of their supply: above one half both the fisher's fish and the cider
+    // farm's cider reach them.
+    EXPECT_GT(PeasantSupply(run), 50) << ::testing::PrintToString(run.Lines("supply"));
 
     // On its route the trade ship sees the admiral's new settlement on the
     // East island: the two meet, her quest starts and the Kontor's stock
@@ -303,12 +340,32 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromAStandardStoreWarehouse)
     EXPECT_GE(number(computerAt10, "landunits"), 1) << computerAt10;
     EXPECT_GE(number(computer, "landunits"), 1) << computer;
     // --- End of the computer player ----------------------------------------
+}
 
-    // Without the choice the set-up starts with ships: nothing is payable.
-    const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "1", "--commands", kVillageScript, "--draw-every", "20"});
+// Without the landing the Kontor of the default set-up holds no building
+// goods: the village's houses are refused and the map's buildings stay.
+TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
+{
+    const std::string script = VillageWithout(" unload ", "nolanding.txt");
+    const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
     ASSERT_FALSE(plain.Lines("player").empty());
-    EXPECT_EQ(number(plain.Lines("player")[0], "buildings"), 12) << plain.Lines("player")[0];
+    EXPECT_NE(plain.Lines("player")[0].find(" buildings 12 "), std::string::npos) << plain.Lines("player")[0];
+}
+
+// The peasants eat salt fish: the script's fisher's hut on the coast makes
+// it and its farmer carries it to the Kontor, so by minute 6 the city's
+// store meets more of the peasants' needs than the same village without
+// the hut.
+TEST_F(ScenarioDriverTest, TheFishersHutFeedsThePeasants)
+{
+    const std::string script = VillageWithout(" build 108003 ", "nofisher.txt");
+    const SScenarioRun with = Run({"data/maps/FirstIsles.www", "6", "--commands", kVillageScript, "--draw-every", "20"});
+    ASSERT_EQ(with.m_Status, 0) << ::testing::PrintToString(with.m_Lines);
+    const SScenarioRun without = Run({"data/maps/FirstIsles.www", "6", "--commands", script, "--draw-every", "20"});
+    ASSERT_EQ(without.m_Status, 0) << ::testing::PrintToString(without.m_Lines);
+    EXPECT_GE(PeasantSupply(without), 0) << ::testing::PrintToString(without.m_Lines);
+    EXPECT_GT(PeasantSupply(with), PeasantSupply(without)) << ::testing::PrintToString(with.Lines("supply"));
 }
 
 // A commands file with a line the driver cannot read ends the run before

@@ -395,8 +395,9 @@ TEST_F(PropertyFarmTest, GroupSixteenAnswersThroughTheScriptCallEntry)
     // Fertility: wheat is missing on island 1, wood never is.
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_HAS_FERTILITY, {}), 0);
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_HAS_FERTILITY, {}), 1);
+    // Both carry their goods with the farmer their asset names.
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_FARMER_GUID, {}), 105002);
-    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_FARMER_GUID, {}), 0);
+    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_FARMER_GUID, {}), 105002);
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_NEXT_FARMFIELD, {}), -1);
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_READY_FIELD_COUNT, {}),
               static_cast<int32>(FarmOf(forester)->m_UsedFarmFields.size()));

@@ -319,9 +319,13 @@ TEST_P(DemandHistorySavegame, TradeAndDemandMembersRoundTrip)
     first.AddTrade(-1, 0, true, 0, 3);
     m_Warehouse->AddTradeLogEntry(first);
     m_Warehouse->AddTradeLogEntry(CTradeLogEntry(4));
+    // The demand period's requests, which the computer player's balance
+    // reads until the next period.
+    m_Warehouse->AddConsumptionRequest(kFlour, 400);
 
     const std::string bytes = WriteMember("Warehouse", *m_Warehouse, binary);
     CWarehouse back(m_Island, 0);
+    back.AddConsumptionRequest(kWood, 99);
     ASSERT_TRUE(ReadMember(bytes, "Warehouse", back, binary));
     EXPECT_EQ(back.GetDemandHistory(kWood), m_Warehouse->GetDemandHistory(kWood));
     EXPECT_EQ(back.GetDemandSum(kWood), m_Warehouse->GetDemandSum(kWood));
@@ -343,6 +347,10 @@ TEST_P(DemandHistorySavegame, TradeAndDemandMembersRoundTrip)
               (std::vector<CTradeLogEntry::STradeLine>(first.GetLines().begin(), first.GetLines().end())));
     // Writing what was read gives the same bytes.
     EXPECT_EQ(WriteMember("Warehouse", back, binary), bytes);
+    // The requests read replace those the warehouse held.
+    EXPECT_EQ(back.GetConsumptionPerMinute(kFlour), m_Warehouse->GetConsumptionPerMinute(kFlour));
+    EXPECT_GT(back.GetConsumptionPerMinute(kFlour), 0);
+    EXPECT_EQ(back.GetConsumptionPerMinute(kWood), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, DemandHistorySavegame, ::testing::Values(false, true),

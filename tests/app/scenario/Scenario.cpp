@@ -17,17 +17,22 @@
 //   frame as before; the picture is not what these runs look at).
 // Output: one line per active player
 //   "player ID gold G residents L0,L1,... buildings B ships S units U produced P
-//    groups SG landunits LU routes R served RS"
+//    groups SG landunits LU routes R served RS stock K"
 // (produced: kilograms the player's producers made and still hold in their
 // stores; the game records no production statistic; groups: the computer
 // player's ship groups with a ship; landunits: land military units; routes:
 // trade routes with a ship, and the computer player's transport routes of
 // two stops or more that one of its ships sails; served: those of them whose
 // ship has traded at one of their stops, or, for a transport route, whose
-// ware is found in the warehouse of a stop it delivers to), a line per
-// active player
+// ware is found in the warehouse of a stop it delivers to; stock: kilograms
+// of goods in the city store of its main island, where its producers'
+// carriers bring what they made), a line per active player
 //   "quests ID started S finished F failed X"
-// (the player's own part: quests it was called into, solved, failed),
+// (the player's own part: quests it was called into, solved, failed), a
+// line per active player with a main island
+//   "supply ID L0,L1,..."
+// (per resident level the share in percent of its needs that the city's
+// store met at the last demand round there),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
 // tick) and "digest D" (FNV-1a of the "save" section's text without what
 // is not the world's: the script files' copy times and the profile that
@@ -333,6 +338,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
 {
     std::string report;
     std::string quests;
+    std::string supply;
     CWorldManager& world = *engine.GetWorldManager();
     const std::map<int32, SPlayerCounts> counts = CountObjects(world);
     for (int32 id = 0; id < CGameEngine::kPlayerCount; ++id) {
@@ -348,17 +354,30 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
         int32 served = 0;
         CountRoutes(*player, routes, served);
         CountComputerRoutes(id, world, routes, served);
+        const CIsland* home = world.GetIsland(world.GetPlayerMainIsland(id));
+        const CWarehouse* city = home ? home->GetWarehouse(id) : nullptr;
+        long long stock = 0;
+        for (int32 product = 1; city && product < kProductCount; ++product)
+            stock += city->GetStock(product);
+
         report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
-                                  "groups %d landunits %d routes %d served %d\n",
+                                  "groups %d landunits %d routes %d served %d stock %lld\n",
                                   id, static_cast<long long>(player->GetResource(0)), residents.c_str(),
                                   count.m_Buildings, count.m_Ships, count.m_Units,
                                   static_cast<long long>(count.m_Stored), CountShipGroups(id), count.m_LandUnits,
-                                  routes, served);
+                                  routes, served, stock);
         const SQuestCounts quest = CountQuests(world, id);
         quests += prefix + Format("quests %d started %d finished %d failed %d\n", id, quest.m_Started,
                                   quest.m_Finished, quest.m_Failed);
+        if (const CIsland* island = world.GetIsland(world.GetPlayerMainIsland(id))) {
+            std::string levels;
+            for (int32 level = 0; level < kPopulationLevelCount; ++level)
+                levels += (level ? "," : "") +
+                          std::to_string(island->GetLevelValue(CIsland::LEVEL_GOODS_SUPPLY_QUOTE, id, level));
+            supply += prefix + Format("supply %d %s\n", id, levels.c_str());
+        }
     }
-    return report + quests;
+    return report + quests + supply;
 }
 
 std::string Report(CGameEngine& engine)

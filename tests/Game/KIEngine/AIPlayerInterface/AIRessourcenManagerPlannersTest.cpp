@@ -35,8 +35,12 @@ constexpr int32 kSpices = 7;
 constexpr int32 kSaltWorks = 118002;
 constexpr int32 kSpiceMill = 118001;
 
-// Spices from Salt, one mill's output 1000, as the economy tests have it.
+// Spices from Salt, one mill's output 1000, as the economy tests have it;
+// salt fish only from the smokery (the bundled fisher's hut is a plain
+// building here).
 const char* kChainAssets = R"(<Assets>
+<Asset><Template>Building</Template><Values><Standard><Name>fisher's hut</Name><GUID>108003</GUID></Standard>
+<Object></Object></Values></Asset>
 <Asset><Template>Factory</Template><Values><Standard><Name>spice mill</Name><GUID>118001</GUID></Standard>
 <Object></Object><Building></Building>
 <Factory><RawMaterial1>Salt</RawMaterial1><RawCapacity1>6000</RawCapacity1><RawNeeded1>500</RawNeeded1></Factory>

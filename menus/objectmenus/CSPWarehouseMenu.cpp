@@ -34,7 +34,7 @@
 #include <cstdio>
 #include <set>
 
-ObjectmenuCspWarehouseBase::ObjectmenuCspWarehouseBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuCspWarehouseBase::ObjectmenuCspWarehouseBase() : CMenuBinding(kMenuID)
 {
     QUOR_CSP_WAREHOUSE_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }

@@ -36,7 +36,7 @@
 #include <set>
 #include <vector>
 
-ObjectmenuNeutralBaseBase::ObjectmenuNeutralBaseBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuNeutralBaseBase::ObjectmenuNeutralBaseBase() : CMenuBinding(kMenuID)
 {
     QUOR_NEUTRAL_BASE_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }

@@ -1,4 +1,4 @@
-#include "menus/DynamicGUIElementManager.h"
+#include "menus/frame/DynamicGUIElementManager.h"
 
 #include "gui/core/GUIWndCreateParams.h"
 #include "gui/widgets/GUIWndBoxLayout.h"

@@ -207,6 +207,15 @@ public:
     // Makes the listeners, the key-function registry and the console, and
     // marks the GUI as started.
     void InitUserInterface();
+    // The user's high-score file below the per-user settings folder, and the
+    // language's default table it is made from.
+    static std::string GetHighscoreFileName();
+    static std::string GetDefaultHighscoreFileName();
+    void LoadHighscores();
+    // The local player's entry ("m_Name", the score of m_HighscoreArgs: low
+    // word first) and the table written back; nothing without that player.
+    void AddLocalHighscore();
+    CHighscoreTable* GetHighscores() const { return m_Highscores; }
     // Frees what the main control owns at program end, in a fixed order;
     // each pointer is null afterwards.
     void ShutDown();
@@ -579,6 +588,7 @@ public:
     std::deque<std::vector<int32>> m_Messages;
     std::deque<std::vector<int32>> m_SystemMessages;
     CHighscoreTable* m_Highscores = nullptr;
+    // The game's score as two words, the low one first.
     int32 m_HighscoreArgs[2] = {};
     CZQStringW m_LastGameName;
     BYTE m_HasLastGameName = 0;

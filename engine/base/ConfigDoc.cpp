@@ -672,7 +672,9 @@ std::string CConfigDocTemplate::GetDocumentFileName() const
 
 bool CConfigDocTemplate::Save(int32 /*flags*/)
 {
-    CConfigNode* file = m_Top != nullptr ? GetFileNode(m_Top) : FileNodeOf(m_Current);
+    // The 16-bit form saves the template's own file; the 8-bit form the
+    // file under the cursor, as its callers move it between files.
+    CConfigNode* file = m_Wide && m_Top != nullptr ? GetFileNode(m_Top) : FileNodeOf(m_Current);
     if (file == nullptr || file == m_Document->GetRoot())
         return false;
     const std::string own = m_FileName.GetString();

@@ -31,6 +31,7 @@ public:
 #define QUOR_OM_DECL_I int32,
 #define QUOR_OM_DECL_II int32, int32,
 #define QUOR_OM_DECL_T const CZQString&,
+#define QUOR_OM_DECL_IT int32, const CZQString&,
 #define QUOR_OM_DECL_TT const CZQString&, const CZQString&,
 #define QUOR_OM_DECL_ITII int32, const CZQString&, int32, int32,
 #define QUOR_OM_DECL_IIIII int32, int32, int32, int32, int32,
@@ -39,6 +40,7 @@ public:
 #define QUOR_OM_ARGS_I IntParameter(message, 0),
 #define QUOR_OM_ARGS_II IntParameter(message, 0), IntParameter(message, 1),
 #define QUOR_OM_ARGS_T TextParameter(message, 0),
+#define QUOR_OM_ARGS_IT IntParameter(message, 0), TextParameter(message, 1),
 #define QUOR_OM_ARGS_TT TextParameter(message, 0), TextParameter(message, 1),
 #define QUOR_OM_ARGS_ITII \
     IntParameter(message, 0), TextParameter(message, 1), IntParameter(message, 2), IntParameter(message, 3),

@@ -24,6 +24,16 @@ CGUIListenerHelper& CGUIListenerHelper::GetInstance()
     return s_Helper;
 }
 
+CIsland* CGUIListenerHelper::GetSelectedIsland()
+{
+    SelectionIterator it;
+    const CHandle* selected = GetSelectedObject(it);
+    CWorldManager* world = CWorldManager::GetWorldManager();
+    if (selected == nullptr || world == nullptr || selected->GetIslandID() < 0)
+        return nullptr;
+    return world->GetIsland(selected->GetIslandID());
+}
+
 CHandle* CGUIListenerHelper::GetSelectedObject(SelectionIterator& it)
 {
     CWorldManager* world = CWorldManager::GetWorldManager();

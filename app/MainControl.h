@@ -19,6 +19,7 @@
 //   them, to one router (GameCommands.h).
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/HighscoreTable.h"
 #include "app/GameCommands.h"
 #include "app/GameNetEngine.h"
 #include "app/MainControlFrameHandOff.h"
@@ -53,7 +54,6 @@ class CGUIWnd;
 class CGUIWndSlideShow;
 class CGUIWndVideoPanel;
 class CHandle;
-class CHighscoreTable;
 class CIsland;
 class CKeyFunctionTable;
 class CLoadingScreenListener;

@@ -29,7 +29,7 @@ CIsland* CGUIListenerHelper::GetSelectedIsland()
     SelectionIterator it;
     const CHandle* selected = GetSelectedObject(it);
     CWorldManager* world = CWorldManager::GetWorldManager();
-    if (selected == nullptr || world == nullptr || selected->GetIslandID() < 0)
+    if (selected == nullptr || world == nullptr)
         return nullptr;
     return world->GetIsland(selected->GetIslandID());
 }

@@ -1,6 +1,8 @@
-// Every Base whose events are a table: each row's name is the program's
+// Every Base whose events are a table (the object menus and their popups,
+// the third-party window, the network card, the build menu, action bar,
+// right-click frame and main listener): each row's name is the program's
 // action of id block + number, the numbers run 1..n without gaps, and no
-// other action of the block is left without a row.
+// action of the block lies one past the last row.
 
 #include "app/GUIActionNames.h"
 #include "gui/core/MenuNumbers.h"
@@ -109,4 +111,14 @@ TEST(MenuTables, EveryTableBaseMatchesTheProgramsActionNames)
     };
     for (const STable& table : tables)
         ExpectTableMatchesActions(table);
+    std::map<std::string, size_t> rows;
+    for (const STable& table : tables)
+        rows[table.m_Base] = table.m_Rows.size();
+    EXPECT_EQ(rows["ObjectmenuWarehouseBase"] + rows["PopupWaresViewBase"] + rows["PopupPassiveTradeModifierBase"], 27u);
+    EXPECT_EQ(rows["ObjectmenuShipBase"] + rows["PopupTransferAmountBase"], 27u);
+    std::map<std::string, int32> actions;
+    for (const SGUIActionName& action : GetGUIActionNames())
+        actions[action.m_Name] = action.m_ID;
+    EXPECT_EQ(actions.at("SET_WAREHOUSE_DISPLAY_MODE"), 0x40000E);
+    EXPECT_EQ(actions.at("UPDATE_PASSIVE_WARE_POPUP"), 0x3B00003);
 }

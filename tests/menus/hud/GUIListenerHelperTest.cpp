@@ -114,4 +114,20 @@ TEST_F(GUIListenerHelperTest, TheSnapshotOutlivesAClearedSelectionAndStopsAtAVan
     EXPECT_EQ(helper.GetSelectedHIDs(), (std::vector<int32>{first->m_ID}));
 }
 
+TEST_F(GUIListenerHelperTest, SelectedIslandIsTheIslandOfTheFirstSelectedObject)
+{
+    CGUIListenerHelper helper;
+    EXPECT_EQ(helper.GetSelectedIsland(), nullptr) << "nothing selected";
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 8, 8);
+    ASSERT_TRUE(kontor && ship);
+    World()->SelectByHID(ship->m_ID);
+    ASSERT_EQ(World()->GetIsland(ship->GetIslandID()), nullptr) << "the ship lies at sea";
+    EXPECT_EQ(helper.GetSelectedIsland(), nullptr) << "a ship at sea is on no island";
+    World()->ClearSelection();
+    World()->SelectByHID(kontor->m_ID);
+    World()->SelectByHID(ship->m_ID);
+    EXPECT_EQ(helper.GetSelectedIsland(), Island(1)) << "the first selected object decides";
+}
+
 } // namespace

@@ -102,7 +102,7 @@ TEST(MenuTables, EveryTableBaseMatchesTheProgramsActionNames)
         {"PopupTransferAmountBase", MenuNumbers::kPopupTransferAmount,
          {QUOR_POPUP_TRANSFER_AMOUNT_EVENTS(QUOR_TABLE_ROW4)}},
         {"ObjectmenuCspWarehouseBase", MenuNumbers::kObjectmenuCspWarehouse,
-         {QUOR_CSP_WAREHOUSE_EVENTS(QUOR_TABLE_ROW4)}},
+         {QUOR_CSP_WAREHOUSE_EVENTS(QUOR_TABLE_ROW3)}},
         {"ActiveTradeBase", MenuNumbers::kActiveTrade, {QUOR_ACTIVE_TRADE_EVENTS(QUOR_TABLE_ROW4)}},
         {"MainlistenerBase", MenuNumbers::kMainlistener, {QUOR_MAINLISTENER_EVENTS(QUOR_TABLE_ROW3)}},
         {"BuildmenuBase", MenuNumbers::kBuildmenu, {QUOR_BUILDMENU_EVENTS(QUOR_TABLE_ROW3)}},

@@ -3,6 +3,7 @@
 // missing user file is made from, and the saturating score text.
 
 #include "Game/HighscoreTable.h"
+#include "tests/platform/Utf16TestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_Folder); }
     std::string Path(const std::string& name) const { return (m_Folder / name).string(); }
-    void WriteUnits(const std::string& path, const std::u16string& text) const
-    {
-        std::string bytes = "\xFF\xFE";
-        for (const char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void WriteUnits(const std::string& path, const std::u16string& text) const { QuorTest::WriteUtf16File(path, text); }
 
     std::filesystem::path m_Folder;
 };

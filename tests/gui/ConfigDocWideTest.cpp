@@ -3,6 +3,7 @@
 // file map shared by the templates of one document, and damaged files.
 
 #include "engine/base/ConfigDoc.h"
+#include "tests/platform/Utf16TestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_Folder); }
     std::string Path(const char* name) const { return (m_Folder / name).string(); }
-    // The units as UTF-16LE bytes, the mark first when asked.
     void WriteUnits(const std::string& path, const std::u16string& text, bool mark = true, bool oddByte = false) const
     {
-        std::string bytes;
-        if (mark)
-            bytes += "\xFF\xFE";
-        for (const char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        if (oddByte)
-            bytes += 'x';
-        std::ofstream(path, std::ios::binary) << bytes;
+        QuorTest::WriteUtf16File(path, text, mark, oddByte);
     }
     static std::string ReadBytes(const std::string& path)
     {

@@ -211,6 +211,21 @@ CConfigNode* CConfigNode::FindChild(const std::string& name, int32 index) const
     return nullptr;
 }
 
+CConfigNode* CConfigNode::SearchChild(const std::string& name) const
+{
+    const int32 count = GetChildCount();
+    const int32 start = m_SearchCursor >= 0 && m_SearchCursor < count ? m_SearchCursor + 1 : 0;
+    for (int32 step = 0; step < count; ++step) {
+        const int32 at = (start + step) % count;
+        const CConfigNode& child = *m_Children[static_cast<size_t>(at)];
+        if (!child.m_Comment && child.m_Name == name) {
+            m_SearchCursor = at;
+            return m_Children[static_cast<size_t>(at)].get();
+        }
+    }
+    return nullptr;
+}
+
 CConfigNode* CConfigNode::GetNextSibling() const
 {
     if (m_Parent == nullptr)
@@ -234,6 +249,7 @@ bool CConfigNode::RemoveChild(const CConfigNode* child)
     for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
         if (it->get() == child) {
             m_Children.erase(it);
+            m_SearchCursor = -1;
             return true;
         }
     }
@@ -247,6 +263,7 @@ bool CConfigNode::RemoveChild(const CConfigNode* child, bool keepChildren)
             continue;
         std::unique_ptr<CConfigNode> taken = std::move(*it);
         it = m_Children.erase(it);
+        m_SearchCursor = -1;
         if (keepChildren) {
             for (auto& grandchild : taken->m_Children)
                 grandchild->m_Parent = this;
@@ -342,14 +359,27 @@ void CConfigDocTemplate::SetModified(bool modified)
 
 std::string CConfigDocTemplate::FileNodeName(const char* path)
 {
-    CZQString name(path != nullptr ? path : "");
-    name.MakeUpper();
-    std::string result = name.GetString();
-    for (char& c : result) {
+    std::string joined = path != nullptr ? path : "";
+    for (char& c : joined) {
         if (c == '\\')
             c = '/';
     }
-    return result;
+    // One spelling per file: "a//b", "a/./b" and "./a/b" name the file "a/b" does.
+    std::string collapsed;
+    collapsed.reserve(joined.size());
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const bool atStart = collapsed.empty() || collapsed.back() == '/';
+        if (joined[i] == '/' && !collapsed.empty() && collapsed.back() == '/')
+            continue;
+        if (joined[i] == '.' && atStart && i + 1 < joined.size() && joined[i + 1] == '/') {
+            ++i;
+            continue;
+        }
+        collapsed += joined[i];
+    }
+    CZQString name(collapsed.data(), static_cast<int32>(collapsed.size()));
+    name.MakeUpper();
+    return name.GetString();
 }
 
 bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, int32 /*unused2*/)
@@ -405,13 +435,7 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
                                            : ReadTokens<char>(stream, fileNode, kMaxDepth);
     if (!read) {
         // A damaged file leaves no half-read node behind.
-        auto& files = root->m_Children;
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            if (it->get() == fileNode) {
-                files.erase(it);
-                break;
-            }
-        }
+        root->RemoveChild(fileNode);
         m_Current = root;
         return false;
     }
@@ -467,7 +491,8 @@ CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
             std::string name;
             for (size_t j = i; j < segments.size(); ++j) {
                 name += (j > i ? "/" : "") + segments[j];
-                CConfigNode* found = node->FindChild(name, j + 1 == segments.size() ? index : 0);
+                CConfigNode* found = j + 1 == segments.size() && index != 0 ? node->FindChild(name, index)
+                                                                            : node->FindChild(name);
                 if (found != nullptr) {
                     file = found;
                     last = j;
@@ -486,7 +511,7 @@ CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
             node = node->GetParent();
             continue;
         }
-        node = node->FindChild(segment, i + 1 == segments.size() ? index : 0);
+        node = i + 1 == segments.size() && index != 0 ? node->FindChild(segment, index) : node->SearchChild(segment);
     }
     return node;
 }

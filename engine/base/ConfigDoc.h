@@ -48,9 +48,17 @@ public:
     CConfigNode* GetChild(int32 index) const;
     // The index-th child of that name, comments never; null when absent.
     CConfigNode* FindChild(const std::string& name, int32 index = 0) const;
+    // The next child of that name after the last hit, wrapping round, the
+    // last hit itself tried last; a hit becomes the new start. Repeated
+    // searches of a shared name return its siblings in turn.
+    CConfigNode* SearchChild(const std::string& name) const;
     CConfigNode* GetNextSibling() const;
     CConfigNode* AddChild(const std::string& name);
-    void RemoveChildren() { m_Children.clear(); }
+    void RemoveChildren()
+    {
+        m_Children.clear();
+        m_SearchCursor = -1;
+    }
     // Takes the child out of the list and deletes it; false when it is not one.
     bool RemoveChild(const CConfigNode* child);
     // As above; with keepChildren the child's own children take its place.
@@ -65,6 +73,9 @@ private:
     bool m_RawBlock = false;
     CConfigNode* m_Parent;
     std::vector<std::unique_ptr<CConfigNode>> m_Children;
+    // The child index of SearchChild's last hit; -1 for none. Removals
+    // reset it, appends keep it.
+    mutable int32 m_SearchCursor = -1;
 };
 
 // How the 16-bit writer lays out a tree.
@@ -125,7 +136,8 @@ public:
     bool Load(const char* path, int32 unused = 0, bool reload = false, int32 unused2 = 0);
     // The same for bytes in memory, named like a file of that path.
     bool LoadFromMemory(const char* path, const void* data, size_t size, bool reload = false);
-    // The name of a file's node: upper-cased, "\" made "/".
+    // The name of a file's node: "\" made "/", "/./" and doubled
+    // separators collapsed, upper-cased.
     static std::string FileNodeName(const char* path);
 
     CConfigNode* GetCurrent() const { return m_Current; }
@@ -155,8 +167,9 @@ public:
     // document for a later Load.
     void CloseTopNode();
     // "/"-separated segments from the cursor ("." stays, ".." goes up); a
-    // leading "/" starts at the cursor's file node, "//" at the root. The last
-    // segment takes the index-th child of its name.
+    // leading "/" starts at the cursor's file node, "//" at the root. Each
+    // name goes through the node's SearchChild; an index above 0 takes the
+    // last segment's index-th child of its name, counted from the first.
     CConfigNode* FindNode(const char* path, int32 index = 0) const;
     // The node's text with "&lt;" and "&gt;" turned back; empty when absent.
     CZQString GetNodeText(const char* path, int32 index = 0) const;

@@ -589,6 +589,8 @@ public:
     std::deque<std::vector<int32>> m_SystemMessages;
     CHighscoreTable* m_Highscores = nullptr;
     // The game's score as two words, the low one first.
+    // TODO: nothing fills it yet (no score source is known), so a game end
+    // enters 0.
     int32 m_HighscoreArgs[2] = {};
     CZQStringW m_LastGameName;
     BYTE m_HasLastGameName = 0;

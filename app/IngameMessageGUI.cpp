@@ -5,7 +5,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/DynamicGUIElementManager.h"
+#include "menus/frame/DynamicGUIElementManager.h"
 
 #include <cmath>
 

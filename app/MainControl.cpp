@@ -10,6 +10,8 @@
 #include "Game/ZQUFileList.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/HighscoreTable.h"
+#include "Game/Player.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
 #include "al/camera/CameraControl.h"
@@ -37,6 +39,7 @@
 #include "data/TextDefinitions.h"
 #include "engine/files/ResFile.h"
 #include "platform/File.h"
+#include "platform/WideString.h"
 #include "engine/services/Logger.h"
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
@@ -601,11 +604,40 @@ void StartSoundManager()
 }
 } // namespace
 
+std::string CMainControl::GetHighscoreFileName()
+{
+    // The settings folder, not the working folder: the game folder may be
+    // read-only and is shared by every user.
+    const CZQStringW folder = GetUserSettingsFolder();
+    return Platform::Utf16ToUtf8(folder.GetString(), folder.GetLength()) + "/Highscores/Highscores.xml";
+}
+
+std::string CMainControl::GetDefaultHighscoreFileName()
+{
+    const std::string language = g_InitFile != nullptr ? g_InitFile->m_LanguageTAG.GetString() : "";
+    return "data/loca/" + language + "/txt/DefaultHighscores.xml";
+}
+
+void CMainControl::LoadHighscores()
+{
+    if (m_Highscores != nullptr)
+        m_Highscores->Load(GetHighscoreFileName().c_str(), GetDefaultHighscoreFileName().c_str());
+}
+
+void CMainControl::AddLocalHighscore()
+{
+    const CPlayer* player = m_GameEngine != nullptr ? m_GameEngine->GetCurrentPlayer() : nullptr;
+    if (m_Highscores == nullptr || player == nullptr)
+        return;
+    const uint64 score = static_cast<uint64>(static_cast<uint32>(m_HighscoreArgs[0])) |
+                         static_cast<uint64>(static_cast<uint32>(m_HighscoreArgs[1])) << 32;
+    m_Highscores->AddScore(player->m_Name, static_cast<int64>(score));
+    m_Highscores->Save("");
+}
+
 void CMainControl::InitUserInterface()
 {
-    // TODO: the highscore table reads no "Highscores/Highscores.xml" (with its
-    // default "data/loca/<language>/txt/DefaultHighscores.xml"): the table's
-    // file form and its Load are not built yet.
+    LoadHighscores();
     m_KeyFunctions = Create<CKeyFunctionTable>("KeyFunctions");
     if (m_Console == nullptr)
         m_Console = Create<CConsole>("Console", m_KeyFunctions);

@@ -19,6 +19,7 @@
 //   them, to one router (GameCommands.h).
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/HighscoreTable.h"
 #include "app/GameCommands.h"
 #include "app/GameNetEngine.h"
 #include "app/MainControlFrameHandOff.h"
@@ -53,7 +54,6 @@ class CGUIWnd;
 class CGUIWndSlideShow;
 class CGUIWndVideoPanel;
 class CHandle;
-class CHighscoreTable;
 class CIsland;
 class CKeyFunctionTable;
 class CLoadingScreenListener;
@@ -207,6 +207,15 @@ public:
     // Makes the listeners, the key-function registry and the console, and
     // marks the GUI as started.
     void InitUserInterface();
+    // The user's high-score file below the per-user settings folder, and the
+    // language's default table it is made from.
+    static std::string GetHighscoreFileName();
+    static std::string GetDefaultHighscoreFileName();
+    void LoadHighscores();
+    // The local player's entry ("m_Name", the score of m_HighscoreArgs: low
+    // word first) and the table written back; nothing without that player.
+    void AddLocalHighscore();
+    CHighscoreTable* GetHighscores() const { return m_Highscores; }
     // Frees what the main control owns at program end, in a fixed order;
     // each pointer is null afterwards.
     void ShutDown();
@@ -579,6 +588,9 @@ public:
     std::deque<std::vector<int32>> m_Messages;
     std::deque<std::vector<int32>> m_SystemMessages;
     CHighscoreTable* m_Highscores = nullptr;
+    // The game's score as two words, the low one first.
+    // TODO: nothing fills it yet (no score source is known), so a game end
+    // enters 0.
     int32 m_HighscoreArgs[2] = {};
     CZQStringW m_LastGameName;
     BYTE m_HasLastGameName = 0;

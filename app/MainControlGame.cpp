@@ -706,6 +706,7 @@ void CMainControl::ShutDownGame()
     }
     StoreCurrentProfileAccountEntry(m_PlayerProfiles, m_AccountStore);
     if (m_GameEngine != nullptr) {
+        AddLocalHighscore();
         CGameEngine* engine = m_GameEngine;
         const CPlayer* first = engine->GetPlayer(0);
         GameStatistics::SendLevelStop(first && first->m_GameEndStatus == 2, engine->CollectEndStatistics(),

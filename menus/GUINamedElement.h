@@ -9,6 +9,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <string>
+#include <vector>
 
 template <class T>
 class GUINamedElement
@@ -27,6 +28,8 @@ private:
 template <class T>
 void FillGUIFamily(GUIPointerArray<T>& family, const char* stem, int32 first, int32 last)
 {
+    std::vector<CZQString> names;
     for (int32 number = first; number <= last; ++number)
-        family.Add((std::string(stem) + std::to_string(number)).c_str());
+        names.emplace_back((std::string(stem) + std::to_string(number)).c_str());
+    family.SetElementNames(names);
 }

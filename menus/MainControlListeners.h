@@ -1,14 +1,14 @@
 #pragma once
 // The GUI listeners of the main menu and the in-game screens that the main
-// control owns, and the highscore table.
+// control owns, and the high-score table.
 //
 // TODO: least forms for the main control: the listeners other than the
 // main menu's, the main listener, the safety-check dialog's, the loading
 // screen's, the exit menu's and the system messages' bind no window and
-// handle no event; the highscore
-// table reads and writes no file. They come with the HUD, information-menu
+// handle no event. They come with the HUD, information-menu
 // and main-menu subsystems.
 
+#include "Game/HighscoreTable.h"
 #include "engine/base/ZQString.h"
 #include "gui/core/DelayedActions.h"
 #include "gui/core/GUIListener.h"
@@ -37,17 +37,3 @@ class CMainMenuProfileChangeNameListener
 {
 };
 
-class CHighscoreTable
-{
-public:
-    struct SEntry {
-        CZQStringW m_Name;
-        int32 m_Value1 = 0;
-        int32 m_Value2 = 0;
-    };
-    void AddEntry(const CZQStringW& name, int32 value1, int32 value2) { m_Entries.push_back({name, value1, value2}); }
-    const std::vector<SEntry>& GetEntries() const { return m_Entries; }
-
-private:
-    std::vector<SEntry> m_Entries;
-};

@@ -19,7 +19,7 @@
 #include "gui/core/GUIWndCreateParams.h"
 #include "gui/input/DIEngine.h"
 #include "gui/managers/BlinkManager.h"
-#include "menus/DynamicGUIElementManager.h"
+#include "menus/frame/DynamicGUIElementManager.h"
 #include "gui/input/KeyDef.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"

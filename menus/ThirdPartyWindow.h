@@ -10,7 +10,7 @@
 // it with the game engine and deletes it before the engine.
 
 #include "menus/ThirdPartyWindowNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #include <set>
 #include <vector>

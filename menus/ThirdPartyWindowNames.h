@@ -1,7 +1,7 @@
 #pragma once
 // The name and event tables of the third party window (menu 8).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_THIRDPARTY_ELEMENTS(N, F) \
     N(m_Thirdparty, CGUIWndFrame, "THIRDPARTY") \

@@ -158,6 +158,11 @@ public:
     void CollectDummyNames(std::vector<CZQString>& names, const char* prefix) const;
     CGUIDVariation* GetVariationRecord() const { return m_VariationRecord; }
     CIslandRecord* GetIsland() const;
+    // The tile under the object: x >> 12 and z >> 12 of its 20.12 position.
+    POINT GetTilePosition() const
+    {
+        return POINT{static_cast<LONG>(m_Position.m_x >> 12), static_cast<LONG>(m_Position.m_z >> 12)};
+    }
     bool CoversPosition(const CFixedVector3& position) const { return ContainsPoint(position); }
     // The 2-D distance (20.12).
     int64 GetDistanceTo(const CFixedVector3& position) const;

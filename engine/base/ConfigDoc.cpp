@@ -5,7 +5,9 @@
 #include "platform/WideString.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -27,11 +29,26 @@ bool IsCommentTag(const std::string& tag)
     return tag.size() > 4 && tag.compare(0, 3, "!--") == 0;
 }
 
+// A token of the 16-bit form as the nodes keep it; raw blocks stay bytes.
+std::string NarrowUtf8(const WCHAR* token, int32 length, bool rawBlock)
+{
+    if (rawBlock)
+        return Platform::WideToLatin1(token, length);
+    return Platform::Utf16ToUtf8(token, length);
+}
+
 // Builds the file node's children from the tokens; false when the nesting
 // goes deeper than the limit.
 template <class TChar>
-bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth)
+bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth, bool utf8 = false)
 {
+    const auto narrow = [utf8](const TChar* token, int32 length, bool rawBlock) {
+        if constexpr (sizeof(TChar) == 2) {
+            if (utf8)
+                return NarrowUtf8(token, length, rawBlock);
+        }
+        return Narrow(token, length);
+    };
     auto reader = std::make_unique<CXMLTokenReaderT<TChar>>();
     reader->Reset(&stream);
     CConfigNode* current = fileNode;
@@ -46,7 +63,7 @@ bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth)
         if (!isTag) {
             // A second text in the node replaces the first; a raw block
             // has its byte count as length.
-            current->SetRawText(Narrow(token, length), length >= 0);
+            current->SetRawText(narrow(token, length, length >= 0), length >= 0);
             afterComment = false;
             continue;
         }
@@ -57,7 +74,7 @@ bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth)
             continue;
         }
         afterComment = false;
-        const std::string tag = endToken ? std::string("/") : Narrow(token, length);
+        const std::string tag = endToken ? std::string("/") : narrow(token, length, false);
         if (!tag.empty() && tag[0] == '/') {
             if (current != fileNode) {
                 current = current->GetParent();
@@ -121,7 +138,60 @@ void WriteNode(const CConfigNode& node, int32 indent, std::string& out)
         out += "\r\n";
 }
 
+void AppendUtf16(std::u16string& out, const std::string& text)
+{
+    out += Platform::Utf8ToUtf16(text.data(), static_cast<ptrdiff_t>(text.size()));
+}
+
+void AppendIndent(std::u16string& out, int32 depth, const SConfigWriterSettings& settings)
+{
+    if (settings.m_Pretty && !settings.m_NoIndentation)
+        out.append(static_cast<size_t>(depth) * 2, u' ');
+}
+
+// One element of the 16-bit form with its children.
+void WriteNodeWide(const CConfigNode& node, int32 depth, const SConfigWriterSettings& settings, std::u16string& out)
+{
+    if (settings.m_SelfClosingEmpty && node.GetChildCount() == 0 && !node.IsComment() && node.GetText().empty()) {
+        AppendIndent(out, depth, settings);
+        out += u'<';
+        AppendUtf16(out, node.GetName());
+        out += u"/>";
+    } else {
+        AppendIndent(out, depth, settings);
+        out += u'<';
+        AppendUtf16(out, node.GetName());
+        out += u'>';
+        if (node.GetChildCount() > 0) {
+            if (settings.m_Pretty)
+                out += u'\n';
+            for (int32 i = 0; i < node.GetChildCount(); ++i)
+                WriteNodeWide(*node.GetChild(i), depth + 1, settings, out);
+            AppendIndent(out, depth, settings);
+        } else {
+            AppendUtf16(out, node.GetText());
+        }
+        if (!node.IsComment()) {
+            if (settings.m_ShortEndTags) {
+                out += u"</>";
+            } else {
+                out += u"</";
+                AppendUtf16(out, node.GetName());
+                out += u'>';
+            }
+        }
+    }
+    if (settings.m_Pretty)
+        out += u'\n';
+}
+
 } // namespace
+
+int32 CConfigDoc::GetFileModified(const std::string& fileName) const
+{
+    const auto found = m_FileMap.find(fileName);
+    return found != m_FileMap.end() ? found->second : 0;
+}
 
 CConfigNode* CConfigNode::GetChild(int32 index) const
 {
@@ -137,6 +207,21 @@ CConfigNode* CConfigNode::FindChild(const std::string& name, int32 index) const
     for (const auto& child : m_Children) {
         if (!child->m_Comment && child->m_Name == name && index-- == 0)
             return child.get();
+    }
+    return nullptr;
+}
+
+CConfigNode* CConfigNode::SearchChild(const std::string& name) const
+{
+    const int32 count = GetChildCount();
+    const int32 start = m_SearchCursor >= 0 && m_SearchCursor < count ? m_SearchCursor + 1 : 0;
+    for (int32 step = 0; step < count; ++step) {
+        const int32 at = (start + step) % count;
+        const CConfigNode& child = *m_Children[static_cast<size_t>(at)];
+        if (!child.m_Comment && child.m_Name == name) {
+            m_SearchCursor = at;
+            return m_Children[static_cast<size_t>(at)].get();
+        }
     }
     return nullptr;
 }
@@ -164,8 +249,29 @@ bool CConfigNode::RemoveChild(const CConfigNode* child)
     for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
         if (it->get() == child) {
             m_Children.erase(it);
+            m_SearchCursor = -1;
             return true;
         }
+    }
+    return false;
+}
+
+bool CConfigNode::RemoveChild(const CConfigNode* child, bool keepChildren)
+{
+    for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
+        if (it->get() != child)
+            continue;
+        std::unique_ptr<CConfigNode> taken = std::move(*it);
+        it = m_Children.erase(it);
+        m_SearchCursor = -1;
+        if (keepChildren) {
+            for (auto& grandchild : taken->m_Children)
+                grandchild->m_Parent = this;
+            m_Children.insert(it, std::make_move_iterator(taken->m_Children.begin()),
+                              std::make_move_iterator(taken->m_Children.end()));
+            taken->m_Children.clear();
+        }
+        return true;
     }
     return false;
 }
@@ -183,16 +289,97 @@ CConfigDocTemplate::CConfigDocTemplate(const char* fileName, CConfigDoc* documen
 {
 }
 
+CConfigDocTemplate::CConfigDocTemplate(CConfigDoc* document)
+    : m_OwnDocument(document == nullptr ? std::make_unique<CConfigDoc>() : nullptr),
+      m_Document(document != nullptr ? document : m_OwnDocument.get()), m_Current(m_Document->GetRoot())
+{
+}
+
+CConfigDocTemplate::~CConfigDocTemplate()
+{
+    CloseTopNode();
+}
+
+void CConfigDocTemplate::CloseTopNode()
+{
+    m_Top = nullptr;
+    m_Current = nullptr;
+    m_LoadedPath.clear();
+}
+
+CConfigNode* CConfigDocTemplate::GoToFirstChild(CConfigNode* node)
+{
+    CConfigNode* from = node != nullptr ? node : m_Current;
+    CConfigNode* first = from != nullptr ? from->GetChild(0) : nullptr;
+    if (first != nullptr)
+        m_Current = first;
+    return first;
+}
+
+CConfigNode* CConfigDocTemplate::GoToNextSibling(CConfigNode* node)
+{
+    CConfigNode* from = node != nullptr ? node : m_Current;
+    m_Current = from != nullptr ? from->GetNextSibling() : nullptr;
+    return m_Current;
+}
+
+void CConfigDocTemplate::GoToParent()
+{
+    if (m_Current != nullptr)
+        m_Current = m_Current->GetParent();
+}
+
+std::string CConfigDocTemplate::GetCurrentName() const
+{
+    return m_Current != nullptr ? m_Current->GetName() : std::string();
+}
+
+CConfigNode* CConfigDocTemplate::GetFileNode(CConfigNode* node) const
+{
+    CConfigNode* root = m_Document->GetRoot();
+    for (CConfigNode* at = node; at != nullptr; at = at->GetParent()) {
+        if (at->GetParent() == root)
+            return at;
+    }
+    return m_Top;
+}
+
+char CConfigDocTemplate::GetSeparator(int32 which)
+{
+    return which == 0 ? '/' : which == 1 ? ':' : ' ';
+}
+
+void CConfigDocTemplate::SetModified(bool modified)
+{
+    m_Modified = modified;
+    m_Document->SetModified(modified);
+    if (const CConfigNode* file = GetFileNode(m_Top))
+        m_Document->SetFileModified(file->GetName(), modified ? 1 : 0);
+}
+
 std::string CConfigDocTemplate::FileNodeName(const char* path)
 {
-    CZQString name(path != nullptr ? path : "");
-    name.MakeUpper();
-    std::string result = name.GetString();
-    for (char& c : result) {
+    std::string joined = path != nullptr ? path : "";
+    for (char& c : joined) {
         if (c == '\\')
             c = '/';
     }
-    return result;
+    // One spelling per file: "a//b", "a/./b" and "./a/b" name the file "a/b" does.
+    std::string collapsed;
+    collapsed.reserve(joined.size());
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const bool atStart = collapsed.empty() || collapsed.back() == '/';
+        if (joined[i] == '/' && !collapsed.empty() && collapsed.back() == '/')
+            continue;
+        if (joined[i] == '.' && atStart && i + 1 < joined.size() && joined[i + 1] == '/') {
+            ++i;
+            continue;
+        }
+        collapsed += joined[i];
+    }
+    CZQString name(collapsed.data(), static_cast<int32>(collapsed.size()));
+    name.MakeUpper();
+    return name.GetString();
 }
 
 bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, int32 /*unused2*/)
@@ -201,6 +388,9 @@ bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, i
     if (!reload) {
         if (CConfigNode* loaded = m_Document->GetRoot()->FindChild(name)) {
             m_Current = loaded;
+            m_Top = loaded;
+            m_LoadedPath = path;
+            m_Modified = m_Document->GetFileModified(name) != 0;
             return true;
         }
     }
@@ -213,7 +403,10 @@ bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, i
     std::vector<BYTE> bytes(size);
     if (size > 0 && file.Read(bytes.data(), size) != size)
         return false;
-    return LoadFromMemory(path, bytes.data(), bytes.size(), true);
+    if (!LoadFromMemory(path, bytes.data(), bytes.size(), true))
+        return false;
+    m_LoadedPath = path;
+    return true;
 }
 
 bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size_t size, bool reload)
@@ -223,6 +416,8 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
     CConfigNode* fileNode = root->FindChild(name);
     if (fileNode != nullptr && !reload) {
         m_Current = fileNode;
+        m_Top = fileNode;
+        m_Modified = m_Document->GetFileModified(name) != 0;
         return true;
     }
     if (size > kMaxFileSize)
@@ -233,24 +428,21 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
     fileNode->m_Text.clear();
 
     const BYTE* bytes = static_cast<const BYTE*>(data);
-    const bool wide = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const size_t skip = wide ? 2 : 0;
+    m_WasUtf16 = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const size_t skip = m_WasUtf16 ? 2 : 0;
     CMemoryStreamFile stream(bytes + skip, static_cast<uint32>(size - skip));
-    const bool read = wide ? ReadTokens<WCHAR>(stream, fileNode, kMaxDepth)
-                           : ReadTokens<char>(stream, fileNode, kMaxDepth);
+    const bool read = m_WasUtf16 || m_Wide ? ReadTokens<WCHAR>(stream, fileNode, kMaxDepth, m_Wide)
+                                           : ReadTokens<char>(stream, fileNode, kMaxDepth);
     if (!read) {
         // A damaged file leaves no half-read node behind.
-        auto& files = root->m_Children;
-        for (auto it = files.begin(); it != files.end(); ++it) {
-            if (it->get() == fileNode) {
-                files.erase(it);
-                break;
-            }
-        }
+        root->RemoveChild(fileNode);
         m_Current = root;
         return false;
     }
     m_Current = fileNode;
+    m_Top = fileNode;
+    m_Modified = false;
+    m_Document->SetFileModified(name, 0);
     return true;
 }
 
@@ -273,9 +465,11 @@ CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
         node = m_Document->GetRoot();
         position = 2;
     } else if (text.compare(0, 1, "/") == 0) {
-        node = FileNodeOf(m_Current);
+        node = m_Current != nullptr ? FileNodeOf(m_Current) : m_Top;
         position = 1;
     }
+    if (node == nullptr)
+        return nullptr;
     std::vector<std::string> segments;
     while (position <= text.size()) {
         const size_t slash = text.find('/', position);
@@ -297,7 +491,8 @@ CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
             std::string name;
             for (size_t j = i; j < segments.size(); ++j) {
                 name += (j > i ? "/" : "") + segments[j];
-                CConfigNode* found = node->FindChild(name, j + 1 == segments.size() ? index : 0);
+                CConfigNode* found = j + 1 == segments.size() && index != 0 ? node->FindChild(name, index)
+                                                                            : node->FindChild(name);
                 if (found != nullptr) {
                     file = found;
                     last = j;
@@ -316,7 +511,7 @@ CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
             node = node->GetParent();
             continue;
         }
-        node = node->FindChild(segment, i + 1 == segments.size() ? index : 0);
+        node = i + 1 == segments.size() && index != 0 ? node->FindChild(segment, index) : node->SearchChild(segment);
     }
     return node;
 }
@@ -345,6 +540,49 @@ int32 CConfigDocTemplate::GetNodeInt(const char* path, int32 index) const
     return static_cast<int32>(value);
 }
 
+float CConfigDocTemplate::GetNodeFloat(const char* path, int32 index) const
+{
+    return GetFloat(FindNode(path, index));
+}
+
+float CConfigDocTemplate::GetFloat(const CConfigNode* node) const
+{
+    if (node == nullptr || node->GetText().empty())
+        return 0.0f;
+    return static_cast<float>(std::atof(node->GetText().c_str()));
+}
+
+std::string CConfigDocTemplate::GetText(const CConfigNode* node) const
+{
+    const CConfigNode* from = node != nullptr ? node : m_Current;
+    return from != nullptr ? Unescape(from->GetText()) : std::string();
+}
+
+bool CConfigDocTemplate::SetNodeInt64(int64 value)
+{
+    if (m_Current == nullptr)
+        return false;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%" PRId64, value);
+    if (m_Current->m_Text != text || m_Current->m_RawBlock) {
+        m_Current->m_Text = text;
+        m_Current->m_RawBlock = false;
+        SetModified();
+    }
+    return true;
+}
+
+bool CConfigDocTemplate::ClearNode()
+{
+    if (m_Current == nullptr)
+        return false;
+    if (m_Current->GetChildCount() > 0) {
+        m_Current->RemoveChildren();
+        SetModified();
+    }
+    return true;
+}
+
 CConfigNode* CConfigDocTemplate::NextSibling(CConfigNode* node)
 {
     if (node == nullptr)
@@ -358,6 +596,8 @@ CConfigNode* CConfigDocTemplate::NextSibling(CConfigNode* node)
 CConfigNode* CConfigDocTemplate::AddNode(const char* name, CConfigNode* parent)
 {
     CConfigNode* owner = parent != nullptr ? parent : m_Current;
+    if (owner == nullptr)
+        return nullptr;
     m_Current = owner->AddChild(name != nullptr ? name : "");
     SetModified();
     return m_Current;
@@ -366,6 +606,8 @@ CConfigNode* CConfigDocTemplate::AddNode(const char* name, CConfigNode* parent)
 CConfigNode* CConfigDocTemplate::AddKey(const char* name, const char* text, CConfigNode* parent)
 {
     CConfigNode* owner = parent != nullptr ? parent : m_Current;
+    if (owner == nullptr)
+        return nullptr;
     CConfigNode* key = owner->AddChild(name != nullptr ? name : "");
     key->m_Text = Escape(text != nullptr ? text : "");
     SetModified();
@@ -455,12 +697,32 @@ std::string CConfigDocTemplate::GetDocumentFileName() const
 
 bool CConfigDocTemplate::Save(int32 /*flags*/)
 {
-    CConfigNode* file = FileNodeOf(m_Current);
-    if (file == m_Document->GetRoot())
+    // The 16-bit form saves the template's own file; the 8-bit form the
+    // file under the cursor, as its callers move it between files.
+    CConfigNode* file = m_Wide && m_Top != nullptr ? GetFileNode(m_Top) : FileNodeOf(m_Current);
+    if (file == nullptr || file == m_Document->GetRoot())
         return false;
     const std::string own = m_FileName.GetString();
-    const std::string path = !own.empty() && FileNodeName(own.c_str()) == file->m_Name ? own : file->m_Name;
+    std::string path = file->m_Name;
+    if (!m_LoadedPath.empty() && FileNodeName(m_LoadedPath.c_str()) == file->m_Name)
+        path = m_LoadedPath;
+    else if (!own.empty() && FileNodeName(own.c_str()) == file->m_Name)
+        path = own;
     return SaveNodeToFile(path.c_str(), file);
+}
+
+bool CConfigDocTemplate::SaveAs(const char* path, bool versionControl, bool keepPath)
+{
+    return SaveNodeToFile(path, m_Top, versionControl, keepPath);
+}
+
+std::u16string CConfigDocTemplate::WriteNodeChildrenWide(const CConfigNode& node, const SConfigWriterSettings& settings)
+{
+    std::u16string out;
+    out += static_cast<char16_t>(0xFEFF);
+    for (int32 i = 0; i < node.GetChildCount(); ++i)
+        WriteNodeWide(*node.GetChild(i), 0, settings, out);
+    return out;
 }
 
 std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)
@@ -471,17 +733,48 @@ std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)
     return out;
 }
 
-bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node)
+bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node, bool versionControl, bool keepPath)
 {
     if (path == nullptr || node == nullptr)
         return false;
-    const std::string text = WriteNodeChildren(*node);
+    // Check-out and add are requests to the file layer's hooks, which a
+    // developer set-up installs; nothing here starts a program.
+    const uint32 mode = 0x4002 | (versionControl ? 0xC0000u : 0u);
+    if (!m_Wide) {
+        const std::string text = WriteNodeChildren(*node);
+        CEngineFile file;
+        if (!file.OpenA(path, mode))
+            return false;
+        if (file.Write(text.data(), static_cast<uint32>(text.size())) != text.size())
+            return false;
+        m_FileName = path;
+        return true;
+    }
+    // Checked before the file opens, so a tree without content leaves
+    // whatever the file held.
+    if (node->GetChildCount() == 0)
+        return false;
+    const std::u16string text = WriteNodeChildrenWide(*node, m_Document->GetWriterSettings());
+    std::vector<BYTE> bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    }
     CEngineFile file;
-    if (!file.OpenA(path, 0x4002))
+    if (!file.OpenA(path, mode))
         return false;
-    if (file.Write(text.data(), static_cast<uint32>(text.size())) != text.size())
+    if (file.Write(bytes.data(), static_cast<uint32>(bytes.size())) != bytes.size() || !file.Close())
         return false;
+    const std::string name = keepPath ? std::string(path) : FileNodeName(path);
+    if (m_Top != nullptr && m_Top == node) {
+        CConfigNode* root = m_Document->GetRoot();
+        if (m_Top->m_Parent == root)
+            m_Top->m_Name = name;
+    }
     m_FileName = path;
+    m_Modified = false;
+    m_Document->SetFileModified(name, 0);
     return true;
 }
 
@@ -516,4 +809,42 @@ std::string CConfigDocTemplate::Escape(const std::string& text)
             out += c;
     }
     return out;
+}
+
+CZQStringW CConfigDocTemplateW::GetNodeTextW(const char* path, int32 index) const
+{
+    return GetTextW(FindNode(path, index));
+}
+
+CZQStringW CConfigDocTemplateW::GetTextW(const CConfigNode* node) const
+{
+    const CConfigNode* from = node != nullptr ? node : GetCurrentNode();
+    if (from == nullptr)
+        return CZQStringW();
+    const std::u16string text = Platform::Utf8ToUtf16(Unescape(from->GetText()).c_str());
+    return CZQStringW(text.c_str(), static_cast<int32>(text.size()));
+}
+
+CZQStringW CConfigDocTemplateW::GetCurrentNameW() const
+{
+    const std::u16string text = Platform::Utf8ToUtf16(GetCurrentName().c_str());
+    return CZQStringW(text.c_str(), static_cast<int32>(text.size()));
+}
+
+CConfigNode* CConfigDocTemplateW::AddNodeW(const CZQStringW& name, CConfigNode* parent)
+{
+    return AddNode(Platform::Utf16ToUtf8(name.GetString(), name.GetLength()).c_str(), parent);
+}
+
+bool CConfigDocTemplateW::SetNodeTextW(const CZQStringW& text, CConfigNode* node)
+{
+    CConfigNode* to = node != nullptr ? node : GetCurrentNode();
+    if (to == nullptr)
+        return false;
+    const std::string escaped = Escape(Platform::Utf16ToUtf8(text.GetString(), text.GetLength()));
+    if (to->GetText() == escaped && !to->IsRawBlock())
+        return true;
+    to->SetRawText(escaped);
+    SetModified();
+    return true;
 }

@@ -11,10 +11,16 @@
 // Files come from the game folder, archives and user content: a damaged file
 // ends its read cleanly, nesting deeper than kMaxDepth fails the read, and a
 // path segment longer than 255 characters finds nothing.
+//
+// The 16-bit form (CConfigDocTemplateW) shares this implementation: it reads
+// every file as UTF-16LE code units, keeps names and texts as UTF-8 inside
+// the nodes, and writes UTF-16LE with the byte-order mark through the
+// settings-driven writer (two spaces per level, empty leaves self-closing).
 
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +48,21 @@ public:
     CConfigNode* GetChild(int32 index) const;
     // The index-th child of that name, comments never; null when absent.
     CConfigNode* FindChild(const std::string& name, int32 index = 0) const;
+    // The next child of that name after the last hit, wrapping round, the
+    // last hit itself tried last; a hit becomes the new start. Repeated
+    // searches of a shared name return its siblings in turn.
+    CConfigNode* SearchChild(const std::string& name) const;
     CConfigNode* GetNextSibling() const;
     CConfigNode* AddChild(const std::string& name);
-    void RemoveChildren() { m_Children.clear(); }
+    void RemoveChildren()
+    {
+        m_Children.clear();
+        m_SearchCursor = -1;
+    }
     // Takes the child out of the list and deletes it; false when it is not one.
     bool RemoveChild(const CConfigNode* child);
+    // As above; with keepChildren the child's own children take its place.
+    bool RemoveChild(const CConfigNode* child, bool keepChildren);
     int32 GetDepth() const;
 
 private:
@@ -57,13 +73,25 @@ private:
     bool m_RawBlock = false;
     CConfigNode* m_Parent;
     std::vector<std::unique_ptr<CConfigNode>> m_Children;
+    // The child index of SearchChild's last hit; -1 for none. Removals
+    // reset it, appends keep it.
+    mutable int32 m_SearchCursor = -1;
 };
 
-// The document: the root node, whose children are the loaded files.
+// How the 16-bit writer lays out a tree.
+struct SConfigWriterSettings {
+    bool m_ShortEndTags = false;
+    bool m_SelfClosingEmpty = true;
+    bool m_Pretty = true;
+    bool m_NoIndentation = false;
+};
+
+// The document: the root node, whose children are the loaded files, and the
+// modified flag of every file name that a template sharing it loaded or saved.
 class CConfigDoc
 {
 public:
-    CConfigDoc() : m_Root("", nullptr) {}
+    CConfigDoc() : m_Root("Root", nullptr) {}
     virtual ~CConfigDoc() = default;
     CConfigDoc(const CConfigDoc&) = delete;
     CConfigDoc& operator=(const CConfigDoc&) = delete;
@@ -71,10 +99,16 @@ public:
     CConfigNode* GetRoot() { return &m_Root; }
     bool IsModified() const { return m_Modified; }
     void SetModified(bool modified) { m_Modified = modified; }
+    // 0 for a name never recorded.
+    int32 GetFileModified(const std::string& fileName) const;
+    void SetFileModified(const std::string& fileName, int32 modified) { m_FileMap[fileName] = modified; }
+    SConfigWriterSettings& GetWriterSettings() { return m_WriterSettings; }
 
 private:
     CConfigNode m_Root;
     bool m_Modified = false;
+    std::map<std::string, int32> m_FileMap;
+    SConfigWriterSettings m_WriterSettings;
 };
 using ConfigXMLDocument = CConfigDoc;
 
@@ -87,7 +121,13 @@ public:
     static constexpr uint32 kMaxFileSize = 64u << 20;
 
     CConfigDocTemplate(const char* fileName, CConfigDoc* document);
+    // With null: a document of its own, freed with the template.
+    explicit CConfigDocTemplate(CConfigDoc* document = nullptr);
+    virtual ~CConfigDocTemplate();
+    CConfigDocTemplate(const CConfigDocTemplate&) = delete;
+    CConfigDocTemplate& operator=(const CConfigDocTemplate&) = delete;
     CConfigDoc* GetDocument() const { return m_Document; }
+    CConfigNode* GetRoot() const { return m_Document->GetRoot(); }
     const CZQString& GetFileName() const { return m_FileName; }
 
     // Reads the file as one file node below the root, which becomes current;
@@ -96,19 +136,50 @@ public:
     bool Load(const char* path, int32 unused = 0, bool reload = false, int32 unused2 = 0);
     // The same for bytes in memory, named like a file of that path.
     bool LoadFromMemory(const char* path, const void* data, size_t size, bool reload = false);
-    // The name of a file's node: upper-cased, "\" made "/".
+    // The name of a file's node: "\" made "/", "/./" and doubled
+    // separators collapsed, upper-cased.
     static std::string FileNodeName(const char* path);
 
     CConfigNode* GetCurrent() const { return m_Current; }
     void SetCurrent(CConfigNode* node) { m_Current = node != nullptr ? node : m_Document->GetRoot(); }
+
+    // The cursor as the navigation operations move it: it may be null.
+    CConfigNode* GetCurrentNode() const { return m_Current; }
+    void SetCurrentNode(CConfigNode* node) { m_Current = node; }
+    bool HasCurrentNode() const { return m_Current != nullptr; }
+    // The node of the last loaded or saved file; null after CloseTopNode.
+    CConfigNode* GetTopNode() const { return m_Top; }
+    void GoToTopNode() { m_Current = m_Top; }
+    // The node's (the cursor's when null) first child, made current; null
+    // without one, the cursor then stays.
+    CConfigNode* GoToFirstChild(CConfigNode* node = nullptr);
+    // The next sibling made current; without one the cursor becomes null.
+    CConfigNode* GoToNextSibling(CConfigNode* node = nullptr);
+    // The cursor's parent (null above the root).
+    void GoToParent();
+    // The node's name; empty without a cursor.
+    std::string GetCurrentName() const;
+    // The ancestor directly below the root; the top node when there is none.
+    CConfigNode* GetFileNode(CConfigNode* node) const;
+    // '/' for 0, ':' for 1, else ' '.
+    static char GetSeparator(int32 which);
+    // Detaches the template from its file; the file's node stays in the
+    // document for a later Load.
+    void CloseTopNode();
     // "/"-separated segments from the cursor ("." stays, ".." goes up); a
-    // leading "/" starts at the cursor's file node, "//" at the root. The last
-    // segment takes the index-th child of its name.
+    // leading "/" starts at the cursor's file node, "//" at the root. Each
+    // name goes through the node's SearchChild; an index above 0 takes the
+    // last segment's index-th child of its name, counted from the first.
     CConfigNode* FindNode(const char* path, int32 index = 0) const;
     // The node's text with "&lt;" and "&gt;" turned back; empty when absent.
     CZQString GetNodeText(const char* path, int32 index = 0) const;
     // The text as a decimal number (leading digits); 0 when absent or empty.
     int32 GetNodeInt(const char* path, int32 index = 0) const;
+    // atof of the stored text; 0 when absent or empty.
+    float GetNodeFloat(const char* path, int32 index = 0) const;
+    float GetFloat(const CConfigNode* node) const;
+    // The unescaped text of the node (the cursor when null); empty without.
+    std::string GetText(const CConfigNode* node = nullptr) const;
     // The next sibling, which becomes current; null after the last.
     CConfigNode* NextSibling(CConfigNode* node);
 
@@ -120,6 +191,10 @@ public:
     void SetNodeText(const char* text, CConfigNode* node);
     // Stores the number as the node's decimal text; modified when it changed.
     void SetNodeInt(int32 value, CConfigNode* node);
+    // The cursor's text as a decimal 64-bit number; false without a cursor.
+    bool SetNodeInt64(int64 value);
+    // Frees the cursor's children; false without a cursor.
+    bool ClearNode();
     // A copy of the node with all its descendants as the parent's last child;
     // null without both. A parent inside the node gets the node as it was.
     CConfigNode* CopyNode(const CConfigNode* node, CConfigNode* parent);
@@ -133,20 +208,58 @@ public:
     // when that names the same file, else to the file node's name (the file
     // layer finds an existing file in any letter case). False on failure.
     bool Save(int32 flags = 0);
-    void SetModified(bool modified = true) { m_Document->SetModified(modified); }
-    // Writes the node's children as text and records the file name.
-    bool SaveNodeToFile(const char* path, CConfigNode* node);
+    // The template's flag and the document's, recorded in the document's
+    // file map under the top node's file name.
+    void SetModified(bool modified = true);
+    bool IsModified() const { return m_Modified; }
+    // Writes the node's children as text and records the file name. The
+    // version-control flag asks the file layer for check-out and add (its
+    // hooks decide whether anything happens); keepPath stores the name as given.
+    bool SaveNodeToFile(const char* path, CConfigNode* node, bool versionControl = false, bool keepPath = false);
+    // SaveNodeToFile of the top node.
+    bool SaveAs(const char* path, bool versionControl = false, bool keepPath = false);
     // The text form of the node's children, as SaveNodeToFile writes it.
     static std::string WriteNodeChildren(const CConfigNode& node);
 
+    // The 16-bit form of the same: UTF-16LE units with the byte-order mark,
+    // laid out by the document's writer settings.
+    static std::u16string WriteNodeChildrenWide(const CConfigNode& node, const SConfigWriterSettings& settings);
+
     static std::string Unescape(const std::string& text);
     static std::string Escape(const std::string& text);
+
+protected:
+    // The 16-bit form: files are UTF-16LE whether or not they carry the mark.
+    void SetWideForm() { m_Wide = true; }
+    bool IsWideForm() const { return m_Wide; }
 
 private:
     CConfigNode* FileNodeOf(CConfigNode* node) const;
     static std::unique_ptr<CConfigNode> CopyTree(const CConfigNode& source, CConfigNode* parent);
 
+    std::unique_ptr<CConfigDoc> m_OwnDocument;
     CConfigDoc* m_Document;
     CConfigNode* m_Current;
+    CConfigNode* m_Top = nullptr;
     CZQString m_FileName;
+    // The path the top node was loaded from, as given.
+    std::string m_LoadedPath;
+    bool m_Modified = false;
+    bool m_Wide = false;
+    bool m_WasUtf16 = false;
+};
+
+// The 16-bit form: texts and names as UTF-16 strings.
+class CConfigDocTemplateW : public CConfigDocTemplate
+{
+public:
+    explicit CConfigDocTemplateW(CConfigDoc* document = nullptr) : CConfigDocTemplate(document) { SetWideForm(); }
+
+    CZQStringW GetNodeTextW(const char* path, int32 index = 0) const;
+    CZQStringW GetTextW(const CConfigNode* node = nullptr) const;
+    CZQStringW GetCurrentNameW() const;
+    CConfigNode* AddNodeW(const CZQStringW& name, CConfigNode* parent = nullptr);
+    // Stores the text escaped; marks modified only when the stored text
+    // changes. False without a node (the cursor when null).
+    bool SetNodeTextW(const CZQStringW& text, CConfigNode* node = nullptr);
 };

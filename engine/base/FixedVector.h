@@ -138,6 +138,10 @@ public:
     }
 };
 
+// Multiplies one 20.12 value by a 20.12 scalar in place (the wrapping
+// 64-bit product and the arithmetic shift of FixedMul64).
+inline void ScaleFixed64(int64& value, int64 scale) { value = FixedMul64(value, scale); }
+
 class CFixedVector3
 {
 public:
@@ -187,9 +191,9 @@ public:
     // Multiplies by a 20.12 scalar, in place.
     CFixedVector3& Scale(int64 s)
     {
-        m_x = FixedMul64(m_x, s);
-        m_z = FixedMul64(m_z, s);
-        m_y = FixedMul64(m_y, s);
+        ScaleFixed64(m_x, s);
+        ScaleFixed64(m_z, s);
+        ScaleFixed64(m_y, s);
         return *this;
     }
     // Divides by a 20.12 scalar in place; by 0 every component becomes kFixedMax.

@@ -49,7 +49,9 @@ public:
     // Deletes the instance, when there is one. Without noMark the singleton is
     // marked destroyed and may not be requested again; with noMark it may be
     // made anew by the next request.
-    static void DestroyInstance(bool noMark = false)
+    // noMark (allow re-creation) keeps the next GetInstance building a fresh
+    // instance; the result is the destroyed flag this call set (!noMark).
+    static bool DestroyInstance(bool noMark = false)
     {
         std::lock_guard<std::recursive_mutex> guard(Mutex());
         T* instance = s_Instance.load(std::memory_order_relaxed);
@@ -58,6 +60,7 @@ public:
         if (!noMark)
             s_Destroyed.store(true, std::memory_order_release);
         s_Instance.store(nullptr, std::memory_order_release);
+        return !noMark;
     }
 
     // Whether an instance exists now (makes none).

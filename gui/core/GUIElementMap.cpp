@@ -376,3 +376,9 @@ void SetCardLayoutCard(const char* accessId, const char* card)
     cards->SetCurrentCard(card);
     cards->CancelTimedCard();
 }
+
+CGUIWndLabel* CGUIElementMap::FindLabel(const CZQString& accessId) const
+{
+    CGUIWndLabel* label = nullptr;
+    return GetElement(accessId, label) ? label : nullptr;
+}

@@ -155,6 +155,9 @@ public:
         out = static_cast<T*>(found);
         return found != nullptr;
     }
+    // The label of the id through the validating lookup; null (with its
+    // warnings) when none is registered.
+    CGUIWndLabel* FindLabel(const CZQString& accessId) const;
     // The window of the id when it is of T's type number, else T's dummy;
     // null only after the GUI core destroyed the dummies.
     template <class T>

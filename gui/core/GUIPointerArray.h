@@ -13,7 +13,22 @@ template <class T>
 class GUIPointerArray
 {
 public:
+    GUIPointerArray() = default;
+    virtual ~GUIPointerArray() = default;
+    GUIPointerArray(const GUIPointerArray&) = default;
+    GUIPointerArray& operator=(const GUIPointerArray&) = default;
+
     void Add(const char* accessId) { m_Names.emplace_back(accessId != nullptr ? accessId : ""); }
+    // Replaces the whole list by a copy of the names.
+    void SetElementNames(const std::vector<CZQString>& names)
+    {
+        m_Names.clear();
+        m_Names.reserve(names.size());
+        for (const CZQString& name : names)
+            m_Names.emplace_back(name.GetString());
+    }
+    // A copy of the name; empty outside the array.
+    CZQString GetElementName(size_t index) const { return CZQString(GetName(index).c_str()); }
     void Clear() { m_Names.clear(); }
     size_t GetCount() const { return m_Names.size(); }
     // The empty name outside the array.
@@ -24,12 +39,7 @@ public:
     }
     // The window of the name, or T's dummy; outside the array the name is
     // empty and so the dummy. Null only after the GUI core destroyed the dummies.
-    T* operator[](size_t index) const
-    {
-        if (index >= m_Names.size())
-            return GetGUIElementMap().GetElementOrDummy<T>(CZQString(""));
-        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(m_Names[index].c_str()));
-    }
+    T* operator[](size_t index) const { return GetGUIElementMap().GetElementOrDummy<T>(GetElementName(index)); }
 
 private:
     std::vector<std::string> m_Names;

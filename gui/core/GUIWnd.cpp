@@ -1,4 +1,5 @@
 #include "gui/core/GUIWnd.h"
+#include "gui/input/MousePointer.h"
 
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -992,6 +993,12 @@ bool CGUIWnd::HasFocus() const { return CGUIWndState::GetFocusWindow() == this; 
 void CGUIWnd::FocusOnClick() { SetFocus(); }
 
 bool CGUIWnd::IsMouseOver() const { return m_MouseDepth == 1; }
+
+void CGUIWnd::ApplyMousePointer() const
+{
+    if (m_MousePointerNumber != 1)
+        CMousePointer::Instance().SetPointer(m_MousePointerNumber);
+}
 
 void CGUIWnd::EndHover()
 {

@@ -159,8 +159,17 @@ public:
     virtual bool HandleEvent(const CGUIEvent& event);
     virtual const CGUIToolTipSetting& GetToolTipSetting() const { return m_Settings.m_ToolTip; }
     virtual void SetToolTipSetting(const CGUIToolTipSetting& setting) { m_Settings.m_ToolTip = setting; }
-    virtual void SetToolTipFormatValueA(int32 value) { m_Settings.m_ToolTip.m_TextFormat.m_Value2 = value; }
+    // A word of the tool tip's text format (-1 until set): a list box's
+    // column value, the quest log's; a button writes all three states.
+    virtual void SetToolTipFormatValue(int32 value) { m_Settings.m_ToolTip.m_TextFormat.m_Value2 = value; }
+    // The text format's first HID word.
     virtual void SetToolTipFormatValueB(int32 value) { m_Settings.m_ToolTip.m_TextFormat.m_Unset2[0] = value; }
+    // The extent of the window's text; the empty rectangle without one.
+    virtual RECT GetTextExtent() const { return RECT{0, 0, 0, 0}; }
+    // Applies the text setting to the text element; nothing without one.
+    virtual void ApplyTextSetting() {}
+    // Marks the window's own text for re-processing; nothing without one.
+    virtual void InvalidateText() {}
     virtual void SetMarked(bool on, int32 value);
     virtual RECT MakeEmptyRect(RECT& rect) const;
     // The number shown in the tool-tip text.
@@ -327,6 +336,17 @@ public:
     bool IsEnabled() const { return !HasFlag(CGUIWndCreateParams::kFlagDisabled); }
     void SetMouseTransparent(bool on);
     bool IsMouseTransparentOrInvisible();
+    // Pressed on this window and not yet released.
+    bool IsLeftButtonDown() const { return m_LeftPressed; }
+    bool IsMiddleButtonDown() const { return m_MiddlePressed; }
+    bool IsRightButtonDown() const { return m_RightPressed; }
+    // While the mouse is over the window or one of its children.
+    bool IsMouseInsideIncludingChildren() const { return m_MouseDepth != 0; }
+    // The window's own pointer number; 1 = it sets none.
+    void SetMousePointer(int32 number) { m_MousePointerNumber = number; }
+    int32 GetMousePointer() const { return m_MousePointerNumber; }
+    // Makes the window's pointer current unless its number is 1.
+    void ApplyMousePointer() const;
     bool IsInputBlocked() const { return HasFlag(CGUIWndCreateParams::kFlagInputBlocked); }
     void SetPivotFlag(bool on) { SetFlag(CGUIWndCreateParams::kFlagScaleCenter, on); }
     bool GetPivotFlag() const { return HasFlag(CGUIWndCreateParams::kFlagScaleCenter); }
@@ -448,6 +468,7 @@ protected:
     bool m_LeftPressed = false;
     bool m_MiddlePressed = false;
     bool m_RightPressed = false;
+    int32 m_MousePointerNumber = 1;
     EventHandlerMap* m_EventHandlers = nullptr;
     std::list<CGUIListener*> m_Listeners;
     CBackgroundLayout* m_BackgroundLayout = nullptr;

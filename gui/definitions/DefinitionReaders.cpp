@@ -39,9 +39,11 @@ int64 ParseLeadingInt64(const std::string& text)
 // The key's text, when present.
 bool KeyText(const CConfigDocTemplate& doc, const char* key, std::string& text)
 {
-    if (key == nullptr || doc.FindNode(key) == nullptr)
+    // One look-up: a second one would go on to a sibling of the same name.
+    const CConfigNode* node = key != nullptr ? doc.FindNode(key) : nullptr;
+    if (node == nullptr)
         return false;
-    text = doc.GetNodeText(key).GetString();
+    text = doc.GetText(node);
     return true;
 }
 } // namespace

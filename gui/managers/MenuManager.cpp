@@ -127,7 +127,7 @@ void CMenuManager::Refresh()
             window->RenderContent(record);
             // These two hints show the window's own object and content.
             if (setting.m_RenderHint == 8 || setting.m_RenderHint == 9) {
-                record.m_ObjectFileName = setting.m_ObjectFileName;
+                record.m_ObjectFileName = window->GetFileName();
                 record.m_ContentNumber = window->GetContentID();
             }
             record.m_Active = 1;

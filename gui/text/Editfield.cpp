@@ -395,7 +395,7 @@ bool CGUIWndEditfield::OnCreate()
         if (texts != nullptr && texts->FindText(static_cast<uint32>(m_Setting.m_TextSetting.m_TextGUID), text))
             m_Text = text;
     }
-    ApplyTextSetting(m_TextElement, m_Setting.m_TextSetting);
+    ApplyTextSetting();
     // The element shows the field's own text, not the setting's GUID.
     m_TextElement.SetText(CZQStringW(), true);
     m_ShownText.Empty();
@@ -510,4 +510,25 @@ void CGUIWndEditfield::DrawContent(const RECT& pixelClip)
 CGUIWndEditfield* CreateEditField(const CGUIWndCreateParams& settings, CGUIWnd* parent)
 {
     return new CGUIWndEditfield(settings, CGUIEditfieldSetting{}, parent);
+}
+
+void CGUIWndEditfield::ApplyTextSetting() { ::ApplyTextSetting(m_TextElement, m_Setting.m_TextSetting); }
+
+RECT CGUIWndEditfield::GetTextExtent() const
+{
+    const CTextEngine* texts = Texts();
+    const int32 id = ProcessedId();
+    if (texts == nullptr || id < 0)
+        return RECT{0, 0, 0, 0};
+    const POINT extent = texts->GetTextExtent(id);
+    return RECT{0, 0, extent.x, extent.y};
+}
+
+CTextFormat& CGUIWndEditfield::SetTextColor(uint32 colour)
+{
+    // The format of the element's state, made when missing, marked changed.
+    CTextFormat& format = m_TextElement.GetFormat();
+    format.m_Color = colour;
+    format.m_Flags |= CTextFormat::kColorGiven;
+    return format;
 }

@@ -103,6 +103,11 @@ public:
 
     // --- Window operations -------------------------------------------------------------
     void RefreshText() override;
+    void ApplyTextSetting() override;
+    // The extent of the processed text (left, top 0).
+    RECT GetTextExtent() const override;
+    // Creates the text element when missing; the text is re-processed.
+    CTextFormat& SetTextColor(uint32 colour);
     bool OnLeftDoubleClick(const POINT& point) override;
     bool OnLeftClick(const POINT& point) override;
     bool OnLeftButtonDown(const POINT& point) override;

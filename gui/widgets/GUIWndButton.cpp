@@ -149,7 +149,7 @@ void CGUIWndButton::RefreshText()
 
 bool CGUIWndButton::OnCreate()
 {
-    ApplyTextSetting(m_Text, m_Setting.m_TextSetting);
+    ::ApplyTextSetting(m_Text, m_Setting.m_TextSetting);
     SetDebugName("MenuButton");
     const std::string name = m_Settings.m_Background;
     if (!name.empty())
@@ -223,11 +223,11 @@ void CGUIWndButton::SetStateToolTipIcon(int32 guid)
     m_Setting.m_PressedToolTip.m_TextFormat.SetDefaultIconGUID(guid);
 }
 
-void CGUIWndButton::SetToolTipFormatValueA(int32 value)
+void CGUIWndButton::SetToolTipFormatValue(int32 value)
 {
     for (CGUIToolTipSetting* t : {&m_Setting.m_NormalToolTip, &m_Setting.m_DisabledToolTip, &m_Setting.m_PressedToolTip})
         t->m_TextFormat.m_Value2 = value;
-    CGUIWnd::SetToolTipFormatValueA(value);
+    CGUIWnd::SetToolTipFormatValue(value);
 }
 
 void CGUIWndButton::SetToolTipFormatValueB(int32 value)
@@ -237,7 +237,7 @@ void CGUIWndButton::SetToolTipFormatValueB(int32 value)
     CGUIWnd::SetToolTipFormatValueB(value);
 }
 
-void CGUIWndButton::ReapplyTextSetting() { ApplyTextSetting(m_Text, m_Setting.m_TextSetting); }
+void CGUIWndButton::ApplyTextSetting() { ::ApplyTextSetting(m_Text, m_Setting.m_TextSetting); }
 
 void CGUIWndButton::ComputeScale()
 {

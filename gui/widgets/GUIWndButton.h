@@ -96,14 +96,14 @@ public:
     bool SetBackground(const char* name) override;
     void SetBackgroundLayout(CBackgroundLayout* layout) override;
     const CGUIToolTipSetting& GetToolTipSetting() const override;
-    void SetToolTipFormatValueA(int32 value) override;
+    void SetToolTipFormatValue(int32 value) override;
     void SetToolTipFormatValueB(int32 value) override;
     void ComputeScale() override;
 
     // The icon GUID of the three state tool tips.
     virtual void SetStateToolTipIcon(int32 guid);
     virtual void SetOwnIconColor(int32 colour) { m_Setting.m_OwnIconColor = colour; }
-    virtual void ReapplyTextSetting();
+    void ApplyTextSetting() override;
 
     // --- The button's own slots ---------------------------------------------------------
     virtual bool OnLeftClickToggled(const POINT& point);

@@ -65,6 +65,18 @@ void CGUIWndCardLayout::CancelTimedCard()
     m_CardStartTick = 0xFFFFFFFFu;
 }
 
+void CGUIWndCardLayout::ShowCard(const char* name, int32 delay)
+{
+    // A copy first: the name may be one of the layout's own strings.
+    const std::string card = name != nullptr ? name : "";
+    if (delay <= 0) {
+        SetCurrentCard(card.c_str());
+        CancelTimedCard();
+    } else {
+        SetTimedCard(card.c_str(), delay);
+    }
+}
+
 void CGUIWndCardLayout::Render(const RECT& clip)
 {
     if (m_Visible != 0)

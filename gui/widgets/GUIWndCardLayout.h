@@ -28,6 +28,9 @@ public:
     // A change to the card after the delay (ms) from now.
     void SetTimedCard(const char* name, int32 delay);
     void CancelTimedCard();
+    // The card now (delay 0 or less, a pending switch cancelled) or after
+    // the delay; the layout's own current or pending name may be passed.
+    void ShowCard(const char* name, int32 delay);
     const CZQString& GetPendingCard() const { return m_PendingCard; }
     int32 GetCardDelay() const { return m_CardDelay; }
     uint32 GetCardStartTick() const { return m_CardStartTick; }

@@ -111,7 +111,7 @@ bool CGUIWndComboBox::ReadDefinition(CConfigDocTemplate& doc, bool firstRead)
 
 bool CGUIWndComboBox::OnCreate()
 {
-    ApplyTextSetting(m_Text, m_Setting.m_TextSetting);
+    ::ApplyTextSetting(m_Text, m_Setting.m_TextSetting);
     // Every adding to a parent creates the window again: the children are made once.
     if (m_Listbox != nullptr)
         return CGUIWnd::OnCreate();
@@ -606,4 +606,16 @@ void CGUIWndComboBox::SetMarked(bool on, int32 value)
     } else if (m_Setting.m_Style == kStyleButtonOnly && m_Button != nullptr) {
         m_Button->SetMarked(on, value);
     }
+}
+
+CZQStringW CGUIWndComboBox::GetItemText(int32 row) const
+{
+    if (m_Listbox == nullptr || row < 0 || row >= m_Listbox->GetRowCount())
+        return CZQStringW();
+    return m_Listbox->GetCellText(row, 0);
+}
+
+CZQStringW CGUIWndComboBox::GetHoveredItemText() const
+{
+    return m_Listbox != nullptr ? m_Listbox->GetHoveredRowText() : CZQStringW();
 }

@@ -97,6 +97,10 @@ public:
     // list's former row selected again) when none does.
     bool SelectByText(const CZQStringW& text);
     CZQStringW GetEditText() const;
+    // The first cell's text of the row; empty outside the rows.
+    CZQStringW GetItemText(int32 row) const;
+    // The first cell's text of the row under the mouse; empty for none.
+    CZQStringW GetHoveredItemText() const;
     void SetEditText(const CZQStringW& text);
     int32 GetButtonTextGUID() const;
     void SetButtonTextGUID(int32 guid);

@@ -90,7 +90,7 @@ void CGUIWndFrame::RefreshText()
 bool CGUIWndFrame::OnCreate()
 {
     HideGroupSiblings();
-    ApplyTextSetting(m_Title, m_Setting.m_TitleTextSetting);
+    ::ApplyTextSetting(m_Title, m_Setting.m_TitleTextSetting);
     const std::string name = m_Settings.m_Background;
     if (!name.empty())
         SetBackground(name.c_str());

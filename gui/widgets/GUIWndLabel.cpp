@@ -193,15 +193,25 @@ void CGUIWndLabel::ReleasePicture()
 
 void CGUIWndLabel::RefreshText()
 {
-    m_Text.Invalidate(m_Text.IsAutoUpdate());
+    InvalidateText();
     CGUIWnd::RefreshText();
 }
+
+void CGUIWndLabel::SetTextFormat(const CTextFormat& format)
+{
+    m_Text.GetFormat() = format;
+    InvalidateText();
+}
+
+void CGUIWndLabel::InvalidateText() { m_Text.Invalidate(m_Text.IsAutoUpdate()); }
+
+void CGUIWndLabel::ApplyTextSetting() { ::ApplyTextSetting(m_Text, m_Setting.m_TextSetting); }
 
 // --- Slots ------------------------------------------------------------------------------------
 
 bool CGUIWndLabel::OnCreate()
 {
-    ApplyTextSetting(m_Text, m_Setting.m_TextSetting);
+    ApplyTextSetting();
     const std::string name = m_Settings.m_Background;
     if (!name.empty()) {
         SetBackground(name.c_str());

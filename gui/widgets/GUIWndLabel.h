@@ -89,6 +89,10 @@ public:
     uint32 GetPictureTexture() const { return m_Texture; }
 
     void RefreshText() override;
+    void ApplyTextSetting() override;
+    void InvalidateText() override;
+    // The text format of the label's text (its parameters and GUID).
+    void SetTextFormat(const CTextFormat& format);
     bool OnLeftClick(const POINT& point) override;
     bool OnMouseExit() override;
     bool OnMouseMove(const POINT& point) override;

@@ -147,7 +147,7 @@ bool CGUIWndListbox::OnCreate()
     SetStepSizeY(m_RowHeight);
     const RECT rect = GetRect(false);
     m_Settings.m_VertPageSize = rect.bottom - rect.top;
-    ApplyTextSetting(m_RowText, m_Setting.m_TextSetting);
+    ::ApplyTextSetting(m_RowText, m_Setting.m_TextSetting);
     m_ListNumber = s_ListCounter;
     if (m_ContentLayout == nullptr)
         CreateContentLayout();

@@ -15,6 +15,7 @@ CGUIWndRenderTarget::CGUIWndRenderTarget(const CGUIWndCreateParams& settings, co
     : CGUIWnd(settings, kWidgetType, (settings.m_Flags & CGUIWndCreateParams::kFlagHidden) == 0, nullptr),
       m_Setting(params)
 {
+    SetFileName(params.m_ObjectFileName);
     RegisterWidget(parent);
 }
 
@@ -48,6 +49,7 @@ bool CGUIWndRenderTarget::ReadDefinition(CConfigDocTemplate& doc, bool firstRead
     ReadDefinitionInt(doc, s.m_FlipMode, "FLIPMODE");
     ReadDefinitionString(doc, s.m_ObjectFileName, "OBJECTFILENAME", CGUIRenderTargetSetting::kObjectSize);
     ReadDefinitionInt(doc, s.m_CameraID, "CAMERA_ID");
+    SetFileName(s.m_ObjectFileName);
     return true;
 }
 
@@ -57,12 +59,22 @@ void CGUIWndRenderTarget::SetContentID(int32 id)
         m_Setting.m_ContentID = id;
 }
 
-void CGUIWndRenderTarget::SetObjectFileName(const char* name)
+namespace
 {
-    const size_t length = name != nullptr ? std::min(std::strlen(name), CGUIRenderTargetSetting::kObjectSize - 1) : 0;
-    if (length > 0)
-        std::memcpy(m_Setting.m_ObjectFileName, name, length);
-    m_Setting.m_ObjectFileName[length] = '\0';
+// strncpy_s semantics: at most size - 1 characters, always terminated.
+void CopyCut(char* to, size_t size, const char* from)
+{
+    const size_t length = from != nullptr ? std::min(std::strlen(from), size - 1) : 0;
+    if (length > 0 && to != from)
+        std::memmove(to, from, length);
+    to[length] = '\0';
+}
+} // namespace
+
+void CGUIWndRenderTarget::SetFileName(const char* name)
+{
+    CopyCut(m_FileName, kFileNameSize, name);
+    CopyCut(m_Setting.m_ObjectFileName, CGUIRenderTargetSetting::kObjectSize, m_FileName);
 }
 
 int32 CGUIWndRenderTarget::GetTarget()

@@ -57,8 +57,12 @@ public:
     // Negative: the target is shown without content drawn into it.
     void SetRenderHint(int32 hint) { m_Setting.m_RenderHint = hint; }
     void SetContentID(int32 id);
-    // OBJECTFILENAME: the file the content is made from, cut to the setting's size.
-    void SetObjectFileName(const char* name);
+    static constexpr size_t kFileNameSize = 260;
+    // The file the content is made from (a portrait's path): up to 259
+    // characters arrive whole in the window's own field, always terminated;
+    // the cached setting keeps its 64-character OBJECTFILENAME cut.
+    void SetFileName(const char* name);
+    const char* GetFileName() const { return m_FileName; }
     // The target, made first when there is none; -1 when none can be made.
     int32 GetTarget();
     bool CreateTarget(int32 width, int32 height);
@@ -82,4 +86,5 @@ private:
     uint32 m_Stencil = 0;
     uint8 m_ContentDrawn = 0;
     CGUIRenderTargetSetting m_Setting;
+    char m_FileName[kFileNameSize] = {};
 };

@@ -5,6 +5,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GUITargets.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 
@@ -22,6 +23,16 @@ CGUIListenerHelper& CGUIListenerHelper::GetInstance()
 {
     static CGUIListenerHelper s_Helper;
     return s_Helper;
+}
+
+CIsland* CGUIListenerHelper::GetSelectedIsland()
+{
+    // Objects on no island (ships at sea) belong to the world's island 0,
+    // which is no island of the map.
+    SelectionIterator it;
+    const CHandle* selected = GetSelectedObject(it);
+    CIsland* island = selected != nullptr ? selected->GetGameIsland() : nullptr;
+    return island != nullptr && island->GetIslandID() != 0 ? island : nullptr;
 }
 
 CHandle* CGUIListenerHelper::GetSelectedObject(SelectionIterator& it)

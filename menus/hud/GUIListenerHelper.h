@@ -18,6 +18,7 @@ class CGameEngine;
 class CGUIWnd;
 class CGUIWndLabel;
 class CHandle;
+class CIsland;
 class CPlayer;
 class CQuestInstance;
 class CWarehouse;
@@ -45,6 +46,9 @@ public:
     CHandle* GetSelectedObject(SelectionIterator& it);
     // The next object of the snapshot; null at its end or for a vanished one.
     CHandle* GetNextSelectedObject(SelectionIterator& it);
+    // The island of the first selected object; null without a selection or
+    // for an object on no island (a ship at sea).
+    CIsland* GetSelectedIsland();
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectionHIDs; }
     // The last object the mouse rested on, -1 before any.
     int32 GetHoveredObjectHID();
@@ -148,6 +152,8 @@ public:
     // The red alert sequence on the window: started unless it runs there
     // already, or ended.
     static void SetRedAlert(CGUIWnd* window, bool on);
+    // The same on the window of that access id; nothing when there is none.
+    static void SetRedAlert(const char* windowName, bool on);
     // The first-time blink on the window unless a sequence runs there (with
     // onlyWithoutSequences) or the blink runs already.
     static void StartFirstBlink(CGUIWnd* window, bool onlyWithoutSequences);

@@ -7,6 +7,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsUpgrade.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/managers/GUISequenceManager.h"
 
@@ -23,6 +24,12 @@ CGUISequenceManager* Sequences()
     return core ? &core->GetSequenceManager() : nullptr;
 }
 } // namespace
+
+void CGUIListenerHelper::SetRedAlert(const char* windowName, bool on)
+{
+    if (windowName != nullptr && windowName[0] != '\0')
+        SetRedAlert(GetGUIElementMap().FindWnd(windowName), on);
+}
 
 void CGUIListenerHelper::SetRedAlert(CGUIWnd* window, bool on)
 {

@@ -26,7 +26,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/DynamicGUIElementManager.h"
+#include "menus/frame/DynamicGUIElementManager.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/StrategyMapWrapper.h"
 #include "menus/mainmenu/AchievementView.h"

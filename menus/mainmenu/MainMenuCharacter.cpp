@@ -78,7 +78,7 @@ void CMainMenuListener::UpdateCharacterPage()
     if (profile != nullptr) {
         if (const CProfileDataStandard* standard = PortraitStandard(m_Profiles->GetCurrentPortraitGUID())) {
             if (CGUIWndRenderTarget* preview = m_MainMenuProfilePortrait.Get()) {
-                preview->SetObjectFileName(standard->GetPortraitFilename().GetString());
+                preview->SetFileName(standard->GetPortraitFilename().GetString());
                 if (g_Balancing != nullptr)
                     preview->SetContentID(g_Balancing->GetSequenceID(kPortraitSequenceEntry));
                 preview->SetRenderHint(kPortraitRenderHint);

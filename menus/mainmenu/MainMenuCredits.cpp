@@ -179,7 +179,7 @@ void CMainMenuListener::UpdateCreditsOuttake()
                 CProfileDataContainer* container =
                     definitions != nullptr ? definitions->FindByGUID(record.m_AIProfile) : nullptr;
                 if (const CProfileDataStandard* standard = container != nullptr ? container->GetStandard() : nullptr)
-                    target->SetObjectFileName(standard->GetPortraitFilename().GetString());
+                    target->SetFileName(standard->GetPortraitFilename().GetString());
                 if (g_Balancing != nullptr)
                     target->SetContentID(g_Balancing->GetSequenceID(record.m_PortraitStatus));
                 target->SetRenderHint(kTalkingHint);

@@ -324,7 +324,7 @@ void CMainMenuListener::UpdateWizardDiplomacyPage()
             }
             if (portrait != nullptr) {
                 portrait->SetVisible(true, true, false);
-                portrait->SetObjectFileName(standard->GetPortraitFilename().GetString());
+                portrait->SetFileName(standard->GetPortraitFilename().GetString());
             }
             if (borders != nullptr)
                 borders->SetCurrentCard(("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_BORDER" + std::to_string(slot + 1)).c_str());

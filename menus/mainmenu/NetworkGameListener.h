@@ -8,7 +8,7 @@
 #include "Game/GameCreateParameters.h"
 #include "engine/base/ZQString.h"
 #include "menus/mainmenu/NetworkGameNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 #include "platform/PlatformTypes.h"
 
 #include <string>

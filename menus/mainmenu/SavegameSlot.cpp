@@ -3,7 +3,7 @@
 #include "gui/managers/GUIEventHandler.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/DynamicGUIElementManager.h"
+#include "menus/frame/DynamicGUIElementManager.h"
 
 #include <string>
 

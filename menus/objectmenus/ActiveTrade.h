@@ -25,13 +25,13 @@ struct TradeEntry;
 class CThirdPartyProductActivation;
 struct ProfileTradeProduct;
 
-class ActiveTradeBase : public CObjectMenuBinding
+class ActiveTradeBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kActiveTrade);
     static constexpr int32 kEventCount = 0 QUOR_ACTIVE_TRADE_EVENTS(QUOR_OM_COUNT_EVENT);
 
-    ActiveTradeBase() : CObjectMenuBinding(kMenuID) {}
+    ActiveTradeBase() : CMenuBinding(kMenuID) {}
     // Stores the message; -1 for an id outside the menu's events, else the handler's result.
     int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override;
 

@@ -2,7 +2,7 @@
 // The event table of the active trade panel (menu 0x1f): number, name,
 // parameter kinds and handler, in the alphabetical order of the names.
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 // DIRECT_TRADE carries seven numbers.
 #define QUOR_OM_DECL_IIIIIII int32, int32, int32, int32, int32, int32, int32,

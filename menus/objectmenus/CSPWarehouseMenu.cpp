@@ -34,7 +34,7 @@
 #include <cstdio>
 #include <set>
 
-ObjectmenuCspWarehouseBase::ObjectmenuCspWarehouseBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuCspWarehouseBase::ObjectmenuCspWarehouseBase() : CMenuBinding(kMenuID)
 {
     QUOR_CSP_WAREHOUSE_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }
@@ -230,7 +230,7 @@ int32 CCSPWarehouseListener::OnUpdateWaresPanel(const CGUIEventContext& /*contex
                 if (item) {
                     CGUIWndButton* popupButton = m_ItemPopupbutton[i];
                     popupButton->SetEnabled(!popup);
-                    popupButton->SetToolTipFormatValueA(owner);
+                    popupButton->SetToolTipFormatValue(owner);
                     popupButton->SetToolTipFormatValueB(buildingObject->GetIslandID());
                     m_ItemIconlabel[i]->SetIconGUID(slot.m_productType, false);
                     popupButton->SetIconGUID(slot.m_productType, false);
@@ -242,7 +242,7 @@ int32 CCSPWarehouseListener::OnUpdateWaresPanel(const CGUIEventContext& /*contex
                     }
                 } else if (ware) {
                     CGUIWndButton* popupButton = m_WareIconpopup[i];
-                    popupButton->SetToolTipFormatValueA(owner);
+                    popupButton->SetToolTipFormatValue(owner);
                     popupButton->SetToolTipFormatValueB(buildingObject->GetIslandID());
                     const int32 guid = GetWareGUID(slot.m_productType);
                     m_WareIconlabel[i]->SetIconGUID(guid, false);

@@ -8,7 +8,7 @@
 
 #include "gui/managers/DragAndDropManager.h"
 #include "menus/objectmenus/CSPWarehouseMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 class CGameEngine;
 class CGUIWnd;
@@ -21,7 +21,7 @@ class CGUIWndProgressBar;
 class CGUIWndRenderTarget;
 class CHandle;
 
-class ObjectmenuCspWarehouseBase : public CObjectMenuBinding
+class ObjectmenuCspWarehouseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuCspWarehouse);

@@ -1,7 +1,7 @@
 #pragma once
 // The name table of the computer player's warehouse menu (menu 0x20).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_CSP_WAREHOUSE_ELEMENTS(N, F) \
     N(m_CspDefaultHeaderCard, CGUIWndLabel, "CSP_DEFAULT_HEADER_CARD") \

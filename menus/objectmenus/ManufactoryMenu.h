@@ -7,7 +7,7 @@
 // as object commands. Entry 29 of the in-game listener set.
 
 #include "menus/objectmenus/ManufactoryMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // N(member, widget class, "name"); F(member, widget class, "stem", first, last)
 // Events: E(number, "name", kinds, handler).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_MANUFACTORY_MENU_ELEMENTS(N, F) \
     N(m_InstantPickupCooldown, CGUIWndCircularlyProgressBar, "INSTANT_PICKUP_COOLDOWN") \

@@ -5,7 +5,7 @@
 // 25 of the in-game listener set.
 
 #include "menus/objectmenus/MarineBuildingMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 class CGameEngine;
 class CGUIWndButton;

@@ -1,7 +1,7 @@
 #pragma once
 // The name and event tables of the shipyard menu (menu 0x23).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_MARINE_BUILDING_MENU_ELEMENTS(N, F) \
     N(m_MarineAssemblyPointButton, CGUIWndButton, "MARINE_ASSEMBLY_POINT_BUTTON") \

@@ -6,7 +6,7 @@
 
 #include "Game/MenuButtonsState.h"
 #include "menus/objectmenus/MenuButtonsNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The name and event tables of the in-game menu buttons (menu 0x0e).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_MENU_BUTTONS_ELEMENTS(N, F) \
     N(m_BuildmenuButton, CGUIWndButton, "BUILDMENU_BUTTON") \

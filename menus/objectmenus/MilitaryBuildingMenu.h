@@ -5,7 +5,7 @@
 // and renames post object commands. Entry 24 of the in-game listener set.
 
 #include "menus/objectmenus/MilitaryBuildingMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 class CGameEngine;
 class CGUIWnd;

@@ -1,7 +1,7 @@
 #pragma once
 // The name and event tables of the military building menu (menu 0x14).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_MILITARY_BUILDING_MENU_ELEMENTS(N, F) \
     N(m_AbortArmyActionButton, CGUIWndButton, "ABORT_ARMY_ACTION_BUTTON") \

@@ -36,7 +36,7 @@
 #include <set>
 #include <vector>
 
-ObjectmenuNeutralBaseBase::ObjectmenuNeutralBaseBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuNeutralBaseBase::ObjectmenuNeutralBaseBase() : CMenuBinding(kMenuID)
 {
     QUOR_NEUTRAL_BASE_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }
@@ -413,7 +413,7 @@ void CNeutralBaseListener::FillWareSlot(size_t i, const ProfileTradeProduct& pro
     const int32 owner = warehouse->GetPlayerID();
     // 1.
     CGUIWndButton* popupButton = m_WarePopupbutton[i];
-    popupButton->SetToolTipFormatValueA(owner);
+    popupButton->SetToolTipFormatValue(owner);
     popupButton->SetToolTipFormatValueB(warehouse->GetIsland() != nullptr ? warehouse->GetIslandID() : -1);
     // 2.
     m_WareArrow[i]->SetToggled(product.m_SellProduct, false);

@@ -7,7 +7,7 @@
 // shuffle go out as world commands. Entry 4 of the in-game listener set.
 
 #include "menus/objectmenus/NeutralBaseMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 class CGameEngine;
 class CGUIWndBoxLayout;
@@ -23,7 +23,7 @@ class CThirdPartyProductActivation;
 class CWarehouse;
 struct ProfileTradeProduct;
 
-class ObjectmenuNeutralBaseBase : public CObjectMenuBinding
+class ObjectmenuNeutralBaseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuNeutralBase);

@@ -1,7 +1,7 @@
 #pragma once
 // The name table of the neutral base menu (menu 0x1a).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_NEUTRAL_BASE_ELEMENTS(N, F) \
     N(m_LockIconLabelItems, CGUIWndLabel, "LOCK_ICON_LABEL_ITEMS") \

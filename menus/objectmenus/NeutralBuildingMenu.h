@@ -10,7 +10,7 @@
 
 #include "gui/managers/DragAndDropManager.h"
 #include "menus/objectmenus/NeutralBuildingMenuNames.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 class CGameEngine;
 class CGUIWndBoxLayout;

@@ -1,7 +1,7 @@
 #pragma once
 // The name and event tables of the neutral building menu (menu 0x1d).
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_NEUTRAL_BUILDING_ELEMENTS(N, F) \
     N(m_NeutralBuildingOfferedItemsLayout, CGUIWndLabel, "NEUTRAL_BUILDING_OFFERED_ITEMS_LAYOUT") \

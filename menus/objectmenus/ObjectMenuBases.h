@@ -6,7 +6,7 @@
 // (0x37) and the effect bar (0x31).
 
 #include "gui/core/MenuNumbers.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 #include "menus/objectmenus/ObjectMenuNames.h"
 
 class CGUIWndBoxLayout;
@@ -27,10 +27,10 @@ QUOR_OM_BASE(ObjectmenuTournamentArenaBase, MenuNumbers::kObjectmenuTournamentAr
 QUOR_OM_BASE(EffectBarBase, MenuNumbers::kEffectBar, QUOR_EFFECT_BAR_ELEMENTS, QUOR_EFFECT_BAR_EVENTS)
 
 // The noria's names; menu id 0 and the plain router of CGUIListener.
-class ObjectmenuNoriaBase : public CObjectMenuBinding
+class ObjectmenuNoriaBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = 0;
-    ObjectmenuNoriaBase() : CObjectMenuBinding(kMenuID) {}
+    ObjectmenuNoriaBase() : CMenuBinding(kMenuID) {}
     QUOR_NORIA_MENU_ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)
 };

@@ -9,7 +9,7 @@
 // F(member, widget class, "stem", first, last): the names stem + first to stem + last
 // Events: E(number, "name", kinds, handler); kinds NONE, I, TTT.
 
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 
 #define QUOR_OM_DECL_TTT const CZQString&, const CZQString&, const CZQString&,
 #define QUOR_OM_ARGS_TTT TextParameter(message, 0), TextParameter(message, 1), TextParameter(message, 2),

@@ -55,7 +55,7 @@ CShipmenuListener::CShipmenuListener(CGameEngine* engine) : m_Engine(engine)
     // The buttons have no value field: the socket number goes into the tool-tip's format value.
     for (size_t i = 0; i < m_ItemSocket.GetCount(); ++i)
         if (CGUIWndButton* socket = m_ItemSocket[i])
-            socket->SetToolTipFormatValueA(static_cast<int32>(i) + 1);
+            socket->SetToolTipFormatValue(static_cast<int32>(i) + 1);
     CDragAndDropManager::GetInstance()->RegisterDropListener(this);
 }
 

@@ -9,7 +9,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 
-ObjectmenuShipBase::ObjectmenuShipBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuShipBase::ObjectmenuShipBase() : CMenuBinding(kMenuID)
 {
     QUOR_SHIP_MENU_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }
@@ -22,7 +22,7 @@ int32 ObjectmenuShipBase::OnListenerMessage(const CGUIListenerMessage& message, 
     }
 }
 
-PopupTransferAmountBase::PopupTransferAmountBase() : CObjectMenuBinding(kMenuID)
+PopupTransferAmountBase::PopupTransferAmountBase() : CMenuBinding(kMenuID)
 {
     QUOR_POPUP_TRANSFER_AMOUNT_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }

@@ -3,7 +3,7 @@
 // popup (menu 0x28), each expanded from its name table.
 
 #include "gui/core/MenuNumbers.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 #include "menus/objectmenus/ShipMenuNames.h"
 
 class CGUIWndBoxLayout;
@@ -15,7 +15,7 @@ class CGUIWndFrame;
 class CGUIWndLabel;
 class CGUIWndProgressBar;
 
-class ObjectmenuShipBase : public CObjectMenuBinding
+class ObjectmenuShipBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuShip);
@@ -29,7 +29,7 @@ public:
     QUOR_SHIP_MENU_ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)
 };
 
-class PopupTransferAmountBase : public CObjectMenuBinding
+class PopupTransferAmountBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupTransferAmount);

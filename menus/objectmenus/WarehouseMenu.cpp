@@ -80,7 +80,7 @@ CWarehousemenuListener::CWarehousemenuListener(CGameEngine* engine) : m_Engine(e
     // The socket buttons carry their socket number in every state's tool-tip.
     for (size_t i = 0; i < m_WarehouseItemSocket.GetCount(); ++i)
         if (CGUIWndButton* socket = m_WarehouseItemSocket[i])
-            socket->SetToolTipFormatValueA(static_cast<int32>(i) + 1);
+            socket->SetToolTipFormatValue(static_cast<int32>(i) + 1);
     if (CGUIWndButton* amountTab = m_PopupPassiveTradeAmountTab.Get())
         amountTab->SetToggled(true, false);
     CDragAndDropManager::GetInstance()->RegisterDropListener(this);

@@ -9,7 +9,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
 
-ObjectmenuWarehouseBase::ObjectmenuWarehouseBase() : CObjectMenuBinding(kMenuID)
+ObjectmenuWarehouseBase::ObjectmenuWarehouseBase() : CMenuBinding(kMenuID)
 {
     QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }
@@ -22,7 +22,7 @@ int32 ObjectmenuWarehouseBase::OnListenerMessage(const CGUIListenerMessage& mess
     }
 }
 
-PopupWaresViewBase::PopupWaresViewBase() : CObjectMenuBinding(kMenuID)
+PopupWaresViewBase::PopupWaresViewBase() : CMenuBinding(kMenuID)
 {
     QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }
@@ -35,7 +35,7 @@ int32 PopupWaresViewBase::OnListenerMessage(const CGUIListenerMessage& message, 
     }
 }
 
-PopupPassiveTradeModifierBase::PopupPassiveTradeModifierBase() : CObjectMenuBinding(kMenuID)
+PopupPassiveTradeModifierBase::PopupPassiveTradeModifierBase() : CMenuBinding(kMenuID)
 {
     QUOR_POPUP_PASSIVE_TRADE_MODIFIER_ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL)
 }

@@ -4,7 +4,7 @@
 // modifier popup (0x3b), each expanded from its name table.
 
 #include "gui/core/MenuNumbers.h"
-#include "menus/objectmenus/ObjectMenuBinding.h"
+#include "menus/frame/MenuBase.h"
 #include "menus/objectmenus/WarehouseMenuNames.h"
 
 class CGUIWndBoxLayout;
@@ -16,7 +16,7 @@ class CGUIWndLabel;
 class CGUIWndProgressBar;
 class CGUIWndSlider;
 
-class ObjectmenuWarehouseBase : public CObjectMenuBinding
+class ObjectmenuWarehouseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuWarehouse);
@@ -30,7 +30,7 @@ public:
     QUOR_WAREHOUSE_MENU_ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)
 };
 
-class PopupWaresViewBase : public CObjectMenuBinding
+class PopupWaresViewBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupWaresView);
@@ -43,7 +43,7 @@ public:
     QUOR_POPUP_WARES_VIEW_ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)
 };
 
-class PopupPassiveTradeModifierBase : public CObjectMenuBinding
+class PopupPassiveTradeModifierBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupPassiveTradeModifier);

@@ -481,8 +481,8 @@ int32 CWarehousemenuListener::OnUpdateWarehouseItems(const CGUIEventContext&)
         }
         SetShipMenuItemTypeIcon(m_WarehouseItemSlotItemtypeIcon[n], record->ItemGUID);
     }
-    if (layout)
-        layout->m_ItemCount = static_cast<int32>(records.size());
+    // Without the count the counted pager never leaves its first page.
+    PageLayoutSetItemCount(kLayoutName, static_cast<int32>(records.size()));
     return 1;
 }
 

@@ -51,5 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CConfigDocTemplate againView("", &again);
     if (!againView.LoadFromMemory("again.dlg", written.data(), written.size()))
         std::abort();
+
+    // The 16-bit form reads the same bytes as UTF-16LE units; what it writes
+    // reads back.
+    CConfigDocTemplateW wide;
+    if (wide.LoadFromMemory("fuzz.xml", data, size)) {
+        CConfigNode* wideFile = wide.GetTopNode();
+        Walk(wide, wideFile, 1);
+        wide.GetNodeTextW("a/b");
+        wide.GetNodeFloat("a");
+        const std::u16string units =
+            CConfigDocTemplate::WriteNodeChildrenWide(*wideFile, wide.GetDocument()->GetWriterSettings());
+        std::string bytes;
+        for (const char16_t unit : units) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        CConfigDocTemplateW wideAgain;
+        if (!wideAgain.LoadFromMemory("again.xml", bytes.data(), bytes.size()))
+            std::abort();
+    }
     return 0;
 }

@@ -105,7 +105,7 @@ TEST(ConfigDocTest, CommentsAreFoundByNoLookup)
 
 TEST(ConfigDocTest, FindNodeFollowsItsPathForms)
 {
-    const std::string text = "<ROOT><A><B>1</B><B>2</B></A><C>3</C></ROOT><SECOND>4</SECOND>";
+    const std::string text = "<ROOT><A><B>1</B><B>2</B><D>5</D></A><C>3</C></ROOT><SECOND>4</SECOND>";
     CConfigDoc document;
     CConfigDocTemplate view("", &document);
     ASSERT_TRUE(view.LoadFromMemory("data\\gui\\Path.dlg", text.data(), text.size()));
@@ -122,11 +122,11 @@ TEST(ConfigDocTest, FindNodeFollowsItsPathForms)
     };
     const std::string longName(256, 'B');
     const SCase cases[] = {
-        {"B", 0, "1"},
+        {"D", 0, "5"},
         {"B", 1, "2"},
         {"B", 2, nullptr},
         {"B", -1, nullptr},
-        {"./B", 0, "1"},
+        {"./D", 0, "5"},
         {"../C", 0, "3"},
         {"../../SECOND", 0, "4"},
         {"/ROOT/C", 0, "3"},
@@ -134,7 +134,7 @@ TEST(ConfigDocTest, FindNodeFollowsItsPathForms)
         {"//DATA/GUI/PATH.DLG/ROOT/A/B", 1, "2"},
         {"//data/gui/path.dlg/ROOT", 0, nullptr},  // names are compared exactly
         {"b", 0, nullptr},
-        {"B/", 0, "1"},
+        {"D/", 0, "5"},
         {"NOPE/B", 0, nullptr},
         {longName.c_str(), 0, nullptr},
         {"../../../../..", 0, nullptr},
@@ -172,6 +172,60 @@ TEST(ConfigDocTest, FindNodeFollowsItsPathForms)
     EXPECT_EQ(view.GetCurrent()->GetName(), "SECOND");
 }
 
+TEST(ConfigDocTest, NameSearchesResumeAfterTheirLastHit)
+{
+    const std::string text = "<A><B>1</B><X>x</X><B>2</B><!-- c --><B>3</B></A>";
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("turns", text.data(), text.size()));
+    std::string seen;
+    for (int32 i = 0; i < 4; ++i)
+        seen += view.GetNodeText("A/B").GetString();
+    EXPECT_EQ(seen, "1231") << "a shared name gives its siblings in turn, wrapping round";
+    EXPECT_STREQ(view.GetNodeText("A/X").GetString(), "x");
+    EXPECT_STREQ(view.GetNodeText("A/X").GetString(), "x") << "a single name is found again";
+    EXPECT_STREQ(view.GetNodeText("A/B").GetString(), "2") << "the search goes on after the last hit";
+    EXPECT_STREQ(view.GetNodeText("A/B", 2).GetString(), "3") << "an index counts from the first";
+    EXPECT_STREQ(view.GetNodeText("A/B").GetString(), "3") << "and leaves the search where it was";
+
+    // An append keeps the place, a removal starts the search from the first.
+    CConfigNode* a = view.FindNode("A");
+    ASSERT_NE(a, nullptr);
+    view.AddKey("B", "4", a);
+    EXPECT_STREQ(view.GetNodeText("A/B").GetString(), "4");
+    ASSERT_TRUE(view.RemoveNode(view.FindNode("A/X")));
+    EXPECT_STREQ(view.GetNodeText("A/B").GetString(), "1");
+
+    // A segment before the last searches the same way.
+    const std::string twins = "<P><Q>first</Q></P><P><Q>second</Q></P>";
+    ASSERT_TRUE(view.LoadFromMemory("twins", twins.data(), twins.size()));
+    EXPECT_STREQ(view.GetNodeText("P/Q").GetString(), "first");
+    EXPECT_STREQ(view.GetNodeText("P/Q").GetString(), "second");
+}
+
+TEST(ConfigDocTest, FileNamesHaveOneSpelling)
+{
+    const struct
+    {
+        const char* m_Path;
+        const char* m_Name;
+    } cases[] = {
+        {"data/gui/Menu.dlg", "DATA/GUI/MENU.DLG"},
+        {"data//gui///Menu.dlg", "DATA/GUI/MENU.DLG"},
+        {"data/./gui/././Menu.dlg", "DATA/GUI/MENU.DLG"},
+        {"./data/gui/Menu.dlg", "DATA/GUI/MENU.DLG"},
+        {"data\\gui\\.\\Menu.dlg", "DATA/GUI/MENU.DLG"},
+        {"/tmp//x/./y.xml", "/TMP/X/Y.XML"},
+        {"data/../gui/.hidden/a.", "DATA/../GUI/.HIDDEN/A."},
+        {"data/.", "DATA/."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Path);
+        EXPECT_EQ(CConfigDocTemplate::FileNodeName(c.m_Path), c.m_Name);
+    }
+}
+
 TEST(ConfigDocTest, TextsAndNumbersReadAsTheirValues)
 {
     const std::string text = "<T>a &lt;b&gt; &amp;lt;</T><N>12\r\n  </N><E></E><M>-7x</M><W>abc</W>"
@@ -205,6 +259,10 @@ TEST(ConfigDocTest, FilesAreReusedUnlessReloaded)
     std::ofstream(path, std::ios::binary) << "<A>2</A>";
     ASSERT_TRUE(view.Load(path.c_str()));
     EXPECT_STREQ(view.GetNodeText("A").GetString(), "1") << "reused";
+    const std::string otherSpelling = folder.string() + "//./menu.dlg";
+    ASSERT_TRUE(view.Load(otherSpelling.c_str()));
+    EXPECT_STREQ(view.GetNodeText("A").GetString(), "1") << "the same file under another spelling";
+    EXPECT_EQ(document.GetRoot()->GetChildCount(), 1);
     ASSERT_TRUE(view.Load(path.c_str(), 0, true, 0));
     EXPECT_STREQ(view.GetNodeText("A").GetString(), "2") << "reloaded";
     EXPECT_EQ(document.GetRoot()->GetChildCount(), 1);

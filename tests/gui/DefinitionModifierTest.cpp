@@ -126,10 +126,13 @@ TEST_F(DefinitionModifierTest, TheExtentIsWrittenWhereItsChildrenExistAndSaved)
     CConfigNode* node = nullptr;
     CConfigDocTemplate doc("", m_Core->GetConfigDoc());
     ASSERT_TRUE(doc.Load((std::string(kFolder) + "Options.dlg").c_str()));
-    EXPECT_STREQ(doc.GetNodeText("FRAME/BUTTON/EXTENT/LEFT").GetString(), "30");
-    EXPECT_STREQ(doc.GetNodeText("FRAME/BUTTON/EXTENT/TOP").GetString(), "40");
-    EXPECT_EQ(doc.FindNode("FRAME/BUTTON/EXTENT/WIDTH"), nullptr) << "nothing is added";
-    EXPECT_STREQ(doc.GetNodeText("FRAME/BUTTON/EXTENT/HEIGHT").GetString(), "100");
+    // "Ok" is the first of the dialog's two buttons; further searches of
+    // "BUTTON" would go on to "ok".
+    doc.SetCurrent(doc.FindNode("FRAME/BUTTON"));
+    EXPECT_STREQ(doc.GetNodeText("EXTENT/LEFT").GetString(), "30");
+    EXPECT_STREQ(doc.GetNodeText("EXTENT/TOP").GetString(), "40");
+    EXPECT_EQ(doc.FindNode("EXTENT/WIDTH"), nullptr) << "nothing is added";
+    EXPECT_STREQ(doc.GetNodeText("EXTENT/HEIGHT").GetString(), "100");
     ASSERT_EQ(m_Modifier->Save("Options/Ok"), CGUIDefinitionModifier::kDone);
     CConfigDoc fresh;
     CConfigDocTemplate read("", &fresh);

@@ -7,6 +7,7 @@
 #include "gui/definitions/GUISerializationContainer.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/input/KeyDef.h"
+#include "gui/input/MousePointer.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/managers/GUIEventHandler.h"
 #include "gui/widgets/GUIWndProgressBar.h"
@@ -498,3 +499,94 @@ TEST_F(GUIWndEventsTest, TheEventNumberTableAndTheHoverToolTip)
     }
 }
 } // namespace
+
+namespace
+{
+// The window's default slots and accessors on the same panel and button.
+class WindowDefaultSlotsTest : public GUIWndEventsTest
+{
+protected:
+    // Keeps the key object each message carried and a copy of its name.
+    class CKeyListener : public CGUIListener
+    {
+    public:
+        CKeyListener() : CGUIListener(0x300000) {}
+        int32 OnListenerMessage(const CGUIListenerMessage&, const CGUIEventContext& context) override
+        {
+            m_KeyObjects.push_back(context.m_Key);
+            m_KeyNames.push_back(context.m_Key != nullptr ? context.m_Key->GetInternalName().GetString() : "");
+            return 1;
+        }
+        std::vector<const CKeyDef*> m_KeyObjects;
+        std::vector<std::string> m_KeyNames;
+    };
+};
+} // namespace
+
+TEST_F(WindowDefaultSlotsTest, AKeyEventCarriesACopyOfTheKeyAndLeavesTheCallersKey)
+{
+    Build();
+    m_Core->RegisterEvent("TEST_KEY_NOW", 0x300002, true);
+    CKeyListener listener;
+    m_Button->AttachListener(&listener);
+    m_Button->AddEventMessage("OnKeyPressed", "TEST_KEY_NOW", "");
+    const CKeyDef key(std::vector<uint32>{'Q'});
+    const std::string before = key.GetInternalName().GetString();
+    m_Button->OnKeyPressed(key);
+    ASSERT_EQ(listener.m_KeyObjects.size(), 1u);
+    EXPECT_NE(listener.m_KeyObjects[0], nullptr);
+    EXPECT_NE(listener.m_KeyObjects[0], &key) << "the listener sees a copy, not the caller's key";
+    EXPECT_EQ(listener.m_KeyNames[0], before);
+    EXPECT_EQ(key.GetInternalName().GetString(), before);
+    m_Button->DetachListener(&listener);
+}
+
+TEST_F(WindowDefaultSlotsTest, TheButtonFlagsFollowAPressAndItsRelease)
+{
+    Build();
+    EXPECT_FALSE(m_Button->IsLeftButtonDown());
+    Send(3);
+    EXPECT_TRUE(m_Button->IsMouseInsideIncludingChildren());
+    EXPECT_TRUE(m_Panel->IsMouseInsideIncludingChildren()) << "over a child is inside including children";
+    Send(4);
+    EXPECT_TRUE(m_Button->IsLeftButtonDown());
+    EXPECT_FALSE(m_Button->IsMiddleButtonDown());
+    EXPECT_FALSE(m_Button->IsRightButtonDown());
+    Send(5);
+    EXPECT_FALSE(m_Button->IsLeftButtonDown());
+    Send(3, 900, 900);
+    EXPECT_FALSE(m_Panel->IsMouseInsideIncludingChildren());
+}
+
+TEST_F(WindowDefaultSlotsTest, TheWindowsPointerNumberIsAppliedUnlessItIsOne)
+{
+    Build();
+    CMousePointer& pointer = CMousePointer::Instance();
+    const int32 old = pointer.GetPointer();
+    EXPECT_EQ(m_Button->GetMousePointer(), 1);
+    pointer.SetPointer(3);
+    m_Button->ApplyMousePointer();
+    EXPECT_EQ(pointer.GetPointer(), 3) << "number 1 sets no pointer";
+    m_Button->SetMousePointer(42);
+    EXPECT_EQ(m_Button->GetMousePointer(), 42);
+    m_Button->ApplyMousePointer();
+    EXPECT_EQ(pointer.GetPointer(), 42);
+    pointer.SetPointer(old);
+}
+
+TEST_F(WindowDefaultSlotsTest, TheBaseHasNoTextExtentAndIgnoresTheMouseBelowAlphaOneThousandth)
+{
+    Build();
+    const RECT extent = m_Panel->GetTextExtent();
+    EXPECT_EQ(extent.left | extent.top | extent.right | extent.bottom, 0);
+    m_Panel->ApplyTextSetting();
+    m_Panel->InvalidateText();
+    struct SCase {
+        float alpha;
+        bool ignored;
+    };
+    for (const SCase& c : {SCase{1.0f, false}, SCase{0.001f, false}, SCase{0.0009f, true}, SCase{0.0f, true}}) {
+        m_Button->SetAlpha(c.alpha);
+        EXPECT_EQ(m_Button->IsMouseTransparentOrInvisible(), c.ignored) << c.alpha;
+    }
+}

@@ -1265,3 +1265,32 @@ TEST_F(WarehouseMenuItemsSocketsTest, AFertilityItemShowsTheIslandsFertilitiesAn
 }
 
 } // namespace
+
+TEST_F(WarehouseMenuItemsTest, TheItemPageSetsThePagersCountSoItsPagesTurn)
+{
+    CHandle* kontor = Object(Warehouse(1, 0));
+    CWarehouse* warehouse = kontor->GetCity();
+    ASSERT_NE(warehouse, nullptr);
+    const int32 size = g_pGUIBalancing->GetWarehouseSettings(6).m_MaxItems;
+    ASSERT_GT(size, 0);
+    // More items than one page holds.
+    for (const int32 guid : {kSpyglassItem, 109011, 109012, 109013, 109015, 109016, 20010, 20011})
+        warehouse->ChangeStock(guid, 1000);
+    const std::vector<SItemRecord>& records = warehouse->GetItems();
+    ASSERT_GT(static_cast<int32>(records.size()), size) << "the data set's items fill more than a page";
+    SelectObject(kontor->m_ID);
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    const SPageLayout* layout = FindPageLayout("WHSEMENU_LAYOUT");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->m_ItemCount, static_cast<int32>(records.size()));
+    EXPECT_EQ(layout->GetPageCount(), (static_cast<int32>(records.size()) + size - 1) / size);
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->GetIconGUID(), records[0].ItemGUID);
+
+    // The page-down event's operation turns the page; the refresh shows it.
+    EXPECT_TRUE(MovePageLayout("WHSEMENU_LAYOUT", 1));
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->GetIconGUID(), records[static_cast<size_t>(size)].ItemGUID);
+    EXPECT_TRUE(MovePageLayout("WHSEMENU_LAYOUT", -1));
+    Send("UPDATE_WAREHOUSE_ITEMS", "");
+    EXPECT_EQ(Get<CGUIWndButton>("WAREHOUSE_ITEM_SLOT1")->GetIconGUID(), records[0].ItemGUID);
+}

@@ -8,6 +8,8 @@
 // CR LF), one per GUID range of the table below, from the text definitions of
 // GAME_FOLDER. A text the language lacks is taken from English.
 
+#include "Game/HighscoreTable.h"
+#include "engine/base/ConfigDoc.h"
 #include "data/TextDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/InOut.h"
@@ -238,6 +240,29 @@ bool WriteIntroList(const std::filesystem::path& folder)
     return !error && static_cast<bool>(out);
 }
 
+// The language's default high-score table, from which a user's first table
+// is made: ten captains of our own with falling scores, written by the
+// game's table class so the file is what the game itself writes.
+bool WriteDefaultHighscores(const std::filesystem::path& folder, const std::string& folderName)
+{
+    static const char* const kEnglish[] = {"Admiral Hale", "Captain Mira", "Old Tobin",   "Rosa Venn",  "Eldric Marr",
+                                           "Jonah Quill",  "Nessa Brand",  "Corwin Ash", "Ilse Farrow", "Pim Harbour"};
+    static const char* const kGerman[] = {"Admiral Hale", "Kapitaenin Mira", "Der alte Tobin", "Rosa Venn",
+                                          "Eldric Marr",  "Jonah Kiel",      "Nessa Brand",    "Corwin Esch",
+                                          "Ilse Farrow",  "Pim Hafen"};
+    const char* const* names = folderName == "ger" ? kGerman : kEnglish;
+    CHighscoreTable table;
+    for (int32 i = 0; i < CHighscoreTable::kMaxEntries; ++i)
+        table.AddScore(CZQStringW(names[i]), static_cast<int64>(100000 - 10000 * i));
+    const std::filesystem::path path = folder / "txt" / "DefaultHighscores.xml";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    CConfigDocTemplateW document;
+    CConfigNode* fileNode = document.AddNode("DefaultHighscores", document.GetRoot());
+    table.WriteTree(document, fileNode);
+    return !error && document.SaveNodeToFile(path.string().c_str(), fileNode);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -278,7 +303,8 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = output / "data" / "loca" / folderName;
         std::filesystem::create_directories(folder, error);
         if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
-            !WriteLogo(folder) || !WriteCredits(folder) || !WriteIntroList(folder)) {
+            !WriteLogo(folder) || !WriteCredits(folder) || !WriteIntroList(folder) ||
+            !WriteDefaultHighscores(folder, folderName)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

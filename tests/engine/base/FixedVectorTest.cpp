@@ -359,3 +359,29 @@ TEST(FixedVectorTest, BoidSpeedBandClampLength)
         EXPECT_EQ(v.m_y < 0, in.m_y < 0);
     }
 }
+
+TEST(FixedVector3, ScaleFixed64ScalesOneValueAsTheVectorsComponents)
+{
+    struct SCase {
+        int64 value, scale, expected;
+    };
+    const SCase cases[] = {
+        {4096, 4096, 4096},         // 1 * 1
+        {3 * 4096, 2048, 6144},     // 3 * 0.5
+        {-1, 1, -1},                // the shift rounds toward minus infinity
+        {-4096, 1228, -1228},
+        {int64{1} << 40, 4096, int64{1} << 40},
+    };
+    for (const SCase& c : cases) {
+        int64 value = c.value;
+        ScaleFixed64(value, c.scale);
+        EXPECT_EQ(value, c.expected) << c.value << " * " << c.scale;
+        CFixedVector3 v(c.value, c.value, c.value);
+        v.Scale(c.scale);
+        EXPECT_EQ(v.m_x, value);
+    }
+    // The product wraps in 64 bits before the shift.
+    int64 big = int64{1} << 62;
+    ScaleFixed64(big, 8);
+    EXPECT_EQ(big, FixedMul64(int64{1} << 62, 8));
+}

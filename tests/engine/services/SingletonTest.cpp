@@ -180,3 +180,17 @@ TEST(Singleton, ConcurrentFirstRequestsMakeOneInstance)
     for (T* instance : seen)
         EXPECT_EQ(instance, seen[0]);
 }
+
+TEST(SingletonOrder, DestroyInstanceAnswersTheDestroyedFlagItSet)
+{
+    using T = CCountedSingleton<9>;
+    T::Fresh();
+    T::GetInstance();
+    EXPECT_FALSE(T::DestroyInstance(true)) << "re-creation allowed: not marked destroyed";
+    EXPECT_FALSE(T::IsDestroyed());
+    ASSERT_NE(T::GetInstance(), nullptr);
+    EXPECT_EQ(T::s_Constructed.load(), 2);
+    EXPECT_TRUE(T::DestroyInstance(false));
+    EXPECT_TRUE(T::IsDestroyed());
+    EXPECT_EQ(T::s_Destroyed.load(), 2);
+}

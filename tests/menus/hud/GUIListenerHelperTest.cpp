@@ -114,4 +114,23 @@ TEST_F(GUIListenerHelperTest, TheSnapshotOutlivesAClearedSelectionAndStopsAtAVan
     EXPECT_EQ(helper.GetSelectedHIDs(), (std::vector<int32>{first->m_ID}));
 }
 
+TEST_F(GUIListenerHelperTest, SelectedIslandIsTheIslandOfTheFirstSelectedObject)
+{
+    CGUIListenerHelper helper;
+    EXPECT_EQ(helper.GetSelectedIsland(), nullptr) << "nothing selected";
+    CHandle* kontor = Object(Warehouse(1, 0));
+    ASSERT_NE(kontor, nullptr);
+    // The islands of the bundled map are 1 to 6; a ship at sea belongs to
+    // the world's island 0.
+    CHandle* atSea = MakeNear(kShip, 0, Warehouse(1, 0), 8, 8);
+    ASSERT_NE(atSea, nullptr);
+    ASSERT_EQ(atSea->GetIslandID(), 0);
+    World()->SelectByHID(atSea->m_ID);
+    EXPECT_EQ(helper.GetSelectedIsland(), nullptr) << "a ship at sea is on no island, whatever number it reports";
+    World()->ClearSelection();
+    World()->SelectByHID(kontor->m_ID);
+    World()->SelectByHID(atSea->m_ID);
+    EXPECT_EQ(helper.GetSelectedIsland(), Island(1)) << "the first selected object decides";
+}
+
 } // namespace

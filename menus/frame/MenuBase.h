@@ -1,8 +1,10 @@
 #pragma once
-// What the object menus' binding bases share: the registration of the menu
-// with the GUI core, the parameter conversions of their routers, and the
-// macros that expand a name table into members, family fills, pure
-// handlers and the router's cases.
+// The one binding convention of the menus: a Base is written as an element
+// table (single names, numbered families with stem, range and widget class)
+// and an event table (number, name, parameter kinds, handler). The macros
+// expand them into members, family fills, pure handlers and the router's
+// cases; CMenuBinding registers the menu with the GUI core and converts the
+// parameters.
 
 #include "engine/base/ZQString.h"
 #include "gui/core/GUIListener.h"
@@ -11,13 +13,13 @@
 #include "menus/GUINamedElement.h"
 #include "platform/PlatformTypes.h"
 
-class CObjectMenuBinding : public CGUIListener
+class CMenuBinding : public CGUIListener
 {
 public:
     // Registers with the GUI core when it exists.
-    explicit CObjectMenuBinding(int32 menuID);
+    explicit CMenuBinding(int32 menuID);
     // Unregisters first.
-    ~CObjectMenuBinding() override;
+    ~CMenuBinding() override;
 
     // Parameter k of the message: its integer (blanks skipped, one sign, the
     // digits, clamped to 32 bits; 0 without digits) or its text.
@@ -29,6 +31,7 @@ public:
 #define QUOR_OM_DECL_I int32,
 #define QUOR_OM_DECL_II int32, int32,
 #define QUOR_OM_DECL_T const CZQString&,
+#define QUOR_OM_DECL_IT int32, const CZQString&,
 #define QUOR_OM_DECL_TT const CZQString&, const CZQString&,
 #define QUOR_OM_DECL_ITII int32, const CZQString&, int32, int32,
 #define QUOR_OM_DECL_IIIII int32, int32, int32, int32, int32,
@@ -37,6 +40,7 @@ public:
 #define QUOR_OM_ARGS_I IntParameter(message, 0),
 #define QUOR_OM_ARGS_II IntParameter(message, 0), IntParameter(message, 1),
 #define QUOR_OM_ARGS_T TextParameter(message, 0),
+#define QUOR_OM_ARGS_IT IntParameter(message, 0), TextParameter(message, 1),
 #define QUOR_OM_ARGS_TT TextParameter(message, 0), TextParameter(message, 1),
 #define QUOR_OM_ARGS_ITII \
     IntParameter(message, 0), TextParameter(message, 1), IntParameter(message, 2), IntParameter(message, 3),
@@ -60,7 +64,7 @@ public:
 // A binding base from its name and event tables: the class (in a header)
 // and its constructor and router (in one source file).
 #define QUOR_OM_BASE(Class, number, ELEMENTS, EVENTS)                                                       \
-    class Class : public CObjectMenuBinding                                                               \
+    class Class : public CMenuBinding                                                               \
     {                                                                                                     \
     public:                                                                                               \
         static constexpr int32 kMenuID = MenuNumbers::MenuID(number);                                     \
@@ -73,7 +77,7 @@ public:
     };
 
 #define QUOR_OM_BASE_BODY(Class, ELEMENTS, EVENTS)                                                        \
-    Class::Class() : CObjectMenuBinding(kMenuID) { ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL) }              \
+    Class::Class() : CMenuBinding(kMenuID) { ELEMENTS(QUOR_OM_NO_NAMED, QUOR_OM_FILL) }              \
     int32 Class::OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context)    \
     {                                                                                                     \
         switch (DispatchHandlerNumber(message, kEventCount)) {                                            \

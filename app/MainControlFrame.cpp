@@ -349,6 +349,10 @@ void CMainControl::SwapRenderQueues()
         m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
+    // The screen texts start afresh before the sync step, whose frame-rate
+    // overlay is one of them, can run.
+    if (m_AL != nullptr)
+        m_AL->GetScreenText().BeginFrame();
     // Neither job runs now: the previews handed over in the last GUI frame
     // become ready for the game frame.
     if (m_MainMenuListener != nullptr)
@@ -449,7 +453,6 @@ void CMainControl::SwapRenderQueues()
             }
             // The game-information page and the fleets' debug view, read
             // while the game job stands still.
-            m_AL->GetScreenText().BeginFrame();
             if (gameJobIdle && m_GameInfoOutput != nullptr) {
                 CGameInfoDebugOutput::SSources sources;
                 sources.m_Engine = m_GameEngine;

@@ -1,7 +1,8 @@
-// A played attack on the bundled map: the corsairs of the cove start at war
-// with the players (their profile's start treaty), so the player's warship,
-// selected with a click, takes their trader as its target at a right click on
-// it, sails into reach and fires until the trader's hit points fall.
+// A played attack on the bundled map: the raiders of the shoals, a corsair
+// party of the map's player list, start at war with the players (their
+// profile's start treaty), so the player's warship, selected with a click,
+// takes their trader as its target at a right click on it, sails into reach
+// and fires until the trader's hit points fall.
 
 #include "AppTestSupport.h"
 #include "ObjectAimSupport.h"
@@ -30,7 +31,7 @@ namespace
 
 constexpr int32 kWarship = 110000;
 constexpr int32 kTrader = 104001;
-constexpr int32 kCorsair = 9;
+constexpr int32 kRaiders = 28;
 constexpr int32 kScreenWidth = 320;
 constexpr int32 kScreenHeight = 240;
 // USB HID usage of the key the bundled key map binds to scrolling down.
@@ -50,7 +51,7 @@ CHandle* FindShip(CWorldManager& world, int32 guid, int32 player)
     return nullptr;
 }
 
-int32 RunCorsairAttack(const std::string& commandLine)
+int32 RunRaiderAttack(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
@@ -65,13 +66,13 @@ int32 RunCorsairAttack(const std::string& commandLine)
         return Fail(5, "the world");
     const int32 player = engine->m_CurPlayerID;
     CHandle* warship = FindShip(*world, kWarship, player);
-    CHandle* trader = FindShip(*world, kTrader, kCorsair);
+    CHandle* trader = FindShip(*world, kTrader, kRaiders);
     if (!warship || !trader)
-        return Fail(6, "the warship and the corsairs' trader");
+        return Fail(6, "the warship and the raiders' trader");
     // Both sides of the pair start at war.
-    if (engine->GetPlayer(player)->GetTreatyStatus(kCorsair) != TREATY_WAR ||
-        engine->GetPlayer(kCorsair)->GetTreatyStatus(player) != TREATY_WAR)
-        return Fail(7, "the corsairs are not at war with the player");
+    if (engine->GetPlayer(player)->GetTreatyStatus(kRaiders) != TREATY_WAR ||
+        engine->GetPlayer(kRaiders)->GetTreatyStatus(player) != TREATY_WAR)
+        return Fail(7, "the raiders are not at war with the player");
     auto* combat = dynamic_cast<CPropertyShipCombat*>(warship->GetProperty(PROPERTYTYPE_SHIPCOMBAT));
     if (!combat || combat->m_TargetHID == trader->m_ID)
         return Fail(8, "the warship has a target before the order");
@@ -121,13 +122,13 @@ int32 RunCorsairAttack(const std::string& commandLine)
     return 0;
 }
 
-class CorsairAttackPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+class RaiderAttackPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
 
 } // namespace
 
-TEST_F(CorsairAttackPathTest, TheSelectedWarshipAttacksTheCorsairsTraderAtARightClick)
+TEST_F(RaiderAttackPathTest, TheSelectedWarshipAttacksTheRaidersTraderAtARightClick)
 {
-    ExpectBundledMapRunEndsWell(RunCorsairAttack, 180);
+    ExpectBundledMapRunEndsWell(RunRaiderAttack, 180);
 }

@@ -45,10 +45,7 @@ int32 Fail(int32 code, const char* what)
 
 CHandle* FindShip(CWorldManager& world, int32 guid, int32 player)
 {
-    for (CBaseObject* object : AllObjects(world))
-        if (object->m_GUID == guid && object->m_PlayerID == player)
-            return dynamic_cast<CHandle*>(object);
-    return nullptr;
+    return dynamic_cast<CHandle*>(QuorTest::FindPlayersObject(world, guid, player));
 }
 
 int32 RunRaiderAttack(const std::string& commandLine)

@@ -52,11 +52,11 @@ bool IsLocalOwner(const CHandle* object)
     return engine && object && object->m_PlayerID == engine->m_CurPlayerID;
 }
 
-void QueueMessage(int32 textId, const std::vector<int32>& values)
+void QueueMessage(int32 /*textId*/, const std::vector<int32>& /*values*/)
 {
-    CGameEngine* engine = Engine();
-    if (CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr)
-        queue->AddMessage(textId, values);
+    // TODO: least form: each action is to fill its message's fields
+    // (m_playerID, m_islandID, m_HID, m_EventPosition, m_GUID) itself, as
+    // the objects' hit points do; until it does, its message is not queued.
 }
 
 CObjectEffect Effect(int32 featureGUID, int32 endTime) { return {featureGUID, endTime, true, true}; }

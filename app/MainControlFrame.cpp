@@ -231,8 +231,9 @@ void CMainControl::ProcessGame()
             // before the next tick (the game job is not running then).
             ++m_PendingTriggerSteps;
             PublishGameState();
-            // TODO: a global flag is to take the object manager's debug flag,
-            // which the object manager does not define; nothing is copied.
+            // TODO: a global flag is to take the object manager's debug flag:
+            // searched "debug flag" in the object manager's rules; none
+            // defines one, so nothing is copied.
             if (m_ChecksumExchange != nullptr) {
                 CWorldManager* world = engine->GetWorldManager();
                 const int32 tick = world != nullptr ? world->GetTickCounter() : 0;
@@ -426,8 +427,8 @@ void CMainControl::SwapRenderQueues()
                 CGUICore* core = CGUICore::GetInstance();
                 if (core != nullptr)
                     core->SetForceGUIThread(true);
-                // TODO: the engine's after-tick step is named but defined
-                // nowhere, so none runs.
+                // TODO: the engine's after-tick step: searched "after-tick",
+                // "AfterTick", "PostTick"; named but defined nowhere, so none runs.
                 // What the tick queued for the layer's parts goes to their
                 // applying side, once: a second hand-over before the update
                 // would drop the terrain's first batch.

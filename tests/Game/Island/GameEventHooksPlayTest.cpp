@@ -47,6 +47,18 @@ CPropertyItemContainer* ItemsOf(CBaseObject* object)
     return object ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER)) : nullptr;
 }
 
+// The newest queued message of a text, or one with m_MsgId -1.
+CGameMessage NewestMessage(CGameEngine& engine, int32 textId)
+{
+    CGameMessageQueue* queue = engine.GetMessageQueue();
+    for (int32 i = 0; queue && i < queue->GetMessageCount(); ++i) {
+        CGameMessage message;
+        if (queue->GetMessage(i, message) && message.m_MsgId == textId)
+            return message;
+    }
+    return CGameMessage();
+}
+
 class GameEventHooksPlayTest : public CWalkingWorld
 {
 protected:
@@ -362,23 +374,6 @@ TEST_F(GameEventHooksPlayTest, ATradingPostDestroyedByAShipDrawsItsOwnersLoot)
     EXPECT_GE(used[1], used[0] + 2);
 }
 
-namespace
-{
-// The newest queued message of a text, or one with m_MsgId -1.
-CGameMessage NewestMessage(CGameEngine& engine, int32 textId)
-{
-    CGameMessage found;
-    CGameMessageQueue* queue = engine.GetMessageQueue();
-    for (int32 i = 0; queue && i < queue->GetMessageCount(); ++i) {
-        CGameMessage message;
-        if (queue->GetMessage(i, message) && message.m_MsgId == textId)
-            return message;
-    }
-    found.m_MsgId = -1;
-    return found;
-}
-} // namespace
-
 TEST_F(GameEventHooksPlayTest, AnAttackedAndSunkHumanShipReachesTheNewsAboutItself)
 {
     War(0, 1);
@@ -411,4 +406,32 @@ TEST_F(GameEventHooksPlayTest, AnAttackedAndSunkHumanShipReachesTheNewsAboutItse
     EXPECT_EQ(sunk.m_GUID, kWarship);
     EXPECT_EQ(sunk.m_traderouteID, -1);
     EXPECT_EQ(sunk.m_EventPosition.m_x, where.m_x);
+}
+
+// A computer player that first sees the local player's trading post brings
+// the news of the contact, about itself and the local player.
+TEST_F(GameEventHooksPlayTest, AComputerPlayerFindingTheLocalPlayersPostIsNews)
+{
+    StartMap();
+    const int32 local = m_Engine->m_CurPlayerID;
+    const CFixedVector2 cell = LandCell(0);
+    const int32 islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
+    int32 finder = -1;
+    for (int32 id = 1; id < 8 && finder < 0; ++id)
+        if (const CPlayer* player = m_Engine->GetPlayer(id);
+            player && player->IsActive() && player->m_Type == PLAYERTYPE_COMPUTER)
+            finder = id;
+    ASSERT_GE(finder, 0);
+    CPlayer* computer = m_Engine->GetPlayer(finder);
+    m_World->SetExplorationStatus(islandId, finder, 0);
+    computer->SetFoundPlayer(local, CFixedVector3(), false);
+    ASSERT_NE(Make(kWarehouse, cell, local), nullptr);
+    ASSERT_FALSE(computer->HasFoundPlayer(local));
+    m_Engine->GetMessageQueue()->Clear();
+    m_World->OnIslandExplored(finder, islandId, POINT {2, 2});
+    ASSERT_TRUE(computer->HasFoundPlayer(local));
+    const CGameMessage contact = NewestMessage(*m_Engine, 303522);
+    ASSERT_EQ(contact.m_MsgId, 303522);
+    EXPECT_EQ(contact.m_playerID, finder);
+    EXPECT_EQ(contact.m_playerID2, local);
 }

@@ -575,10 +575,11 @@ void CMainControl::SyncStep()
     // that this step carries out then holds the steps of every tick it saves.
     RunPendingTriggerStepsAtSyncPoint();
     if (m_GameEngine != nullptr) {
-        // TODO: the engine's pre-sync step, the action bar's three lists, the
-        // GUI core's clock (CTimer::GetTime), the in-game main listener's
-        // refresh on its change bits 0x2 and 0x4, once these exist. The GUI
-        // core's per-frame updates follow below, also without a game.
+        // TODO: the engine's pre-sync step, the action bar's three lists and
+        // the in-game main listener's refresh on its change bits 0x2 and 0x4:
+        // searched "pre-sync", "three lists" and "change bits"; named here,
+        // defined nowhere. The GUI core's clock and per-frame updates follow
+        // below, also without a game.
     }
 
     // The GUI step runs with and without a game: otherwise no click would

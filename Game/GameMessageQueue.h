@@ -56,13 +56,6 @@ public:
     // place; a mission message shows the missions menu at its goals card.
     // Nothing with an empty list.
     void JumpToLatestMessage();
-    // The short form of some thirty senders: a text id with values whose
-    // meaning is the sender's own (players, island, HIDs, positions).
-    // TODO: least form: each sender's values are to fill the message's
-    // fields (m_playerID, m_islandID, m_HID, m_EventPosition, m_GUID) in the
-    // sender itself, as the toll item's end does; until a sender does, its
-    // message is not queued.
-    void AddMessage(int32 /*textID*/, const std::vector<int32>& /*values*/) {}
     // Filters and queues a copy at the front.
     void AddMessage(const CGameMessage& message);
     bool IsBlockedOrDuplicate(const CGameMessage& message) const;

@@ -933,14 +933,14 @@ void CPlayer::SetFoundPlayer(int32 other, const CFixedVector3& position, bool fo
             m_NationID != kNationAtWarWithAll && m_GameEngine->GetMessageQueue()) {
             const int32 firstObject = world ? world->GetHomeObject(m_PlayerID) : 0;
             const int32 islandID = world ? world->GetIslandIDOfObject(m_PlayerID) : -1;
-            const std::vector<int32> values = {m_PlayerID,
-                                               other,
-                                               static_cast<int32>(position.m_x >> 12),
-                                               static_cast<int32>(position.m_y >> 12),
-                                               static_cast<int32>(position.m_z >> 12),
-                                               firstObject,
-                                               islandID};
-            m_GameEngine->GetMessageQueue()->AddMessage(kMessageFirstContact, values);
+            CGameMessage message;
+            message.m_MsgId = kMessageFirstContact;
+            message.m_playerID = m_PlayerID;
+            message.m_playerID2 = other;
+            message.m_EventPosition = position;
+            message.m_HID = firstObject;
+            message.m_islandID = islandID;
+            m_GameEngine->GetMessageQueue()->AddMessage(message);
         }
         them->SetFoundPlayer(m_PlayerID, position, true);
         if (CThirdPartyManager* parties = world ? world->GetThirdPartyManager() : nullptr) {

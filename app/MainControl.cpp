@@ -554,7 +554,9 @@ void CMainControl::Init()
         m_AccountStore->SetFilePath(Platform::ToNativePath(GetUserSettingsFolder().GetString()) + "/accounts.dat");
         m_AccountStore->Load();
     }
-    // TODO: the text engine's font substitutions of the global defaults.
+    // TODO: the text engine's font substitutions of the global defaults:
+    // searched "font substitutions" and the text engine's operations; no
+    // rule says which fonts stand for which.
     if (m_UploadList != nullptr)
         m_UploadList->m_OnlineService = m_OnlineService;
     if (m_OnlineStorage != nullptr) {
@@ -921,7 +923,8 @@ void CMainControl::ToggleGUIHidden()
 {
     if (m_GameEngine == nullptr)
         return;
-    // TODO: the in-game GUI's global flag 0x2 follows the mode once it exists.
+    // TODO: the in-game GUI's global flag 0x2 is to follow the mode: searched
+    // "global flag" and "in-game GUI's global flags"; no menu keeps them.
     m_GUIHideMode = m_GUIHideMode == 2 ? 0 : 2;
 }
 
@@ -1063,7 +1066,9 @@ void CMainControl::CEngineLink::StoreGameSpeed(int32 level)
 
 void CMainControl::CEngineLink::EndAutomaticBuildPhase()
 {
-    // TODO: the automatic build phase's end with its guard flag (continue step).
+    // TODO: the automatic build phase's end with its guard flag: searched
+    // "automatic build phase", "CheckAutomaticBuildDone" and "guard flag";
+    // no rule says what ending it does, so nothing runs.
 }
 
 bool CMainControl::CEngineLink::IsWindowShown(const char* name)

@@ -231,8 +231,9 @@ void CMainControl::ProcessGame()
             // before the next tick (the game job is not running then).
             ++m_PendingTriggerSteps;
             PublishGameState();
-            // TODO: a global flag is to take the object manager's debug flag,
-            // which the object manager does not define; nothing is copied.
+            // TODO: a global flag is to take the object manager's debug flag:
+            // searched "debug flag" in the object manager's rules; none
+            // defines one, so nothing is copied.
             if (m_ChecksumExchange != nullptr) {
                 CWorldManager* world = engine->GetWorldManager();
                 const int32 tick = world != nullptr ? world->GetTickCounter() : 0;
@@ -349,6 +350,10 @@ void CMainControl::SwapRenderQueues()
         m_CameraControl->OverrideFrameTime(frameTime);
 
     ProcessNextSystemMessage();
+    // The screen texts start afresh before the sync step, whose frame-rate
+    // overlay is one of them, can run.
+    if (m_AL != nullptr)
+        m_AL->GetScreenText().BeginFrame();
     // Neither job runs now: the previews handed over in the last GUI frame
     // become ready for the game frame.
     if (m_MainMenuListener != nullptr)
@@ -422,8 +427,8 @@ void CMainControl::SwapRenderQueues()
                 CGUICore* core = CGUICore::GetInstance();
                 if (core != nullptr)
                     core->SetForceGUIThread(true);
-                // TODO: the engine's after-tick step is named but defined
-                // nowhere, so none runs.
+                // TODO: the engine's after-tick step: searched "after-tick",
+                // "AfterTick", "PostTick"; named but defined nowhere, so none runs.
                 // What the tick queued for the layer's parts goes to their
                 // applying side, once: a second hand-over before the update
                 // would drop the terrain's first batch.
@@ -449,7 +454,6 @@ void CMainControl::SwapRenderQueues()
             }
             // The game-information page and the fleets' debug view, read
             // while the game job stands still.
-            m_AL->GetScreenText().BeginFrame();
             if (gameJobIdle && m_GameInfoOutput != nullptr) {
                 CGameInfoDebugOutput::SSources sources;
                 sources.m_Engine = m_GameEngine;
@@ -571,10 +575,11 @@ void CMainControl::SyncStep()
     // that this step carries out then holds the steps of every tick it saves.
     RunPendingTriggerStepsAtSyncPoint();
     if (m_GameEngine != nullptr) {
-        // TODO: the engine's pre-sync step, the action bar's three lists, the
-        // GUI core's clock (CTimer::GetTime), the in-game main listener's
-        // refresh on its change bits 0x2 and 0x4, once these exist. The GUI
-        // core's per-frame updates follow below, also without a game.
+        // TODO: the engine's pre-sync step, the action bar's three lists and
+        // the in-game main listener's refresh on its change bits 0x2 and 0x4:
+        // searched "pre-sync", "three lists" and "change bits"; named here,
+        // defined nowhere. The GUI core's clock and per-frame updates follow
+        // below, also without a game.
     }
 
     // The GUI step runs with and without a game: otherwise no click would

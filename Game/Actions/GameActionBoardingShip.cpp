@@ -200,11 +200,9 @@ void CGameActionBoardingShip::Update()
     if (!ship || !enemy) {
         if (m_BoardingState >= STATE_FIGHT) {
             if (!ship && enemy && IsLocalOwner(enemy))
-                QueueMessage(kAttackerGoneMessage, {static_cast<int32>(enemy->m_Position.m_x >> 12),
-                                                    static_cast<int32>(enemy->m_Position.m_z >> 12)});
+                QueueMessage(kAttackerGoneMessage, {.m_At = enemy});
             else if (ship && !enemy && IsLocalOwner(ship))
-                QueueMessage(kTargetGoneMessage, {static_cast<int32>(ship->m_Position.m_x >> 12),
-                                                  static_cast<int32>(ship->m_Position.m_z >> 12)});
+                QueueMessage(kTargetGoneMessage, {.m_At = ship});
         }
         m_BoardingState = STATE_ENDED;
     }
@@ -324,7 +322,7 @@ void CGameActionBoardingShip::SetUpFight(CHandle* attacker, CHandle* target, int
     AddMarkerForOwner(attacker, kAttackerMarker);
     AddMarkerForOwner(target, kTargetMarker);
     if (IsLocalOwner(target))
-        QueueMessage(kBoardedMessage, {target->m_ID});
+        QueueMessage(kBoardedMessage, {.m_HID = target->m_ID});
     if (CWorldManager* world = World())
         world->SendGameMessage(kBoardingWorldMessage, attacker->m_PlayerID, target->m_PlayerID);
     // 10.
@@ -407,10 +405,9 @@ void CGameActionBoardingShip::UpdateFight(CHandle* attacker, CHandle* target)
     // 4.
     if (m_TargetBoardingHitpoints <= 0) {
         if (IsLocalOwner(target))
-            QueueMessage(kLostMessage, {static_cast<int32>(target->m_Position.m_x >> 12),
-                                        static_cast<int32>(target->m_Position.m_z >> 12), target->m_PlayerID});
+            QueueMessage(kLostMessage, {.m_Player = target->m_PlayerID, .m_At = target});
         else if (IsLocalOwner(attacker))
-            QueueMessage(kWonMessage, {attacker->m_ID});
+            QueueMessage(kWonMessage, {.m_HID = attacker->m_ID});
         if (m_TargetShipEngaged)
             Release(target);
         target->RequestOwnerChange(attacker->m_PlayerID, 1, kBoardingOwnerChange);
@@ -431,10 +428,9 @@ void CGameActionBoardingShip::UpdateFight(CHandle* attacker, CHandle* target)
     }
     // 6.
     if (IsLocalOwner(target))
-        QueueMessage(kWonMessage, {target->m_ID});
+        QueueMessage(kWonMessage, {.m_HID = target->m_ID});
     else if (IsLocalOwner(attacker))
-        QueueMessage(kLostMessage, {static_cast<int32>(target->m_Position.m_x >> 12),
-                                    static_cast<int32>(target->m_Position.m_z >> 12), target->m_PlayerID});
+        QueueMessage(kLostMessage, {.m_Player = target->m_PlayerID, .m_At = target});
     Release(attacker);
     attacker->RemoveEffect(Effect(m_FeatureGUID, 0));
     if (auto* items = dynamic_cast<CPropertyItemContainer*>(attacker->GetProperty(PROPERTYTYPE_ITEMCONTAINER)))

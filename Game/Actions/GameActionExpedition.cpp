@@ -192,7 +192,7 @@ void CGameActionExpedition::UpdateSailing(CHandle* ship)
     ship->RemoveInfo(kSailingMarker);
     ship->SetStatus(CHandle::STATUS_HIDDEN);
     if (IsLocalOwner(ship))
-        QueueMessage(kAwayMessage, {ship->m_ID});
+        QueueMessage(kAwayMessage, {.m_HID = ship->m_ID});
     SetInvulnerable(ship, true);
     ship->RemoveEffect(Effect(m_FeatureGUID, 0));
     m_ExpeditionState = STATE_AWAY;
@@ -247,7 +247,7 @@ void CGameActionExpedition::UpdateAway(CHandle* ship)
                     ship->m_Position.m_z + ((direction.m_z * kReturnStep) >> 12));
     // 6. to 9.
     if (IsLocalOwner(ship))
-        QueueMessage(kBackMessage, {ship->m_ID});
+        QueueMessage(kBackMessage, {.m_HID = ship->m_ID});
     AddMarkerForOwner(ship, kReturnMarker);
     SetShipStateBit(ship, kExpeditionBit, false);
     if (CPlayer* owner = ship->GetOwnerPlayer())
@@ -319,8 +319,7 @@ void CGameActionExpedition::Lose(CHandle* ship)
             }
         SetInvulnerable(ship, false);
         if (IsLocalOwner(ship))
-            QueueMessage(kLostMessage, {ship->m_ID, static_cast<int32>(ship->m_Position.m_x >> 12),
-                                        static_cast<int32>(ship->m_Position.m_z >> 12)});
+            QueueMessage(kLostMessage, {.m_HID = ship->m_ID, .m_At = ship, .m_WithName = true});
         ship->RequestRemoval();
     }
     GetGameActionFactory().MarkForRemoval(GetActionID());

@@ -52,11 +52,25 @@ bool IsLocalOwner(const CHandle* object)
     return engine && object && object->m_PlayerID == engine->m_CurPlayerID;
 }
 
-void QueueMessage(int32 textId, const std::vector<int32>& values)
+void QueueMessage(int32 textId, const SActionMessage& fields)
 {
     CGameEngine* engine = Engine();
-    if (CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr)
-        queue->AddMessage(textId, values);
+    CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr;
+    if (!queue)
+        return;
+    CGameMessage message;
+    message.m_MsgId = textId;
+    message.m_playerID = fields.m_Player;
+    message.m_islandID = fields.m_Island;
+    message.m_HID = fields.m_HID;
+    message.m_GUID = fields.m_GUID;
+    message.m_treatypartnerID = fields.m_Partner;
+    if (fields.m_At) {
+        message.m_EventPosition = fields.m_At->m_Position;
+        if (fields.m_WithName)
+            message.m_customString = fields.m_At->GetHandleName();
+    }
+    queue->AddMessage(message);
 }
 
 CObjectEffect Effect(int32 featureGUID, int32 endTime) { return {featureGUID, endTime, true, true}; }

@@ -26,8 +26,19 @@ CPlayer* Player(int32 id);
 CHandle* LivingHandle(int32 hid);
 // Whether the local player owns the object.
 bool IsLocalOwner(const CHandle* object);
+// The fields an action's game message carries; the others keep their defaults.
+struct SActionMessage {
+    int32 m_Player = -1;
+    int32 m_Island = -1;
+    int32 m_HID = 0;
+    int32 m_GUID = 0;
+    int32 m_Partner = -1;
+    // The place of the event, and the name, when given.
+    const CHandle* m_At = nullptr;
+    bool m_WithName = false;
+};
 // Queues the game message for the local player.
-void QueueMessage(int32 textId, const std::vector<int32>& values);
+void QueueMessage(int32 textId, const SActionMessage& fields);
 // The effect of the feature with both flags set.
 CObjectEffect Effect(int32 featureGUID, int32 endTime);
 // Info-layer markers: for every player (bits 0 to 29) or for the owner.

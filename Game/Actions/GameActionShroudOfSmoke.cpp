@@ -152,7 +152,8 @@ bool CGameActionShroudOfSmoke::Stop()
         ship->m_HandleFlags &= ~CHandle::HANDLEFLAG_SHROUD;
         ship->RemoveInfo(kSmokeMarker);
         if (IsLocalOwner(ship))
-            QueueMessage(kSmokeEndMessage, {ship->m_PlayerID, ship->GetIslandID(), ship->m_ID});
+            QueueMessage(kSmokeEndMessage,
+                         {.m_Player = ship->m_PlayerID, .m_Island = ship->GetIslandID(), .m_HID = ship->m_ID});
     }
     return true;
 }

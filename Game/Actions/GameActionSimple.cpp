@@ -175,8 +175,9 @@ int32 CGameActionSimple::StartObjectKind(int32 actor, int32 target)
         if (CPlayer* owner = holder->GetOwnerPlayer())
             owner->NoteActionUsed(kActionUsedSeed);
         if (IsLocalOwner(holder))
-            QueueMessage(kSeedAddedMessage,
-                         {holder->m_PlayerID, holder->GetIslandID(), FertilityIcon(seed->GetGeneratedFertility())});
+            QueueMessage(kSeedAddedMessage, {.m_Player = holder->m_PlayerID,
+                                             .m_Island = holder->GetIslandID(),
+                                             .m_GUID = FertilityIcon(seed->GetGeneratedFertility())});
         return GAMEACTIONRESULT_RUNNING;
     }
     case GAMEACTION_FORCETREATY: {
@@ -195,9 +196,11 @@ int32 CGameActionSimple::StartObjectKind(int32 actor, int32 target)
         theirs->SetTreatyStatus(owner, treaty->GetNewTreaty(), false, duration);
         const CGameEngine* engine = Engine();
         if (engine && engine->m_CurPlayerID == owner)
-            QueueMessage(kTreatyForcedMessage, {holder->GetIslandID(), m_FeatureGUID, target});
+            QueueMessage(kTreatyForcedMessage,
+                         {.m_Island = holder->GetIslandID(), .m_GUID = m_FeatureGUID, .m_Partner = target});
         else if (engine && engine->m_CurPlayerID == target)
-            QueueMessage(kTreatyForcedOnUsMessage, {holder->GetIslandID(), m_FeatureGUID, owner});
+            QueueMessage(kTreatyForcedOnUsMessage,
+                         {.m_Island = holder->GetIslandID(), .m_GUID = m_FeatureGUID, .m_Partner = owner});
         return GAMEACTIONRESULT_RUNNING;
     }
     case GAMEACTION_PET: {
@@ -267,7 +270,7 @@ bool CGameActionSimple::StopObjectKind()
         holder->RemoveInfo(white ? kWhiteFlagMarker : kLetterOfMarqueMarker);
         if (IsLocalOwner(holder))
             QueueMessage(white ? kWhiteFlagEndMessage : kLetterOfMarqueEndMessage,
-                         {holder->m_PlayerID, holder->GetIslandID(), holder->m_ID});
+                         {.m_Player = holder->m_PlayerID, .m_Island = holder->GetIslandID(), .m_HID = holder->m_ID});
         return true;
     }
     case GAMEACTION_FERTILITY: {
@@ -279,8 +282,9 @@ bool CGameActionSimple::StopObjectKind()
         if (CIsland* island = holder->GetGameIsland())
             island->RefreshFarms();
         if (IsLocalOwner(holder))
-            QueueMessage(kSeedGoneMessage,
-                         {holder->m_PlayerID, holder->GetIslandID(), FertilityIcon(seed->GetGeneratedFertility())});
+            QueueMessage(kSeedGoneMessage, {.m_Player = holder->m_PlayerID,
+                                            .m_Island = holder->GetIslandID(),
+                                            .m_GUID = FertilityIcon(seed->GetGeneratedFertility())});
         return true;
     }
     case GAMEACTION_FORCETREATY: {
@@ -290,9 +294,11 @@ bool CGameActionSimple::StopObjectKind()
         // Only the messages: the treaties stay as they are.
         const CGameEngine* engine = Engine();
         if (engine && engine->m_CurPlayerID == owner)
-            QueueMessage(kForcedTreatyEndMessage, {holder->GetIslandID(), m_FeatureGUID, m_PlayerID});
+            QueueMessage(kForcedTreatyEndMessage,
+                         {.m_Island = holder->GetIslandID(), .m_GUID = m_FeatureGUID, .m_Partner = m_PlayerID});
         else if (engine && engine->m_CurPlayerID == m_PlayerID)
-            QueueMessage(kForcedTreatyEndMessage, {holder->GetIslandID(), m_FeatureGUID, owner});
+            QueueMessage(kForcedTreatyEndMessage,
+                         {.m_Island = holder->GetIslandID(), .m_GUID = m_FeatureGUID, .m_Partner = owner});
         return true;
     }
     case GAMEACTION_PET: {

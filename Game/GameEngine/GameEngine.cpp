@@ -301,7 +301,16 @@ void CGameEngine::SetUpProfileParty(int32 slot, int32 profileGUID)
     party->SetProfile(profileGUID);
     party->m_GameEndStatus = GAMEEND_NONE;
     party->SetActive(true);
+    SetUpPartyTreaties(slot);
+}
 
+void CGameEngine::SetUpPartyTreaties(int32 slot)
+{
+    CPlayer* party = slot >= 0 && slot < kPlayerCount ? m_Players[slot] : nullptr;
+    if (!party)
+        return;
+    CProfileDefinitions* profiles = CProfileDefinitions::GetInstance();
+    const CProfileDataContainer* profile = profiles ? profiles->FindByGUID(party->m_ProfileGUID) : nullptr;
     const CProfileDataDiplomacy* diplomacy = profile ? profile->GetDiplomacy() : nullptr;
     const int32 startTreaty = diplomacy ? diplomacy->GetStartTreaty() : TREATY_NONE;
     if (startTreaty != TREATY_NONE) {

@@ -749,6 +749,8 @@ private:
     // Colour, profile, end status, activation and the first treaties of a
     // party that takes a free slot.
     void SetUpProfileParty(int32 slot, int32 profileGUID);
+    // A party's first treaties from its profile and nation, both ways.
+    void SetUpPartyTreaties(int32 slot);
     void ExecuteSaveCommand(const int32* record, int32 followUp);
 
     static constexpr int32 kNoBanditPlayer = -2;

@@ -235,6 +235,13 @@ void CGameEngine::SetUpPlayersFromParameters()
         player->m_GameEndStatus = GAMEEND_NONE;
         player->SetActive(true);
     }
+    // A level's parties start their treaties as a party that joins later
+    // does, once every player of the level is there.
+    for (const CPlayerInfo& info : params.m_PlayerInfos) {
+        const CPlayer* player = GetPlayer(info.m_PlayerId);
+        if (player && info.m_Type != 0 && player->m_Type != PLAYERTYPE_HUMAN && player->m_Type != PLAYERTYPE_COMPUTER)
+            SetUpPartyTreaties(info.m_PlayerId);
+    }
 }
 
 void CGameEngine::ApplyStartValues()

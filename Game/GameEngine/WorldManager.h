@@ -38,6 +38,7 @@ class CBaseObject;
 class CDispatcher;
 class CFeedbackGridManager;
 class CGameEngine;
+class CGameMessage;
 class CALImplementation;
 class CGrowingManager;
 class CHandle;
@@ -439,7 +440,7 @@ public:
     // of every active player; nothing when no player has the sender id.
     void SendCityStatusNotification(int32 sender, int32 player, int32 status, int32 islandId);
     // Queues a game message for the local player (text id, values).
-    void QueueGameMessage(int32 textID, const std::vector<int32>& values);
+    void QueueGameMessage(const CGameMessage& message);
 
     // --- Military areas -------------------------------------------------------
     // The area id of a tile (an index + 1 into its island's topology lookup), 0 for none.

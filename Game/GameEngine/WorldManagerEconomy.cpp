@@ -200,10 +200,10 @@ void CWorldManager::SendCityStatusNotification(int32 sender, int32 player, int32
         parties->BroadcastCityStatusReached(sender, player, status, islandId);
 }
 
-void CWorldManager::QueueGameMessage(int32 textID, const std::vector<int32>& values)
+void CWorldManager::QueueGameMessage(const CGameMessage& message)
 {
     if (CGameMessageQueue* queue = m_GameEngine ? m_GameEngine->GetMessageQueue() : nullptr)
-        queue->AddMessage(textID, values);
+        queue->AddMessage(message);
 }
 
 // --- Military areas ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameProperties.h"
+#include "Game/SharedRecords.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "data/ProfileDataContainer.h"
@@ -66,6 +67,15 @@ CZQStringW TextOf(int32 guid)
     CGUICore* gui = CGUICore::GetInstance();
     CTextEngine* texts = gui ? gui->GetTextEngine() : nullptr;
     return texts ? texts->GetText(static_cast<uint32>(guid)) : CZQStringW();
+}
+
+CGameMessage PlayerMessage(int32 textID, int32 player, int32 island)
+{
+    CGameMessage message;
+    message.m_MsgId = textID;
+    message.m_playerID = player;
+    message.m_islandID = island;
+    return message;
 }
 
 } // namespace
@@ -141,7 +151,7 @@ void CIsland::ChangeResidents(int32 player, int32 level, int32 delta, int32 fact
             m_ResidentLevelReached[level] = 1;
             const int32 message = g_pGUIBalancing ? g_pGUIBalancing->GetResidentLevelReachedMessage(level) : 0;
             if (message != 0)
-                m_World->QueueGameMessage(message, {player, m_IslandID});
+                m_World->QueueGameMessage(PlayerMessage(message, player, m_IslandID));
         }
     }
     m_LevelTables[LEVEL_RESIDENT_COUNT][level][player] += delta;
@@ -184,17 +194,20 @@ void CIsland::ChangeResidents(int32 player, int32 level, int32 delta, int32 fact
         int32 text = 0;
         GetCityStatus(player, &text);
         const int32 message = g_pBalancing ? g_pBalancing->GetCitylevel(after)->m_LevelReachedMessage : 0;
-        if (message != 0)
-            m_World->QueueGameMessage(message, {player, m_IslandID, text});
+        if (message != 0) {
+            CGameMessage reached = PlayerMessage(message, player, -1);
+            reached.m_GUID = text;
+            m_World->QueueGameMessage(reached);
+        }
     }
     if (level == kLevelAmbassador && !m_World->m_AmbassadorBonusUpgradeRightsMessageSent &&
         m_World->GetAmbassadorUpgradeRightBonus(player) > 0) {
-        m_World->QueueGameMessage(kMessageAmbassadorBonus, {player});
+        m_World->QueueGameMessage(PlayerMessage(kMessageAmbassadorBonus, player, -1));
         m_World->m_AmbassadorBonusUpgradeRightsMessageSent = true;
     }
     if (level == kLevelStreetBeggar && !m_World->m_BeggarBonusUpgradeRightsMessageSent &&
         GetBeggarUpgradeRightBonus(player) > 0) {
-        m_World->QueueGameMessage(kMessageBeggarBonus, {player});
+        m_World->QueueGameMessage(PlayerMessage(kMessageBeggarBonus, player, -1));
         m_World->m_BeggarBonusUpgradeRightsMessageSent = true;
     }
 }

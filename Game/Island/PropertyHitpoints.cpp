@@ -118,11 +118,22 @@ bool FloatingNumbersWanted()
     return CPlayerProfiles::GetProfileOption(profile, kOptionFloatingNumbers) != 0;
 }
 
-void QueueGameMessage(int32 textID, const std::vector<int32>& values)
+// The record every message here starts from: kind 3, at the object, about it.
+CGameMessage ObjectMessage(int32 textID, const CBaseObject* object)
+{
+    CGameMessage message;
+    message.m_MsgId = textID;
+    message.m_type = 3;
+    message.m_EventPosition = object->m_Position;
+    message.m_HID = object->m_ID;
+    return message;
+}
+
+void QueueGameMessage(const CGameMessage& message)
 {
     CGameEngine* engine = Engine();
     if (CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr)
-        queue->AddMessage(textID, values);
+        queue->AddMessage(message);
 }
 
 void FloatingMessage(int32 textID, const CFixedVector3& position)
@@ -137,8 +148,6 @@ void SendWorldMessage(int32 textID, int32 sender, int32 receiver)
     if (CWorldManager* world = CWorldManager::GetWorldManager())
         world->SendGameMessage(textID, sender, receiver);
 }
-
-int32 PositionWord(int64 coordinate) { return static_cast<int32>(coordinate >> 12); }
 
 } // namespace
 
@@ -404,13 +413,20 @@ void CPropertyHitpoints::NoteAttacker(CHandle* attacker, int32 attackerHID, int3
             combat && combat->m_TargetHID == attackerHID)
             return;
         const int32 text = attacking && attacking->m_NationID == kPirateNation ? 301500 : 304000;
-        QueueGameMessage(text, {3, owner->m_ID, owner->m_GUID});
+        CGameMessage message = ObjectMessage(text, owner);
+        message.m_GUID = owner->m_GUID;
+        message.m_customString = owner->GetHandleName();
+        QueueGameMessage(message);
     } else if (IsBuilding() || owner->HasProperty(PROPERTYTYPE_WALL)) {
         // An attacker the owner fights itself is no news.
         const auto* military = dynamic_cast<const CPropertyMilitaryObject*>(owner->GetProperty(PROPERTYTYPE_MILITARYOBJECT));
         if (military && attacker && (military->m_Target == attacker->m_ID || military->m_ScheduledTarget == attacker->m_ID))
             return;
-        QueueGameMessage(304004, {3, owner->m_ID, owner->m_GUID, owner->m_PlayerID, owner->GetIslandID()});
+        CGameMessage message = ObjectMessage(304004, owner);
+        message.m_GUID = owner->m_GUID;
+        message.m_playerID = owner->m_PlayerID;
+        message.m_islandID = owner->GetIslandID();
+        QueueGameMessage(message);
     }
 }
 
@@ -511,11 +527,17 @@ void CPropertyHitpoints::TakeOver(CHandle* taker)
     const CFixedVector3& at = owner->m_Position;
     const int32 island = owner->GetIslandID();
     if (owner->m_PlayerID == local) {
-        QueueGameMessage(304010, {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_PlayerID, taker->m_PlayerID,
-                                  island, owner->m_GUID});
+        CGameMessage message = ObjectMessage(304010, owner);
+        message.m_playerID = owner->m_PlayerID;
+        message.m_playerID2 = taker->m_PlayerID;
+        message.m_islandID = island;
+        message.m_GUID = owner->m_GUID;
+        QueueGameMessage(message);
         FloatingMessage(145027, at);
     } else if (taker->m_PlayerID == local) {
-        QueueGameMessage(304011, {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID});
+        CGameMessage message = ObjectMessage(304011, owner);
+        message.m_GUID = owner->m_GUID;
+        QueueGameMessage(message);
         FloatingMessage(145025, at);
     }
     if (CPlayer* loser = GetPlayer()) {
@@ -565,24 +587,38 @@ void CPropertyHitpoints::Fall(CHandle* attacker, int32 attackerHID, int32 oldHit
         if (IsShip()) {
             const auto* ship = static_cast<const CPropertyShip*>(owner->GetProperty(PROPERTYTYPE_SHIP));
             const bool onRoute = ship && ship->m_tradeRouteID != -1;
-            QueueGameMessage(byDisaster ? (onRoute ? 301027 : 301016) : (onRoute ? 304001 : 304020),
-                             {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID, owner->m_ID,
-                              onRoute ? ship->m_tradeRouteID : -1});
+            CGameMessage message =
+                ObjectMessage(byDisaster ? (onRoute ? 301027 : 301016) : (onRoute ? 304001 : 304020), owner);
+            message.m_GUID = owner->m_GUID;
+            message.m_customString = owner->GetHandleName();
+            message.m_traderouteID = onRoute ? ship->m_tradeRouteID : -1;
+            QueueGameMessage(message);
         } else if (military) {
-            QueueGameMessage(byDisaster ? 301017 : 304005,
-                             {3, PositionWord(at.m_x), PositionWord(at.m_z), owner->m_GUID, island, owner->m_PlayerID});
+            CGameMessage message = ObjectMessage(byDisaster ? 301017 : 304005, owner);
+            message.m_GUID = owner->m_GUID;
+            message.m_islandID = island;
+            message.m_playerID = owner->m_PlayerID;
+            QueueGameMessage(message);
             if (!byDisaster)
                 FloatingMessage(army ? 145033 : 145032, at);
         } else if (owner->IsWarehouse() && attacker) {
             const int32 text = attacker->HasProperty(PROPERTYTYPE_SHIP)             ? 304003
                                : attacker->HasProperty(PROPERTYTYPE_MILITARYOBJECT) ? 304012
                                                                                      : -1;
-            if (text != -1)
-                QueueGameMessage(text, {3, PositionWord(at.m_x), PositionWord(at.m_z), attacker->m_PlayerID,
-                                        owner->m_PlayerID, island});
+            if (text != -1) {
+                CGameMessage message = ObjectMessage(text, owner);
+                message.m_playerID2 = attacker->m_PlayerID;
+                message.m_playerID = owner->m_PlayerID;
+                message.m_islandID = island;
+                QueueGameMessage(message);
+            }
         }
     } else if (attacker && attacker->m_PlayerID == local && military) {
-        QueueGameMessage(304006, {3, attacker->m_ID, attacker->m_PlayerID, island});
+        CGameMessage message = ObjectMessage(304006, owner);
+        message.m_HID = attacker->m_ID;
+        message.m_playerID = attacker->m_PlayerID;
+        message.m_islandID = island;
+        QueueGameMessage(message);
         FloatingMessage(army ? 145031 : 145030, at);
     }
     // 4. Statistics.
@@ -663,7 +699,10 @@ void CPropertyHitpoints::StartBurning(bool notify)
     auto* building = dynamic_cast<CPropertyBuilding*>(m_Owner->GetProperty(PROPERTYTYPE_BUILDING));
     if (building && g_Balancing && building->IsServedBy(g_Balancing->GetSpecialGUIDs()->m_FireStationGUID))
         return;
-    QueueGameMessage(301000, {3, m_Owner->GetIslandID(), m_Owner->m_PlayerID, m_Owner->m_ID, 1});
+    CGameMessage message = ObjectMessage(301000, m_Owner);
+    message.m_islandID = m_Owner->GetIslandID();
+    message.m_playerID = m_Owner->m_PlayerID;
+    QueueGameMessage(message);
 }
 
 void CPropertyHitpoints::StartSmoking(int32 ms)

@@ -995,8 +995,8 @@ void CActionBarListener::AssignObjectListEntry(int32 position, CGUIWndButton* bu
     if (position < 0)
         return;
     CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
-    // TODO: the object list (no open issue yet) registers its entry's HID as
-    // the drag value; until it lands no drag carries one (-1).
+    // TODO: the object list registers its entry's HID as the drag value; it
+    // comes with the object list's issue, until then no drag carries one.
     const int32 dragged = CDragAndDropManager::GetInstance()->GetDragValue();
     if (dragged == -1 || dragged == 0 || GetHandleByHID(dragged, world) == nullptr)
         return;

@@ -5,8 +5,8 @@
 // badges and third-party standings, and the remove and pipette tools.
 //
 // TODO: the honour items of a third party's "FeatureLevel" table (a cell
-// with its upgrade chain, and its purchase) are not here: their one caller,
-// the culture menu with its "CULTURE_MENU" dialog, is not built.
+// with its upgrade chain, and its purchase) come with their one caller, the
+// culture menu ("CULTURE_MENU"), which the in-game panels' issue builds.
 
 #include "engine/base/ZQString.h"
 #include "platform/Locale.h"

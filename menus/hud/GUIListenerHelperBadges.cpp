@@ -68,8 +68,9 @@ void CGUIListenerHelper::SetupThirdPartyStanding(const CZQString& statusLabel, c
     if (auto* label = Element<CGUIWndLabel>(statusLabel))
         label->SetIconGUID(island ? status : -1);
     // TODO: the reputation bar between the thresholds of the third party's
-    // current step and the step before: no quest instance keeps progress
-    // thresholds per step, so the bar keeps its value.
+    // current step and the step before: searched "progress threshold" and
+    // the quest services; no quest instance keeps thresholds per step, so
+    // the bar keeps its value.
     (void)bar;
     const CPlayer* current = engine->GetCurrentPlayer();
     const CPlayer* other = id >= 0 && id < CWorldManager::kPlayerCount ? engine->GetPlayer(id) : nullptr;

@@ -24,8 +24,8 @@ int32 CGUIListenerHelper::GetQuestSpeakerGUID(const CQuestInstance* quest)
     const CQuestDataQuest* group = quest->GetQuestGroup();
     if (group != nullptr) {
         const int32 type = group->GetQuestType();
-        // TODO: the quest kinds' own speakers: the quest services name one
-        // for helper, win and story quests but keep none, so it is unknown.
+        // TODO: the quest kinds' own speakers for helper, win and story
+        // quests: searched "speaker" and the quest services; none keeps one.
         if (type == kHelperQuest || type == kWinQuest || type == kStoryQuest)
             return -1;
     }

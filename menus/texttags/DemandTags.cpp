@@ -308,11 +308,11 @@ ETagResult TextTags::ExpandDemandTag(STagCall& call)
     case TAG_MARKETPLACE_DEMAND_WARELIST:
     case TAG_MARKETPLACE_ADDITIONAL_DEMANDS:
     case TAG_CITY_STATUS_REQUIREMENTS:
-        // TODO: these insert nothing (no filed issue): nothing says which two
-        // numbers a ware need's satisfaction shows, which supply the
-        // marketplace's ware list compares with 32 or what its additional
-        // categories are, nor which city status's requirement pairs are
-        // listed and what their prefixes mark.
+        // TODO: these insert nothing: searched "SATISFACTION_CURRENT",
+        // "MARKETPLACE_DEMAND_WARELIST", "MARKETPLACE_ADDITIONAL_DEMANDS" and
+        // "CITY_STATUS_REQUIREMENTS": no rule gives a need's two numbers, the
+        // supply compared with 32, the additional categories, nor the city
+        // status's requirement pairs and their prefixes.
         return kTagTrue;
     default:
         return kTagNotMine;

@@ -23,8 +23,8 @@ ETagResult TextTags::ExpandGameEndTag(STagCall& call)
     }
     case TAG_VICTORYREASON:
         // TODO: the victory-reason text GUID: the game end keeps the winner,
-        // but nothing says which GUID names the reason (the quest id that a
-        // won quest hands to SetGameEnd is not named so); no filed issue.
+        // but no rule names the reason's GUID (searched "victory-reason",
+        // "VICTORYREASON", "SetGameEnd": the won quest's id is not called so).
         return kTagTrue;
     default:
         return kTagNotMine;

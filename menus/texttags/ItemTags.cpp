@@ -786,8 +786,9 @@ ETagResult TextTags::ExpandItemTag(STagCall& call)
     }
     case TAG_ITEM_SOCKETED_INFO:
         // TODO: in a loading view the slot may belong to the view's other
-        // party, by the item's usage; which usage picks it is not settled, so
-        // the selected object's holder is asked.
+        // party, by the item's usage; searched the tag's row and the item
+        // usages: none says which usage picks it, so the selected object's
+        // holder is asked.
         call.Insert(SocketRefusalText(call));
         return kTagTrue;
     case TAG_ITEM_STORAGE_CONTEXTINFO:

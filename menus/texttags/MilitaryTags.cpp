@@ -140,8 +140,8 @@ void InsertShipListLine(STagCall& call)
     if (hold == nullptr || object->GetProperty(PROPERTYTYPE_SHIP) == nullptr)
         return;
     // TODO: the state lines (texts 137553, 137554 while the ship's expedition
-    // effect runs, or 10172521) wait for a reading of which ship state picks
-    // which text; no filed issue.
+    // effect runs, or 10172521): searched the three text ids and the ship's
+    // expedition effect; no rule says which ship state picks which text.
     CZQStringW text;
     text.Format(u"%s %d %d / %d", object->GetHandleName().GetString(), hold->GetSlotCount(), object->GetHitpoints(),
                 object->GetMaxHitpoints());
@@ -194,8 +194,8 @@ void InsertPopupLoadAmount(STagCall& call)
         call.Insert(Number(static_cast<const CGUIWndSlider*>(window)->GetRangeValue()));
         return;
     }
-    // TODO: the neutral base menu's load slider is not among the windows the
-    // bundled dialogs name; no filed issue.
+    // TODO: the neutral base menu's load slider: searched its menu and the
+    // bundled dialogs' window names; none names the slider.
 }
 } // namespace
 
@@ -247,10 +247,10 @@ ETagResult TextTags::ExpandMilitaryTag(STagCall& call)
     case TAG_KONTORINFO:
     case TAG_SEL_HANDLE_CARTCOUNT:
     case TAG_TAKEOVER_REMAINING_TIME:
-        // TODO: a trading post's summary waits for a reading of the two
-        // numbers of its city line; nothing keeps an object's carts; the
-        // world runs no warehouse takeover yet, so no time is left of one
-        // (CWorldManager::GetTakeoverProgress's least form). No filed issue.
+        // TODO: searched "KONTORINFO" (the two numbers of its city line are
+        // not named), "SEL_HANDLE_CARTCOUNT" and "carts" (nothing keeps an
+        // object's carts) and "TAKEOVER_REMAINING_TIME" with
+        // GetTakeoverProgress (no Part runs a warehouse takeover's clock).
         return kTagTrue;
     default:
         return kTagNotMine;

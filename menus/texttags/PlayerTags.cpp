@@ -690,15 +690,14 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
     // insert nothing.
     case TAG_PLAYER_STATS:
     case TAG_GAME_ID_COUNT:
-        // TODO: the statistic key's syntax (split into two names by the
-        // statistics code) and the values the rows insert are not settled,
-        // and the profile statistics know no key names such as
-        // "SUM_PLAYING_TIME"; no filed issue.
+        // TODO: the statistic key's syntax (split into two names) and the
+        // values are left open (searched "PLAYER_STATS", "GAME_ID_COUNT",
+        // "SUM_PLAYING_TIME"), and the profile statistics keep no key names.
         return kTagTrue;
     case TAG_SCENARIONAME:
-        // TODO: the game engine's scenario-name text GUID: nothing says where
-        // a scenario's name comes from (map, campaign or start parameters),
-        // so none is kept; no filed issue.
+        // TODO: the game engine's scenario-name text GUID: searched
+        // "scenario-name" and "SCENARIONAME"; no rule says where it comes
+        // from (map, campaign or start parameters), so none is kept.
         return kTagTrue;
     default:
         return kTagNotMine;

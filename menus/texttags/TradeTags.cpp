@@ -136,10 +136,10 @@ ETagResult TextTags::ExpandTradeTag(STagCall& call)
     case TAG_ACTIVETRADE_INFO_TEXT:
     case TAG_WARE_DETAIL_INFO:
     case TAG_MONUMENT_WARES_PROGRESS:
-        // TODO: no text is named for the trade panel's buy and sell info
-        // text; the ware detail's states other than full and empty-and-needed
-        // are not told apart; the monument's stage amounts and which line
-        // starts a new row are not settled. No filed issue: they insert nothing.
+        // TODO: they insert nothing: searched "ACTIVETRADE_INFO_TEXT" (no
+        // text named for buying or selling), "WARE_DETAIL_INFO" (states other
+        // than full and empty-and-needed not told apart) and
+        // "MONUMENT_WARES_PROGRESS" (stage amounts and row breaks not settled).
         return kTagTrue;
     default:
         return kTagNotMine;

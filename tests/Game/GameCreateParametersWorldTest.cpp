@@ -59,7 +59,7 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
     CWorldManager manager(nullptr, nullptr, nullptr);
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     const std::vector<CPlayerInfo>& infos = g_GameCreateParameters.GetPlayerInfos();
-    ASSERT_EQ(infos.size(), 6u);
+    ASSERT_EQ(infos.size(), 7u);
     const CPlayerInfo* human = g_GameCreateParameters.GetPlayerInfo(0);
     ASSERT_NE(human, nullptr);
     EXPECT_EQ(human->m_Type, 1);
@@ -75,9 +75,11 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
     EXPECT_TRUE(computer->m_Name == CZQStringW(u"Kept"));
     EXPECT_EQ(computer->m_SymbolGUID, 44002);
     EXPECT_EQ(computer->m_StartOption, 4);
-    // The third parties the map brings: the harbour guild, the corsairs and the alchemists.
+    // The third parties the map brings: the harbour guild, the corsairs, the
+    // alchemists and the raiders.
     for (const auto& [id, profile, color] :
-         {std::tuple {8, 30101, 0xff339933u}, std::tuple {9, 30104, 0xff4c4c4cu}, std::tuple {13, 30106, 0xff9933b2u}}) {
+         {std::tuple {8, 30101, 0xff339933u}, std::tuple {9, 30104, 0xff4c4c4cu}, std::tuple {13, 30106, 0xff9933b2u},
+          std::tuple {28, 30107, 0xff661919u}}) {
         const CPlayerInfo* party = g_GameCreateParameters.GetPlayerInfo(id);
         ASSERT_NE(party, nullptr) << id;
         EXPECT_EQ(party->m_Type, 4) << id;

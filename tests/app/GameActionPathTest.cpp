@@ -14,6 +14,7 @@
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyHitpoints.h"
 #include "Game/Island/PropertyItemContainer.h"
@@ -278,6 +279,16 @@ TEST_F(GameActionPathTest, APowderKegBlowsTheShipUpAndDamagesTheOwnFleetAroundIt
 // leaves: hidden and invulnerable for the drawn time, then it comes back
 // with the reward in place of its cargo. Its cargo raises the chance, at
 // most to 100, so this roll cannot fail.
+// The HID of the newest queued news of a text, -1 without one.
+static int32 NewsHID(CGameEngine* engine, int32 textId)
+{
+    CGameMessageQueue* queue = engine ? engine->GetMessageQueue() : nullptr;
+    for (int32 i = 0; queue && i < queue->GetMessageCount(); ++i)
+        if (CGameMessage message; queue->GetMessage(i, message) && message.m_MsgId == textId)
+            return message.m_HID;
+    return -1;
+}
+
 TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesBackWithTheReward)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -333,6 +344,7 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     EXPECT_GE(expedition->m_ExpeditionEndTime - awayAt, 20000 - CMainControl::kTickLength);
     EXPECT_LT(expedition->m_ExpeditionEndTime - awayAt, 40000);
     EXPECT_GT(expedition->GetTimeLeft(), 0);
+    EXPECT_EQ(NewsHID(Engine(), 300502), hid) << "the news tells the ship is away";
 
     ASSERT_GE(TickWhile(id, CGameActionExpedition::STATE_AWAY, 420), 0);
     ASSERT_EQ(Expedition(id), expedition);
@@ -344,6 +356,7 @@ TEST_F(GameActionPathTest, TheMapsTradeShipSailsOffOnAnExpeditionIsAwayAndComesB
     EXPECT_EQ(cargo->GetAmountOf(kSwiftSails, 0), 1) << "and the reward loaded";
     EXPECT_EQ(ItemsOf(ship)->GetSlotItem(0), 0) << "the chart is used up";
     EXPECT_EQ(Engine()->GetPlayer(0)->GetPlayerCounter(kSuccessfulExpeditions), successes + 1);
+    EXPECT_EQ(NewsHID(Engine(), 300503), hid) << "and that it is back";
     EXPECT_TRUE(WalkingOf(ship)->IsMoving()) << "it sails back towards home";
     // The next tick hands the ship back and marks the action, the one after removes it.
     ASSERT_TRUE(Tick());

@@ -15,14 +15,20 @@
 
 namespace QuorTest
 {
-// The first object of the GUID that the local player owns, by the world's
-// order; null without one.
-inline CBaseObject* FindOwnObject(CGameEngine& engine, int32 guid)
+// The first object of the GUID that the player owns, by the world's order;
+// null without one.
+inline CBaseObject* FindPlayersObject(CWorldManager& world, int32 guid, int32 player)
 {
-    for (CBaseObject* object : AllObjects(*engine.GetWorldManager()))
-        if (object->m_GUID == guid && object->m_PlayerID == engine.m_CurPlayerID)
+    for (CBaseObject* object : AllObjects(world))
+        if (object->m_GUID == guid && object->m_PlayerID == player)
             return object;
     return nullptr;
+}
+
+// The same for the local player.
+inline CBaseObject* FindOwnObject(CGameEngine& engine, int32 guid)
+{
+    return FindPlayersObject(*engine.GetWorldManager(), guid, engine.m_CurPlayerID);
 }
 
 // False when the object cannot be brought under the pointer.

@@ -47,6 +47,18 @@ CPropertyItemContainer* ItemsOf(CBaseObject* object)
     return object ? dynamic_cast<CPropertyItemContainer*>(object->GetProperty(PROPERTYTYPE_ITEMCONTAINER)) : nullptr;
 }
 
+// The newest queued message of a text, or one with m_MsgId -1.
+CGameMessage NewestMessage(CGameEngine& engine, int32 textId)
+{
+    CGameMessageQueue* queue = engine.GetMessageQueue();
+    for (int32 i = 0; queue && i < queue->GetMessageCount(); ++i) {
+        CGameMessage message;
+        if (queue->GetMessage(i, message) && message.m_MsgId == textId)
+            return message;
+    }
+    return CGameMessage();
+}
+
 class GameEventHooksPlayTest : public CWalkingWorld
 {
 protected:
@@ -360,4 +372,66 @@ TEST_F(GameEventHooksPlayTest, ATradingPostDestroyedByAShipDrawsItsOwnersLoot)
     }
     // The chance draw, then the pool's own draw.
     EXPECT_GE(used[1], used[0] + 2);
+}
+
+TEST_F(GameEventHooksPlayTest, AnAttackedAndSunkHumanShipReachesTheNewsAboutItself)
+{
+    War(0, 1);
+    ASSERT_EQ(m_Engine->m_CurPlayerID, 0);
+    const CFixedVector2 at = DropWater();
+    CHandle* victim = Make(kWarship, at, 0);
+    CHandle* attacker = Make(kWarship, CFixedVector2(at.m_x + 4 * kTile, at.m_z), 1);
+    ASSERT_NE(victim, nullptr);
+    ASSERT_NE(attacker, nullptr);
+    m_Engine->GetMessageQueue()->Clear();
+    const int32 hid = victim->m_ID;
+    const CFixedVector3 where = victim->m_Position;
+    const CZQStringW name = victim->GetHandleName();
+
+    HitpointsOf(victim)->ChangeHitpoints(-1000, 1, attacker->m_ID, true);
+    const CGameMessage attacked = NewestMessage(*m_Engine, 304000);
+    ASSERT_EQ(attacked.m_MsgId, 304000);
+    EXPECT_EQ(attacked.m_type, 3);
+    EXPECT_EQ(attacked.m_HID, hid);
+    EXPECT_EQ(attacked.m_GUID, kWarship);
+    EXPECT_TRUE(attacked.m_customString == name);
+    EXPECT_EQ(attacked.m_EventPosition.m_x, where.m_x);
+    EXPECT_EQ(attacked.m_EventPosition.m_z, where.m_z);
+
+    HitpointsOf(victim)->ChangeHitpoints(-1000000, 1, attacker->m_ID, true);
+    ASSERT_TRUE(TickUntil([&] { return m_World->FindObject(hid) == nullptr; }, 50));
+    const CGameMessage sunk = NewestMessage(*m_Engine, 304020);
+    ASSERT_EQ(sunk.m_MsgId, 304020);
+    EXPECT_EQ(sunk.m_HID, hid);
+    EXPECT_EQ(sunk.m_GUID, kWarship);
+    EXPECT_EQ(sunk.m_traderouteID, -1);
+    EXPECT_EQ(sunk.m_EventPosition.m_x, where.m_x);
+}
+
+// A computer player that first sees the local player's trading post brings
+// the news of the contact, about itself and the local player.
+TEST_F(GameEventHooksPlayTest, AComputerPlayerFindingTheLocalPlayersPostIsNews)
+{
+    StartMap();
+    const int32 local = m_Engine->m_CurPlayerID;
+    const CFixedVector2 cell = LandCell(0);
+    const int32 islandId = m_World->GetIslandIDAtPosition(CFixedVector3(cell.m_x, 0, cell.m_z));
+    int32 finder = -1;
+    for (int32 id = 1; id < 8 && finder < 0; ++id)
+        if (const CPlayer* player = m_Engine->GetPlayer(id);
+            player && player->IsActive() && player->m_Type == PLAYERTYPE_COMPUTER)
+            finder = id;
+    ASSERT_GE(finder, 0);
+    CPlayer* computer = m_Engine->GetPlayer(finder);
+    m_World->SetExplorationStatus(islandId, finder, 0);
+    computer->SetFoundPlayer(local, CFixedVector3(), false);
+    ASSERT_NE(Make(kWarehouse, cell, local), nullptr);
+    ASSERT_FALSE(computer->HasFoundPlayer(local));
+    m_Engine->GetMessageQueue()->Clear();
+    m_World->OnIslandExplored(finder, islandId, POINT {2, 2});
+    ASSERT_TRUE(computer->HasFoundPlayer(local));
+    const CGameMessage contact = NewestMessage(*m_Engine, 303522);
+    ASSERT_EQ(contact.m_MsgId, 303522);
+    EXPECT_EQ(contact.m_playerID, finder);
+    EXPECT_EQ(contact.m_playerID2, local);
 }

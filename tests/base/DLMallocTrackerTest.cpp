@@ -427,7 +427,7 @@ TEST_F(PivraTrackerTest, LeaksAreReportedWhenTheAllocatorGoes)
     EXPECT_EQ(tracker->GetReportedTotal(), reported + 2);
 }
 
-TEST(PivraStartUpTest, CountedStartAndStop)
+TEST(PivraTrackerStartUpTest, CountedStartAndStop)
 {
     const size_t before = Platform::GetVirtualReservationCount();
     Pivra::PivraStartUp();

@@ -193,9 +193,9 @@ TEST(PivraThreadTest, NamesAffinityAndProcessorMask)
     char kernelName[32] = {};
     Platform::GetThreadName(thread.GetThreadId(), kernelName, sizeof(kernelName));
     EXPECT_STREQ(kernelName, "worker");
-    EXPECT_EQ(thread.m_SeenName, "worker");
     thread.m_Gate.Set();
     EXPECT_TRUE(thread.Wait(20000));
+    EXPECT_EQ(thread.m_SeenName, "worker");
 
     EXPECT_EQ(Pivra::ProcessorMaskFor(4), 15u);
     EXPECT_EQ(Pivra::ProcessorMaskFor(1), 1u);

@@ -287,6 +287,32 @@ void* DLMallocAllocator::DirectAllocate(size_t chunkSize)
     return reinterpret_cast<char*>(chunk) + kMemOffset;
 }
 
+void* DLMallocAllocator::TakeFromTop(size_t chunkSize)
+{
+    Chunk* chunk = m_Top;
+    m_Top = reinterpret_cast<Chunk*>(reinterpret_cast<char*>(chunk) + chunkSize);
+    m_TopSize -= chunkSize;
+    m_Top->m_Head = m_TopSize | kPrevInUse;
+    chunk->m_Head = chunkSize | kPrevInUse | kInUse;
+    return reinterpret_cast<char*>(chunk) + kMemOffset;
+}
+
+bool DLMallocAllocator::IsDirect(const Chunk* chunk)
+{
+    return !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+}
+
+bool DLMallocAllocator::ReleaseSegment(Segment* previous, Segment* segment)
+{
+    const size_t size = segment->m_Size;
+    if (!ReleaseSystemRange(segment->m_Base, size))
+        return false;
+    m_Footprint -= size;
+    previous->m_Next = segment->m_Next;
+    m_Records.Free(segment);
+    return true;
+}
+
 void* DLMallocAllocator::SystemAllocate(size_t chunkSize)
 {
     if ((m_Flags & 1) && chunkSize >= m_DirectThreshold)
@@ -302,12 +328,7 @@ void* DLMallocAllocator::SystemAllocate(size_t chunkSize)
     AddSegment(region, size);
     if (m_TopSize <= chunkSize)
         return TakeFromBins(chunkSize);
-    Chunk* chunk = m_Top;
-    m_Top = reinterpret_cast<Chunk*>(reinterpret_cast<char*>(chunk) + chunkSize);
-    m_TopSize -= chunkSize;
-    m_Top->m_Head = m_TopSize | kPrevInUse;
-    chunk->m_Head = chunkSize | kPrevInUse | kInUse;
-    return reinterpret_cast<char*>(chunk) + kMemOffset;
+    return TakeFromTop(chunkSize);
 }
 
 void* DLMallocAllocator::AllocateLocked(size_t request)
@@ -317,14 +338,8 @@ void* DLMallocAllocator::AllocateLocked(size_t request)
     const size_t chunkSize = ChunkSizeFor(request);
     if (void* block = TakeFromBins(chunkSize))
         return block;
-    if (m_Top && chunkSize < m_TopSize && !((m_Flags & 1) && chunkSize >= m_DirectThreshold)) {
-        Chunk* chunk = m_Top;
-        m_Top = reinterpret_cast<Chunk*>(reinterpret_cast<char*>(chunk) + chunkSize);
-        m_TopSize -= chunkSize;
-        m_Top->m_Head = m_TopSize | kPrevInUse;
-        chunk->m_Head = chunkSize | kPrevInUse | kInUse;
-        return reinterpret_cast<char*>(chunk) + kMemOffset;
-    }
+    if (m_Top && chunkSize < m_TopSize && !((m_Flags & 1) && chunkSize >= m_DirectThreshold))
+        return TakeFromTop(chunkSize);
     return SystemAllocate(chunkSize);
 }
 
@@ -353,7 +368,7 @@ void DLMallocAllocator::FreeLocked(void* block)
     size_t size = chunk->m_Head & ~kFlagBits;
     if (!(chunk->m_Head & kInUse))
         return;
-    if (!(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1)) {
+    if (IsDirect(chunk)) {
         // A direct region goes back as a whole.
         const size_t offset = chunk->m_PrevFoot & ~size_t(1);
         char* region = reinterpret_cast<char*>(chunk) - offset;
@@ -394,13 +409,8 @@ void DLMallocAllocator::FreeLocked(void* block)
         Segment* previousSegment = &m_FirstSegment;
         for (Segment* s = m_FirstSegment.m_Next; s; previousSegment = s, s = s->m_Next) {
             if (s->m_Base == base && base + size == s->m_Base + s->m_Size - kTopFoot) {
-                const size_t segmentSize = s->m_Size;
-                if (ReleaseSystemRange(s->m_Base, segmentSize)) {
-                    m_Footprint -= segmentSize;
-                    previousSegment->m_Next = s->m_Next;
-                    m_Records.Free(s);
+                if (ReleaseSegment(previousSegment, s))
                     return;
-                }
                 break;
             }
         }
@@ -454,11 +464,7 @@ uint32 DLMallocAllocator::ReleaseUnusedLocked()
         const size_t size = first->m_Head & ~kFlagBits;
         if (first != m_Top && !(first->m_Head & kInUse) && s->m_Base + size == s->m_Base + s->m_Size - kTopFoot) {
             UnlinkChunk(first);
-            const size_t segmentSize = s->m_Size;
-            if (ReleaseSystemRange(s->m_Base, segmentSize)) {
-                m_Footprint -= segmentSize;
-                previous->m_Next = next;
-                m_Records.Free(s);
+            if (ReleaseSegment(previous, s)) {
                 ++count;
                 s = next;
                 continue;
@@ -478,7 +484,7 @@ void* DLMallocAllocator::ReallocateLocked(void* block, size_t size)
     Chunk* chunk = reinterpret_cast<Chunk*>(static_cast<char*>(block) - kMemOffset);
     const size_t old = chunk->m_Head & ~kFlagBits;
     const size_t needed = ChunkSizeFor(size);
-    const bool direct = !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+    const bool direct = IsDirect(chunk);
     const size_t usable = old - (direct ? kDirectOverhead - kOverhead : 0);
     if (direct) {
         if (needed <= usable && needed * 2 > usable)
@@ -538,7 +544,7 @@ void* DLMallocAllocator::AlignedLocked(size_t size, size_t alignment)
             target = reinterpret_cast<Chunk*>(reinterpret_cast<char*>(target) + alignment);
         const size_t lead = size_t(reinterpret_cast<char*>(target) - reinterpret_cast<char*>(chunk));
         const size_t whole = chunk->m_Head & ~kFlagBits;
-        const bool direct = !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+        const bool direct = IsDirect(chunk);
         if (direct) {
             target->m_PrevFoot = (chunk->m_PrevFoot & ~size_t(1)) + lead + 1;
             target->m_Head = (whole - lead) | kInUse;
@@ -549,7 +555,7 @@ void* DLMallocAllocator::AlignedLocked(size_t size, size_t alignment)
         FreeLocked(reinterpret_cast<char*>(chunk) + kMemOffset);
         chunk = target;
     }
-    const bool direct = !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+    const bool direct = IsDirect(chunk);
     if (!direct)
         SplitInUse(chunk, needed);
     return reinterpret_cast<char*>(chunk) + kMemOffset;
@@ -599,7 +605,7 @@ void* DLMallocAllocator::ReallocateAligned(void* block, size_t size, size_t alig
         return nullptr;
     size_t overhead = 0;
     Chunk* chunk = reinterpret_cast<Chunk*>(static_cast<char*>(block) - kMemOffset);
-    const bool direct = !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+    const bool direct = IsDirect(chunk);
     overhead = direct ? kDirectOverhead : kOverhead;
     const size_t keep = (chunk->m_Head & ~kFlagBits) - overhead;
     std::memcpy(fresh, block, keep < size ? keep : size);
@@ -630,7 +636,7 @@ size_t DLMallocAllocator::GetBlockSize(void* block, size_t* overhead)
     const Chunk* chunk = reinterpret_cast<const Chunk*>(static_cast<char*>(block) - kMemOffset);
     if (!(chunk->m_Head & kInUse))
         return 0;
-    const bool direct = !(chunk->m_Head & kPrevInUse) && (chunk->m_PrevFoot & 1);
+    const bool direct = IsDirect(chunk);
     if (overhead)
         *overhead = direct ? kDirectOverhead : kOverhead;
     return chunk->m_Head & ~kFlagBits;

@@ -62,6 +62,10 @@ private:
     void FreeLocked(void* block);
     void* TakeFromBins(size_t chunkSize);
     void* SystemAllocate(size_t chunkSize);
+    void* TakeFromTop(size_t chunkSize);
+    static bool IsDirect(const Chunk* chunk);
+    // Gives a segment other than the first back and drops its record.
+    bool ReleaseSegment(Segment* previous, Segment* segment);
     void* DirectAllocate(size_t chunkSize);
     bool ReleaseSystemRange(char* base, size_t size);
     bool TrimLocked(size_t pad);

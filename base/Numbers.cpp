@@ -224,45 +224,44 @@ bool SwapEntries(const SwapLayoutEntry*& entry, uint8*& data)
 
 } // namespace
 
-char* UnsignedToText(uint8 value, char* buffer, uint32 size, uint32 base)
+namespace {
+
+template <typename Char>
+Char* Unsigned(uint64 value, Char* buffer, uint32 size, uint32 base)
 {
-    return IntegerText<char>(value, false, buffer, size, base, kNarrowLimit);
+    return IntegerText<Char>(value, false, buffer, size, base, sizeof(Char) == 1 ? kNarrowLimit : kWideLimit);
 }
-char* UnsignedToText(uint32 value, char* buffer, uint32 size, uint32 base)
+
+// The magnitude as an unsigned number, so that the most negative value prints too.
+template <typename Char>
+Char* Signed(int64 value, Char* buffer, uint32 size, uint32 base)
 {
-    return IntegerText<char>(value, false, buffer, size, base, kNarrowLimit);
+    const uint64 magnitude = value < 0 ? 0 - uint64(value) : uint64(value);
+    return IntegerText<Char>(magnitude, value < 0, buffer, size, base, sizeof(Char) == 1 ? kNarrowLimit : kWideLimit);
 }
-char* UnsignedToText(uint64 value, char* buffer, uint32 size, uint32 base)
-{
-    return IntegerText<char>(value, false, buffer, size, base, kNarrowLimit);
-}
-char* SignedToText(int32 value, char* buffer, uint32 size, uint32 base)
-{
-    uint64 magnitude = value < 0 ? uint64(-int64(value)) : uint64(value);
-    return IntegerText<char>(magnitude, value < 0, buffer, size, base, kNarrowLimit);
-}
-char* SignedToText(int64 value, char* buffer, uint32 size, uint32 base)
-{
-    uint64 magnitude = value < 0 ? 0 - uint64(value) : uint64(value);
-    return IntegerText<char>(magnitude, value < 0, buffer, size, base, kNarrowLimit);
-}
+
+} // namespace
+
+char* UnsignedToText(uint8 value, char* buffer, uint32 size, uint32 base) { return Unsigned(value, buffer, size, base); }
+char* UnsignedToText(uint32 value, char* buffer, uint32 size, uint32 base) { return Unsigned(value, buffer, size, base); }
+char* UnsignedToText(uint64 value, char* buffer, uint32 size, uint32 base) { return Unsigned(value, buffer, size, base); }
+char* SignedToText(int32 value, char* buffer, uint32 size, uint32 base) { return Signed(value, buffer, size, base); }
+char* SignedToText(int64 value, char* buffer, uint32 size, uint32 base) { return Signed(value, buffer, size, base); }
 char16_t* UnsignedToText(uint32 value, char16_t* buffer, uint32 size, uint32 base)
 {
-    return IntegerText<char16_t>(value, false, buffer, size, base, kWideLimit);
+    return Unsigned(value, buffer, size, base);
 }
 char16_t* UnsignedToText(uint64 value, char16_t* buffer, uint32 size, uint32 base)
 {
-    return IntegerText<char16_t>(value, false, buffer, size, base, kWideLimit);
+    return Unsigned(value, buffer, size, base);
 }
 char16_t* SignedToText(int32 value, char16_t* buffer, uint32 size, uint32 base)
 {
-    uint64 magnitude = value < 0 ? uint64(-int64(value)) : uint64(value);
-    return IntegerText<char16_t>(magnitude, value < 0, buffer, size, base, kWideLimit);
+    return Signed(value, buffer, size, base);
 }
 char16_t* SignedToText(int64 value, char16_t* buffer, uint32 size, uint32 base)
 {
-    uint64 magnitude = value < 0 ? 0 - uint64(value) : uint64(value);
-    return IntegerText<char16_t>(magnitude, value < 0, buffer, size, base, kWideLimit);
+    return Signed(value, buffer, size, base);
 }
 
 void DoubleToText(double value, char* buffer, uint32 size, int32 precision)

@@ -3,6 +3,8 @@
 #include "base/MemoryManager.h"
 #include "base/VirtualMemory.h"
 
+#include <cstring>
+
 namespace Pivra {
 
 FixedSizeAllocator::FixedSizeAllocator(size_t blockSize, size_t alignment, VirtualMemory* provider)
@@ -28,7 +30,8 @@ void* FixedSizeAllocator::Allocate(size_t)
     SpinLockGuard guard(&m_Lock);
     if (m_FreeList) {
         void* block = m_FreeList;
-        m_FreeList = *static_cast<void**>(block);
+        // Blocks of a small alignment may hold the link unaligned.
+        std::memcpy(&m_FreeList, block, sizeof(void*));
         return block;
     }
     if (m_Left < m_BlockSize) {
@@ -88,7 +91,7 @@ void FixedSizeAllocator::Free(void* block)
     if (!block)
         return;
     SpinLockGuard guard(&m_Lock);
-    *static_cast<void**>(block) = m_FreeList;
+    std::memcpy(block, &m_FreeList, sizeof(void*));
     m_FreeList = block;
 }
 

@@ -69,8 +69,15 @@ char* MemoryManager::AddressOf(const Position& p)
 
 uint8 MemoryManager::Read(const Position& p) const
 {
-    const uint8* page = m_Directory[p.m_Directory];
-    return page ? page[p.m_Entry] : kNoOwner;
+    // Lookups run without the lock while writers mark other runs.
+    const uint8* page = __atomic_load_n(&m_Directory[p.m_Directory], __ATOMIC_ACQUIRE);
+    return page ? __atomic_load_n(&page[p.m_Entry], __ATOMIC_RELAXED) : kNoOwner;
+}
+
+void MemoryManager::Write(const Position& p, uint8 value)
+{
+    if (uint8* page = m_Directory[p.m_Directory])
+        __atomic_store_n(&page[p.m_Entry], value, __ATOMIC_RELAXED);
 }
 
 uint8 MemoryManager::GetEntry(const void* address) const
@@ -172,10 +179,10 @@ bool MemoryManager::MarkPages(uint32 offset, uint32 pageCount, uint8 value)
             if (!fresh)
                 return false;
             std::memset(fresh, kNoOwner, 4096);
-            page = static_cast<uint8*>(fresh);
+            __atomic_store_n(&page, static_cast<uint8*>(fresh), __ATOMIC_RELEASE);
             ++m_EntryPages;
         }
-        page[p.m_Entry] = i + 1 == pageCount ? uint8(value | 128) : value;
+        Write(p, i + 1 == pageCount ? uint8(value | 128) : value);
         Step(p);
     }
     return true;
@@ -192,8 +199,8 @@ uint8 MemoryManager::WalkRun(uint32 offset, size_t size, uint32& count, bool cle
         if (size != 0 && count >= limit)
             break;
         ++count;
-        if (clear && m_Directory[p.m_Directory])
-            m_Directory[p.m_Directory][p.m_Entry] = kNoOwner;
+        if (clear)
+            Write(p, kNoOwner);
         if (size == 0 && ((entry & 128) || entry == kNoOwner))
             break;
         Step(p);
@@ -290,10 +297,10 @@ void MemoryManager::FreeAllSystemMemory(Allocator* allocator, VirtualMemory* pro
     if (number != kNoOwner) {
         for (uint32 directory = 0; directory < 256; ++directory) {
             for (uint32 entry = 0; entry < 4096;) {
-                const uint8* page = m_Directory[directory];
-                if (!page)
+                if (!m_Directory[directory])
                     break;
-                if (page[entry] == kNoOwner || (page[entry] & 127) != number) {
+                const uint8 value = Read(Position{directory, entry});
+                if (value == kNoOwner || (value & 127) != number) {
                     ++entry;
                     continue;
                 }
@@ -342,8 +349,9 @@ void MemoryManager::Shutdown()
     VirtualMemory* provider = m_PageProvider ? m_PageProvider : GetVirtualMemory();
     for (uint8*& page : m_Directory)
         if (page && provider) {
-            provider->Free(page, 4096, 2);
-            page = nullptr;
+            uint8* gone = page;
+            __atomic_store_n(&page, static_cast<uint8*>(nullptr), __ATOMIC_RELEASE);
+            provider->Free(gone, 4096, 2);
             --m_EntryPages;
         }
 }

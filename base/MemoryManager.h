@@ -63,6 +63,7 @@ private:
     static void StepBack(Position& p);
     static char* AddressOf(const Position& p);
     uint8 Read(const Position& p) const;
+    void Write(const Position& p, uint8 value);
     bool MarkPages(uint32 offset, uint32 pageCount, uint8 value);
     uint8 WalkRun(uint32 offset, size_t size, uint32& count, bool clear);
     void FindRunBounds(uint32 offset, char** start, char** end);

@@ -1,6 +1,7 @@
 #include "base/MemoryTracker.h"
 
 #include "base/Allocator.h"
+#include "base/Debug.h"
 #include "platform/DebugOutput.h"
 
 #include <cstring>
@@ -249,6 +250,14 @@ void MemoryTracker::FreeChecked(void* block, Allocator* allocator, const void* w
 
 void MemoryTracker::Free(uint32, void* block, Allocator* allocator, const void* w1, uint32 w2)
 {
+    if (block && !allocator) {
+        // No allocator owns the address: its header is not ours to read.
+        PIVRA_ASSERT(allocator, "free of a block that no allocator owns");
+        SpinLockGuard guard(&m_Lock);
+        ++m_RejectedFrees;
+        m_LastRejection = BlockChecks::OtherAllocator;
+        return;
+    }
     int32 check = Validate(block, allocator);
     if (check != BlockChecks::Valid) {
         // Freeing it would corrupt the allocator; the block is left where it is.

@@ -286,8 +286,9 @@ bool IsBadRange(const void* address, uint64 length, bool writable)
         Platform::SVirtualRegion region;
         if (!Platform::QueryVirtual(address, region) || region.m_State != Platform::EVirtualState::Committed)
             return true;
-        const char* end = static_cast<const char*>(region.m_Base) + region.m_Size;
-        return !(static_cast<const char*>(address) + length < end);
+        const uint64 start = reinterpret_cast<uintptr_t>(address);
+        const uint64 end = reinterpret_cast<uintptr_t>(region.m_Base) + region.m_Size;
+        return !(length < end - start);
     }
     return !Platform::IsRangeMapped(address, size_t(length), writable);
 }

@@ -400,8 +400,9 @@ TEST_F(PivraTrackerTest, UnownedFreeIsReportedAndIgnored)
     int notOwned[16] = {};
     Pivra::PivraFree(&notOwned[4]);
     Pivra::SetAssertHandler(previous, false);
-    // The tracker sees a block of no allocator and leaves it alone.
+    // The tracker sees a block of no allocator, reports it and leaves it alone.
     EXPECT_EQ(Pivra::GetMemoryTracker()->GetRejectedFrees(), 1u);
+    EXPECT_EQ(reports, 1);
     // The default interface, called directly, reports instead of calling through a null allocator.
     Pivra::DefaultMemoryInterface plain;
     previous = Pivra::SetAssertHandler([](const char*, const char*, const char*, uint32) -> int32 {
@@ -411,7 +412,7 @@ TEST_F(PivraTrackerTest, UnownedFreeIsReportedAndIgnored)
                                        false);
     plain.Free(4, &notOwned[4], nullptr, nullptr, 0);
     Pivra::SetAssertHandler(previous, false);
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports, 2);
 }
 
 TEST_F(PivraTrackerTest, LeaksAreReportedWhenTheAllocatorGoes)

@@ -195,8 +195,13 @@ bool Thread::Wait(uint32 milliseconds)
 
 void Thread::ApplyPriority()
 {
-    // Linux lets an unprivileged process only lower a thread's priority;
-    // the stored value stays for callers (best effort).
+    if (!m_Handle)
+        return;
+    // Five nice steps per priority step; raising needs a right the process
+    // may lack, so this is best effort.
+    int32 nice = -m_Priority * 5;
+    nice = nice < -20 ? -20 : (nice > 19 ? 19 : nice);
+    Platform::SetThreadNiceValue(m_ThreadId, nice);
 }
 
 bool Thread::ApplyAffinity()

@@ -128,6 +128,13 @@ bool IsThreadIdAlive(DWORD threadId)
     return ::syscall(SYS_tgkill, ::getpid(), static_cast<pid_t>(threadId), 0) == 0;
 }
 
+bool SetThreadNiceValue(DWORD threadId, int32 nice)
+{
+    if (!IsThreadIdAlive(threadId))
+        return false;
+    return ::setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
+}
+
 bool SetThreadAffinity(ThreadHandle thread, uint64 mask)
 {
     if (!thread || mask == 0)

@@ -76,6 +76,9 @@ bool IsThreadIdAlive(DWORD threadId);
 // Binds a thread to the processors of the mask (bit n = processor n); false
 // when the system refuses the mask or the thread has ended.
 bool SetThreadAffinity(ThreadHandle thread, uint64 mask);
+// Sets a thread's nice value (-20 highest to 19 lowest). Best effort: false
+// where the process may not raise it or the thread has ended.
+bool SetThreadNiceValue(DWORD threadId, int32 nice);
 // Creates a thread as CreateThread does with a stack of at least stackSize
 // bytes (never below the system's minimum; 0 takes the default).
 ThreadHandle CreateThreadWithStack(std::function<DWORD()> body, bool suspended, uint32 stackSize,

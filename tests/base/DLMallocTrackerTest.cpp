@@ -453,3 +453,26 @@ TEST(PivraTrackerStartUpTest, CountedStartAndStop)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PivraDLMallocCorruptionTest, ALinkBelowTheHeapStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Pivra::PivraStartUp();
+            Pivra::DLMallocAllocator heap;
+            auto* first = static_cast<void**>(heap.Allocate(100));
+            void* keep = heap.Allocate(100); // keeps the first chunk off the top
+            heap.Free(first);
+            // The free chunk's links now point far below the heap.
+            first[0] = reinterpret_cast<void*>(uintptr_t(0x1000));
+            first[1] = reinterpret_cast<void*>(uintptr_t(0x1000));
+            heap.Allocate(100);
+            (void)keep;
+        },
+        "heap corrupted");
+}
+
+} // namespace

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -202,6 +205,18 @@ TEST(PivraThreadTest, NamesAffinityAndProcessorMask)
     EXPECT_EQ(Pivra::ProcessorMaskFor(32), 0xFFFFFFFFu);
     EXPECT_EQ(Pivra::ProcessorMaskFor(40), 0xFFFFFFFFu);
     EXPECT_EQ(thread.GetProcessorMask(), Pivra::ProcessorMaskFor(Platform::GetProcessorCount()));
+}
+
+TEST(PivraThreadTest, LowerPriorityReachesTheKernel)
+{
+    CountingThread thread;
+    thread.SetPriority(-2); // stored; applied at the start
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(thread.WaitStarted(20000));
+    errno = 0;
+    EXPECT_GE(::getpriority(PRIO_PROCESS, static_cast<id_t>(thread.GetThreadId())), 10);
+    thread.m_Gate.Set();
+    EXPECT_TRUE(thread.Wait(20000));
 }
 
 TEST(PivraThreadTest, NamingModeOtherThanTwoNamesNothing)

@@ -423,6 +423,126 @@ uint32 MemoryTracker::Shutdown()
     return leaks;
 }
 
+uint32 MemoryTracker::VerifyLive(Allocator* allocator)
+{
+    const uint8 number = allocator->GetNumber();
+    if (number >= kMaxAllocators)
+        return 0;
+    for (TrackedHeader* header = m_Records[number].m_First; header; header = header->m_Next)
+        if (Validate(header + 1, allocator) != BlockChecks::Valid)
+            return 1; // an allocator's first invalid block ends its check
+    return 0;
+}
+
+uint32 MemoryTracker::VerifyQuarantine()
+{
+    uint32 failures = 0;
+    for (TrackedHeader* header = m_QuarantineFirst; header; header = header->m_Next) {
+        const uint8* bytes = reinterpret_cast<const uint8*>(header + 1);
+        bool intact = header->m_Check == CheckWord(*header) && ReadTail(bytes + header->m_Size) == kTailGuard;
+        for (uint32 i = 0; intact && i < header->m_Size; ++i)
+            intact = bytes[i] == kFreedFill;
+        failures += intact ? 0 : 1;
+    }
+    return failures;
+}
+
+int32 MemoryTracker::Command(void*, uint32 count, const char* const* words)
+{
+    struct Entry {
+        const char* m_Name;
+        uint32 m_Min, m_Max;
+    };
+    static const Entry kCommands[] = {
+        {"List", 0, 0},   {"TestLeak", 0, 1}, {"SetLeak", 1, 1},   {"Verify", 0, 1},
+        {"FreeQ", 0, 0},  {"FreeQSize", 1, 1}, {"AllocFail", 3, 3}, {"View", 1, 1},
+    };
+    if (count == 0 || !words || !words[0])
+        return -1;
+    auto number = [](const char* text) {
+        uint32 value = 0;
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            for (text += 2;; ++text) {
+                const char c = *text;
+                const int32 digit = c >= '0' && c <= '9'   ? c - '0'
+                                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                           : -1;
+                if (digit < 0)
+                    break;
+                value = value * 16 + uint32(digit);
+            }
+        } else {
+            for (; *text >= '0' && *text <= '9'; ++text)
+                value = value * 10 + uint32(*text - '0');
+        }
+        return value;
+    };
+    auto sameName = [](const char* a, const char* b) {
+        for (; *a && *b; ++a, ++b)
+            if ((*a | 0x20) != (*b | 0x20))
+                return false;
+        return *a == *b;
+    };
+    int32 selected = -1;
+    if (words[0][0] >= '0' && words[0][0] <= '9') {
+        const uint32 position = number(words[0]);
+        if (position >= 1 && position <= 8)
+            selected = int32(position - 1);
+    } else {
+        for (int32 i = 0; i < 8; ++i)
+            if (sameName(words[0], kCommands[i].m_Name))
+                selected = i;
+    }
+    const uint32 arguments = count - 1;
+    if (selected < 0 || arguments < kCommands[selected].m_Min || arguments > kCommands[selected].m_Max)
+        return -1;
+    auto registered = [this](uint32 id) -> Allocator* {
+        return id < kMaxAllocators ? m_Records[id].m_Allocator : nullptr;
+    };
+    switch (selected) {
+    case 1:
+        if (arguments == 0)
+            ReportAllLeaks();
+        else if (Allocator* allocator = registered(number(words[1])))
+            ReportLeaks(allocator);
+        break;
+    case 2:
+        m_ReportThreshold = number(words[1]);
+        break;
+    case 3: {
+        SpinLockGuard guard(&m_Lock);
+        uint32 failures = 0;
+        if (arguments == 0) {
+            for (uint32 i = 0; i < kMaxAllocators; ++i)
+                if (m_Records[i].m_Allocator)
+                    failures += VerifyLive(m_Records[i].m_Allocator);
+            failures += VerifyQuarantine();
+        } else if (Allocator* allocator = registered(number(words[1]))) {
+            failures += VerifyLive(allocator);
+        }
+        m_LastVerifyFailures = failures;
+        break;
+    }
+    case 4: {
+        SpinLockGuard guard(&m_Lock);
+        m_LastVerifyFailures = VerifyQuarantine();
+        break;
+    }
+    case 5:
+        m_QuarantineBudget = number(words[1]);
+        break;
+    case 6:
+        SetFailPattern(number(words[1]), number(words[2]), number(words[3]));
+        break;
+    default: // "List" and "View" show nothing
+        break;
+    }
+    return -1;
+}
+
 void MemoryTracker::SetFailPattern(uint32 allocatorNumber, uint32 skip, uint32 fail)
 {
     if (allocatorNumber >= kMaxAllocators)

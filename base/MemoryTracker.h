@@ -69,6 +69,12 @@ public:
     // Tears the layer down as the shut-down does: reports, empties the quarantine, unlinks.
     uint32 Shutdown();
     uint32 GetLiveCount(Allocator* allocator);
+    // Runs one memory-debug command given as words ("TestLeak", "Verify 3",
+    // "AllocFail 2 1 5" ...); unknown commands and wrong counts do nothing. Always -1.
+    int32 Command(void* output, uint32 count, const char* const* words);
+    // Invalid blocks the last "Verify" or "FreeQ" found.
+    uint32 GetLastVerifyFailures() const { return m_LastVerifyFailures; }
+    uint32 GetReportThreshold() const { return m_ReportThreshold; }
 
     void SetQuarantineBudget(size_t bytes) { m_QuarantineBudget = bytes; }
     size_t GetQuarantinedBytes() const { return m_QuarantinedBytes; }
@@ -101,6 +107,8 @@ private:
     void ReleaseOldestQuarantined();
     void FreeChecked(void* block, Allocator* allocator, const void* w1, uint32 w2, bool mayQuarantine);
     void Breakpoint();
+    uint32 VerifyLive(Allocator* allocator);
+    uint32 VerifyQuarantine();
 
     Record m_Records[kMaxAllocators];
     SpinLock m_Lock;
@@ -118,6 +126,7 @@ private:
     ReportHook m_ReportHook = nullptr;
     uint32 m_RejectedFrees = 0;
     uint32 m_ReportedTotal = 0;
+    uint32 m_LastVerifyFailures = 0;
     int32 m_LastRejection = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -413,6 +414,56 @@ TEST_F(PivraTrackerTest, UnownedFreeIsReportedAndIgnored)
     plain.Free(4, &notOwned[4], nullptr, nullptr, 0);
     Pivra::SetAssertHandler(previous, false);
     EXPECT_EQ(reports, 2);
+}
+
+TEST_F(PivraTrackerTest, MemoryDebugCommands)
+{
+    Pivra::MemoryTracker* tracker = Pivra::GetMemoryTracker();
+    Pivra::Allocator* heap = Pivra::GetDefaultAllocator();
+    auto run = [tracker](std::vector<const char*> words) {
+        return tracker->Command(nullptr, uint32(words.size()), words.data());
+    };
+    EXPECT_EQ(run({"setleak", "0x10"}), -1);
+    EXPECT_EQ(tracker->GetReportThreshold(), 16u);
+    EXPECT_EQ(run({"3", "  25"}), -1); // the third command by its number
+    EXPECT_EQ(tracker->GetReportThreshold(), 25u);
+    run({"SetLeak"});                  // too few words: nothing
+    run({"SetLeak", "1", "2"});        // too many
+    run({"Unknown", "1"});
+    EXPECT_EQ(tracker->GetReportThreshold(), 25u);
+    run({"SetLeak", "0"});
+
+    auto* block = static_cast<uint8*>(Pivra::PivraAlloc(12, heap));
+    char id[8];
+    std::snprintf(id, sizeof(id), "%u", unsigned(heap->GetNumber()));
+    run({"Verify"});
+    EXPECT_EQ(tracker->GetLastVerifyFailures(), 0u);
+    block[12] ^= 0xFF; // the tail guard
+    run({"VERIFY", id});
+    EXPECT_EQ(tracker->GetLastVerifyFailures(), 1u);
+    block[12] ^= 0xFF;
+    run({"Verify", id});
+    EXPECT_EQ(tracker->GetLastVerifyFailures(), 0u);
+
+    // A written-after-free block in the quarantine.
+    run({"FreeQSize", "1000"});
+    Pivra::PivraFree(block);
+    EXPECT_EQ(tracker->GetQuarantinedBytes(), 12u);
+    run({"FreeQ"});
+    EXPECT_EQ(tracker->GetLastVerifyFailures(), 0u);
+    block[3] = 0;
+    run({"freeq"});
+    EXPECT_EQ(tracker->GetLastVerifyFailures(), 1u);
+    block[3] = Pivra::kFreedFill;
+    run({"FreeQSize", "0"});
+
+    run({"AllocFail", id, "0", "1"});
+    EXPECT_EQ(Pivra::PivraAlloc(8, heap), nullptr);
+    void* fine = Pivra::PivraAlloc(8, heap);
+    EXPECT_NE(fine, nullptr);
+    Pivra::PivraFree(fine);
+    EXPECT_EQ(run({"List"}), -1);
+    EXPECT_EQ(run({"View", "0x10"}), -1);
 }
 
 TEST_F(PivraTrackerTest, LeaksAreReportedWhenTheAllocatorGoes)

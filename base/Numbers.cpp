@@ -64,6 +64,20 @@ void WriteLiteral(Char* buffer, uint32 size, const char* text)
         buffer[i] = Char(text[i]);
 }
 
+// Writes count digits of value from the most significant one, each cut to an
+// integer and limited to 9, and leaves what remains in value.
+template <typename Char>
+void WriteDigits(double& value, int32 count, Char* buffer, uint32& out)
+{
+    for (int32 position = count - 1; position >= 0; --position) {
+        const double power = PowerOfTen(position);
+        int32 digit = int32(value / power);
+        digit = digit > 9 ? 9 : (digit < 0 ? 0 : digit);
+        value -= digit * power;
+        buffer[out++] = Char('0' + digit);
+    }
+}
+
 template <typename Char>
 void FixedText(double value, Char* buffer, uint32 size, int32 precision)
 {
@@ -98,41 +112,20 @@ void FixedText(double value, Char* buffer, uint32 size, int32 precision)
         buffer[out < size ? out : size - 1] = Char(0);
         return;
     }
-    double integerPart = 0.0;
     if (integerDigits == 0)
         buffer[out++] = Char('0');
-    for (int32 position = integerDigits - 1; position >= 0; --position) {
-        double power = PowerOfTen(position);
-        int32 digit = int32(magnitude / power);
-        if (digit > 9)
-            digit = 9;
-        if (digit < 0)
-            digit = 0;
-        magnitude -= digit * power;
-        integerPart += digit * power;
-        buffer[out++] = Char('0' + digit);
-    }
+    WriteDigits(magnitude, integerDigits, buffer, out);
     if (precision > 0) {
         buffer[out++] = Char('.');
         double fraction = magnitude * PowerOfTen(precision);
         uint32 first = out;
-        for (int32 position = precision - 1; position >= 0; --position) {
-            double power = PowerOfTen(position);
-            int32 digit = int32(fraction / power);
-            if (digit > 9)
-                digit = 9;
-            if (digit < 0)
-                digit = 0;
-            fraction -= digit * power;
-            buffer[out++] = Char('0' + digit);
-        }
+        WriteDigits(fraction, precision, buffer, out);
         int32 removable = precision - 1;
         while (removable > 0 && out > first + 1 && buffer[out - 1] == Char('0')) {
             --out;
             --removable;
         }
     }
-    (void)integerPart;
     buffer[out] = Char(0);
 }
 

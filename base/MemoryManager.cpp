@@ -358,7 +358,7 @@ void MemoryManager::Shutdown()
 
 uint32 MemoryManager::Notify(uint32 event, Allocator* allocator)
 {
-    return m_Listeners[event & 1].Call(event, allocator);
+    return m_Listeners[event & 1].Dispatch(event, allocator);
 }
 
 } // namespace Pivra

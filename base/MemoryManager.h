@@ -2,7 +2,7 @@
 // The registry of allocators and the address map telling which allocator
 // owns the memory at any address of the window. Addresses are mapped by
 // their 32-bit offset from the window's base.
-#include "base/CallbackList.h"
+#include "base/Callbacks.h"
 #include "base/Locks.h"
 #include "base/VirtualMemory.h"
 

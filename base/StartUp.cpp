@@ -1,10 +1,12 @@
 #include "base/StartUp.h"
 
 #include "base/DLMalloc.h"
+#include "base/LocalStorage.h"
 #include "base/Debug.h"
 #include "base/MemoryInterface.h"
 #include "base/MemoryManager.h"
 #include "base/MemoryTracker.h"
+#include "base/ThreadRegistry.h"
 #include "base/VirtualMemory.h"
 
 #include <new>
@@ -22,10 +24,12 @@ public:
 struct SystemObject {
     uint32 m_Footprint = 0;
     MemoryInterfaceHolder m_Holder;
+    LocalStorageManager* m_LocalStorage = nullptr;
     Win32VirtualMemory* m_Provider = nullptr;
     MemoryManager* m_Manager = nullptr;
     MemoryTracker* m_Tracker = nullptr;
     SystemAllocator* m_Allocator = nullptr;
+    ThreadRegistry* m_Registry = nullptr;
 };
 
 constexpr uint32 kTrackingMode = 2;
@@ -40,11 +44,15 @@ alignas(Win32VirtualMemory) unsigned char g_ProviderStorage[sizeof(Win32VirtualM
 alignas(MemoryManager) unsigned char g_ManagerStorage[sizeof(MemoryManager)];
 alignas(MemoryTracker) unsigned char g_TrackerStorage[sizeof(MemoryTracker)];
 alignas(SystemAllocator) unsigned char g_AllocatorStorage[sizeof(SystemAllocator)];
+alignas(LocalStorageManager) unsigned char g_LocalStorageStorage[sizeof(LocalStorageManager)];
+alignas(ThreadRegistry) unsigned char g_RegistryStorage[sizeof(ThreadRegistry)];
 
 void Build()
 {
     SystemObject* system = new (g_SystemStorage) SystemObject;
     SetMemoryInterfaceHolder(&system->m_Holder);
+    system->m_LocalStorage = new (g_LocalStorageStorage) LocalStorageManager;
+    SetLocalStorageManager(system->m_LocalStorage);
     system->m_Provider = new (g_ProviderStorage) Win32VirtualMemory;
     system->m_Manager = new (g_ManagerStorage) MemoryManager;
     system->m_Tracker = new (g_TrackerStorage) MemoryTracker;
@@ -53,6 +61,9 @@ void Build()
         system->m_Tracker->InsertBefore(system->m_Holder.m_Front);
     }
     system->m_Allocator = new (g_AllocatorStorage) SystemAllocator;
+    system->m_Registry = new (g_RegistryStorage) ThreadRegistry(system->m_Allocator);
+    SetThreadRegistry(system->m_Registry);
+    system->m_Registry->Start();
     UseChannelAssertHandler();
     InitDebugOutput();
     EnableDebugOutputLock();
@@ -65,6 +76,10 @@ void TearDown()
 {
     SystemObject* system = g_System;
     system->m_Holder.m_Front->Mark("PivraShutdown");
+    system->m_Registry->Stop();
+    SetThreadRegistry(nullptr);
+    system->m_Registry->~ThreadRegistry();
+    system->m_Registry = nullptr;
     const uint32 reportedBefore = system->m_Tracker->GetReportedTotal();
     system->m_Allocator->~SystemAllocator();
     system->m_Allocator = nullptr;
@@ -76,6 +91,9 @@ void TearDown()
     system->m_Manager = nullptr;
     system->m_Provider->~Win32VirtualMemory();
     system->m_Provider = nullptr;
+    SetLocalStorageManager(nullptr);
+    system->m_LocalStorage->~LocalStorageManager();
+    system->m_LocalStorage = nullptr;
     SetMemoryInterfaceHolder(nullptr);
     system->~SystemObject();
     g_System = nullptr;
@@ -83,10 +101,18 @@ void TearDown()
 
 } // namespace
 
+EventTable<2, 8>& GetStartUpListeners()
+{
+    static EventTable<2, 8> listeners;
+    return listeners;
+}
+
 void PivraStartUp()
 {
-    if (++g_StartCount == 1)
+    if (++g_StartCount == 1) {
         Build();
+        GetStartUpListeners().Dispatch(StartUpEvents::Started, nullptr);
+    }
 }
 
 void PivraShutdown()
@@ -97,8 +123,10 @@ void PivraShutdown()
         PIVRA_ASSERT(g_StartCount > 0, "PivraShutdown without PivraStartUp");
         return;
     }
-    if (--g_StartCount == 0)
+    if (--g_StartCount == 0) {
+        GetStartUpListeners().Dispatch(StartUpEvents::Stopping, nullptr);
         TearDown();
+    }
 }
 
 bool IsStarted()

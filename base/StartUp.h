@@ -1,5 +1,6 @@
 #pragma once
 // Reference-counted start and stop of the base library.
+#include "base/Callbacks.h"
 #include "platform/PlatformTypes.h"
 
 namespace Pivra {
@@ -7,11 +8,9 @@ namespace Pivra {
 class MemoryTracker;
 class DLMallocAllocator;
 
-// TODO: the base library's second half adds the local storage manager, the
-// device manager, the memory block registry, the thread registry, the
-// socket system, the standard devices and the start-up listeners to the
-// build and the tear-down; until then these two build the memory layer and
-// the diagnostics only.
+// TODO: the device manager, the memory block registry, the socket system and
+// the standard devices are not built yet; these two build the local storage
+// manager, the memory layer, the thread registry and the diagnostics.
 void PivraStartUp();
 void PivraShutdown();
 
@@ -25,5 +24,11 @@ MemoryTracker* GetMemoryTracker();
 DLMallocAllocator* GetSystemAllocator();
 // Live blocks the tracker reported at the last tear-down.
 uint32 GetLastShutdownLeaks();
+
+namespace StartUpEvents {
+enum : uint32 { Started = 0, Stopping = 1 };
+}
+// Told after each build and before each tear-down; lives for the process.
+EventTable<2, 8>& GetStartUpListeners();
 
 } // namespace Pivra

@@ -1,22 +1,13 @@
 #pragma once
 // The base library's thread hierarchy. Every worker thread of the online
 // client derives from Pivra::Thread and gives it a Run.
+#include "base/LocalStorage.h"
 #include "base/Locks.h"
 #include "platform/Thread.h"
 
 #include <atomic>
 
 namespace Pivra {
-
-class BaseClass {
-};
-
-class LocalStorage : public BaseClass {
-public:
-    void* m_TreeLinks[2] = {nullptr, nullptr};
-    uint32 m_ThreadId = 0;
-    uint32 m_Slots[8] = {};
-};
 
 namespace ThreadStates {
 enum : uint32 { NotRunning = 0, Running = 1, Suspended = 2 };

@@ -336,4 +336,28 @@ uint32 GetProcessorCount()
     return hardware > 0 ? hardware : 1;
 }
 
+TlsKey AllocateTlsKey()
+{
+    pthread_key_t key;
+    if (pthread_key_create(&key, nullptr) != 0)
+        return kNoTlsKey;
+    return TlsKey(key);
+}
+
+void FreeTlsKey(TlsKey key)
+{
+    if (key != kNoTlsKey)
+        pthread_key_delete(pthread_key_t(key));
+}
+
+void* GetTlsValue(TlsKey key)
+{
+    return key == kNoTlsKey ? nullptr : pthread_getspecific(pthread_key_t(key));
+}
+
+bool SetTlsValue(TlsKey key, void* value)
+{
+    return key != kNoTlsKey && pthread_setspecific(pthread_key_t(key), value) == 0;
+}
+
 } // namespace Platform

@@ -84,4 +84,13 @@ bool SetThreadNiceValue(DWORD threadId, int32 nice);
 ThreadHandle CreateThreadWithStack(std::function<DWORD()> body, bool suspended, uint32 stackSize,
                                    DWORD* threadId);
 
+// A thread-local-storage key: one pointer value per thread, null at first.
+using TlsKey = uint32;
+constexpr TlsKey kNoTlsKey = 0xFFFFFFFFu;
+// kNoTlsKey when the system has no key left.
+TlsKey AllocateTlsKey();
+void FreeTlsKey(TlsKey key);
+void* GetTlsValue(TlsKey key);
+bool SetTlsValue(TlsKey key, void* value);
+
 } // namespace Platform

@@ -1,7 +1,8 @@
 // The base library as the program starts and ends it: the online service
 // wrapper starts it during the main control's start, strings made on the main
 // thread and on a library thread allocate through its default allocator, and
-// the program's end stops it with nothing left in its window.
+// the program's end stops it with nothing left in its window; each thread
+// keeps its own result code while it runs.
 
 #include "GUIProgramPathSupport.h"
 
@@ -11,8 +12,10 @@
 #include "base/MemoryManager.h"
 #include "base/MemoryTracker.h"
 #include "base/StartUp.h"
+#include "base/Result.h"
 #include "base/String.h"
 #include "base/Thread.h"
+#include "base/ThreadRegistry.h"
 #include "platform/VirtualMemory.h"
 
 #include "tests/platform/ManualClock.h"
@@ -42,7 +45,12 @@ public:
         copy.Append(" on a thread");
         m_Result = copy.CStr();
         m_LiveDuringRun = Pivra::GetMemoryTracker()->GetLiveCount(Pivra::GetDefaultAllocator());
+        Pivra::SetResult(Pivra::Results::TimeOut);
+        m_Code = Pivra::GetResult();
+        m_Object = Pivra::GetThreadRegistry()->GetCurrentThreadObject();
     }
+    Pivra::Result m_Code = Pivra::Results::Ok;
+    Pivra::ThreadBase* m_Object = nullptr;
     Pivra::PivraString m_Source;
     std::string m_Result;
     uint32 m_LiveDuringRun = 0;
@@ -99,12 +107,19 @@ int32 StartUseAndEnd(const char* commandLine, bool untilMainMenu, CManualClock& 
             return 10;
         if (Pivra::GetMemoryManager()->GetFootprint() != ManagerFootprintBySum() || heap->GetSystemBytes() == 0)
             return 11;
+        if (Pivra::GetThreadRegistry() == nullptr || !Pivra::GetThreadRegistry()->IsRunning())
+            return 17;
+        Pivra::SetResult(Pivra::Results::NotFound);
         CCopyingThread thread(text);
         thread.SetName("PivraCopy");
         if (!thread.Start() || !thread.Wait(20000))
             return 12;
         if (thread.m_Result != "Quor4 on a thread" || thread.m_LiveDuringRun != liveBefore + 3)
             return 13;
+        // Each thread keeps its own result code.
+        if (thread.m_Code != Pivra::Results::TimeOut || thread.m_Object != &thread ||
+            Pivra::GetResult() != Pivra::Results::NotFound)
+            return 18;
         app.RunFrame();
     }
     app.ShutDownSequence();
@@ -114,6 +129,8 @@ int32 StartUseAndEnd(const char* commandLine, bool untilMainMenu, CManualClock& 
         return 15;
     if (Platform::GetVirtualReservationCount() != 0)
         return 16;
+    if (Pivra::GetThreadRegistry() != nullptr || Pivra::GetErrorHook() != &Pivra::DefaultErrorHook)
+        return 19;
     return 0;
 }
 

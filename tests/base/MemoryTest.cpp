@@ -102,9 +102,9 @@ public:
 };
 
 std::vector<std::pair<uint32, Pivra::Allocator*>> g_Events;
-uint32 Listener(uint32 event, Pivra::Allocator* allocator, void*)
+uint32 Listener(uint32 event, void* argument, void*)
 {
-    g_Events.emplace_back(event, allocator);
+    g_Events.emplace_back(event, static_cast<Pivra::Allocator*>(argument));
     return 0;
 }
 

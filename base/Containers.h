@@ -1,0 +1,336 @@
+#pragma once
+// The base library's own containers, where the layout and the order of
+// elements are fixed (the owners rely on node layout and iteration order).
+#include "base/Allocator.h"
+#include "base/Debug.h"
+#include "base/MemoryInterface.h"
+#include "base/Result.h"
+#include "platform/PlatformTypes.h"
+
+#include <new>
+#include <utility>
+
+namespace Pivra {
+
+// A growable array: capacity grows by half (1, 2, 3, 4, 6, 9, 13, ...).
+// A failed allocation keeps the old storage and elements, records
+// OutOfMemory and answers false.
+template <class T>
+class Vector {
+public:
+    explicit Vector(Allocator* allocator = nullptr) : m_Allocator(allocator ? allocator : GetDefaultAllocator()) {}
+    Vector(const Vector& other) : m_Allocator(other.m_Allocator) { Assign(other); }
+    Vector& operator=(const Vector& other)
+    {
+        if (this != &other)
+            Assign(other);
+        return *this;
+    }
+    ~Vector() { FreeStorage(); }
+
+    static uint32 GrownCapacity(uint32 capacity, uint32 needed, bool exact)
+    {
+        if (exact)
+            return needed;
+        const uint32 grown = capacity + capacity / 2;
+        return grown > needed ? grown : needed;
+    }
+
+    // Room for n elements with n - size free (unconstructed) slots at the gap
+    // position, which the caller fills at once.
+    bool Reserve(uint32 n, uint32 gap, bool exact)
+    {
+        if (gap > m_Size || n < m_Size)
+            return false;
+        if (m_Capacity >= n && gap == m_Size)
+            return true;
+        T* target = m_Items;
+        if (m_Capacity < n) {
+            const uint32 capacity = GrownCapacity(m_Capacity, n, exact);
+            target = static_cast<T*>(PivraAlloc(size_t(capacity) * sizeof(T), m_Allocator));
+            if (!target) {
+                SetResult(Results::OutOfMemory);
+                return false;
+            }
+            for (uint32 i = 0; i < gap; ++i) {
+                new (&target[i]) T(std::move(m_Items[i]));
+                m_Items[i].~T();
+            }
+            m_Capacity = capacity;
+        }
+        // The tail moves last first so that its last element lands at n - 1.
+        const uint32 shift = n - m_Size;
+        for (uint32 i = m_Size; i > gap; --i) {
+            new (&target[i - 1 + shift]) T(std::move(m_Items[i - 1]));
+            m_Items[i - 1].~T();
+        }
+        if (target != m_Items) {
+            if (m_Items)
+                PivraFree(m_Items);
+            m_Items = target;
+        }
+        return true;
+    }
+
+    bool PushBack(const T& element)
+    {
+        if (!Reserve(m_Size + 1, m_Size, false))
+            return false;
+        new (&m_Items[m_Size]) T(element);
+        ++m_Size;
+        return true;
+    }
+
+    bool Insert(uint32 index, const T& element)
+    {
+        if (index > m_Size || !Reserve(m_Size + 1, index, false))
+            return false;
+        new (&m_Items[index]) T(element);
+        ++m_Size;
+        return true;
+    }
+
+    // Removes size - newSize elements from index on.
+    void Erase(uint32 newSize, uint32 index)
+    {
+        if (newSize > m_Size || index + (m_Size - newSize) > m_Size)
+            return;
+        const uint32 count = m_Size - newSize;
+        for (uint32 i = index; i + count < m_Size; ++i)
+            m_Items[i] = std::move(m_Items[i + count]);
+        for (uint32 i = newSize; i < m_Size; ++i)
+            m_Items[i].~T();
+        m_Size = newSize;
+    }
+
+    bool Resize(uint32 n)
+    {
+        if (n == 0) {
+            FreeStorage();
+            return true;
+        }
+        if (n < m_Size) {
+            Erase(n, n);
+            return true;
+        }
+        if (!Reserve(n, m_Size, true))
+            return false;
+        for (uint32 i = m_Size; i < n; ++i)
+            new (&m_Items[i]) T();
+        m_Size = n;
+        return true;
+    }
+
+    void PopBack()
+    {
+        if (m_Size)
+            m_Items[--m_Size].~T();
+    }
+
+    void Clear()
+    {
+        for (uint32 i = 0; i < m_Size; ++i)
+            m_Items[i].~T();
+        m_Size = 0;
+    }
+
+    void FreeStorage()
+    {
+        Clear();
+        if (m_Items)
+            PivraFree(m_Items);
+        m_Items = nullptr;
+        m_Capacity = 0;
+    }
+
+    bool Assign(const Vector& other)
+    {
+        if (other.m_Size > m_Capacity) {
+            T* target = static_cast<T*>(PivraAlloc(size_t(other.m_Capacity) * sizeof(T), m_Allocator));
+            if (!target) {
+                SetResult(Results::OutOfMemory);
+                return false;
+            }
+            for (uint32 i = 0; i < other.m_Size; ++i)
+                new (&target[i]) T(other.m_Items[i]);
+            FreeStorage();
+            m_Items = target;
+            m_Capacity = other.m_Capacity;
+        } else {
+            Clear();
+            for (uint32 i = 0; i < other.m_Size; ++i)
+                new (&m_Items[i]) T(other.m_Items[i]);
+        }
+        m_Size = other.m_Size;
+        return true;
+    }
+
+    T& operator[](uint32 index) { return m_Items[index]; }
+    const T& operator[](uint32 index) const { return m_Items[index]; }
+    uint32 GetSize() const { return m_Size; }
+    uint32 GetCapacity() const { return m_Capacity; }
+    T* GetItems() const { return m_Items; }
+    Allocator* GetAllocator() const { return m_Allocator; }
+
+private:
+    Allocator* m_Allocator;
+    uint32 m_Capacity = 0;
+    uint32 m_Size = 0;
+    T* m_Items = nullptr;
+};
+
+// An intrusive binary search tree: the owner's nodes carry the two links
+// (m_TreeLinks[0] smaller, [1] equal or larger) and a 32-bit key member.
+// Insertion never rebalances; owners that insert in key order call Rebalance.
+template <class Node, uint32 Node::*Key>
+class BinaryTree {
+public:
+    static constexpr uint32 kIteratorDepth = 32;
+
+    void Insert(Node* node)
+    {
+        node->m_TreeLinks[0] = node->m_TreeLinks[1] = nullptr;
+        Node** place = &m_Root;
+        while (*place)
+            place = &(*place)->m_TreeLinks[node->*Key < (*place)->*Key ? 0 : 1];
+        *place = node;
+    }
+
+    Node* Find(uint32 key, Node** parent = nullptr) const
+    {
+        Node* above = nullptr;
+        Node* node = m_Root;
+        while (node && node->*Key != key) {
+            above = node;
+            node = node->m_TreeLinks[key < node->*Key ? 0 : 1];
+        }
+        if (parent)
+            *parent = node ? above : nullptr;
+        return node;
+    }
+
+    // A node with two children is replaced by the rightmost node of its left subtree.
+    Node* Erase(uint32 key, bool rebalance)
+    {
+        Node** place = &m_Root;
+        while (*place && (*place)->*Key != key)
+            place = &(*place)->m_TreeLinks[key < (*place)->*Key ? 0 : 1];
+        Node* node = *place;
+        if (!node)
+            return nullptr;
+        if (node->m_TreeLinks[0] && node->m_TreeLinks[1]) {
+            Node** rightmost = &node->m_TreeLinks[0];
+            while ((*rightmost)->m_TreeLinks[1])
+                rightmost = &(*rightmost)->m_TreeLinks[1];
+            Node* replacement = *rightmost;
+            *rightmost = replacement->m_TreeLinks[0];
+            replacement->m_TreeLinks[0] = node->m_TreeLinks[0];
+            replacement->m_TreeLinks[1] = node->m_TreeLinks[1];
+            *place = replacement;
+        } else {
+            *place = node->m_TreeLinks[0] ? node->m_TreeLinks[0] : node->m_TreeLinks[1];
+        }
+        node->m_TreeLinks[0] = node->m_TreeLinks[1] = nullptr;
+        if (rebalance && m_Root)
+            Rebalance();
+        return node;
+    }
+
+    void Clear()
+    {
+        while (m_Root)
+            Erase(m_Root->*Key, false);
+    }
+
+    // Day-Stout-Warren: the tree becomes a right-leaning list, then is folded
+    // into a complete tree; no allocation, so it can run under any lock.
+    void Rebalance()
+    {
+        uint32 count = 0;
+        Node pseudo{};
+        pseudo.m_TreeLinks[1] = m_Root;
+        Node* tail = &pseudo;
+        Node* rest = m_Root;
+        while (rest) {
+            if (rest->m_TreeLinks[0]) {
+                Node* left = rest->m_TreeLinks[0];
+                rest->m_TreeLinks[0] = left->m_TreeLinks[1];
+                left->m_TreeLinks[1] = rest;
+                rest = left;
+                tail->m_TreeLinks[1] = left;
+            } else {
+                ++count;
+                tail = rest;
+                rest = rest->m_TreeLinks[1];
+            }
+        }
+        uint32 full = 1;
+        while (full <= count)
+            full = full * 2 + 1;
+        full /= 2;
+        Compress(&pseudo, count - full);
+        for (uint32 size = full; size > 1; size /= 2)
+            Compress(&pseudo, size / 2);
+        m_Root = pseudo.m_TreeLinks[1];
+    }
+
+    // -1 for no node, else 1 + the larger height of its subtrees.
+    static int32 Height(const Node* node)
+    {
+        if (!node)
+            return -1;
+        const int32 left = Height(node->m_TreeLinks[0]);
+        const int32 right = Height(node->m_TreeLinks[1]);
+        return 1 + (left > right ? left : right);
+    }
+    int32 GetHeight() const { return Height(m_Root); }
+    Node* GetRoot() const { return m_Root; }
+    bool IsEmpty() const { return m_Root == nullptr; }
+
+    // In-order walk with a stack of 32 entries; a deeper path stops the walk
+    // with an assertion instead of writing past the stack.
+    class Iterator {
+    public:
+        explicit Iterator(const BinaryTree& tree) { Descend(tree.m_Root); }
+        Node* Get() const { return m_Count ? m_Stack[m_Count - 1] : nullptr; }
+        void Next()
+        {
+            if (!m_Count)
+                return;
+            Node* node = m_Stack[--m_Count];
+            Descend(node->m_TreeLinks[1]);
+        }
+
+    private:
+        void Descend(Node* node)
+        {
+            for (; node; node = node->m_TreeLinks[0]) {
+                if (m_Count >= kIteratorDepth) {
+                    PIVRA_ASSERT(m_Count < kIteratorDepth, "BinaryTree iterator stack full");
+                    m_Count = 0;
+                    return;
+                }
+                m_Stack[m_Count++] = node;
+            }
+        }
+        Node* m_Stack[kIteratorDepth] = {};
+        uint8 m_Count = 0;
+    };
+
+private:
+    static void Compress(Node* pseudo, uint32 rotations)
+    {
+        Node* scanner = pseudo;
+        for (uint32 i = 0; i < rotations; ++i) {
+            Node* child = scanner->m_TreeLinks[1];
+            scanner->m_TreeLinks[1] = child->m_TreeLinks[1];
+            scanner = scanner->m_TreeLinks[1];
+            child->m_TreeLinks[1] = scanner->m_TreeLinks[0];
+            scanner->m_TreeLinks[0] = child;
+        }
+    }
+
+    Node* m_Root = nullptr;
+};
+
+} // namespace Pivra

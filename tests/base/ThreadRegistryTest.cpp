@@ -168,6 +168,12 @@ TEST(PivraCallbacksTest, TypeIdsFollowTheOrderOfFirstCalls)
     EXPECT_GE(first, 1u);
 }
 
+uint32 RecordEvent(uint32 event, void*, void* user)
+{
+    static_cast<std::vector<uint32>*>(user)->push_back(event);
+    return 0;
+}
+
 // Runs body on a fresh kernel thread and waits for its end.
 template <class Body>
 void OnThread(Body body)
@@ -210,12 +216,7 @@ TEST_F(PivraLocalStorageTest, SlotsBeforeARecordAndTheNinthSlot)
 TEST_F(PivraLocalStorageTest, AttachCarriesTheThreadsSlotsOver)
 {
     std::vector<uint32> events;
-    m_Manager.GetEvents().GetList(0).Add(
-        [](uint32 event, void*, void* user) -> uint32 {
-            static_cast<std::vector<uint32>*>(user)->push_back(event);
-            return 0;
-        },
-        &events);
+    m_Manager.GetEvents().GetList(0).Add(&RecordEvent, &events);
     OnThread([&] {
         m_Manager.SetSlot(2, 42);
         EXPECT_EQ(m_Manager.GetPoolCount(), 15u);
@@ -330,18 +331,8 @@ TEST_F(PivraThreadRegistryTest, PerThreadResultCodesAndThePreviousHookBack)
         ASSERT_TRUE(registry.Start());
         EXPECT_EQ(m_Manager.GetUsedSlotMask(), 3u);
         std::vector<uint32> events;
-        registry.GetEvents().GetList(0).Add(
-            [](uint32 event, void*, void* user) -> uint32 {
-                static_cast<std::vector<uint32>*>(user)->push_back(event);
-                return 0;
-            },
-            &events);
-        registry.GetEvents().GetList(1).Add(
-            [](uint32 event, void*, void* user) -> uint32 {
-                static_cast<std::vector<uint32>*>(user)->push_back(event);
-                return 0;
-            },
-            &events);
+        registry.GetEvents().GetList(0).Add(&RecordEvent, &events);
+        registry.GetEvents().GetList(1).Add(&RecordEvent, &events);
         Pivra::SetResult(Pivra::Results::NotFound);
         CodeThread thread;
         ASSERT_TRUE(thread.Start());

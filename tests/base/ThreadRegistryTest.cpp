@@ -174,12 +174,25 @@ uint32 RecordEvent(uint32 event, void*, void* user)
     return 0;
 }
 
+// The kernel still answers for a thread for a moment after its join:
+// wait until it is gone, as a later Purge must see it ended.
+void WaitUntilGone(uint32 threadId)
+{
+    while (Platform::IsThreadIdAlive(threadId))
+        Platform::YieldThread();
+}
+
 // Runs body on a fresh kernel thread and waits for its end.
 template <class Body>
 void OnThread(Body body)
 {
-    std::thread thread(body);
+    std::atomic<uint32> id{0};
+    std::thread thread([&] {
+        id.store(Platform::GetCurrentThreadId());
+        body();
+    });
     thread.join();
+    WaitUntilGone(id.load());
 }
 
 class PivraLocalStorageTest : public ::testing::Test {
@@ -302,6 +315,8 @@ TEST_F(PivraLocalStorageTest, FortyThreadsInIdOrderStayWithinTheWalk)
     release.store(true);
     for (std::thread& thread : threads)
         thread.join();
+    for (const Pivra::LocalStorage& record : own)
+        WaitUntilGone(record.m_ThreadId);
     m_Manager.Purge();
     EXPECT_EQ(m_Manager.GetLiveCount(), 0u);
 }

@@ -3,8 +3,10 @@
 // elements are fixed (the owners rely on node layout and iteration order).
 #include "base/Allocator.h"
 #include "base/Debug.h"
+#include "base/Locks.h"
 #include "base/MemoryInterface.h"
 #include "base/Result.h"
+#include "base/String.h"
 #include "platform/PlatformTypes.h"
 
 #include <new>
@@ -331,6 +333,49 @@ private:
     }
 
     Node* m_Root = nullptr;
+};
+
+// A chained hash map from narrow-string keys to pointers; it never rehashes.
+// The lock is for the owner's use.
+class HashMap {
+public:
+    struct Entry {
+        PivraString m_Key;
+        uint32 m_Unused = 0;
+        void* m_Value = nullptr;
+        Entry* m_Next = nullptr;
+    };
+
+    explicit HashMap(uint32 bucketCount, Allocator* allocator = nullptr);
+    ~HashMap();
+    HashMap(const HashMap&) = delete;
+    HashMap& operator=(const HashMap&) = delete;
+
+    // h = h * 33 + c over the key's bytes as signed values.
+    static uint32 Hash(const char* key);
+    uint32 GetBucket(const char* key) const { return m_BucketCount ? Hash(key) % m_BucketCount : 0; }
+
+    void** Find(const char* key) const;
+    // Null when memory for the buckets or the entry ran out.
+    void** Set(const char* key, void* value);
+    bool Erase(const char* key);
+    void Clear();
+
+    Entry* First() const;
+    Entry* Next(const Entry* entry) const;
+    uint32 GetSize() const { return m_Size; }
+    uint32 GetBucketCount() const { return m_BucketCount; }
+    Entry* GetBucketHead(uint32 bucket) const { return m_Buckets && bucket < m_BucketCount ? m_Buckets[bucket] : nullptr; }
+    SpinLock& GetLock() { return m_Lock; }
+
+private:
+    Entry* FirstFrom(uint32 bucket) const;
+
+    Allocator* m_Allocator;
+    uint32 m_Size = 0;
+    uint32 m_BucketCount;
+    Entry** m_Buckets = nullptr;
+    SpinLock m_Lock;
 };
 
 } // namespace Pivra

@@ -494,3 +494,47 @@ TEST_F(PivraContainersVectorTest, AFailedAllocationKeepsTheElements)
 }
 
 } // namespace
+
+namespace {
+
+class PivraContainersHashMapTest : public ::testing::Test {
+protected:
+    void SetUp() override { Pivra::PivraStartUp(); }
+    void TearDown() override { Pivra::PivraShutdown(); }
+};
+
+TEST_F(PivraContainersHashMapTest, HashOfSignedBytesAndOneBucket)
+{
+    EXPECT_EQ(Pivra::HashMap::Hash(""), 0u);
+    EXPECT_EQ(Pivra::HashMap::Hash("ab"), 97u * 33u + 98u);
+    EXPECT_EQ(Pivra::HashMap::Hash("\xE9"), 0xFFFFFFE9u);
+    EXPECT_EQ(Pivra::HashMap::Hash("a\xE9"), 97u * 33u - 23u);
+    Pivra::HashMap map(37);
+    EXPECT_EQ(map.Find("x"), nullptr);
+    // Two keys of one bucket: their last bytes differ by 37.
+    const char* first = "ka";
+    const char* first2 = "k<"; // '<' is 'a' - 37
+    ASSERT_EQ(map.GetBucket(first), map.GetBucket(first2));
+    int one = 1, two = 2, three = 3;
+    ASSERT_NE(map.Set(first, &one), nullptr);
+    ASSERT_NE(map.Set(first2, &two), nullptr);
+    EXPECT_EQ(map.GetSize(), 2u);
+    // The newer entry heads the bucket.
+    EXPECT_TRUE(map.GetBucketHead(map.GetBucket(first))->m_Key.Equals(first2));
+    EXPECT_EQ(*map.Set(first, &three), &three); // an existing key takes the new value
+    EXPECT_EQ(map.GetSize(), 2u);
+    EXPECT_TRUE(map.Erase(first2));
+    EXPECT_FALSE(map.Erase(first2));
+    ASSERT_NE(map.Find(first), nullptr);
+    EXPECT_EQ(*map.Find(first), &three);
+    map.Set("zz", &one);
+    uint32 seen = 0;
+    for (Pivra::HashMap::Entry* entry = map.First(); entry; entry = map.Next(entry))
+        ++seen;
+    EXPECT_EQ(seen, 2u);
+    map.Clear();
+    EXPECT_EQ(map.GetSize(), 0u);
+    EXPECT_EQ(map.First(), nullptr);
+}
+
+} // namespace

@@ -181,6 +181,99 @@ private:
     T* m_Items = nullptr;
 };
 
+// N slots and a count; no allocation. The owner keeps the count within N.
+template <class T, uint32 N>
+class FixedVector {
+public:
+    void PushBack(const T& element)
+    {
+        if (&element != &m_Items[m_Count])
+            m_Items[m_Count] = element;
+        ++m_Count;
+    }
+    // Shifts the following elements down by n; answers the position.
+    uint32 Erase(uint32 position, uint32 n)
+    {
+        for (uint32 i = position; i + n < m_Count; ++i)
+            m_Items[i] = m_Items[i + n];
+        m_Count -= n;
+        return position;
+    }
+    void Clear() { m_Count = 0; }
+    void Assign(const FixedVector& other)
+    {
+        m_Count = 0;
+        for (uint32 i = 0; i < other.m_Count; ++i)
+            m_Items[i] = other.m_Items[i];
+        m_Count = other.m_Count;
+    }
+    T& operator[](uint32 index) { return m_Items[index]; }
+    const T& operator[](uint32 index) const { return m_Items[index]; }
+    uint32 GetCount() const { return m_Count; }
+    static constexpr uint32 GetCapacity() { return N; }
+
+private:
+    T m_Items[N] = {};
+    uint32 m_Count = 0;
+};
+
+// An intrusive doubly linked list of nodes with m_Next and m_Prev; the list
+// never owns or frees its nodes.
+template <class Node>
+class List {
+public:
+    void PushFront(Node* node)
+    {
+        node->m_Next = m_First;
+        node->m_Prev = nullptr;
+        if (m_First)
+            m_First->m_Prev = node;
+        else
+            m_Last = node;
+        m_First = node;
+    }
+    void PushBack(Node* node)
+    {
+        node->m_Prev = m_Last;
+        node->m_Next = nullptr;
+        if (m_Last)
+            m_Last->m_Next = node;
+        else
+            m_First = node;
+        m_Last = node;
+    }
+    void Unlink(Node* node)
+    {
+        if (node->m_Prev)
+            node->m_Prev->m_Next = node->m_Next;
+        else if (m_First == node)
+            m_First = node->m_Next;
+        if (node->m_Next)
+            node->m_Next->m_Prev = node->m_Prev;
+        else if (m_Last == node)
+            m_Last = node->m_Prev;
+        node->m_Next = node->m_Prev = nullptr;
+    }
+    Node* PopFront()
+    {
+        Node* node = m_First;
+        if (node)
+            Unlink(node);
+        return node;
+    }
+    void UnlinkAll()
+    {
+        while (PopFront()) {
+        }
+    }
+    Node* GetFirst() const { return m_First; }
+    Node* GetLast() const { return m_Last; }
+
+private:
+    Node* m_First = nullptr;
+    Node* m_Last = nullptr;
+};
+
 // An intrusive binary search tree: the owner's nodes carry the two links
 // (m_TreeLinks[0] smaller, [1] equal or larger) and a 32-bit key member.
 // Insertion never rebalances; owners that insert in key order call Rebalance.

@@ -538,3 +538,54 @@ TEST_F(PivraContainersHashMapTest, HashOfSignedBytesAndOneBucket)
 }
 
 } // namespace
+
+namespace {
+
+struct ListNode {
+    ListNode* m_Next = nullptr;
+    ListNode* m_Prev = nullptr;
+    int m_Value = 0;
+};
+
+std::vector<int> Values(const Pivra::List<ListNode>& list)
+{
+    std::vector<int> values;
+    for (ListNode* node = list.GetFirst(); node; node = node->m_Next)
+        values.push_back(node->m_Value);
+    return values;
+}
+
+TEST(PivraContainersTest, ListEndsAndFixedVectorShifts)
+{
+    ListNode a, b, c;
+    a.m_Value = 1;
+    b.m_Value = 2;
+    c.m_Value = 3;
+    Pivra::List<ListNode> list;
+    list.PushBack(&b);
+    list.PushFront(&a);
+    list.PushBack(&c);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 3}));
+    list.Unlink(&c);
+    EXPECT_EQ(list.GetLast(), &b);
+    EXPECT_EQ(c.m_Prev, nullptr);
+    EXPECT_EQ(list.PopFront(), &a);
+    EXPECT_EQ(list.GetFirst(), &b);
+    list.UnlinkAll();
+    EXPECT_EQ(list.GetFirst(), nullptr);
+    EXPECT_EQ(list.GetLast(), nullptr);
+
+    Pivra::FixedVector<int, 4> fixed;
+    for (int v : {10, 20, 30, 40})
+        fixed.PushBack(v);
+    EXPECT_EQ(fixed.Erase(1, 2), 1u);
+    EXPECT_EQ(fixed.GetCount(), 2u);
+    EXPECT_EQ(fixed[1], 40);
+    Pivra::FixedVector<int, 4> copy;
+    copy.PushBack(7);
+    copy.Assign(fixed);
+    EXPECT_EQ(copy.GetCount(), 2u);
+    EXPECT_EQ(copy[0], 10);
+}
+
+} // namespace

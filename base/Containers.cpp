@@ -114,4 +114,279 @@ HashMap::Entry* HashMap::Next(const Entry* entry) const
     return entry->m_Next ? entry->m_Next : FirstFrom(GetBucket(entry->m_Key.Data() ? entry->m_Key.Data() : "") + 1);
 }
 
+namespace {
+
+constexpr uint32 kRed = 0;
+constexpr uint32 kBlack = 1;
+
+void RotateLeft(MapNode* x, MapNode*& root)
+{
+    MapNode* y = x->m_Right;
+    x->m_Right = y->m_Left;
+    if (y->m_Left)
+        y->m_Left->m_Parent = x;
+    y->m_Parent = x->m_Parent;
+    if (x == root)
+        root = y;
+    else if (x == x->m_Parent->m_Left)
+        x->m_Parent->m_Left = y;
+    else
+        x->m_Parent->m_Right = y;
+    y->m_Left = x;
+    x->m_Parent = y;
+}
+
+void RotateRight(MapNode* x, MapNode*& root)
+{
+    MapNode* y = x->m_Left;
+    x->m_Left = y->m_Right;
+    if (y->m_Right)
+        y->m_Right->m_Parent = x;
+    y->m_Parent = x->m_Parent;
+    if (x == root)
+        root = y;
+    else if (x == x->m_Parent->m_Right)
+        x->m_Parent->m_Right = y;
+    else
+        x->m_Parent->m_Left = y;
+    y->m_Right = x;
+    x->m_Parent = y;
+}
+
+MapNode* Leftmost(MapNode* node)
+{
+    while (node->m_Left)
+        node = node->m_Left;
+    return node;
+}
+
+MapNode* Rightmost(MapNode* node)
+{
+    while (node->m_Right)
+        node = node->m_Right;
+    return node;
+}
+
+// The header points to itself when empty, and is its root's parent otherwise.
+bool IsHeader(const MapNode* node)
+{
+    return node->m_Left == node || (node->m_Color == kRed && node->m_Parent && node->m_Parent->m_Parent == node);
+}
+
+} // namespace
+
+MapNode* MapIncrement(MapNode* node)
+{
+    if (IsHeader(node))
+        return node->m_Left;
+    if (node->m_Right)
+        return Leftmost(node->m_Right);
+    MapNode* parent = node->m_Parent;
+    if (!parent)
+        return node; // a node without a parent is its own neighbour
+    while (node == parent->m_Right) {
+        node = parent;
+        parent = parent->m_Parent;
+    }
+    // At the root going up to the header, node's right may already be parent.
+    return node->m_Right != parent ? parent : node;
+}
+
+MapNode* MapDecrement(MapNode* node)
+{
+    if (IsHeader(node))
+        return node->m_Right;
+    if (node->m_Left)
+        return Rightmost(node->m_Left);
+    MapNode* parent = node->m_Parent;
+    if (!parent)
+        return node;
+    while (node == parent->m_Left) {
+        node = parent;
+        parent = parent->m_Parent;
+    }
+    return parent;
+}
+
+void MapLink(MapHeader* header, MapNode* node, MapNode* parent, bool asLeft)
+{
+    node->m_Parent = parent;
+    node->m_Left = node->m_Right = nullptr;
+    node->m_Color = kRed;
+    if (parent == header) {
+        header->m_Parent = node;
+        header->m_Left = header->m_Right = node;
+    } else if (asLeft) {
+        parent->m_Left = node;
+        if (parent == header->m_Left)
+            header->m_Left = node;
+    } else {
+        parent->m_Right = node;
+        if (parent == header->m_Right)
+            header->m_Right = node;
+    }
+    MapNode*& root = header->m_Parent;
+    MapNode* x = node;
+    while (x != root && x->m_Parent->m_Color == kRed) {
+        MapNode* grand = x->m_Parent->m_Parent;
+        if (x->m_Parent == grand->m_Left) {
+            MapNode* uncle = grand->m_Right;
+            if (uncle && uncle->m_Color == kRed) {
+                x->m_Parent->m_Color = kBlack;
+                uncle->m_Color = kBlack;
+                grand->m_Color = kRed;
+                x = grand;
+            } else {
+                if (x == x->m_Parent->m_Right) {
+                    x = x->m_Parent;
+                    RotateLeft(x, root);
+                }
+                x->m_Parent->m_Color = kBlack;
+                grand->m_Color = kRed;
+                RotateRight(grand, root);
+            }
+        } else {
+            MapNode* uncle = grand->m_Left;
+            if (uncle && uncle->m_Color == kRed) {
+                x->m_Parent->m_Color = kBlack;
+                uncle->m_Color = kBlack;
+                grand->m_Color = kRed;
+                x = grand;
+            } else {
+                if (x == x->m_Parent->m_Left) {
+                    x = x->m_Parent;
+                    RotateRight(x, root);
+                }
+                x->m_Parent->m_Color = kBlack;
+                grand->m_Color = kRed;
+                RotateLeft(grand, root);
+            }
+        }
+    }
+    root->m_Color = kBlack;
+    root->m_Parent = header;
+    ++header->m_Count;
+}
+
+void MapUnlink(MapHeader* header, MapNode* z)
+{
+    MapNode*& root = header->m_Parent;
+    MapNode*& leftmost = header->m_Left;
+    MapNode*& rightmost = header->m_Right;
+    MapNode* y = z;
+    MapNode* x = nullptr;
+    MapNode* xParent = nullptr;
+    if (!y->m_Left)
+        x = y->m_Right;
+    else if (!y->m_Right)
+        x = y->m_Left;
+    else {
+        y = Leftmost(y->m_Right);
+        x = y->m_Right;
+    }
+    if (y != z) {
+        z->m_Left->m_Parent = y;
+        y->m_Left = z->m_Left;
+        if (y != z->m_Right) {
+            xParent = y->m_Parent;
+            if (x)
+                x->m_Parent = y->m_Parent;
+            y->m_Parent->m_Left = x;
+            y->m_Right = z->m_Right;
+            z->m_Right->m_Parent = y;
+        } else {
+            xParent = y;
+        }
+        if (root == z)
+            root = y;
+        else if (z->m_Parent->m_Left == z)
+            z->m_Parent->m_Left = y;
+        else
+            z->m_Parent->m_Right = y;
+        y->m_Parent = z->m_Parent;
+        const uint32 color = y->m_Color;
+        y->m_Color = z->m_Color;
+        z->m_Color = color;
+        y = z;
+    } else {
+        xParent = y->m_Parent;
+        if (x)
+            x->m_Parent = y->m_Parent;
+        if (root == z)
+            root = x;
+        else if (z->m_Parent->m_Left == z)
+            z->m_Parent->m_Left = x;
+        else
+            z->m_Parent->m_Right = x;
+        if (leftmost == z)
+            leftmost = z->m_Right ? Leftmost(x) : z->m_Parent;
+        if (rightmost == z)
+            rightmost = z->m_Left ? Rightmost(x) : z->m_Parent;
+    }
+    if (y->m_Color != kRed) {
+        while (x != root && (!x || x->m_Color == kBlack)) {
+            if (x == xParent->m_Left) {
+                MapNode* w = xParent->m_Right;
+                if (w->m_Color == kRed) {
+                    w->m_Color = kBlack;
+                    xParent->m_Color = kRed;
+                    RotateLeft(xParent, root);
+                    w = xParent->m_Right;
+                }
+                if ((!w->m_Left || w->m_Left->m_Color == kBlack) && (!w->m_Right || w->m_Right->m_Color == kBlack)) {
+                    w->m_Color = kRed;
+                    x = xParent;
+                    xParent = xParent->m_Parent;
+                } else {
+                    if (!w->m_Right || w->m_Right->m_Color == kBlack) {
+                        w->m_Left->m_Color = kBlack;
+                        w->m_Color = kRed;
+                        RotateRight(w, root);
+                        w = xParent->m_Right;
+                    }
+                    w->m_Color = xParent->m_Color;
+                    xParent->m_Color = kBlack;
+                    if (w->m_Right)
+                        w->m_Right->m_Color = kBlack;
+                    RotateLeft(xParent, root);
+                    break;
+                }
+            } else {
+                MapNode* w = xParent->m_Left;
+                if (w->m_Color == kRed) {
+                    w->m_Color = kBlack;
+                    xParent->m_Color = kRed;
+                    RotateRight(xParent, root);
+                    w = xParent->m_Left;
+                }
+                if ((!w->m_Right || w->m_Right->m_Color == kBlack) && (!w->m_Left || w->m_Left->m_Color == kBlack)) {
+                    w->m_Color = kRed;
+                    x = xParent;
+                    xParent = xParent->m_Parent;
+                } else {
+                    if (!w->m_Left || w->m_Left->m_Color == kBlack) {
+                        w->m_Right->m_Color = kBlack;
+                        w->m_Color = kRed;
+                        RotateLeft(w, root);
+                        w = xParent->m_Left;
+                    }
+                    w->m_Color = xParent->m_Color;
+                    xParent->m_Color = kBlack;
+                    if (w->m_Left)
+                        w->m_Left->m_Color = kBlack;
+                    RotateRight(xParent, root);
+                    break;
+                }
+            }
+        }
+        if (x)
+            x->m_Color = kBlack;
+    }
+    --header->m_Count;
+    if (!root)
+        header->Reset();
+    else
+        root->m_Parent = header;
+}
+
 } // namespace Pivra

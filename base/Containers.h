@@ -428,6 +428,167 @@ private:
     Node* m_Root = nullptr;
 };
 
+// The red-black tree under Map. The header is red; its parent is the root,
+// its left the leftmost and its right the rightmost node; it stands for the
+// end position, and an empty map's header points to itself on both sides.
+struct MapNode {
+    MapNode* m_Left = nullptr;
+    MapNode* m_Right = nullptr;
+    MapNode* m_Parent = nullptr;
+    uint32 m_Color = 0; // 0 red, 1 black
+};
+
+struct MapHeader : MapNode {
+    MapHeader() { Reset(); }
+    void Reset()
+    {
+        m_Left = m_Right = this;
+        m_Parent = nullptr;
+        m_Color = 0;
+        m_Count = 0;
+    }
+    uint32 m_Count = 0;
+};
+
+MapNode* MapIncrement(MapNode* node);
+MapNode* MapDecrement(MapNode* node);
+// Links a red node below parent and restores the tree rules.
+void MapLink(MapHeader* header, MapNode* node, MapNode* parent, bool asLeft);
+// Unlinks a node and restores the tree rules; the caller frees it.
+void MapUnlink(MapHeader* header, MapNode* node);
+
+// An ordered map from 32-bit unsigned keys to values on a red-black tree.
+template <class Value>
+class Map {
+public:
+    struct Node : MapNode {
+        uint32 m_Key = 0;
+        Value m_Value{};
+    };
+
+    explicit Map(Allocator* allocator = nullptr) : m_Allocator(allocator ? allocator : GetDefaultAllocator()) {}
+    ~Map() { Clear(); }
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    MapNode* End() { return &m_Header; }
+    Node* Begin() { return m_Header.m_Count ? static_cast<Node*>(m_Header.m_Left) : nullptr; }
+    static Node* Next(Node* node)
+    {
+        return static_cast<Node*>(MapIncrement(node));
+    }
+    bool IsEnd(const MapNode* node) const { return node == &m_Header; }
+
+    MapNode* LowerBound(uint32 key)
+    {
+        MapNode* result = &m_Header;
+        for (MapNode* node = m_Header.m_Parent; node;)
+            if (!(static_cast<Node*>(node)->m_Key < key)) {
+                result = node;
+                node = node->m_Left;
+            } else {
+                node = node->m_Right;
+            }
+        return result;
+    }
+    MapNode* UpperBound(uint32 key)
+    {
+        MapNode* result = &m_Header;
+        for (MapNode* node = m_Header.m_Parent; node;)
+            if (key < static_cast<Node*>(node)->m_Key) {
+                result = node;
+                node = node->m_Left;
+            } else {
+                node = node->m_Right;
+            }
+        return result;
+    }
+    MapNode* Find(uint32 key)
+    {
+        MapNode* found = LowerBound(key);
+        return (IsEnd(found) || key < static_cast<Node*>(found)->m_Key) ? &m_Header : found;
+    }
+
+    // The new or existing position and whether a node was made; the end
+    // position (and false) when memory ran out.
+    MapNode* Insert(uint32 key, const Value& value, bool* inserted)
+    {
+        MapNode* parent = &m_Header;
+        MapNode* node = m_Header.m_Parent;
+        bool left = true;
+        while (node) {
+            parent = node;
+            left = key < static_cast<Node*>(node)->m_Key;
+            node = left ? node->m_Left : node->m_Right;
+        }
+        MapNode* predecessor = parent;
+        if (left) {
+            if (parent == m_Header.m_Left)
+                return Link(key, value, parent, true, inserted);
+            predecessor = MapDecrement(parent);
+        }
+        if (static_cast<Node*>(predecessor)->m_Key < key)
+            return Link(key, value, parent, left, inserted);
+        if (inserted)
+            *inserted = false;
+        return predecessor;
+    }
+
+    // The next position.
+    MapNode* Erase(MapNode* position)
+    {
+        if (IsEnd(position))
+            return position;
+        MapNode* next = MapIncrement(position);
+        MapUnlink(&m_Header, position);
+        Node* node = static_cast<Node*>(position);
+        node->~Node();
+        PivraFree(node);
+        return next;
+    }
+
+    void Clear()
+    {
+        Destroy(static_cast<Node*>(m_Header.m_Parent));
+        m_Header.Reset();
+    }
+
+    uint32 GetCount() const { return m_Header.m_Count; }
+    MapHeader& GetHeader() { return m_Header; }
+
+private:
+    MapNode* Link(uint32 key, const Value& value, MapNode* parent, bool asLeft, bool* inserted)
+    {
+        void* storage = PivraAlloc(sizeof(Node), m_Allocator);
+        if (!storage) {
+            SetResult(Results::OutOfMemory);
+            if (inserted)
+                *inserted = false;
+            return &m_Header;
+        }
+        Node* node = new (storage) Node;
+        node->m_Key = key;
+        node->m_Value = value;
+        MapLink(&m_Header, node, parent, asLeft || parent == &m_Header);
+        if (inserted)
+            *inserted = true;
+        return node;
+    }
+    void Destroy(Node* node)
+    {
+        while (node) {
+            Destroy(static_cast<Node*>(node->m_Left));
+            Node* right = static_cast<Node*>(node->m_Right);
+            node->~Node();
+            PivraFree(node);
+            node = right;
+        }
+    }
+
+    Allocator* m_Allocator;
+    MapHeader m_Header;
+};
+
 // A chained hash map from narrow-string keys to pointers; it never rehashes.
 // The lock is for the owner's use.
 class HashMap {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -586,6 +587,88 @@ TEST(PivraContainersTest, ListEndsAndFixedVectorShifts)
     copy.Assign(fixed);
     EXPECT_EQ(copy.GetCount(), 2u);
     EXPECT_EQ(copy[0], 10);
+}
+
+} // namespace
+
+namespace {
+
+// Black height of a subtree, -1 when a rule is broken.
+int32 CheckRedBlack(const Pivra::MapNode* node, const Pivra::MapNode* parent)
+{
+    if (!node)
+        return 1;
+    if (node->m_Parent != parent)
+        return -1;
+    if (node->m_Color == 0 && ((node->m_Left && node->m_Left->m_Color == 0) ||
+                               (node->m_Right && node->m_Right->m_Color == 0)))
+        return -1;
+    const int32 left = CheckRedBlack(node->m_Left, node);
+    const int32 right = CheckRedBlack(node->m_Right, node);
+    if (left < 0 || left != right)
+        return -1;
+    return left + int32(node->m_Color);
+}
+
+using IntMap = Pivra::Map<int>;
+
+std::vector<uint32> Keys(IntMap& map)
+{
+    std::vector<uint32> keys;
+    for (Pivra::MapNode* node = map.Begin(); node && !map.IsEnd(node); node = Pivra::MapIncrement(node))
+        keys.push_back(static_cast<IntMap::Node*>(node)->m_Key);
+    return keys;
+}
+
+TEST_F(PivraContainersVectorTest, MapHeaderRulesInsertEraseAndStepping)
+{
+    IntMap map;
+    Pivra::MapHeader& header = map.GetHeader();
+    EXPECT_EQ(header.m_Left, &header);
+    EXPECT_EQ(Pivra::MapIncrement(&header), &header); // an empty map steps onto itself
+    EXPECT_EQ(Pivra::MapDecrement(&header), &header);
+    bool inserted = false;
+    Pivra::MapNode* only = map.Insert(5, 50, &inserted);
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(header.m_Parent, only);
+    EXPECT_EQ(header.m_Left, only);
+    EXPECT_EQ(header.m_Right, only);
+    EXPECT_EQ(only->m_Color, 1u);
+    EXPECT_EQ(map.Insert(5, 99, &inserted), only);
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(map.Erase(only), &header);
+    EXPECT_EQ(map.GetCount(), 0u);
+    EXPECT_EQ(header.m_Parent, nullptr);
+    EXPECT_EQ(header.m_Left, &header);
+    EXPECT_EQ(header.m_Right, &header);
+
+    // Keys in an order that exercises every rotation; the rules hold after each step.
+    std::vector<uint32> expected;
+    for (uint32 i = 0; i < 64; ++i) {
+        const uint32 key = (i * 37u) % 64u;
+        map.Insert(key, int(key), &inserted);
+        ASSERT_TRUE(inserted);
+        ASSERT_GT(CheckRedBlack(header.m_Parent, &header), 0);
+        expected.push_back(key);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Keys(map), expected);
+    EXPECT_EQ(static_cast<IntMap::Node*>(Pivra::MapDecrement(&header))->m_Key, 63u);
+    EXPECT_EQ(static_cast<IntMap::Node*>(Pivra::MapIncrement(&header))->m_Key, 0u);
+    EXPECT_EQ(static_cast<IntMap::Node*>(map.LowerBound(10))->m_Key, 10u);
+    EXPECT_EQ(static_cast<IntMap::Node*>(map.UpperBound(10))->m_Key, 11u);
+    EXPECT_TRUE(map.IsEnd(map.UpperBound(63)));
+    EXPECT_TRUE(map.IsEnd(map.Find(64)));
+    for (uint32 i = 0; i < 64; i += 2) {
+        Pivra::MapNode* next = map.Erase(map.Find((i * 29u) % 64u));
+        ASSERT_NE(next, nullptr);
+        ASSERT_GT(CheckRedBlack(header.m_Parent, &header), 0);
+    }
+    EXPECT_EQ(map.GetCount(), 32u);
+    EXPECT_EQ(Keys(map).size(), 32u);
+    EXPECT_TRUE(map.IsEnd(map.Erase(map.End())));
+    map.Clear();
+    EXPECT_EQ(header.m_Left, &header);
 }
 
 } // namespace

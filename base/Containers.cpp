@@ -119,12 +119,24 @@ namespace {
 constexpr uint32 kRed = 0;
 constexpr uint32 kBlack = 1;
 
-void RotateLeft(MapNode* x, MapNode*& root)
+MapNode*& Child(MapNode* node, int side)
 {
-    MapNode* y = x->m_Right;
-    x->m_Right = y->m_Left;
-    if (y->m_Left)
-        y->m_Left->m_Parent = x;
+    return side ? node->m_Right : node->m_Left;
+}
+
+bool IsBlack(const MapNode* node)
+{
+    return !node || node->m_Color == kBlack;
+}
+
+// Side 0 rotates left (the right child comes up), side 1 rotates right.
+void Rotate(MapNode* x, int side, MapNode*& root)
+{
+    const int other = 1 - side;
+    MapNode* y = Child(x, other);
+    Child(x, other) = Child(y, side);
+    if (Child(y, side))
+        Child(y, side)->m_Parent = x;
     y->m_Parent = x->m_Parent;
     if (x == root)
         root = y;
@@ -132,24 +144,7 @@ void RotateLeft(MapNode* x, MapNode*& root)
         x->m_Parent->m_Left = y;
     else
         x->m_Parent->m_Right = y;
-    y->m_Left = x;
-    x->m_Parent = y;
-}
-
-void RotateRight(MapNode* x, MapNode*& root)
-{
-    MapNode* y = x->m_Left;
-    x->m_Left = y->m_Right;
-    if (y->m_Right)
-        y->m_Right->m_Parent = x;
-    y->m_Parent = x->m_Parent;
-    if (x == root)
-        root = y;
-    else if (x == x->m_Parent->m_Right)
-        x->m_Parent->m_Right = y;
-    else
-        x->m_Parent->m_Left = y;
-    y->m_Right = x;
+    Child(y, side) = x;
     x->m_Parent = y;
 }
 
@@ -229,38 +224,21 @@ void MapLink(MapHeader* header, MapNode* node, MapNode* parent, bool asLeft)
     MapNode* x = node;
     while (x != root && x->m_Parent->m_Color == kRed) {
         MapNode* grand = x->m_Parent->m_Parent;
-        if (x->m_Parent == grand->m_Left) {
-            MapNode* uncle = grand->m_Right;
-            if (uncle && uncle->m_Color == kRed) {
-                x->m_Parent->m_Color = kBlack;
-                uncle->m_Color = kBlack;
-                grand->m_Color = kRed;
-                x = grand;
-            } else {
-                if (x == x->m_Parent->m_Right) {
-                    x = x->m_Parent;
-                    RotateLeft(x, root);
-                }
-                x->m_Parent->m_Color = kBlack;
-                grand->m_Color = kRed;
-                RotateRight(grand, root);
-            }
+        const int side = x->m_Parent == grand->m_Left ? 0 : 1;
+        MapNode* uncle = Child(grand, 1 - side);
+        if (!IsBlack(uncle)) {
+            x->m_Parent->m_Color = kBlack;
+            uncle->m_Color = kBlack;
+            grand->m_Color = kRed;
+            x = grand;
         } else {
-            MapNode* uncle = grand->m_Left;
-            if (uncle && uncle->m_Color == kRed) {
-                x->m_Parent->m_Color = kBlack;
-                uncle->m_Color = kBlack;
-                grand->m_Color = kRed;
-                x = grand;
-            } else {
-                if (x == x->m_Parent->m_Left) {
-                    x = x->m_Parent;
-                    RotateRight(x, root);
-                }
-                x->m_Parent->m_Color = kBlack;
-                grand->m_Color = kRed;
-                RotateLeft(grand, root);
+            if (x == Child(x->m_Parent, 1 - side)) {
+                x = x->m_Parent;
+                Rotate(x, side, root);
             }
+            x->m_Parent->m_Color = kBlack;
+            grand->m_Color = kRed;
+            Rotate(grand, 1 - side, root);
         }
     }
     root->m_Color = kBlack;
@@ -324,59 +302,32 @@ void MapUnlink(MapHeader* header, MapNode* z)
             rightmost = z->m_Left ? Rightmost(x) : z->m_Parent;
     }
     if (y->m_Color != kRed) {
-        while (x != root && (!x || x->m_Color == kBlack)) {
-            if (x == xParent->m_Left) {
-                MapNode* w = xParent->m_Right;
-                if (w->m_Color == kRed) {
-                    w->m_Color = kBlack;
-                    xParent->m_Color = kRed;
-                    RotateLeft(xParent, root);
-                    w = xParent->m_Right;
-                }
-                if ((!w->m_Left || w->m_Left->m_Color == kBlack) && (!w->m_Right || w->m_Right->m_Color == kBlack)) {
-                    w->m_Color = kRed;
-                    x = xParent;
-                    xParent = xParent->m_Parent;
-                } else {
-                    if (!w->m_Right || w->m_Right->m_Color == kBlack) {
-                        w->m_Left->m_Color = kBlack;
-                        w->m_Color = kRed;
-                        RotateRight(w, root);
-                        w = xParent->m_Right;
-                    }
-                    w->m_Color = xParent->m_Color;
-                    xParent->m_Color = kBlack;
-                    if (w->m_Right)
-                        w->m_Right->m_Color = kBlack;
-                    RotateLeft(xParent, root);
-                    break;
-                }
+        while (x != root && IsBlack(x)) {
+            const int side = x == xParent->m_Left ? 0 : 1;
+            MapNode* w = Child(xParent, 1 - side);
+            if (!IsBlack(w)) {
+                w->m_Color = kBlack;
+                xParent->m_Color = kRed;
+                Rotate(xParent, side, root);
+                w = Child(xParent, 1 - side);
+            }
+            if (IsBlack(w->m_Left) && IsBlack(w->m_Right)) {
+                w->m_Color = kRed;
+                x = xParent;
+                xParent = xParent->m_Parent;
             } else {
-                MapNode* w = xParent->m_Left;
-                if (w->m_Color == kRed) {
-                    w->m_Color = kBlack;
-                    xParent->m_Color = kRed;
-                    RotateRight(xParent, root);
-                    w = xParent->m_Left;
-                }
-                if ((!w->m_Right || w->m_Right->m_Color == kBlack) && (!w->m_Left || w->m_Left->m_Color == kBlack)) {
+                if (IsBlack(Child(w, 1 - side))) {
+                    Child(w, side)->m_Color = kBlack;
                     w->m_Color = kRed;
-                    x = xParent;
-                    xParent = xParent->m_Parent;
-                } else {
-                    if (!w->m_Left || w->m_Left->m_Color == kBlack) {
-                        w->m_Right->m_Color = kBlack;
-                        w->m_Color = kRed;
-                        RotateLeft(w, root);
-                        w = xParent->m_Left;
-                    }
-                    w->m_Color = xParent->m_Color;
-                    xParent->m_Color = kBlack;
-                    if (w->m_Left)
-                        w->m_Left->m_Color = kBlack;
-                    RotateRight(xParent, root);
-                    break;
+                    Rotate(w, 1 - side, root);
+                    w = Child(xParent, 1 - side);
                 }
+                w->m_Color = xParent->m_Color;
+                xParent->m_Color = kBlack;
+                if (Child(w, 1 - side))
+                    Child(w, 1 - side)->m_Color = kBlack;
+                Rotate(xParent, side, root);
+                break;
             }
         }
         if (x)

@@ -479,30 +479,23 @@ public:
     }
     bool IsEnd(const MapNode* node) const { return node == &m_Header; }
 
-    MapNode* LowerBound(uint32 key)
+    // The first node whose key is not below (upper: above) key.
+    MapNode* Bound(uint32 key, bool upper)
     {
         MapNode* result = &m_Header;
-        for (MapNode* node = m_Header.m_Parent; node;)
-            if (!(static_cast<Node*>(node)->m_Key < key)) {
+        for (MapNode* node = m_Header.m_Parent; node;) {
+            const uint32 nodeKey = static_cast<Node*>(node)->m_Key;
+            if (upper ? key < nodeKey : !(nodeKey < key)) {
                 result = node;
                 node = node->m_Left;
             } else {
                 node = node->m_Right;
             }
+        }
         return result;
     }
-    MapNode* UpperBound(uint32 key)
-    {
-        MapNode* result = &m_Header;
-        for (MapNode* node = m_Header.m_Parent; node;)
-            if (key < static_cast<Node*>(node)->m_Key) {
-                result = node;
-                node = node->m_Left;
-            } else {
-                node = node->m_Right;
-            }
-        return result;
-    }
+    MapNode* LowerBound(uint32 key) { return Bound(key, false); }
+    MapNode* UpperBound(uint32 key) { return Bound(key, true); }
     MapNode* Find(uint32 key)
     {
         MapNode* found = LowerBound(key);

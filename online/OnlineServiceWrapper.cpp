@@ -2,6 +2,8 @@
 
 #include "online/AccountCredentialStore.h"
 
+#include "base/StartUp.h"
+
 #include <algorithm>
 
 int32 GetOnlineEventBase(EOnlineTaskKind kind)
@@ -11,7 +13,20 @@ int32 GetOnlineEventBase(EOnlineTaskKind kind)
 
 COnlineServiceWrapper::COnlineServiceWrapper() : m_Client(&m_OfflineClient) {}
 
-COnlineServiceWrapper::~COnlineServiceWrapper() = default;
+COnlineServiceWrapper::~COnlineServiceWrapper()
+{
+    if (m_BaseLibraryStarted)
+        Pivra::PivraShutdown();
+}
+
+void COnlineServiceWrapper::Start()
+{
+    if (!m_BaseLibraryStarted) {
+        Pivra::PivraStartUp();
+        m_BaseLibraryStarted = true;
+    }
+    m_Started = true;
+}
 
 void COnlineServiceWrapper::SetClient(IOnlineClient* client)
 {

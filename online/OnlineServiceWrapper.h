@@ -104,7 +104,8 @@ public:
     COnlineServiceWrapper(const COnlineServiceWrapper&) = delete;
     COnlineServiceWrapper& operator=(const COnlineServiceWrapper&) = delete;
 
-    void Start() { m_Started = true; }
+    // Starts the base library once; the destructor stops it again.
+    void Start();
     bool IsStarted() const { return m_Started; }
     // The client the tasks run on; the caller keeps it alive. Null restores
     // the least client.
@@ -172,6 +173,7 @@ private:
     CZQStringW m_LoginAccount;
     CZQStringW m_ReportedPassword;
     bool m_Started = false;
+    bool m_BaseLibraryStarted = false;
 };
 
 // The first event type of a task kind (its "started").

@@ -22,6 +22,7 @@ bool SystemLocalTime(SLocalTime& out)
     out.m_Hour = parts.tm_hour;
     out.m_Minute = parts.tm_min;
     out.m_Second = parts.tm_sec;
+    out.m_DayOfWeek = parts.tm_wday;
     return true;
 }
 } // namespace
@@ -30,6 +31,11 @@ bool GetLocalTime(SLocalTime& out)
 {
     LocalTimeSource source = s_Source.load();
     return source ? source(out) : SystemLocalTime(out);
+}
+
+int64 GetCalendarSeconds()
+{
+    return static_cast<int64>(std::time(nullptr));
 }
 
 void SetLocalTimeSource(LocalTimeSource source)

@@ -13,10 +13,14 @@ struct SLocalTime {
     int32 m_Hour = 0;   // 0..23
     int32 m_Minute = 0; // 0..59
     int32 m_Second = 0; // 0..60
+    int32 m_DayOfWeek = 0; // 0 = Sunday
 };
 
 // Fills out with the current local time; false when the system can not tell.
 bool GetLocalTime(SLocalTime& out);
+
+// Seconds since 1970-01-01 00:00 UTC.
+int64 GetCalendarSeconds();
 
 // A replacement source for tests; null goes back to the system clock.
 using LocalTimeSource = bool (*)(SLocalTime& out);

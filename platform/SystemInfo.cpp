@@ -107,4 +107,67 @@ int32 GetProcessId()
     return static_cast<int32>(getpid());
 }
 
+namespace {
+
+bool ProcessorCpuid(uint32 leaf, SCpuidRegisters& out)
+{
+    out = SCpuidRegisters{};
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    __cpuid_count(leaf, 0, eax, ebx, ecx, edx);
+    out.m_Eax = eax;
+    out.m_Ebx = ebx;
+    out.m_Ecx = ecx;
+    out.m_Edx = edx;
+    return true;
+#else
+    (void)leaf;
+    return false;
+#endif
+}
+
+CpuidSource g_CpuidSource = nullptr;
+
+} // namespace
+
+bool QueryCpuid(uint32 leaf, SCpuidRegisters& out)
+{
+    CpuidSource source = g_CpuidSource;
+    return source ? source(leaf, out) : ProcessorCpuid(leaf, out);
+}
+
+CpuidSource SetCpuidSource(CpuidSource source)
+{
+    CpuidSource previous = g_CpuidSource;
+    g_CpuidSource = source;
+    return previous;
+}
+
+std::string GetExecutablePath()
+{
+    char path[4096];
+    ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return {};
+    return std::string(path, static_cast<size_t>(length));
+}
+
+bool IsRangeMapped(const void* address, size_t length, bool writable)
+{
+    const uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long long low = 0, high = 0;
+        char permissions[8] = {};
+        if (std::sscanf(line.c_str(), "%llx-%llx %7s", &low, &high, permissions) != 3)
+            continue;
+        if (start < low || start >= high)
+            continue;
+        bool access = writable ? permissions[1] == 'w' : permissions[0] == 'r';
+        return access && length < high - start;
+    }
+    return false;
+}
+
 } // namespace Platform

@@ -36,6 +36,27 @@ std::string GetProcessorBrand();
 
 int32 GetProcessId();
 
+// The four registers one processor identification leaf answers.
+struct SCpuidRegisters {
+    uint32 m_Eax = 0;
+    uint32 m_Ebx = 0;
+    uint32 m_Ecx = 0;
+    uint32 m_Edx = 0;
+};
+// Runs the identification instruction for a leaf; false (all zeros) where the
+// processor has none. Tests replace the source with a table of their own.
+using CpuidSource = bool (*)(uint32 leaf, SCpuidRegisters& out);
+bool QueryCpuid(uint32 leaf, SCpuidRegisters& out);
+// Installs a source for QueryCpuid (null: the processor) and returns the previous one.
+CpuidSource SetCpuidSource(CpuidSource source);
+
+// The full path of the running program (empty when the system does not tell).
+std::string GetExecutablePath();
+// Whether [address, address + length) lies inside one mapping of the process
+// with the access asked for, ending strictly before the mapping's end. Reads
+// the process's memory map, never the memory itself.
+bool IsRangeMapped(const void* address, size_t length, bool writable);
+
 // A 64-bit process always has the whole address space.
 constexpr bool IsLargeAddressAware()
 {

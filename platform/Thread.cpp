@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include <climits>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -63,7 +64,91 @@ class CThread {
 public:
     std::shared_ptr<SThreadState> m_State = std::make_shared<SThreadState>();
     std::thread m_Thread;
+    // Threads with a chosen stack size run on a raw pthread instead.
+    pthread_t m_Native{};
+    bool m_NativeJoinable = false;
 };
+
+namespace {
+
+struct SNativeStart {
+    std::shared_ptr<SThreadState> m_State;
+    std::function<DWORD()> m_Body;
+};
+
+void* RunNativeThread(void* argument)
+{
+    std::unique_ptr<SNativeStart> start(static_cast<SNativeStart*>(argument));
+    RunThread(std::move(start->m_State), std::move(start->m_Body));
+    return nullptr;
+}
+
+} // namespace
+
+ThreadHandle CreateThreadWithStack(std::function<DWORD()> body, bool suspended, uint32 stackSize,
+                                   DWORD* threadId)
+{
+    if (!body)
+        return nullptr;
+    auto thread = std::make_unique<CThread>();
+    std::shared_ptr<SThreadState> state = thread->m_State;
+    state->m_SuspendCount = suspended ? 1 : 0;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return nullptr;
+    if (stackSize != 0) {
+        size_t size = stackSize < PTHREAD_STACK_MIN ? size_t(PTHREAD_STACK_MIN) : size_t(stackSize);
+        pthread_attr_setstacksize(&attributes, size);
+    }
+    auto* start = new SNativeStart{state, std::move(body)};
+    int created = pthread_create(&thread->m_Native, &attributes, RunNativeThread, start);
+    pthread_attr_destroy(&attributes);
+    if (created != 0) {
+        delete start;
+        return nullptr;
+    }
+    thread->m_NativeJoinable = true;
+    std::unique_lock<std::mutex> lock(state->m_Mutex);
+    state->m_Condition.wait(lock, [&] { return state->m_IdKnown; });
+    if (threadId)
+        *threadId = state->m_Id;
+    return thread.release();
+}
+
+void YieldThread()
+{
+    sched_yield();
+}
+
+bool IsThreadIdAlive(DWORD threadId)
+{
+    if (threadId == 0)
+        return false;
+    // Signal 0 only asks whether the thread exists in this process.
+    return ::syscall(SYS_tgkill, ::getpid(), static_cast<pid_t>(threadId), 0) == 0;
+}
+
+bool SetThreadNiceValue(DWORD threadId, int32 nice)
+{
+    if (!IsThreadIdAlive(threadId))
+        return false;
+    return ::setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
+}
+
+bool SetThreadAffinity(ThreadHandle thread, uint64 mask)
+{
+    if (!thread || mask == 0)
+        return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int bit = 0; bit < 64 && bit < CPU_SETSIZE; ++bit)
+        if (mask & (uint64(1) << bit))
+            CPU_SET(bit, &set);
+    DWORD id = thread->m_State->m_Id;
+    if (!IsThreadIdAlive(id))
+        return false;
+    return sched_setaffinity(static_cast<pid_t>(id), sizeof(set), &set) == 0;
+}
 
 ThreadHandle CreateThread(std::function<DWORD()> body, bool suspended, DWORD* threadId)
 {
@@ -153,6 +238,17 @@ void CloseThreadHandle(ThreadHandle thread)
 {
     if (!thread)
         return;
+    if (thread->m_NativeJoinable) {
+        bool finished;
+        {
+            std::lock_guard<std::mutex> guard(thread->m_State->m_Mutex);
+            finished = thread->m_State->m_Finished;
+        }
+        if (finished && !pthread_equal(thread->m_Native, pthread_self()))
+            pthread_join(thread->m_Native, nullptr);
+        else
+            pthread_detach(thread->m_Native);
+    }
     if (thread->m_Thread.joinable()) {
         bool finished;
         {
@@ -238,6 +334,30 @@ uint32 GetProcessorCount()
     }
     unsigned hardware = std::thread::hardware_concurrency();
     return hardware > 0 ? hardware : 1;
+}
+
+TlsKey AllocateTlsKey()
+{
+    pthread_key_t key;
+    if (pthread_key_create(&key, nullptr) != 0)
+        return kNoTlsKey;
+    return TlsKey(key);
+}
+
+void FreeTlsKey(TlsKey key)
+{
+    if (key != kNoTlsKey)
+        pthread_key_delete(pthread_key_t(key));
+}
+
+void* GetTlsValue(TlsKey key)
+{
+    return key == kNoTlsKey ? nullptr : pthread_getspecific(pthread_key_t(key));
+}
+
+bool SetTlsValue(TlsKey key, void* value)
+{
+    return key != kNoTlsKey && pthread_setspecific(pthread_key_t(key), value) == 0;
 }
 
 } // namespace Platform

@@ -69,4 +69,28 @@ bool RaiseCurrentThreadPriority();
 // Logical processors available to the process (at least 1).
 uint32 GetProcessorCount();
 
+// Gives up the rest of the calling thread's time slice.
+void YieldThread();
+// Whether a thread of this process with this kernel id still runs.
+bool IsThreadIdAlive(DWORD threadId);
+// Binds a thread to the processors of the mask (bit n = processor n); false
+// when the system refuses the mask or the thread has ended.
+bool SetThreadAffinity(ThreadHandle thread, uint64 mask);
+// Sets a thread's nice value (-20 highest to 19 lowest). Best effort: false
+// where the process may not raise it or the thread has ended.
+bool SetThreadNiceValue(DWORD threadId, int32 nice);
+// Creates a thread as CreateThread does with a stack of at least stackSize
+// bytes (never below the system's minimum; 0 takes the default).
+ThreadHandle CreateThreadWithStack(std::function<DWORD()> body, bool suspended, uint32 stackSize,
+                                   DWORD* threadId);
+
+// A thread-local-storage key: one pointer value per thread, null at first.
+using TlsKey = uint32;
+constexpr TlsKey kNoTlsKey = 0xFFFFFFFFu;
+// kNoTlsKey when the system has no key left.
+TlsKey AllocateTlsKey();
+void FreeTlsKey(TlsKey key);
+void* GetTlsValue(TlsKey key);
+bool SetTlsValue(TlsKey key, void* value);
+
 } // namespace Platform

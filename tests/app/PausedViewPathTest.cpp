@@ -4,27 +4,20 @@
 // stopped.
 
 #include "AppTestSupport.h"
+#include "ModelListedSupport.h"
 #include "ObjectClickSupport.h"
 #include "ProgramStartFixture.h"
 #include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
 
-#include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
-#include "al/ALObjectPoolManager.h"
 #include "app/Console.h"
 #include "app/MainControl.h"
-#include "render/config/ModelConfig.h"
-#include "render/config/RootConfig.h"
-#include "render/core/RenderEngine.h"
-#include "render/core/RenderObjects.h"
-#include "render/models/ModelRenderObject.h"
-#include "render/renderers/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,38 +43,6 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
-// Whether the model renderer lists a model of the object's render object in
-// this frame, the render object's box centred within a tile of where the
-// object lies.
-bool ModelListedAt(CALImplementation& layer, CBaseObject& object)
-{
-    const auto* mesh = dynamic_cast<const CPropertyMesh*>(object.GetProperty(PROPERTYTYPE_MESH));
-    CALObjectPoolManager* pools = layer.GetObjectPoolManager();
-    const int32 renderID = mesh && pools ? pools->GetRenderID(mesh->GetRenderObjectID()) : -1;
-    auto* entry = renderID > 0 ? static_cast<RENDERENGINE::CBaseObject*>(layer.GetObjectOfKind(renderID, 0)) : nullptr;
-    CRenderEngine* engine = layer.GetEngine();
-    CRenderer* renderer = engine ? engine->GetRenderer(RENDERER_MODEL) : nullptr;
-    if (!entry || entry->m_pGroup || !renderer)
-        return false;
-    auto* placed = static_cast<RENDERENGINE::CObject*>(entry);
-    RENDERENGINE::SBounds box;
-    placed->GetWorldBounds(box);
-    const float x = static_cast<float>(object.m_Position.m_x) / 4096.0f;
-    const float z = static_cast<float>(object.m_Position.m_z) / 4096.0f;
-    if (std::fabs(box.m_Centre[0] - x) > 1.0f || std::fabs(box.m_Centre[2] - z) > 1.0f)
-        return false;
-    const std::vector<CRenderObject*>& listed = renderer->GetObjects();
-    for (uint32 i = 0; placed->m_pConfig; ++i) {
-        auto* node = dynamic_cast<CModelConfig*>(placed->m_pConfig->GetChild(i, CONFIG_MODEL));
-        if (!node)
-            break;
-        CModelRenderObject* model = node->GetObject();
-        if (model && std::find(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) != listed.end())
-            return true;
-    }
-    return false;
-}
-
 int32 RunPausedTurn(const std::string& commandLine)
 {
     using Platform::EInputEvent;
@@ -100,7 +61,7 @@ int32 RunPausedTurn(const std::string& commandLine)
     // The camera goes to the ship, which the click selects.
     if (!QuorTest::ClickObjectOnScreen(game, *ship, kWidth, kHeight, frames))
         return Fail(6, "the ship under the pointer");
-    if (!frames(30, [&] { return ModelListedAt(layer, *ship); }))
+    if (!frames(30, [&] { return QuorTest::ModelListedAt(layer, *ship); }))
         return Fail(7, "the ship's model is drawn");
     // Under way: a right click on open water some tiles off.
     const CFixedVector3 from = ship->m_Position;
@@ -137,7 +98,7 @@ int32 RunPausedTurn(const std::string& commandLine)
     const auto drawnEveryFrame = [&](int32 count) {
         for (int32 i = 0; i < count; ++i) {
             run.Run(1);
-            if (!ModelListedAt(layer, *ship)) {
+            if (!QuorTest::ModelListedAt(layer, *ship)) {
                 std::fprintf(stderr, "not drawn in frame %d\n", i);
                 return false;
             }
@@ -172,7 +133,7 @@ int32 RunPausedTurn(const std::string& commandLine)
         return std::hypot(target[0] - static_cast<float>(ship->m_Position.m_x) / 4096.0f,
                           target[2] - static_cast<float>(ship->m_Position.m_z) / 4096.0f);
     };
-    if (!scroll(kArrowUp, [&] { return distanceFromShip() > 60.0f; }) || ModelListedAt(layer, *ship))
+    if (!scroll(kArrowUp, [&] { return distanceFromShip() > 60.0f; }) || QuorTest::ModelListedAt(layer, *ship))
         return Fail(15, "the view scrolls away from the ship");
     if (!scroll(kArrowDown, [&] { return distanceFromShip() < 3.0f; }))
         return Fail(16, "the view scrolls back to the ship");

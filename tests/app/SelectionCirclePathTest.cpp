@@ -82,13 +82,7 @@ int32 SelectTheGuardTower(const std::string& commandLine)
     CALImplementation* layer = g_MainControl->m_AL;
     if (!world || !layer)
         return 5;
-    CHandle* tower = nullptr;
-    std::vector<CBaseObject*> all;
-    for (int32 index = 0; index < CGOPManager::REGISTRY_COUNT; ++index)
-        world->GetObjectsInRect(index, RECT {0, 0, world->GetWidth(), world->GetHeight()}, all);
-    for (CBaseObject* object : all)
-        if (object->m_GUID == kGuardTower && object->m_PlayerID == engine->m_CurPlayerID && !tower)
-            tower = dynamic_cast<CHandle*>(object);
+    auto* tower = dynamic_cast<CHandle*>(QuorTest::FindOwnObject(*engine, kGuardTower));
     if (!tower || engine->m_CurPlayerID != 0)
         return 6;
     const D3DXVECTOR3 at = tower->GetRenderPosition();

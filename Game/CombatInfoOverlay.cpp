@@ -257,6 +257,11 @@ void CCombatInfoOverlay::Settle()
 {
     if (m_Arrivals.empty() && m_GoneCount == 0)
         return;
+    if (m_Arrivals.empty()) {
+        std::erase_if(m_Registered, [](const SEntry& entry) { return entry.m_Gone; });
+        m_GoneCount = 0;
+        return;
+    }
     std::sort(m_Arrivals.begin(), m_Arrivals.end());
     m_Arrivals.erase(std::unique(m_Arrivals.begin(), m_Arrivals.end()), m_Arrivals.end());
     std::vector<SEntry> merged;

@@ -839,6 +839,8 @@ protected:
         bool m_MayLinger = false;
         // Erased records still holding their places in the list.
         size_t m_Erased = 0;
+        // The lingering records per owner (none listed: none).
+        std::map<int32, int32> m_LingeringOf;
         std::unordered_map<int64, std::vector<int32>> m_Buckets;
         // The first record of each object, checked before it is used.
         CHidMap<int32> m_FirstOfObject;

@@ -49,6 +49,14 @@ CALTerritoryLayer& Layer()
 // Buckets of 16 x 16 tiles (20.12 positions).
 constexpr int32 kBucketShift = 12 + 4;
 
+void CountLingering(std::map<int32, int32>& lingeringOf, int32 player, int32 delta)
+{
+    const auto entry = lingeringOf.emplace(player, 0).first;
+    entry->second += delta;
+    if (entry->second <= 0)
+        lingeringOf.erase(entry);
+}
+
 int64 BucketKey(int64 bucketX, int64 bucketZ)
 {
     return static_cast<int64>((static_cast<uint64>(bucketX) << 32) ^ static_cast<uint32>(bucketZ));
@@ -145,6 +153,7 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
     index.m_FirstOfObject.Clear();
     index.m_MayLinger = false;
     index.m_Erased = 0;
+    index.m_LingeringOf.clear();
     for (size_t i = 0; i < records.size(); ++i) {
         const CTerritoryRecord& record = records[i];
         const int32 position = static_cast<int32>(i);
@@ -153,6 +162,8 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
             continue;
         }
         index.m_MayLinger = index.m_MayLinger || !record.IsLive();
+        if (!record.IsLive())
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
         if (record.IsLive() && !index.m_FirstOfObject.Contains(record.m_ObjectID))
             index.m_FirstOfObject.Set(record.m_ObjectID, position);
         ForEachBucket(record.m_Position, record.m_Radius,
@@ -188,6 +199,8 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         });
         if (const int32* first = index->m_FirstOfObject.Find(record.m_ObjectID); first && *first == gone)
             index->m_FirstOfObject.Erase(record.m_ObjectID);
+        if (!record.IsLive())
+            CountLingering(index->m_LingeringOf, record.m_PlayerID, -1);
         record.m_ObjectID = 0;
         record.m_Erased = true;
         ++index->m_Erased;
@@ -202,28 +215,31 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     };
 
     // Lingering records with no live record of their owner behind them have
-    // served their purpose.
+    // served their purpose. The walk from the back ends once every owner of
+    // lingering records has shown a live one: the rest of them stay.
     if (index->m_MayLinger) {
         std::vector<int32> ownersWithLiveRecord;
-        bool lingering = false;
-        for (size_t i = records.size(); i-- > 0;) {
+        std::vector<int32> waiting;
+        for (const auto& [player, count] : index->m_LingeringOf)
+            waiting.push_back(player);
+        for (size_t i = records.size(); i-- > 0 && !waiting.empty();) {
             CTerritoryRecord& record = records[i];
             if (record.m_Erased)
                 continue;
             const bool ownerLive = std::find(ownersWithLiveRecord.begin(), ownersWithLiveRecord.end(),
                                              record.m_PlayerID) != ownersWithLiveRecord.end();
             if (record.IsLive()) {
-                if (!ownerLive)
+                if (!ownerLive) {
                     ownersWithLiveRecord.push_back(record.m_PlayerID);
+                    std::erase(waiting, record.m_PlayerID);
+                }
             } else if (!ownerLive) {
                 Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
                 erase(i);
-            } else {
-                lingering = true;
             }
         }
         index = &GetTerritoryIndex(found->first, records);
-        index->m_MayLinger = lingering;
+        index->m_MayLinger = !index->m_LingeringOf.empty();
     }
 
     // The object's first record: from the index when it still names the
@@ -242,6 +258,7 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     }
     CTerritoryRecord& gone = records[position];
     gone.m_ObjectID = 0;
+    CountLingering(index->m_LingeringOf, gone.m_PlayerID, 1);
     gone.m_Time = m_InfluenceTimer++;
     index->m_FirstOfObject.Erase(object->m_ID);
     const bool mayLingerBefore = index->m_MayLinger;
@@ -332,6 +349,7 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
         if (record.IsLive() && !FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
             index.m_MayLinger = true;
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
         }
         candidates.push_back(&record);
     }
@@ -390,7 +408,10 @@ int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margi
             continue;
         if (!FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
-            m_TerritoryIndexes[found->first].m_MayLinger = true;
+            // An index out of step with the list counts anew when it is built.
+            STerritoryIndex& index = m_TerritoryIndexes[found->first];
+            index.m_MayLinger = true;
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
             continue;
         }
         CFixedVector3 middle;

@@ -183,7 +183,7 @@ TEST_F(TerritoryIndexTest, AnswersAndRecordsMatchTheWalkThroughClaimsGiveBacksAn
                 walked.push_back(Records().back());
             } else {
                 // Destroyed without its own give-back: the record lives on until a query finds the object gone.
-                m_Manager.GetRegistry(CGOPManager::REGISTRY_SIMPLE)->ParkObject(object->m_ID);
+                ASSERT_TRUE(object->GetRegistry() && object->GetRegistry()->ParkObject(object->m_ID));
                 standing.erase(standing.begin() + static_cast<std::ptrdiff_t>(pick));
             }
         }
@@ -249,4 +249,34 @@ TEST_F(TerritoryIndexTest, RemovalsFromTheFrontLeaveTheWalksRecordsCirclesAndAns
             }
     }
     EXPECT_TRUE(std::none_of(walked.begin(), walked.end(), [](const CTerritoryRecord& r) { return r.IsLive(); }));
+}
+
+// A record left lingering by an owner query (its building went without a
+// give-back) is purged by the next give-back on the island when its owner
+// has no live record behind it, as the walk purges it.
+TEST_F(TerritoryIndexTest, ARecordLeftLingeringByAQueryIsPurgedByTheNextGiveBack)
+{
+    CGOPManager::TerritoryList walked;
+    const auto build = [&](int32 player, int32 tileX) {
+        const CFixedVector3 at(tileX * kTile + 2048, 0, 40 * kTile + 2048);
+        CBaseObject* object = m_Manager.CreateObject(player, kWarehouse, 0, &at, 0, 0);
+        if (object)
+            walked.push_back(Records().back());
+        return object;
+    };
+    CBaseObject* first = build(1, 20);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(build(2, 60), nullptr);
+    const CFixedVector3 firstAt = first->m_Position;
+    ASSERT_NE(first->GetRegistry(), nullptr);
+    ASSERT_TRUE(first->GetRegistry()->ParkObject(first->m_ID));
+    ASSERT_EQ(m_Manager.GetTerritoryOwner(firstAt, 0, 0, 0), WalkOwner(m_Manager, walked, firstAt, 0, 0));
+    ASSERT_FALSE(Records().front().IsLive());
+    CBaseObject* last = build(2, 100);
+    ASSERT_NE(last, nullptr);
+    const int32 time = m_Manager.GetInfluenceTimer();
+    m_Manager.RemoveTerritoryRecord(last);
+    WalkGiveBack(walked, last->m_ID, time);
+    ExpectSameRecords(Records(), walked, 0);
+    EXPECT_EQ(Records().size(), 1u);
 }

@@ -24,6 +24,7 @@
 #include "engine/base/FixedPoint.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace MilitaryObject;
 
@@ -179,13 +180,105 @@ CCombatInfoOverlay::~CCombatInfoOverlay()
 
 void CCombatInfoOverlay::Register(int32 hid)
 {
-    m_Registered[hid] = SFlags();
+    if (SEntry* entry = Search(hid)) {
+        if (entry->m_Gone) {
+            entry->m_Gone = false;
+            --m_GoneCount;
+        }
+        entry->m_Flags = SFlags();
+        return;
+    }
+    if (m_Arrivals.empty() && (m_Registered.empty() || m_Registered.back().m_HID < hid))
+        m_Registered.push_back(SEntry {hid, SFlags(), false});
+    else
+        m_Arrivals.push_back(hid);
 }
 
 void CCombatInfoOverlay::Unregister(int32 hid)
 {
-    m_Registered.erase(hid);
+    std::erase(m_Arrivals, hid);
+    if (SEntry* entry = Search(hid); entry && !entry->m_Gone) {
+        entry->m_Gone = true;
+        ++m_GoneCount;
+        // Gaps are dropped once they are half the array, so that a world that
+        // is not updated keeps its array in proportion to its objects.
+        if (!m_Walking && m_GoneCount * 2 > m_Registered.size())
+            Settle();
+    }
     RemoveArrow(hid);
+}
+
+bool CCombatInfoOverlay::IsRegistered(int32 hid) const
+{
+    const SEntry* entry = Search(hid);
+    return (entry && !entry->m_Gone) || std::find(m_Arrivals.begin(), m_Arrivals.end(), hid) != m_Arrivals.end();
+}
+
+const CCombatInfoOverlay::SFlags* CCombatInfoOverlay::GetFlags(int32 hid) const
+{
+    static const SFlags kClear;
+    const SEntry* entry = Search(hid);
+    if (entry && !entry->m_Gone)
+        return &entry->m_Flags;
+    return std::find(m_Arrivals.begin(), m_Arrivals.end(), hid) != m_Arrivals.end() ? &kClear : nullptr;
+}
+
+std::vector<int32> CCombatInfoOverlay::GetRegisteredHIDs() const
+{
+    std::vector<int32> hids;
+    for (const SEntry& entry : m_Registered)
+        if (!entry.m_Gone)
+            hids.push_back(entry.m_HID);
+    hids.insert(hids.end(), m_Arrivals.begin(), m_Arrivals.end());
+    std::sort(hids.begin(), hids.end());
+    hids.erase(std::unique(hids.begin(), hids.end()), hids.end());
+    return hids;
+}
+
+const CCombatInfoOverlay::SEntry* CCombatInfoOverlay::Search(int32 hid) const
+{
+    const auto found = std::lower_bound(m_Registered.begin(), m_Registered.end(), hid,
+                                        [](const SEntry& entry, int32 key) { return entry.m_HID < key; });
+    return found != m_Registered.end() && found->m_HID == hid ? &*found : nullptr;
+}
+
+CCombatInfoOverlay::SEntry* CCombatInfoOverlay::Search(int32 hid)
+{
+    return const_cast<SEntry*>(std::as_const(*this).Search(hid));
+}
+
+CCombatInfoOverlay::SFlags* CCombatInfoOverlay::FindFlags(int32 hid)
+{
+    SEntry* entry = Search(hid);
+    return entry && !entry->m_Gone ? &entry->m_Flags : nullptr;
+}
+
+void CCombatInfoOverlay::Settle()
+{
+    if (m_Arrivals.empty() && m_GoneCount == 0)
+        return;
+    if (m_Arrivals.empty()) {
+        std::erase_if(m_Registered, [](const SEntry& entry) { return entry.m_Gone; });
+        m_GoneCount = 0;
+        return;
+    }
+    std::sort(m_Arrivals.begin(), m_Arrivals.end());
+    m_Arrivals.erase(std::unique(m_Arrivals.begin(), m_Arrivals.end()), m_Arrivals.end());
+    std::vector<SEntry> merged;
+    merged.reserve(m_Registered.size() - m_GoneCount + m_Arrivals.size());
+    auto arrival = m_Arrivals.begin();
+    for (const SEntry& entry : m_Registered) {
+        for (; arrival != m_Arrivals.end() && *arrival < entry.m_HID; ++arrival)
+            merged.push_back(SEntry {*arrival, SFlags(), false});
+        // An arrival never names a HID the array holds: Register revives those.
+        if (!entry.m_Gone)
+            merged.push_back(entry);
+    }
+    for (; arrival != m_Arrivals.end(); ++arrival)
+        merged.push_back(SEntry {*arrival, SFlags(), false});
+    m_Registered = std::move(merged);
+    m_Arrivals.clear();
+    m_GoneCount = 0;
 }
 
 void CCombatInfoOverlay::SetHoveredObject(int32 hid)
@@ -224,8 +317,9 @@ void CCombatInfoOverlay::Update()
         m_RefreshRequested = false;
     }
     // 2.
-    for (auto& [hid, flags] : m_Registered)
-        flags = SFlags();
+    Settle();
+    for (SEntry& entry : m_Registered)
+        entry.m_Flags = SFlags();
     for (auto& [hid, kept] : m_Tinted)
         kept = false;
     {
@@ -240,33 +334,36 @@ void CCombatInfoOverlay::Update()
     // 4.
     const int32 focus = m_SelectedHID != 0 ? m_SelectedHID : m_HoveredHID;
     if (GetHandleByHID(m_SelectedHID)) {
-        const auto hovered = m_Registered.find(m_HoveredHID);
+        SFlags* hovered = FindFlags(m_HoveredHID);
         CHandle* object = Alive(m_HoveredHID);
-        if (hovered != m_Registered.end() && object && BelowFullHitpoints(object))
-            ShowBar(object, &hovered->second);
+        if (hovered && object && BelowFullHitpoints(object))
+            ShowBar(object, hovered);
     }
     // 5.
     if (CHandle* object = Alive(focus)) {
-        const auto entry = m_Registered.find(focus);
-        SFlags* flags = entry != m_Registered.end() ? &entry->second : nullptr;
+        SFlags* flags = FindFlags(focus);
         if (flags && !flags->m_Related && ShowCombatState(object))
             flags->m_Related = true;
         if (BelowFullHitpoints(object))
             ShowBar(object, flags);
         ShowRelatedObjects(object, focus == m_SelectedHID, true);
     }
-    // 6.
-    for (auto& [hid, flags] : m_Registered) {
-        CHandle* object = Alive(hid);
+    // 6. By index: an object registered meanwhile may grow the array.
+    m_Walking = true;
+    for (size_t i = 0; i < m_Registered.size(); ++i) {
+        if (m_Registered[i].m_Gone)
+            continue;
+        CHandle* object = Alive(m_Registered[i].m_HID);
         if (!object)
             continue;
-        if (!flags.m_Related)
+        if (!m_Registered[i].m_Flags.m_Related)
             ChooseState(object, fullRefresh);
         if (m_ShowAll && BelowFullHitpoints(object))
-            ShowBar(object, &flags);
-        if (!flags.m_Bar)
+            ShowBar(object, &m_Registered[i].m_Flags);
+        if (!m_Registered[i].m_Flags.m_Bar)
             SetHealthbar(object, false);
     }
+    m_Walking = false;
     // 7.
     for (auto it = m_Tinted.begin(); it != m_Tinted.end();) {
         if (it->second) {
@@ -436,13 +533,13 @@ void CCombatInfoOverlay::ShowRelatedObjects(CHandle* unit, bool arrows, bool tin
 
 void CCombatInfoOverlay::MarkRelated(int32 hid)
 {
-    const auto entry = m_Registered.find(hid);
-    if (entry == m_Registered.end())
+    SFlags* flags = FindFlags(hid);
+    if (!flags)
         return;
-    entry->second.m_Related = true;
+    flags->m_Related = true;
     CHandle* object = GetHandleByHID(hid);
     if (object && BelowFullHitpoints(object))
-        ShowBar(object, &entry->second);
+        ShowBar(object, flags);
 }
 
 void CCombatInfoOverlay::HighlightObject(CHandle* object)
@@ -453,9 +550,12 @@ void CCombatInfoOverlay::HighlightObject(CHandle* object)
 
 void CCombatInfoOverlay::ShowAllRelated()
 {
-    for (const auto& [hid, flags] : m_Registered)
-        if (CHandle* object = Alive(hid))
+    Settle();
+    m_Walking = true;
+    for (size_t i = 0; i < m_Registered.size(); ++i)
+        if (CHandle* object = m_Registered[i].m_Gone ? nullptr : Alive(m_Registered[i].m_HID))
             ShowRelatedObjects(object, true, false);
+    m_Walking = false;
 }
 
 // --- arrows ------------------------------------------------------------------------

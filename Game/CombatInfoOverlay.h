@@ -71,7 +71,7 @@ public:
     // An object with hitpoints enters or leaves the registry.
     void Register(int32 hid);
     void Unregister(int32 hid);
-    bool IsRegistered(int32 hid) const { return m_Registered.count(hid) != 0; }
+    bool IsRegistered(int32 hid) const;
 
     // Only a living unit counts (a military object that is no army, or an
     // army without home base, or a ship); else 0.
@@ -119,7 +119,10 @@ public:
         bool m_Related = false;
         bool m_Bar = false;
     };
-    const std::map<int32, SFlags>& GetRegistered() const { return m_Registered; }
+    // A registered object's flags of the last update; null when it is not registered.
+    const SFlags* GetFlags(int32 hid) const;
+    // The registered HIDs in ascending order.
+    std::vector<int32> GetRegisteredHIDs() const;
     const std::map<int32, bool>& GetTinted() const { return m_Tinted; }
     // The target of the source's arrow in the category; -1 when it has none.
     int32 GetArrowTarget(int32 category, int32 sourceHID) const;
@@ -130,6 +133,19 @@ public:
     int32 GetFreeArrowCount(int32 category) const;
 
 private:
+    struct SEntry
+    {
+        int32 m_HID = 0;
+        SFlags m_Flags;
+        bool m_Gone = false;
+    };
+    // The entry of the HID in the array (gone or not), else null.
+    SEntry* Search(int32 hid);
+    const SEntry* Search(int32 hid) const;
+    // The flags of a registered HID in the array, else null.
+    SFlags* FindFlags(int32 hid);
+    // Merges the late arrivals into the array and drops the gone entries.
+    void Settle();
     void ShowRelatedObjects(CHandle* unit, bool arrows, bool tint);
     void MarkRelated(int32 hid);
     void HighlightObject(CHandle* object);
@@ -147,7 +163,15 @@ private:
     int32 m_LastRefreshTime = 0;
     bool m_ShowAll = false;
     bool m_RefreshRequested = false;
-    std::map<int32, SFlags> m_Registered;
+    // The registered objects, a flat array in ascending HID order walked once
+    // per frame: a registration above the last HID appends, any other waits
+    // in the arrivals, an unregistered entry stays as a gap; the next update
+    // settles both (a linear merge), so that neither costs a move of the array.
+    std::vector<SEntry> m_Registered;
+    std::vector<int32> m_Arrivals;
+    size_t m_GoneCount = 0;
+    // A walk over the array is running: no compaction.
+    bool m_Walking = false;
     std::map<int32, bool> m_Tinted;
     std::set<int32> m_StaleArrows;
 

@@ -146,6 +146,22 @@ inline void Heading(const char* title)
     std::fflush(stdout);
 }
 
+// One row of the goals table tools/bench.sh prints at the end: the goal, the
+// figure of this run, the bound or the peer's figure, met or not met.
+inline void Goal(const std::string& goal, const std::string& figure, const std::string& bound, bool met)
+{
+    std::printf("GOAL\t%s\t%s\t%s\t%s\n", goal.c_str(), figure.c_str(), bound.c_str(), met ? "met" : "not met");
+    std::fflush(stdout);
+}
+
+// A number with the given decimals and unit, for a goal's figure or bound.
+inline std::string Figure(double value, int decimals, const char* unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
+    return text;
+}
+
 // Keeps a value alive so the compiler cannot drop the work that made it.
 template <class T>
 inline void Keep(const T& value)

@@ -7,7 +7,12 @@
 # process's CPU time instead of the wall clock, for a machine loaded by other work. Arguments name the programs to
 # run (game, gop, engine_base, level, csl, minutes); none runs them all.
 # minutes: the bundled map's game minutes with its computer players through
-# the program (QUOR_BENCH_MINUTES a repetition, 3 by default).
+# the program (QUOR_BENCH_MINUTES a repetition, 3 by default; one frame in
+# QUOR_BENCH_DRAW_EVERY drawn, 10 by default).
+# At the end a table of the performance goals: each goal a run measures with
+# its figure, the bound or the peer's figure, and "met" or "not met"; a run of
+# all programs first builds the whole tree in Release (warnings are errors),
+# which is the Release-build goal.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUOR_BENCH_DIR:-$root/build-bench}"
@@ -31,10 +36,37 @@ programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level csl minutes); fi
 targets=()
 for program in "${programs[@]}"; do targets+=("bench_$program"); done
+goals="$(mktemp)"
+out="$(mktemp)"
+trap 'rm -f "$goals" "$out"' EXIT
+if [ $# -eq 0 ]; then
+  if cmake --build "$build" -j "$jobs"; then release="met"; else release="not met"; fi
+  printf 'GOAL\t5 Release build of the whole tree, warnings as errors\t%s\tpasses\t%s\n' \
+    "$([ "$release" = met ] && echo passed || echo failed)" "$release" >> "$goals"
+fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 cd "$build"
+status=0
 for program in "${programs[@]}"; do
   echo
   echo "### bench_$program"
-  "$build/bench/bench_$program"
+  # The goal rows go to the table; the rest is printed as it comes.
+  "$build/bench/bench_$program" | tee "$out" | grep -v $'^GOAL\t' || status=1
+  grep $'^GOAL\t' "$out" >> "$goals" || true
 done
+echo
+echo "### goals"
+printf '%-96s %-12s %-12s %s\n' "goal" "figure" "bound/peer" "result"
+cut -f2- "$goals" | while IFS=$'\t' read -r goal figure bound result; do
+  printf '%-96s %-12s %-12s %s\n' "$goal" "$figure" "$bound" "$result"
+done
+# The goals no benchmark program measures yet.
+for missing in "1 frames: CPU per frame at 1280 x 1024 on the software renderer, both devices" \
+               "2 tick of a world started through the level start with its computer players' scripts" \
+               "2 tick of the bundled map with both players acting" \
+               "3 two-process lock-step test of 10,000 ticks" \
+               "4 resident memory one minute into a game on the bundled map, by owner" \
+               "6 start to the first frame, headless, warm and cold"; do
+  printf '%-96s %-12s %-12s %s\n' "$missing" "-" "-" "no case"
+done
+exit $status

@@ -608,15 +608,12 @@ public:
     int32 IsNearOwnTerritory(const CFixedVector3& position, int64 margin, int32 player);
     // After a savegame load: new display circles; records of objects that did not come back linger.
     void RestoreTerritoryDisplays();
-    // The island's records, or null; for reading.
-    const TerritoryList* FindTerritoryRecords(int32 islandId) const
-    {
-        auto found = m_OwnerData.find(islandId);
-        return found == m_OwnerData.end() ? nullptr : &found->second;
-    }
+    // A copy of the island's records in list order; empty when it has none.
+    TerritoryList GetTerritoryRecords(int32 islandId) const;
     // The lists may be changed through this: the owner indexes are built anew.
     std::map<int32, TerritoryList>& GetOwnerData()
     {
+        CompactTerritories();
         m_TerritoryIndexes.clear();
         return m_OwnerData;
     }
@@ -831,12 +828,19 @@ protected:
     // so an owner query reads the records near its position only. Kept up by
     // the manager's own steps; built anew from the list when it was changed
     // otherwise (its storage or length differ, or the lists were replaced).
+    // A give-back marks its record erased in place, so that no record behind
+    // it moves; a list is compacted once half of it is erased and before it
+    // is handed out or stored.
     struct STerritoryIndex {
         const CTerritoryRecord* m_Data = nullptr;
         size_t m_Size = 0;
         bool m_Valid = false;
         // A record without object may be in the list (its purge has work).
         bool m_MayLinger = false;
+        // Erased records still holding their places in the list.
+        size_t m_Erased = 0;
+        // The lingering records per owner (none listed: none).
+        std::map<int32, int32> m_LingeringOf;
         std::unordered_map<int64, std::vector<int32>> m_Buckets;
         // The first record of each object, checked before it is used.
         CHidMap<int32> m_FirstOfObject;
@@ -845,6 +849,8 @@ protected:
     std::vector<CTerritoryRecord*> m_TerritoryCandidates;
     std::vector<int32> m_TerritoryNeighbours;
     STerritoryIndex& GetTerritoryIndex(int32 islandId, const TerritoryList& records);
+    // Drops the erased records from every list; the indexes of changed lists are built anew.
+    void CompactTerritories();
     std::set<std::pair<int32, int32>> m_HighlightedInfluenceTiles;
     // Named areas of the world; an empty slot stands for a stored record without value.
     std::vector<std::unique_ptr<CWorldArea>> m_Areas;

@@ -255,6 +255,7 @@ void CGOPManager::SerializeObjects(CInOut& ar, bool savegame)
     SerializeStreetNetwork(ar, nullptr);
     SerializeRegistries(ar, savegame ? CBaseObjectManager::SERIALIZE_SAVEGAME : 0, nullptr);
     LogLine("CGOPManager::SerializeObjects ausgefuehrt");
+    CompactTerritories();
     ar.SerializeMapMember("m_OwnerData", m_OwnerData, optional);
     m_TerritoryIndexes.clear();
     ar.SerializeInt("m_InfluenceTimer", m_InfluenceTimer, optional);

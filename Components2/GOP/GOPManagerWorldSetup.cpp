@@ -126,6 +126,7 @@ void CGOPManager::ResetWorld()
     if (holdsObjects) {
         ReleaseAllObjects();
         m_ReleasingAll = false;
+        CompactTerritories();
         for (const auto& [island, records] : m_OwnerData) {
             (void)island;
             for (const CTerritoryRecord& record : records)

@@ -24,6 +24,9 @@ struct CTerritoryRecord {
     int32 m_InfluenceType = 0;
     // Handle of the circle on the render side; never stored.
     int32 m_Display = 0;
+    // Dropped from the list, which keeps the place until the manager
+    // compacts it; never stored and never handed out.
+    bool m_Erased = false;
 
     bool IsLive() const { return m_ObjectID != 0; }
     // "PlayerID", "ObjectID", "Position", "Radius", "Time", "InfluenceType";

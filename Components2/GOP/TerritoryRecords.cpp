@@ -11,6 +11,7 @@
 #include "engine/base/InOut.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -47,6 +48,14 @@ CALTerritoryLayer& Layer()
 
 // Buckets of 16 x 16 tiles (20.12 positions).
 constexpr int32 kBucketShift = 12 + 4;
+
+void CountLingering(std::map<int32, int32>& lingeringOf, int32 player, int32 delta)
+{
+    const auto entry = lingeringOf.emplace(player, 0).first;
+    entry->second += delta;
+    if (entry->second <= 0)
+        lingeringOf.erase(entry);
+}
 
 int64 BucketKey(int64 bucketX, int64 bucketZ)
 {
@@ -143,10 +152,18 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
     index.m_Buckets.clear();
     index.m_FirstOfObject.Clear();
     index.m_MayLinger = false;
+    index.m_Erased = 0;
+    index.m_LingeringOf.clear();
     for (size_t i = 0; i < records.size(); ++i) {
         const CTerritoryRecord& record = records[i];
         const int32 position = static_cast<int32>(i);
+        if (record.m_Erased) {
+            ++index.m_Erased;
+            continue;
+        }
         index.m_MayLinger = index.m_MayLinger || !record.IsLive();
+        if (!record.IsLive())
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
         if (record.IsLive() && !index.m_FirstOfObject.Contains(record.m_ObjectID))
             index.m_FirstOfObject.Set(record.m_ObjectID, position);
         ForEachBucket(record.m_Position, record.m_Radius,
@@ -167,10 +184,10 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         return;
     TerritoryList& records = found->second;
     STerritoryIndex* index = &GetTerritoryIndex(found->first, records);
-    // Erases a record from the list and its buckets; the records behind it
-    // move up one place, in every bucket and as first records of their objects.
+    // Erases a record from its buckets and marks it erased in the list,
+    // where it keeps its place: the records behind it keep theirs.
     const auto erase = [&](size_t position) {
-        const CTerritoryRecord& record = records[position];
+        CTerritoryRecord& record = records[position];
         const int32 gone = static_cast<int32>(position);
         ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
             auto bucket = index->m_Buckets.find(key);
@@ -182,58 +199,66 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         });
         if (const int32* first = index->m_FirstOfObject.Find(record.m_ObjectID); first && *first == gone)
             index->m_FirstOfObject.Erase(record.m_ObjectID);
-        if (position + 1 != records.size()) {
-            for (auto& [key, bucket] : index->m_Buckets) {
-                (void)key;
-                for (auto at = std::upper_bound(bucket.begin(), bucket.end(), gone); at != bucket.end(); ++at)
-                    --*at;
-            }
-            for (size_t later = position + 1; later < records.size(); ++later)
-                if (int32* first = index->m_FirstOfObject.Find(records[later].m_ObjectID);
-                    first && *first == static_cast<int32>(later))
-                    --*first;
-        }
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(position));
-        index->m_Data = records.data();
-        index->m_Size = records.size();
+        if (!record.IsLive())
+            CountLingering(index->m_LingeringOf, record.m_PlayerID, -1);
+        record.m_ObjectID = 0;
+        record.m_Erased = true;
+        ++index->m_Erased;
+    };
+    // Half the list erased: it is compacted and its index built anew on the
+    // next use, a cost the erasures since the last compaction pay for.
+    const auto compact = [&] {
+        if (index->m_Erased * 2 <= records.size())
+            return;
+        std::erase_if(records, [](const CTerritoryRecord& record) { return record.m_Erased; });
+        index->m_Valid = false;
     };
 
     // Lingering records with no live record of their owner behind them have
-    // served their purpose.
+    // served their purpose. The walk from the back ends once every owner of
+    // lingering records has shown a live one: the rest of them stay.
     if (index->m_MayLinger) {
         std::vector<int32> ownersWithLiveRecord;
-        bool lingering = false;
-        for (size_t i = records.size(); i-- > 0;) {
+        std::vector<int32> waiting;
+        for (const auto& [player, count] : index->m_LingeringOf)
+            waiting.push_back(player);
+        for (size_t i = records.size(); i-- > 0 && !waiting.empty();) {
             CTerritoryRecord& record = records[i];
+            if (record.m_Erased)
+                continue;
             const bool ownerLive = std::find(ownersWithLiveRecord.begin(), ownersWithLiveRecord.end(),
                                              record.m_PlayerID) != ownersWithLiveRecord.end();
             if (record.IsLive()) {
-                if (!ownerLive)
+                if (!ownerLive) {
                     ownersWithLiveRecord.push_back(record.m_PlayerID);
+                    std::erase(waiting, record.m_PlayerID);
+                }
             } else if (!ownerLive) {
                 Layer().RemoveTerritoryCircle(record.m_PlayerID, record.m_Display);
                 erase(i);
-            } else {
-                lingering = true;
             }
         }
         index = &GetTerritoryIndex(found->first, records);
-        index->m_MayLinger = lingering;
+        index->m_MayLinger = !index->m_LingeringOf.empty();
     }
 
     // The object's first record: from the index when it still names the
     // object, else by the walk (the first record was given back meanwhile).
     size_t position = records.size();
+    const auto isObjects = [&](size_t at) { return !records[at].m_Erased && records[at].m_ObjectID == object->m_ID; };
     if (const int32* first = index->m_FirstOfObject.Find(object->m_ID);
-        first && static_cast<size_t>(*first) < records.size() && records[*first].m_ObjectID == object->m_ID)
+        first && static_cast<size_t>(*first) < records.size() && isObjects(static_cast<size_t>(*first)))
         position = static_cast<size_t>(*first);
     else
-        for (position = 0; position < records.size() && records[position].m_ObjectID != object->m_ID;)
+        for (position = 0; position < records.size() && !isObjects(position);)
             ++position;
-    if (position == records.size())
+    if (position == records.size()) {
+        compact();
         return;
+    }
     CTerritoryRecord& gone = records[position];
     gone.m_ObjectID = 0;
+    CountLingering(index->m_LingeringOf, gone.m_PlayerID, 1);
     gone.m_Time = m_InfluenceTimer++;
     index->m_FirstOfObject.Erase(object->m_ID);
     const bool mayLingerBefore = index->m_MayLinger;
@@ -254,7 +279,8 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     } else {
         // A circle without radius meets only circles around its centre; the walk decides.
         for (size_t i = 0; i < records.size(); ++i)
-            near.push_back(static_cast<int32>(i));
+            if (!records[i].m_Erased)
+                near.push_back(static_cast<int32>(i));
     }
     bool metOtherOwner = false;
     for (const int32 i : near) {
@@ -265,12 +291,33 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
             metOtherOwner = true;
         } else if (metOtherOwner && other.IsLive()) {
             Layer().SetTerritoryCircleLingering(gone.m_PlayerID, gone.m_Display);
+            compact();
             return;
         }
     }
     Layer().RemoveTerritoryCircle(gone.m_PlayerID, gone.m_Display);
     erase(position);
     index->m_MayLinger = mayLingerBefore;
+    compact();
+}
+
+void CGOPManager::CompactTerritories()
+{
+    for (auto& [island, records] : m_OwnerData) {
+        const size_t before = records.size();
+        std::erase_if(records, [](const CTerritoryRecord& record) { return record.m_Erased; });
+        if (records.size() != before)
+            m_TerritoryIndexes.erase(island);
+    }
+}
+
+CGOPManager::TerritoryList CGOPManager::GetTerritoryRecords(int32 islandId) const
+{
+    TerritoryList live;
+    if (const auto found = m_OwnerData.find(islandId); found != m_OwnerData.end())
+        std::copy_if(found->second.begin(), found->second.end(), std::back_inserter(live),
+                     [](const CTerritoryRecord& record) { return !record.m_Erased; });
+    return live;
 }
 
 int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMask, int32 islandId, int32 ignoredHID)
@@ -302,6 +349,7 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
         if (record.IsLive() && !FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
             index.m_MayLinger = true;
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
         }
         candidates.push_back(&record);
     }
@@ -360,7 +408,10 @@ int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margi
             continue;
         if (!FindObject(record.m_ObjectID)) {
             record.m_ObjectID = 0;
-            m_TerritoryIndexes[found->first].m_MayLinger = true;
+            // An index out of step with the list counts anew when it is built.
+            STerritoryIndex& index = m_TerritoryIndexes[found->first];
+            index.m_MayLinger = true;
+            CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
             continue;
         }
         CFixedVector3 middle;
@@ -376,6 +427,7 @@ int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margi
 
 void CGOPManager::RestoreTerritoryDisplays()
 {
+    CompactTerritories();
     for (auto& entry : m_OwnerData) {
         for (CTerritoryRecord& record : entry.second) {
             record.m_Display = Layer().AddTerritoryCircle(record.m_PlayerID, record.m_Position, record.m_Radius);

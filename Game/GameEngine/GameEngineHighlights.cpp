@@ -20,6 +20,10 @@ namespace
 {
 // The military layers hold players 0, 1, 2 and one for all others.
 constexpr int32 kLastLayerPlayer = 3;
+// The preview layer draws the areas of the first pool as the claimed ground
+// (its second list, its own pool, is cut out of them), so the ghost's circle
+// goes there.
+constexpr int32 kGhostAreaLayer = 0;
 constexpr float kHighlightColour[4] = {1.0f, 1.0f, 0.4f, 1.0f};
 
 int32 LayerColumn(int32 player)
@@ -98,8 +102,7 @@ void CGameEngine::UpdatePlacementPreview(int32 guid, int32 variation, const CFix
     const int64 radius = static_cast<int64>(data->GetInfluenceRadius(SFeatureList {})) << 12;
     if (radius <= 0)
         return;
-    m_PreviewAreaID = influence->AddArea(LayerColumn(m_CurPlayerID), position, CPropertyInfluence::kPreviewLayer,
-                                         radius);
+    m_PreviewAreaID = influence->AddArea(LayerColumn(m_CurPlayerID), position, kGhostAreaLayer, radius);
     influence->ShowLayer(LayerColumn(m_CurPlayerID), CPropertyInfluence::kPreviewLayer);
 }
 

@@ -25,6 +25,10 @@ using namespace PropertyServices;
 
 namespace
 {
+// Style keys of the traced circles follow those of the rings, which are the
+// player ids 0 to 29.
+constexpr uint32 kTracedStyleKeys = 32;
+
 // The selection sounds play on channel 30 at the listener, as the user
 // interface's own sounds do; 0 is no sound.
 void PlaySelectionSound(int32 soundID)
@@ -198,17 +202,24 @@ void CPropertySelection::RefreshVisuals()
         }
     }
     // The circle follows the mesh where it moves, in the style of the owner's
-    // player, registered the first time one of the player's objects shows it:
-    // the ring's colour is the style's four words after the first.
-    const uint32 styleKey = static_cast<uint32>(m_Owner->m_PlayerID);
+    // player, registered the first time one of the player's objects shows it.
+    // An object with a footprint stands still: its circle is traced once into
+    // a border line on the ground (the trace runs again only when the circle
+    // changes), whose style words are its colour and flags. Moving objects
+    // take the ring placed anew every frame, coloured by the four words after
+    // the first; the two kinds therefore keep styles under their own keys.
+    const bool traced = blocking != nullptr;
+    const uint32 styleKey = static_cast<uint32>(m_Owner->m_PlayerID) + (traced ? kTracedStyleKeys : 0u);
     if (mesh && data->GetSelectionRadius() != 0 && !markers->HasStyle(styleKey)) {
         float rgba[4];
         OwnerColour(rgba);
-        int32 words[3];
-        std::memcpy(words, &rgba[1], sizeof(words));
-        markers->AddStyle(styleKey, 0, rgba[0], words[0], words[1], words[2]);
+        int32 words[4];
+        std::memcpy(words, rgba, sizeof(words));
+        if (traced)
+            markers->AddStyle(styleKey, words[0], rgba[1], words[2], words[3], 0);
+        else
+            markers->AddStyle(styleKey, 0, rgba[0], words[1], words[2], words[3]);
     }
     if (mesh && data->GetSelectionRadius() != 0)
-        markers->AddObject(static_cast<uint32>(m_Owner->m_PlayerID), *mesh->GetRenderParameters(),
-                           data->GetSelectionRadius() << 12, false);
+        markers->AddObject(styleKey, *mesh->GetRenderParameters(), data->GetSelectionRadius() << 12, traced);
 }

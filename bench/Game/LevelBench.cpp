@@ -2,7 +2,8 @@
 // map and on a generated map of about 10,000 objects (written by the map
 // generator that made the bundled map, into a temporary folder); the full
 // game tick of a world of about 10,000 buildings; a warehouse's create and
-// destroy among 300, 1,000 and 10,000 warehouses against the empty world;
+// destroy among 300, 1,000 and 10,000 warehouses against the empty world,
+// the removal of the oldest of them and the world's teardown;
 // a savegame of 10,000 buildings written and read in both forms.
 
 #include "bench/Bench.h"
@@ -20,10 +21,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -87,15 +90,38 @@ void LevelCase(const char* name, const std::string& map)
 constexpr int32 kWarehouse = 101001;
 constexpr int64 kTile = 4096;
 
-// count buildings of the GUID on a square grid with the spacing in tiles, from the corner tile.
-void PlaceGrid(CGOPManager& manager, int32 guid, int32 count, int32 spacing, int32 corner)
+// count buildings of the GUID on a square grid with the spacing in tiles,
+// from the corner tile; their HIDs in the order built.
+std::vector<int32> PlaceGrid(CGOPManager& manager, int32 guid, int32 count, int32 spacing, int32 corner)
 {
+    std::vector<int32> hids;
     const int32 side = static_cast<int32>(std::ceil(std::sqrt(static_cast<double>(count))));
     for (int32 i = 0; i < count; ++i) {
         const CFixedVector3 at((corner + (i % side) * spacing) * kTile + kTile / 2, 0,
                                (corner + (i / side) * spacing) * kTile + kTile / 2);
-        manager.CreateObject(1, guid, 0, &at, 0, 0);
+        if (CBaseObject* object = manager.CreateObject(1, guid, 0, &at, 0, 0))
+            hids.push_back(object->m_ID);
     }
+    return hids;
+}
+
+// A world of count warehouses on the grid the warehouse case uses.
+std::unique_ptr<CWorldManager> WarehouseWorld(int32 count, std::vector<int32>* hids)
+{
+    auto manager = std::make_unique<CWorldManager>(nullptr, nullptr, nullptr);
+    manager->SetWorldSize(880, 880);
+    std::vector<int32> built = PlaceGrid(*manager, kWarehouse, count, 8, 20);
+    if (hids)
+        *hids = std::move(built);
+    return manager;
+}
+
+// Whether a cost per warehouse stays flat from the smallest world to the
+// largest: the largest's over the smallest's, at most 1.5.
+void FlatGoal(const std::string& goal, double smallest, double largest)
+{
+    const double ratio = smallest > 0 ? largest / smallest : 0;
+    Bench::Goal(goal, Bench::Figure(ratio, 2, "x"), "<= 1.50x", smallest > 0 && ratio <= 1.5);
 }
 
 // One warehouse built and torn down again between the standing ones (8 tiles
@@ -103,10 +129,11 @@ void PlaceGrid(CGOPManager& manager, int32 guid, int32 count, int32 spacing, int
 void WarehouseCase()
 {
     Bench::SFigures empty {};
+    // Per count above 0: create + destroy, oldest removed, teardown per warehouse (medians, ns).
+    std::vector<std::array<double, 3>> medians;
     for (const int32 count : {0, 300, 1000, 10000}) {
-        CWorldManager manager(nullptr, nullptr, nullptr);
-        manager.SetWorldSize(880, 880);
-        PlaceGrid(manager, kWarehouse, count, 8, 20);
+        std::unique_ptr<CWorldManager> world = WarehouseWorld(count, nullptr);
+        CWorldManager& manager = *world;
         int32 spot = 0;
         const Bench::SFigures figures = Bench::TimePerOp([&] {
             constexpr int32 kRounds = 200;
@@ -122,11 +149,32 @@ void WarehouseCase()
         if (count == 0) {
             empty = figures;
             Bench::PrintTime("warehouse create + destroy, empty world", figures);
-        } else {
-            Bench::PrintTime("warehouse create + destroy, among " + std::to_string(count), figures,
-                             "the empty world", empty);
+            continue;
         }
+        Bench::PrintTime("warehouse create + destroy, among " + std::to_string(count), figures, "the empty world",
+                         empty);
+        world.reset();
+        // The oldest hundred go, the list's front: the records behind them stay.
+        std::vector<int32> hids;
+        const Bench::SFigures oldest = Bench::TimePerOp([&] { world = WarehouseWorld(count, &hids); },
+                                                        [&] {
+                                                            constexpr int32 kRemoved = 100;
+                                                            for (int32 i = 0; i < kRemoved; ++i)
+                                                                world->RemoveObjectByHID(hids[i]);
+                                                            return kRemoved;
+                                                        });
+        Bench::PrintTime("warehouse destroy, oldest 100 of " + std::to_string(count), oldest);
+        const Bench::SFigures teardown = Bench::TimePerOp([&] { world = WarehouseWorld(count, nullptr); },
+                                                          [&] {
+                                                              world.reset();
+                                                              return count;
+                                                          });
+        Bench::PrintTime("world teardown of " + std::to_string(count) + " warehouses, per warehouse", teardown);
+        medians.push_back({figures.m_Median, oldest.m_Median, teardown.m_Median});
     }
+    FlatGoal("5 warehouse create + destroy, among 10,000 / among 300", medians.front()[0], medians.back()[0]);
+    FlatGoal("5 warehouse removal, oldest of 10,000 / oldest of 300", medians.front()[1], medians.back()[1]);
+    FlatGoal("5 world teardown per warehouse, 10,000 / 300 (linear)", medians.front()[2], medians.back()[2]);
 }
 
 constexpr int32 kWalker = 105002;
@@ -270,6 +318,9 @@ void WorkingWorldCase(const std::string& map)
                 objects, ticked, walked, walkers, sailed, ships, houses, residents, producers);
     Bench::PrintTime("CGameEngine::SimulateTick, working world", tick);
     const double count = objects > 0 ? objects : 1;
+    const double per10000 = tick.m_Median / count * 10000 / 1e6;
+    Bench::Goal("2 tick, generated working world per 10,000 objects (no computer-player engine)",
+                Bench::Figure(per10000, 3, " ms"), "<= 0.5 ms", objects > 0 && per10000 <= 0.5);
     Bench::PrintTime("  per object", Bench::SFigures {tick.m_Min / count, tick.m_Median / count, tick.m_Max / count});
     const double working = ticked > 0 ? ticked : 1;
     Bench::PrintTime("  per ticked object",

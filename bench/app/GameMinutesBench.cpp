@@ -2,7 +2,8 @@
 // through the program's own start-up and frame loop: the scenario driver
 // (tests/app/scenario) runs headless in a copy of the game folder with a
 // home of its own, QUOR_BENCH_MINUTES game minutes (3 by default) a
-// repetition. Prints the wall time and the driver's CPU time (user and
+// repetition, drawing one frame in QUOR_BENCH_DRAW_EVERY (10 by default; 1
+// draws every frame). Prints the wall time and the driver's CPU time (user and
 // system, all its threads) per game minute, and the run's digest, which
 // must be the same in every repetition.
 
@@ -33,7 +34,7 @@ double ChildrenCpuSeconds()
 }
 
 // One run of the driver in the folder; its digest line, empty when it failed.
-std::string RunMinutes(const fs::path& folder, int minutes)
+std::string RunMinutes(const fs::path& folder, int minutes, int drawEvery)
 {
     const fs::path output = folder / "bench-out.txt";
     const pid_t child = ::fork();
@@ -46,7 +47,9 @@ std::string RunMinutes(const fs::path& folder, int minutes)
         if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen("/dev/null", "w", stderr))
             ::_exit(121);
         const std::string text = std::to_string(minutes);
-        ::execl(QUOR_SCENARIO, "quor_scenario", "data/maps/FirstIsles.www", text.c_str(), static_cast<char*>(nullptr));
+        const std::string every = std::to_string(drawEvery);
+        ::execl(QUOR_SCENARIO, "quor_scenario", "data/maps/FirstIsles.www", text.c_str(), "--draw-every", every.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(122);
     }
     int status = 0;
@@ -66,6 +69,8 @@ int main()
 {
     const char* text = std::getenv("QUOR_BENCH_MINUTES");
     const int minutes = text && std::atoi(text) > 0 ? std::atoi(text) : 3;
+    const char* everyText = std::getenv("QUOR_BENCH_DRAW_EVERY");
+    const int drawEvery = everyText && std::atoi(everyText) > 0 ? std::atoi(everyText) : 10;
     const fs::path folder = fs::temp_directory_path() / ("quor_bench_minutes_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "home");
@@ -82,7 +87,7 @@ int main()
     for (int rep = 0; rep < Bench::Repetitions(); ++rep) {
         const double cpuBefore = ChildrenCpuSeconds();
         const double start = Bench::Now();
-        const std::string digest = RunMinutes(folder, minutes);
+        const std::string digest = RunMinutes(folder, minutes, drawEvery);
         const double seconds = Bench::Seconds(start);
         failed |= digest.empty();
         digests.insert(digest);
@@ -90,9 +95,14 @@ int main()
         cpu.push_back((ChildrenCpuSeconds() - cpuBefore) * 1000.0 / minutes);
     }
     fs::remove_all(folder);
-    const std::string name = "bundled map, " + std::to_string(minutes) + " game minutes, per minute";
+    const std::string name = "bundled map, " + std::to_string(minutes) + " game minutes, one frame in " +
+                             std::to_string(drawEvery) + " drawn, per minute";
     Bench::PrintLine(name + " (wall)", "ms", Bench::Summarise(wall));
     Bench::PrintLine(name + " (CPU)", "ms", Bench::Summarise(cpu));
+    const double twenty = Bench::Summarise(cpu).m_Median * 20 / 1000;
+    Bench::Goal("3 headless scenario, bundled map: CPU for 20 game minutes (one frame in " + std::to_string(drawEvery) +
+                    " drawn)",
+                Bench::Figure(twenty, 1, " s"), "<= 30 s", !failed && twenty <= 30);
     if (failed)
         std::printf("the scenario driver failed in a repetition\n");
     for (const std::string& digest : digests)

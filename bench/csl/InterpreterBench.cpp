@@ -231,6 +231,9 @@ int main(int argc, char** argv)
             return 1;
         }
         Bench::PrintTime(c.m_Name, figures, "Lua 5.4", peer);
+        const double ratio = peer.m_Median > 0 ? figures.m_Median / peer.m_Median : 0;
+        Bench::Goal(std::string("5 interpreter, ") + c.m_Name + ": time / Lua 5.4", Bench::Figure(ratio, 2, "x"),
+                    "<= 3.00x", peer.m_Median > 0 && ratio <= 3.0);
     }
     lua_close(lua);
     return 0;

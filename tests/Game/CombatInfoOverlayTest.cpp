@@ -26,8 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -249,7 +252,8 @@ TEST_F(CombatInfoOverlayTest, TheHealthBarShowsOnlyBelowFullHitpointsEvenWhenRel
     Frame();
     EXPECT_FALSE(Bar(own));
     EXPECT_FALSE(Bar(enemy));
-    EXPECT_TRUE(m_Overlay->GetRegistered().at(enemy->m_ID).m_Related);
+    ASSERT_NE(m_Overlay->GetFlags(enemy->m_ID), nullptr);
+    EXPECT_TRUE(m_Overlay->GetFlags(enemy->m_ID)->m_Related);
     Damage(enemy, 100);
     Damage(own, 100);
     Frame();
@@ -499,4 +503,81 @@ TEST_F(CombatInfoOverlayTest, UpdatesOnTheGameJobAndDrawingOnTheMainThreadShareT
     }
     job.join();
     EXPECT_EQ(m_Overlay->GetArrowCount(ConnectionArrow::KIND_RED) + m_Overlay->GetFreeArrowCount(ConnectionArrow::KIND_RED), 1);
+}
+
+// The registry against an ordered set: registrations in and out of HID order,
+// again while registered, removals of settled, waiting and unknown HIDs, with
+// updates between them that settle the array.
+TEST_F(CombatInfoOverlayTest, TheRegistryHoldsWhatAnOrderedSetHoldsInAnyOrderOfRegistration)
+{
+    const std::vector<int32> before = m_Overlay->GetRegisteredHIDs();
+    std::set<int32> model(before.begin(), before.end());
+    std::mt19937 draw(7);
+    for (int32 step = 0; step < 3000; ++step) {
+        const int32 hid = 1000 + static_cast<int32>(draw() % 400);
+        switch (draw() % 7) {
+        case 0:
+        case 1:
+        case 2:
+            m_Overlay->Register(hid);
+            model.insert(hid);
+            break;
+        case 3:
+        case 4:
+            m_Overlay->Unregister(hid);
+            model.erase(hid);
+            break;
+        case 5: {
+            // Above the drawn ones: mostly past the array's last HID.
+            const int32 high = 1400 + static_cast<int32>(model.size());
+            m_Overlay->Register(high);
+            model.insert(high);
+            break;
+        }
+        default:
+            Frame();
+        }
+        ASSERT_EQ(m_Overlay->IsRegistered(hid), model.count(hid) == 1) << step;
+        if (step % 50 == 0) {
+            ASSERT_EQ(m_Overlay->GetRegisteredHIDs(), std::vector<int32>(model.begin(), model.end())) << step;
+        }
+    }
+    Frame();
+    EXPECT_EQ(m_Overlay->GetRegisteredHIDs(), std::vector<int32>(model.begin(), model.end()));
+}
+
+// The update's walk reaches every registered object however it came back into
+// the registry, and no other: in show-all mode each damaged registered unit
+// shows its bar, as in the same world registered in HID order.
+TEST_F(CombatInfoOverlayTest, TheUpdateShowsTheSameBarsWhateverTheOrderOfRegistration)
+{
+    std::vector<CHandle*> units;
+    for (int32 i = 0; i < 8; ++i) {
+        units.push_back(Make(kTower, i % 2, 4 + 6 * i));
+        Damage(units.back(), 100);
+    }
+    m_Overlay->ToggleShowAll();
+    Frame();
+    std::vector<bool> inOrder;
+    for (const CHandle* unit : units)
+        inOrder.push_back(Bar(unit));
+    EXPECT_EQ(inOrder, std::vector<bool>(units.size(), true));
+
+    // All leave; they come back last to first, one twice, one not at all.
+    for (const CHandle* unit : units) {
+        m_Overlay->Unregister(unit->m_ID);
+        Layer(unit)->SetShowHealthbar(false);
+    }
+    for (size_t i = units.size(); i-- > 1;)
+        m_Overlay->Register(units[i]->m_ID);
+    m_Overlay->Register(units[3]->m_ID);
+    Frame();
+    EXPECT_FALSE(Bar(units[0]));
+    for (size_t i = 1; i < units.size(); ++i)
+        EXPECT_EQ(Bar(units[i]), inOrder[i]) << i;
+    // A healed unit loses its bar in the next walk.
+    units[5]->GetHitpointsProperty()->SetHitpointsPercent(100);
+    Frame();
+    EXPECT_FALSE(Bar(units[5]));
+    EXPECT_TRUE(Bar(units[6]));
 }

@@ -16,9 +16,11 @@
 #include "platform/Window.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
+#include "render/environment/ChunkWaterDrawer.h"
 #include "render/environment/LakeManager.h"
 #include "render/environment/RiverManager.h"
 #include "render/environment/WaterManager.h"
+#include "render/environment/WaterRenderer.h"
 #include "render/resources/ShaderManager.h"
 #include "render/resources/Texture.h"
 #include "render/resources/d3d9/RenderTarget9.h"
@@ -205,6 +207,11 @@ int32 StartTheBundledChunkWater(const std::string& commandLine)
     CTexture* waves = chunk ? chunk->GetWaveTexture() : nullptr;
     if (!failed && (!waves || !waves->HasDeviceTexture() || waves->Current.Width > 64 || waves->Current.Width < 16))
         failed = 7;
+    // The frames draw the sea round the islands as chunks of that water.
+    auto* renderer = engine ? dynamic_cast<CWaterRenderer*>(engine->GetRenderer(RENDERER_WATER)) : nullptr;
+    const CChunkWaterDrawer* drawer = renderer ? renderer->GetChunkWaterDrawer() : nullptr;
+    if (!failed && (!drawer || drawer->GetChunkDraws() <= 0 || drawer->GetTechniques().empty()))
+        failed = 8;
     if (failed)
         std::fprintf(stderr, "chunk water start: check %d failed\n", failed);
     app.ShutDownSequence();

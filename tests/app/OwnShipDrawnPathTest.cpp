@@ -3,6 +3,7 @@
 // over open water sends it there, and on its way the listed model follows it.
 
 #include "AppTestSupport.h"
+#include "ModelListedSupport.h"
 #include "ObjectClickSupport.h"
 #include "ProgramStartFixture.h"
 #include "WaterOnScreenSupport.h"
@@ -43,38 +44,6 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
-// Whether the model renderer lists a model of the object's render object in
-// this frame, the render object's box centred within a tile of where the
-// object lies.
-bool ModelListedAt(CALImplementation& layer, CBaseObject& object)
-{
-    const auto* mesh = dynamic_cast<const CPropertyMesh*>(object.GetProperty(PROPERTYTYPE_MESH));
-    CALObjectPoolManager* pools = layer.GetObjectPoolManager();
-    const int32 renderID = mesh && pools ? pools->GetRenderID(mesh->GetRenderObjectID()) : -1;
-    auto* entry = renderID > 0 ? static_cast<RENDERENGINE::CBaseObject*>(layer.GetObjectOfKind(renderID, 0)) : nullptr;
-    CRenderEngine* engine = layer.GetEngine();
-    CRenderer* renderer = engine ? engine->GetRenderer(RENDERER_MODEL) : nullptr;
-    if (!entry || entry->m_pGroup || !renderer)
-        return false;
-    auto* placed = static_cast<RENDERENGINE::CObject*>(entry);
-    RENDERENGINE::SBounds box;
-    placed->GetWorldBounds(box);
-    const float x = static_cast<float>(object.m_Position.m_x) / 4096.0f;
-    const float z = static_cast<float>(object.m_Position.m_z) / 4096.0f;
-    if (std::fabs(box.m_Centre[0] - x) > 1.0f || std::fabs(box.m_Centre[2] - z) > 1.0f)
-        return false;
-    const std::vector<CRenderObject*>& listed = renderer->GetObjects();
-    for (uint32 i = 0; placed->m_pConfig; ++i) {
-        auto* node = dynamic_cast<CModelConfig*>(placed->m_pConfig->GetChild(i, CONFIG_MODEL));
-        if (!node)
-            break;
-        CModelRenderObject* model = node->GetObject();
-        if (model && std::find(listed.begin(), listed.end(), static_cast<CRenderObject*>(model)) != listed.end())
-            return true;
-    }
-    return false;
-}
-
 int32 RunOwnShipOnItsWay(const std::string& commandLine)
 {
     using Platform::EInputEvent;
@@ -98,7 +67,7 @@ int32 RunOwnShipOnItsWay(const std::string& commandLine)
         return Fail(6, "the ship under the pointer");
     if (!frames(5, [&] { return world.GetSelectionCount() == 1 && world.GetSelection()[0] == shipID; }))
         return Fail(7, "the click selects the ship");
-    if (!frames(30, [&] { return ModelListedAt(layer, *ship); }))
+    if (!frames(30, [&] { return QuorTest::ModelListedAt(layer, *ship); }))
         return Fail(8, "the ship's model is drawn where it lies");
 
     // Open water 8 to 40 tiles away that the pointer reaches in the world
@@ -160,7 +129,7 @@ int32 RunOwnShipOnItsWay(const std::string& commandLine)
         return Fail(10, "the ship sails towards the click");
     }
     // Under way its model is still drawn, where the ship now is.
-    if (!frames(5, [&] { return ModelListedAt(layer, *ship); }))
+    if (!frames(5, [&] { return QuorTest::ModelListedAt(layer, *ship); }))
         return Fail(11, "the ship's model is drawn on its way");
     return 0;
 }

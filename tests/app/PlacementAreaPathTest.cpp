@@ -1,9 +1,11 @@
 // A marketplace's placement on the bundled map through the window, on both
 // devices: while the ghost stands on free ground the placement queues the area
-// the marketplace would claim (the preview layer's area objects on the render
-// side), and a right click that ends the placement takes it away.
+// the marketplace would claim, and the picture shows it: the ground outside
+// the circle is shaded in the data set's outside colour, the ground inside
+// keeps its colour; a right click that ends the placement takes it away.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "PlacementClickSupport.h"
@@ -14,6 +16,8 @@
 #include "Game/Island/Island.h"
 #include "al/ALImplementation.h"
 #include "app/MainControl.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsEstate.h"
 #include "app/MainFrame.h"
 #include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,16 +49,53 @@ CInfluenceManager* Influence()
     return engine ? dynamic_cast<CInfluenceManager*>(engine->GetManager(MANAGER_INFLUENCE)) : nullptr;
 }
 
-// The shape sets linked into the second list of the render side's area
-// objects (where a layer object holds the preview's area).
-size_t LinkedPreviewSets()
+// The shape sets linked into the render side's area objects.
+size_t LinkedSets()
 {
     CInfluenceManager* influence = Influence();
     size_t count = 0;
     if (influence)
         for (const CInfluenceRenderObject* area : influence->GetAreas())
-            count += area->lists[1].size();
+            count += area->lists[0].size() + area->lists[1].size();
     return count;
+}
+
+struct SShade {
+    int32 inside = 0;
+    int32 insideDarker = 0;
+    int32 outside = 0;
+    int32 outsideDarker = 0;
+};
+
+// How many ground pixels got darker from `before` to `after` (by more than a
+// tenth of their brightness), inside the ring from 0.3 to 0.85 of the radius
+// about the centre (clear of the ghost's own model) and beyond 1.3 radii
+// (clear of the filtered edge).
+SShade ShadeAbout(const CSetWindowListener& input, const CFixedVector3& centre, int64 radius,
+                  const std::vector<uint8>& before, const std::vector<uint8>& after, UINT width, UINT height)
+{
+    SShade shade;
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x) {
+            CFixedVector3 at;
+            if (!input.PickAt(static_cast<int32>(x), static_cast<int32>(y), at))
+                continue;
+            const double d = std::hypot(static_cast<double>(at.m_x - centre.m_x),
+                                        static_cast<double>(at.m_z - centre.m_z)) /
+                             static_cast<double>(radius);
+            const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+            const int32 was = before[i] + before[i + 1] + before[i + 2];
+            const int32 now = after[i] + after[i + 1] + after[i + 2];
+            const bool darker = now * 10 < was * 9;
+            if (d > 0.3 && d < 0.85) {
+                ++shade.inside;
+                shade.insideDarker += darker;
+            } else if (d > 1.3) {
+                ++shade.outside;
+                shade.outsideDarker += darker;
+            }
+        }
+    return shade;
 }
 
 int32 ShowTheMarketplacesArea(const std::string& commandLine)
@@ -93,17 +135,44 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
     // Nothing for a ghost that is not on the map yet.
     if (engine->GetPreviewAreaID() != -1)
         return 8;
+    std::vector<uint8> bare;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bare, width, height))
+        return 12;
     // The ghost on free ground claims its area, which reaches the render side
     // as the preview layer's area objects.
-    const size_t linkedBefore = LinkedPreviewSets();
+    const size_t linkedBefore = LinkedSets();
     bool shown = false;
     for (size_t i = 0; i < free.size() && !shown; i += 1 + free.size() / 16) {
         QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, free[i].x, free[i].y);
         frames(2);
-        shown = input->IsValid() && engine->GetPreviewAreaID() != -1 && LinkedPreviewSets() > linkedBefore;
+        shown = input->IsValid() && engine->GetPreviewAreaID() != -1 && LinkedSets() > linkedBefore;
     }
     if (!shown)
         return 11;
+    // The marketplace's own radius, as a new building has no upgrades.
+    const CPropertyDataContainer* asset = GetAssetByGUID(kMarketplace);
+    const CPropertyDataInfluence* data = asset ? asset->GetInfluence() : nullptr;
+    const int64 radius = data ? static_cast<int64>(data->GetInfluenceRadius(SFeatureList {})) << 12 : 0;
+    if (radius <= 0)
+        return 13;
+    // The frame after the one that took the area draws it.
+    frames(2);
+    std::vector<uint8> placing;
+    UINT placingWidth = 0;
+    UINT placingHeight = 0;
+    if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, placing, placingWidth, placingHeight) ||
+        placingWidth != width || placingHeight != height)
+        return 14;
+    const CFixedVector3 centre = input->GetPosition();
+    const SShade shaded = ShadeAbout(*input, centre, radius, bare, placing, width, height);
+    std::fprintf(stderr, "inside %d of %d darker, outside %d of %d\n", shaded.insideDarker, shaded.inside,
+                 shaded.outsideDarker, shaded.outside);
+    // Most of the ground beyond the circle is shaded, little inside it.
+    if (shaded.inside < 20 || shaded.outside < 100 || shaded.outsideDarker * 2 < shaded.outside ||
+        shaded.insideDarker * 4 > shaded.inside)
+        return 15;
     // A right click ends the placement and its area goes.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseRight, free[0].x, free[0].y);
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseRight, free[0].x, free[0].y);
@@ -112,6 +181,14 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
     frames(2);
     if (engine->GetPreviewAreaID() != -1)
         return 10;
+    // And the shade goes with it.
+    std::vector<uint8> ended;
+    if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, ended, placingWidth, placingHeight) ||
+        placingWidth != width || placingHeight != height)
+        return 16;
+    const SShade after = ShadeAbout(*input, centre, radius, bare, ended, width, height);
+    if (after.outsideDarker * 10 > after.outside)
+        return 17;
     return 0;
 }
 

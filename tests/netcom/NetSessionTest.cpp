@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,8 +302,10 @@ TEST(NetSession, ABrokenFrameEndsOnlyItsConnection)
         {"a host's frame", bundle},
         // A frame that would be 64 KiB, trickled in before any join.
         {"a large frame before the join", [] {
-             std::vector<BYTE> bytes = {0x00, 0x00, 0x01, 0x00};
-             bytes.resize(bytes.size() + CTransmissionProtocolImpl::kMaxUnjoinedBytes, 0x06);
+             // Sized once: the header is written into the filled body.
+             std::vector<BYTE> bytes(4 + CTransmissionProtocolImpl::kMaxUnjoinedBytes, 0x06);
+             const BYTE header[] = {0x00, 0x00, 0x01, 0x00};
+             std::copy(std::begin(header), std::end(header), bytes.begin());
              return bytes;
          }()},
     };

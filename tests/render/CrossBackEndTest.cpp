@@ -32,9 +32,10 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(QUOR_GAME_DIR) / video, m_Folder / video);
         // A 2 x 2 picture of one colour: the ninth version samples a hair
         // off the texel centres, which a picture of different texels shows.
-        std::vector<uint8> texels;
-        for (int32 i = 0; i < 4; ++i)
-            texels.insert(texels.end(), {0x30, 0x90, 0xE0, 0xFF});
+        const uint8 colour[4] = {0x30, 0x90, 0xE0, 0xFF};
+        std::vector<uint8> texels(16);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = colour[i % 4];
         std::vector<uint8> png;
         ASSERT_TRUE(Platform::Image::EncodePNG(texels.data(), 2, 2, Platform::Image::EChannelOrder::RGBA, true, png));
         std::filesystem::create_directories(m_Folder / "data/graphics/textures/test");

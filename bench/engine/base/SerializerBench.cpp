@@ -420,6 +420,12 @@ int main(int argc, char** argv)
         printRatio("write, memory file with its room kept", ratio(REUSED_TEXT, {REUSED_BINARY}));
         printRatio("read tree", ratio(TREE_TEXT, {TREE_BINARY}));
         printRatio("read tree and values", ratio(ALL_TEXT, {ALL_BINARY}));
+        const auto binaryGoal = [](const char* what, const Bench::SFigures& r) {
+            Bench::Goal(std::string("5 binary form, ") + what + ": speed / text form", Bench::Figure(r.m_Median, 2, "x"),
+                        ">= 3.00x", r.m_Median >= 3.0);
+        };
+        binaryGoal("write", ratio(WRITE_TEXT, {WRITE_BINARY}));
+        binaryGoal("read tree and values", ratio(ALL_TEXT, {ALL_BINARY}));
         std::printf("what the shared costs leave at most (the text form's time over the shared part's):\n");
         printRatio("read tree: over building the nodes", ratio(TREE_TEXT, {NODES}));
         printRatio("write: over the numbers and the file", ratio(WRITE_TEXT, {NUMBERS, SINK}));
@@ -496,6 +502,9 @@ int main(int argc, char** argv)
         const std::string what = values ? "read text tree and values, memory" : "read text tree, memory";
         Bench::PrintRate(what, ours, "pugixml parse_minimal", minimal);
         Bench::PrintPeer("MB/s", ours, "pugixml parse_default", standard);
+        const double speed = minimal.m_Median > 0 ? ours.m_Median / minimal.m_Median : 0;
+        Bench::Goal("5 text reader, " + what + ": speed / pugixml parse_minimal", Bench::Figure(speed, 2, "x"),
+                    ">= 3.00x", speed >= 3.0);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -1,6 +1,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/TerritoryRecord.h"
+#include "al/ALTerritory.h"
 #include "data/AssetDefinitions.h"
 
 #include "TestManagers.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -133,8 +135,7 @@ protected:
 
     CGOPManager::TerritoryList Records() const
     {
-        const CGOPManager::TerritoryList* records = m_Manager.FindTerritoryRecords(0);
-        return records ? *records : CGOPManager::TerritoryList();
+        return m_Manager.GetTerritoryRecords(0);
     }
 
     CRecordingManager m_Manager;
@@ -182,7 +183,7 @@ TEST_F(TerritoryIndexTest, AnswersAndRecordsMatchTheWalkThroughClaimsGiveBacksAn
                 walked.push_back(Records().back());
             } else {
                 // Destroyed without its own give-back: the record lives on until a query finds the object gone.
-                m_Manager.GetRegistry(CGOPManager::REGISTRY_SIMPLE)->ParkObject(object->m_ID);
+                ASSERT_TRUE(object->GetRegistry() && object->GetRegistry()->ParkObject(object->m_ID));
                 standing.erase(standing.begin() + static_cast<std::ptrdiff_t>(pick));
             }
         }
@@ -203,4 +204,79 @@ TEST_F(TerritoryIndexTest, AnswersAndRecordsMatchTheWalkThroughClaimsGiveBacksAn
             }
         ExpectSameRecords(Records(), walked, step);
     }
+}
+
+// Warehouses of two players on contested ground removed oldest first, as a
+// world's teardown takes them: each removal leaves the records the walk
+// leaves, each record keeps its circle on the render side (lingering ones
+// marked), and the answers stay the walk's while half the list and more is
+// given back.
+TEST_F(TerritoryIndexTest, RemovalsFromTheFrontLeaveTheWalksRecordsCirclesAndAnswers)
+{
+    const CALTerritoryLayer& layer = CALTerritoryLayer::GetInstance();
+    const int32 circlesBefore = layer.GetCircleCount();
+    std::vector<CBaseObject*> standing;
+    CGOPManager::TerritoryList walked;
+    for (int32 i = 0; i < 64; ++i) {
+        const CFixedVector3 at((12 + (i % 8) * 13) * kTile + 2048, 0, (12 + (i / 8) * 13) * kTile + 2048);
+        CBaseObject* object = m_Manager.CreateObject(1 + (i * 5 / 7) % 2, kWarehouse, 0, &at, 0, 0);
+        ASSERT_NE(object, nullptr);
+        standing.push_back(object);
+        walked.push_back(Records().back());
+    }
+    for (size_t step = 0; step < standing.size(); ++step) {
+        const int32 time = m_Manager.GetInfluenceTimer();
+        const int32 hid = standing[step]->m_ID;
+        m_Manager.RemoveObject(standing[step]);
+        WalkGiveBack(walked, hid, time);
+        const CGOPManager::TerritoryList records = Records();
+        ExpectSameRecords(records, walked, static_cast<int32>(step));
+        ASSERT_EQ(layer.GetCircleCount() - circlesBefore, static_cast<int32>(records.size())) << step;
+        for (const CTerritoryRecord& record : records) {
+            const CALTerritoryLayer::SCircle* circle = layer.FindCircle(record.m_Display);
+            ASSERT_NE(circle, nullptr) << step;
+            EXPECT_EQ(circle->m_Lingering, !record.IsLive()) << step;
+        }
+        if (step % 8 != 0)
+            continue;
+        for (int32 tz = 0; tz < kWorldTiles; tz += 5)
+            for (int32 tx = 0; tx < kWorldTiles; tx += 5) {
+                const CFixedVector3 at(tx * kTile + 2048, 0, tz * kTile + 1024);
+                for (const int32 mask : {0, 0x1}) {
+                    ASSERT_EQ(m_Manager.GetTerritoryOwner(at, mask, 0, 0), WalkOwner(m_Manager, walked, at, mask, 0))
+                        << "step " << step << " at " << tx << ", " << tz;
+                }
+            }
+    }
+    EXPECT_TRUE(std::none_of(walked.begin(), walked.end(), [](const CTerritoryRecord& r) { return r.IsLive(); }));
+}
+
+// A record left lingering by an owner query (its building went without a
+// give-back) is purged by the next give-back on the island when its owner
+// has no live record behind it, as the walk purges it.
+TEST_F(TerritoryIndexTest, ARecordLeftLingeringByAQueryIsPurgedByTheNextGiveBack)
+{
+    CGOPManager::TerritoryList walked;
+    const auto build = [&](int32 player, int32 tileX) {
+        const CFixedVector3 at(tileX * kTile + 2048, 0, 40 * kTile + 2048);
+        CBaseObject* object = m_Manager.CreateObject(player, kWarehouse, 0, &at, 0, 0);
+        if (object)
+            walked.push_back(Records().back());
+        return object;
+    };
+    CBaseObject* first = build(1, 20);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(build(2, 60), nullptr);
+    const CFixedVector3 firstAt = first->m_Position;
+    ASSERT_NE(first->GetRegistry(), nullptr);
+    ASSERT_TRUE(first->GetRegistry()->ParkObject(first->m_ID));
+    ASSERT_EQ(m_Manager.GetTerritoryOwner(firstAt, 0, 0, 0), WalkOwner(m_Manager, walked, firstAt, 0, 0));
+    ASSERT_FALSE(Records().front().IsLive());
+    CBaseObject* last = build(2, 100);
+    ASSERT_NE(last, nullptr);
+    const int32 time = m_Manager.GetInfluenceTimer();
+    m_Manager.RemoveTerritoryRecord(last);
+    WalkGiveBack(walked, last->m_ID, time);
+    ExpectSameRecords(Records(), walked, 0);
+    EXPECT_EQ(Records().size(), 1u);
 }

@@ -289,22 +289,27 @@ TEST_F(PropertySelectionTest, ASelectedObjectsCircleGoesToTheMarkersInItsPlayers
     EXPECT_EQ(markers.GetQueuedItems().size(), before);
     Selection(own)->Select();
     Selection(foreign)->Select();
-    // The player's first circle registers the player's style: its ring
-    // colour (the four words after the first) is the player's colour.
+    // A building stands still: its circle is traced into a border line. The
+    // player's first one registers the player's style under the traced
+    // circles' key (32 + player): its words are the colour and no flags.
+    constexpr uint32 kTraced = 32;
     Selection(own)->RefreshVisuals();
     ASSERT_EQ(markers.GetQueuedItems().size(), before + 2);
     const CALSelectionMarkers::SItem style = markers.GetQueuedItems()[before];
     EXPECT_EQ(style.m_Kind, CALSelectionMarkers::KIND_STYLE);
-    EXPECT_EQ(style.m_Key, 0u);
-    EXPECT_TRUE(markers.HasStyle(0));
+    EXPECT_EQ(style.m_Key, kTraced);
+    EXPECT_TRUE(markers.HasStyle(kTraced));
+    EXPECT_FALSE(markers.HasStyle(0));
     const uint32 argb = m_Engine->GetPlayerColour(0, 255);
-    EXPECT_EQ(std::bit_cast<float>(style.m_Words[1]), static_cast<float>((argb >> 16) & 0xFF) / 255.0f);
-    EXPECT_EQ(std::bit_cast<float>(style.m_Words[2]), static_cast<float>((argb >> 8) & 0xFF) / 255.0f);
-    EXPECT_EQ(std::bit_cast<float>(style.m_Words[3]), static_cast<float>(argb & 0xFF) / 255.0f);
-    EXPECT_EQ(std::bit_cast<float>(style.m_Words[4]), 1.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[0]), static_cast<float>((argb >> 16) & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[1]), static_cast<float>((argb >> 8) & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[2]), static_cast<float>(argb & 0xFF) / 255.0f);
+    EXPECT_EQ(std::bit_cast<float>(style.m_Words[3]), 1.0f);
+    EXPECT_EQ(style.m_Words[4], 0u);
     const CALSelectionMarkers::SItem circle = markers.GetQueuedItems().back();
     EXPECT_EQ(circle.m_Kind, CALSelectionMarkers::KIND_OBJECT);
-    EXPECT_EQ(circle.m_Key, 0u);
+    EXPECT_EQ(circle.m_Key, kTraced);
+    EXPECT_EQ(circle.m_Flag, 1);
     // "SelectionRadius" 2 tiles.
     EXPECT_EQ(circle.m_Words[0], 2u << 12);
     EXPECT_EQ(std::bit_cast<float>(circle.m_Words[3]), 2.0f);
@@ -319,8 +324,8 @@ TEST_F(PropertySelectionTest, ASelectedObjectsCircleGoesToTheMarkersInItsPlayers
     Selection(foreign)->RefreshVisuals();
     ASSERT_EQ(markers.GetQueuedItems().size(), before + 5);
     EXPECT_EQ(markers.GetQueuedItems()[before + 3].m_Kind, CALSelectionMarkers::KIND_STYLE);
-    EXPECT_EQ(markers.GetQueuedItems()[before + 3].m_Key, 1u);
-    EXPECT_EQ(markers.GetQueuedItems().back().m_Key, 1u);
+    EXPECT_EQ(markers.GetQueuedItems()[before + 3].m_Key, kTraced + 1);
+    EXPECT_EQ(markers.GetQueuedItems().back().m_Key, kTraced + 1);
     // The warehouse shows its outline instead of a rectangle.
     Selection(Warehouse())->Select();
     Selection(Warehouse())->RefreshVisuals();

@@ -90,9 +90,12 @@ TEST(EarClippingTest, RepeatedPointsAndRoundedDirectionsDoNotMakeTheWindingNaN)
     // Repeated points once made a NaN turning angle that passed the zero test
     // and left the winding to chance.
     const auto xzOf = [](const std::vector<SPoint>& points) {
-        std::vector<float> xz;
-        for (const SPoint& p : points)
-            xz.insert(xz.end(), {p.x, p.z});
+        // Sized once: growing it pair by pair trips gcc's bounds warnings at -O3.
+        std::vector<float> xz(points.size() * 2);
+        for (size_t i = 0; i < points.size(); ++i) {
+            xz[2 * i] = points[i].x;
+            xz[2 * i + 1] = points[i].z;
+        }
         return xz;
     };
     const std::vector<SPoint> square = {{0, 0, 0}, {2, 0, 1}, {2, 2, 2}, {0, 2, 3}};

@@ -17,8 +17,10 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGUIWndBoxLayout;
@@ -156,9 +158,11 @@ public:
         return found != nullptr;
     }
     // The window of the id when it is of T's type number, else T's dummy;
-    // null only after the GUI core destroyed the dummies.
+    // null only after the GUI core destroyed the dummies. A name that finds
+    // no such window is logged once, with the dialog that should hold it
+    // when the caller names one.
     template <class T>
-    T* GetElementOrDummy(const CZQString& accessId) const
+    T* GetElementOrDummy(const CZQString& accessId, std::string_view dialog = {}) const
     {
         CGUIWnd* found = FindWnd(accessId.GetString());
         if (SGUIDummy<T>::s_Window == nullptr) {
@@ -168,6 +172,7 @@ public:
         }
         if (found != nullptr && found->GetWidgetType() == SGUIDummy<T>::s_Window->GetWidgetType())
             return static_cast<T*>(found);
+        ReportMissingElement(accessId.GetString(), dialog, SGUIDummy<T>::s_Window->GetWidgetType(), found);
         return SGUIDummy<T>::s_Window;
     }
 
@@ -192,6 +197,10 @@ public:
 
 private:
     static constexpr int32 kTypeCount = 16;
+    // The log line of a look-up that hands out a dummy: once per dialog and
+    // name until the tables are cleared, nothing while no dialog is loaded.
+    void ReportMissingElement(const char* accessId, std::string_view dialog, int32 widgetType,
+                              const CGUIWnd* found) const;
     // The typed entry, or null after the lookup's warnings.
     CGUIWnd* FindTyped(int32 widgetType, const char* accessId) const;
     WindowTable* TypedTable(int32 widgetType);
@@ -206,6 +215,8 @@ private:
     WindowTable m_Paths;
     std::set<CGUIWnd*> m_NamedWindows;
     std::vector<CGUIWndRenderTarget*> m_RenderTargets;
+    mutable std::mutex m_ReportedLock;
+    mutable std::set<std::string> m_Reported;
 };
 
 // The process-wide element map.

@@ -7,6 +7,7 @@
 #include "gui/core/GUIElementMap.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 template <class T>
@@ -15,6 +16,8 @@ class GUIPointerArray
 public:
     void Add(const char* accessId) { m_Names.emplace_back(accessId != nullptr ? accessId : ""); }
     void Clear() { m_Names.clear(); }
+    // The dialog the log names when an element is missing.
+    void SetDialog(std::string_view dialog) { m_Dialog = dialog; }
     size_t GetCount() const { return m_Names.size(); }
     // The empty name outside the array.
     const std::string& GetName(size_t index) const
@@ -28,9 +31,10 @@ public:
     {
         if (index >= m_Names.size())
             return GetGUIElementMap().GetElementOrDummy<T>(CZQString(""));
-        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(m_Names[index].c_str()));
+        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(m_Names[index].c_str()), m_Dialog);
     }
 
 private:
     std::vector<std::string> m_Names;
+    std::string_view m_Dialog;
 };

@@ -7,6 +7,7 @@
 
 #include "app/Dispatcher.h"
 #include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/text/FontContainer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ class CProcessStateReset : public ::testing::EmptyTestEventListener
     {
         if (CGUICore::GetInstance() != nullptr)
             DeleteGUICore();
+        // A fresh process hands out widget stand-ins until a core goes.
+        ReviveGUIDummies();
         ClearConsoleHold();
         SetFontsAllowed(false);
     }

@@ -165,15 +165,25 @@ public:
     T* GetElementOrDummy(const CZQString& accessId, std::string_view dialog = {}) const
     {
         CGUIWnd* found = FindWnd(accessId.GetString());
+        // A window that is there is found whether or not the stand-ins are.
+        if (found != nullptr && found->GetWidgetType() == WidgetTypeOf<T>())
+            return static_cast<T*>(found);
+        ReportMissingElement(accessId.GetString(), dialog, WidgetTypeOf<T>(), found);
         if (SGUIDummy<T>::s_Window == nullptr) {
             if (SGUIDummy<T>::s_Destroyed)
                 return nullptr;
             SGUIDummy<T>::s_Window = CreateDummyOf<T>();
         }
-        if (found != nullptr && found->GetWidgetType() == SGUIDummy<T>::s_Window->GetWidgetType())
-            return static_cast<T*>(found);
-        ReportMissingElement(accessId.GetString(), dialog, SGUIDummy<T>::s_Window->GetWidgetType(), found);
         return SGUIDummy<T>::s_Window;
+    }
+    // The type number of T's windows (the plain window's is 0).
+    template <class T>
+    static constexpr int32 WidgetTypeOf()
+    {
+        if constexpr (requires { T::kWidgetType; })
+            return T::kWidgetType;
+        else
+            return 0;
     }
 
     // Templates of the definitions (not owned): the newest record under a

@@ -176,9 +176,11 @@ TEST(GUIElementMapRegistrationTest, WindowsEnterTheirTypesTableWhenMadeAndANewer
 
 namespace
 {
+// The logger's lines while it lives.
 class CLogLines : public CConsoleTemplate
 {
 public:
+    ~CLogLines() override { CLogger::GetInstance()->RemoveListener(this); }
     void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
     std::vector<std::string> m_Lines;
 };
@@ -186,6 +188,9 @@ public:
 
 TEST_F(GUIElementMapTest, AStandInHandedOutIsLoggedOnceWithItsDialogUntilTheTablesAreCleared)
 {
+    // The stand-ins as a fresh process hands them out (an earlier test's
+    // GUI core may have taken them with it).
+    ReviveGUIDummies();
     CLogLines log;
     CLogger::GetInstance()->AddListener(&log);
     const std::string missing = " is missing: the menu goes on without it";
@@ -231,5 +236,4 @@ TEST_F(GUIElementMapTest, AStandInHandedOutIsLoggedOnceWithItsDialogUntilTheTabl
     m_Map->Register(&m_Plain);
     m_Map->GetElementOrDummy<CGUIWndButton>(CZQString("MISSING"), "Dlg");
     EXPECT_EQ(log.m_Lines, std::vector<std::string> {"element MISSING of dialog Dlg" + missing});
-    CLogger::GetInstance()->RemoveListener(&log);
 }

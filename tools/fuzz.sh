@@ -103,6 +103,11 @@ for picture in "$game"/graphics/ui/cursors/*.png; do
   if [ -f "$hot" ]; then text="$(head -c 200 "$hot")"; fi
   { printf "\\$(printf '%03o' "${#text}")"; printf '%s' "$text"; cat "$picture"; } > "$seeds/FuzzCursorFile/$(basename "$picture")"
 done
+# The game's family, as the font reader finds it installed.
+mkdir -p "$seeds/FuzzFontFile"
+if font="$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null)" && [ -f "$font" ]; then
+  cp "$font" "$seeds/FuzzFontFile/"
+fi
 # Inputs of earlier faults: every short pass runs them first.
 for folder in "$root"/tests/fuzz/regressions/*/; do
   [ -d "$folder" ] || continue
@@ -116,6 +121,8 @@ run_target() {
   # The serialiser and archive targets share the seeds at the top.
   if [ ! -d "$own" ]; then own="$seeds"; fi
   mkdir -p "$corpus" "$build/fuzz-crashes"
+  # A font file is whole only far beyond the other readers' inputs.
+  if [ "$target" = FuzzFontFile ] && [ "$max_len" -lt 1048576 ]; then max_len=1048576; fi
   # The corpus folder comes first so that new finds are kept there.
   if (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=1024 -max_len="$max_len" -print_final_stats=0 \

@@ -16,6 +16,7 @@
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/GUIWndVideoPanel.h"
+#include "engine/services/Logger.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -263,6 +264,8 @@ void CGUIElementMap::Clear()
         typed.clear();
     m_Paths.clear();
     ClearTemplates();
+    std::lock_guard lock(m_ReportedLock);
+    m_Reported.clear();
 }
 
 void CGUIElementMap::ClearTemplates()
@@ -278,6 +281,30 @@ CGUIWnd* CGUIElementMap::FindWnd(const char* accessId) const
 {
     const auto found = m_Windows.find(accessId != nullptr ? accessId : "");
     return found != m_Windows.end() ? found->second : nullptr;
+}
+
+void CGUIElementMap::ReportMissingElement(const char* accessId, std::string_view dialog, int32 widgetType,
+                                          const CGUIWnd* found) const
+{
+    // An empty name asks for the dummy itself; before the dialogs are in,
+    // every name would be missing.
+    if (accessId == nullptr || *accessId == 0 || m_Windows.empty())
+        return;
+    const std::string key = std::string(dialog) + '/' + accessId;
+    {
+        std::lock_guard lock(m_ReportedLock);
+        if (!m_Reported.insert(key).second)
+            return;
+    }
+    const std::string where = dialog.empty() ? std::string() : " of dialog " + std::string(dialog);
+    if (found != nullptr)
+        CLogger::GetInstance()->Printf("GUI", "ElementMap", "GetElement",
+                                       "element %s%s is of widget type %d, not %d: the menu goes on without it",
+                                       accessId, where.c_str(), found->GetWidgetType(), widgetType);
+    else
+        CLogger::GetInstance()->Printf("GUI", "ElementMap", "GetElement",
+                                       "element %s%s is missing: the menu goes on without it", accessId,
+                                       where.c_str());
 }
 
 CGUIWnd* CGUIElementMap::FindElement(const char* path) const

@@ -17,8 +17,10 @@
 
 #include <list>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGUIWndBoxLayout;
@@ -159,19 +161,32 @@ public:
     // warnings) when none is registered.
     CGUIWndLabel* FindLabel(const CZQString& accessId) const;
     // The window of the id when it is of T's type number, else T's dummy;
-    // null only after the GUI core destroyed the dummies.
+    // null only after the GUI core destroyed the dummies. A name that finds
+    // no such window is logged once, with the dialog that should hold it
+    // when the caller names one.
     template <class T>
-    T* GetElementOrDummy(const CZQString& accessId) const
+    T* GetElementOrDummy(const CZQString& accessId, std::string_view dialog = {}) const
     {
         CGUIWnd* found = FindWnd(accessId.GetString());
+        // A window that is there is found whether or not the stand-ins are.
+        if (found != nullptr && found->GetWidgetType() == WidgetTypeOf<T>())
+            return static_cast<T*>(found);
+        ReportMissingElement(accessId.GetString(), dialog, WidgetTypeOf<T>(), found);
         if (SGUIDummy<T>::s_Window == nullptr) {
             if (SGUIDummy<T>::s_Destroyed)
                 return nullptr;
             SGUIDummy<T>::s_Window = CreateDummyOf<T>();
         }
-        if (found != nullptr && found->GetWidgetType() == SGUIDummy<T>::s_Window->GetWidgetType())
-            return static_cast<T*>(found);
         return SGUIDummy<T>::s_Window;
+    }
+    // The type number of T's windows (the plain window's is 0).
+    template <class T>
+    static constexpr int32 WidgetTypeOf()
+    {
+        if constexpr (requires { T::kWidgetType; })
+            return T::kWidgetType;
+        else
+            return 0;
     }
 
     // Templates of the definitions (not owned): the newest record under a
@@ -195,6 +210,10 @@ public:
 
 private:
     static constexpr int32 kTypeCount = 16;
+    // The log line of a look-up that hands out a dummy: once per dialog and
+    // name until the tables are cleared, nothing while no dialog is loaded.
+    void ReportMissingElement(const char* accessId, std::string_view dialog, int32 widgetType,
+                              const CGUIWnd* found) const;
     // The typed entry, or null after the lookup's warnings.
     CGUIWnd* FindTyped(int32 widgetType, const char* accessId) const;
     WindowTable* TypedTable(int32 widgetType);
@@ -209,6 +228,8 @@ private:
     WindowTable m_Paths;
     std::set<CGUIWnd*> m_NamedWindows;
     std::vector<CGUIWndRenderTarget*> m_RenderTargets;
+    mutable std::mutex m_ReportedLock;
+    mutable std::set<std::string> m_Reported;
 };
 
 // The process-wide element map.

@@ -7,6 +7,7 @@
 #include "gui/core/GUIElementMap.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 template <class T>
@@ -30,6 +31,8 @@ public:
     // A copy of the name; empty outside the array.
     CZQString GetElementName(size_t index) const { return CZQString(GetName(index).c_str()); }
     void Clear() { m_Names.clear(); }
+    // The dialog the log names when an element is missing.
+    void SetDialog(std::string_view dialog) { m_Dialog = dialog; }
     size_t GetCount() const { return m_Names.size(); }
     // The empty name outside the array.
     const std::string& GetName(size_t index) const
@@ -39,8 +42,12 @@ public:
     }
     // The window of the name, or T's dummy; outside the array the name is
     // empty and so the dummy. Null only after the GUI core destroyed the dummies.
-    T* operator[](size_t index) const { return GetGUIElementMap().GetElementOrDummy<T>(GetElementName(index)); }
+    T* operator[](size_t index) const
+    {
+        return GetGUIElementMap().GetElementOrDummy<T>(GetElementName(index), index < m_Names.size() ? m_Dialog : std::string_view {});
+    }
 
 private:
     std::vector<std::string> m_Names;
+    std::string_view m_Dialog;
 };

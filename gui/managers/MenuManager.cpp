@@ -44,8 +44,9 @@ bool CMenuManager::Init(const CZQString& definitionFolder, bool warnings, bool m
     }
     m_ControlCreator = std::make_unique<CGUIControlCreator>(definitionFolder);
     m_DefinitionModifier = std::make_unique<CGUIDefinitionModifier>(definitionFolder);
-    m_MenuPanel = nullptr;
-    m_InnerMenu = nullptr;
+    // A core outliving an earlier main control still holds that one's panels.
+    if (m_MenuPanel != nullptr)
+        UnloadDialogs(false);
     m_DefinitionFolder = definitionFolder;
     SetGUIDefinitionWarnings(warnings);
     m_ControlCreator->SetOwner(this);

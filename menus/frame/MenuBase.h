@@ -13,6 +13,8 @@
 #include "menus/GUINamedElement.h"
 #include "platform/PlatformTypes.h"
 
+#include <string_view>
+
 class CMenuBinding : public CGUIListener
 {
 public:
@@ -26,6 +28,12 @@ public:
     static int32 IntParameter(const CGUIListenerMessage& message, int32 index);
     static CZQString TextParameter(const CGUIListenerMessage& message, int32 index);
 };
+
+// A binding base's dialog: its class name without the "Base" at the end.
+constexpr std::string_view DialogOfBinding(std::string_view className)
+{
+    return className.ends_with("Base") ? className.substr(0, className.size() - 4) : className;
+}
 
 #define QUOR_OM_DECL_NONE
 #define QUOR_OM_DECL_I int32,
@@ -53,10 +61,10 @@ public:
 
 #define QUOR_OM_HANDLER(number, name, kinds, handler) \
     virtual int32 handler(QUOR_OM_DECL_##kinds const CGUIEventContext& context) = 0;
-#define QUOR_OM_NAMED(member, type, name) GUINamedElement<type> member{name};
+#define QUOR_OM_NAMED(member, type, name) GUINamedElement<type> member{name, kDialog};
 #define QUOR_OM_FAMILY(member, type, stem, first, last) GUIPointerArray<type> member;
 #define QUOR_OM_NO_NAMED(member, type, name)
-#define QUOR_OM_FILL(member, type, stem, first, last) FillGUIFamily(member, stem, first, last);
+#define QUOR_OM_FILL(member, type, stem, first, last) FillGUIFamily(member, stem, first, last, kDialog);
 #define QUOR_OM_CASE(number, name, kinds, handler) \
     case number: return handler(QUOR_OM_ARGS_##kinds context);
 #define QUOR_OM_COUNT_EVENT(number, name, kinds, handler) +1
@@ -69,6 +77,7 @@ public:
     public:                                                                                               \
         static constexpr int32 kMenuID = MenuNumbers::MenuID(number);                                     \
         static constexpr int32 kEventCount = 0 EVENTS(QUOR_OM_COUNT_EVENT);                               \
+        static constexpr std::string_view kDialog = DialogOfBinding(#Class);                              \
         Class();                                                                                          \
         /* Stores the message; -1 for an id outside the menu's events, else the handler's result. */      \
         int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& context) override; \

@@ -25,6 +25,7 @@ class ObjectmenuCspWarehouseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuCspWarehouse);
+    static constexpr std::string_view kDialog = DialogOfBinding("ObjectmenuCspWarehouseBase");
     static constexpr int32 kEventCount = 2;
 
     ObjectmenuCspWarehouseBase();

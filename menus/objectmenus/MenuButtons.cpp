@@ -48,7 +48,10 @@ CMenuButtonsListener::CMenuButtonsListener(CGameEngine* engine) : m_Engine(engin
         for (int32 i = 0; i < 5; ++i)
             m_CurrentMenuTextGUIDs[i] = g_pGUIBalancing->GetMenuButtonsNavigationPointTextGUID(i);
     const bool campaign = m_Engine && m_Engine->GetGameMode() == kCampaignGameType;
+    // Null once the GUI core has gone: the menu then shows nothing.
     CGUIWndButton* diplomacy = m_DiplomacymenuButton.Get();
+    if (diplomacy == nullptr)
+        return;
     diplomacy->SetEnabled(!campaign);
     if (campaign)
         diplomacy->RemoveButtonFlags(CGUIWndButton::kFlagDraggable);

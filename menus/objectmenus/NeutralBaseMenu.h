@@ -27,6 +27,7 @@ class ObjectmenuNeutralBaseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuNeutralBase);
+    static constexpr std::string_view kDialog = DialogOfBinding("ObjectmenuNeutralBaseBase");
     static constexpr int32 kEventCount = 6;
 
     ObjectmenuNeutralBaseBase();

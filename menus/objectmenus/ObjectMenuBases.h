@@ -31,6 +31,7 @@ class ObjectmenuNoriaBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = 0;
+    static constexpr std::string_view kDialog = DialogOfBinding("ObjectmenuNoriaBase");
     ObjectmenuNoriaBase() : CMenuBinding(kMenuID) {}
     QUOR_NORIA_MENU_ELEMENTS(QUOR_OM_NAMED, QUOR_OM_FAMILY)
 };

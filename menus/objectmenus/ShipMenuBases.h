@@ -19,6 +19,7 @@ class ObjectmenuShipBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuShip);
+    static constexpr std::string_view kDialog = DialogOfBinding("ObjectmenuShipBase");
     static constexpr int32 kEventCount = 0 QUOR_SHIP_MENU_EVENTS(QUOR_OM_COUNT_EVENT);
 
     ObjectmenuShipBase();
@@ -33,6 +34,7 @@ class PopupTransferAmountBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupTransferAmount);
+    static constexpr std::string_view kDialog = DialogOfBinding("PopupTransferAmountBase");
     static constexpr int32 kEventCount = 0 QUOR_POPUP_TRANSFER_AMOUNT_EVENTS(QUOR_OM_COUNT_EVENT);
 
     PopupTransferAmountBase();

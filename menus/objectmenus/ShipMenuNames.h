@@ -7,7 +7,7 @@
 //
 // N(member, widget class, "name")
 // F(member, widget class, "stem", first, last): the names stem + first to stem + last
-// Events: E(number, "name", kinds, handler); kinds as in ObjectMenuBinding.h.
+// Events: E(number, "name", kinds, handler); kinds as in menus/frame/MenuBase.h.
 
 #define QUOR_SHIP_MENU_ELEMENTS(N, F) \
     N(m_MilitaryStrength, CGUIWndLabel, "MILITARY_STRENGTH") \

@@ -20,6 +20,7 @@ class ObjectmenuWarehouseBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kObjectmenuWarehouse);
+    static constexpr std::string_view kDialog = DialogOfBinding("ObjectmenuWarehouseBase");
     static constexpr int32 kEventCount = 0 QUOR_WAREHOUSE_MENU_EVENTS(QUOR_OM_COUNT_EVENT);
 
     ObjectmenuWarehouseBase();
@@ -34,6 +35,7 @@ class PopupWaresViewBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupWaresView);
+    static constexpr std::string_view kDialog = DialogOfBinding("PopupWaresViewBase");
     static constexpr int32 kEventCount = 0 QUOR_POPUP_WARES_VIEW_EVENTS(QUOR_OM_COUNT_EVENT);
 
     PopupWaresViewBase();
@@ -47,6 +49,7 @@ class PopupPassiveTradeModifierBase : public CMenuBinding
 {
 public:
     static constexpr int32 kMenuID = MenuNumbers::MenuID(MenuNumbers::kPopupPassiveTradeModifier);
+    static constexpr std::string_view kDialog = DialogOfBinding("PopupPassiveTradeModifierBase");
     static constexpr int32 kEventCount = 0 QUOR_POPUP_PASSIVE_TRADE_MODIFIER_EVENTS(QUOR_OM_COUNT_EVENT);
 
     PopupPassiveTradeModifierBase();

@@ -293,9 +293,18 @@ TEST_F(GameAppTest, StartUpWritesItsFootprintsInOrderAndStartsTheLayerBetweenIts
 
 TEST_F(GameAppTest, WholeRunLogsTheConstructorLineFirstAndEndsWithZero)
 {
-    // A forked child shares this test's folders, so its footprint log is read here.
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The run is a fresh process of its own (a fork would inherit a former
+    // test's GL driver without its worker threads and wait for them for
+    // ever); it writes its footprint log into this test's folder, which it
+    // learns from the environment, and the log is read here.
+    constexpr const char* kFolderVariable = "QUOR_TEST_FOOTPRINT_FOLDER";
+    if (const char* folder = std::getenv(kFolderVariable))
+        CMemoryLog::Instance().SetLogFolder(folder);
+    else
+        ::setenv(kFolderVariable, m_Home.Path("logs").c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(WinMain(nullptr, nullptr, "", Platform::SW_SHOWNORMAL)), ::testing::ExitedWithCode(0), "");
+    ::unsetenv(kFolderVariable);
     std::vector<std::string> expected = {"Start(Game constructor)"};
     expected.insert(expected.end(), kMainControlFootprints.begin(), kMainControlFootprints.end());
     expected.insert(expected.end(), kStartUpFootprints.begin(), kStartUpFootprints.end());

@@ -2,10 +2,12 @@
 // ctest gives each test a process of its own, but a run of the whole program
 // (a shuffled one, a --gtest_filter of several suites) shares them. What a
 // test left of them goes after it, so the next test starts as in a fresh
-// process: no console hold and no fonts made before a renderer is
+// process: no core, no console hold, and no fonts made before a renderer is
 // installed again.
 
 #include "app/Dispatcher.h"
+#include "gui/core/GUICore.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/text/FontContainer.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +18,10 @@ class CProcessStateReset : public ::testing::EmptyTestEventListener
 {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        // A GUI core left by a test is not deleted here yet: the menu
-        // manager's re-initialisation drops its menu panel without freeing it
-        // (a panel for every earlier start), which deleting the core shows
-        // as a leak; it stays alive with the core until that is mended.
+        if (CGUICore::GetInstance() != nullptr)
+            DeleteGUICore();
+        // A fresh process hands out widget stand-ins until a core goes.
+        ReviveGUIDummies();
         ClearConsoleHold();
         SetFontsAllowed(false);
     }

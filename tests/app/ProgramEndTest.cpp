@@ -194,6 +194,8 @@ TEST(ProgramStartTest, ASecondStartSaysThatTheGameIsRunningAndEnds)
     ASSERT_TRUE(CreateInstanceMutex(running));
     ASSERT_NE(running, nullptr);
     const fs::path game = QuorTest::GameFolderCopyOf(QUOR_GAME_DIR);
+    // The shared copy may hold the footprints of an earlier test's start.
+    fs::remove(game / "MemoryLog.txt");
     const fs::path output = home.Path("output.txt");
     const pid_t child = StartProgramHeadless(QUOR_PROGRAM, game.string(), output.string(), {});
     ASSERT_GE(child, 0);

@@ -21,6 +21,7 @@
 #include "app/DispatcherRoot.h"
 #include "app/InitFile.h"
 #include "app/UserFolders.h"
+#include "data/TextDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "engine/files/EngineFile.h"
 #include "engine/files/FileQueries.h"
@@ -45,6 +46,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace
 {
@@ -552,6 +554,20 @@ public:
 class SaveLoadContinueTest : public SaveGameFixture
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SaveGameFixture::SetUp());
+        // The texts the program's start loads, whichever test ran before:
+        // the news groups (their cool-downs among them) come from them.
+        ASSERT_TRUE(CTextDefinitions::GetInstance()->Load());
+    }
+    // The digest text without the cool-down of the save's own notice, which
+    // is shown after the file was written and so only in the running game.
+    static std::string WithoutSaveNoticeCooldown(const std::string& text)
+    {
+        static const std::regex kCooldown("<k>304500</k>\\s*<v>-?[0-9]+</v>\\s*");
+        return std::regex_replace(text, kCooldown, "");
+    }
     // The two texts around their first difference.
     static std::string Difference(const std::string& ran, const std::string& loaded)
     {
@@ -585,7 +601,7 @@ protected:
         news->RemoveMessageAtSlot(0);
         const int32 randomIndex = m_Control->m_GameEngine->GetRandomIndex();
         const int32 aiRandomIndex = m_Control->m_GameEngine->GetAIRandomIndex();
-        const size_t savedDigest = Digest();
+        Digest();
         const std::string savedText = m_LastDigestText;
         std::vector<std::string> ranTexts;
         const std::vector<STickRecord> ran = RecordTicks(ticks, &ranTexts);
@@ -603,7 +619,8 @@ protected:
         ASSERT_TRUE(m_Control->m_GameEngine->m_IsSaveGame);
         EXPECT_EQ(m_Control->m_GameEngine->GetRandomIndex(), randomIndex) << "the load drew from the random table";
         EXPECT_EQ(m_Control->m_GameEngine->GetAIRandomIndex(), aiRandomIndex);
-        if (Digest() != savedDigest)
+        Digest();
+        if (WithoutSaveNoticeCooldown(m_LastDigestText) != WithoutSaveNoticeCooldown(savedText))
             ADD_FAILURE() << "the loaded game is not the saved one\n" << Difference(savedText, m_LastDigestText);
         m_Control->m_GameEngine->SetTickObserver(observer);
         std::vector<std::string> loadedTexts;
@@ -612,7 +629,7 @@ protected:
         ASSERT_EQ(loaded.size(), ran.size());
         for (size_t i = 0; i < ran.size(); ++i) {
             EXPECT_EQ(loaded[i].m_ChecksumIncrement, ran[i].m_ChecksumIncrement) << "tick " << i;
-            if (loaded[i].m_Digest != ran[i].m_Digest)
+            if (WithoutSaveNoticeCooldown(loadedTexts[i]) != WithoutSaveNoticeCooldown(ranTexts[i]))
                 FAIL() << "tick " << i << "\n" << Difference(ranTexts[i], loadedTexts[i]);
         }
     }

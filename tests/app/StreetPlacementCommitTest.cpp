@@ -42,9 +42,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(StartGame(nullptr, kMap));
-        m_Engine->GetPlayer(0)->SetType(PLAYERTYPE_HUMAN);
-        m_Engine->GetPlayer(0)->SetResource(0, 10000);
+        // The level as the program loads it: the human player's money is
+        // the set-up's start credit.
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(kMap));
+        ASSERT_EQ(m_Engine->GetPlayer(0)->m_Type, PLAYERTYPE_HUMAN);
     }
     CIsland* Island() const { return World()->GetIsland(kIsland); }
     // Free ground for a new road near the warehouse.
@@ -74,6 +75,9 @@ TEST_F(StreetPlacementCommitTest, ACommittedStreetArrivesAsTheBuildCommandOfTheP
     planner->SetPlayerAndStreet(0, kRoad);
     const int32 before = NodeCount();
     const int64 money = m_Engine->GetPlayer(0)->GetResource(0);
+    SBuildCosts road;
+    Island()->GetAssetCosts(road, 0, 100, kRoad);
+    ASSERT_GE(money, 3 * road.money) << "the start credit pays for three road tiles";
 
     // The drag: started in search mode, the street to the cursor, then built.
     planner->HandleEvent(start, 7);
@@ -87,8 +91,6 @@ TEST_F(StreetPlacementCommitTest, ACommittedStreetArrivesAsTheBuildCommandOfTheP
     EXPECT_EQ(planner->FindNodeAt(start), -1);
     EXPECT_EQ(m_Engine->GetPlayer(0)->GetResource(0), money);
 
-    SBuildCosts road;
-    Island()->GetAssetCosts(road, 0, 100, kRoad);
     for (int32 tick = 0; tick < 3 && planner->FindNodeAt(end) == -1; ++tick) {
         m_Control->m_NetEngine.PollTransmission();
         m_Control->m_NetEngine.RunGameTick();

@@ -1,5 +1,8 @@
 #include "gui/core/GUIElementMap.h"
 
+#include "engine/services/ConsoleTemplate.h"
+#include "engine/services/Logger.h"
+#include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 
@@ -11,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <cstdio>
 #include <unistd.h>
 
@@ -169,3 +173,67 @@ TEST(GUIElementMapRegistrationTest, WindowsEnterTheirTypesTableWhenMadeAndANewer
     EXPECT_EQ(CountIn(map, CGUIWndCardLayout::kWidgetType, "SHORT_LIVED_CARDS"), 0u);
 }
 } // namespace
+
+namespace
+{
+// The logger's lines while it lives.
+class CLogLines : public CConsoleTemplate
+{
+public:
+    ~CLogLines() override { CLogger::GetInstance()->RemoveListener(this); }
+    void Output(const char* text, const char*, const char*, const char*) override { m_Lines.push_back(text); }
+    std::vector<std::string> m_Lines;
+};
+} // namespace
+
+TEST_F(GUIElementMapTest, AStandInHandedOutIsLoggedOnceWithItsDialogUntilTheTablesAreCleared)
+{
+    // The stand-ins as a fresh process hands them out (an earlier test's
+    // GUI core may have taken them with it).
+    ReviveGUIDummies();
+    CLogLines log;
+    CLogger::GetInstance()->AddListener(&log);
+    const std::string missing = " is missing: the menu goes on without it";
+    struct SCase
+    {
+        const char* m_Id;
+        const char* m_Dialog;
+        bool m_Button;
+        std::string m_Line; // empty: no line
+    };
+    const SCase cases[] = {
+        {"OK_BUTTON", "Dlg", true, ""},
+        {"CARDS", "Dlg", true,
+         "element CARDS of dialog Dlg is of widget type " + std::to_string(CGUIWndCardLayout::kWidgetType) +
+             ", not " + std::to_string(CGUIWndButton::kWidgetType) + ": the menu goes on without it"},
+        {"MISSING", "Dlg", true, "element MISSING of dialog Dlg" + missing},
+        // Once per dialog and name, whatever class is asked for.
+        {"MISSING", "Dlg", true, ""},
+        {"MISSING", "Dlg", false, ""},
+        {"MISSING", "Other", true, "element MISSING of dialog Other" + missing},
+        {"MISSING", "", true, "element MISSING" + missing},
+        // The empty name asks for the stand-in itself.
+        {"", "Dlg", true, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.m_Id) + " / " + c.m_Dialog);
+        log.m_Lines.clear();
+        CGUIWnd* got = c.m_Button ? static_cast<CGUIWnd*>(m_Map->GetElementOrDummy<CGUIWndButton>(CZQString(c.m_Id), c.m_Dialog))
+                                  : m_Map->GetElementOrDummy<CGUIWndLabel>(CZQString(c.m_Id), c.m_Dialog);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got == &m_Button, c.m_Line.empty() && std::string(c.m_Id) == "OK_BUTTON");
+        if (c.m_Line.empty())
+            EXPECT_TRUE(log.m_Lines.empty()) << log.m_Lines.front();
+        else
+            EXPECT_EQ(log.m_Lines, std::vector<std::string> {c.m_Line});
+    }
+    // With no window in the tables (before the dialogs are in) nothing is logged.
+    m_Map->Clear();
+    log.m_Lines.clear();
+    m_Map->GetElementOrDummy<CGUIWndButton>(CZQString("MISSING"), "Dlg");
+    EXPECT_TRUE(log.m_Lines.empty());
+    // Dialogs loaded again: the name is reported again.
+    m_Map->Register(&m_Plain);
+    m_Map->GetElementOrDummy<CGUIWndButton>(CZQString("MISSING"), "Dlg");
+    EXPECT_EQ(log.m_Lines, std::vector<std::string> {"element MISSING of dialog Dlg" + missing});
+}

@@ -57,8 +57,10 @@ inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& sourc
         copy.m_Owner = ::getpid();
         std::atexit(&RemoveGameFolderCopy);
         std::filesystem::copy(source, copy.m_Folder / "game", std::filesystem::copy_options::recursive);
-        RemoveRunCaches(copy.m_Folder / "game");
     }
+    // Every user starts without the caches an earlier test's run left in
+    // the shared copy, as in a process of its own.
+    RemoveRunCaches(copy.m_Folder / "game");
     return copy.m_Folder / "game";
 }
 

@@ -566,7 +566,10 @@ protected:
     static std::string WithoutSaveNoticeCooldown(const std::string& text)
     {
         static const std::regex kCooldown("<k>304500</k>\\s*<v>-?[0-9]+</v>\\s*");
-        return std::regex_replace(text, kCooldown, "");
+        // Posted after the file was written, the notice also marked the older
+        // news as read in the running game only.
+        static const std::regex kNewMark("<m_isNew>[01]</m_isNew>");
+        return std::regex_replace(std::regex_replace(text, kCooldown, ""), kNewMark, "");
     }
     // The two texts around their first difference.
     static std::string Difference(const std::string& ran, const std::string& loaded)

@@ -175,31 +175,33 @@ TEST_F(KILevelStartTest, EveryModuleStartIsLoggedTheCalledChildIncluded)
     EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 11: started"));
     EXPECT_TRUE(log.Has("player 0 module Ambient_Emitter id 12: started"));
     EXPECT_TRUE(log.Has("player 1 module ShipProduction id 14: started"));
-    // The harbour guild's warehouse, the last object made, starts its fleet.
+    // The harbour guild's warehouse starts its fleet.
     EXPECT_TRUE(log.Has("player 8 module MerchantFleet id 15: started"));
+    // The raiders' trader, the last object of the map's last island.
+    EXPECT_TRUE(log.Has("player 28 module TradeRoute id 16: started"));
     // The set-up's start ship, made after the map's objects.
-    EXPECT_TRUE(log.Has("player 0 module TradeRoute id 16: started"));
+    EXPECT_TRUE(log.Has("player 0 module TradeRoute id 17: started"));
     EXPECT_FALSE(log.Has("not started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 17: started"));
-    EXPECT_TRUE(log.Has("player 1 module AIMain id 18: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 18: started"));
+    EXPECT_TRUE(log.Has("player 1 module AIMain id 19: started"));
     // Each player's Kontor starts the economy of its city on the island, the
     // computer player's as the human's.
-    EXPECT_TRUE(log.Has("player 0 module Kontor id 20: started"));
-    EXPECT_TRUE(log.Has("player 1 module Kontor id 21: started"));
+    EXPECT_TRUE(log.Has("player 0 module Kontor id 21: started"));
+    EXPECT_TRUE(log.Has("player 1 module Kontor id 22: started"));
     // The emitters' start scripts hand over to their gathering scripts.
-    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 26: started"));
-    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 11: ended with 26"));
     EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 27: started"));
-    EXPECT_TRUE(log.Has("player 1 module Aiplan id 29: started"));
-    EXPECT_TRUE(log.Has("player 15 module Autorun id 17: ended with 1"));
+    EXPECT_TRUE(log.Has("player 0 module Ambient_emitter id 11: ended with 27"));
+    EXPECT_TRUE(log.Has("player 0 module Emitter_Gather id 28: started"));
+    EXPECT_TRUE(log.Has("player 1 module Aiplan id 30: started"));
+    EXPECT_TRUE(log.Has("player 15 module Autorun id 18: ended with 1"));
     // A module taken away before its end has no result to show.
     CLogLines end;
     CLogger::GetInstance()->AddListener(&end);
     m_Engine.reset();
     CLogger::GetInstance()->RemoveListener(&end);
-    EXPECT_TRUE(end.Has("player 1 module Aimain id 18: stopped"));
-    EXPECT_FALSE(end.Has("Aimain id 18: ended"));
-    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 26: stopped"));
+    EXPECT_TRUE(end.Has("player 1 module Aimain id 19: stopped"));
+    EXPECT_FALSE(end.Has("Aimain id 19: ended"));
+    EXPECT_TRUE(end.Has("player 0 module Emitter_gather id 27: stopped"));
     EXPECT_TRUE(end.Has("player 8 module Merchantfleet id 15: stopped"));
     EXPECT_TRUE(end.Has("player 0 module Traderoute id 9: stopped"));
 }

@@ -46,6 +46,10 @@ bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth, bool
         if constexpr (sizeof(TChar) == 2) {
             if (utf8)
                 return NarrowUtf8(token, length, rawBlock);
+        } else {
+            // The 8-bit form has no wide texts to convert.
+            (void)utf8;
+            (void)rawBlock;
         }
         return Narrow(token, length);
     };

@@ -123,8 +123,14 @@ run_target() {
   mkdir -p "$corpus" "$build/fuzz-crashes"
   # A font file is whole only far beyond the other readers' inputs.
   if [ "$target" = FuzzFontFile ] && [ "$max_len" -lt 1048576 ]; then max_len=1048576; fi
+  # fontconfig keeps each added font file for the process, out of the leak
+  # checker's sight; only its own allocations are left out.
+  local lsan="${LSAN_OPTIONS:-}"
+  if [ "$target" = FuzzFontFile ]; then
+    lsan="${lsan:+$lsan:}suppressions=$root/tests/fuzz/FontFileLeaks.supp"
+  fi
   # The corpus folder comes first so that new finds are kept there.
-  if (cd "$build" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if (cd "$build" && LSAN_OPTIONS="$lsan" "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -malloc_limit_mb=1024 -max_len="$max_len" -print_final_stats=0 \
         -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$own" >"$log" 2>&1); then
     echo "$target: ${seconds}s, $(grep -c '' "$log") log lines, no finding"
@@ -135,6 +141,7 @@ run_target() {
   fi
 }
 export -f run_target
+export root
 mkdir -p "$build/fuzz-logs"
 echo "Fuzzing ${#targets[@]} targets, ${seconds}s each, inputs up to $max_len bytes, $jobs at once"
 printf '%s\n' "${targets[@]}" |

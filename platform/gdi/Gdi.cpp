@@ -112,7 +112,8 @@ public:
         m_Ascent = CeilPixels(metrics.ascender);
         m_Descent = -FloorPixels(metrics.descender);
         m_Em = metrics.y_ppem;
-        m_MaxWidth = RoundPixels(metrics.max_advance);
+        // A damaged table can give a negative widest advance; a width is never below 0.
+        m_MaxWidth = std::max(0, RoundPixels(metrics.max_advance));
         if (m_MadeBold)
             m_MaxWidth += RoundPixels(BoldStrength());
         if (hasOs2 && os2->xAvgCharWidth > 0) {

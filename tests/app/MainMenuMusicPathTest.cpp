@@ -11,6 +11,7 @@
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "menus/MainControlListeners.h"
 #include "sound/SoundHandle.h"
 #include "sound/SoundManager.h"
 
@@ -62,21 +63,14 @@ bool Loaded(const ScopedRecordingBackEnd& backEnd, const char* file)
     return false;
 }
 
-int32 HearTheMenu(CManualClock& clock)
+// The program's start up to the main menu, silent on the start-up screen;
+// 0 once the menu shows. The frame advances the clock, runs one frame of the
+// program and steps the sound thread.
+int32 StartToTheMainMenu(CGameApp& app, const std::function<void(int32)>& frame)
 {
-    // Stepped by the frames below, so what the thread did is known at once.
-    ScopedRecordingBackEnd backEnd(true);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return 3;
     app.BeginFrameLoop();
-    CSoundManager* sound = CSoundManager::GetInstance();
-    const auto frame = [&](int32 ms) {
-        clock.Advance(ms);
-        app.RunFrame();
-        sound->ThreadStep();
-    };
     if ((g_MainControl->m_Flags & kFlagStartUpScreen) == 0)
         return 4;
     int32 startUpFrames = 0;
@@ -90,6 +84,23 @@ int32 HearTheMenu(CManualClock& clock)
         return 6;
     for (int32 i = 0; i < 3; ++i)
         frame(100);
+    return 0;
+}
+
+int32 HearTheMenu(CManualClock& clock)
+{
+    // Stepped by the frames below, so what the thread did is known at once.
+    ScopedRecordingBackEnd backEnd(true);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    const auto frame = [&](int32 ms) {
+        clock.Advance(ms);
+        app.RunFrame();
+        sound->ThreadStep();
+    };
+    if (const int32 failed = StartToTheMainMenu(app, frame); failed != 0)
+        return failed;
     const int32 menu = g_MainControl->m_MenuMusic;
     const int32 menu2 = g_MainControl->m_MenuMusic2;
     if (!Plays(menu) || !Plays(menu2) || menu == menu2) {
@@ -128,6 +139,89 @@ int32 HearTheMenu(CManualClock& clock)
     return 0;
 }
 
+// The menu music asked for once while it plays; the credits' closing video
+// silences both menu sounds within a frame, and the credits' restart after
+// the video brings the menu music back, asked for once again.
+int32 HearTheCredits(CManualClock& clock)
+{
+    ScopedRecordingBackEnd backEnd(true);
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    CGameApp app;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    const auto frame = [&](int32 ms) {
+        clock.Advance(ms);
+        app.RunFrame();
+        sound->ThreadStep();
+    };
+    if (const int32 failed = StartToTheMainMenu(app, frame); failed != 0)
+        return failed;
+    // Each start of the menu music raises its running count.
+    const int32 menu = g_MainControl->m_MenuMusic;
+    const int32 menu2 = g_MainControl->m_MenuMusic2;
+    if (!Plays(menu) || !Plays(menu2) || g_MainControl->m_MenuMusicCount != 1)
+        return 7;
+    for (int32 i = 0; i < 50; ++i)
+        frame(100);
+    if (g_MainControl->m_MenuMusic != menu || g_MainControl->m_MenuMusic2 != menu2 ||
+        g_MainControl->m_MenuMusicCount != 1)
+        return 8;
+
+    // The credits: the music plays on while the text scrolls.
+    CMainMenuListener* credits = g_MainControl->m_MainMenuListener;
+    if (credits == nullptr || !QuorTest::ClickShownWindow("MAIN_MENU_START_CREDITS_BUTTON"))
+        return 10;
+    int32 frames = 0;
+    bool silenced = false;
+    // Whole seconds while the text scrolls keep the run short.
+    for (; frames < 400 && !credits->IsCreditsVideoPlaying(); ++frames) {
+        frame(1000);
+        if (!credits->IsCreditsVideoPlaying() && (!Plays(menu) || !Plays(menu2))) {
+            silenced = true;
+            break;
+        }
+    }
+    if (silenced || !credits->IsCreditsVideoPlaying()) {
+        std::fprintf(stderr, "after %d frames: credits state %d, video %d, music %d %d\n", frames,
+                     credits->GetCreditsState(), credits->IsCreditsVideoPlaying() ? 1 : 0, Plays(menu) ? 1 : 0,
+                     Plays(menu2) ? 1 : 0);
+        return 11;
+    }
+    // The video plays: both handles are -1 within a frame and fade out.
+    if (g_MainControl->m_MenuMusic != -1 || g_MainControl->m_MenuMusic2 != -1)
+        frame(100);
+    if (!credits->IsCreditsVideoPlaying())
+        return 13;
+    if (g_MainControl->m_MenuMusic != -1 || g_MainControl->m_MenuMusic2 != -1 || g_MainControl->m_MenuMusicCount != 1)
+        return 14;
+    for (int32 i = 0; i < 12 && credits->IsCreditsVideoPlaying(); ++i)
+        frame(100);
+    if (credits->IsCreditsVideoPlaying() && (Plays(menu) || Plays(menu2)))
+        return 15;
+    // Nothing is asked for while the video plays.
+    if (credits->IsCreditsVideoPlaying() && (g_MainControl->m_MenuMusic != -1 || g_MainControl->m_MenuMusicCount != 1))
+        return 16;
+
+    // The video ends and the credits start again: the menu music returns once.
+    for (int32 i = 0; i < 200 && credits->IsCreditsVideoPlaying(); ++i)
+        frame(100);
+    if (credits->IsCreditsVideoPlaying())
+        return 17;
+    for (int32 i = 0; i < 3; ++i)
+        frame(100);
+    const int32 again = g_MainControl->m_MenuMusic;
+    if (credits->GetCreditsState() != 0 || !Plays(again) || !Plays(g_MainControl->m_MenuMusic2) || again == menu ||
+        g_MainControl->m_MenuMusicCount != 2)
+        return 18;
+    // Back on the start card the same music plays on.
+    if (!QuorTest::ClickShownWindow("MAIN_MENU_BACK_BUTTON"))
+        return 19;
+    for (int32 i = 0; i < 10; ++i)
+        frame(100);
+    if (g_MainControl->m_MenuMusic != again || g_MainControl->m_MenuMusicCount != 2)
+        return 20;
+    return 0;
+}
+
 class MainMenuMusicPathTest : public GUIProgramPathTest
 {
 };
@@ -137,4 +231,9 @@ class MainMenuMusicPathTest : public GUIProgramPathTest
 TEST_F(MainMenuMusicPathTest, TheStartUpScreenIsSilentTheMenuPlaysItsMusicAndAGameStartPlaysTheLoadingMusic)
 {
     RunInChild([](CManualClock& clock) { return HearTheMenu(clock); });
+}
+
+TEST_F(MainMenuMusicPathTest, TheMenuMusicIsAskedForOnceAndFallsSilentWhileTheCreditsVideoPlays)
+{
+    RunInChild([](CManualClock& clock) { return HearTheCredits(clock); });
 }

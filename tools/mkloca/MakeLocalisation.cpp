@@ -240,6 +240,20 @@ bool WriteIntroList(const std::filesystem::path& folder)
     return !error && static_cast<bool>(out);
 }
 
+// The credits play their closing video where this file exists; only the
+// English credits have one, the German ones restart at once.
+bool WriteCreditsVideoMarker(const std::filesystem::path& folder, const std::string& folderName)
+{
+    if (folderName != "eng")
+        return true;
+    const std::filesystem::path path = folder / "movies" / "playCreditsMovie.txt";
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    out << "data/movies/ui/credits.bik\n";
+    return !error && static_cast<bool>(out);
+}
+
 // The language's default high-score table, from which a user's first table
 // is made: ten captains of our own with falling scores, written by the
 // game's table class so the file is what the game itself writes.
@@ -304,7 +318,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder, error);
         if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
             !WriteLogo(folder) || !WriteCredits(folder) || !WriteIntroList(folder) ||
-            !WriteDefaultHighscores(folder, folderName)) {
+            !WriteCreditsVideoMarker(folder, folderName) || !WriteDefaultHighscores(folder, folderName)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

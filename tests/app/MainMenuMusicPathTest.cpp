@@ -87,20 +87,30 @@ int32 StartToTheMainMenu(CGameApp& app, const std::function<void(int32)>& frame)
     return 0;
 }
 
-int32 HearTheMenu(CManualClock& clock)
+using Frame = std::function<void(int32)>;
+
+// The program on a copy of the game folder with a recording back end, up to
+// the main menu; then the body with the back end and the frame.
+int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecordingBackEnd&, const Frame&)>& body)
 {
-    // Stepped by the frames below, so what the thread did is known at once.
+    // Stepped by the frames, so what the thread did is known at once.
     ScopedRecordingBackEnd backEnd(true);
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
     CSoundManager* sound = CSoundManager::GetInstance();
-    const auto frame = [&](int32 ms) {
+    const Frame frame = [&](int32 ms) {
         clock.Advance(ms);
         app.RunFrame();
         sound->ThreadStep();
     };
     if (const int32 failed = StartToTheMainMenu(app, frame); failed != 0)
         return failed;
+    return body(backEnd, frame);
+}
+
+int32 HearTheMenu(ScopedRecordingBackEnd& backEnd, const Frame& frame)
+{
+    const CSoundManager* sound = CSoundManager::GetInstance();
     const int32 menu = g_MainControl->m_MenuMusic;
     const int32 menu2 = g_MainControl->m_MenuMusic2;
     if (!Plays(menu) || !Plays(menu2) || menu == menu2) {
@@ -142,19 +152,8 @@ int32 HearTheMenu(CManualClock& clock)
 // The menu music asked for once while it plays; the credits' closing video
 // silences both menu sounds within a frame, and the credits' restart after
 // the video brings the menu music back, asked for once again.
-int32 HearTheCredits(CManualClock& clock)
+int32 HearTheCredits(ScopedRecordingBackEnd&, const Frame& frame)
 {
-    ScopedRecordingBackEnd backEnd(true);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
-    CSoundManager* sound = CSoundManager::GetInstance();
-    const auto frame = [&](int32 ms) {
-        clock.Advance(ms);
-        app.RunFrame();
-        sound->ThreadStep();
-    };
-    if (const int32 failed = StartToTheMainMenu(app, frame); failed != 0)
-        return failed;
     // Each start of the menu music raises its running count.
     const int32 menu = g_MainControl->m_MenuMusic;
     const int32 menu2 = g_MainControl->m_MenuMusic2;
@@ -230,10 +229,10 @@ class MainMenuMusicPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuMusicPathTest, TheStartUpScreenIsSilentTheMenuPlaysItsMusicAndAGameStartPlaysTheLoadingMusic)
 {
-    RunInChild([](CManualClock& clock) { return HearTheMenu(clock); });
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, HearTheMenu); });
 }
 
 TEST_F(MainMenuMusicPathTest, TheMenuMusicIsAskedForOnceAndFallsSilentWhileTheCreditsVideoPlays)
 {
-    RunInChild([](CManualClock& clock) { return HearTheCredits(clock); });
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, HearTheCredits); });
 }

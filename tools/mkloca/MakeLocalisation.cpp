@@ -230,28 +230,26 @@ bool WriteCredits(const std::filesystem::path& folder);
 
 // The intro's video list, one video a line: the data set has one video, the
 // loading loop, for every language.
-bool WriteIntroList(const std::filesystem::path& folder)
+bool WriteMovieText(const std::filesystem::path& folder, const char* name, const char* video)
 {
-    const std::filesystem::path path = folder / "movies" / "start_logo_list.txt";
+    const std::filesystem::path path = folder / "movies" / name;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary);
-    out << "data/movies/ui/loading.bik\n";
+    out << video << "\n";
     return !error && static_cast<bool>(out);
+}
+
+bool WriteIntroList(const std::filesystem::path& folder)
+{
+    return WriteMovieText(folder, "start_logo_list.txt", "data/movies/ui/loading.bik");
 }
 
 // The credits play their closing video where this file exists; only the
 // English credits have one, the German ones restart at once.
 bool WriteCreditsVideoMarker(const std::filesystem::path& folder, const std::string& folderName)
 {
-    if (folderName != "eng")
-        return true;
-    const std::filesystem::path path = folder / "movies" / "playCreditsMovie.txt";
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    out << "data/movies/ui/credits.bik\n";
-    return !error && static_cast<bool>(out);
+    return folderName != "eng" || WriteMovieText(folder, "playCreditsMovie.txt", "data/movies/ui/credits.bik");
 }
 
 // The language's default high-score table, from which a user's first table

@@ -1,17 +1,22 @@
 // The music of the program's start, headless under the manual clock with a
 // recording sound back end stepped by the frames: nothing plays on the
 // start-up screen; the main menu then plays the bundled menu music and its
-// second sound; the quick start's first mission fades both out and plays the
-// loading music in their place.
+// second sound, asked for once; the quick start's first mission fades both
+// out and plays the loading music in their place; the credits' closing video
+// silences them while it plays, and German credits without it never do.
 
 #include "GUIProgramPathSupport.h"
 #include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
+#include "app/InitFile.h"
 #include "menus/MainControlListeners.h"
+#include "menus/hud/CreditsLabel.h"
+#include "gui/text/TextEngine.h"
 #include "sound/SoundHandle.h"
 #include "sound/SoundManager.h"
 
@@ -21,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <string>
 
 namespace
@@ -91,11 +98,26 @@ using Frame = std::function<void(int32)>;
 
 // The program on a copy of the game folder with a recording back end, up to
 // the main menu; then the body with the back end and the frame.
-int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecordingBackEnd&, const Frame&)>& body)
+// A language other than the bundled default comes from an "Engine.ini" in a
+// settings folder of its own, named on the command line.
+int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecordingBackEnd&, const Frame&)>& body,
+                      const char* language = nullptr)
 {
     // Stepped by the frames, so what the thread did is known at once.
     ScopedRecordingBackEnd backEnd(true);
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    const std::string settingsFolder =
+        (std::filesystem::temp_directory_path() / ("quor_music_" + std::to_string(::getpid()))).string();
+    if (language != nullptr) {
+        std::filesystem::create_directories(settingsFolder);
+        CInitFile settings;
+        settings.SetDefaults();
+        settings.m_LanguageTAG = CZQString(language);
+        settings.m_FilePath = CZQStringW(CZQString((settingsFolder + "/Engine.ini").c_str()));
+        if (!settings.Save())
+            return 2;
+        SetProgramCommandLine(CZQString(("Quor4 /benchmarkinitpath " + settingsFolder).c_str()));
+    }
     CGameApp app;
     CSoundManager* sound = CSoundManager::GetInstance();
     const Frame frame = [&](int32 ms) {
@@ -103,9 +125,16 @@ int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecor
         app.RunFrame();
         sound->ThreadStep();
     };
-    if (const int32 failed = StartToTheMainMenu(app, frame); failed != 0)
-        return failed;
-    return body(backEnd, frame);
+    int32 result = StartToTheMainMenu(app, frame);
+    if (result == 0 && language != nullptr &&
+        std::string(CGUICore::GetInstance()->GetTextEngine()->GetLanguageFolder().GetString()) !=
+            "data/loca/" + std::string(language))
+        result = 9;
+    if (result == 0)
+        result = body(backEnd, frame);
+    std::error_code ignored;
+    std::filesystem::remove_all(settingsFolder, ignored);
+    return result;
 }
 
 int32 HearTheMenu(ScopedRecordingBackEnd& backEnd, const Frame& frame)
@@ -221,6 +250,41 @@ int32 HearTheCredits(ScopedRecordingBackEnd&, const Frame& frame)
     return 0;
 }
 
+// Without the closing video (German) the credits start again at once and
+// the menu music plays on through the restart, never asked for again.
+int32 HearTheCreditsWithoutVideo(ScopedRecordingBackEnd&, const Frame& frame)
+{
+    const int32 menu = g_MainControl->m_MenuMusic;
+    const int32 menu2 = g_MainControl->m_MenuMusic2;
+    CMainMenuListener* credits = g_MainControl->m_MainMenuListener;
+    if (!Plays(menu) || !Plays(menu2) || credits == nullptr ||
+        !QuorTest::ClickShownWindow("MAIN_MENU_START_CREDITS_BUTTON"))
+        return 10;
+    for (int32 i = 0; i < 3; ++i)
+        frame(100);
+    CGUIWndCreditsLabel* label = credits->FindCreditsLabel();
+    if (label == nullptr)
+        return 11;
+    bool restarted = false;
+    float previous = label->GetScrollPosition();
+    for (int32 i = 0; i < 400 && !restarted; ++i) {
+        frame(1000);
+        if (credits->IsCreditsVideoPlaying() || credits->GetCreditsState() != 0)
+            return 12;
+        if (!Plays(menu) || !Plays(menu2))
+            return 13;
+        const float now = label->GetScrollPosition();
+        restarted = now < previous;
+        previous = now;
+    }
+    if (!restarted)
+        return 14;
+    if (g_MainControl->m_MenuMusic != menu || g_MainControl->m_MenuMusic2 != menu2 ||
+        g_MainControl->m_MenuMusicCount != 1)
+        return 15;
+    return 0;
+}
+
 class MainMenuMusicPathTest : public GUIProgramPathTest
 {
 };
@@ -235,4 +299,9 @@ TEST_F(MainMenuMusicPathTest, TheStartUpScreenIsSilentTheMenuPlaysItsMusicAndAGa
 TEST_F(MainMenuMusicPathTest, TheMenuMusicIsAskedForOnceAndFallsSilentWhileTheCreditsVideoPlays)
 {
     RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, HearTheCredits); });
+}
+
+TEST_F(MainMenuMusicPathTest, WithoutTheClosingVideoTheMenuMusicPlaysOnThroughTheCreditsRestart)
+{
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, HearTheCreditsWithoutVideo, "ger"); });
 }

@@ -1,8 +1,8 @@
 // The credits card through the program, headless under the manual clock: the
 // start card's credits button shows the card, whose showing makes the
 // credits label under the text's area and starts it; the card's drawings
-// scroll it; without the language's closing video the credits start again
-// once the text is out; leaving the card stops them, and coming back
+// scroll it; once the text is out and the closing video has played the
+// credits start again; leaving the card stops them, and coming back
 // restarts the same label.
 
 #include "GUIProgramPathSupport.h"
@@ -113,7 +113,7 @@ int32 WatchTheCredits(CManualClock& clock)
     if (label->GetScrollPosition() != later || !label->IsPaused())
         return 15;
     menu->OnContinueCredits(CGUIEventContext());
-    // The bundled data set has no closing video: once the text is out the
+    // Once the text is out, and the English closing video has played, the
     // credits start again from below (at most twenty minutes of the clock).
     bool restarted = false;
     float previous = label->GetScrollPosition();

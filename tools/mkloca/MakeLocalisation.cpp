@@ -230,14 +230,26 @@ bool WriteCredits(const std::filesystem::path& folder);
 
 // The intro's video list, one video a line: the data set has one video, the
 // loading loop, for every language.
-bool WriteIntroList(const std::filesystem::path& folder)
+bool WriteMovieText(const std::filesystem::path& folder, const char* name, const char* video)
 {
-    const std::filesystem::path path = folder / "movies" / "start_logo_list.txt";
+    const std::filesystem::path path = folder / "movies" / name;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ofstream out(path, std::ios::binary);
-    out << "data/movies/ui/loading.bik\n";
+    out << video << "\n";
     return !error && static_cast<bool>(out);
+}
+
+bool WriteIntroList(const std::filesystem::path& folder)
+{
+    return WriteMovieText(folder, "start_logo_list.txt", "data/movies/ui/loading.bik");
+}
+
+// The credits play their closing video where this file exists; only the
+// English credits have one, the German ones restart at once.
+bool WriteCreditsVideoMarker(const std::filesystem::path& folder, const std::string& folderName)
+{
+    return folderName != "eng" || WriteMovieText(folder, "playCreditsMovie.txt", "data/movies/ui/credits.bik");
 }
 
 // The language's default high-score table, from which a user's first table
@@ -304,7 +316,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder, error);
         if (error || !WriteXML(folder / "localisation.xml") || !WriteTexts(folder, texts, language) ||
             !WriteLogo(folder) || !WriteCredits(folder) || !WriteIntroList(folder) ||
-            !WriteDefaultHighscores(folder, folderName)) {
+            !WriteCreditsVideoMarker(folder, folderName) || !WriteDefaultHighscores(folder, folderName)) {
             std::fprintf(stderr, "quor_mkloca: can not write %s\n", folder.string().c_str());
             return 1;
         }

@@ -1562,7 +1562,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
         laidOut.insert(name);
     const std::string creditsCard =
         nested("CREDITS_VIDEO_PARENT", 0, 0, kCardWidth, kCardHeight,
-               nested("CREDITS_VIDEO", 0, 0, 480, 270, "<HIDDEN>1</HIDDEN>\n")) +
+               nested("CREDITS_VIDEO", 0, 0, 480, 270,
+                      "<HIDDEN>1</HIDDEN>\n<VIDEOFILE>data/movies/ui/credits.bik</VIDEOFILE>\n")) +
         nested("MAIN_MENU_CREDITS_DIALOGUE", 60, 20, 10, 10, "") +
         nested("OUTTAKE_PARENT", 20, 60, 220, 560,
                nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +

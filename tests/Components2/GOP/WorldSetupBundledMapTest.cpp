@@ -2,6 +2,8 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GRIDManager.h"
+#include "Components2/GOP/ObjectPlacement.h"
+#include "Components2/GOP/PlacementTest.h"
 #include "al/ALTerritory.h"
 #include "data/AssetDefinitions.h"
 #include "engine/base/InOut.h"
@@ -364,6 +366,35 @@ TEST_F(WorldSetupBundledMapTest, TerritoryOfAWarehouseIsKeptUnderItsIslandAndAsk
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 2u);
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1043);
     EXPECT_EQ(manager.GetTerritoryOwnerAt(nearNorth, 0), -1);
+}
+
+// A peasant house's land test on the islands' ground and shore: every
+// island's ground lies above the shore's height, the East island's too.
+TEST_F(WorldSetupBundledMapTest, APeasantHouseStandsOnEachIslandsGroundButNotOnItsShore)
+{
+    SWorld<CRecordingManager> world;
+    CGOPManager& manager = world.m_Manager;
+    ASSERT_TRUE(manager.LoadWorldFile(kMap));
+    struct SCase {
+        const char* m_Name;
+        int32 m_X;
+        int32 m_Z;
+        bool m_Placed;
+    };
+    // World tile corners: North from (16, 16), South (turned) from (64, 80),
+    // East from (96, 16), whose ground covers local x 2 to 13.
+    const SCase cases[] = {{"North's ground", 40, 30, true},     {"South's ground", 100, 100, true},
+                           {"East's ground", 100, 38, true},     {"East's ground by the shore", 99, 24, true},
+                           {"East's western shore", 98, 24, false}, {"the open sea", 90, 8, false}};
+    for (const SCase& c : cases) {
+        CObjectPlacement request(0, CFixedVector3(c.m_X * kTile, 0, c.m_Z * kTile), 0, kPeasantHouse, 0, false,
+                                 false);
+        request.m_CheckTerritory = false;
+        request.m_CheckBlockedTiles = false;
+        request.m_CheckObjects = false;
+        request.m_CheckLand = true;
+        EXPECT_EQ(manager.CheckPlacementAt(request), c.m_Placed) << c.m_Name;
+    }
 }
 
 TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorldsObjects)

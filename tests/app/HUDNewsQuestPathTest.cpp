@@ -188,10 +188,11 @@ bool Logged(const CQuestLog* log, int32 id)
     return false;
 }
 
+constexpr const char* kQuestPath = "quest log path";
+
 int32 QuestFail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "quest log path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kQuestPath, code, what);
 }
 
 // The child's run: 0 when every step held, else the code of the first that
@@ -201,7 +202,7 @@ int32 QuestFail(int32 code, const char* what)
 int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+    if (const int32 failed = program.StartPlaying(commandLine, kQuestPath))
         return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
     CGameEngine* game = engine();

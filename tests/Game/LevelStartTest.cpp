@@ -4,6 +4,7 @@
 // of "x.sww|save.sww" into a fresh game.
 
 #include "GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
@@ -80,6 +81,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         m_Files.reset();
         g_GameCreateParameters = CGameCreateParameters();
         fs::current_path(m_OldFolder);

@@ -68,10 +68,11 @@ constexpr int32 kPartner = 1;
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "active trade path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "active trade path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 // The back buffer's pixel as 0xRRGGBB; -1 without one.
@@ -175,14 +176,10 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
 {
     const bool throughWindow = run != ETradeRun::Command;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CActiveTradeListener* panel = GetActiveTradePanel(engine());
     if (!panel)
         return Fail(5, "the level start made no active trade panel");
@@ -332,11 +329,9 @@ int32 RunDrag(const std::string& commandLine) { return RunTrade(commandLine, ETr
 int32 RunDirectTrade(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "AppTestSupport.h"
 #include "CombatPathSupport.h"
+#include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
 #include "Game/CombatInfoOverlay.h"
@@ -84,17 +85,10 @@ bool Near(const float* a, const float* b)
 
 int32 RunArrowOfAnAttack(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    app.BeginFrameLoop();
-    CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    CProgramFrames& run = program.Frames();
     const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* engine = g_MainControl->m_GameEngine;
@@ -229,17 +223,10 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
 // closed, the arrow leaves the screen and is no longer drawn.
 int32 RunTradeIndicatorArrow(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    app.BeginFrameLoop();
-    CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    CProgramFrames& run = program.Frames();
     const auto holdGame = &CProgramFrames::HoldGame;
     holdGame();
     CGameEngine* engine = g_MainControl->m_GameEngine;

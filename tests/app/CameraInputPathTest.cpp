@@ -164,9 +164,7 @@ bool Answers(const std::vector<std::string>& replies, const char* reply)
 // The program started and a game running with its camera; null otherwise.
 CALCameraHandle* StartGame(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
-    if (!program.Start(commandLine))
-        return nullptr;
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
+    if (program.StartPlaying(commandLine, "camera input path") != 0)
         return nullptr;
     // The pointer in the middle of the view, away from the screen's edge.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);

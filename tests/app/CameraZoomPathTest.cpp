@@ -60,11 +60,9 @@ void TurnWheel(int32 notches)
 int32 RunWheelZoom(const std::string& commandLine, bool zoomEnabled)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run", 0.0f);
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     if (!camera)
@@ -129,11 +127,9 @@ int32 RunWheelZoomOff(const std::string& commandLine)
 int32 RunWheelDuringFlight(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run", 0.0f);
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     CCameraControl* flights = g_MainControl->m_CameraControl;
@@ -184,11 +180,9 @@ std::vector<std::string> ShownTopWindows()
 int32 RunPostcardView(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run", 0.0f);
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     SCameraPreset postcard;

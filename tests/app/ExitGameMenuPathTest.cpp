@@ -69,15 +69,13 @@ bool QuestionShown()
 int32 RunCloseWindow(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
     const auto frame = [&] { run.Run(1); };
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
-        return 5;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
 
     // Closing the window asks and leaves the game running.
     g_MainFrame->m_Window->Send(Platform::WM_CLOSE, 0, 0);
@@ -110,12 +108,9 @@ int32 RunCloseWindow(const std::string& commandLine)
 int32 RunQuitToMainMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    CProgramFrames& run = program.Frames();
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
-        return 5;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CGUICore* core = CGUICore::GetInstance();
     if (core == nullptr)
         return 6;

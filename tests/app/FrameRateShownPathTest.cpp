@@ -39,10 +39,8 @@ std::u16string ShownRate()
 int32 RunAndLookForTheRate(const std::string& commandLine, bool expected)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     bool seen = false;
     program.FramesUntil(20, [&] {
         seen = seen || !ShownRate().empty();

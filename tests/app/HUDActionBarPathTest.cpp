@@ -49,8 +49,7 @@ bool Shown(const char* name)
 
 int32 Fail(int32 code, const char* why)
 {
-    std::fprintf(stderr, "%s\n", why);
-    return code;
+    return QuorTest::FailStep(nullptr, code, why);
 }
 
 POINT CentreOf(const char* name)
@@ -71,19 +70,15 @@ int32 RunDragSaveAndClick(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const auto frames = [&](int32 count) {
         for (int32 i = 0; i < count; ++i)
             program.Frame();
     };
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
     if (!engine || !Bar() || !profiles)

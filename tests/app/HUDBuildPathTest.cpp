@@ -57,8 +57,7 @@ bool Shown(const char* name)
 
 int32 Fail(int32 code, const char* why)
 {
-    std::fprintf(stderr, "%s\n", why);
-    return code;
+    return QuorTest::FailStep(nullptr, code, why);
 }
 
 POINT CentreOf(CGUIWnd* window)
@@ -71,16 +70,13 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
-        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
@@ -205,13 +201,11 @@ std::string FirstLineWords(const CZQStringW& text)
 int32 RunToolTip(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     OpenBuildMenuPage(g_MainControl->m_GameEngine, kFirstResidentsPage);
     if (!run.Until(10, [] { return Shown("BUILDMENU") && Shown("BUILDMENU_BUTTON_0"); }))
         return 6;

@@ -53,11 +53,8 @@ int32 CountButtonsWithoutToolTip(CGUIWnd* window, const std::string& path)
 int32 RunHUDToolTips(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return 4;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     // The player opens the build menu from its menu button.
     CGUIWnd* buildmenu = GetGUIElementMap().FindWnd("BUILDMENU");
     if (!QuorTest::ClickShownWindow("BUILDMENU_BUTTON") ||

@@ -41,13 +41,10 @@ bool Shown(const char* name)
 int32 RunInfobar(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    CProgramFrames& run = program.Frames();
-    const auto framesUntil = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return game() != nullptr && game()->GetGameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = game();
     if (engine->GetInfobar() == nullptr)
         return 6;
@@ -93,12 +90,10 @@ std::string ShownText(const char* name)
 int32 RunGoldFigure(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     CProgramFrames& run = program.Frames();
     const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!run.Until(600, [&] { return game() != nullptr && game()->GetGameTime() >= 1000; }))
-        return 5;
     // A start with a level named skips the loading screen, at whose end the
     // tool bar shows its HUD windows: the bar is shown as the tool bar does.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR");

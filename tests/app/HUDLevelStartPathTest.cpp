@@ -30,10 +30,11 @@
 namespace
 {
 
+constexpr const char* kPath = "HUD level start";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "HUD level start: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 bool Shown(const char* name)
@@ -54,11 +55,9 @@ CMiniMap* RenderMiniMap()
 int32 RunHUDLevelStart(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CGameEngine* game = engine();
     CWorldManager* world = game->GetWorldManager();
     if (!world || !world->GetSelection().empty())

@@ -45,10 +45,11 @@ namespace
 // The left Shift key's USB usage.
 constexpr uint32 kShiftKey = 225;
 
+constexpr const char* kPath = "news column path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "news column path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 bool Shown(const char* name)
@@ -69,11 +70,9 @@ void RightClickWindowAt(int32 x, int32 y)
 int32 RunNewsColumn(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CGameEngine* game = engine();
     if (GetNewsMenuListener(game) == nullptr)
         return Fail(5, "the level start made no news column");
@@ -141,11 +140,9 @@ int32 RunStartMessage(const std::string& commandLine)
     // The set-up of a game that starts with a warehouse.
     g_GameCreateParameters.m_StartWithWarehouse = 1;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CGameMessageQueue* queue = engine()->GetMessageQueue();
     if (queue == nullptr || queue->GetMessageCount() < 1)
         return Fail(5, "the level starts without its start message");
@@ -191,10 +188,11 @@ bool Logged(const CQuestLog* log, int32 id)
     return false;
 }
 
+constexpr const char* kQuestPath = "quest log path";
+
 int32 QuestFail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "quest log path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kQuestPath, code, what);
 }
 
 // The child's run: 0 when every step held, else the code of the first that
@@ -204,11 +202,9 @@ int32 QuestFail(int32 code, const char* what)
 int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kQuestPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return QuestFail(4, "the game does not run");
     CGameEngine* game = engine();
     if (GetQuestLogListener(game) == nullptr)
         return QuestFail(5, "the level start made no quest log");

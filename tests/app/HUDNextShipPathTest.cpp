@@ -28,10 +28,11 @@
 namespace
 {
 
+constexpr const char* kPath = "next ship path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "next ship path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
@@ -45,12 +46,10 @@ bool CameraOn(const CGameEngine& engine, const CHandle& ship)
 int32 RunNextShip(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return Fail(4, "no window");
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
-        return Fail(5, "the game does not run");
     CGameEngine& engine = *Engine();
     CWorldManager* world = engine.GetWorldManager();
     const CPlayer* local = engine.GetCurrentPlayer();

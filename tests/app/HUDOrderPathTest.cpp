@@ -61,14 +61,12 @@ int32 RunRightClickOrder(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return Fail(3, "start");
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return Fail(4, "window");
     CProgramFrames& run = program.Frames();
     const auto frames = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    if (!frames(600, [] { return GameTime() >= 1000; }))
-        return Fail(5, "the game runs");
     CGameEngine& game = *g_MainControl->m_GameEngine;
     CWorldManager& world = *game.GetWorldManager();
     CALImplementation* layer = game.GetGameInterface();

@@ -62,17 +62,14 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
-        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
     const auto GameTime = &CProgramFrames::GameTime;
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;

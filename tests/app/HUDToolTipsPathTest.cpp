@@ -48,12 +48,10 @@ int32 RunObjectMenuToolTip(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return Fail(3, "start");
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     CProgramFrames& run = program.Frames();
     const auto frames = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    if (!frames(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return Fail(4, "the game runs");
     CGameEngine& game = *g_MainControl->m_GameEngine;
     CBaseObject* ship = QuorTest::FindOwnObject(game, kSmallTrader);
     if (!ship || !QuorTest::ClickObjectOnScreen(game, *ship, kWidth, kHeight, frames))

@@ -25,10 +25,11 @@
 namespace
 {
 
+constexpr const char* kPath = "tool toggles path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "tool toggles path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
@@ -36,10 +37,8 @@ CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nul
 int32 RunToggles(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     const CInGameListenerSet* set = Engine()->GetListenerSet();
     const auto* placement =
         set ? static_cast<const CSetWindowListener*>(set->Get(CInGameListenerSet::kSetWindowListener)) : nullptr;

@@ -36,8 +36,7 @@ void UseSharedHome()
 
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "%s\n", what);
-    return code;
+    return QuorTest::FailStep(nullptr, code, what);
 }
 
 std::string UserFile()

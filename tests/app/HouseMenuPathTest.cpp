@@ -63,10 +63,11 @@ constexpr int32 kArena = 109400;
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "house menu path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "house menu path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 void ClickOn(CGUIWnd* window)
@@ -78,14 +79,10 @@ void ClickOn(CGUIWnd* window)
 int32 RunHouseMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     if (!GetObjectMenuListener(engine()))
         return Fail(5, "the level start made no object-menu listener");
 
@@ -239,14 +236,10 @@ CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
 int32 RunArenaMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world->GetIsland(1);

@@ -39,10 +39,11 @@ constexpr int32 kHouse = 102001;
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 
+constexpr const char* kPath = "hover path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "hover path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 const char* HoverWindowName()
@@ -55,11 +56,9 @@ int32 RunHoverSelection(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CGameEngine& game = *engine();
     CWorldManager& world = *game.GetWorldManager();
     CALImplementation* layer = game.GetGameInterface();

@@ -92,10 +92,11 @@ constexpr int32 kNeutralTradingPost = 118401;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 
+constexpr const char* kPath = "partner menus path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "partner menus path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 std::string LabelText(const char* name)
@@ -112,14 +113,10 @@ std::string LabelText(const char* name)
 int32 RunNeutralBasePopup(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     if (!GetNeutralBaseListener(engine()))
         return Fail(5, "the level start made no neutral base menu");
     std::vector<QuorTest::SNamedWindow> names;
@@ -181,14 +178,10 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
 int32 RunNeutralBuildingMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     if (!GetNeutralBuildingListener(engine()))
         return Fail(5, "the level start made no neutral building menu");
     std::vector<QuorTest::SNamedWindow> names;
@@ -264,14 +257,10 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
@@ -441,14 +430,10 @@ bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& frames
 int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
@@ -556,14 +541,10 @@ private:
 int32 RunNeutralProducerDelivery(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     // The map's alchemists (a neutral faction of nation 7 with the delivery
@@ -703,14 +684,10 @@ constexpr int32 kNorthIsland = 1;
 int32 RunNativeSlotTradingPost(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CHandle* post = FindObjectOf(world, kNativeTradingPost, kNativeOwner);
@@ -806,14 +783,10 @@ bool SailLegTowards(CGameEngine& engine, CHandle& ship, const CFixedVector3& goa
 int32 RunComputerKontorClick(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;

@@ -47,12 +47,10 @@ int32 RunPausedTurn(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return Fail(3, "start");
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     CProgramFrames& run = program.Frames();
     const auto frames = [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
-    if (!frames(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return Fail(4, "the game runs");
     CGameEngine& game = *g_MainControl->m_GameEngine;
     CALImplementation& layer = *game.GetGameInterface();
     CBaseObject* ship = QuorTest::FindOwnObject(game, kSmallTrader);

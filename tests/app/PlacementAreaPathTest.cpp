@@ -101,14 +101,11 @@ SShade ShadeAbout(const CSetWindowListener& input, const CFixedVector3& centre, 
 int32 ShowTheMarketplacesArea(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     CProgramFrames& run = program.Frames();
-    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
-        [&](int32 count, const std::function<bool()>& done) { return run.Until(count, done); };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const std::function<void(int32)> frames = [&](int32 count) { run.Run(count); };
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;

@@ -73,10 +73,11 @@ constexpr uint32 kShiftScancode = 225;
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "production menu path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "production menu path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 void ClickOn(CGUIWnd* window, int32 button = Platform::kMouseLeft)
@@ -103,14 +104,10 @@ CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
 int32 RunProductionMenus(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     if (!GetManufactoryListener(engine()))
         return Fail(5, "the level start made no manufactory listener");
     CWorldManager* world = engine()->GetWorldManager();
@@ -310,16 +307,13 @@ int32 RunProductionMenus(const std::string& commandLine)
     return 0;
 }
 
-// A building of the GUID built for the player on island 1 by the island's
-// build command, then selected by a click on it: 0, or the failing step.
+// A building of the GUID built for the player on island 1 of the running game
+// by the island's build command, then selected by a click on it: 0, or the
+// failing step.
 int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
 {
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world->GetIsland(1);
@@ -353,11 +347,9 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
 int32 RunBarracksMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CHandle* barracks = nullptr;
     if (const int32 failed = BuildAndClick(program, kBarracks, barracks))
         return failed;
@@ -413,11 +405,9 @@ int32 RunBarracksMenu(const std::string& commandLine)
 int32 RunGarrisonFortCreate(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CHandle* fort = nullptr;
     if (const int32 failed = BuildAndClick(program, kGarrisonFort, fort))
         return failed;
@@ -486,14 +476,10 @@ bool SpokeAngle(CGUIWnd* wheel, float& degrees, int32& pixels)
 int32 RunProductionWheel(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     CHandle* forester = FindObject(world, kForester, engine()->m_CurPlayerID);
     auto* farm = forester ? dynamic_cast<CPropertyFarm*>(forester->GetProperty(PROPERTYTYPE_FARM)) : nullptr;

@@ -13,6 +13,7 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -67,6 +68,22 @@ private:
 namespace QuorTest
 {
 
+// Frames until a condition holds, at most a count, as the played paths'
+// helpers take them.
+using FramesUntilFn = std::function<bool(int32, const std::function<bool()>&)>;
+
+// What a played path's child writes when one of its steps fails, under the
+// path's name (without one, the step's number names it); answers the step's
+// number, which the child exits with.
+inline int32 FailStep(const char* path, int32 code, const char* what)
+{
+    if (path != nullptr)
+        std::fprintf(stderr, "%s: %s\n", path, what);
+    else
+        std::fprintf(stderr, "step %d failed: %s\n", code, what);
+    return code;
+}
+
 // The program with its own clock, started with a command line.
 class CProgramRun
 {
@@ -85,10 +102,25 @@ public:
         m_App.BeginFrameLoop();
         return true;
     }
+    // Starts the program and runs it until its level's game has played a
+    // second: 0 then, else the failed step's number (3 when the program does
+    // not start, gameStep when no game runs), reported under the path's name.
+    int32 StartPlaying(const std::string& commandLine, const char* path = nullptr, int32 gameStep = 4)
+    {
+        if (!Start(commandLine))
+            return FailStep(path, 3, "the program does not start");
+        if (!m_Frames.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
+            return FailStep(path, gameStep, "the game does not run");
+        return 0;
+    }
     void Frame() { m_Frames.Run(1); }
     // Frames until the condition holds, at most the given count.
     bool FramesUntil(int32 count, const std::function<bool()>& done) { return m_Frames.Until(count, done); }
     CProgramFrames& Frames() { return m_Frames; }
+    FramesUntilFn FramesUntilFunction()
+    {
+        return [this](int32 count, const std::function<bool()>& done) { return m_Frames.Until(count, done); };
+    }
 
 private:
     CManualClock m_Clock{5000000};

@@ -37,10 +37,11 @@ constexpr int32 kCitizen = 105010;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kAcceptStart = 0x7000001E;
 
+constexpr const char* kPath = "quest isle path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "quest isle path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 CGameEngine* Game() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
@@ -69,10 +70,8 @@ int32 Solved() { return Game()->GetPlayer(0)->m_SolvedQuestsByPlayer[kAdmiral]; 
 int32 RunQuestIsle(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return Game() && Game()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     CQuestInstance* shipQuest = AdmiralQuest(kShipQuest);
     CQuestInstance* titleQuest = AdmiralQuest(kTitleQuest);
     if (!shipQuest || !titleQuest)

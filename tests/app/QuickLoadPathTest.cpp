@@ -46,14 +46,10 @@ int32 GameTime()
 int32 RunQuickSaveAndLoad(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     auto frame = [&] { program.Frame(); };
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
-    if (!framesUntil(600, [] { return GameTime() >= 1000; }))
-        return 4;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
 
     const std::string save = Platform::ToNativePath(g_MainControl->QuickSaveFileName(0).GetString());
     if (std::filesystem::exists(save))

@@ -51,12 +51,9 @@ CHandle* FindShip(CWorldManager& world, int32 guid, int32 player)
 int32 RunRaiderAttack(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return Fail(3, "start");
-    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
-        [&](int32 count, const std::function<bool()>& done) { return program.FramesUntil(count, done); };
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return Fail(4, "the game runs");
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
     if (!world)

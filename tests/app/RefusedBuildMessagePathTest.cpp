@@ -66,8 +66,7 @@ bool Shown(const char* name)
 
 int32 Fail(int32 code, const char* why)
 {
-    std::fprintf(stderr, "%s\n", why);
-    return code;
+    return QuorTest::FailStep(nullptr, code, why);
 }
 
 // The ground places of the view's middle outside the build menu, every
@@ -101,13 +100,11 @@ int32 RunRefusedBuild(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     if (!g_MainFrame || !g_MainFrame->m_Window)
         return 4;
     CProgramFrames& run = program.Frames();
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     if (!engine || !input || !engine->GetIngameMessageFrame())
@@ -236,11 +233,9 @@ int32 RunUnaffordableBuild(const std::string& commandLine)
 {
     using Platform::EInputEvent;
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
+        return failed;
     CProgramFrames& run = program.Frames();
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 5;
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CSetWindowListener* input = CSetWindowListener::GetCurrent();
     if (!engine || !input || !g_pGUIBalancing)

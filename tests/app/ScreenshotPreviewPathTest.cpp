@@ -73,10 +73,8 @@ std::filesystem::path ScreenshotsFolder()
 int32 PressTheScreenshotKeyTwice(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     const std::filesystem::path folder = ScreenshotsFolder();
     const std::filesystem::path first = folder / "screenshot0000.jpg";
     const std::filesystem::path second = folder / "screenshot0001.jpg";
@@ -118,10 +116,8 @@ std::vector<uint8> EntryBytes(const std::string& path, const char16_t* name)
 int32 QuickSaveHoldsThePreview(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
     const std::string save = Platform::ToNativePath(g_MainControl->QuickSaveFileName(0).GetString());
     QuorTest::PressWindowKey(kKeyF5);
     if (!program.FramesUntil(300, [&] { return std::filesystem::exists(save); }))

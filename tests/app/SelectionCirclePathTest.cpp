@@ -71,12 +71,9 @@ bool IsPlayerColoured(const uint8* bgra)
 int32 SelectTheGuardTower(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    const std::function<bool(int32, const std::function<bool()>&)> framesUntil =
-        [&](int32 count, const std::function<bool()>& done) { return program.FramesUntil(count, done); };
-    if (!framesUntil(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
     CALImplementation* layer = g_MainControl->m_AL;

@@ -80,10 +80,11 @@ std::vector<QuorTest::SNamedWindow> AllTableNames()
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "ship menu path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "ship menu path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 std::string LabelText(const char* name)
@@ -117,14 +118,10 @@ void ClickCentre(CGUIWnd* window, bool right)
 int32 RunShipMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     if (!QuorTest::AllNamedWindowsExist(AllTableNames()))
         return 5;
     CShipmenuListener* menu = GetShipMenu(engine());
@@ -318,14 +315,10 @@ int64 PixelAt(int32 x, int32 y)
 int32 RunHealthBar(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;

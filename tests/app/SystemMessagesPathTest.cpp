@@ -33,10 +33,11 @@
 namespace
 {
 
+constexpr const char* kPath = "system panels path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "system panels path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
@@ -72,10 +73,8 @@ bool ClickOn(QuorTest::CProgramRun& program, const char* name)
 int32 RunSpeedDisplay(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     if (GetGUIElementMap().FindWnd("SYSTEMMESSAGE_ICON") == nullptr)
         return Fail(5, "the bundled dialogs have no system messages panel");
     if (!program.FramesUntil(20, [] { return Shown("SYSTEMMESSAGES") && OnlyCard("SYSTEMMESSAGE_GAMESPEED_PLAY"); }))
@@ -100,10 +99,8 @@ int32 RunSpeedDisplay(const std::string& commandLine)
 // of the failed step.
 int32 StartTheGame(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
-    if (!program.Start(commandLine))
-        return 3;
-    if (!program.FramesUntil(600, [] { return Engine() && Engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     return 0;
 }
 

@@ -46,10 +46,11 @@ constexpr int32 kScreenHeight = 512;
 constexpr int32 kKontor = 101001;
 constexpr int32 kMaintenanceIcon = 140007;
 
+constexpr const char* kPath = "cost icon path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "cost icon path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 // The centre colour of a cell of an icon sheet as R, G, B; false when the
@@ -108,11 +109,9 @@ int32 CountPixels(const RECT& r, const uint8 (&rgb)[3])
 int32 RunCostIcon(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!program.FramesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;

@@ -52,10 +52,11 @@ constexpr int32 kMarketIsland = 6;
 constexpr int32 kPartner = 1;
 constexpr int32 kPartnerIsland = 2;
 
+constexpr const char* kPath = "third-party tags path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "third-party tags path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 // The words of the label's processed text, without the blanks between them.
@@ -74,14 +75,10 @@ bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& frames
 int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CProgramFrames::HoldGame();
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;

@@ -34,23 +34,20 @@ constexpr int32 kKeeper = 30102;
 // The keyboard's escape key (its HID usage).
 constexpr uint32 kEscapeKey = 41;
 
+constexpr const char* kPath = "third message blocking path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "third message blocking path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 int32 RunBlockedOffer(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(1) : nullptr;
     const int32 player = engine()->m_CurPlayerID;

@@ -33,23 +33,20 @@ constexpr int32 kPartner = 1;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 
+constexpr const char* kPath = "trade arrow path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "trade arrow path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 int32 RunShownTradeArrow(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
     CWorldManager* world = engine()->GetWorldManager();
     CTradeIndicator* arrow = engine()->GetTradeIndicator();
     const int32 player = engine()->m_CurPlayerID;

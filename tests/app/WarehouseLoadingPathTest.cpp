@@ -65,10 +65,11 @@ constexpr int32 kTransferLayer = 16;
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "warehouse loading path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "warehouse loading path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 // The back buffer's pixel as 0xRRGGBB; -1 without one.
@@ -146,14 +147,12 @@ struct SHarbour
     CPropertyTransport* m_Transport = nullptr;
 };
 
-// 0 when the scene stands, else the code of the step that failed.
+// 0 when the scene of the running game stands, else the code of the step
+// that failed.
 template <class FramesUntil>
 int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
 {
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
-    harbour.m_Engine = engine();
+    harbour.m_Engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
     harbour.m_World = harbour.m_Engine->GetWorldManager();
     const int32 player = harbour.m_Engine->m_CurPlayerID;
     CIsland* island = harbour.m_World ? harbour.m_World->GetIsland(1) : nullptr;
@@ -174,7 +173,7 @@ int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
     return 0;
 }
 
-using FramesUntilFn = std::function<bool(int32, const std::function<bool()>&)>;
+using QuorTest::FramesUntilFn;
 
 int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
@@ -653,11 +652,9 @@ template <int32 (*Steps)(QuorTest::CProgramRun&, const FramesUntilFn&, SHarbour&
 int32 RunInHarbour(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    const FramesUntilFn framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     SHarbour harbour;
     if (const int32 failed = SetUpHarbour(framesUntil, harbour))
         return failed;

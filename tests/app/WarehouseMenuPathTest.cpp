@@ -66,25 +66,22 @@ std::vector<QuorTest::SNamedWindow> AllTableNames()
 
 using QuorTest::Named;
 
+constexpr const char* kPath = "warehouse menu path";
+
 int32 Fail(int32 code, const char* what)
 {
-    std::fprintf(stderr, "warehouse menu path: %s\n", what);
-    return code;
+    return QuorTest::FailStep(kPath, code, what);
 }
 
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunWarehouseMenu(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
     auto frame = [&] { program.Frame(); };
-    auto framesUntil = [&](int32 count, const std::function<bool()>& done) {
-        return program.FramesUntil(count, done);
-    };
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    if (!framesUntil(600, [&] { return engine() && engine()->GetGameTime() >= 1000; }))
-        return Fail(4, "the game does not run");
 
     // The bundled dialog: every name of the three tables, of its class.
     if (!QuorTest::AllNamedWindowsExist(AllTableNames()))

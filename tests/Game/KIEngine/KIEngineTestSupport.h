@@ -4,6 +4,7 @@
 // engine whose AI control engine loads them.
 
 #include "../GameEngineTestSupport.h"
+#include "../UnloadedDefinitions.h"
 
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/ActivationManager.h"
@@ -125,6 +126,9 @@ protected:
         m_Engine.reset();
         g_GameCreateParameters = CGameCreateParameters();
         CGUIDManager::GetInstance().Clear();
+        // Loaded profiles would give a later test's world parties trading
+        // data (and their warehouses goods) that its own start never loads.
+        QuorTest::UnloadProfilesAndFeatures();
     }
     CGameEngine* StartBundledMap(IMainControlLink& link)
     {

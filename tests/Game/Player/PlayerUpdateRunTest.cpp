@@ -4,6 +4,7 @@
 // and the party logic having run.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
@@ -67,6 +68,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         g_GameCreateParameters = CGameCreateParameters();
         fs::current_path(m_OldFolder);
         std::error_code ignored;

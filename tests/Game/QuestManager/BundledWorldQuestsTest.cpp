@@ -4,6 +4,7 @@
 // admiral's pool and stay out of the other worlds.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         g_GameCreateParameters = CGameCreateParameters();
     }
     bool StartLevel(const std::u16string& level)

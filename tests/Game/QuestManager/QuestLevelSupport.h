@@ -5,6 +5,7 @@
 // and the world manager's tick.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -52,6 +53,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         CMiniMapWrapper::SetCreator(nullptr);
         // The game folder copy is the process's: no world quest file stays.
         std::error_code ignored;

@@ -3,6 +3,7 @@
 // party data, which counts the call and posts its profile's message.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         g_GameCreateParameters = CGameCreateParameters();
         std::filesystem::current_path(m_OldFolder);
     }

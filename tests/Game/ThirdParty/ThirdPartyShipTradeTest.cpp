@@ -4,6 +4,7 @@
 // sold to the admiral through the world command and the seller is paid.
 
 #include "tests/Game/GameEngineTestSupport.h"
+#include "tests/Game/UnloadedDefinitions.h"
 
 #include "Game/ActivationManager.h"
 #include "Game/GameCreateParameters.h"
@@ -64,6 +65,7 @@ protected:
     void TearDown() override
     {
         m_Engine.reset();
+        QuorTest::UnloadProfilesAndFeatures();
         g_GameCreateParameters = CGameCreateParameters();
         std::filesystem::current_path(m_OldFolder);
     }

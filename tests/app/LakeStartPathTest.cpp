@@ -48,7 +48,7 @@ public:
 };
 
 // The eastern island's lake: its outline 6..11 x 13..17 on the island at
-// (96, 16), its water 0.75 high over ground of 0.5, so all 5 x 4 cells.
+// (96, 16), its water 1.0 high over ground of 0.75, so all 5 x 4 cells.
 constexpr float kLakeX = 96.0f + 8.5f;
 constexpr float kLakeZ = 16.0f + 15.0f;
 constexpr size_t kLakeCells = 20;
@@ -93,13 +93,13 @@ int32 StartTheBundledLake(const std::string& commandLine)
     if (!lakes || !rivers || lakes->GetLakeCount() != 1)
         failed = 4;
     // The mesh: four corners and two triangles a cell, over the island's
-    // ground at 0.5 (a depth of 0.25 at the depth scale of the settings).
+    // ground at 0.75 (a depth of 0.25 at the depth scale of the settings).
     const SLake* lake = failed ? nullptr : lakes->GetLakes()[0];
     if (!failed && (lake->m_MeshVertices.size() != 4 * kLakeCells || lake->m_MeshIndices.size() != 6 * kLakeCells ||
                     !lake->m_pVertices || !lake->m_pIndices))
         failed = 5;
     if (!failed && (lake->m_BoundsMin.x != 102.0f || lake->m_BoundsMax.x != 107.0f || lake->m_BoundsMin.z != 29.0f ||
-                    lake->m_BoundsMax.z != 33.0f || lake->m_BoundsMin.y != 0.5f))
+                    lake->m_BoundsMax.z != 33.0f || lake->m_BoundsMin.y != 0.75f))
         failed = 6;
     // The water quality of the settings asks for both lake textures.
     if (!failed && (!lakes->GetReflectionTexture() || !lakes->GetRefractionTexture() || !lakes->GetDepthBuffer()))

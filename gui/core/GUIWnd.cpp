@@ -18,7 +18,18 @@
 
 namespace
 {
-int32 Trunc(float value) { return static_cast<int32>(value); }
+// Sizes and positions come from definition files: a value beyond the int
+// range saturates (NaN gives 0) instead of being undefined.
+int32 Trunc(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 0x7FFFFFFF;
+    if (value <= -2147483648.0f)
+        return static_cast<int32>(0x80000000u);
+    return static_cast<int32>(value);
+}
 
 CGUISequenceManager* SequenceManager()
 {

@@ -151,11 +151,11 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's); the North island's native slot brings its trading post
     // and its gate.
-    EXPECT_EQ(CountObjects(manager), 61);
+    EXPECT_EQ(CountObjects(manager), 62);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 62);
-    for (int32 hid = 1; hid <= 61; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 63);
+    for (int32 hid = 1; hid <= 62; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
@@ -204,7 +204,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 61u);
+        ASSERT_EQ(saved.size(), 62u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -257,7 +257,7 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
     EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 35);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 62);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 63);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -270,7 +270,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 44u);
+        ASSERT_EQ(fileHIDs.size(), 45u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -290,13 +290,13 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
     // The island's objects and the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(game), 45);
+    EXPECT_EQ(CountObjects(game), 46);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 45);
+        EXPECT_LE(object->m_ID, 46);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -319,13 +319,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 61);
+    EXPECT_EQ(CountObjects(manager), 62);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 61);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 61);
+    EXPECT_EQ(CountObjects(manager), 62);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 62);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -337,7 +337,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 45}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 46}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;

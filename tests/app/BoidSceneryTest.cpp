@@ -15,8 +15,11 @@
 namespace
 {
 
+constexpr int32 kGull = 110500;
 constexpr int32 kGullFlock = 110501;
 constexpr size_t kFlockSize = 5;
+// North's second flock, the songbirds over the forester's wood.
+constexpr size_t kNorthFlocks = 2;
 
 class BoidSceneryTest : public CLevelStartFixture
 {
@@ -25,7 +28,8 @@ protected:
     {
         std::vector<CPropertyBoid*> boids;
         for (CBaseObject* object : World()->GetRegistry(CGOPManager::REGISTRY_SIMPLE)->GetObjectList())
-            if (auto* boid = static_cast<CPropertyBoid*>(object->GetProperty(PROPERTYTYPE_BOID)))
+            if (auto* boid = static_cast<CPropertyBoid*>(object->GetProperty(PROPERTYTYPE_BOID));
+                boid && object->m_GUID == kGull)
                 boids.push_back(boid);
         return boids;
     }
@@ -42,7 +46,7 @@ protected:
         return object ? static_cast<const CPropertyBoidSpawner*>(object->GetProperty(PROPERTYTYPE_BOIDSPAWNER))
                       : nullptr;
     }
-    // The flock as the spawner lists it: every boid of the world, homed there.
+    // The flock as the spawner lists it: every gull of the world, homed there.
     void ExpectFlock(const char* when)
     {
         const CPropertyBoidSpawner* spawner = Spawner();
@@ -106,7 +110,7 @@ TEST_F(BoidSceneryTest, TheSpawnerMakesItsFlockAtLoadTheSavegameHoldsNoneAndLoad
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ExpectFlock("at the level start");
     const int32 islandBoids = SpawnerObject()->GetIsland()->m_BoidCount;
-    EXPECT_EQ(islandBoids, static_cast<int32>(kFlockSize));
+    EXPECT_EQ(islandBoids, static_cast<int32>(kNorthFlocks * kFlockSize));
     for (int32 i = 0; i < 5; ++i)
         ASSERT_TRUE(Tick());
     Digest();

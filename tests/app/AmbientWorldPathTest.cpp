@@ -1,0 +1,191 @@
+// The forest's ambience in a played level of the bundled map: the program
+// starts on screen (software device) with a recording sound back end; the
+// songbirds over the forester's wood are counted by the clipper where the
+// camera looks, so at the start zoom the forest's "far" sounds play around
+// the listener's ground point; two wheel steps in reach the nearest zoom,
+// where the far sounds fade out and the "close" ones start.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/CameraZoom.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "sound/AmbientEmitter.h"
+#include "sound/SoundHandle.h"
+#include "sound/SoundManager.h"
+#include "tests/sound/RecordingSoundInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+// The bundled forest ambience (Assets.xml) and its sounds (sounddatabase.xml).
+constexpr int32 kForestAmbient = 111202;
+constexpr int32 kForestTriggerOn = 3;
+constexpr const char* kBirdsSound = "ambient_forest_birds.wav";
+constexpr const char* kFarSound = "ambient_forest_far.wav";
+constexpr const char* kLeavesSound = "ambient_forest_leaves.wav";
+// The high ambience and near and far for land combat, water combat and the forest.
+constexpr int32 kEmitters = 1 + 2 * 3;
+
+// The run's recording back end.
+const ScopedRecordingBackEnd* g_BackEnd = nullptr;
+
+int32 Fail(int32 code, const char* what, float value = 0.0f)
+{
+    std::fprintf(stderr, "ambient world path: %s (%g)\n", what, value);
+    return code;
+}
+
+// The positional samples (type 1) on the sound thread's channels that play
+// the file, by the back end's names of its samples.
+std::vector<const CSoundHandle*> Playing(const char* file)
+{
+    std::vector<const CSoundHandle*> found;
+    const CSoundManager* sound = CSoundManager::GetInstance();
+    RecordingSoundInterface* backEnd = g_BackEnd != nullptr ? g_BackEnd->Last() : nullptr;
+    if (backEnd == nullptr)
+        return found;
+    backEnd->m_NamedPart = file;
+    for (int32 c = 0; c < sound->GetChannelCount(); ++c) {
+        CZQString name;
+        if (const CSoundHandle* handle = sound->GetChannelHandle(c);
+            handle && handle->GetSoundType() == 1 && backEnd->GetSoundName(handle->GetSoundID(), name))
+            found.push_back(handle);
+    }
+    return found;
+}
+
+void TurnWheel(int32 notches)
+{
+    using Platform::EInputEvent;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseWheel, 0, kScreenWidth / 2, kScreenHeight / 2, notches);
+}
+
+int32 RunForest(const std::string& commandLine)
+{
+    // The thread is stepped by the frames below, so what it did is known at once.
+    ScopedRecordingBackEnd backEnd(true);
+    g_BackEnd = &backEnd;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    CAmbientEmitterRegistry* registry = sound->GetAmbientEmitterRegistry();
+    if (registry == nullptr || registry->GetCount() != kEmitters)
+        return Fail(5, "the level did not make one set of emitters", registry ? registry->GetCount() : -1);
+    auto frame = [&] {
+        program.Frame();
+        sound->ThreadStep();
+    };
+    auto framesUntil = [&](int32 count, const auto& done) {
+        for (int32 i = 0; i < count; ++i) {
+            if (done())
+                return true;
+            frame();
+        }
+        return static_cast<bool>(done());
+    };
+
+    // The start zoom: the songbirds are counted, and the far sounds play.
+    if (std::string(CCameraZoom::GetInstance().GetLevelName()) != "normal")
+        return Fail(6, "the level does not start at the normal zoom");
+    if (!framesUntil(50, [&] { return sound->GetAmbientGuidCount(kForestAmbient) >= kForestTriggerOn; }))
+        return Fail(7, "the wood's birds are not counted at the start view", sound->GetAmbientGuidCount(kForestAmbient));
+    const float* listener = sound->GetListenerPosition();
+    if (std::fabs(listener[1] - 94.4f) > 0.1f)
+        return Fail(8, "the ear is not at the normal zoom's height", listener[1]);
+    // The far ambience's one channel plays the far rustle or the leaves; the
+    // close one alone has the birds' song.
+    auto farSounds = [] {
+        std::vector<const CSoundHandle*> found = Playing(kFarSound);
+        for (const CSoundHandle* handle : Playing(kLeavesSound))
+            found.push_back(handle);
+        return found;
+    };
+    if (!framesUntil(100, [&] { return !farSounds().empty(); }))
+        return Fail(9, "the forest's far sounds do not play at the start zoom");
+    std::vector<int32> farHandles;
+    for (const CSoundHandle* handle : farSounds()) {
+        farHandles.push_back(handle->GetHandleID());
+        const float* p = handle->GetPosition();
+        const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
+        if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
+            return Fail(10, "a far sound is not 2 to 6 units from the ear's ground point", d);
+    }
+    if (!Playing(kBirdsSound).empty())
+        return Fail(11, "the close sounds play at the start zoom");
+
+    // Statistics mode 2 lists the wood's count.
+    sound->SetStatisticsMode(2);
+    frame();
+    std::vector<CZQString> lines;
+    sound->GetStatistics(lines);
+    sound->SetStatisticsMode(0);
+    bool listed = false;
+    for (const CZQString& line : lines)
+        listed = listed || std::string(line.GetString()).find(std::to_string(kForestAmbient)) != std::string::npos;
+    if (!listed)
+        return Fail(12, "the statistics do not list the forest's count");
+
+    // Two wheel steps in: the nearest zoom, where the close sounds start and
+    // the far ones fade out.
+    TurnWheel(-1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "near"; }))
+        return Fail(13, "the first wheel step did not reach near");
+    TurnWheel(-1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "ultranear"; }))
+        return Fail(14, "the second wheel step did not reach ultranear");
+    if (!framesUntil(10, [&] { return std::fabs(sound->GetListenerPosition()[1] - 29.0f) <= 0.1f; }))
+        return Fail(15, "the ear is not at the nearest zoom's height", sound->GetListenerPosition()[1]);
+    // The far sounds that played fade out over 2.5 s from there (a frame is a
+    // tick of 100 ms), and the close ones start.
+    auto farStillPlays = [&] {
+        const CSoundManager* manager = CSoundManager::GetInstance();
+        for (int32 c = 0; c < manager->GetChannelCount(); ++c)
+            if (const CSoundHandle* handle = manager->GetChannelHandle(c))
+                for (int32 id : farHandles)
+                    if (handle->GetHandleID() == id)
+                        return true;
+        return false;
+    };
+    int32 fading = 0;
+    while (farStillPlays() && fading < 40) {
+        frame();
+        ++fading;
+    }
+    if (fading < 20 || fading > 30)
+        return Fail(16, "the far sounds did not fade out over 2.5 s at the nearest zoom", static_cast<float>(fading));
+    if (!framesUntil(100, [&] { return !Playing(kBirdsSound).empty(); }))
+        return Fail(17, "the forest's close sounds do not start at the nearest zoom");
+
+    return 0;
+}
+
+class AmbientWorldPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+} // namespace
+
+TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNearestOne)
+{
+    SaveSettings([](CInitFile& settings) {
+        settings.m_ScreenXSize = kScreenWidth;
+        settings.m_ScreenYSize = kScreenHeight;
+        settings.m_EnableFourthCamPosition = 1;
+    });
+    ExpectBundledMapRunEndsWell(RunForest, 180);
+}

@@ -39,7 +39,7 @@ public:
     void ShowFastForward();
     void ShowSlow();
     void ShowScreenshot();
-    void Reset();
+    void Reset() override;
     // Back in the main menu: the frame and both notices hidden.
     void HideMessages();
     void ShowPostcardInfo();

@@ -46,7 +46,6 @@ constexpr int32 kMainQuest = 1;
 constexpr int32 kStoryQuest = 9;
 constexpr int32 kFirstSideQuest = 10;
 constexpr int32 kLastSideQuest = 12;
-constexpr int32 kCampaignMode = 4;
 constexpr int32 kScenarioMode = 5;
 constexpr int32 kTalkingNation = 15;
 constexpr int32 kLastProductIcon = 67;

@@ -36,7 +36,6 @@ namespace
 
 constexpr int64 kTile = 4096;
 constexpr int32 kStreetKind = 0;
-constexpr int32 kNotBuildableText = 145010;
 
 const SBalancingUISounds* Sounds() { return g_pBalancing ? g_pBalancing->GetUISounds() : nullptr; }
 

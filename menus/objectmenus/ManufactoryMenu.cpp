@@ -54,7 +54,6 @@ constexpr int32 kForestIcon = 0;
 constexpr int32 kClayFertility = 11;
 constexpr int32 kCoastPosition = 5;
 // "ProductionWareTooltips" entries.
-constexpr int32 kResourceAvailable = 0;
 constexpr int32 kProducedWare = 2;
 constexpr int32 kFullStock = 3;
 constexpr int32 kFullWarehouse = 4;

@@ -611,7 +611,6 @@ namespace
 constexpr int32 kWaresQuest = 200901;
 constexpr int32 kItemQuest = 200902;
 constexpr int32 kQuestID = 41;
-constexpr int32 kMissingItem = 120001;
 
 // Two delivery quests of the admiral's group: 30 t of wood and 15 t of
 // tools, the second one also an item.

@@ -47,7 +47,6 @@ constexpr int32 kWare = 1;
 constexpr int32 kHighlight = 0x20000000;
 
 // Points inside the windows the test places.
-constexpr POINT kSocket1{10, 10};
 constexpr POINT kSocket2{60, 10};
 constexpr POINT kWaresPanel{250, 50};
 constexpr POINT kHoldPanel{50, 250};

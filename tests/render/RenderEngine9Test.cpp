@@ -26,6 +26,15 @@
 namespace
 {
 
+// The dynamic type of the object a pointer holds; a reference, so that the
+// pointer's dereference is not an operand of typeid.
+template <class P>
+const std::type_info& DynamicType(const P& pointer)
+{
+    const auto& object = *pointer;
+    return typeid(object);
+}
+
 // A back-end object whose start fails.
 template <typename Base> class CFailing : public Base
 {
@@ -96,13 +105,13 @@ TEST_F(RenderEngine9Test, BackEndClassesByNumber)
         SCOPED_TRACE(test.m_Manager);
         std::unique_ptr<CManager> manager(test.m_Engine->CreateManager(test.m_Manager));
         ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(typeid(*manager), test.m_Class);
+        EXPECT_EQ(DynamicType(manager), test.m_Class);
         EXPECT_EQ(manager->engine, test.m_Engine);
     }
     // Every other number is the engine's own.
     std::unique_ptr<CManager> light(engine9.CreateManager(MANAGER_LIGHT));
     ASSERT_NE(light, nullptr);
-    EXPECT_EQ(typeid(*light), typeid(CLightManager));
+    EXPECT_EQ(DynamicType(light), typeid(CLightManager));
 
     for (CRenderEngine* engine : {static_cast<CRenderEngine*>(&engine9), static_cast<CRenderEngine*>(&engine10)}) {
         std::unique_ptr<CRenderer> instancing(engine->CreateRenderer(RENDERER_INSTANCING));
@@ -115,14 +124,14 @@ TEST_F(RenderEngine9Test, BackEndClassesByNumber)
         EXPECT_EQ(instancing->GetEngine(), engine);
     }
     std::unique_ptr<CRenderer> instancing9(engine9.CreateRenderer(RENDERER_INSTANCING));
-    EXPECT_EQ(typeid(*instancing9), typeid(CInstancingRenderer9));
+    EXPECT_EQ(DynamicType(instancing9), typeid(CInstancingRenderer9));
     std::unique_ptr<CRenderer> instancing10(engine10.CreateRenderer(RENDERER_INSTANCING));
-    EXPECT_EQ(typeid(*instancing10), typeid(CInstancingRenderer10));
+    EXPECT_EQ(DynamicType(instancing10), typeid(CInstancingRenderer10));
 
     std::unique_ptr<CDirect3D> device9(engine9.CreateDevice());
     std::unique_ptr<CDirect3D> device10(engine10.CreateDevice());
-    EXPECT_EQ(typeid(*device9), typeid(CDirect3D9));
-    EXPECT_EQ(typeid(*device10), typeid(CDirect3D10));
+    EXPECT_EQ(DynamicType(device9), typeid(CDirect3D9));
+    EXPECT_EQ(DynamicType(device10), typeid(CDirect3D10));
     EXPECT_EQ(device10->GetDeviceType(), 3);
     EXPECT_EQ(typeid(*engine9.m_pSettings), typeid(CEngineSettings9));
     EXPECT_EQ(typeid(*engine10.m_pSettings), typeid(CEngineSettings10));
@@ -151,7 +160,7 @@ TEST_F(RenderEngine9Test, TerrainRendererByRenderMode)
         ASSERT_EQ(engine->m_pSettings->GetTerrainRenderMode(), test.m_Mode);
         std::unique_ptr<CRenderer> terrain(engine->CreateRenderer(RENDERER_TERRAIN));
         ASSERT_NE(terrain, nullptr);
-        EXPECT_EQ(typeid(*terrain), test.m_Class);
+        EXPECT_EQ(DynamicType(terrain), test.m_Class);
         EXPECT_EQ(dynamic_cast<CTerrainRenderer&>(*terrain).GetTerrainRenderMode(), test.m_Mode);
     }
     // Without settings there is no mode: the engine's own entry, none.
@@ -166,7 +175,7 @@ TEST_F(RenderEngine9Test, FailedTextureManagerFallsBackToThePlainOne)
     for (CRenderEngine* engine : {static_cast<CRenderEngine*>(&engine9), static_cast<CRenderEngine*>(&engine10)}) {
         std::unique_ptr<CManager> manager(engine->CreateManager(MANAGER_TEXTURE));
         ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(typeid(*manager), typeid(CTextureManager));
+        EXPECT_EQ(DynamicType(manager), typeid(CTextureManager));
         EXPECT_EQ(manager->engine, engine);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace
 {
-#define QUOR_GEN_TEXT(name, guid) constexpr int32 name = guid;
+#define QUOR_GEN_TEXT(name, guid) [[maybe_unused]] constexpr int32 name = guid;
 QUOR_NETWORK_GAME_TEXTS(QUOR_GEN_TEXT)
 #undef QUOR_GEN_TEXT
 

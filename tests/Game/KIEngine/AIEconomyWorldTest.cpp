@@ -40,7 +40,6 @@ constexpr int32 kSaltWorks = 118002;   // Salt, output 250
 constexpr int32 kIdleFarm = 118003;    // a farm with production time 0
 constexpr int32 kBuiltField = 118004;  // a farm field with a building group
 constexpr int32 kSpices = 7;
-constexpr int32 kSalt = 29;
 
 // The AI engine that names the test's computer player for its player.
 class CComputerAI : public CRecordingAI {

@@ -31,9 +31,6 @@ namespace
 
 constexpr int32 kHouse = 102001;
 constexpr int32 kTools = 2;
-constexpr int32 kSpices = 7;
-constexpr int32 kSaltWorks = 118002;
-constexpr int32 kSpiceMill = 118001;
 
 // Spices from Salt, one mill's output 1000, as the economy tests have it;
 // salt fish only from the smokery (the bundled fisher's hut is a plain

@@ -89,6 +89,7 @@ const BundledSound kSounds[] = {
     {7204, "ambient_combat.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 200},
     {7205, "battle_din.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 600},
     {7206, "footstep.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 60},
+    {7207, "wing_flap.wav", 1, 1, 0, 0, Shape::Noise, 0, 0, 80},
 };
 
 // A sound group: many attack sounds close together are heard as one battle
@@ -237,6 +238,8 @@ struct BundledSequenceSound
 const BundledSequenceSound kSequenceSounds[] = {
     {"graphics/units/walker_01.snd", 1010, 800, 7206, 250},
     {"graphics/units/walker_01.snd", 1010, 800, 7206, 650},
+    // A bird's wings beat once in each pass of its flapping flight.
+    {"graphics/units/bird_01.snd", 2010, 1000, 7207, 450},
 };
 
 bool WriteSequenceSounds(const std::filesystem::path& data)

@@ -3,14 +3,19 @@
 // songbirds over the forester's wood are counted by the clipper where the
 // camera looks, so at the start zoom the forest's "far" sounds play around
 // the listener's ground point; two wheel steps in reach the nearest zoom,
-// where the far sounds fade out and the "close" ones start.
+// where the far sounds fade out and the "close" ones start. The birds' wings
+// beat audibly: their flapping flight's sequence asks for its sound at its
+// moment, once in each pass.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "Components2/GOP/BaseObject.h"
+#include "Components2/GOP/PropertyBoid.h"
 #include "Game/GameEngine/CameraZoom.h"
+#include "Game/GameEngine/WorldManager.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "sound/AmbientEmitter.h"
@@ -174,6 +179,69 @@ int32 RunForest(const std::string& commandLine)
     return 0;
 }
 
+// The birds' flapping flight (sequence 2010, 1000 ms) has one wing beat
+// (bird_01.snd).
+constexpr int32 kWingBeat = 7207;
+constexpr int32 kFlapSequence = 2010;
+constexpr int32 kFlapPassMs = 1000;
+// The gulls over the village and the songbirds over the wood.
+constexpr int32 kBirds = 10;
+
+// The wing beats the game asked the sound thread for since its last step.
+int32 QueuedWingBeats()
+{
+    int32 count = 0;
+    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
+        if (message.m_Words.size() == 5 && message.m_Words[0] == kWingBeat)
+            ++count;
+    return count;
+}
+
+// The birds of the bundled map that fly their flapping sequence now.
+int32 FlappingBirds()
+{
+    int32 count = 0;
+    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
+    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_SIMPLE)->GetObjectList())
+        if (const auto* boid = static_cast<const CPropertyBoid*>(object->GetProperty(PROPERTYTYPE_BOID));
+            boid && boid->GetAnim() == kFlapSequence)
+            ++count;
+    return count;
+}
+
+int32 RunWingBeats(const std::string& commandLine)
+{
+    ScopedRecordingBackEnd backEnd(true);
+    g_BackEnd = &backEnd;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    // Thirty seconds, a frame a tick: each bird that flaps asks for at most
+    // one beat a pass, and the beats are heard.
+    int32 beats = 0;
+    int32 flapTicks = 0;
+    for (int32 i = 0; i < 300; ++i) {
+        program.Frame();
+        beats += QueuedWingBeats();
+        flapTicks += FlappingBirds();
+        sound->ThreadStep();
+    }
+    const int32 passes = flapTicks * CMainControl::kTickLength / kFlapPassMs;
+    if (beats == 0)
+        return Fail(5, "no bird's wing beat was asked for", static_cast<float>(flapTicks));
+    // A pass begun before the window's end adds one beat per bird at most
+    // (birds out of view are not refreshed and beat unheard).
+    if (beats > passes + kBirds)
+        return Fail(6, "the wings beat more than once a pass", static_cast<float>(beats - passes));
+    bool loaded = false;
+    for (const std::string& call : backEnd.Last()->Calls())
+        loaded = loaded || call.find("data/sound/wing_flap.wav") != std::string::npos;
+    if (!loaded)
+        return Fail(7, "the wing beat's sound was not loaded");
+    return 0;
+}
+
 class AmbientWorldPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -188,4 +256,9 @@ TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNea
         settings.m_EnableFourthCamPosition = 1;
     });
     ExpectBundledMapRunEndsWell(RunForest, 180);
+}
+
+TEST_F(AmbientWorldPathTest, TheBirdsWingsBeatOnceInEachPassOfTheirFlappingFlight)
+{
+    ExpectBundledMapRunEndsWell(RunWingBeats, 180);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -429,5 +430,84 @@ TEST(ConfigDocTest, SaveWritesTheCursorsFileUnderItsOwnName)
     ASSERT_TRUE(lost.LoadFromMemory(missing.c_str(), text.data(), text.size()));
     EXPECT_FALSE(lost.Save());
     std::filesystem::remove_all(folder);
+}
+
+TEST(ConfigDocTest, NodesAndListEntriesComeFromTheDocumentsPoolsAndGoBackThere)
+{
+    CConfigDoc document;
+    const SConfigDocShared& pools = document.GetShared();
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 0u) << "nothing is taken before the first node";
+    std::string text;
+    for (int32 i = 0; i < 200; ++i)
+        text += "<N" + std::to_string(i) + "/>";
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("many.dlg", text.data(), text.size()));
+    // The file's node and its 200 children, one list entry each: two blocks of 128.
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 256u - 201u);
+    EXPECT_EQ(pools.m_Entries.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Entries.GetFreeCount(), 256u - 201u);
+    CConfigNode* file = view.GetCurrent();
+    ASSERT_EQ(file->GetChildCount(), 200);
+    for (int32 i = 0; i < 200; ++i)
+        ASSERT_EQ(file->GetChild(i)->GetName(), "N" + std::to_string(i));
+    EXPECT_EQ(file->GetChild(7)->GetName(), "N7") << "a step back starts the walk again";
+
+    // A removed node goes back to the pool and is the next one handed out.
+    CConfigNode* gone = file->GetChild(100);
+    ASSERT_TRUE(view.RemoveNode(gone));
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 256u - 200u);
+    EXPECT_EQ(pools.m_Entries.GetFreeCount(), 256u - 200u);
+    EXPECT_EQ(file->GetChild(100)->GetName(), "N101");
+    CConfigNode* added = view.AddNode("LAST", file);
+    EXPECT_EQ(added, gone);
+    EXPECT_EQ(added->GetChildCount(), 0);
+    EXPECT_TRUE(added->GetText().empty());
+    EXPECT_EQ(file->GetChild(199), added);
+
+    // A reload hands the old children back first: the blocks stay two.
+    ASSERT_TRUE(view.LoadFromMemory("many.dlg", text.data(), text.size(), true));
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Entries.GetBlockCount(), 2u);
+    EXPECT_EQ(view.GetCurrent()->GetChildCount(), 200);
+}
+
+TEST(ConfigDocTest, ListsKeepTheirEndsThroughRemovalsThatKeepChildren)
+{
+    struct SCase {
+        const char* name;
+        const char* text;
+        const char* removed;
+        const char* after; // the parent's children after the removal and an append of "Z"
+    };
+    const std::vector<SCase> cases = {
+        {"the last child's children become the last", "<P><A/><M><X/><Y/></M></P>", "P/M", "A,X,Y,Z"},
+        {"the first child's children become the first", "<P><M><X/></M><A/></P>", "P/M", "X,A,Z"},
+        {"a child without children leaves a gap", "<P><A/><M/><B/></P>", "P/M", "A,B,Z"},
+        {"the only child", "<P><M/></P>", "P/M", "Z"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfigDoc document;
+        CConfigDocTemplate view("", &document);
+        ASSERT_TRUE(view.LoadFromMemory("keep.dlg", c.text, std::strlen(c.text)));
+        CConfigNode* parent = view.FindNode("P");
+        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(parent->RemoveChild(view.FindNode(c.removed), true));
+        parent->AddChild("Z");
+        EXPECT_EQ(DumpChildren(*parent), c.after);
+        for (int32 i = 0; i < parent->GetChildCount(); ++i)
+            EXPECT_EQ(parent->GetChild(i)->GetParent(), parent);
+    }
+    // A removal resets the name search: the next search starts at the first child.
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    const std::string text = "<P><S>1</S><S>2</S><S>3</S></P>";
+    ASSERT_TRUE(view.LoadFromMemory("search.dlg", text.data(), text.size()));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("1"));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("2"));
+    CConfigNode* parent = view.FindNode("P");
+    ASSERT_TRUE(parent->RemoveChild(parent->GetChild(2)));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("1"));
 }
 } // namespace

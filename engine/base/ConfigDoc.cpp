@@ -98,95 +98,87 @@ bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth, bool
     }
 }
 
-void AppendTabs(std::string& out, int32 count)
+// The writer's output in the form's width: bytes as stored in the 8-bit
+// form; in the 16-bit form names and texts from UTF-8 and a raw block's
+// bytes one unit each.
+void AppendStored(std::string& out, const std::string& text, bool /*rawBlock*/)
 {
-    out.append(static_cast<size_t>(count), '\t');
+    out += text;
 }
 
-void WriteNode(const CConfigNode& node, int32 indent, std::string& out)
+void AppendStored(std::u16string& out, const std::string& text, bool rawBlock)
 {
-    // indent -1: inside a text, where any white space would join the text.
-    if (indent >= 0)
-        AppendTabs(out, indent);
-    out += '<';
-    out += node.GetName();
-    out += '>';
-    if (node.IsComment()) {
-        if (indent >= 0)
-            out += "\r\n";
+    if (!rawBlock) {
+        out += Platform::Utf8ToUtf16(text.data(), static_cast<ptrdiff_t>(text.size()));
         return;
     }
-    if (node.IsRawBlock()) {
-        const uint32 size = static_cast<uint32>(node.GetText().size());
-        out += "CDATA[";
-        for (int32 i = 0; i < 4; ++i)
-            out += static_cast<char>((size >> (8 * i)) & 0xFF);
-        out += node.GetText();
-        out += ']';
-    } else {
-        out += node.GetText();
-    }
-    if (node.GetChildCount() > 0) {
-        const bool inline_ = indent < 0 || !node.GetText().empty();
-        if (!inline_)
-            out += "\r\n";
-        for (int32 i = 0; i < node.GetChildCount(); ++i)
-            WriteNode(*node.GetChild(i), inline_ ? -1 : indent + 1, out);
-        if (!inline_)
-            AppendTabs(out, indent);
-    }
-    out += "</";
-    out += node.GetName();
-    out += '>';
-    if (indent >= 0)
-        out += "\r\n";
+    for (const char c : text)
+        out += static_cast<char16_t>(static_cast<unsigned char>(c));
 }
 
-void AppendUtf16(std::u16string& out, const std::string& text)
+template <class TOut>
+void AppendMarkup(TOut& out, const char* markup)
 {
-    out += Platform::Utf8ToUtf16(text.data(), static_cast<ptrdiff_t>(text.size()));
+    for (; *markup != '\0'; ++markup)
+        out += static_cast<typename TOut::value_type>(*markup);
 }
 
-void AppendIndent(std::u16string& out, int32 depth, const SConfigWriterSettings& settings)
+// One element with its children. A node with a text writes its children
+// on the same line (inline), as any white space there would join its text;
+// so texts and children both read back.
+template <class TOut>
+void WriteElement(const CConfigNode& node, int32 depth, const SConfigWriterSettings& settings, bool inline_, TOut& out)
 {
-    if (settings.m_Pretty && !settings.m_NoIndentation)
-        out.append(static_cast<size_t>(depth) * 2, u' ');
-}
-
-// One element of the 16-bit form with its children.
-void WriteNodeWide(const CConfigNode& node, int32 depth, const SConfigWriterSettings& settings, std::u16string& out)
-{
+    const bool pretty = settings.m_Pretty && !inline_;
+    const auto indent = [&](int32 levels) {
+        if (pretty && !settings.m_NoIndentation)
+            out.append(static_cast<size_t>(levels) * 2, static_cast<typename TOut::value_type>(' '));
+    };
+    indent(depth);
+    AppendMarkup(out, "<");
+    AppendStored(out, node.GetName(), false);
     if (settings.m_SelfClosingEmpty && node.GetChildCount() == 0 && !node.IsComment() && node.GetText().empty()) {
-        AppendIndent(out, depth, settings);
-        out += u'<';
-        AppendUtf16(out, node.GetName());
-        out += u"/>";
+        AppendMarkup(out, "/>");
     } else {
-        AppendIndent(out, depth, settings);
-        out += u'<';
-        AppendUtf16(out, node.GetName());
-        out += u'>';
-        if (node.GetChildCount() > 0) {
-            if (settings.m_Pretty)
-                out += u'\n';
-            for (int32 i = 0; i < node.GetChildCount(); ++i)
-                WriteNodeWide(*node.GetChild(i), depth + 1, settings, out);
-            AppendIndent(out, depth, settings);
+        AppendMarkup(out, ">");
+        if (node.IsRawBlock()) {
+            const uint32 size = static_cast<uint32>(node.GetText().size());
+            AppendMarkup(out, "CDATA[");
+            for (int32 i = 0; i < 4; ++i)
+                out += static_cast<typename TOut::value_type>((size >> (8 * i)) & 0xFF);
+            AppendStored(out, node.GetText(), true);
+            AppendMarkup(out, "]");
         } else {
-            AppendUtf16(out, node.GetText());
+            AppendStored(out, node.GetText(), false);
+        }
+        if (node.GetChildCount() > 0) {
+            const bool childrenInline = inline_ || !node.GetText().empty();
+            if (pretty && !childrenInline)
+                AppendMarkup(out, "\n");
+            for (int32 i = 0; i < node.GetChildCount(); ++i)
+                WriteElement(*node.GetChild(i), depth + 1, settings, childrenInline, out);
+            if (!childrenInline)
+                indent(depth);
         }
         if (!node.IsComment()) {
             if (settings.m_ShortEndTags) {
-                out += u"</>";
+                AppendMarkup(out, "</>");
             } else {
-                out += u"</";
-                AppendUtf16(out, node.GetName());
-                out += u'>';
+                AppendMarkup(out, "</");
+                AppendStored(out, node.GetName(), false);
+                AppendMarkup(out, ">");
             }
         }
     }
-    if (settings.m_Pretty)
-        out += u'\n';
+    if (pretty)
+        AppendMarkup(out, "\n");
+}
+
+template <class TOut>
+void WriteChildren(const CConfigNode& node, const SConfigWriterSettings& settings, TOut& out)
+{
+    for (int32 i = 0; i < node.GetChildCount(); ++i)
+        WriteElement(*node.GetChild(i), 0, settings, false, out);
 }
 
 } // namespace
@@ -827,16 +819,14 @@ std::u16string CConfigDocTemplate::WriteNodeChildrenWide(const CConfigNode& node
 {
     std::u16string out;
     out += static_cast<char16_t>(0xFEFF);
-    for (int32 i = 0; i < node.GetChildCount(); ++i)
-        WriteNodeWide(*node.GetChild(i), 0, settings, out);
+    WriteChildren(node, settings, out);
     return out;
 }
 
-std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)
+std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node, const SConfigWriterSettings& settings)
 {
     std::string out;
-    for (int32 i = 0; i < node.GetChildCount(); ++i)
-        WriteNode(*node.GetChild(i), 0, out);
+    WriteChildren(node, settings, out);
     return out;
 }
 
@@ -847,26 +837,21 @@ bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node, boo
     // Check-out and add are requests to the file layer's hooks, which a
     // developer set-up installs; nothing here starts a program.
     const uint32 mode = 0x4002 | (versionControl ? 0xC0000u : 0u);
-    if (!m_Wide) {
-        const std::string text = WriteNodeChildren(*node);
-        CEngineFile file;
-        if (!file.OpenA(path, mode))
-            return false;
-        if (file.Write(text.data(), static_cast<uint32>(text.size())) != text.size())
-            return false;
-        m_FileName = path;
-        return true;
-    }
     // Checked before the file opens, so a tree without content leaves
     // whatever the file held.
     if (node->GetChildCount() == 0)
         return false;
-    const std::u16string text = WriteNodeChildrenWide(*node, m_Document->GetWriterSettings());
     std::vector<BYTE> bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    if (m_Wide) {
+        const std::u16string text = WriteNodeChildrenWide(*node, m_Document->GetWriterSettings());
+        bytes.reserve(text.size() * 2);
+        for (const char16_t unit : text) {
+            bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+            bytes.push_back(static_cast<BYTE>(unit >> 8));
+        }
+    } else {
+        const std::string text = WriteNodeChildren(*node, m_Document->GetWriterSettings());
+        bytes.assign(text.begin(), text.end());
     }
     CEngineFile file;
     if (!file.OpenA(path, mode))

@@ -267,11 +267,13 @@ public:
     bool SaveNodeToFile(const char* path, CConfigNode* node, bool versionControl = false, bool keepPath = false);
     // SaveNodeToFile of the top node.
     bool SaveAs(const char* path, bool versionControl = false, bool keepPath = false);
-    // The text form of the node's children, as SaveNodeToFile writes it.
-    static std::string WriteNodeChildren(const CConfigNode& node);
+    // The text form of the node's children as the 8-bit form writes it, laid
+    // out by the settings (by default: one element a line, two spaces a level,
+    // empty leaves self-closing).
+    static std::string WriteNodeChildren(const CConfigNode& node,
+                                         const SConfigWriterSettings& settings = SConfigWriterSettings());
 
-    // The 16-bit form of the same: UTF-16LE units with the byte-order mark,
-    // laid out by the document's writer settings.
+    // The 16-bit form of the same: UTF-16LE units with the byte-order mark.
     static std::u16string WriteNodeChildrenWide(const CConfigNode& node, const SConfigWriterSettings& settings);
 
     static std::string Unescape(const std::string& text);

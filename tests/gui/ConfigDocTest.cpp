@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -509,5 +510,41 @@ TEST(ConfigDocTest, ListsKeepTheirEndsThroughRemovalsThatKeepChildren)
     CConfigNode* parent = view.FindNode("P");
     ASSERT_TRUE(parent->RemoveChild(parent->GetChild(2)));
     EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("1"));
+}
+
+TEST(ConfigDocTest, TheEightBitWriterLaysOutATreeAsTheWideOneDoes)
+{
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    using namespace std::string_literals;
+    const std::string source = "<!-- note --><A><B>x&lt;y</B><C/><D><E>1</E></D><M>m <I>i</I><J/></M>"
+                               "<R>CDATA[\x03\x00\x00\x00<\x01>]</R></A>"s;
+    ASSERT_TRUE(view.LoadFromMemory("tree.dlg", source.data(), source.size()));
+    CConfigNode* file = view.GetCurrent();
+    // One element a line, two spaces a level, empty leaves self-closing; a
+    // comment without its end tag; a node with a text keeps its children on
+    // its line, so that no white space joins the text; a raw block as it came.
+    const std::string expected = "<!-- note -->\n<A>\n  <B>x&lt;y</B>\n  <C/>\n  <D>\n    <E>1</E>\n  </D>\n"
+                                 "  <M>m <I>i</I><J/></M>\n  <R>CDATA[\x03\x00\x00\x00<\x01>]</R>\n</A>\n"s;
+    EXPECT_EQ(CConfigDocTemplate::WriteNodeChildren(*file), expected);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_configdoc_writer_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "tree.dlg").string();
+    ASSERT_TRUE(view.SaveNodeToFile(path.c_str(), file));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected) << "no byte-order mark in the 8-bit form";
+    CConfigDoc readDocument;
+    CConfigDocTemplate readView("", &readDocument);
+    ASSERT_TRUE(readView.Load(path.c_str()));
+    EXPECT_EQ(DumpChildren(*readView.GetCurrent()), DumpChildren(*file)) << "what is written reads back alike";
+
+    // A node without children is not saved and the file keeps what it held.
+    EXPECT_FALSE(view.SaveNodeToFile(path.c_str(), view.FindNode("A/C")));
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), expected);
+    std::filesystem::remove_all(folder);
 }
 } // namespace

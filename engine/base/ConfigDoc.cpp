@@ -189,13 +189,6 @@ int32 CConfigDoc::GetFileModified(const std::string& fileName) const
     return found != m_FileMap.end() ? found->second : 0;
 }
 
-CConfigNode* CConfigDoc::NewNode(const std::string& name)
-{
-    CConfigNode* node = m_Shared.m_Nodes.Allocate();
-    node->Init(&m_Shared, name);
-    return node;
-}
-
 void CXMLExtNode::Init(SConfigDocShared* shared, const std::string& name)
 {
     m_Shared = shared;
@@ -734,14 +727,15 @@ void CConfigDocTemplate::SetNodeInt(int32 value, CConfigNode* node)
     SetModified();
 }
 
-CConfigNode* CConfigDocTemplate::CopyTree(const CConfigNode& source)
+CConfigNode* CConfigDocTemplate::CopyTree(const CConfigNode& source, SConfigDocShared& pools)
 {
-    CConfigNode* copy = m_Document->NewNode(source.m_Name);
+    CConfigNode* copy = pools.m_Nodes.Allocate();
+    copy->Init(&pools, source.m_Name);
     copy->m_Text = source.m_Text;
     copy->m_Comment = source.m_Comment;
     copy->m_RawBlock = source.m_RawBlock;
     for (const CConfigNode::EXTLISTNODE* entry = source.m_FirstChild; entry != nullptr; entry = entry->m_Next)
-        copy->AddChild(CopyTree(*entry->m_Node));
+        copy->AddChild(CopyTree(*entry->m_Node, pools));
     return copy;
 }
 
@@ -751,7 +745,8 @@ CConfigNode* CConfigDocTemplate::CopyNode(const CConfigNode* node, CConfigNode* 
         return nullptr;
     // The whole copy is made before it is hung in, so a parent inside the
     // node does not see its own copy grow.
-    CConfigNode* copy = CopyTree(*node);
+    // From the pools of the parent's document, which may be another one.
+    CConfigNode* copy = CopyTree(*node, *parent->m_Shared);
     parent->AddChild(copy);
     SetModified();
     return copy;

@@ -148,8 +148,6 @@ public:
     int32 GetFileModified(const std::string& fileName) const;
     void SetFileModified(const std::string& fileName, int32 modified) { m_FileMap[fileName] = modified; }
     SConfigWriterSettings& GetWriterSettings() { return m_Shared.m_Settings; }
-    // A free node of that name from the pool (no parent).
-    CConfigNode* NewNode(const std::string& name);
     const SConfigDocShared& GetShared() const { return m_Shared; }
 
 private:
@@ -286,7 +284,7 @@ protected:
 
 private:
     CConfigNode* FileNodeOf(CConfigNode* node) const;
-    CConfigNode* CopyTree(const CConfigNode& source);
+    static CConfigNode* CopyTree(const CConfigNode& source, SConfigDocShared& pools);
 
     std::unique_ptr<CConfigDoc> m_OwnDocument;
     CConfigDoc* m_Document;

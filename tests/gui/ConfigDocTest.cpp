@@ -466,6 +466,22 @@ TEST(ConfigDocTest, NodesAndListEntriesComeFromTheDocumentsPoolsAndGoBackThere)
     EXPECT_TRUE(added->GetText().empty());
     EXPECT_EQ(file->GetChild(199), added);
 
+    // A copy into another document's tree takes that document's pools, so it
+    // lives as long as its new document.
+    {
+        CConfigDoc other;
+        CConfigDocTemplate otherView("", &other);
+        const std::string small = "<S><T/></S>";
+        ASSERT_TRUE(otherView.LoadFromMemory("small.dlg", small.data(), small.size()));
+        const uint32 freeHere = pools.m_Nodes.GetFreeCount();
+        const uint32 freeThere = other.GetShared().m_Nodes.GetFreeCount();
+        CConfigNode* copy = view.CopyNode(file->GetChild(0), otherView.GetCurrent());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(pools.m_Nodes.GetFreeCount(), freeHere);
+        EXPECT_EQ(other.GetShared().m_Nodes.GetFreeCount(), freeThere - 1);
+        EXPECT_EQ(copy->GetParent(), otherView.GetCurrent());
+    }
+
     // A reload hands the old children back first: the blocks stay two.
     ASSERT_TRUE(view.LoadFromMemory("many.dlg", text.data(), text.size(), true));
     EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 2u);

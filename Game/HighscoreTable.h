@@ -10,7 +10,8 @@
 #include <list>
 
 class CConfigDocTemplateW;
-class CConfigNode;
+class CXMLExtNode;
+using CConfigNode = CXMLExtNode;
 
 class CHighscoreTable
 {

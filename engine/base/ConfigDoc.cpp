@@ -98,95 +98,87 @@ bool ReadTokens(CEngineFile& stream, CConfigNode* fileNode, int32 maxDepth, bool
     }
 }
 
-void AppendTabs(std::string& out, int32 count)
+// The writer's output in the form's width: bytes as stored in the 8-bit
+// form; in the 16-bit form names and texts from UTF-8 and a raw block's
+// bytes one unit each.
+void AppendStored(std::string& out, const std::string& text, bool /*rawBlock*/)
 {
-    out.append(static_cast<size_t>(count), '\t');
+    out += text;
 }
 
-void WriteNode(const CConfigNode& node, int32 indent, std::string& out)
+void AppendStored(std::u16string& out, const std::string& text, bool rawBlock)
 {
-    // indent -1: inside a text, where any white space would join the text.
-    if (indent >= 0)
-        AppendTabs(out, indent);
-    out += '<';
-    out += node.GetName();
-    out += '>';
-    if (node.IsComment()) {
-        if (indent >= 0)
-            out += "\r\n";
+    if (!rawBlock) {
+        out += Platform::Utf8ToUtf16(text.data(), static_cast<ptrdiff_t>(text.size()));
         return;
     }
-    if (node.IsRawBlock()) {
-        const uint32 size = static_cast<uint32>(node.GetText().size());
-        out += "CDATA[";
-        for (int32 i = 0; i < 4; ++i)
-            out += static_cast<char>((size >> (8 * i)) & 0xFF);
-        out += node.GetText();
-        out += ']';
-    } else {
-        out += node.GetText();
-    }
-    if (node.GetChildCount() > 0) {
-        const bool inline_ = indent < 0 || !node.GetText().empty();
-        if (!inline_)
-            out += "\r\n";
-        for (int32 i = 0; i < node.GetChildCount(); ++i)
-            WriteNode(*node.GetChild(i), inline_ ? -1 : indent + 1, out);
-        if (!inline_)
-            AppendTabs(out, indent);
-    }
-    out += "</";
-    out += node.GetName();
-    out += '>';
-    if (indent >= 0)
-        out += "\r\n";
+    for (const char c : text)
+        out += static_cast<char16_t>(static_cast<unsigned char>(c));
 }
 
-void AppendUtf16(std::u16string& out, const std::string& text)
+template <class TOut>
+void AppendMarkup(TOut& out, const char* markup)
 {
-    out += Platform::Utf8ToUtf16(text.data(), static_cast<ptrdiff_t>(text.size()));
+    for (; *markup != '\0'; ++markup)
+        out += static_cast<typename TOut::value_type>(*markup);
 }
 
-void AppendIndent(std::u16string& out, int32 depth, const SConfigWriterSettings& settings)
+// One element with its children. A node with a text writes its children
+// on the same line (inline), as any white space there would join its text;
+// so texts and children both read back.
+template <class TOut>
+void WriteElement(const CConfigNode& node, int32 depth, const SConfigWriterSettings& settings, bool inline_, TOut& out)
 {
-    if (settings.m_Pretty && !settings.m_NoIndentation)
-        out.append(static_cast<size_t>(depth) * 2, u' ');
-}
-
-// One element of the 16-bit form with its children.
-void WriteNodeWide(const CConfigNode& node, int32 depth, const SConfigWriterSettings& settings, std::u16string& out)
-{
+    const bool pretty = settings.m_Pretty && !inline_;
+    const auto indent = [&](int32 levels) {
+        if (pretty && !settings.m_NoIndentation)
+            out.append(static_cast<size_t>(levels) * 2, static_cast<typename TOut::value_type>(' '));
+    };
+    indent(depth);
+    AppendMarkup(out, "<");
+    AppendStored(out, node.GetName(), false);
     if (settings.m_SelfClosingEmpty && node.GetChildCount() == 0 && !node.IsComment() && node.GetText().empty()) {
-        AppendIndent(out, depth, settings);
-        out += u'<';
-        AppendUtf16(out, node.GetName());
-        out += u"/>";
+        AppendMarkup(out, "/>");
     } else {
-        AppendIndent(out, depth, settings);
-        out += u'<';
-        AppendUtf16(out, node.GetName());
-        out += u'>';
-        if (node.GetChildCount() > 0) {
-            if (settings.m_Pretty)
-                out += u'\n';
-            for (int32 i = 0; i < node.GetChildCount(); ++i)
-                WriteNodeWide(*node.GetChild(i), depth + 1, settings, out);
-            AppendIndent(out, depth, settings);
+        AppendMarkup(out, ">");
+        if (node.IsRawBlock()) {
+            const uint32 size = static_cast<uint32>(node.GetText().size());
+            AppendMarkup(out, "CDATA[");
+            for (int32 i = 0; i < 4; ++i)
+                out += static_cast<typename TOut::value_type>((size >> (8 * i)) & 0xFF);
+            AppendStored(out, node.GetText(), true);
+            AppendMarkup(out, "]");
         } else {
-            AppendUtf16(out, node.GetText());
+            AppendStored(out, node.GetText(), false);
+        }
+        if (node.GetChildCount() > 0) {
+            const bool childrenInline = inline_ || !node.GetText().empty();
+            if (pretty && !childrenInline)
+                AppendMarkup(out, "\n");
+            for (int32 i = 0; i < node.GetChildCount(); ++i)
+                WriteElement(*node.GetChild(i), depth + 1, settings, childrenInline, out);
+            if (!childrenInline)
+                indent(depth);
         }
         if (!node.IsComment()) {
             if (settings.m_ShortEndTags) {
-                out += u"</>";
+                AppendMarkup(out, "</>");
             } else {
-                out += u"</";
-                AppendUtf16(out, node.GetName());
-                out += u'>';
+                AppendMarkup(out, "</");
+                AppendStored(out, node.GetName(), false);
+                AppendMarkup(out, ">");
             }
         }
     }
-    if (settings.m_Pretty)
-        out += u'\n';
+    if (pretty)
+        AppendMarkup(out, "\n");
+}
+
+template <class TOut>
+void WriteChildren(const CConfigNode& node, const SConfigWriterSettings& settings, TOut& out)
+{
+    for (int32 i = 0; i < node.GetChildCount(); ++i)
+        WriteElement(*node.GetChild(i), 0, settings, false, out);
 }
 
 } // namespace
@@ -197,93 +189,189 @@ int32 CConfigDoc::GetFileModified(const std::string& fileName) const
     return found != m_FileMap.end() ? found->second : 0;
 }
 
-CConfigNode* CConfigNode::GetChild(int32 index) const
+void CXMLExtNode::Init(SConfigDocShared* shared, const std::string& name)
 {
-    if (index < 0 || index >= GetChildCount())
-        return nullptr;
-    return m_Children[static_cast<size_t>(index)].get();
+    m_Shared = shared;
+    m_Name = name;
+    m_Text.clear();
+    m_Comment = false;
+    m_RawBlock = false;
+    m_Parent = nullptr;
+    m_FirstChild = nullptr;
+    m_LastChild = nullptr;
+    m_SearchCursor = nullptr;
+    m_ChildCount = 0;
+    ResetWalk();
 }
 
-CConfigNode* CConfigNode::FindChild(const std::string& name, int32 index) const
+void CXMLExtNode::Release()
+{
+    ClearChildren();
+    m_Name.clear();
+    m_Text.clear();
+    m_Parent = nullptr;
+    if (m_Shared != nullptr)
+        m_Shared->m_Nodes.Free(this);
+}
+
+CXMLExtNode* CXMLExtNode::GetChild(int32 index) const
+{
+    if (index < 0 || index >= m_ChildCount)
+        return nullptr;
+    EXTLISTNODE* entry = m_FirstChild;
+    int32 at = 0;
+    if (m_WalkEntry != nullptr && m_WalkIndex >= 0 && m_WalkIndex <= index) {
+        entry = m_WalkEntry;
+        at = m_WalkIndex;
+    }
+    for (; at < index && entry != nullptr; ++at)
+        entry = entry->m_Next;
+    if (entry == nullptr)
+        return nullptr;
+    m_WalkIndex = index;
+    m_WalkEntry = entry;
+    return entry->m_Node;
+}
+
+CXMLExtNode* CXMLExtNode::FindChild(const std::string& name, int32 index) const
 {
     if (index < 0)
         return nullptr;
-    for (const auto& child : m_Children) {
+    for (const EXTLISTNODE* entry = m_FirstChild; entry != nullptr; entry = entry->m_Next) {
+        const CXMLExtNode* child = entry->m_Node;
         if (!child->m_Comment && child->m_Name == name && index-- == 0)
-            return child.get();
+            return entry->m_Node;
     }
     return nullptr;
 }
 
-CConfigNode* CConfigNode::SearchChild(const std::string& name) const
+CXMLExtNode* CXMLExtNode::SearchChild(const std::string& name) const
 {
-    const int32 count = GetChildCount();
-    const int32 start = m_SearchCursor >= 0 && m_SearchCursor < count ? m_SearchCursor + 1 : 0;
-    for (int32 step = 0; step < count; ++step) {
-        const int32 at = (start + step) % count;
-        const CConfigNode& child = *m_Children[static_cast<size_t>(at)];
-        if (!child.m_Comment && child.m_Name == name) {
-            m_SearchCursor = at;
-            return m_Children[static_cast<size_t>(at)].get();
+    if (m_FirstChild == nullptr)
+        return nullptr;
+    const auto matches = [&name](const EXTLISTNODE* entry) {
+        return !entry->m_Node->m_Comment && entry->m_Node->m_Name == name;
+    };
+    // From the entry after the cursor to the end, then from the first to
+    // the cursor itself.
+    EXTLISTNODE* const stop = m_SearchCursor;
+    for (EXTLISTNODE* entry = stop != nullptr ? stop->m_Next : m_FirstChild; entry != nullptr; entry = entry->m_Next) {
+        if (matches(entry)) {
+            m_SearchCursor = entry;
+            return entry->m_Node;
         }
     }
+    if (stop == nullptr)
+        return nullptr;
+    for (EXTLISTNODE* entry = m_FirstChild; entry != nullptr; entry = entry->m_Next) {
+        if (matches(entry)) {
+            m_SearchCursor = entry;
+            return entry->m_Node;
+        }
+        if (entry == stop)
+            break;
+    }
     return nullptr;
 }
 
-CConfigNode* CConfigNode::GetNextSibling() const
+CXMLExtNode* CXMLExtNode::GetNextSibling() const
 {
     if (m_Parent == nullptr)
         return nullptr;
-    const auto& siblings = m_Parent->m_Children;
-    for (size_t i = 0; i + 1 < siblings.size(); ++i) {
-        if (siblings[i].get() == this)
-            return siblings[i + 1].get();
+    for (const EXTLISTNODE* entry = m_Parent->m_FirstChild; entry != nullptr; entry = entry->m_Next) {
+        if (entry->m_Node == this)
+            return entry->m_Next != nullptr ? entry->m_Next->m_Node : nullptr;
     }
     return nullptr;
 }
 
-CConfigNode* CConfigNode::AddChild(const std::string& name)
+CXMLExtNode* CXMLExtNode::AddChild(const std::string& name)
 {
-    m_Children.push_back(std::make_unique<CConfigNode>(name, this));
-    return m_Children.back().get();
+    CXMLExtNode* child = m_Shared->m_Nodes.Allocate();
+    child->Init(m_Shared, name);
+    AddChild(child);
+    return child;
 }
 
-bool CConfigNode::RemoveChild(const CConfigNode* child)
+void CXMLExtNode::AddChild(CXMLExtNode* node)
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
-        if (it->get() == child) {
-            m_Children.erase(it);
-            m_SearchCursor = -1;
-            return true;
-        }
+    if (node == nullptr)
+        return;
+    EXTLISTNODE* entry = m_Shared->m_Entries.Allocate();
+    entry->m_Node = node;
+    entry->m_Next = nullptr;
+    if (m_LastChild != nullptr)
+        m_LastChild->m_Next = entry;
+    else
+        m_FirstChild = entry;
+    m_LastChild = entry;
+    node->m_Parent = this;
+    ++m_ChildCount;
+}
+
+void CXMLExtNode::ClearChildren()
+{
+    EXTLISTNODE* entry = m_FirstChild;
+    m_FirstChild = nullptr;
+    m_LastChild = nullptr;
+    m_SearchCursor = nullptr;
+    m_ChildCount = 0;
+    ResetWalk();
+    while (entry != nullptr) {
+        EXTLISTNODE* next = entry->m_Next;
+        entry->m_Node->Release();
+        entry->m_Node = nullptr;
+        entry->m_Next = nullptr;
+        m_Shared->m_Entries.Free(entry);
+        entry = next;
     }
-    return false;
 }
 
-bool CConfigNode::RemoveChild(const CConfigNode* child, bool keepChildren)
+bool CXMLExtNode::RemoveChild(const CXMLExtNode* child, bool keepChildren)
 {
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it) {
-        if (it->get() != child)
-            continue;
-        std::unique_ptr<CConfigNode> taken = std::move(*it);
-        it = m_Children.erase(it);
-        m_SearchCursor = -1;
-        if (keepChildren) {
-            for (auto& grandchild : taken->m_Children)
-                grandchild->m_Parent = this;
-            m_Children.insert(it, std::make_move_iterator(taken->m_Children.begin()),
-                              std::make_move_iterator(taken->m_Children.end()));
-            taken->m_Children.clear();
-        }
-        return true;
+    EXTLISTNODE* previous = nullptr;
+    EXTLISTNODE* entry = m_FirstChild;
+    while (entry != nullptr && entry->m_Node != child) {
+        previous = entry;
+        entry = entry->m_Next;
     }
-    return false;
+    if (entry == nullptr)
+        return false;
+    CXMLExtNode* taken = entry->m_Node;
+    EXTLISTNODE* after = entry->m_Next;
+    --m_ChildCount;
+    if (keepChildren && taken->m_FirstChild != nullptr) {
+        // The child's own list takes its place, entries and all.
+        for (EXTLISTNODE* grandchild = taken->m_FirstChild; grandchild != nullptr; grandchild = grandchild->m_Next)
+            grandchild->m_Node->m_Parent = this;
+        m_ChildCount += taken->m_ChildCount;
+        taken->m_LastChild->m_Next = after;
+        after = taken->m_FirstChild;
+        if (entry == m_LastChild)
+            m_LastChild = taken->m_LastChild;
+        taken->m_FirstChild = nullptr;
+        taken->m_LastChild = nullptr;
+        taken->m_ChildCount = 0;
+    } else if (entry == m_LastChild) {
+        m_LastChild = previous;
+    }
+    if (previous != nullptr)
+        previous->m_Next = after;
+    else
+        m_FirstChild = after;
+    m_SearchCursor = nullptr;
+    ResetWalk();
+    entry->m_Node = nullptr;
+    entry->m_Next = nullptr;
+    m_Shared->m_Entries.Free(entry);
+    taken->Release();
+    return true;
 }
 
-int32 CConfigNode::GetDepth() const
+int32 CXMLExtNode::GetDepth() const
 {
     int32 depth = 0;
-    for (const CConfigNode* node = m_Parent; node != nullptr; node = node->m_Parent)
+    for (const CXMLExtNode* node = m_Parent; node != nullptr; node = node->m_Parent)
         ++depth;
     return depth;
 }
@@ -639,14 +727,15 @@ void CConfigDocTemplate::SetNodeInt(int32 value, CConfigNode* node)
     SetModified();
 }
 
-std::unique_ptr<CConfigNode> CConfigDocTemplate::CopyTree(const CConfigNode& source, CConfigNode* parent)
+CConfigNode* CConfigDocTemplate::CopyTree(const CConfigNode& source, SConfigDocShared& pools)
 {
-    auto copy = std::make_unique<CConfigNode>(source.m_Name, parent);
+    CConfigNode* copy = pools.m_Nodes.Allocate();
+    copy->Init(&pools, source.m_Name);
     copy->m_Text = source.m_Text;
     copy->m_Comment = source.m_Comment;
     copy->m_RawBlock = source.m_RawBlock;
-    for (const auto& child : source.m_Children)
-        copy->m_Children.push_back(CopyTree(*child, copy.get()));
+    for (const CConfigNode::EXTLISTNODE* entry = source.m_FirstChild; entry != nullptr; entry = entry->m_Next)
+        copy->AddChild(CopyTree(*entry->m_Node, pools));
     return copy;
 }
 
@@ -656,10 +745,11 @@ CConfigNode* CConfigDocTemplate::CopyNode(const CConfigNode* node, CConfigNode* 
         return nullptr;
     // The whole copy is made before it is hung in, so a parent inside the
     // node does not see its own copy grow.
-    std::unique_ptr<CConfigNode> copy = CopyTree(*node, parent);
-    parent->m_Children.push_back(std::move(copy));
+    // From the pools of the parent's document, which may be another one.
+    CConfigNode* copy = CopyTree(*node, *parent->m_Shared);
+    parent->AddChild(copy);
     SetModified();
-    return parent->m_Children.back().get();
+    return copy;
 }
 
 bool CConfigDocTemplate::RemoveNode(CConfigNode* node)
@@ -724,16 +814,14 @@ std::u16string CConfigDocTemplate::WriteNodeChildrenWide(const CConfigNode& node
 {
     std::u16string out;
     out += static_cast<char16_t>(0xFEFF);
-    for (int32 i = 0; i < node.GetChildCount(); ++i)
-        WriteNodeWide(*node.GetChild(i), 0, settings, out);
+    WriteChildren(node, settings, out);
     return out;
 }
 
-std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node)
+std::string CConfigDocTemplate::WriteNodeChildren(const CConfigNode& node, const SConfigWriterSettings& settings)
 {
     std::string out;
-    for (int32 i = 0; i < node.GetChildCount(); ++i)
-        WriteNode(*node.GetChild(i), 0, out);
+    WriteChildren(node, settings, out);
     return out;
 }
 
@@ -744,26 +832,21 @@ bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node, boo
     // Check-out and add are requests to the file layer's hooks, which a
     // developer set-up installs; nothing here starts a program.
     const uint32 mode = 0x4002 | (versionControl ? 0xC0000u : 0u);
-    if (!m_Wide) {
-        const std::string text = WriteNodeChildren(*node);
-        CEngineFile file;
-        if (!file.OpenA(path, mode))
-            return false;
-        if (file.Write(text.data(), static_cast<uint32>(text.size())) != text.size())
-            return false;
-        m_FileName = path;
-        return true;
-    }
     // Checked before the file opens, so a tree without content leaves
     // whatever the file held.
     if (node->GetChildCount() == 0)
         return false;
-    const std::u16string text = WriteNodeChildrenWide(*node, m_Document->GetWriterSettings());
     std::vector<BYTE> bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
+    if (m_Wide) {
+        const std::u16string text = WriteNodeChildrenWide(*node, m_Document->GetWriterSettings());
+        bytes.reserve(text.size() * 2);
+        for (const char16_t unit : text) {
+            bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+            bytes.push_back(static_cast<BYTE>(unit >> 8));
+        }
+    } else {
+        const std::string text = WriteNodeChildren(*node, m_Document->GetWriterSettings());
+        bytes.assign(text.begin(), text.end());
     }
     CEngineFile file;
     if (!file.OpenA(path, mode))

@@ -18,6 +18,7 @@
 // settings-driven writer (two spaces per level, empty leaves self-closing).
 
 #include "engine/base/ZQString.h"
+#include "engine/services/FreeingObjectPool.h"
 #include "platform/PlatformTypes.h"
 
 #include <map>
@@ -25,12 +26,26 @@
 #include <string>
 #include <vector>
 
-class CConfigNode
+struct SConfigDocShared;
+
+// One node of a document. Both forms share the node type: the 16-bit form
+// keeps its names and texts as UTF-8. Nodes and the entries of their child
+// lists come from the document's pools and go back there when removed; the
+// pools' blocks are freed only with the document.
+class CXMLExtNode
 {
 public:
-    CConfigNode(const std::string& name, CConfigNode* parent) : m_Name(name), m_Parent(parent) {}
-    CConfigNode(const CConfigNode&) = delete;
-    CConfigNode& operator=(const CConfigNode&) = delete;
+    // One entry of a child list; children keep their insertion order.
+    struct EXTLISTNODE {
+        CXMLExtNode* m_Node = nullptr;
+        EXTLISTNODE* m_Next = nullptr;
+    };
+
+    // Pools make their nodes in blocks; a node is named when taken.
+    CXMLExtNode() = default;
+    virtual ~CXMLExtNode() = default;
+    CXMLExtNode(const CXMLExtNode&) = delete;
+    CXMLExtNode& operator=(const CXMLExtNode&) = delete;
 
     const std::string& GetName() const { return m_Name; }
     // The text as stored ("<" and ">" escaped); a raw block's bytes.
@@ -43,42 +58,63 @@ public:
     void SetComment(bool comment) { m_Comment = comment; }
     bool IsComment() const { return m_Comment; }
     bool IsRawBlock() const { return m_RawBlock; }
-    CConfigNode* GetParent() const { return m_Parent; }
-    int32 GetChildCount() const { return static_cast<int32>(m_Children.size()); }
-    CConfigNode* GetChild(int32 index) const;
+    CXMLExtNode* GetParent() const { return m_Parent; }
+    int32 GetChildCount() const { return m_ChildCount; }
+    // Walks the list; a walk in order costs one step a child.
+    CXMLExtNode* GetChild(int32 index) const;
+    CXMLExtNode* GetFirstChild() const { return m_FirstChild != nullptr ? m_FirstChild->m_Node : nullptr; }
     // The index-th child of that name, comments never; null when absent.
-    CConfigNode* FindChild(const std::string& name, int32 index = 0) const;
+    CXMLExtNode* FindChild(const std::string& name, int32 index = 0) const;
     // The next child of that name after the last hit, wrapping round, the
     // last hit itself tried last; a hit becomes the new start. Repeated
     // searches of a shared name return its siblings in turn.
-    CConfigNode* SearchChild(const std::string& name) const;
-    CConfigNode* GetNextSibling() const;
-    CConfigNode* AddChild(const std::string& name);
-    void RemoveChildren()
-    {
-        m_Children.clear();
-        m_SearchCursor = -1;
-    }
-    // Takes the child out of the list and deletes it; false when it is not one.
-    bool RemoveChild(const CConfigNode* child);
+    CXMLExtNode* SearchChild(const std::string& name) const;
+    CXMLExtNode* GetNextSibling() const;
+    // A node of that name from the pool as the last child.
+    CXMLExtNode* AddChild(const std::string& name);
+    // Appends a node that has no parent (an entry from the pool).
+    void AddChild(CXMLExtNode* node);
+    // Every child back to the pools, with its own children.
+    virtual void ClearChildren();
+    void RemoveChildren() { ClearChildren(); }
+    // Takes the child out of the list and back to the pool; false when it is not one.
+    bool RemoveChild(const CXMLExtNode* child) { return RemoveChild(child, false); }
     // As above; with keepChildren the child's own children take its place.
-    bool RemoveChild(const CConfigNode* child, bool keepChildren);
+    bool RemoveChild(const CXMLExtNode* child, bool keepChildren);
     int32 GetDepth() const;
 
 private:
     friend class CConfigDocTemplate;
+    friend class CConfigDoc;
+    // Named, emptied and bound to the document's pools.
+    void Init(SConfigDocShared* shared, const std::string& name);
+    // Clears the node and returns it to its pool.
+    void Release();
+    void ResetWalk() const
+    {
+        m_WalkIndex = -1;
+        m_WalkEntry = nullptr;
+    }
+
+    bool m_Comment = false;
+    EXTLISTNODE* m_FirstChild = nullptr;
+    EXTLISTNODE* m_LastChild = nullptr;
+    // The entry of SearchChild's last hit; null for none. Removals reset it,
+    // appends keep it.
+    mutable EXTLISTNODE* m_SearchCursor = nullptr;
+    CXMLExtNode* m_Parent = nullptr;
+    SConfigDocShared* m_Shared = nullptr;
     std::string m_Name;
     std::string m_Text;
-    bool m_Comment = false;
     bool m_RawBlock = false;
-    CConfigNode* m_Parent;
-    std::vector<std::unique_ptr<CConfigNode>> m_Children;
-    // The child index of SearchChild's last hit; -1 for none. Removals
-    // reset it, appends keep it.
-    mutable int32 m_SearchCursor = -1;
+    int32 m_ChildCount = 0;
+    // GetChild's last step, so that a walk by index goes on from there.
+    mutable int32 m_WalkIndex = -1;
+    mutable EXTLISTNODE* m_WalkEntry = nullptr;
 };
+using CConfigNode = CXMLExtNode;
 
-// How the 16-bit writer lays out a tree.
+// How the writer lays out a tree.
 struct SConfigWriterSettings {
     bool m_ShortEndTags = false;
     bool m_SelfClosingEmpty = true;
@@ -86,12 +122,21 @@ struct SConfigWriterSettings {
     bool m_NoIndentation = false;
 };
 
+// The writer settings and the pools of one document: nodes and list
+// entries in blocks of 128.
+struct SConfigDocShared {
+    static constexpr uint32 kItemsPerBlock = 128;
+    SConfigWriterSettings m_Settings;
+    CFreeingObjectPool<CXMLExtNode> m_Nodes {kItemsPerBlock};
+    CFreeingObjectPool<CXMLExtNode::EXTLISTNODE> m_Entries {kItemsPerBlock};
+};
+
 // The document: the root node, whose children are the loaded files, and the
 // modified flag of every file name that a template sharing it loaded or saved.
 class CConfigDoc
 {
 public:
-    CConfigDoc() : m_Root("Root", nullptr) {}
+    CConfigDoc() { m_Root.Init(&m_Shared, "Root"); }
     virtual ~CConfigDoc() = default;
     CConfigDoc(const CConfigDoc&) = delete;
     CConfigDoc& operator=(const CConfigDoc&) = delete;
@@ -102,13 +147,15 @@ public:
     // 0 for a name never recorded.
     int32 GetFileModified(const std::string& fileName) const;
     void SetFileModified(const std::string& fileName, int32 modified) { m_FileMap[fileName] = modified; }
-    SConfigWriterSettings& GetWriterSettings() { return m_WriterSettings; }
+    SConfigWriterSettings& GetWriterSettings() { return m_Shared.m_Settings; }
+    const SConfigDocShared& GetShared() const { return m_Shared; }
 
 private:
+    // The pools outlive every node they handed out, the root's list included.
+    SConfigDocShared m_Shared;
     CConfigNode m_Root;
     bool m_Modified = false;
     std::map<std::string, int32> m_FileMap;
-    SConfigWriterSettings m_WriterSettings;
 };
 using ConfigXMLDocument = CConfigDoc;
 
@@ -218,11 +265,13 @@ public:
     bool SaveNodeToFile(const char* path, CConfigNode* node, bool versionControl = false, bool keepPath = false);
     // SaveNodeToFile of the top node.
     bool SaveAs(const char* path, bool versionControl = false, bool keepPath = false);
-    // The text form of the node's children, as SaveNodeToFile writes it.
-    static std::string WriteNodeChildren(const CConfigNode& node);
+    // The text form of the node's children as the 8-bit form writes it, laid
+    // out by the settings (by default: one element a line, two spaces a level,
+    // empty leaves self-closing).
+    static std::string WriteNodeChildren(const CConfigNode& node,
+                                         const SConfigWriterSettings& settings = SConfigWriterSettings());
 
-    // The 16-bit form of the same: UTF-16LE units with the byte-order mark,
-    // laid out by the document's writer settings.
+    // The 16-bit form of the same: UTF-16LE units with the byte-order mark.
     static std::u16string WriteNodeChildrenWide(const CConfigNode& node, const SConfigWriterSettings& settings);
 
     static std::string Unescape(const std::string& text);
@@ -235,7 +284,7 @@ protected:
 
 private:
     CConfigNode* FileNodeOf(CConfigNode* node) const;
-    static std::unique_ptr<CConfigNode> CopyTree(const CConfigNode& source, CConfigNode* parent);
+    static CConfigNode* CopyTree(const CConfigNode& source, SConfigDocShared& pools);
 
     std::unique_ptr<CConfigDoc> m_OwnDocument;
     CConfigDoc* m_Document;

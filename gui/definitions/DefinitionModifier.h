@@ -7,7 +7,8 @@
 
 #include "gui/definitions/GUIZQMLAccess.h"
 
-class CConfigNode;
+class CXMLExtNode;
+using CConfigNode = CXMLExtNode;
 class CGUIWnd;
 
 class CGUIDefinitionModifier : public CGUIZQMLAccess

@@ -13,7 +13,8 @@
 #include <vector>
 
 class CConfigDocTemplate;
-class CConfigNode;
+class CXMLExtNode;
+using CConfigNode = CXMLExtNode;
 
 // The panel's own settings; copied as a whole.
 struct CGUIVideoPanelSetting

@@ -450,10 +450,11 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
     return 0;
 }
 
-// The items card in the running program: the Kontor holds one warehouse
-// item; its menu shows the three sockets of the Kontor, and a click on the
-// item's button puts it into the first socket at a later tick through the
-// object command, after which socket 1 shows it and the storage is empty.
+// The items card in the running program: the level's start script gives the
+// Kontor one warehouse item first among its items; its menu shows the three
+// sockets of the Kontor, and a click on the item's button puts it into the
+// first socket at a later tick through the object command, after which
+// socket 1 shows it and the storage holds none of it.
 int32 RunItemIntoSocket(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
     constexpr int32 kSeeds = 20030; // a warehouse item
@@ -463,8 +464,7 @@ int32 RunItemIntoSocket(QuorTest::CProgramRun& /*program*/, const FramesUntilFn&
     auto* items = dynamic_cast<CPropertyItemContainer*>(kontor->GetProperty(PROPERTYTYPE_ITEMCONTAINER));
     if (!items || items->GetSlotCount() != 3)
         return Fail(40, "the bundled Kontor has not three item sockets");
-    warehouse->ChangeStock(kSeeds, 1000);
-    if (warehouse->GetStock(kSeeds) != 1000)
+    if (!framesUntil(60, [&] { return warehouse->GetStock(kSeeds) == 1000; }))
         return Fail(41, "the Kontor does not store the item");
     int32 x = 0;
     int32 y = 0;
@@ -498,8 +498,12 @@ int32 RunItemIntoSocket(QuorTest::CProgramRun& /*program*/, const FramesUntilFn&
     CGUIWndButton* socket = Named<CGUIWndButton>("WAREHOUSE_ITEM_SOCKET1");
     if (!framesUntil(60, [&] { return socket && socket->IsVisible(true) && socket->GetIconGUID() == kSeeds; }))
         return Fail(49, "socket 1 does not show the item");
-    if (item->IsVisible())
-        return Fail(50, "the item list still shows the socketed item");
+    // The list's other items move up; none of its slots shows the socketed one.
+    for (int32 s = 1; s <= 16; ++s) {
+        CGUIWndButton* listed = Named<CGUIWndButton>(("WAREHOUSE_ITEM_SLOT" + std::to_string(s)).c_str());
+        if (listed && listed->IsVisible() && listed->GetIconGUID() == kSeeds)
+            return Fail(50, "the item list still shows the socketed item");
+    }
     return 0;
 }
 

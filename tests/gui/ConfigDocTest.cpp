@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -428,6 +430,137 @@ TEST(ConfigDocTest, SaveWritesTheCursorsFileUnderItsOwnName)
     const std::string text = "<FRAME></FRAME>";
     ASSERT_TRUE(lost.LoadFromMemory(missing.c_str(), text.data(), text.size()));
     EXPECT_FALSE(lost.Save());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ConfigDocTest, NodesAndListEntriesComeFromTheDocumentsPoolsAndGoBackThere)
+{
+    CConfigDoc document;
+    const SConfigDocShared& pools = document.GetShared();
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 0u) << "nothing is taken before the first node";
+    std::string text;
+    for (int32 i = 0; i < 200; ++i)
+        text += "<N" + std::to_string(i) + "/>";
+    CConfigDocTemplate view("", &document);
+    ASSERT_TRUE(view.LoadFromMemory("many.dlg", text.data(), text.size()));
+    // The file's node and its 200 children, one list entry each: two blocks of 128.
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 256u - 201u);
+    EXPECT_EQ(pools.m_Entries.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Entries.GetFreeCount(), 256u - 201u);
+    CConfigNode* file = view.GetCurrent();
+    ASSERT_EQ(file->GetChildCount(), 200);
+    for (int32 i = 0; i < 200; ++i)
+        ASSERT_EQ(file->GetChild(i)->GetName(), "N" + std::to_string(i));
+    EXPECT_EQ(file->GetChild(7)->GetName(), "N7") << "a step back starts the walk again";
+
+    // A removed node goes back to the pool and is the next one handed out.
+    CConfigNode* gone = file->GetChild(100);
+    ASSERT_TRUE(view.RemoveNode(gone));
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 256u - 200u);
+    EXPECT_EQ(pools.m_Entries.GetFreeCount(), 256u - 200u);
+    EXPECT_EQ(file->GetChild(100)->GetName(), "N101");
+    CConfigNode* added = view.AddNode("LAST", file);
+    EXPECT_EQ(added, gone);
+    EXPECT_EQ(added->GetChildCount(), 0);
+    EXPECT_TRUE(added->GetText().empty());
+    EXPECT_EQ(file->GetChild(199), added);
+
+    // A copy into another document's tree takes that document's pools, so it
+    // lives as long as its new document.
+    {
+        CConfigDoc other;
+        CConfigDocTemplate otherView("", &other);
+        const std::string small = "<S><T/></S>";
+        ASSERT_TRUE(otherView.LoadFromMemory("small.dlg", small.data(), small.size()));
+        const uint32 freeHere = pools.m_Nodes.GetFreeCount();
+        const uint32 freeThere = other.GetShared().m_Nodes.GetFreeCount();
+        CConfigNode* copy = view.CopyNode(file->GetChild(0), otherView.GetCurrent());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(pools.m_Nodes.GetFreeCount(), freeHere);
+        EXPECT_EQ(other.GetShared().m_Nodes.GetFreeCount(), freeThere - 1);
+        EXPECT_EQ(copy->GetParent(), otherView.GetCurrent());
+    }
+
+    // A reload hands the old children back first: the blocks stay two.
+    ASSERT_TRUE(view.LoadFromMemory("many.dlg", text.data(), text.size(), true));
+    EXPECT_EQ(pools.m_Nodes.GetBlockCount(), 2u);
+    EXPECT_EQ(pools.m_Entries.GetBlockCount(), 2u);
+    EXPECT_EQ(view.GetCurrent()->GetChildCount(), 200);
+}
+
+TEST(ConfigDocTest, ListsKeepTheirEndsThroughRemovalsThatKeepChildren)
+{
+    struct SCase {
+        const char* name;
+        const char* text;
+        const char* removed;
+        const char* after; // the parent's children after the removal and an append of "Z"
+    };
+    const std::vector<SCase> cases = {
+        {"the last child's children become the last", "<P><A/><M><X/><Y/></M></P>", "P/M", "A,X,Y,Z"},
+        {"the first child's children become the first", "<P><M><X/></M><A/></P>", "P/M", "X,A,Z"},
+        {"a child without children leaves a gap", "<P><A/><M/><B/></P>", "P/M", "A,B,Z"},
+        {"the only child", "<P><M/></P>", "P/M", "Z"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfigDoc document;
+        CConfigDocTemplate view("", &document);
+        ASSERT_TRUE(view.LoadFromMemory("keep.dlg", c.text, std::strlen(c.text)));
+        CConfigNode* parent = view.FindNode("P");
+        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(parent->RemoveChild(view.FindNode(c.removed), true));
+        parent->AddChild("Z");
+        EXPECT_EQ(DumpChildren(*parent), c.after);
+        for (int32 i = 0; i < parent->GetChildCount(); ++i)
+            EXPECT_EQ(parent->GetChild(i)->GetParent(), parent);
+    }
+    // A removal resets the name search: the next search starts at the first child.
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    const std::string text = "<P><S>1</S><S>2</S><S>3</S></P>";
+    ASSERT_TRUE(view.LoadFromMemory("search.dlg", text.data(), text.size()));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("1"));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("2"));
+    CConfigNode* parent = view.FindNode("P");
+    ASSERT_TRUE(parent->RemoveChild(parent->GetChild(2)));
+    EXPECT_EQ(view.GetNodeText("P/S").GetString(), std::string("1"));
+}
+
+TEST(ConfigDocTest, TheEightBitWriterLaysOutATreeAsTheWideOneDoes)
+{
+    CConfigDoc document;
+    CConfigDocTemplate view("", &document);
+    using namespace std::string_literals;
+    const std::string source = "<!-- note --><A><B>x&lt;y</B><C/><D><E>1</E></D><M>m <I>i</I><J/></M>"
+                               "<R>CDATA[\x03\x00\x00\x00<\x01>]</R></A>"s;
+    ASSERT_TRUE(view.LoadFromMemory("tree.dlg", source.data(), source.size()));
+    CConfigNode* file = view.GetCurrent();
+    // One element a line, two spaces a level, empty leaves self-closing; a
+    // comment without its end tag; a node with a text keeps its children on
+    // its line, so that no white space joins the text; a raw block as it came.
+    const std::string expected = "<!-- note -->\n<A>\n  <B>x&lt;y</B>\n  <C/>\n  <D>\n    <E>1</E>\n  </D>\n"
+                                 "  <M>m <I>i</I><J/></M>\n  <R>CDATA[\x03\x00\x00\x00<\x01>]</R>\n</A>\n"s;
+    EXPECT_EQ(CConfigDocTemplate::WriteNodeChildren(*file), expected);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quor_configdoc_writer_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "tree.dlg").string();
+    ASSERT_TRUE(view.SaveNodeToFile(path.c_str(), file));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected) << "no byte-order mark in the 8-bit form";
+    CConfigDoc readDocument;
+    CConfigDocTemplate readView("", &readDocument);
+    ASSERT_TRUE(readView.Load(path.c_str()));
+    EXPECT_EQ(DumpChildren(*readView.GetCurrent()), DumpChildren(*file)) << "what is written reads back alike";
+
+    // A node without children is not saved and the file keeps what it held.
+    EXPECT_FALSE(view.SaveNodeToFile(path.c_str(), view.FindNode("A/C")));
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), expected);
     std::filesystem::remove_all(folder);
 }
 } // namespace

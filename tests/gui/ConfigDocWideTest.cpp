@@ -89,6 +89,26 @@ TEST_F(ConfigDocWideTest, TheWriterLaysOutASmallTreeByItsDefaultSettings)
               u"\xFEFF<A><B>x&lt;y</B><C/><D><E>1</E></D></A>");
 }
 
+TEST_F(ConfigDocWideTest, ANodeWithATextAndChildrenKeepsBothOnItsLine)
+{
+    CConfigDocTemplateW view;
+    CConfigNode* file = view.AddNode("mixed.xml", view.GetRoot());
+    CConfigNode* top = view.AddNode("A", file);
+    CConfigNode* mixed = view.AddNode("M", top);
+    view.SetNodeTextW(CZQStringW(u"m\u00e9 "), mixed);
+    view.AddNode("I", mixed);
+    view.SetNodeTextW(CZQStringW(u"i"));
+    view.AddNode("J", mixed);
+    const std::u16string expected = u"\xFEFF<A>\n  <M>m\u00e9 <I>i</I><J/></M>\n</A>\n";
+    EXPECT_EQ(CConfigDocTemplate::WriteNodeChildrenWide(*file, view.GetDocument()->GetWriterSettings()), expected);
+    ASSERT_TRUE(view.SaveNodeToFile(Path("mixed.xml").c_str(), file));
+    CConfigDocTemplateW read;
+    ASSERT_TRUE(read.Load(Path("mixed.xml").c_str()));
+    EXPECT_EQ(read.GetNodeTextW("A/M"), CZQStringW(u"m\u00e9 "));
+    EXPECT_EQ(read.GetNodeTextW("A/M/I"), CZQStringW(u"i"));
+    EXPECT_NE(read.FindNode("A/M/J"), nullptr);
+}
+
 TEST_F(ConfigDocWideTest, AFileReadsBackWithItsWideTextsAndNumbers)
 {
     WriteUnits(Path("read.xml"), u"<Top>\n  <Name>Zo\u00eb &lt;1&gt;</Name>\n  <Empty/>\n  <Num>12abc</Num>\n"

@@ -589,8 +589,9 @@ public:
     std::deque<std::vector<int32>> m_SystemMessages;
     CHighscoreTable* m_Highscores = nullptr;
     // The game's score as two words, the low one first.
-    // TODO: nothing fills it yet (no score source is known), so a game end
-    // enters 0.
+    // TODO: nothing fills it: searched "m_HighscoreArgs", "highscore" and
+    // "64-bit score"; only the entry made from it at a game end is defined,
+    // no writer, so a game end enters 0.
     int32 m_HighscoreArgs[2] = {};
     CZQStringW m_LastGameName;
     BYTE m_HasLastGameName = 0;

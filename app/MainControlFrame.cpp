@@ -379,8 +379,11 @@ void CMainControl::SwapRenderQueues()
             preview->SwapBuffers();
         if (CALGUI* gui = m_AL->GetGUI())
             gui->SwapBuffers();
-        // TODO: the main menu's and the layer environment's per-frame steps,
-        // once the main menu and the layer's environment exist.
+        // TODO: the layer environment's per-frame step: searched the layer's
+        // services for "environment" and "per-frame"; they name only the
+        // hand-over of its queued commands, which the layer's update runs,
+        // so no step of its own runs here. (The main menu's step is the
+        // preview hand-over above, the GUI buffers' swap just before.)
         int32 advance = 0;
         if (m_GameEngine != nullptr) {
             // The layer's camera update plays a running flight; the game
@@ -640,7 +643,8 @@ void CMainControl::SyncStep()
         }
         if (m_GameEngine->m_PendingEndScreen != -1) {
             // TODO: open the end-of-game screen with the request unless the
-            // engine blocks it, once the screen exists.
+            // engine blocks it: searched "end-of-game screen" and
+            // "ENDGAME_SCREEN"; only its look-up is defined, no screen.
             m_GameEngine->m_PendingEndScreen = -1;
         }
         if (CWorldManager* world = m_GameEngine->GetWorldManager())
@@ -731,8 +735,10 @@ void CMainControl::RenderGame()
     // The camera editor's display of the active sequence, while a tool is connected.
     if (m_CameraControl != nullptr)
         m_CameraControl->DrawEditorOverlay();
-    // TODO: the layer's environment and command writer frame begin and end
-    // and the engine's two render updates are not built on the layer yet.
+    // TODO: the layer environment's and the command writer's frame begin
+    // and end and the engine's two per-frame render updates: searched the
+    // layer's and the game engine's services for "begins the frame",
+    // "command writer" and "render update"; named, defined nowhere.
     TakeScreenshotStep(false);
     // A cutscene leaves out the layer of bit 0.
     const uint32 layerMask = m_GameEngine != nullptr && m_GameEngine->IsCutscene() ? 254 : 255;
@@ -762,7 +768,9 @@ void CMainControl::RenderGUI()
                 UpdatePauseIndicator();
                 if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame())
                     frame->Update();
-                // TODO: the players' per-frame step and the action bar's GUI step.
+                // TODO: the players' per-frame step and the action bar's GUI
+                // step: searched the player's and the HUD's services for
+                // "per-frame" and "GUI step"; named, defined nowhere.
             }
             // Read before the build, which rebuilds pending render targets.
             const bool refresh = core != nullptr && core->AreRenderTargetsPending();

@@ -59,6 +59,10 @@ public:
 
     // The best (kind, quarter turns) pairs for the object, in entry order;
     // empty without the object, its blocking property or its island.
+    // TODO: no caller: the object model is to choose among the answers and
+    // turn the object; searched "FindBestOrientations", "NeighbourTemplate",
+    // "orientation", "quarter turns" and "variation" in the game objects'
+    // rules: none says when it asks or which answer it takes.
     void FindBestOrientations(CWorldManager* world, int32 hid, std::vector<std::pair<int32, int32>>& result);
     // The probe offsets turned by the direction (20.12 degrees) around the position.
     void PlaceProbes(const CFixedVector3& position, int64 direction, CFixedVector2 probes[4]) const;

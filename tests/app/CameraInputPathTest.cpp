@@ -16,6 +16,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
@@ -350,6 +351,48 @@ int32 RunScreenEdge(const std::string& commandLine)
     return 0;
 }
 
+// The console's jump to the newest news in a played game: F5 saves the game
+// quickly, whose news comes in without a place; "SetCameraToLastEvent"
+// typed into the console then answers "ok", opens the window the news'
+// settings name, if there is one, and leaves the view where it is.
+int32 RunLastEvent(const std::string& commandLine)
+{
+    // USB HID usage of F5, bound to "/quicksave" by the bundled bindings.
+    constexpr uint32 kF5 = 62;
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    CGameMessageQueue* queue = Engine()->GetMessageQueue();
+    if (!queue || !g_MainControl->m_Console)
+        return Fail(4, "no message queue or console");
+    const int32 before = queue->GetMessageCount();
+    KeyDown(kF5);
+    program.Frame();
+    KeyUp(kF5);
+    if (!program.FramesUntil(100, [&] { return queue->GetMessageCount() > before; }))
+        return Fail(5, "the quick save brings no news");
+    CGameMessage newest;
+    queue->GetMessage(0, newest);
+    std::fprintf(stderr, "news %d, object %d, at %lld, menu '%s'\n", newest.m_MsgId, newest.m_HID,
+                 static_cast<long long>(newest.m_EventPosition.m_x), newest.m_menuID.GetString());
+    if (newest.HasPosition() || newest.m_HID != 0)
+        return Fail(6, "the save's news names a place or an object");
+    // A window the news' settings name opens with the jump.
+    CGUIWnd* window = newest.m_menuID.IsEmpty() ? nullptr : GetGUIElementMap().FindWnd(newest.m_menuID.GetString());
+    if (window && window->IsVisible(true))
+        return Fail(9, "the news' window is open before the jump");
+    const SGround start = TargetOf(*camera);
+    if (!Answers(ConsoleReplies(program, "/game/wm/SetCameraToLastEvent"), "ok"))
+        return Fail(7, "SetCameraToLastEvent does not answer ok after the news");
+    program.Frame();
+    if (Between(start, TargetOf(*camera)) != 0.0f)
+        return Fail(8, "news without a place moves the view", Between(start, TargetOf(*camera)));
+    if (window && !window->IsVisible(true))
+        return Fail(10, "the jump does not open the news' window");
+    return 0;
+}
+
 class CameraInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -374,4 +417,9 @@ TEST_F(CameraInputPathTest, AClickOnTheMinimapsMiddleMovesTheViewOverTheWorldsMi
 TEST_F(CameraInputPathTest, ThePointerAtTheScreenEdgeScrollsThatWayAndTheDrawnPictureChanges)
 {
     ExpectBundledMapRunEndsWell(RunScreenEdge, 120);
+}
+
+TEST_F(CameraInputPathTest, SetCameraToLastEventAnswersOkAfterTheQuickSavesNewsAndKeepsTheView)
+{
+    ExpectBundledMapRunEndsWell(RunLastEvent, 120);
 }

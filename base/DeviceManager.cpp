@@ -42,7 +42,11 @@ const char* LastComponent(const char* text, char separator, bool isDirectory)
     int32 at = findBack(length);
     if (isDirectory && at >= 0 && uint32(at) + 1 == length)
         at = findBack(uint32(at));
-    return at >= 0 ? text + at + 1 : text;
+    if (at >= 0)
+        return text + at + 1;
+    // Without a separator the name follows the device part ("mem:name").
+    const char* colon = FindChar(text, ':');
+    return colon ? colon + 1 : text;
 }
 
 void AppendLastComponent(PathName* source, PathName* target, bool sourceIsDirectory)

@@ -146,7 +146,7 @@ Vector<PivraString> MemoryBlockRegistry::GetNames()
 // --- buffers --------------------------------------------------------------------
 
 FlatBuffer::FlatBuffer(Allocator* allocator, uint32 capacity)
-    : m_Allocator(allocator), m_Start(static_cast<uint8*>(PivraAlloc(capacity, allocator))), m_Capacity(capacity),
+    : m_Start(static_cast<uint8*>(PivraAlloc(capacity, allocator))), m_Capacity(capacity),
       m_Owned(true)
 {
     if (!m_Start)

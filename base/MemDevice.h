@@ -58,7 +58,6 @@ public:
     bool IsValid() const { return m_Start != nullptr; }
 
 private:
-    Allocator* m_Allocator = nullptr;
     uint8* m_Start = nullptr;
     uint32 m_Size = 0;
     uint32 m_Capacity = 0;

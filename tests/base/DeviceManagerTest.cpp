@@ -2,6 +2,9 @@
 #include "base/MemoryInterface.h"
 #include "base/PathName.h"
 #include "base/Result.h"
+#include "base/MemDevice.h"
+#include "base/Socket.h"
+#include "base/StandardDevices.h"
 #include "base/StartUp.h"
 #include "tests/base/DeviceTestSupport.h"
 
@@ -55,6 +58,7 @@ std::string Resolved(Pivra::DeviceManager* manager, const char* path)
 }
 
 using PivraDeviceTest = PivraDeviceFixture;
+using PivraPathNameTest = PivraDeviceFixture;
 
 TEST_F(PivraDeviceTest, MountsResolveIgnoringCaseAndRecursively)
 {
@@ -251,7 +255,7 @@ std::string S(const Pivra::PivraString& s)
     return s.Data() ? std::string(s.Data(), s.GetLength()) : std::string();
 }
 
-TEST_F(PivraDeviceTest, PathNamePartsAndRelativeFlags)
+TEST_F(PivraPathNameTest, PathNamePartsAndRelativeFlags)
 {
     const PathParts cases[] = {
         {"game:logs/a.txt", "game", "logs/a.txt", "a.txt", "game:logs", "game:logs", "txt", false},
@@ -278,7 +282,7 @@ TEST_F(PivraDeviceTest, PathNamePartsAndRelativeFlags)
     EXPECT_EQ(S(Pivra::PathName("c.tar.gz").GetNameOrText()), "c.tar.gz");
 }
 
-TEST_F(PivraDeviceTest, PathNamesStripTrailingSeparatorsExceptADeviceRoot)
+TEST_F(PivraPathNameTest, PathNamesStripTrailingSeparatorsExceptADeviceRoot)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"game:logs\\", "game:logs"}, {"game:logs/", "game:logs"}, {"/", "/"}, {"/tmp/", "/tmp"}, {"mem:", "mem:"},
@@ -300,7 +304,7 @@ TEST_F(PivraDeviceTest, PathNamesStripTrailingSeparatorsExceptADeviceRoot)
     }
 }
 
-TEST_F(PivraDeviceTest, RelativeAndAbsolutePaths)
+TEST_F(PivraPathNameTest, RelativeAndAbsolutePaths)
 {
     const std::pair<const char*, const char*> relative[][2] = {
         {{"game:a/b/c", "game:a/d"}, {"../../d", ""}},
@@ -330,6 +334,34 @@ TEST_F(PivraDeviceTest, RelativeAndAbsolutePaths)
         EXPECT_STREQ(result->GetText(), c[1].first) << c[0].first << " against " << c[0].second;
         result->Release();
     }
+}
+
+TEST(PivraStartUpTest, TheStartBuildsDevicesSocketsAndBlocksAndTheStopRemovesThem)
+{
+    EXPECT_EQ(Pivra::GetDeviceManager(), nullptr);
+    Pivra::PivraStartUp();
+    ASSERT_NE(Pivra::GetDeviceManager(), nullptr);
+    ASSERT_NE(Pivra::GetMemoryBlockRegistry(), nullptr);
+    ASSERT_NE(Pivra::GetStandardDevices(), nullptr);
+    ASSERT_NE(Pivra::GetSocketSystem(), nullptr);
+    EXPECT_TRUE(Pivra::GetSocketSystem()->IsStarted());
+    // A block nobody opened is still there at the stop; the stop frees it.
+    {
+        Pivra::PathName block("mem:left");
+        ASSERT_TRUE(Pivra::GetDeviceManager()->CreateFile(&block));
+    }
+    Pivra::PivraShutdown();
+    EXPECT_EQ(Pivra::GetLastShutdownLeaks(), 0u);
+    EXPECT_EQ(Pivra::GetDeviceManager(), nullptr);
+    EXPECT_EQ(Pivra::GetMemoryBlockRegistry(), nullptr);
+    EXPECT_EQ(Pivra::GetStandardDevices(), nullptr);
+    EXPECT_EQ(Pivra::GetSocketSystem(), nullptr);
+    Pivra::PivraStartUp();
+    {
+        Pivra::PathName again("mem:left");
+        EXPECT_FALSE(Pivra::GetDeviceManager()->Exists(&again));
+    }
+    Pivra::PivraShutdown();
 }
 
 } // namespace

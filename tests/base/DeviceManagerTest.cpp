@@ -1,4 +1,5 @@
 #include "base/DeviceManager.h"
+#include "base/DeviceStream.h"
 #include "base/MemoryInterface.h"
 #include "base/PathName.h"
 #include "base/Result.h"
@@ -235,6 +236,56 @@ TEST_F(PivraDeviceTest, OpenModeLettersAndOptions)
     EXPECT_STREQ(Pivra::OptionReader::SkipOptions("<a=1>  name"), "name");
     EXPECT_STREQ(Pivra::OptionReader::SkipOptions("name"), "name");
     EXPECT_EQ(std::u16string(Pivra::OptionReader::SkipOptions(u"<a=1> wide")), u"wide");
+}
+
+TEST_F(PivraDeviceTest, BufferedStreamsWriteAndReadThroughAFile)
+{
+    const std::string path = At("stream.bin");
+    {
+        uint8 buffer[8];
+        Pivra::DeviceWriteStream out(buffer, sizeof(buffer));
+        ASSERT_TRUE(out.Open(path.c_str(), Write | Create));
+        EXPECT_EQ(out.WriteValue(uint32(0x11223344)), 4u);
+        EXPECT_EQ(out.WriteText("abcdef"), 6u); // crosses the buffer's end
+        EXPECT_EQ(out.WriteText(""), 0u);
+        EXPECT_EQ(out.WriteText(u"\x4E2D"), 2u);
+        EXPECT_EQ(out.WriteRepeated(0x7A, 11), 11u);
+        // Nothing past the last full buffer has reached the file yet.
+        EXPECT_EQ(ReadAll(path).size(), 16u);
+        EXPECT_EQ(out.WriteValue(uint8(9)), 1u);
+        EXPECT_EQ(out.WriteValue(uint16(0x0102)), 2u);
+    }
+    const std::string written = ReadAll(path);
+    ASSERT_EQ(written.size(), 26u);
+    EXPECT_EQ(written.substr(4, 6), "abcdef");
+    EXPECT_EQ(written.substr(12, 11), std::string(11, 'z'));
+    uint8 buffer[5];
+    Pivra::DeviceReadStream in(buffer, sizeof(buffer));
+    ASSERT_TRUE(in.Open(path.c_str(), Read | Positioning));
+    uint32 value = 0;
+    EXPECT_EQ(in.ReadValue(value), 4u);
+    EXPECT_EQ(value, 0x11223344u);
+    EXPECT_EQ(in.Tell(), 4u);
+    char text[7] = {};
+    EXPECT_EQ(in.ReadBlock(text, 6), 6u);
+    EXPECT_STREQ(text, "abcdef");
+    EXPECT_EQ(in.Skip(13), 13u);
+    uint8 last = 0;
+    EXPECT_EQ(in.ReadValue(last), 1u);
+    EXPECT_EQ(last, 9u);
+    uint16 pair = 0;
+    EXPECT_EQ(in.ReadValue(pair), 2u);
+    EXPECT_EQ(pair, 0x0102u);
+    EXPECT_TRUE(in.IsAtEnd());
+    EXPECT_EQ(in.ReadBlock(text, 4), 0u);
+    // A holder takes only a file opened with the wanted mode.
+    Pivra::DeviceFileHolder holder(Read);
+    Pivra::DeviceFile* writer = m_Manager->Open(path.c_str(), Write);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_FALSE(holder.Attach(writer, true));
+    EXPECT_TRUE(holder.Attach(writer, true, Write));
+    holder.Release();
+    EXPECT_EQ(Pivra::GetStandardDevices()->m_Disk.GetOpenFileCount(), 1u); // the reading stream's
 }
 
 // --- path names ----------------------------------------------------------------

@@ -224,7 +224,8 @@ int SocketWait(int socket, bool wantRead, bool wantWrite, bool wantError, int32 
     }
     if (entry.revents & (POLLERR | POLLHUP | POLLNVAL))
         failed = true;
-    readable = wantRead && (entry.revents & (POLLIN | POLLHUP)) != 0;
+    // As with select: a socket whose next read reports an error counts as readable.
+    readable = wantRead && (entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
     writable = wantWrite && (entry.revents & POLLOUT) != 0 && !failed;
     failed = failed && wantError;
     return (readable || writable || failed) ? 1 : 0;

@@ -1,3 +1,4 @@
+#include "base/Debug.h"
 #include "base/DeviceManager.h"
 #include "base/DeviceStream.h"
 #include "base/MemoryInterface.h"
@@ -407,7 +408,14 @@ TEST(PivraStartUpTest, TheStartBuildsDevicesSocketsAndBlocksAndTheStopRemovesThe
     EXPECT_EQ(Pivra::GetMemoryBlockRegistry(), nullptr);
     EXPECT_EQ(Pivra::GetStandardDevices(), nullptr);
     EXPECT_EQ(Pivra::GetSocketSystem(), nullptr);
+    // A stop without a start is reported and ignored: the next start still builds.
+    Pivra::AssertHandler previous =
+        Pivra::SetAssertHandler([](const char*, const char*, const char*, uint32) -> int32 { return 0; }, false);
+    Pivra::PivraShutdown();
+    Pivra::SetAssertHandler(previous, false);
+    EXPECT_EQ(Pivra::GetStartCount(), 0);
     Pivra::PivraStartUp();
+    EXPECT_NE(Pivra::GetDeviceManager(), nullptr);
     {
         Pivra::PathName again("mem:left");
         EXPECT_FALSE(Pivra::GetDeviceManager()->Exists(&again));

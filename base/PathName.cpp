@@ -209,6 +209,8 @@ PathName* MakeRelative(PathName& base, PathName& target)
         return nullptr;
     PivraString baseDevice = base.GetDevicePart();
     PivraString targetDevice = target.GetDevicePart();
+    // The answer is relative even when it is empty (across devices).
+    result->m_Relative = 1;
     if (CompareTextNoCase(baseDevice.CStr(), targetDevice.CStr()) != 0)
         return result;
     bool caseSensitive = false;
@@ -238,6 +240,7 @@ PathName* MakeRelative(PathName& base, PathName& target)
         }
     }
     result->SetText(text.CStr());
+    result->m_Relative = 1;
     return result;
 }
 

@@ -45,6 +45,7 @@ public:
     uint32 GetStamp() const { return m_Stamp; }
 
 private:
+    friend PathName* MakeRelative(PathName& base, PathName& target);
     static void StripTrailingSeparator(PivraString& text);
 
     uint32 m_Stamp = 0x80000000u;

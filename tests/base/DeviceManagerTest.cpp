@@ -371,6 +371,7 @@ TEST_F(PivraPathNameTest, RelativeAndAbsolutePaths)
         Pivra::PathName* result = Pivra::MakeRelative(base, target);
         ASSERT_NE(result, nullptr);
         EXPECT_STREQ(result->GetText(), c[1].first) << c[0].first << " -> " << c[0].second;
+        EXPECT_TRUE(result->IsRelative());
         result->Release();
     }
     const std::pair<const char*, const char*> absolute[][2] = {

@@ -341,3 +341,26 @@ void MapUnlink(MapHeader* header, MapNode* z)
 }
 
 } // namespace Pivra
+
+namespace Pivra {
+
+bool SharedBuffer::Allocate(uint32 size)
+{
+    void* block = PivraAlloc(sizeof(Count) + size, m_Allocator);
+    if (!block) {
+        SetResult(Results::OutOfMemory);
+        return false;
+    }
+    Release();
+    m_Block = new (block) Count(1);
+    return true;
+}
+
+void SharedBuffer::Release()
+{
+    if (m_Block && m_Block->fetch_sub(1) == 1)
+        PivraFree(m_Block);
+    m_Block = nullptr;
+}
+
+} // namespace Pivra

@@ -457,12 +457,23 @@ void MapLink(MapHeader* header, MapNode* node, MapNode* parent, bool asLeft);
 // Unlinks a node and restores the tree rules; the caller frees it.
 void MapUnlink(MapHeader* header, MapNode* node);
 
-// An ordered map from 32-bit unsigned keys to values on a red-black tree.
-template <class Value>
+// Key order of the ordered map: unsigned values, or strings by their characters.
+inline bool MapKeyLess(uint32 left, uint32 right)
+{
+    return left < right;
+}
+template <typename Char>
+bool MapKeyLess(const PivraBasicString<Char>& left, const PivraBasicString<Char>& right)
+{
+    return Compare(left.Data(), left.GetLength(), right.Data(), right.GetLength()) < 0;
+}
+
+// An ordered map from 32-bit unsigned keys (or base strings) to values on a red-black tree.
+template <class Value, class Key = uint32>
 class Map {
 public:
     struct Node : MapNode {
-        uint32 m_Key = 0;
+        Key m_Key{};
         Value m_Value{};
     };
 
@@ -480,12 +491,12 @@ public:
     bool IsEnd(const MapNode* node) const { return node == &m_Header; }
 
     // The first node whose key is not below (upper: above) key.
-    MapNode* Bound(uint32 key, bool upper)
+    MapNode* Bound(const Key& key, bool upper)
     {
         MapNode* result = &m_Header;
         for (MapNode* node = m_Header.m_Parent; node;) {
-            const uint32 nodeKey = static_cast<Node*>(node)->m_Key;
-            if (upper ? key < nodeKey : !(nodeKey < key)) {
+            const Key& nodeKey = static_cast<Node*>(node)->m_Key;
+            if (upper ? MapKeyLess(key, nodeKey) : !MapKeyLess(nodeKey, key)) {
                 result = node;
                 node = node->m_Left;
             } else {
@@ -494,24 +505,24 @@ public:
         }
         return result;
     }
-    MapNode* LowerBound(uint32 key) { return Bound(key, false); }
-    MapNode* UpperBound(uint32 key) { return Bound(key, true); }
-    MapNode* Find(uint32 key)
+    MapNode* LowerBound(const Key& key) { return Bound(key, false); }
+    MapNode* UpperBound(const Key& key) { return Bound(key, true); }
+    MapNode* Find(const Key& key)
     {
         MapNode* found = LowerBound(key);
-        return (IsEnd(found) || key < static_cast<Node*>(found)->m_Key) ? &m_Header : found;
+        return (IsEnd(found) || MapKeyLess(key, static_cast<Node*>(found)->m_Key)) ? &m_Header : found;
     }
 
     // The new or existing position and whether a node was made; the end
     // position (and false) when memory ran out.
-    MapNode* Insert(uint32 key, const Value& value, bool* inserted)
+    MapNode* Insert(const Key& key, const Value& value, bool* inserted)
     {
         MapNode* parent = &m_Header;
         MapNode* node = m_Header.m_Parent;
         bool left = true;
         while (node) {
             parent = node;
-            left = key < static_cast<Node*>(node)->m_Key;
+            left = MapKeyLess(key, static_cast<Node*>(node)->m_Key);
             node = left ? node->m_Left : node->m_Right;
         }
         MapNode* predecessor = parent;
@@ -520,7 +531,7 @@ public:
                 return Link(key, value, parent, true, inserted);
             predecessor = MapDecrement(parent);
         }
-        if (static_cast<Node*>(predecessor)->m_Key < key)
+        if (MapKeyLess(static_cast<Node*>(predecessor)->m_Key, key))
             return Link(key, value, parent, left, inserted);
         if (inserted)
             *inserted = false;
@@ -550,7 +561,7 @@ public:
     MapHeader& GetHeader() { return m_Header; }
 
 private:
-    MapNode* Link(uint32 key, const Value& value, MapNode* parent, bool asLeft, bool* inserted)
+    MapNode* Link(const Key& key, const Value& value, MapNode* parent, bool asLeft, bool* inserted)
     {
         void* storage = PivraAlloc(sizeof(Node), m_Allocator);
         if (!storage) {
@@ -623,6 +634,45 @@ private:
     uint32 m_BucketCount;
     Entry** m_Buckets = nullptr;
     SpinLock m_Lock;
+};
+
+// A holder of a reference-counted block whose first word is its count.
+class SharedBuffer {
+public:
+    explicit SharedBuffer(Allocator* allocator = nullptr) : m_Allocator(allocator ? allocator : GetDefaultAllocator()) {}
+    SharedBuffer(const SharedBuffer& other) : m_Allocator(other.m_Allocator), m_Block(other.m_Block) { AddReference(); }
+    SharedBuffer& operator=(const SharedBuffer& other)
+    {
+        if (m_Block != other.m_Block) {
+            other.AddReference();
+            Release();
+            m_Block = other.m_Block;
+        }
+        m_Allocator = other.m_Allocator;
+        return *this;
+    }
+    ~SharedBuffer() { Release(); }
+
+    // A new block of size bytes (count 1) in place of the held one; false when memory ran out.
+    bool Allocate(uint32 size);
+    void Release();
+    void* GetData() const { return m_Block ? static_cast<void*>(m_Block + 1) : nullptr; }
+    int32 GetReferenceCount() const { return m_Block ? m_Block->load() : 0; }
+    bool IsEmpty() const { return m_Block == nullptr; }
+
+private:
+    void AddReference() const
+    {
+        if (m_Block)
+            m_Block->fetch_add(1);
+    }
+
+    Allocator* m_Allocator;
+    // Padded so that the data after the count keeps the allocator's alignment.
+    struct alignas(16) Count : std::atomic<int32> {
+        using std::atomic<int32>::atomic;
+    };
+    Count* m_Block = nullptr;
 };
 
 } // namespace Pivra

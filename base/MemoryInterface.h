@@ -1,4 +1,5 @@
 #pragma once
+#include <new>
 // The front end every allocation and free of the base library passes: a
 // chain of interfaces ending in the default one, which calls the allocator.
 #include "platform/PlatformTypes.h"
@@ -164,6 +165,17 @@ T* PivraNewArray(uint32 kind, size_t count, Allocator* allocator, size_t extra =
         return nullptr;
     return static_cast<T*>(
         front->Allocate(kind, extra + count * sizeof(T), allocator, nullptr, 0, nullptr, nullptr, nullptr));
+}
+
+// Allocates and constructs one object through the front interface (kind 2); null when memory ran out.
+template <typename T, typename... Args>
+T* PivraNewWith(Allocator* allocator, Args&&... arguments)
+{
+    MemoryInterface* front = GetMemoryFront();
+    void* storage = front ? front->Allocate(AllocKinds::Object, sizeof(T), allocator, nullptr, 0, nullptr, nullptr,
+                                            nullptr)
+                          : nullptr;
+    return storage ? new (storage) T(static_cast<Args&&>(arguments)...) : nullptr;
 }
 
 } // namespace Pivra

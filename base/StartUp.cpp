@@ -1,6 +1,10 @@
 #include "base/StartUp.h"
 
 #include "base/DLMalloc.h"
+#include "base/DeviceManager.h"
+#include "base/MemDevice.h"
+#include "base/Socket.h"
+#include "base/StandardDevices.h"
 #include "base/LocalStorage.h"
 #include "base/Debug.h"
 #include "base/MemoryInterface.h"
@@ -25,11 +29,15 @@ struct SystemObject {
     uint32 m_Footprint = 0;
     MemoryInterfaceHolder m_Holder;
     LocalStorageManager* m_LocalStorage = nullptr;
+    DeviceManager m_DeviceManager;
     Win32VirtualMemory* m_Provider = nullptr;
     MemoryManager* m_Manager = nullptr;
     MemoryTracker* m_Tracker = nullptr;
     SystemAllocator* m_Allocator = nullptr;
+    MemoryBlockRegistry* m_Blocks = nullptr;
     ThreadRegistry* m_Registry = nullptr;
+    SocketSystem m_Sockets;
+    StandardDevices* m_Devices = nullptr;
 };
 
 constexpr uint32 kTrackingMode = 2;
@@ -46,6 +54,8 @@ alignas(MemoryTracker) unsigned char g_TrackerStorage[sizeof(MemoryTracker)];
 alignas(SystemAllocator) unsigned char g_AllocatorStorage[sizeof(SystemAllocator)];
 alignas(LocalStorageManager) unsigned char g_LocalStorageStorage[sizeof(LocalStorageManager)];
 alignas(ThreadRegistry) unsigned char g_RegistryStorage[sizeof(ThreadRegistry)];
+alignas(MemoryBlockRegistry) unsigned char g_BlocksStorage[sizeof(MemoryBlockRegistry)];
+alignas(StandardDevices) unsigned char g_DevicesStorage[sizeof(StandardDevices)];
 
 void Build()
 {
@@ -53,6 +63,7 @@ void Build()
     SetMemoryInterfaceHolder(&system->m_Holder);
     system->m_LocalStorage = new (g_LocalStorageStorage) LocalStorageManager;
     SetLocalStorageManager(system->m_LocalStorage);
+    SetDeviceManager(&system->m_DeviceManager);
     system->m_Provider = new (g_ProviderStorage) Win32VirtualMemory;
     system->m_Manager = new (g_ManagerStorage) MemoryManager;
     system->m_Tracker = new (g_TrackerStorage) MemoryTracker;
@@ -61,9 +72,15 @@ void Build()
         system->m_Tracker->InsertBefore(system->m_Holder.m_Front);
     }
     system->m_Allocator = new (g_AllocatorStorage) SystemAllocator;
+    system->m_Blocks = new (g_BlocksStorage) MemoryBlockRegistry(system->m_Allocator);
+    SetMemoryBlockRegistry(system->m_Blocks);
     system->m_Registry = new (g_RegistryStorage) ThreadRegistry(system->m_Allocator);
     SetThreadRegistry(system->m_Registry);
     system->m_Registry->Start();
+    SetSocketSystem(&system->m_Sockets);
+    // A failed start is reported through the error hook; the library goes on without sockets.
+    system->m_Sockets.Initialise();
+    system->m_Devices = new (g_DevicesStorage) StandardDevices;
     UseChannelAssertHandler();
     InitDebugOutput();
     EnableDebugOutputLock();
@@ -76,10 +93,17 @@ void TearDown()
 {
     SystemObject* system = g_System;
     system->m_Holder.m_Front->Mark("PivraShutdown");
+    system->m_Devices->~StandardDevices();
+    system->m_Devices = nullptr;
+    system->m_Sockets.Stop();
+    SetSocketSystem(nullptr);
     system->m_Registry->Stop();
     SetThreadRegistry(nullptr);
     system->m_Registry->~ThreadRegistry();
     system->m_Registry = nullptr;
+    SetMemoryBlockRegistry(nullptr);
+    system->m_Blocks->~MemoryBlockRegistry();
+    system->m_Blocks = nullptr;
     const uint32 reportedBefore = system->m_Tracker->GetReportedTotal();
     system->m_Allocator->~SystemAllocator();
     system->m_Allocator = nullptr;
@@ -91,6 +115,7 @@ void TearDown()
     system->m_Manager = nullptr;
     system->m_Provider->~Win32VirtualMemory();
     system->m_Provider = nullptr;
+    SetDeviceManager(nullptr);
     SetLocalStorageManager(nullptr);
     system->m_LocalStorage->~LocalStorageManager();
     system->m_LocalStorage = nullptr;

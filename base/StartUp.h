@@ -8,9 +8,8 @@ namespace Pivra {
 class MemoryTracker;
 class DLMallocAllocator;
 
-// TODO: the device manager, the memory block registry, the socket system and
-// the standard devices are not built yet; these two build the local storage
-// manager, the memory layer, the thread registry and the diagnostics.
+// The first start builds the whole library (memory, thread-local storage,
+// devices, sockets, diagnostics); the last stop tears it down.
 void PivraStartUp();
 void PivraShutdown();
 

@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "platform/WideCase.h"
 
 #include <cstring>
 
@@ -328,6 +329,80 @@ uint32 FloorLog2(uint32 value)
         ++log;
     }
     return log;
+}
+
+} // namespace Pivra
+
+namespace Pivra {
+
+int32 CompareText(const char16_t* left, const char16_t* right, uint32 count)
+{
+    for (uint32 i = 0; i < count; ++i) {
+        const uint16 a = uint16(left[i]);
+        const uint16 b = uint16(right[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (a == 0)
+            return 0;
+    }
+    return 0;
+}
+
+int32 CompareText(const char16_t* left, const char16_t* right)
+{
+    return CompareText(left, right, 0xFFFFFFFFu);
+}
+
+int32 CompareRangeWithText(const char16_t* range, uint32 count, const char16_t* text)
+{
+    for (uint32 i = 0; i < count; ++i) {
+        const uint16 a = uint16(range[i]);
+        const uint16 b = uint16(text[i]);
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return text[count] != 0 ? -1 : 0;
+}
+
+const char16_t* FindUnit(const char16_t* begin, const char16_t* end, char16_t unit)
+{
+    for (; begin < end; ++begin)
+        if (*begin == unit)
+            return begin;
+    return nullptr;
+}
+
+uint32 TextLength(const char16_t* text)
+{
+    uint32 n = 0;
+    while (text[n])
+        ++n;
+    return n;
+}
+
+uint32 CopyWholeText(char* destination, const char* source)
+{
+    uint32 n = 0;
+    while ((destination[n] = source[n]) != 0)
+        ++n;
+    return n;
+}
+
+uint32 CopyWholeText(char16_t* destination, const char16_t* source)
+{
+    uint32 n = 0;
+    while ((destination[n] = source[n]) != 0)
+        ++n;
+    return n;
+}
+
+uint32 CopyTextUpper(char16_t* destination, const char16_t* source)
+{
+    uint32 n = 0;
+    for (; source[n]; ++n)
+        destination[n] = Platform::UpperCaseUnit(source[n]);
+    destination[n] = 0;
+    return n;
 }
 
 } // namespace Pivra

@@ -56,6 +56,19 @@ uint32 AppendText(char* destination, const char* source, uint32 size);
 uint32 CopyTextUpper(char* destination, const char* source);
 void ReplaceChar(char* text, char from, char to);
 
+// Wide texts: code units compare as unsigned 16-bit values.
+int32 CompareText(const char16_t* left, const char16_t* right);
+int32 CompareText(const char16_t* left, const char16_t* right, uint32 count);
+// A range of count units against a text: the first difference, or -1 when the text goes on.
+int32 CompareRangeWithText(const char16_t* range, uint32 count, const char16_t* text);
+const char16_t* FindUnit(const char16_t* begin, const char16_t* end, char16_t unit);
+// Plain copies including the terminator; each answers the text's length.
+uint32 CopyWholeText(char* destination, const char* source);
+uint32 CopyWholeText(char16_t* destination, const char16_t* source);
+// Upper case through the Unicode mapping; in place when destination is source.
+uint32 CopyTextUpper(char16_t* destination, const char16_t* source);
+uint32 TextLength(const char16_t* text);
+
 // '?' one character, '*' any run; case-sensitive; the whole text must match.
 bool WildcardMatch(const char* pattern, const char* text);
 

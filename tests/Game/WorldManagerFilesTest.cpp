@@ -151,20 +151,20 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's); the North island's native slot brings its trading post
     // and its gate.
-    EXPECT_EQ(CountObjects(manager), 62);
+    EXPECT_EQ(CountObjects(manager), 63);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 63);
-    for (int32 hid = 1; hid <= 62; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 64);
+    for (int32 hid = 1; hid <= 63; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 35);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 35u);
+    ASSERT_EQ(handles.size(), 36u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -204,7 +204,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 62u);
+        ASSERT_EQ(saved.size(), 63u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -256,8 +256,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 35);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 63);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 64);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -319,13 +319,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 62);
+    EXPECT_EQ(CountObjects(manager), 63);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 62);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 62);
+    EXPECT_EQ(CountObjects(manager), 63);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 63);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -532,6 +532,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 35) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36) << c.what;
     }
 }

@@ -234,7 +234,9 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCam
     EXPECT_TRUE(walkedBeforeCamp) << "the unit camped without walking";
     EXPECT_LE(GroundDistance(campAt, troopLastAt), 2 * kUnit) << "the camp stands where the unit went";
     EXPECT_GT(GroundDistance(troopLastAt, recruitedAt), 0);
-    EXPECT_LE(GroundDistance(campAt, marketAt), 16 * kUnit);
+    // Within the ring's outer bound of 22 units (a troop without an
+    // influence radius before an armed target).
+    EXPECT_LE(GroundDistance(campAt, marketAt), 22 * kUnit);
     EXPECT_LT(lowest, fullHitpoints) << "the market place took no damage";
     EXPECT_TRUE(joined) << "the troop never joined the attack";
     EXPECT_TRUE(listed) << "the camp was never among the market place's attackers";

@@ -336,7 +336,14 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
     ASSERT_FALSE(computer.empty()) << ::testing::PrintToString(players);
     EXPECT_GE(number(computerAt10, "groups"), 1) << computerAt10;
     EXPECT_GE(number(computer, "groups"), 1) << computer;
-    EXPECT_GE(number(computer, "buildings"), number(computerAt10, "buildings")) << computerAt10 << " / " << computer;
+    // Its houses follow its building pace, so its city still grows after
+    // minute 10.
+    EXPECT_GT(number(computer, "buildings"), number(computerAt10, "buildings")) << computerAt10 << " / " << computer;
+    // The mine it lays on the East island once its colonising delay is over
+    // sends ore home along its first transport route, whose ship serves the
+    // smelter's island.
+    EXPECT_GE(number(computer, "routes"), 1) << computer;
+    EXPECT_GE(number(computer, "served"), 1) << computer;
     // The warship stands beside the founding ship and the trading ship.
     EXPECT_GE(number(computer, "ships"), 3) << computer;
     // Its fort stands on the city's ground and recruits a land unit by

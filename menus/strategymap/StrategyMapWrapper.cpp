@@ -141,6 +141,7 @@ void CStrategyMapWrapper::RebuildPanelIfRequested()
     if (!m_PanelsNeedRebuild)
         return;
     m_PanelsNeedRebuild = false;
+    ++m_PanelRebuilds;
     RebuildPanel();
 }
 

@@ -204,6 +204,8 @@ public:
     const StrategyMapNeutralBuildingMarkers& GetNeutralBuildingMarkers() const { return m_NeutralBuildingMarkers; }
     // How many notices the update applied while the map was shown.
     int32 GetAppliedNoticeCount() const { return m_AppliedNotices; }
+    // How often the panel was rebuilt at a frame step.
+    int32 GetPanelRebuildCount() const { return m_PanelRebuilds; }
 
 protected:
     void DrawContent(const RECT& /*pixelClip*/) override { OnDrawFrame(); }
@@ -287,6 +289,7 @@ private:
     int32 m_LevelStarts = 0;
     int32 m_ShownRoute = -1;
     int32 m_AppliedNotices = 0;
+    int32 m_PanelRebuilds = 0;
 };
 
 // The program's creator: the map with its engine set.

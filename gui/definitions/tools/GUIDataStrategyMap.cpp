@@ -134,7 +134,8 @@ std::string Dialog()
                     Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 92, 200, 24, "<COLUMNS>1</COLUMNS>\n") +
                     Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 92, 130, 24, "")) +
         WarePopup();
-    // The placeholder holds no background: the world's picture lies under it.
+    // Full screen: the map lies over the HUD (the info bar and the minimap
+    // stand at 1000). The placeholder holds no background: the world's picture lies under it.
     const std::string map =
         Element("LABEL", "INNER_STRATEGYMAP", kMapLeft, kMapTop, kMapSize, kMapSize,
                 "<TRANSPARENT>1</TRANSPARENT>\n") +
@@ -143,7 +144,7 @@ std::string Dialog()
     const std::string close = Element("BUTTON", "STRATEGY_MAP_CLOSE_BUTTON", kScreenWidth - 50, 10, 40, 40,
                                       Handler("OnLeftClick", {{"SETVISIBLE", "STRATEGYMAP;false"}}));
     return "<FRAME>\n<ACCESSID>STRATEGYMAP</ACCESSID>\n<PATHID>STRATEGYMAPDIALOG</PATHID>\n" +
-           MenuExtent(0, 0, kScreenWidth, kScreenHeight) + "<HIDDEN>1</HIDDEN>\n<ZORDER>300</ZORDER>\n" +
+           MenuExtent(0, 0, kScreenWidth, kScreenHeight) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1100</ZORDER>\n" +
            Handler("OnShow", {{"INITIALISE_STRATEGYMAP", ""}}) +
            Element("LABEL", "STRATEGYMAP_PANEL_GROUND", 0, 0, kPanelWidth, kScreenHeight, Background("panel")) + map +
            filters + panel + close + "</FRAME>\n";

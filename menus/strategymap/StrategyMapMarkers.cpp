@@ -112,6 +112,17 @@ bool IsDiscovered(CGameEngine* engine, const CHandle& object)
     return engine->GetWorldManager()->IsTileDiscovered(tile.x, tile.y);
 }
 
+// Each stop object of the route that has a warehouse marker, with its marker.
+template <class F>
+void ForEachMarkedStop(const CTradeRoute& route, StrategyMapWarehouseMarkers& markers, F&& visit)
+{
+    std::vector<int32> targets;
+    route.GetTargetObjects(targets);
+    for (const int32 hid : targets)
+        if (const auto found = markers.find(hid); found != markers.end())
+            visit(hid, found->second);
+}
+
 } // namespace
 
 bool CStrategyMapWrapper::IsRouteStop(int32 hid) const
@@ -599,15 +610,10 @@ void CStrategyMapWrapper::ClampWarehouseVisits(int32 routeId)
     const CTradeRoute* route = m_TradeRouteManager != nullptr ? m_TradeRouteManager->FindRoute(routeId) : nullptr;
     if (route == nullptr)
         return;
-    std::vector<int32> targets;
-    route->GetTargetObjects(targets);
-    for (const int32 hid : targets) {
-        const auto found = m_WarehouseMarkers.find(hid);
-        if (found == m_WarehouseMarkers.end())
-            continue;
+    ForEachMarkedStop(*route, m_WarehouseMarkers, [&](int32 hid, CStrategyMapWarehouseMarker& marker) {
         const int32 visits = route->CountVisits(hid, true);
-        found->second.m_ShownVisit = std::max(0, std::min(found->second.m_ShownVisit, visits - 1));
-    }
+        marker.m_ShownVisit = std::max(0, std::min(marker.m_ShownVisit, visits - 1));
+    });
 }
 
 void CStrategyMapWrapper::UpdateWarehouseWareSlots()
@@ -615,15 +621,10 @@ void CStrategyMapWrapper::UpdateWarehouseWareSlots()
     CTradeRoute* route = m_TradeRouteManager != nullptr ? m_TradeRouteManager->FindRoute(m_SelectedRouteID) : nullptr;
     if (route == nullptr)
         return;
-    std::vector<int32> targets;
-    route->GetTargetObjects(targets);
-    for (const int32 hid : targets) {
-        const auto found = m_WarehouseMarkers.find(hid);
-        if (found == m_WarehouseMarkers.end())
-            continue;
-        const CTradeRouteWaypoint* stop = route->FindWaypointByTarget(hid, found->second.m_ShownVisit, true);
+    ForEachMarkedStop(*route, m_WarehouseMarkers, [&](int32 hid, const CStrategyMapWarehouseMarker& marker) {
+        const CTradeRouteWaypoint* stop = route->FindWaypointByTarget(hid, marker.m_ShownVisit, true);
         if (stop == nullptr)
-            continue;
+            return;
         for (int32 slot = 0; slot < m_MaxWareSlots && slot <= 5; ++slot) {
             CZQString name;
             name.Format("%sDYNWAREHOUSE_CONTEXT_WARE%d_%d", kPrefix, hid, slot);
@@ -635,7 +636,7 @@ void CStrategyMapWrapper::UpdateWarehouseWareSlots()
             button->SetIconGUID(product ? g_pGUIBalancing->GetProductIconGUID(ware.m_productType) : ware.m_productType,
                                 false);
         }
-    }
+    });
 }
 
 void CStrategyMapWrapper::RefreshRoutePanel(int32 routeId)

@@ -19,7 +19,11 @@
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
+#include "al/ALImplementation.h"
 #include "app/MainControl.h"
+#include "render/core/RenderEngine.h"
+#include "render/overlays/MiniMap.h"
+#include "render/output/GUIManager.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,6 +96,27 @@ int32 RunStrategyMap(const std::string& commandLine)
             return Fail(11, "a Kontor has no shown marker");
         }
     }
+    // The render side takes the map's view: the placeholder grown by the
+    // diagonal, turned by 45 degrees.
+    CALImplementation* layer = engine.GetGameInterface();
+    CRenderEngine* renderer = layer != nullptr ? layer->GetEngine() : nullptr;
+    auto* gui = renderer != nullptr ? dynamic_cast<CGUIManager*>(renderer->GetManager(MANAGER_GUI)) : nullptr;
+    const CMiniMap* picture = gui != nullptr ? gui->GetMiniMap() : nullptr;
+    const CGUIWnd* placeholder = GetGUIElementMap().FindWnd("STRATEGYMAP_PLACEHOLDER");
+    if (picture == nullptr || placeholder == nullptr)
+        return Fail(23, "no render-side map picture or no placeholder");
+    const RECT pixels = const_cast<CGUIWnd*>(placeholder)->GetPixelRect();
+    const int32 grow = -static_cast<int32>(static_cast<float>(pixels.right - pixels.left) * (1.0f - std::sqrt(2.0f)) * 0.5f);
+    if (!program.FramesUntil(10, [&] {
+            return picture->rotation == 0.7853982f &&
+                   picture->screenWidth == static_cast<float>(pixels.right - pixels.left + 2 * grow) &&
+                   picture->screenLeft == static_cast<float>(pixels.left - grow);
+        })) {
+        std::fprintf(stderr, "picture at %f, %f size %f x %f turned %f; placeholder %d..%d\n", picture->screenLeft,
+                     picture->screenTop, picture->screenWidth, picture->screenHeight, picture->rotation, static_cast<int>(pixels.left),
+                     static_cast<int>(pixels.right));
+        return Fail(24, "the render side does not draw the map's view");
+    }
     // Merchant ships are marked, warships are not.
     for (const int32 hid : engine.GetPlayer(local)->m_Ships) {
         const CHandle* ship = GetHandleByHID(hid, world);
@@ -150,7 +176,7 @@ int32 RunStrategyMap(const std::string& commandLine)
     return 0;
 }
 
-class StrategyMapPathTest : public CProgramStartFixture
+class StrategyMapPathTest : public CProgramStartOnScreen<1024, 768>
 {
 };
 

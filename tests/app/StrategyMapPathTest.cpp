@@ -129,6 +129,25 @@ int32 RunStrategyMap(const std::string& commandLine)
             return Fail(12, "a ship's marker is not what its kind asks for");
         }
     }
+    // The pointer on a merchant ship's marker shows its tool tip.
+    int32 merchant = -1;
+    for (const auto& [hid, marker] : map->GetShipMarkers())
+        if (const CHandle* ship = GetHandleByHID(hid, world); ship != nullptr && ship->m_PlayerID == local)
+            merchant = hid;
+    if (merchant == -1)
+        return Fail(25, "the local player has no marked ship");
+    const CStrategyMapShipMarker& shipMarker = map->GetShipMarkers().at(merchant);
+    CGUIWnd* highlight = GetGUIElementMap().FindWnd(shipMarker.m_HighlightName.GetString());
+    if (highlight == nullptr || !highlight->IsVisible(true))
+        return Fail(26, "the ship's marker is not shown");
+    const RECT shipRect = highlight->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (shipRect.left + shipRect.right) / 2,
+                                (shipRect.top + shipRect.bottom) / 2);
+    if (!program.FramesUntil(10, [&] { return Shown(shipMarker.m_ContextName.GetString()); }))
+        return Fail(27, "the pointer on the ship's marker does not show its tool tip");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    if (!program.FramesUntil(10, [&] { return !Shown(shipMarker.m_ContextName.GetString()); }))
+        return Fail(28, "the pointer leaving the ship's marker does not hide its tool tip");
     // The warehouses filter hides the marker and a second click brings it back.
     const std::string marker = MarkerName("DYNWAREHOUSE_", kontors.front());
     const auto markerShown = [&] {

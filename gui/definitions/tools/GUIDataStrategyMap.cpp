@@ -89,10 +89,10 @@ TemplateList MarkerTemplates()
     return templates;
 }
 
-std::string Filter(const char* id, int32 index, int32 bit)
+std::string Filter(const char* id, int32 index, int32 bit, int32 icon)
 {
     return Element("BUTTON", id, 10 + index * (kFilterSize + 8), 40, kFilterSize, kFilterSize,
-                   "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                   IconKey(icon) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
                        Handler("OnLeftClick", {{"TOGGLE_FILTER_BUTTON", std::to_string(bit)}}));
 }
 
@@ -118,13 +118,14 @@ std::string WarePopup()
 
 std::string Dialog()
 {
-    const std::string filters = Filter("STRATEGYMAP_FILTER_NAMES", 0, 0x01) + Filter("STRATEGYMAP_FILTER_SHIPS", 1, 0x02) +
-                                Filter("STRATEGYMAP_FILTER_TROOPS", 2, 0x04) +
-                                Filter("STRATEGYMAP_FILTER_WAREHOUSES", 3, 0x08) +
-                                Filter("STRATEGYMAP_FILTER_IAMOWNER", 4, 0x10) +
-                                Filter("STRATEGYMAP_FILTER_NEUTRALBUILDING", 5, 0x20);
+    const std::string filters = Filter("STRATEGYMAP_FILTER_NAMES", 0, 0x01, 7001) +
+                                Filter("STRATEGYMAP_FILTER_SHIPS", 1, 0x02, 7008) +
+                                Filter("STRATEGYMAP_FILTER_TROOPS", 2, 0x04, 7004) +
+                                Filter("STRATEGYMAP_FILTER_WAREHOUSES", 3, 0x08, 7009) +
+                                Filter("STRATEGYMAP_FILTER_IAMOWNER", 4, 0x10, 7002) +
+                                Filter("STRATEGYMAP_FILTER_NEUTRALBUILDING", 5, 0x20, 7007);
     const std::string panel =
-        Element("BUTTON", "STRATEGYMAP_NEWROUTE_BUTTON", 10, 100, 160, 28, "") +
+        filters + Element("BUTTON", "STRATEGYMAP_NEWROUTE_BUTTON", 10, 100, 160, 28, IconKey(7003)) +
         Element("BOXLAYOUT", "STRATEGYMAP_TRADEROUTES_BOX", 10, 136, 340, 160, "") +
         Element("LABEL", "STRATEGYMAP_WAYPOINT_PANEL", 10, 304, 340, 160,
                 Element("BOXLAYOUT", "STRATEGYMAP_WAYPOINTS_BOX", 0, 0, 340, 128, "") +
@@ -132,22 +133,24 @@ std::string Dialog()
         Element("LABEL", "STRATEGYMAP_SHIP_PANEL", 10, 472, 340, 120,
                 Element("BOXLAYOUT", "STRATEGYMAP_SHIPS_BOX", 0, 0, 340, 88, "") +
                     Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 92, 200, 24, "<COLUMNS>1</COLUMNS>\n") +
-                    Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 92, 130, 24, "")) +
+                    Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 92, 130, 24,
+                            "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n")) +
         WarePopup();
     // Full screen: the map lies over the HUD (the info bar and the minimap
-    // stand at 1000). The placeholder holds no background: the world's picture lies under it.
-    const std::string map =
-        Element("LABEL", "INNER_STRATEGYMAP", kMapLeft, kMapTop, kMapSize, kMapSize,
-                "<TRANSPARENT>1</TRANSPARENT>\n") +
-        Element("LABEL", "STRATEGYMAP_PLACEHOLDER", kMapLeft, kMapTop, kMapSize, kMapSize, "") +
-        Element("LABEL", "STRATEGYMAP_OVERLAY", kMapLeft, kMapTop, kMapSize, kMapSize, "<TRANSPARENT>1</TRANSPARENT>\n");
+    // stand at 1000). The placeholder holds no background: the world's
+    // picture lies under it; the map window and the markers are its
+    // children, the overlay (hidden until the guidance shows it) over them.
+    const std::string overlay = DefinitionWindow("LABEL", "STRATEGYMAP_OVERLAY", "", 0, 0, kMapSize, kMapSize, true,
+                                                 "<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>100</ZORDER>\n");
+    const std::string map = Element("LABEL", "INNER_STRATEGYMAP", kMapLeft, kMapTop, kMapSize, kMapSize,
+                                    Element("LABEL", "STRATEGYMAP_PLACEHOLDER", 0, 0, kMapSize, kMapSize, overlay));
     const std::string close = Element("BUTTON", "STRATEGY_MAP_CLOSE_BUTTON", kScreenWidth - 50, 10, 40, 40,
-                                      Handler("OnLeftClick", {{"SETVISIBLE", "STRATEGYMAP;false"}}));
+                                      IconKey(7006) + Handler("OnLeftClick", {{"SETVISIBLE", "STRATEGYMAP;false"}}));
     return "<FRAME>\n<ACCESSID>STRATEGYMAP</ACCESSID>\n<PATHID>STRATEGYMAPDIALOG</PATHID>\n" +
            MenuExtent(0, 0, kScreenWidth, kScreenHeight) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1100</ZORDER>\n" +
            Handler("OnShow", {{"INITIALISE_STRATEGYMAP", ""}}) +
-           Element("LABEL", "STRATEGYMAP_PANEL_GROUND", 0, 0, kPanelWidth, kScreenHeight, Background("panel")) + map +
-           filters + panel + close + "</FRAME>\n";
+           Element("LABEL", "STRATEGYMAP_PANEL_GROUND", 0, 0, kPanelWidth, kScreenHeight, Background("panel") + panel) +
+           map + close + "</FRAME>\n";
 }
 
 // A small dashed line texture: opaque dashes of the colour, clear gaps.

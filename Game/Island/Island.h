@@ -289,6 +289,9 @@ public:
     void ChangeTroopCount(int32 player, bool rangeCombat, int32 delta);
     // The strategy map's lists: a player's land troops and pitched camps,
     // slot 0..7 per player, slot 8 shared by all others (MilitarySlot).
+    // TODO: nothing pitches a camp into its list yet: the armies' camps are
+    // placed by their scripts (kFunctionFindCampSite) and the object built
+    // there registers nowhere (searched m_BaseCampGUID, FindCampSite).
     void AddToTroopList(int32 owner, int32 hid);
     void AddToCampList(int32 owner, int32 hid);
     // Removal looks in every slot, as the owner may have changed.

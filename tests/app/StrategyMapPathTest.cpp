@@ -71,6 +71,10 @@ int32 RunStrategyMap(const std::string& commandLine)
         return Fail(5, "the game made no strategy map");
     world->SetRevealWorld(true);
     const int32 local = engine.m_CurPlayerID;
+    // The route and ship line textures of the settings are loaded.
+    if (map->GetRouteLineTexture() == -1 || map->GetShipLineTexture() == -1 ||
+        map->GetRouteLineTexture() == map->GetShipLineTexture())
+        return Fail(29, "the map's two line textures are not loaded");
     if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }))
         return Fail(6, "the menu buttons show no strategy-map button");
     if (Shown("STRATEGYMAP"))

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -550,6 +551,40 @@ TEST_F(StrategyMapMarkers, WareSlotButtonsShowTheProductIconOrTheItemGUIDItself)
     EXPECT_FALSE(slotButton(0)->IsToggled());
     EXPECT_EQ(slotButton(1)->GetIconGUID(), 1000123);
     EXPECT_TRUE(slotButton(1)->IsToggled());
+}
+
+// Units of players 9 and up share the island's list 8; a savegame's units
+// join the lists again; the map marks the shared list's troop.
+TEST_F(StrategyMapMarkers, TroopsOfLaterPlayersStandInTheSharedListAndGetAMarker)
+{
+    constexpr int32 kSwordsmen = 109301;
+    CHandle* unit = MakeNear(kSwordsmen, 9, Warehouse(1, 0), -6, 6);
+    ASSERT_NE(unit, nullptr);
+    CIsland* island = unit->GetGameIsland();
+    ASSERT_NE(island, nullptr);
+    const int32 hid = unit->m_ID;
+    auto listed = [&](int32 slot) {
+        const std::vector<int32>& list = island->GetTroopList(slot);
+        return std::count(list.begin(), list.end(), hid);
+    };
+    EXPECT_EQ(listed(8), 1);
+    EXPECT_EQ(listed(0), 0);
+    ASSERT_TRUE(unit->HasProperty(PROPERTYTYPE_MILITARYOBJECT));
+    Map().Update();
+    ASSERT_EQ(Map().GetTroopMarkers().count(hid), 1u);
+    EXPECT_NE(Window(Named("DYNTROOP_", hid)), nullptr);
+    // Read from a savegame: the unit joins the list once more, the player's
+    // troops stay as they are.
+    island->RemoveFromTroopList(hid);
+    const size_t troops = Player(9)->m_Troops.size();
+    unit->GetProperty(PROPERTYTYPE_ARMY)->Notify(PROPERTYCREATE_SAVEGAME);
+    EXPECT_EQ(listed(8), 1);
+    EXPECT_EQ(Player(9)->m_Troops.size(), troops);
+    // Gone: out of the list, and the marker is pruned.
+    World()->RemoveObjectByHID(hid);
+    EXPECT_EQ(listed(8), 0);
+    Map().Update();
+    EXPECT_EQ(Map().GetTroopMarkers().count(hid), 0u);
 }
 
 } // namespace

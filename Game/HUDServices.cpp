@@ -9,7 +9,7 @@
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/managers/GUISequenceManager.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 namespace
 {

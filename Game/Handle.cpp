@@ -59,7 +59,7 @@
 #include "engine/services/Logger.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "pathplanner/PathplannerUnit.h"
 #include "sound/SoundManager.h"
 

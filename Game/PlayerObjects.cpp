@@ -80,8 +80,12 @@ void CPlayer::AddTroop(int32 hid)
 {
     m_Troops.push_back(hid);
     CHandle* object = GetHandleByHID(hid, World());
-    if (CIsland* island = object ? object->GetGameIsland() : nullptr)
+    if (CIsland* island = object ? object->GetGameIsland() : nullptr) {
         island->ChangeTroopCount(m_PlayerID, IsBusyMilitary(object), 1);
+        // Land units only: ships have their own markers.
+        if (!object->HasProperty(PROPERTYTYPE_SHIP))
+            island->AddToTroopList(m_PlayerID, hid);
+    }
 }
 
 void CPlayer::RemoveTroop(int32 hid, int32 islandId)
@@ -91,8 +95,10 @@ void CPlayer::RemoveTroop(int32 hid, int32 islandId)
         return;
     m_Troops.erase(found);
     CWorldManager* world = World();
-    if (CIsland* island = world ? world->GetIsland(islandId) : nullptr)
+    if (CIsland* island = world ? world->GetIsland(islandId) : nullptr) {
         island->ChangeTroopCount(m_PlayerID, IsBusyMilitary(GetHandleByHID(hid, world)), -1);
+        island->RemoveFromTroopList(hid);
+    }
 }
 
 void CPlayer::AddTower(int32 hid)

@@ -14,7 +14,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "menus/DiplomacyMenuSlots.h"
 #include "menus/hud/GUIListenerHelper.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "menus/InGameListeners.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/objectmenus/WarehouseMenu.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "menus/hud/QuorToolBar.h"
 #include "platform/CrtRandom.h"
 

@@ -13,7 +13,7 @@
 #include "data/PropertyGroupsAmbient.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <algorithm>
 
@@ -458,6 +458,6 @@ CStrategyMapWrapper* GetRouteMapToNotify(const CGameEngine* engine, int32 player
 {
     if (!engine || player < 0 || player != engine->m_CurPlayerID)
         return nullptr;
-    IMainControlLink* link = engine->GetMainControlLink();
-    return link && link->IsWindowShown("STRATEGYMAP") ? engine->GetStrategyMap() : nullptr;
+    // The map queues the notice; whether it is shown is asked on the GUI side.
+    return engine->GetStrategyMap();
 }

@@ -1074,10 +1074,16 @@ void CMainControl::CEngineLink::EndAutomaticBuildPhase()
 bool CMainControl::CEngineLink::IsWindowShown(const char* name)
 {
     // A window inside a hidden parent is not on screen, so the parents count.
-    if (name == nullptr || CGUICore::GetInstance() == nullptr)
+    // Off the GUI side (the game job) only the record of the last frame step
+    // is read, never a window.
+    if (name == nullptr)
         return false;
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
+    CGUICore* core = CGUICore::GetInstance();
+    if (core != nullptr && core->IsGUIThread()) {
+        const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+        return window != nullptr && window->IsVisible(true);
+    }
+    return m_Owner->m_WindowShownRecord.IsShown(name);
 }
 
 int32 CMainControl::CEngineLink::CountHumanSlots()

@@ -29,6 +29,7 @@
 #include "gui/input/DIEngineInterface.h"
 #include "menus/mainmenu/MainMenuHost.h"
 #include "online/PlayerProfiles.h"
+#include "app/WindowShownRecord.h"
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
@@ -903,4 +904,6 @@ private:
     // Set by ShutDown; the destructor runs it otherwise.
     bool m_ShutDownDone = false;
     CEngineLink m_EngineLink{this};
+    // The windows the game asks about, taken at each frame step.
+    CWindowShownRecord m_WindowShownRecord;
 };

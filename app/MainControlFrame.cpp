@@ -49,6 +49,7 @@
 #include "menus/hud/SlideShow.h"
 #include "platform/Clock.h"
 #include "menus/ThirdPartyWindow.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -598,8 +599,14 @@ void CMainControl::SyncStep()
                 set->UpdateCameraView();
         core->GetSequenceManager().SwapRequestQueues();
         core->ProcessTextElements();
+        if (m_GameEngine != nullptr)
+            if (CStrategyMapWrapper* map = m_GameEngine->GetStrategyMap())
+                map->RebuildPanelIfRequested();
         core->SetForceGUIThread(false);
     }
+    // The game job runs after this step: what it asks of the windows is
+    // answered from this record.
+    m_WindowShownRecord.Refresh();
 
     if (m_QuitRequest == 2) {
         // The exit menu asks; the program ends only on the dialog's yes.

@@ -1,5 +1,6 @@
 #include "menus/InGameListeners.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 #include "Game/ActionButtonBook.h"
 #include "Game/GameEngine/ActiveTransaction.h"
@@ -143,6 +144,7 @@ void InstallInGameCreators()
 {
     CGameEngine::SetToolBarCreator(&CreateToolBar);
     CMiniMapWrapper::SetCreator(&CreateMiniMapWrapper);
+    CStrategyMapWrapper::SetCreator(&CreateStrategyMapWrapper);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobar, &CreateInfobar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kBuildmenuListener, &CreateBuildmenu);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kTransferPopupListener, &CreateTransferPopupListener);

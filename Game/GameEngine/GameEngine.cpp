@@ -45,7 +45,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIThreadCalls.h"
 #include "menus/MiniMapWrapper.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "world/RandomMapGenerator.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -156,8 +156,8 @@ CGameEngine::CGameEngine(CDispatcher* dispatcher, CALImplementation* gameInterfa
     m_MessageQueue = new CGameMessageQueue(this);
     m_CombatInfoOverlay = new CCombatInfoOverlay();
     m_IntermediatePrices = new CIntermediatePrices(this);
-    m_StrategyMap = new CStrategyMapWrapper();
-    m_StrategyMap->SetGameEngine(this);
+    if (CStrategyMapWrapper::Creator creator = CStrategyMapWrapper::GetCreator())
+        m_StrategyMap = creator(this);
     if (CMiniMapWrapper::Creator creator = CMiniMapWrapper::GetCreator())
         m_MiniMap = creator(this);
     // TODO: the named fonts are fetched (CTextEngine::GetFontContainer) once

@@ -28,7 +28,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/managers/BlinkManager.h"
 #include "gui/text/TextEngine.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "menus/hud/ActionBar.h"
 #include "online/OnlineServices.h"
 #include "platform/File.h"

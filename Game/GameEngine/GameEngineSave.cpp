@@ -22,7 +22,7 @@
 #include "engine/base/InOut.h"
 #include "engine/services/MemoryLog.h"
 #include "gui/managers/BlinkManager.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "menus/hud/ActionBar.h"
 #include "menus/hud/Infobar.h"
 
@@ -167,8 +167,8 @@ void CGameEngine::AfterSaveRead()
     NotifyLevelStep("AfterSaveRead");
     if (m_KIEngine)
         m_KIEngine->WakeOrphanedModules();
-    if (m_StrategyMap) {
+    // The loading thread never touches windows: binding the routes asks for
+    // the panel's rebuild at the main control's next frame step.
+    if (m_StrategyMap)
         m_StrategyMap->BindTradeRoutes();
-        m_StrategyMap->RebuildPanel();
-    }
 }

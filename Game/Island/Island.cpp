@@ -333,6 +333,38 @@ const std::vector<int32>& CIsland::GetMarchingArmies(int32 slot) const
     return slot >= 0 && slot < MILITARY_SLOT_COUNT ? m_MarchingArmies[slot] : s_EmptyList;
 }
 
+void CIsland::AddToTroopList(int32 owner, int32 hid)
+{
+    AddUnique(m_TroopList[MilitarySlot(owner)], hid);
+}
+
+void CIsland::AddToCampList(int32 owner, int32 hid)
+{
+    AddUnique(m_CampList[MilitarySlot(owner)], hid);
+}
+
+void CIsland::RemoveFromTroopList(int32 hid)
+{
+    for (std::vector<int32>& list : m_TroopList)
+        RemoveFirst(list, hid);
+}
+
+void CIsland::RemoveFromCampList(int32 hid)
+{
+    for (std::vector<int32>& list : m_CampList)
+        RemoveFirst(list, hid);
+}
+
+const std::vector<int32>& CIsland::GetTroopList(int32 slot) const
+{
+    return slot >= 0 && slot < MILITARY_SLOT_COUNT ? m_TroopList[slot] : s_EmptyList;
+}
+
+const std::vector<int32>& CIsland::GetCampList(int32 slot) const
+{
+    return slot >= 0 && slot < MILITARY_SLOT_COUNT ? m_CampList[slot] : s_EmptyList;
+}
+
 void CIsland::AddHarbourObject(int32 player, int32 hid)
 {
     if (IsSlot(player))

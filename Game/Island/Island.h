@@ -287,6 +287,18 @@ public:
     int32 GetRangeCombatTroopCount(int32 player) const;
     int32 GetCloseCombatTroopCount(int32 player) const;
     void ChangeTroopCount(int32 player, bool rangeCombat, int32 delta);
+    // The strategy map's lists: a player's land troops and pitched camps,
+    // slot 0..7 per player, slot 8 shared by all others (MilitarySlot).
+    // TODO: nothing pitches a camp into its list yet: the armies' camps are
+    // placed by their scripts (kFunctionFindCampSite) and the object built
+    // there registers nowhere (searched m_BaseCampGUID, FindCampSite).
+    void AddToTroopList(int32 owner, int32 hid);
+    void AddToCampList(int32 owner, int32 hid);
+    // Removal looks in every slot, as the owner may have changed.
+    void RemoveFromTroopList(int32 hid);
+    void RemoveFromCampList(int32 hid);
+    const std::vector<int32>& GetTroopList(int32 slot) const;
+    const std::vector<int32>& GetCampList(int32 slot) const;
 
     // --- Military ----------------------------------------------------------------
     // Owner 0..7 its own slot, any other owner slot 8.
@@ -572,6 +584,8 @@ private:
     std::map<std::pair<int32, int32>, SNoriaInfluence> m_NoriaInfluence;
     std::vector<int32> m_MilitaryBases[MILITARY_SLOT_COUNT];
     std::vector<int32> m_MarchingArmies[MILITARY_SLOT_COUNT];
+    std::vector<int32> m_TroopList[MILITARY_SLOT_COUNT];
+    std::vector<int32> m_CampList[MILITARY_SLOT_COUNT];
     // Derived state: the armies register again when they are loaded.
     std::set<int32> m_LandArmies;
     std::vector<std::vector<int32>> m_MilitaryTopologyLookup;

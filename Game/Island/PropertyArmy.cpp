@@ -149,6 +149,9 @@ void CPropertyArmy::Notify(int32 code)
     CIsland* island = GetIsland();
     if (island && CIsland::IsLandArmy(hid))
         island->AddArmy(hid);
+    // A savegame holds the player's troops but not the island's lists.
+    if (code == PROPERTYCREATE_SAVEGAME && island && !m_Owner->HasProperty(PROPERTYTYPE_SHIP))
+        island->AddToTroopList(m_Owner->m_PlayerID, hid);
 }
 
 void CPropertyArmy::Destroy(int32 /*reason*/)

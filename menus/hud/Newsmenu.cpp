@@ -28,7 +28,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/frame/DynamicGUIElementManager.h"
 #include "menus/MiniMapWrapper.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "menus/mainmenu/AchievementView.h"
 #include "platform/Rect.h"
 #include "platform/Window.h"

@@ -22,7 +22,7 @@
 #include "menus/InGameListeners.h"
 #include "menus/IngameMenuWnd.h"
 #include "menus/hud/GUIOrder.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/objectmenus/ShipMenu.h"
 

@@ -161,12 +161,14 @@ TEST_F(RouteCommandTest, DeletingARouteTakesItsLivingShipsOffFirst)
     EXPECT_EQ(Routes(0).GetRouteCount(), 2);
 }
 
-TEST_F(RouteCommandTest, OnlyTheLocalPlayersRoutesNotifyTheShownMap)
+// The map is told whether it is shown or not: it decides on the GUI side.
+TEST_F(RouteCommandTest, OnlyTheLocalPlayersRoutesNotifyTheMap)
 {
     const int32 w0 = Warehouse(1, 0);
     m_Engine->m_CurPlayerID = 0;
     Send(kCreate, {0});
-    EXPECT_TRUE(m_Map->m_Notes.empty()) << "window hidden";
+    EXPECT_EQ(m_Map->m_Notes, (std::vector<std::string> {"created 1"})) << "window hidden";
+    m_Map->m_Notes.clear();
     m_MainControl.m_ShownWindow = "STRATEGYMAP";
     Send(kCreate, {1});
     Send(kAddStop, {1, 1, -1, -1, w0});

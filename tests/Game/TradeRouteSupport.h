@@ -13,7 +13,7 @@
 #include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyWalking.h"
 #include "Game/TradeRouteManager.h"
-#include "menus/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <string>
 #include <vector>

@@ -303,6 +303,7 @@ TEST_F(TradeRouteTest, RemovingAWaypointReleasesTheDockedShipsThatNoLongerTrade)
     EXPECT_EQ(WalkingOf(ship)->m_DockStatus, CPropertyWalking::DOCK_NONE);
 }
 
+// The map is told whether it is shown or not: it decides on the GUI side.
 TEST_F(TradeRouteTest, ShipsJoinAndLeaveRoutesAndTheLocalPlayersMapIsTold)
 {
     CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 12, 12);
@@ -310,13 +311,18 @@ TEST_F(TradeRouteTest, ShipsJoinAndLeaveRoutesAndTheLocalPlayersMapIsTold)
     const int32 first = Routes(0).CreateRoute();
     const int32 second = Routes(0).CreateRoute();
     ship->AssignTradeRoute(first);
-    EXPECT_TRUE(m_Map->m_Notes.empty()) << "the window is not shown";
+    const std::string hid = std::to_string(ship->m_ID);
+    EXPECT_EQ(m_Map->m_Notes, (std::vector<std::string> {"joined 1 " + hid})) << "the window is not shown";
+    m_Map->m_Notes.clear();
     m_MainControl.m_ShownWindow = "STRATEGYMAP";
     ship->AssignTradeRoute(second);
     ship->AssignTradeRoute(second);
     ship->AssignTradeRoute(-1);
-    const std::string hid = std::to_string(ship->m_ID);
     EXPECT_EQ(m_Map->m_Notes, (std::vector<std::string> {"left 1 0 " + hid, "joined 2 " + hid, "left 2 0 " + hid}));
+    m_Map->m_Notes.clear();
+    m_Engine->m_CurPlayerID = 1;
+    ship->AssignTradeRoute(first);
+    EXPECT_TRUE(m_Map->m_Notes.empty()) << "another player's ship";
     EXPECT_FALSE(ShipOf(ship)->HasActiveTradeRoute());
 }
 

@@ -8,6 +8,7 @@
 #include "Game/IngameListenerSet.h"
 #include "menus/InGameListeners.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 namespace QuorTest
 {
@@ -18,6 +19,7 @@ inline void ClearInGameCreators()
 {
     CGameEngine::SetToolBarCreator(nullptr);
     CMiniMapWrapper::SetCreator(nullptr);
+    CStrategyMapWrapper::SetCreator(nullptr);
     for (int32 index = 1; index <= CInGameListenerSet::kEntryCount; ++index)
         CInGameListenerSet::SetCreator(index, nullptr);
     CInGameListenerSet::SetEventHookCreator(nullptr);

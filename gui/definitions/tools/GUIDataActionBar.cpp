@@ -100,17 +100,6 @@ std::string RightClickFrame()
 }
 
 // Keyframes of the alpha at their times; markers (name, time) start sections.
-std::string Sequence(int32 duration, const std::vector<std::pair<int32, const char*>>& alphas,
-                     const std::vector<std::pair<const char*, int32>>& markers)
-{
-    std::string text = "<sequence>\n<duration>" + std::to_string(duration) + "</duration>\n<track>\n";
-    for (const auto& [time, alpha] : alphas)
-        text += "<keyframe>\n<time>" + std::to_string(time) + "</time>\n<alpha>" + alpha + "</alpha>\n</keyframe>\n";
-    text += "</track>\n";
-    for (const auto& [name, time] : markers)
-        text += "<marker>\n<name>" + std::string(name) + "</name>\n<time>" + std::to_string(time) + "</time>\n</marker>\n";
-    return text + "</sequence>\n";
-}
 
 } // namespace
 

@@ -59,7 +59,14 @@ std::string Element(const char* keyword, const std::string& name, int32 left, in
 std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
                       const std::string& handlers, const std::string& inside);
 
+// A GUI sequence of one alpha track with its key frames and markers.
+std::string Sequence(int32 duration, const std::vector<std::pair<int32, const char*>>& alphas,
+                     const std::vector<std::pair<const char*, int32>>& markers);
+
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
+
+// The strategy map's dialog, marker templates, line textures and sequence.
+bool WriteStrategyMap(const std::filesystem::path& root);
 
 // The minimap's dialog.
 bool WriteMinimap(const std::filesystem::path& root);

@@ -364,13 +364,15 @@ TEST_F(QuorToolBarTest, ThePauseHidesOnlyShownWindowsAndBringsExactlyThoseBack)
 
 TEST_F(QuorToolBarTest, ThePauseClosesTheStrategyMapsPopupsForGood)
 {
+    // The pop-ups are the open map's.
+    Frame("STRATEGYMAP", true);
     for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
         Frame(name, true);
     Frame("OBJECTMENU_HOUSE", true);
     ASSERT_TRUE(m_Engine->TogglePause());
     for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})
         EXPECT_FALSE(CQuorToolBar::IsShown(name)) << name;
-    EXPECT_EQ(Bar().GetPauseHidden(), (std::vector<std::string>{"OBJECTMENU_HOUSE"}));
+    EXPECT_EQ(Bar().GetPauseHidden(), (std::vector<std::string>{"OBJECTMENU_HOUSE", "STRATEGYMAP"}));
     ASSERT_TRUE(m_Engine->TogglePause());
     EXPECT_TRUE(CQuorToolBar::IsShown("OBJECTMENU_HOUSE"));
     for (const char* name : {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"})

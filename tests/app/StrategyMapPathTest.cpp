@@ -1,0 +1,211 @@
+// The strategy map in the running program on the bundled map: a click on
+// the menu buttons' strategy-map button opens the full-screen map, which
+// binds the local player's trade routes and marks both players' Kontors and
+// the local player's merchant ships; the filter button hides the Kontors
+// and brings them back; a route command of the local player reaches the
+// open map as a notice after its tick, and a closed map only asks for its
+// panel's rebuild; the current island is 0 only while the map is open.
+
+#include "AppTestSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
+#include "al/ALImplementation.h"
+#include "app/MainControl.h"
+#include "render/core/RenderEngine.h"
+#include "render/overlays/MiniMap.h"
+#include "render/output/GUIManager.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kPath = "strategy map path";
+
+int32 Fail(int32 code, const char* what)
+{
+    return QuorTest::FailStep(kPath, code, what);
+}
+
+CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+std::string MarkerName(const char* kind, int32 hid)
+{
+    return std::string(CStrategyMapWrapper::kPrefix) + kind + std::to_string(hid);
+}
+
+int32 RunStrategyMap(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+        return failed;
+    CGameEngine& engine = *Engine();
+    CWorldManager* world = engine.GetWorldManager();
+    CStrategyMapWrapper* map = engine.GetStrategyMap();
+    if (world == nullptr || map == nullptr)
+        return Fail(5, "the game made no strategy map");
+    world->SetRevealWorld(true);
+    const int32 local = engine.m_CurPlayerID;
+    // The route and ship line textures of the settings are loaded.
+    if (map->GetRouteLineTexture() == -1 || map->GetShipLineTexture() == -1 ||
+        map->GetRouteLineTexture() == map->GetShipLineTexture())
+        return Fail(29, "the map's two line textures are not loaded");
+    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }))
+        return Fail(6, "the menu buttons show no strategy-map button");
+    if (Shown("STRATEGYMAP"))
+        return Fail(7, "the map is open before the click");
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+        return Fail(8, "the click does not open the map");
+    program.Frame();
+    if (map->GetTradeRouteManager() != &engine.GetPlayer(local)->m_tradeRouteManager)
+        return Fail(9, "the open map does not hold the local player's trade routes");
+    // Every Kontor of the local player and of player 1 is marked.
+    std::vector<int32> kontors;
+    for (const auto& [id, island] : world->GetIslands())
+        for (const int32 player : {local, 1})
+            if (island != nullptr)
+                for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_KONTOR, player))
+                    kontors.push_back(hid);
+    if (kontors.size() < 2)
+        return Fail(10, "the bundled map has fewer than two Kontors");
+    for (const int32 hid : kontors) {
+        const CGUIWnd* button = GetGUIElementMap().FindWnd(MarkerName("DYNWAREHOUSE_", hid).c_str());
+        if (map->GetWarehouseMarkers().count(hid) == 0 || button == nullptr || !button->IsVisible(true)) {
+            std::fprintf(stderr, "Kontor %d has no shown marker\n", hid);
+            return Fail(11, "a Kontor has no shown marker");
+        }
+    }
+    // The render side takes the map's view: the placeholder grown by the
+    // diagonal, turned by 45 degrees.
+    CALImplementation* layer = engine.GetGameInterface();
+    CRenderEngine* renderer = layer != nullptr ? layer->GetEngine() : nullptr;
+    auto* gui = renderer != nullptr ? dynamic_cast<CGUIManager*>(renderer->GetManager(MANAGER_GUI)) : nullptr;
+    const CMiniMap* picture = gui != nullptr ? gui->GetMiniMap() : nullptr;
+    const CGUIWnd* placeholder = GetGUIElementMap().FindWnd("STRATEGYMAP_PLACEHOLDER");
+    if (picture == nullptr || placeholder == nullptr)
+        return Fail(23, "no render-side map picture or no placeholder");
+    const RECT pixels = const_cast<CGUIWnd*>(placeholder)->GetPixelRect();
+    const int32 grow = -static_cast<int32>(static_cast<float>(pixels.right - pixels.left) * (1.0f - std::sqrt(2.0f)) * 0.5f);
+    if (!program.FramesUntil(10, [&] {
+            return picture->rotation == 0.7853982f &&
+                   picture->screenWidth == static_cast<float>(pixels.right - pixels.left + 2 * grow) &&
+                   picture->screenLeft == static_cast<float>(pixels.left - grow);
+        })) {
+        std::fprintf(stderr, "picture at %f, %f size %f x %f turned %f; placeholder %d..%d\n", picture->screenLeft,
+                     picture->screenTop, picture->screenWidth, picture->screenHeight, picture->rotation, static_cast<int>(pixels.left),
+                     static_cast<int>(pixels.right));
+        return Fail(24, "the render side does not draw the map's view");
+    }
+    // Merchant ships are marked, warships are not.
+    for (const int32 hid : engine.GetPlayer(local)->m_Ships) {
+        const CHandle* ship = GetHandleByHID(hid, world);
+        if (ship == nullptr)
+            continue;
+        const bool military = ship->HasProperty(PROPERTYTYPE_MILITARYOBJECT);
+        if (map->GetShipMarkers().count(hid) != (military ? 0u : 1u)) {
+            std::fprintf(stderr, "ship %d (military %d) marker count %zu\n", hid, military ? 1 : 0,
+                         map->GetShipMarkers().count(hid));
+            return Fail(12, "a ship's marker is not what its kind asks for");
+        }
+    }
+    // The pointer on a merchant ship's marker shows its tool tip.
+    int32 merchant = -1;
+    for (const auto& [hid, marker] : map->GetShipMarkers())
+        if (const CHandle* ship = GetHandleByHID(hid, world); ship != nullptr && ship->m_PlayerID == local)
+            merchant = hid;
+    if (merchant == -1)
+        return Fail(25, "the local player has no marked ship");
+    const CStrategyMapShipMarker& shipMarker = map->GetShipMarkers().at(merchant);
+    CGUIWnd* highlight = GetGUIElementMap().FindWnd(shipMarker.m_HighlightName.GetString());
+    if (highlight == nullptr || !highlight->IsVisible(true))
+        return Fail(26, "the ship's marker is not shown");
+    const RECT shipRect = highlight->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (shipRect.left + shipRect.right) / 2,
+                                (shipRect.top + shipRect.bottom) / 2);
+    if (!program.FramesUntil(10, [&] { return Shown(shipMarker.m_ContextName.GetString()); }))
+        return Fail(27, "the pointer on the ship's marker does not show its tool tip");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    if (!program.FramesUntil(10, [&] { return !Shown(shipMarker.m_ContextName.GetString()); }))
+        return Fail(28, "the pointer leaving the ship's marker does not hide its tool tip");
+    // The warehouses filter hides the marker and a second click brings it back.
+    const std::string marker = MarkerName("DYNWAREHOUSE_", kontors.front());
+    const auto markerShown = [&] {
+        const CGUIWnd* button = GetGUIElementMap().FindWnd(marker.c_str());
+        return button != nullptr && button->IsVisible(true);
+    };
+    if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") ||
+        !program.FramesUntil(10, [&] { return !markerShown(); }))
+        return Fail(13, "the warehouses filter does not hide the Kontor's marker");
+    const auto* filter = dynamic_cast<const CGUIWndButton*>(GetGUIElementMap().FindWnd("STRATEGYMAP_FILTER_WAREHOUSES"));
+    if (filter == nullptr || !filter->IsToggled())
+        return Fail(14, "the warehouses filter button is not pressed");
+    // A move between the clicks: each is a click of its own, no double click.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") || !program.FramesUntil(10, markerShown))
+        return Fail(15, "a second click does not bring the marker back");
+    // The current island is 0 while the map is open (asked as the camera's
+    // step asks when the view moves).
+    engine.UpdateCurrentIsland();
+    if (engine.m_CurrentIslandID != 0)
+        return Fail(16, "the current island is not 0 while the map is open");
+    // A route command of the local player reaches the open map after its tick.
+    const int32 applied = map->GetAppliedNoticeCount();
+    g_MainControl->PostGameCommand({0x70000021, 5, local, -1, -1, -1, kontors.front()});
+    if (!program.FramesUntil(60, [&] { return map->GetAppliedNoticeCount() > applied; }))
+        return Fail(17, "the route command does not reach the open map");
+    if (engine.GetPlayer(local)->m_tradeRouteManager.m_TradeRoutes.empty())
+        return Fail(18, "the route command made no route");
+    // Closed: the next command only asks for the panel's rebuild.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_CLOSE_BUTTON") || !program.FramesUntil(30, [] { return !Shown("STRATEGYMAP"); }))
+        return Fail(19, "the close button does not close the map");
+    engine.UpdateCurrentIsland();
+    if (engine.m_CurrentIslandID == 0)
+        return Fail(20, "the current island stays 0 with the map closed");
+    const int32 before = map->GetAppliedNoticeCount();
+    const int32 rebuilds = map->GetPanelRebuildCount();
+    g_MainControl->PostGameCommand({0x70000021, 5, local, -1, -1, -1, kontors.back()});
+    if (!program.FramesUntil(60, [&] { return map->GetPanelRebuildCount() > rebuilds; }))
+        return Fail(21, "the closed map does not rebuild its panel after the route command");
+    if (map->GetAppliedNoticeCount() != before)
+        return Fail(22, "the closed map applied a notice");
+    return 0;
+}
+
+class StrategyMapPathTest : public CProgramStartOnScreen<1024, 768>
+{
+};
+
+} // namespace
+
+TEST_F(StrategyMapPathTest, TheMenuButtonOpensTheMapWithTheKontorsAndShipsAndItHearsTheRoutes)
+{
+    ExpectBundledMapRunEndsWell(RunStrategyMap, 120);
+}

@@ -687,12 +687,19 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 // the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
-    const std::vector<SFlatBackground> button = {
+    std::vector<SFlatBackground> button = {
         {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
         {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
         {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
-        {"Overlay_normal", 1, 15, true},
     };
+    // A tab: the button's states without the overlay, so a short strip of
+    // tabs keeps its whole width for the captions.
+    const std::vector<SFlatBackground> tab = button;
+    // A caption stays left of the overlay in every state, so it neither
+    // hides under it nor moves when the state changes.
+    for (SFlatBackground& state : button)
+        state.m_ClientRight = kIconSheets[0].m_Cell;
+    button.push_back({"Overlay_normal", 1, 15, true});
     const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
     const std::vector<SFlatBackground> slider = {
         {"normal", 1, 9},           {"disabled", 1, 10},         {"lefttop_mouseover", 1, 11},
@@ -705,7 +712,8 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
     std::vector<SFlatBackground> scrollBar = slider;
     for (SFlatBackground& background : scrollBar)
         background.m_FixedWidth = true;
-    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "frame.bg2", frame) &&
+    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "tab.bg2", tab) &&
+           WriteFlatLayout(root, "frame.bg2", frame) &&
            WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
 
@@ -1334,6 +1342,8 @@ std::string SlotTemplate(const char* id, int32 left, int32 top, int32 width, int
            "</TEMPLATE>\n";
 }
 const std::string kSlotButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+// Tabs and toggles of a strip: the button's states without its overlay.
+const std::string kTabBackground = "<BACKGROUND>data/config/gui/backgrounds/tab.bg2</BACKGROUND>\n";
 const std::string kSlotThrough = "<TRANSPARENT>1</TRANSPARENT>\n";
 
 // The slot's templates, one file each: the root, its toggle button over the
@@ -1580,21 +1590,24 @@ bool WriteMainMenu(const std::filesystem::path& root)
         };
         const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n";
         const std::string panel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        // Two rows of four, wide enough for the longest mission title.
         for (int32 m = 1; m <= 8; ++m) {
             const std::string n = std::to_string(m);
+            const int32 left = 20 + ((m - 1) % 4) * 240;
+            const int32 top = 40 + ((m - 1) / 4) * 56;
             laidOut.insert("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n);
-            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, 20 + (m - 1) * 122, 60, 100, 50,
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, left, top, 210, 50,
                                    caption(kMissionTitleText + m - 1));
             if (m < 8) {
                 laidOut.insert("CAMPAIGN_JOURNEY" + n);
-                campaignCard += nested("CAMPAIGN_JOURNEY" + n, 122 + (m - 1) * 122, 80, 18, 10, panel);
+                campaignCard += nested("CAMPAIGN_JOURNEY" + n, left + 212, top + 20, 26, 10, panel);
             }
         }
         for (const char* name : {"MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", "MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL"})
             laidOut.insert(name);
-        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 130, 960, 34,
+        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 160, 960, 34,
                                "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 170, 960, 200, field);
+                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 200, 960, 180, field);
         const char* const difficulties[] = {"EASY", "MEDIUM", "HARD"};
         for (int32 d = 0; d < 3; ++d) {
             const std::string word = difficulties[d];
@@ -1624,10 +1637,14 @@ bool WriteMainMenu(const std::filesystem::path& root)
             continue;
         const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
         const int32 index = counts[card]++;
-        const int32 columns = kCardWidth / kCellWidth;
-        // The start card keeps its upper part for its own buttons.
-        const int32 top = (window.m_Page == "START" ? 560 : 20) + (index / columns) * kCellHeight;
-        cards[card] += BoundWindow(window, (index % columns) * kCellWidth, top, kCellWidth - 4, kCellHeight - 2);
+        // The start card keeps its upper part for its own buttons; its
+        // captions below them get cells their texts fit in.
+        const bool start = window.m_Page == "START";
+        const int32 cellWidth = start ? 200 : kCellWidth;
+        const int32 cellHeight = start ? 26 : kCellHeight;
+        const int32 columns = kCardWidth / cellWidth;
+        const int32 top = (start ? 560 : 20) + (index / columns) * cellHeight;
+        cards[card] += BoundWindow(window, (index % columns) * cellWidth, top, cellWidth - 4, cellHeight - 2);
     }
     // The start card's buttons: each opens its page (the load dialog through
     // its entry word; quitting is BACK on the start card).
@@ -1652,7 +1669,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     int32 row = 0;
     for (const SStartButton& button : startButtons) {
         startCard += std::string("<BUTTON>\n<ACCESSID>") + button.m_Name + "</ACCESSID>\n" +
-                     "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(380, 30 + row * 58, 240, 50) +
+                     "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(360, 30 + row * 58, 320, 50) +
                      "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartCardText + row) +
                      "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
                      Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
@@ -1675,7 +1692,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
                "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"START_GAME", ""}}) +
                "</BUTTON>\n";
     };
-    startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
+    startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 720, 30);
     startCard += NetworkGameStartButton();
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
@@ -1758,7 +1775,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
             window.m_Name == "MAIN_MENU_EXIT_BUTTON" || window.m_Name == "MAIN_MENU_BACK_BUTTON_LABEL" ||
             window.m_Name == "MAIN_MENU_COMMON_BUTTONS" || window.m_Name == "MAIN_MENU_DARK_BACKGROUND")
             continue;
-        frameWindows += BoundWindow(window, 20 + spare * 130, 20, 120, 40);
+        frameWindows += BoundWindow(window, 20 + spare * 210, 20, 200, 40);
         ++spare;
     }
     const std::string common =
@@ -2132,7 +2149,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
         for (int32 i = 0; i < count; ++i) {
             const std::string name = stem + std::to_string(i + 1);
             tabs += DefinitionWindow("BUTTON", name, "BUTTON_DEFAULT", (i % 3) * 106, (i / 3) * 24, 102, 22, hidden,
-                                     look(i) + keysOf(name));
+                                     kTabBackground + look(i) + keysOf(name));
         }
         return Element("LABEL", card, 0, 0, 320, 48, tabs);
     };
@@ -2145,7 +2162,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
                        [](int32 i) { return Caption(kCivTabTexts[i]); }) +
                     tabRow(p + "TABS_WARETYPE", panel.m_TypeTab, 5, true, [](int32) { return std::string(); })) +
             DefinitionWindow("BUTTON", p + "TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
-                             Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
+                             kTabBackground + Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
     constexpr int32 kRowWidth = 186;
     constexpr int32 kRowHeight = 36;
     std::string separators;
@@ -2322,7 +2339,7 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
             ++index;
         }
     const std::string inside =
-        popup.Place("POPUP_WARESVIEW_HEADER", 10, 8, 380, 26,
+        popup.Place("POPUP_WARESVIEW_HEADER", 10, 6, 380, 32,
                     "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kWaresPopupHeaderText) +
                         "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
         popup.Place("POPUP_WARESVIEW_PANEL", 10, 40, 380, 440,
@@ -2339,6 +2356,48 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
                               {"UPDATE_WAREHOUSE_POPUP", ""}}) +
            Handler("OnRender", {{"UPDATE_WAREHOUSE_POPUP", ""}}) + inside + RowsOf(windows, placed, 486, 400) +
            "</FRAME>\n";
+}
+
+// The modifier popup of a passive trade slot: the slot's ware panel at the
+// top (the menu moves the popup so that it lies over the row), the two tabs,
+// their cards with the sliders over their bars, and the thumb's figure.
+std::string PassiveTradeModifierPopup(const std::vector<SMenuWindow>& windows)
+{
+    const auto place = [&](const char* name, int32 left, int32 top, int32 width, int32 height, const std::string& inside) {
+        for (const SMenuWindow& window : windows) {
+            if (window.m_Name != name)
+                continue;
+            std::string text = BoundWindow(window, left, top, width, height);
+            text.insert(text.rfind("</"), inside);
+            return text;
+        }
+        return std::string();
+    };
+    const std::string above = "<ZORDER>1</ZORDER>\n";
+    const std::string ware =
+        place("POPUP_PASSIVE_WARE_PANEL", 10, 10, 380, 44,
+              place("POPUP_PASSIVE_WARE_ICONBUTTON", 4, 4, 36, 36, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT", 48, 2, 120, 20, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_BG_BAR", 48, 26, 180, 12, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_BAR", 48, 26, 180, 12, above) +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_SLIDER", 240, 12, 130, 20, ""));
+    const std::string tabs = place("POPUP_PASSIVE_TRADE_AMOUNT_TAB", 10, 64, 130, 30, kTabBackground) +
+                             place("POPUP_PASSIVE_TRADE_MONEY_TAB", 150, 64, 130, 30, kTabBackground);
+    const std::string cards = place(
+        "POPUP_PASSIVE_TRADE_CARDS", 10, 100, 380, 80,
+        place("POPUP_PASSIVE_TRADE_AMOUNT_CARD", 0, 0, 380, 80,
+              place("PASSIVE_TRADE_SLIDER_BACKGROUND", 10, 10, 360, 16, "") +
+                  place("PASSIVE_TRADE_SLIDER_FOREGROUND", 10, 10, 360, 16, above) +
+                  place("POPUP_PASSIVE_TRADE_AMOUNT_SLIDER", 10, 40, 360, 24, "")) +
+            place("POPUP_PASSIVE_TRADE_MONEY_CARD", 0, 0, 380, 80,
+                  place("POPUP_PASSIVE_TRADE_PRICE_SLIDER_BACKGROUND", 10, 10, 360, 16, "") +
+                      place("POPUP_PASSIVE_TRADE_PRICE_SLIDER", 10, 40, 360, 24, "")));
+    const std::string thumb = place("POPUP_PASSIVE_TRADE_SLIDER_THUMB_PANEL", 10, 190, 130, 30,
+                                    place("POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT", 4, 4, 122, 22, ""));
+    return "<FRAME>\n<ACCESSID>POPUP_PASSIVE_TRADE_MODIFIER</ACCESSID>\n<PATHID>PopupPassiveTradeModifier</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(440, 200, 400, 230) + "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" +
+           Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}) + ware + tabs + cards + thumb + "</FRAME>\n";
 }
 
 bool WriteWarehouseMenu(const std::filesystem::path& root)
@@ -2710,13 +2769,6 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 592, 60, 40, {{"UPGRADE_HOUSE", ""}}, kUpgradeIcon) +
         plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + quantityButtons +
         "</FRAME>\n";
-    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
-                           const std::string& handlers) {
-        return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
-               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(440, 200, 400, 500) +
-               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + handlers + RowsOf(windows, {name}, 10, 400) +
-               "</FRAME>\n";
-    };
     const std::string highlight = "<sequence>\n"
                                   "<duration>900</duration>\n"
                                   "<track>\n"
@@ -2729,9 +2781,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
            WriteText(folder / "popup_wares_view.dlg", WaresPopup(wares)) &&
-           WriteText(folder / "popup_passive_trade_modifier.dlg",
-                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive,
-                           Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}))) &&
+           WriteText(folder / "popup_passive_trade_modifier.dlg", PassiveTradeModifierPopup(passive)) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"

@@ -57,10 +57,10 @@ std::string NetworkGameCard(int32 width, int32 height)
         windows += Label("MAIN_MENU_NETWORK_SLOT" + std::to_string(slot), 20, 330 + (slot - 1) * 36, 600, 30,
                          "<HIDDEN>1</HIDDEN>\n" + TextSetting(0));
     // The host picks the game on the menu's cards, or the bundled map.
-    windows += Button("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON", 20, 500, 360, kTextCampaign, "NEXT", "MAIN_MENU_CARD_CAMPAIGN");
-    windows += Button("MAIN_MENU_NETWORK_PRESETS_BUTTON", 20, 558, 360, kTextPresets, "NEXT",
+    windows += Button("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON", 20, 500, 400, kTextCampaign, "NEXT", "MAIN_MENU_CARD_CAMPAIGN");
+    windows += Button("MAIN_MENU_NETWORK_PRESETS_BUTTON", 20, 558, 400, kTextPresets, "NEXT",
                       "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS");
-    windows += Button("MAIN_MENU_NETWORK_MAP_BUTTON", 20, 616, 360, kTextBundledMap, "START_WORLD",
+    windows += Button("MAIN_MENU_NETWORK_MAP_BUTTON", 20, 616, 400, kTextBundledMap, "START_WORLD",
                       QUOR_NETWORK_GAME_BUNDLED_MAP);
     return std::string("<LABEL>\n<ACCESSID>") + QUOR_NETWORK_GAME_CARD + "</ACCESSID>\n" +
            "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_card.bg2</BACKGROUND>\n" +
@@ -70,5 +70,5 @@ std::string NetworkGameCard(int32 width, int32 height)
 
 std::string NetworkGameStartButton()
 {
-    return Button(QUOR_NETWORK_GAME_START_BUTTON, 660, 90, 240, kTextTitle, "NEXT", QUOR_NETWORK_GAME_CARD);
+    return Button(QUOR_NETWORK_GAME_START_BUTTON, 720, 90, 240, kTextTitle, "NEXT", QUOR_NETWORK_GAME_CARD);
 }

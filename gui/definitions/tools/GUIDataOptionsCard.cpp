@@ -3,6 +3,7 @@
 #include "GUIDataParts.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -302,6 +303,12 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
         const int32 columns = kPaneWidth / cellWidth;
         std::string inside;
         int32 index = 0;
+        // The key pane's title takes a row of its own above the key cells.
+        int32 rowsTop = 10;
+        if (keys && std::find(names.begin(), names.end(), "OPTION_CONTROLS_LABEL") != names.end()) {
+            inside += write("OPTION_CONTROLS_LABEL", 0, 10, 400, 24, "");
+            rowsTop = 40;
+        }
         for (const std::string& name : names) {
             if (isPane(name) || laidOut.count(name) != 0)
                 continue;
@@ -310,7 +317,7 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
                 mine = mine || name.rfind(stem, 0) == 0;
             if (!mine)
                 continue;
-            inside += write(name, (index % columns) * cellWidth, 10 + (index / columns) * cellHeight, cellWidth - 6,
+            inside += write(name, (index % columns) * cellWidth, rowsTop + (index / columns) * cellHeight, cellWidth - 6,
                             cellHeight - 4, "");
             ++index;
         }

@@ -97,6 +97,8 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
             layout.ResizeGrid(1, 1);
             layout.SetCell(0, 0, cell);
         }
+        if (background.m_ClientRight != 0)
+            layout.SetClientAreaOffsets(RECT{0, 0, background.m_ClientRight, 0});
     }
     const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
     std::filesystem::create_directories(path.parent_path());

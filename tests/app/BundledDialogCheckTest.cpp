@@ -99,8 +99,8 @@ constexpr SDamage kDamages[] = {
      "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
     // Onto the "No" button beside it.
     {"<LEFT>30</LEFT>", "<LEFT>290</LEFT>", "SAFETY_CHECK_YES and SAFETY_CHECK_NO overlap on one layer"},
-    // Too narrow for its caption beside the overlay at its right end.
-    {"<WIDTH>240</WIDTH>", "<WIDTH>44</WIDTH>", "SAFETY_CHECK_YES: text 104532 \\([0-9]+ x [0-9]+\\) is cut by its window \\(12 x 60\\)"},
+    // Too narrow for its caption.
+    {"<WIDTH>240</WIDTH>", "<WIDTH>16</WIDTH>", "SAFETY_CHECK_YES: text 104532 \\([0-9]+ x [0-9]+\\) is cut by its window \\(16 x 60\\)"},
 };
 
 // The safety dialog's file with the damage done inside the "Yes" button.

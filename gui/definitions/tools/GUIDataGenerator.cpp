@@ -680,26 +680,26 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 }
 
 
-// "button.bg2": the nine button states on the cells of sheet 3 and the
-// normal state's overlay at the button's right end (it lies over the
-// label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
+// "button.bg2": the nine button states on the cells of sheet 3;
+// "button_marked.bg2" the same with the normal state's overlay at the
+// button's right end (it lies over the label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
 // with its arrow ends and the thumb's states; "scrollbar.bg2" the same at
 // the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
-    std::vector<SFlatBackground> button = {
+    const std::vector<SFlatBackground> button = {
         {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
         {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
         {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
     };
-    // A tab: the button's states without the overlay, so a short strip of
-    // tabs keeps its whole width for the captions.
-    const std::vector<SFlatBackground> tab = button;
-    // A caption stays left of the overlay in every state, so it neither
-    // hides under it nor moves when the state changes.
-    for (SFlatBackground& state : button)
+    // The marked look: the same states with the normal state's overlay at
+    // the right end; its caption stays left of the overlay in every state,
+    // so it neither hides under it nor moves when the state changes. Small
+    // buttons keep the plain look, whose icons and captions no overlay hides.
+    std::vector<SFlatBackground> marked = button;
+    for (SFlatBackground& state : marked)
         state.m_ClientRight = kIconSheets[0].m_Cell;
-    button.push_back({"Overlay_normal", 1, 15, true});
+    marked.push_back({"Overlay_normal", 1, 15, true});
     const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
     const std::vector<SFlatBackground> slider = {
         {"normal", 1, 9},           {"disabled", 1, 10},         {"lefttop_mouseover", 1, 11},
@@ -712,7 +712,7 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
     std::vector<SFlatBackground> scrollBar = slider;
     for (SFlatBackground& background : scrollBar)
         background.m_FixedWidth = true;
-    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "tab.bg2", tab) &&
+    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "button_marked.bg2", marked) &&
            WriteFlatLayout(root, "frame.bg2", frame) &&
            WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
@@ -775,6 +775,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<BUTTON>\n"
                                "<ACCESSID>POPUP_INFO_OK</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<BACKGROUND>data/config/gui/backgrounds/button_marked.bg2</BACKGROUND>\n"
                                "<EXTENT>\n<LEFT>150</LEFT>\n<TOP>240</TOP>\n<WIDTH>100</WIDTH>\n<HEIGHT>40</HEIGHT>\n"
                                "</EXTENT>\n"
                                "<TEXTSETTING>\n<TEXTGUID>104534</TEXTGUID>\n</TEXTSETTING>\n"
@@ -1342,8 +1343,6 @@ std::string SlotTemplate(const char* id, int32 left, int32 top, int32 width, int
            "</TEMPLATE>\n";
 }
 const std::string kSlotButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
-// Tabs and toggles of a strip: the button's states without its overlay.
-const std::string kTabBackground = "<BACKGROUND>data/config/gui/backgrounds/tab.bg2</BACKGROUND>\n";
 const std::string kSlotThrough = "<TRANSPARENT>1</TRANSPARENT>\n";
 
 // The slot's templates, one file each: the root, its toggle button over the
@@ -1883,10 +1882,17 @@ bool WriteInfobar(const std::filesystem::path& root)
                MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + children +
                "</LABEL>\n";
     };
-    // A figure beside its icon: the icon at the left end, the text after it.
+    // A figure beside its icon: the icon at the left end, the figure at the
+    // right end, so that neither covers the other.
     const auto iconFigure = [](int32 icon, int32 textGUID) {
-        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n" + TagText(textGUID);
+        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n<TEXTSETTING>\n<TEXTGUID>" +
+               std::to_string(textGUID) +
+               "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n<ALIGNMENT_HORIZONTAL>2</ALIGNMENT_HORIZONTAL>\n"
+               "</TEXTSETTING>\n";
     };
+    // The wares strip: one flat cell without the panel's frame insets, so
+    // the slots keep the strip's whole height.
+    const std::string strip = "<BACKGROUND>data/config/gui/backgrounds/infobar_strip.bg2</BACKGROUND>\n";
     // The bar's strips lie below its figures.
     const std::string below = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>-1</ZORDER>\n";
     std::string slots;
@@ -1904,11 +1910,11 @@ bool WriteInfobar(const std::filesystem::path& root)
         slots += label("INFOBAR_WARES_PANEL" + n, (i - 1) * 90, 0, 90, 40, true, children);
         slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, (i - 1) * 90 + 6, 4, 32, 32, true, "<ZORDER>1</ZORDER>\n" + below);
     }
-    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 180, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
+    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 130, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
                              label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 140, 16, true, TagText(kInfobarGoldCostText));
     const std::string honour =
         label("INFOBAR_HONOUR_PANEL", 200, 0, 200, 40, false,
-              label("INFOBAR_HONOUR_ICON", 10, 2, 180, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
+              label("INFOBAR_HONOUR_ICON", 10, 2, 130, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
                   label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 140, 16, true, TagText(kInfobarHonourCostText)));
     const std::string mission =
         label("MISSION_PANEL", 1000, 44, 260, 40, true,
@@ -1921,10 +1927,8 @@ bool WriteInfobar(const std::filesystem::path& root)
         MenuExtent(0, 0, 1280, 90) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1000</ZORDER>\n" +
         Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, below) +
         label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, below) + gold + honour +
-        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false,
-              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
-        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false,
-              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>1</ZORDER>\n" + slots) +
+        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false, strip) +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, strip + "<ZORDER>1</ZORDER>\n" + slots) +
         "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(900, 4, 110, 32) + TagText(kInfobarHonourButtonText) + "</BUTTON>\n" +
         "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
@@ -1947,7 +1951,8 @@ bool WriteInfobar(const std::filesystem::path& root)
     // ware buttons of other menus by it.
     const std::string iconTemplate = "<TEMPLATE>\n<ACCESSID>INFOBAR_WARES_ICON_TEMPLATE</ACCESSID>\n"
                                      "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n</TEMPLATE>\n";
-    return WriteText(folder / "infobar.dlg", bar) && WriteText(folder / "infobar_templates.tpl", iconTemplate) && WriteText(sequences / "firstTimeVisible.xml", firstTimeVisible) &&
+    return WriteFlatLayout(root, "infobar_strip.bg2", {{"Background", 2, 1}}) && WriteText(folder / "infobar.dlg", bar) &&
+           WriteText(folder / "infobar_templates.tpl", iconTemplate) && WriteText(sequences / "firstTimeVisible.xml", firstTimeVisible) &&
            WriteText(sequences / "RedAlert.xml", redAlert);
 }
 
@@ -2149,7 +2154,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
         for (int32 i = 0; i < count; ++i) {
             const std::string name = stem + std::to_string(i + 1);
             tabs += DefinitionWindow("BUTTON", name, "BUTTON_DEFAULT", (i % 3) * 106, (i / 3) * 24, 102, 22, hidden,
-                                     kTabBackground + look(i) + keysOf(name));
+                                     look(i) + keysOf(name));
         }
         return Element("LABEL", card, 0, 0, 320, 48, tabs);
     };
@@ -2162,7 +2167,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
                        [](int32 i) { return Caption(kCivTabTexts[i]); }) +
                     tabRow(p + "TABS_WARETYPE", panel.m_TypeTab, 5, true, [](int32) { return std::string(); })) +
             DefinitionWindow("BUTTON", p + "TOGGLE_CATEGORIES", "BUTTON_DEFAULT", 324, 0, 56, 46, false,
-                             kTabBackground + Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
+                             Caption(kWarehouseSortingText) + keysOf(p + "TOGGLE_CATEGORIES")));
     constexpr int32 kRowWidth = 186;
     constexpr int32 kRowHeight = 36;
     std::string separators;
@@ -2381,8 +2386,8 @@ std::string PassiveTradeModifierPopup(const std::vector<SMenuWindow>& windows)
                   place("POPUP_PASSIVE_WARE_AMOUNT_BG_BAR", 48, 26, 180, 12, "") +
                   place("POPUP_PASSIVE_WARE_AMOUNT_BAR", 48, 26, 180, 12, above) +
                   place("POPUP_PASSIVE_WARE_AMOUNT_SLIDER", 240, 12, 130, 20, ""));
-    const std::string tabs = place("POPUP_PASSIVE_TRADE_AMOUNT_TAB", 10, 64, 130, 30, kTabBackground) +
-                             place("POPUP_PASSIVE_TRADE_MONEY_TAB", 150, 64, 130, 30, kTabBackground);
+    const std::string tabs = place("POPUP_PASSIVE_TRADE_AMOUNT_TAB", 10, 64, 130, 30, "") +
+                             place("POPUP_PASSIVE_TRADE_MONEY_TAB", 150, 64, 130, 30, "");
     const std::string cards = place(
         "POPUP_PASSIVE_TRADE_CARDS", 10, 100, 380, 80,
         place("POPUP_PASSIVE_TRADE_AMOUNT_CARD", 0, 0, 380, 80,

@@ -734,11 +734,13 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                       "<ZORDER>10</ZORDER>\n"
                                       "</TEMPLATE>\n";
     // A button draws its label only with the text flag, so every button of
-    // this template shows the text its definition names.
+    // this template shows the text its definition names; its icon fills the
+    // button, so a 64-pixel cell shows whole on a smaller button.
     const std::string buttonTemplate = "<TEMPLATE>\n"
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
                                        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                        "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n"
+                                       "<ICONSTRETCH>1</ICONSTRETCH>\n"
                                        "</TEMPLATE>\n";
     // The rows of list boxes: toggle buttons on the button states' background.
     const std::string listRowTemplate = "<TEMPLATE>\n"
@@ -800,71 +802,32 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "</LABEL>\n"
                                "</FRAME>\n";
     // The tool-tip dialog: a card layout whose cards are the standard, the
-    // titled and the fixed form; showing it places it beside its element.
-    const std::string tooltip = "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n"
-                                "<PATHID>Tooltip</PATHID>\n"
-                                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<EVENTHANDLER>\n"
-                                "<EVENT>OnShow</EVENT>\n"
-                                "<FIND_POSITION_FOR_TOOLTIP></FIND_POSITION_FOR_TOOLTIP>\n"
-                                "</EVENTHANDLER>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<CARDLAYOUT>\n"
-                                "<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_STANDARD_LABEL</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_STANDARD_BODY</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_TITLED</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_TITLED_HEADER</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>30</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_TITLED_BODY</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>50</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>180</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_FIXED_LAYOUT</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_FIXED_LABEL</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "</CARDLAYOUT>\n"
-                                "</FRAME>\n"
-                                "</FRAME>\n";
+    // titled and the fixed form; above every other window. Each level fits
+    // itself to what it holds at every drawing (the manager sizes the labels
+    // to their texts) and the frame is placed beside its element again, so
+    // the box is as large as its text wherever it shows.
+    const std::string fit = "<EVENTHANDLER>\n<EVENT>OnRender</EVENT>\n<FITSIZETOCHILDREN></FITSIZETOCHILDREN>\n"
+                            "</EVENTHANDLER>\n";
+    const auto tipLabel = [](const char* id, int32 top, int32 height) {
+        return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
+               MenuExtent(8, top, 400, height) +
+               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n</LABEL>\n";
+    };
+    const auto tipCard = [&](const char* id, const std::string& labels) {
+        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit + labels +
+               "</FRAME>\n";
+    };
+    const std::string tooltip =
+        "<FRAME>\n<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n<PATHID>Tooltip</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        MenuExtent(0, 0, 420, 240) + "<ZORDER>900000</ZORDER>\n" +
+        Handler("OnShow", {{"FIND_POSITION_FOR_TOOLTIP", ""}}) +
+        Handler("OnRender", {{"FITSIZETOCHILDREN", ""}, {"FIND_POSITION_FOR_TOOLTIP", ""}}) +
+        "<FRAME>\n<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit +
+        "<CARDLAYOUT>\n<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit +
+        tipCard("TOOLTIP_STANDARD_LABEL", tipLabel("TOOLTIP_STANDARD_BODY", 6, 220)) +
+        tipCard("TOOLTIP_TITLED", tipLabel("TOOLTIP_TITLED_HEADER", 6, 30) + tipLabel("TOOLTIP_TITLED_BODY", 42, 180)) +
+        tipCard("TOOLTIP_FIXED_LAYOUT", tipLabel("TOOLTIP_FIXED_LABEL", 6, 220)) + "</CARDLAYOUT>\n</FRAME>\n</FRAME>\n";
     // The loading screen covers the whole screen: the background video, an
     // overlay video, the logo, the progress bar with its caption, the tips,
     // the subtitles, and the two buttons its listener shows when the level

@@ -734,13 +734,12 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                       "<ZORDER>10</ZORDER>\n"
                                       "</TEMPLATE>\n";
     // A button draws its label only with the text flag, so every button of
-    // this template shows the text its definition names; its icon fills the
-    // button, so a 64-pixel cell shows whole on a smaller button.
+    // this template shows the text its definition names (its icon fills it,
+    // as on every window of the button look).
     const std::string buttonTemplate = "<TEMPLATE>\n"
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
                                        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                                        "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n"
-                                       "<ICONSTRETCH>1</ICONSTRETCH>\n"
                                        "</TEMPLATE>\n";
     // The rows of list boxes: toggle buttons on the button states' background.
     const std::string listRowTemplate = "<TEMPLATE>\n"
@@ -808,23 +807,25 @@ bool WriteDefinitions(const std::filesystem::path& root)
     // the box is as large as its text wherever it shows.
     const std::string fit = "<EVENTHANDLER>\n<EVENT>OnRender</EVENT>\n<FITSIZETOCHILDREN></FITSIZETOCHILDREN>\n"
                             "</EVENTHANDLER>\n";
+    // The pointer passes through the tool tip to what lies under it.
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
     const auto tipLabel = [](const char* id, int32 top, int32 height) {
         return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
-               MenuExtent(8, top, 400, height) +
+               MenuExtent(8, top, 400, height) + "<TRANSPARENT>1</TRANSPARENT>\n" +
                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n</LABEL>\n";
     };
     const auto tipCard = [&](const char* id, const std::string& labels) {
-        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit + labels +
-               "</FRAME>\n";
+        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
+               labels + "</FRAME>\n";
     };
     const std::string tooltip =
         "<FRAME>\n<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n<PATHID>Tooltip</PATHID>\n"
         "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(0, 0, 420, 240) + "<ZORDER>900000</ZORDER>\n" +
+        MenuExtent(0, 0, 420, 240) + "<ZORDER>900000</ZORDER>\n" + through +
         Handler("OnShow", {{"FIND_POSITION_FOR_TOOLTIP", ""}}) +
         Handler("OnRender", {{"FITSIZETOCHILDREN", ""}, {"FIND_POSITION_FOR_TOOLTIP", ""}}) +
-        "<FRAME>\n<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit +
-        "<CARDLAYOUT>\n<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + fit +
+        "<FRAME>\n<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
+        "<CARDLAYOUT>\n<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
         tipCard("TOOLTIP_STANDARD_LABEL", tipLabel("TOOLTIP_STANDARD_BODY", 6, 220)) +
         tipCard("TOOLTIP_TITLED", tipLabel("TOOLTIP_TITLED_HEADER", 6, 30) + tipLabel("TOOLTIP_TITLED_BODY", 42, 180)) +
         tipCard("TOOLTIP_FIXED_LAYOUT", tipLabel("TOOLTIP_FIXED_LABEL", 6, 220)) + "</CARDLAYOUT>\n</FRAME>\n</FRAME>\n";
@@ -1197,6 +1198,12 @@ std::vector<SMenuWindow> MainMenuWindows()
             window.m_Keys += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(caption->second) + "</TEXTGUID>\n</TEXTSETTING>\n";
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
+        // The options' value buttons are wide: they wear the marked look,
+        // whose overlay shows which of them is not chosen.
+        if (window.m_Page == "OPTIONS" && window.m_Class == "CGUIWndButton" &&
+            window.m_Name.rfind("MAIN_MENU_OPTIONS_", 0) == 0 && window.m_Name.rfind("MAIN_MENU_OPTIONS_TABS_", 0) != 0 &&
+            window.m_Name != "MAIN_MENU_OPTIONS_CONTROLS_RESET_BUTTON")
+            window.m_Keys += "<BACKGROUND>data/config/gui/backgrounds/button_marked.bg2</BACKGROUND>\n";
         window.m_Keys += OnlineDialogKeys(window.m_Name);
         window.m_Keys += WebDialogKeys(window.m_Name);
     }
@@ -1936,7 +1943,8 @@ constexpr SWarehouseFrame kWarehouseFrames[] = {
     {"WAREHOUSEMENU_LOAD_FRAME_FROMSHIP", 480},
     {"WAREHOUSEMENU_LOAD_FRAME_FROMWAREHOUSE", 60},
 };
-constexpr int32 kWarehouseTop = 200;
+// Below the object menus' button strip, which shows with it.
+constexpr int32 kWarehouseTop = 280;
 constexpr int32 kWarehouseWidth = 380;
 constexpr int32 kWarehouseHeight = 640;
 
@@ -2378,7 +2386,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         return WriteTemplateFile(folder, name, keys);
     };
     for (const SWarehouseFrame& frame : kWarehouseFrames) {
-        if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
+        // Applying a frame template keeps the menu's background.
+        if (!templateFile(frame.m_Template,
+                          "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
+                              MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
             return false;
     }
     if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME", MenuExtent(440, 200, 400, 500)) ||

@@ -7,4 +7,5 @@
 <HEIGHT>50</HEIGHT>
 </EXTENT>
 <BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>
+<ICONSTRETCH>1</ICONSTRETCH>
 </TEMPLATE>

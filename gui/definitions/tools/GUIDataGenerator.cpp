@@ -713,6 +713,7 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
     for (SFlatBackground& background : scrollBar)
         background.m_FixedWidth = true;
     return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "button_marked.bg2", marked) &&
+           WriteFlatLayout(root, "tooltip.bg2", {{"FR_Background", 1, 8}}) &&
            WriteFlatLayout(root, "frame.bg2", frame) &&
            WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
@@ -820,7 +821,9 @@ bool WriteDefinitions(const std::filesystem::path& root)
     };
     const std::string tooltip =
         "<FRAME>\n<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n<PATHID>Tooltip</PATHID>\n"
-        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
+        // A look of its own, so the box stands out from the frame it lies on.
+        "<BACKGROUND>data/config/gui/backgrounds/tooltip.bg2</BACKGROUND>\n" +
         MenuExtent(0, 0, 420, 240) + "<ZORDER>900000</ZORDER>\n" + through +
         Handler("OnShow", {{"FIND_POSITION_FOR_TOOLTIP", ""}}) +
         Handler("OnRender", {{"FITSIZETOCHILDREN", ""}, {"FIND_POSITION_FOR_TOOLTIP", ""}}) +
@@ -1314,6 +1317,15 @@ std::string SlotTemplate(const char* id, int32 left, int32 top, int32 width, int
 }
 const std::string kSlotButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 const std::string kSlotThrough = "<TRANSPARENT>1</TRANSPARENT>\n";
+// The load card's action captions: load, save (new or over) and delete.
+constexpr int32 kLoadGameCaption = 104920;
+constexpr int32 kSaveGameCaption = 104921;
+constexpr int32 kDeleteCaption = 124059;
+std::string SlotCaption(int32 text)
+{
+    return "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+           "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n";
+}
 
 // The slot's templates, one file each: the root, its toggle button over the
 // whole slot, the texts, the background icon, the screenshot, the warning
@@ -1332,10 +1344,15 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
         {"mainmenu_savegame_slot_icon.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_ICON", 4, 4, 120, 122, kSlotThrough)},
         {"mainmenu_savegame_slot_warn_icon.tpl",
          SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_WARN_ICON_TEMPLATE", 660, 4, 32, 32, kSlotThrough + "<HIDDEN>1</HIDDEN>\n")},
-        {"mainmenu_savegame_slot_load.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_saveas.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_delete.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_save.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, kSlotButton)},
+        // The action buttons carry their captions: applying the look names the action.
+        {"mainmenu_savegame_slot_load.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, kSlotButton + SlotCaption(kLoadGameCaption))},
+        {"mainmenu_savegame_slot_saveas.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, kSlotButton + SlotCaption(kSaveGameCaption))},
+        {"mainmenu_savegame_slot_delete.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, kSlotButton + SlotCaption(kDeleteCaption))},
+        {"mainmenu_savegame_slot_save.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, kSlotButton + SlotCaption(kSaveGameCaption))},
     };
 }
 
@@ -1762,7 +1779,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::string menu =
         "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
         "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_frame.bg2</BACKGROUND>\n" +
-        MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>100</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
+        // Above the HUD, which stays open under the menu opened in a game.
+        MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>2000</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
         "<LABEL>\n<ACCESSID>MAIN_MENU_DARK_BACKGROUND</ACCESSID>\n" + MenuExtent(0, 0, 1280, 1024) +
         "<HIDDEN>1</HIDDEN>\n</LABEL>\n" + frameWindows + cardLayout + common + "</FRAME>\n";
     const std::string background = "<FRAME>\n<ACCESSID>MAIN_MENU_BACKGROUND</ACCESSID>\n<PATHID>MainMenuBackground</PATHID>\n" +

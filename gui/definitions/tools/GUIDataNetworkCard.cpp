@@ -46,7 +46,9 @@ std::string NetworkGameCard(int32 width, int32 height)
     // Joining: the host's address and the join button. The field takes any
     // character (the default filter refuses the port's colon); the join
     // reads the address strictly.
+    // The field is drawn on the button look, so a person sees where to type.
     windows += "<EDITFIELD>\n<ACCESSID>MAIN_MENU_NETWORK_ADDRESS_EDITFIELD</ACCESSID>\n" + MenuExtent(420, 60, 300, 50) +
+               "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                "<FILTERGUID>-1</FILTERGUID>\n<CHARACTERLIMIT>21</CHARACTERLIMIT>\n</EDITFIELD>\n";
     windows += Button("MAIN_MENU_NETWORK_JOIN_BUTTON", 740, 60, 240, kTextJoin, "JOIN_NETWORK_GAME", "");
     windows += Button("MAIN_MENU_NETWORK_LEAVE_BUTTON", 740, 118, 240, kTextLeave, "LEAVE_NETWORK_GAME", "");

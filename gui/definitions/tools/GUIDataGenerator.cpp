@@ -1240,6 +1240,21 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
     return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
 }
 
+// The named window of the list, bound at its extent with what it holds;
+// empty when the list has no such window.
+std::string NestedWindow(const std::vector<SMenuWindow>& windows, const std::string& name, int32 left, int32 top,
+                         int32 width, int32 height, const std::string& inside)
+{
+    for (const SMenuWindow& window : windows) {
+        if (window.m_Name != name)
+            continue;
+        std::string text = BoundWindow(window, left, top, width, height);
+        text.insert(text.rfind("</"), inside);
+        return text;
+    }
+    return std::string();
+}
+
 // The load/save card: the title, the new-savegame slot (its toggle button,
 // the game's background and snapshot, the name field and the save button)
 // and the box the savegame slots are made in.
@@ -1529,14 +1544,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     // The wizard's pages and the selection's entries hold their windows.
     const BoundWindowWriter nested = [&windows](const std::string& name, int32 left, int32 top, int32 width,
                                                 int32 height, const std::string& inside) {
-        for (const SMenuWindow& window : windows) {
-            if (window.m_Name != name)
-                continue;
-            std::string text = BoundWindow(window, left, top, width, height);
-            text.insert(text.rfind("</"), inside);
-            return text;
-        }
-        return std::string();
+        return NestedWindow(windows, name, left, top, width, height, inside);
     };
     // The wizard's difficulty glass panes lie over its bar.
     const std::string wizardCard =
@@ -2358,14 +2366,7 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
 std::string PassiveTradeModifierPopup(const std::vector<SMenuWindow>& windows)
 {
     const auto place = [&](const char* name, int32 left, int32 top, int32 width, int32 height, const std::string& inside) {
-        for (const SMenuWindow& window : windows) {
-            if (window.m_Name != name)
-                continue;
-            std::string text = BoundWindow(window, left, top, width, height);
-            text.insert(text.rfind("</"), inside);
-            return text;
-        }
-        return std::string();
+        return NestedWindow(windows, name, left, top, width, height, inside);
     };
     const std::string above = "<ZORDER>1</ZORDER>\n";
     const std::string ware =

@@ -144,9 +144,11 @@ bool CIconManager::DrawIcon(const CIconDrawRecord& record) const
     if (file == nullptr)
         return false;
     const uint32 colour = record.m_Grey ? static_cast<uint32>(kGreyColour) : record.m_Colour;
-    const int32 mode = record.m_Grey ? 1 : record.m_BlendMode;
-    file->DrawCell(record.m_Rect, record.m_Clip, IndexOf(packed), colour, mode, 256, record.m_Scale, record.m_Offset,
-                   false, false, 1, 1, record.m_DrawFlag, record.m_Extra, haveOverlay ? &overlay : nullptr);
+    const int32 blend = record.m_Grey ? 1 : record.m_BlendMode;
+    // The drawing flag is the cell's placement (natural size, stretched,
+    // tiled); the blend mode goes to the renderer.
+    file->DrawCell(record.m_Rect, record.m_Clip, IndexOf(packed), colour, record.m_DrawFlag, 256, record.m_Scale,
+                   record.m_Offset, false, false, 1, 1, blend, record.m_Extra, haveOverlay ? &overlay : nullptr);
     return true;
 }
 

@@ -33,10 +33,12 @@ struct CIconDrawRecord
     SGUIRectF m_Clip;
     SGUIPointF m_Scale{1.0f, 1.0f};
     SGUIPointF m_Offset;
+    // The cell's placement: 0 natural size, 1 stretched over the rectangle, 2 tiled.
     int32 m_DrawFlag = 0;
     bool m_Grey = false;
     uint32 m_Colour = 0xFFFFFFFFu;
-    int32 m_BlendMode = 1;
+    // Passed to the renderer: 0 draws the cell plainly.
+    int32 m_BlendMode = 0;
     const void* m_Extra = nullptr;
 };
 

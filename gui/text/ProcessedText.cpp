@@ -295,6 +295,8 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
                     record.m_Offset = offset;
                     record.m_Grey = part->m_Grey;
                     record.m_Colour = colour;
+                    // The icon fills the box the layout gave it.
+                    record.m_DrawFlag = 1;
                     GetIconManager()->DrawIcon(record);
                 } else if (part->m_Texture != 0) {
                     CTextPart* texture = const_cast<CTextPart*>(part);
@@ -367,6 +369,7 @@ void CProcessedText::Draw(const RECT& rect, const RECT& clip, const SGUIPointF& 
                          static_cast<float>(clip.bottom)};
         record.m_Scale = scale;
         record.m_Offset = offset;
+        record.m_DrawFlag = 1;
         GetIconManager()->DrawIcon(record);
     }
 }

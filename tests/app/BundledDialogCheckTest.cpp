@@ -3,7 +3,8 @@
 // without a text or an image, a text id the bundled texts lack, siblings that
 // overlap on one layer. The check's own case damages a copy of the data (one
 // button's text taken out, its text id changed to one the texts lack, the
-// button moved onto its neighbour) and finds exactly that fault.
+// button moved onto its neighbour, the button made too narrow for its
+// caption) and finds exactly that fault.
 
 #include "DialogCheckSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -98,6 +99,8 @@ constexpr SDamage kDamages[] = {
      "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
     // Onto the "No" button beside it.
     {"<LEFT>30</LEFT>", "<LEFT>290</LEFT>", "SAFETY_CHECK_YES and SAFETY_CHECK_NO overlap on one layer"},
+    // Too narrow for its caption.
+    {"<WIDTH>240</WIDTH>", "<WIDTH>16</WIDTH>", "SAFETY_CHECK_YES: text 104532 \\([0-9]+ x [0-9]+\\) is cut by its window \\(16 x 60\\)"},
 };
 
 // The safety dialog's file with the damage done inside the "Yes" button.

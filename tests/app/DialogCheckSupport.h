@@ -4,7 +4,8 @@
 // a text setting (the program writes its text), an icon, a picture, a
 // background or windows of its own (a button or label with a text setting and no text
 // is a field the program writes); a text or tool-tip id the bundled texts do not
-// hold; two shown siblings that overlap on the same layer. Every card of a
+// hold; a fixed text wider or taller than its window's client area (a cut
+// caption); two shown siblings that overlap on the same layer. Every card of a
 // card layout is checked, as each is shown in turn; cards and the rows of a
 // box layout lie where their layout puts them, so their overlaps are not
 // faults.
@@ -46,6 +47,27 @@ inline bool HasShownChild(CGUIWnd* window)
     return false;
 }
 
+// A fixed text laid out as the window lays it out, against the window's
+// client area (both in GUI units); a text the program writes is not known
+// here.
+inline void CheckTextFits(CGUIWnd* window, CGUITextElement& text, const std::string& path,
+                          std::vector<std::string>& faults)
+{
+    if (text.GetTextGUID() < 0 || !BundledTextExists(text.GetTextGUID()) || text.IsAutoUpdate())
+        return;
+    text.Invalidate(false);
+    text.Process(false);
+    const SGUISize size = text.GetTextSize();
+    const SGUIRectF client = window->GetClientRectLocal(false);
+    const float width = client.m_Right - client.m_Left;
+    const float height = client.m_Bottom - client.m_Top;
+    if (static_cast<float>(size.m_Width) > width + 0.5f || static_cast<float>(size.m_Height) > height + 0.5f)
+        faults.push_back(path + ": text " + std::to_string(text.GetTextGUID()) + " (" + std::to_string(size.m_Width) +
+                         " x " + std::to_string(size.m_Height) + ") is cut by its window (" +
+                         std::to_string(static_cast<int32>(width)) + " x " + std::to_string(static_cast<int32>(height)) +
+                         ")");
+}
+
 // The faults of one shown window itself, each a line "path: what".
 inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
 {
@@ -62,6 +84,8 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
             button->HasFlag(CGUIWndButton::kFlagDrawText) && (button->GetTextElement().HasText() || textField);
         if (!drawsText && button->GetIconGUID() < 0 && !HasShownChild(button))
             faults.push_back(path + ": a button with neither text nor image");
+        if (button->HasFlag(CGUIWndButton::kFlagDrawText))
+            CheckTextFits(button, button->GetTextElement(), path, faults);
         return;
     }
     if (auto* label = dynamic_cast<CGUIWndLabel*>(window)) {
@@ -75,6 +99,7 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
         // A label that holds windows is their panel.
         if (!label->GetTextElement().HasText() && !textField && !image && label->GetChildren().empty())
             faults.push_back(path + ": a label with neither text nor image");
+        CheckTextFits(label, label->GetTextElement(), path, faults);
     }
 }
 

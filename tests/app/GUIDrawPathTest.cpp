@@ -704,7 +704,8 @@ int32 RunMissingMapPopup(CManualClock& clock)
     uint32 frameColour = 0;
     uint32 buttonColour = 0;
     // "frame.bg2" draws cell 4 of icon file 2; over the right end of the
-    // button's "normal" lies its overlay "Overlay_normal", cell 15 of icon file 1.
+    // button's "normal" in its marked look ("button_marked.bg2") lies its
+    // overlay "Overlay_normal", cell 15 of icon file 1.
     if (!CellCentre("data/graphics/ui/backgrounds/cells_16.png", 16, 4, frameColour) ||
         !CellCentre("data/graphics/ui/icons/gui_icons_32.png", 32, 15, buttonColour))
         return 5;

@@ -6,7 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "LabelInFrameSupport.h"
-#include "BackBufferSupport.h"
+#include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
@@ -53,25 +53,6 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-// The centre colour of a cell of an icon sheet as R, G, B; false when the
-// sheet does not read.
-bool CellColour(const char* file, int32 size, int32 cell, uint8 (&rgb)[3])
-{
-    CPNGPicture picture;
-    if (!ReadPNGPicture(file, picture) || picture.m_BytesPerPixel != 4 || picture.m_Width < size)
-        return false;
-    const int32 columns = picture.m_Width / size;
-    const int32 x = (cell % columns) * size + size / 2;
-    const int32 y = (cell / columns) * size + size / 2;
-    if (y >= picture.m_Height)
-        return false;
-    const BYTE* pixel =
-        &picture.m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.m_Width) + static_cast<size_t>(x)) * 4];
-    for (int32 c = 0; c < 3; ++c)
-        rgb[c] = pixel[c];
-    return true;
-}
-
 // The label's laid-out part that draws the icon; null without one.
 const CTextPart* IconPart(CGUIWndLabel* label, int32 guid)
 {
@@ -86,24 +67,9 @@ const CTextPart* IconPart(CGUIWndLabel* label, int32 guid)
     return nullptr;
 }
 
-// Back-buffer pixels inside the rectangle within 3 of the colour (R, G, B).
 int32 CountPixels(const RECT& r, const uint8 (&rgb)[3])
 {
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
-    std::vector<uint8> bytes;
-    UINT width = 0;
-    UINT height = 0;
-    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
-        return -1;
-    int32 count = 0;
-    for (int32 y = std::max<int32>(r.top, 0); y < std::min<int32>(r.bottom, static_cast<int32>(height)); ++y)
-        for (int32 x = std::max<int32>(r.left, 0); x < std::min<int32>(r.right, static_cast<int32>(width)); ++x) {
-            const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
-            // B, G, R in the buffer.
-            if (std::abs(pixel[2] - rgb[0]) <= 3 && std::abs(pixel[1] - rgb[1]) <= 3 && std::abs(pixel[0] - rgb[2]) <= 3)
-                ++count;
-        }
-    return count;
+    return QuorTest::CountBackBufferPixels(r, rgb);
 }
 
 int32 RunCostIcon(const std::string& commandLine)
@@ -124,7 +90,7 @@ int32 RunCostIcon(const std::string& commandLine)
         CIconManager::FileOf(packed) != 1)
         return Fail(6, "the gold cost icon is not on the interface sheet");
     uint8 cell[3] = {};
-    if (!CellColour("data/graphics/ui/icons/gui_icons_32.png", 32, CIconManager::IndexOf(packed), cell))
+    if (!QuorTest::IconSheetCellColour("data/graphics/ui/icons/gui_icons_32.png", 32, CIconManager::IndexOf(packed), cell))
         return Fail(7, "the interface sheet does not read");
 
     auto* label = new CGUIWndLabel("TEXTTAG_COST_ICON_LABEL");

@@ -235,6 +235,57 @@ TEST(IconManagerTest, DrawsGreyThroughTheIconFile)
     const auto quads = renderer.CallsOf("DrawQuad");
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NE(quads[0].find("col=59a9a9a9"), std::string::npos) << quads[0];
+    EXPECT_NE(quads[0].find("flags=1 "), std::string::npos) << quads[0];
+    DeleteGUICore();
+    SetGUIRenderer(nullptr);
+}
+
+// The drawing flag places the cell (a button's flag 1 stretches it over its
+// rectangle, a label's 0 keeps the cell's size); the renderer gets the
+// record's blend mode, so a button's icon is drawn plainly textured.
+TEST(IconManagerTest, TheDrawingFlagPlacesTheCellAndTheBlendModeGoesToTheRenderer)
+{
+    CRecordingRenderer renderer;
+    SetGUIRenderer(&renderer);
+    ASSERT_TRUE(CreateGUICore());
+    GUITempDir files;
+    CGFXManager* gfx = CGUICore::GetInstance()->GetGFXManager();
+    gfx->SetIconMapPath(files.Path("none.xml").c_str());
+    C3DIconContainer* sheet = gfx->GetIconContainer("sheet.png", 16, 16, true, 1, true, true);
+    ASSERT_NE(sheet, nullptr);
+    renderer.m_TextureSizes[sheet->GetTexture()] = {64, 64};
+    const std::string file = files.Write(
+        "icons.xml", "<Icons><i><GUID>10</GUID><Icons><i><IconFileID>1</IconFileID><IconIndex>5</IconIndex>"
+                     "<VariationID>0</VariationID></i></Icons></i></Icons>");
+    CIconManager icons;
+    ASSERT_TRUE(icons.Load(file.c_str()));
+    struct SCase
+    {
+        int32 m_DrawFlag;
+        int32 m_BlendMode;
+        const char* m_FarCorner;
+        const char* m_Flags;
+    };
+    const SCase cases[] = {
+        {1, 0, "40,40 ", "flags=0 "},
+        {0, 0, "16,16 ", "flags=0 "},
+        {1, 3, "40,40 ", "flags=3 "},
+    };
+    for (const SCase& c : cases) {
+        CIconDrawRecord record;
+        record.m_GUID = 10;
+        record.m_Rect = {0, 0, 40, 40};
+        record.m_Clip = {0, 0, 1280, 1024};
+        record.m_Colour = 0xFFFFFFFFu;
+        record.m_DrawFlag = c.m_DrawFlag;
+        record.m_BlendMode = c.m_BlendMode;
+        renderer.m_Calls.clear();
+        EXPECT_TRUE(icons.DrawIcon(record));
+        const auto quads = renderer.CallsOf("DrawQuad");
+        ASSERT_EQ(quads.size(), 1u) << c.m_DrawFlag;
+        EXPECT_NE(quads[0].find(c.m_FarCorner), std::string::npos) << quads[0];
+        EXPECT_NE(quads[0].find(c.m_Flags), std::string::npos) << quads[0];
+    }
     DeleteGUICore();
     SetGUIRenderer(nullptr);
 }

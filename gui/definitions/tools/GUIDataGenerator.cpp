@@ -680,9 +680,9 @@ bool WriteBackgrounds(const std::filesystem::path& root)
 }
 
 
-// "button.bg2": the nine button states on the cells of sheet 3 and the
-// normal state's overlay at the button's right end (it lies over the
-// label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
+// "button.bg2": the nine button states on the cells of sheet 3;
+// "button_marked.bg2" the same with the normal state's overlay at the
+// button's right end (it lies over the label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
 // with its arrow ends and the thumb's states; "scrollbar.bg2" the same at
 // the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
@@ -691,8 +691,15 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
         {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
         {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
         {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
-        {"Overlay_normal", 1, 15, true},
     };
+    // The marked look: the same states with the normal state's overlay at
+    // the right end; its caption stays left of the overlay in every state,
+    // so it neither hides under it nor moves when the state changes. Small
+    // buttons keep the plain look, whose icons and captions no overlay hides.
+    std::vector<SFlatBackground> marked = button;
+    for (SFlatBackground& state : marked)
+        state.m_ClientRight = kIconSheets[0].m_Cell;
+    marked.push_back({"Overlay_normal", 1, 15, true});
     const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
     const std::vector<SFlatBackground> slider = {
         {"normal", 1, 9},           {"disabled", 1, 10},         {"lefttop_mouseover", 1, 11},
@@ -705,7 +712,9 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
     std::vector<SFlatBackground> scrollBar = slider;
     for (SFlatBackground& background : scrollBar)
         background.m_FixedWidth = true;
-    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "frame.bg2", frame) &&
+    return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "button_marked.bg2", marked) &&
+           WriteFlatLayout(root, "tooltip.bg2", {{"FR_Background", 1, 8}}) &&
+           WriteFlatLayout(root, "frame.bg2", frame) &&
            WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
 
@@ -726,7 +735,8 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                       "<ZORDER>10</ZORDER>\n"
                                       "</TEMPLATE>\n";
     // A button draws its label only with the text flag, so every button of
-    // this template shows the text its definition names.
+    // this template shows the text its definition names (its icon fills it,
+    // as on every window of the button look).
     const std::string buttonTemplate = "<TEMPLATE>\n"
                                        "<ACCESSID>BUTTON_DEFAULT</ACCESSID>\n"
                                        "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
@@ -767,6 +777,7 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "<BUTTON>\n"
                                "<ACCESSID>POPUP_INFO_OK</ACCESSID>\n"
                                "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n"
+                               "<BACKGROUND>data/config/gui/backgrounds/button_marked.bg2</BACKGROUND>\n"
                                "<EXTENT>\n<LEFT>150</LEFT>\n<TOP>240</TOP>\n<WIDTH>100</WIDTH>\n<HEIGHT>40</HEIGHT>\n"
                                "</EXTENT>\n"
                                "<TEXTSETTING>\n<TEXTGUID>104534</TEXTGUID>\n</TEXTSETTING>\n"
@@ -791,71 +802,36 @@ bool WriteDefinitions(const std::filesystem::path& root)
                                "</LABEL>\n"
                                "</FRAME>\n";
     // The tool-tip dialog: a card layout whose cards are the standard, the
-    // titled and the fixed form; showing it places it beside its element.
-    const std::string tooltip = "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n"
-                                "<PATHID>Tooltip</PATHID>\n"
-                                "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<EVENTHANDLER>\n"
-                                "<EVENT>OnShow</EVENT>\n"
-                                "<FIND_POSITION_FOR_TOOLTIP></FIND_POSITION_FOR_TOOLTIP>\n"
-                                "</EVENTHANDLER>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<CARDLAYOUT>\n"
-                                "<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_STANDARD_LABEL</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_STANDARD_BODY</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_TITLED</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_TITLED_HEADER</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>30</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_TITLED_BODY</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>50</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>180</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "<FRAME>\n"
-                                "<ACCESSID>TOOLTIP_FIXED_LAYOUT</ACCESSID>\n"
-                                "<EXTENT>\n<LEFT>0</LEFT>\n<TOP>0</TOP>\n<WIDTH>420</WIDTH>\n<HEIGHT>240</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<LABEL>\n"
-                                "<ACCESSID>TOOLTIP_FIXED_LABEL</ACCESSID>\n"
-                                "<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n"
-                                "<EXTENT>\n<LEFT>10</LEFT>\n<TOP>10</TOP>\n<WIDTH>400</WIDTH>\n<HEIGHT>220</HEIGHT>\n"
-                                "</EXTENT>\n"
-                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n"
-                                "</LABEL>\n"
-                                "</FRAME>\n"
-                                "</CARDLAYOUT>\n"
-                                "</FRAME>\n"
-                                "</FRAME>\n";
+    // titled and the fixed form; above every other window. Each level fits
+    // itself to what it holds at every drawing (the manager sizes the labels
+    // to their texts) and the frame is placed beside its element again, so
+    // the box is as large as its text wherever it shows.
+    const std::string fit = "<EVENTHANDLER>\n<EVENT>OnRender</EVENT>\n<FITSIZETOCHILDREN></FITSIZETOCHILDREN>\n"
+                            "</EVENTHANDLER>\n";
+    // The pointer passes through the tool tip to what lies under it.
+    const std::string through = "<TRANSPARENT>1</TRANSPARENT>\n";
+    const auto tipLabel = [](const char* id, int32 top, int32 height) {
+        return std::string("<LABEL>\n<ACCESSID>") + id + "</ACCESSID>\n<TEMPLATE_REF_ID>LABEL_DEFAULT</TEMPLATE_REF_ID>\n" +
+               MenuExtent(8, top, 400, height) + "<TRANSPARENT>1</TRANSPARENT>\n" +
+               "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n</LABEL>\n";
+    };
+    const auto tipCard = [&](const char* id, const std::string& labels) {
+        return std::string("<FRAME>\n<ACCESSID>") + id + "</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
+               labels + "</FRAME>\n";
+    };
+    const std::string tooltip =
+        "<FRAME>\n<ACCESSID>TOOLTIP_FRAME</ACCESSID>\n<PATHID>Tooltip</PATHID>\n"
+        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n"
+        // A look of its own, so the box stands out from the frame it lies on.
+        "<BACKGROUND>data/config/gui/backgrounds/tooltip.bg2</BACKGROUND>\n" +
+        MenuExtent(0, 0, 420, 240) + "<ZORDER>900000</ZORDER>\n" + through +
+        Handler("OnShow", {{"FIND_POSITION_FOR_TOOLTIP", ""}}) +
+        Handler("OnRender", {{"FITSIZETOCHILDREN", ""}, {"FIND_POSITION_FOR_TOOLTIP", ""}}) +
+        "<FRAME>\n<ACCESSID>TOOLTIP_MAIN_PANEL</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
+        "<CARDLAYOUT>\n<ACCESSID>TOOLTIP_CARDLAYOUT</ACCESSID>\n" + MenuExtent(0, 0, 420, 240) + through + fit +
+        tipCard("TOOLTIP_STANDARD_LABEL", tipLabel("TOOLTIP_STANDARD_BODY", 6, 220)) +
+        tipCard("TOOLTIP_TITLED", tipLabel("TOOLTIP_TITLED_HEADER", 6, 30) + tipLabel("TOOLTIP_TITLED_BODY", 42, 180)) +
+        tipCard("TOOLTIP_FIXED_LAYOUT", tipLabel("TOOLTIP_FIXED_LABEL", 6, 220)) + "</CARDLAYOUT>\n</FRAME>\n</FRAME>\n";
     // The loading screen covers the whole screen: the background video, an
     // overlay video, the logo, the progress bar with its caption, the tips,
     // the subtitles, and the two buttons its listener shows when the level
@@ -1225,6 +1201,12 @@ std::vector<SMenuWindow> MainMenuWindows()
             window.m_Keys += "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(caption->second) + "</TEXTGUID>\n</TEXTSETTING>\n";
         window.m_Keys += SetupPageKeys(window.m_Name);
         window.m_Keys += OptionsPageKeys(window.m_Name);
+        // The options' value buttons are wide: they wear the marked look,
+        // whose overlay shows which of them is not chosen.
+        if (window.m_Page == "OPTIONS" && window.m_Class == "CGUIWndButton" &&
+            window.m_Name.rfind("MAIN_MENU_OPTIONS_", 0) == 0 && window.m_Name.rfind("MAIN_MENU_OPTIONS_TABS_", 0) != 0 &&
+            window.m_Name != "MAIN_MENU_OPTIONS_CONTROLS_RESET_BUTTON")
+            window.m_Keys += "<BACKGROUND>data/config/gui/backgrounds/button_marked.bg2</BACKGROUND>\n";
         window.m_Keys += OnlineDialogKeys(window.m_Name);
         window.m_Keys += WebDialogKeys(window.m_Name);
     }
@@ -1256,6 +1238,21 @@ std::string BoundWindow(const SMenuWindow& window, int32 left, int32 top, int32 
     else if (keyword == "PROGRESSBAR")
         text += "<BACKGROUND>data/config/gui/backgrounds/progressbar.bg2</BACKGROUND>\n<MAXVALUE>100</MAXVALUE>\n";
     return text + MenuExtent(left, top, width, height) + window.m_Keys + "</" + keyword + ">\n";
+}
+
+// The named window of the list, bound at its extent with what it holds;
+// empty when the list has no such window.
+std::string NestedWindow(const std::vector<SMenuWindow>& windows, const std::string& name, int32 left, int32 top,
+                         int32 width, int32 height, const std::string& inside)
+{
+    for (const SMenuWindow& window : windows) {
+        if (window.m_Name != name)
+            continue;
+        std::string text = BoundWindow(window, left, top, width, height);
+        text.insert(text.rfind("</"), inside);
+        return text;
+    }
+    return std::string();
 }
 
 // The load/save card: the title, the new-savegame slot (its toggle button,
@@ -1335,6 +1332,15 @@ std::string SlotTemplate(const char* id, int32 left, int32 top, int32 width, int
 }
 const std::string kSlotButton = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
 const std::string kSlotThrough = "<TRANSPARENT>1</TRANSPARENT>\n";
+// The load card's action captions: load, save (new or over) and delete.
+constexpr int32 kLoadGameCaption = 104920;
+constexpr int32 kSaveGameCaption = 104921;
+constexpr int32 kDeleteCaption = 124059;
+std::string SlotCaption(int32 text)
+{
+    return "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+           "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n";
+}
 
 // The slot's templates, one file each: the root, its toggle button over the
 // whole slot, the texts, the background icon, the screenshot, the warning
@@ -1353,10 +1359,15 @@ std::vector<std::pair<std::string, std::string>> SavegameSlotTemplates()
         {"mainmenu_savegame_slot_icon.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_ICON", 4, 4, 120, 122, kSlotThrough)},
         {"mainmenu_savegame_slot_warn_icon.tpl",
          SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_WARN_ICON_TEMPLATE", 660, 4, 32, 32, kSlotThrough + "<HIDDEN>1</HIDDEN>\n")},
-        {"mainmenu_savegame_slot_load.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_saveas.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_delete.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, kSlotButton)},
-        {"mainmenu_savegame_slot_save.tpl", SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, kSlotButton)},
+        // The action buttons carry their captions: applying the look names the action.
+        {"mainmenu_savegame_slot_load.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_LOAD", 720, 10, 220, 50, kSlotButton + SlotCaption(kLoadGameCaption))},
+        {"mainmenu_savegame_slot_saveas.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVEAS", 720, 10, 220, 50, kSlotButton + SlotCaption(kSaveGameCaption))},
+        {"mainmenu_savegame_slot_delete.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_DELETE", 720, 70, 220, 50, kSlotButton + SlotCaption(kDeleteCaption))},
+        {"mainmenu_savegame_slot_save.tpl",
+         SlotTemplate("MAIN_MENU_SAVEGAME_SLOT_SAVE", 730, 70, 220, 50, kSlotButton + SlotCaption(kSaveGameCaption))},
     };
 }
 
@@ -1533,14 +1544,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     // The wizard's pages and the selection's entries hold their windows.
     const BoundWindowWriter nested = [&windows](const std::string& name, int32 left, int32 top, int32 width,
                                                 int32 height, const std::string& inside) {
-        for (const SMenuWindow& window : windows) {
-            if (window.m_Name != name)
-                continue;
-            std::string text = BoundWindow(window, left, top, width, height);
-            text.insert(text.rfind("</"), inside);
-            return text;
-        }
-        return std::string();
+        return NestedWindow(windows, name, left, top, width, height, inside);
     };
     // The wizard's difficulty glass panes lie over its bar.
     const std::string wizardCard =
@@ -1580,21 +1584,24 @@ bool WriteMainMenu(const std::filesystem::path& root)
         };
         const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n";
         const std::string panel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+        // Two rows of four, wide enough for the longest mission title.
         for (int32 m = 1; m <= 8; ++m) {
             const std::string n = std::to_string(m);
+            const int32 left = 20 + ((m - 1) % 4) * 240;
+            const int32 top = 40 + ((m - 1) / 4) * 56;
             laidOut.insert("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n);
-            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, 20 + (m - 1) * 122, 60, 100, 50,
+            campaignCard += nested("MAIN_MENU_CAMPAIGN_MISSION_BUTTON" + n, left, top, 210, 50,
                                    caption(kMissionTitleText + m - 1));
             if (m < 8) {
                 laidOut.insert("CAMPAIGN_JOURNEY" + n);
-                campaignCard += nested("CAMPAIGN_JOURNEY" + n, 122 + (m - 1) * 122, 80, 18, 10, panel);
+                campaignCard += nested("CAMPAIGN_JOURNEY" + n, left + 212, top + 20, 26, 10, panel);
             }
         }
         for (const char* name : {"MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", "MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL"})
             laidOut.insert(name);
-        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 130, 960, 34,
+        campaignCard += nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_LABEL", 20, 160, 960, 34,
                                "<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 170, 960, 200, field);
+                        nested("MAIN_MENU_CAMPAIGN_DESCRIPTION_DETAIL_LABEL", 20, 200, 960, 180, field);
         const char* const difficulties[] = {"EASY", "MEDIUM", "HARD"};
         for (int32 d = 0; d < 3; ++d) {
             const std::string word = difficulties[d];
@@ -1624,10 +1631,14 @@ bool WriteMainMenu(const std::filesystem::path& root)
             continue;
         const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
         const int32 index = counts[card]++;
-        const int32 columns = kCardWidth / kCellWidth;
-        // The start card keeps its upper part for its own buttons.
-        const int32 top = (window.m_Page == "START" ? 560 : 20) + (index / columns) * kCellHeight;
-        cards[card] += BoundWindow(window, (index % columns) * kCellWidth, top, kCellWidth - 4, kCellHeight - 2);
+        // The start card keeps its upper part for its own buttons; its
+        // captions below them get cells their texts fit in.
+        const bool start = window.m_Page == "START";
+        const int32 cellWidth = start ? 200 : kCellWidth;
+        const int32 cellHeight = start ? 26 : kCellHeight;
+        const int32 columns = kCardWidth / cellWidth;
+        const int32 top = (start ? 560 : 20) + (index / columns) * cellHeight;
+        cards[card] += BoundWindow(window, (index % columns) * cellWidth, top, cellWidth - 4, cellHeight - 2);
     }
     // The start card's buttons: each opens its page (the load dialog through
     // its entry word; quitting is BACK on the start card).
@@ -1652,7 +1663,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
     int32 row = 0;
     for (const SStartButton& button : startButtons) {
         startCard += std::string("<BUTTON>\n<ACCESSID>") + button.m_Name + "</ACCESSID>\n" +
-                     "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(380, 30 + row * 58, 240, 50) +
+                     "<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(360, 30 + row * 58, 320, 50) +
                      "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartCardText + row) +
                      "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" +
                      Handler("OnLeftClick", {{button.m_Action, button.m_Parameter}}) + "</BUTTON>\n";
@@ -1675,7 +1686,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
                "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"START_GAME", ""}}) +
                "</BUTTON>\n";
     };
-    startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 660, 30);
+    startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 720, 30);
     startCard += NetworkGameStartButton();
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
@@ -1758,7 +1769,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
             window.m_Name == "MAIN_MENU_EXIT_BUTTON" || window.m_Name == "MAIN_MENU_BACK_BUTTON_LABEL" ||
             window.m_Name == "MAIN_MENU_COMMON_BUTTONS" || window.m_Name == "MAIN_MENU_DARK_BACKGROUND")
             continue;
-        frameWindows += BoundWindow(window, 20 + spare * 130, 20, 120, 40);
+        frameWindows += BoundWindow(window, 20 + spare * 210, 20, 200, 40);
         ++spare;
     }
     const std::string common =
@@ -1776,7 +1787,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::string menu =
         "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
         "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_frame.bg2</BACKGROUND>\n" +
-        MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>100</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
+        // Above the HUD, which stays open under the menu opened in a game.
+        MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>2000</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
         "<LABEL>\n<ACCESSID>MAIN_MENU_DARK_BACKGROUND</ACCESSID>\n" + MenuExtent(0, 0, 1280, 1024) +
         "<HIDDEN>1</HIDDEN>\n</LABEL>\n" + frameWindows + cardLayout + common + "</FRAME>\n";
     const std::string background = "<FRAME>\n<ACCESSID>MAIN_MENU_BACKGROUND</ACCESSID>\n<PATHID>MainMenuBackground</PATHID>\n" +
@@ -1866,10 +1878,17 @@ bool WriteInfobar(const std::filesystem::path& root)
                MenuExtent(left, top, width, height) + (hidden ? "<HIDDEN>1</HIDDEN>\n" : "") + children +
                "</LABEL>\n";
     };
-    // A figure beside its icon: the icon at the left end, the text after it.
+    // A figure beside its icon: the icon at the left end, the figure at the
+    // right end, so that neither covers the other.
     const auto iconFigure = [](int32 icon, int32 textGUID) {
-        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n" + TagText(textGUID);
+        return "<ICONGUID>" + std::to_string(icon) + "</ICONGUID>\n<TEXTSETTING>\n<TEXTGUID>" +
+               std::to_string(textGUID) +
+               "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n<ALIGNMENT_HORIZONTAL>2</ALIGNMENT_HORIZONTAL>\n"
+               "</TEXTSETTING>\n";
     };
+    // The wares strip: one flat cell without the panel's frame insets, so
+    // the slots keep the strip's whole height.
+    const std::string strip = "<BACKGROUND>data/config/gui/backgrounds/infobar_strip.bg2</BACKGROUND>\n";
     // The bar's strips lie below its figures.
     const std::string below = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>-1</ZORDER>\n";
     std::string slots;
@@ -1887,11 +1906,11 @@ bool WriteInfobar(const std::filesystem::path& root)
         slots += label("INFOBAR_WARES_PANEL" + n, (i - 1) * 90, 0, 90, 40, true, children);
         slots += label("INFOBAR_CUSTOM_WARE_SLOT" + n, (i - 1) * 90 + 6, 4, 32, 32, true, "<ZORDER>1</ZORDER>\n" + below);
     }
-    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 180, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
+    const std::string gold = label("INFOBAR_GOLD_COINS_ICON", 10, 2, 130, 22, false, iconFigure(kGoldIcon, kInfobarGoldText)) +
                              label("INFOBAR_BUILDCOST_GOLDCOINS", 44, 24, 140, 16, true, TagText(kInfobarGoldCostText));
     const std::string honour =
         label("INFOBAR_HONOUR_PANEL", 200, 0, 200, 40, false,
-              label("INFOBAR_HONOUR_ICON", 10, 2, 180, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
+              label("INFOBAR_HONOUR_ICON", 10, 2, 130, 22, false, iconFigure(kHonourIcon, kInfobarHonourText)) +
                   label("INFOBAR_BUILDCOST_HONOUR", 44, 24, 140, 16, true, TagText(kInfobarHonourCostText)));
     const std::string mission =
         label("MISSION_PANEL", 1000, 44, 260, 40, true,
@@ -1904,10 +1923,8 @@ bool WriteInfobar(const std::filesystem::path& root)
         MenuExtent(0, 0, 1280, 90) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1000</ZORDER>\n" +
         Handler("OnRender", {{"UPDATE_INFOBAR", ""}}) + label("INFOBAR_INFO_BACKGROUND", 0, 0, 1280, 40, false, below) +
         label("INFOBAR_INFO_BACKGROUND1", 0, 40, 1280, 4, false, below) + gold + honour +
-        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false,
-              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
-        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false,
-              "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n<ZORDER>1</ZORDER>\n" + slots) +
+        label("INFOBAR_WARES_PANEL", 420, 0, 460, 40, false, strip) +
+        label("INFOBAR_CUSTOM_WARE_PANEL", 420, 0, 460, 40, false, strip + "<ZORDER>1</ZORDER>\n" + slots) +
         "<BUTTON>\n<ACCESSID>SHOW_HONOUR_BREAKDOWN_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
         MenuExtent(900, 4, 110, 32) + TagText(kInfobarHonourButtonText) + "</BUTTON>\n" +
         "<BUTTON>\n<ACCESSID>SHOW_TRADE_LOG_BUTTON</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" +
@@ -1930,7 +1947,8 @@ bool WriteInfobar(const std::filesystem::path& root)
     // ware buttons of other menus by it.
     const std::string iconTemplate = "<TEMPLATE>\n<ACCESSID>INFOBAR_WARES_ICON_TEMPLATE</ACCESSID>\n"
                                      "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n</TEMPLATE>\n";
-    return WriteText(folder / "infobar.dlg", bar) && WriteText(folder / "infobar_templates.tpl", iconTemplate) && WriteText(sequences / "firstTimeVisible.xml", firstTimeVisible) &&
+    return WriteFlatLayout(root, "infobar_strip.bg2", {{"Background", 2, 1}}) && WriteText(folder / "infobar.dlg", bar) &&
+           WriteText(folder / "infobar_templates.tpl", iconTemplate) && WriteText(sequences / "firstTimeVisible.xml", firstTimeVisible) &&
            WriteText(sequences / "RedAlert.xml", redAlert);
 }
 
@@ -1951,7 +1969,8 @@ constexpr SWarehouseFrame kWarehouseFrames[] = {
     {"WAREHOUSEMENU_LOAD_FRAME_FROMSHIP", 480},
     {"WAREHOUSEMENU_LOAD_FRAME_FROMWAREHOUSE", 60},
 };
-constexpr int32 kWarehouseTop = 200;
+// Below the object menus' button strip, which shows with it.
+constexpr int32 kWarehouseTop = 280;
 constexpr int32 kWarehouseWidth = 380;
 constexpr int32 kWarehouseHeight = 640;
 
@@ -2322,7 +2341,7 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
             ++index;
         }
     const std::string inside =
-        popup.Place("POPUP_WARESVIEW_HEADER", 10, 8, 380, 26,
+        popup.Place("POPUP_WARESVIEW_HEADER", 10, 6, 380, 32,
                     "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kWaresPopupHeaderText) +
                         "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
         popup.Place("POPUP_WARESVIEW_PANEL", 10, 40, 380, 440,
@@ -2341,6 +2360,41 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
            "</FRAME>\n";
 }
 
+// The modifier popup of a passive trade slot: the slot's ware panel at the
+// top (the menu moves the popup so that it lies over the row), the two tabs,
+// their cards with the sliders over their bars, and the thumb's figure.
+std::string PassiveTradeModifierPopup(const std::vector<SMenuWindow>& windows)
+{
+    const auto place = [&](const char* name, int32 left, int32 top, int32 width, int32 height, const std::string& inside) {
+        return NestedWindow(windows, name, left, top, width, height, inside);
+    };
+    const std::string above = "<ZORDER>1</ZORDER>\n";
+    const std::string ware =
+        place("POPUP_PASSIVE_WARE_PANEL", 10, 10, 380, 44,
+              place("POPUP_PASSIVE_WARE_ICONBUTTON", 4, 4, 36, 36, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT", 48, 2, 120, 20, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_BG_BAR", 48, 26, 180, 12, "") +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_BAR", 48, 26, 180, 12, above) +
+                  place("POPUP_PASSIVE_WARE_AMOUNT_SLIDER", 240, 12, 130, 20, ""));
+    const std::string tabs = place("POPUP_PASSIVE_TRADE_AMOUNT_TAB", 10, 64, 130, 30, "") +
+                             place("POPUP_PASSIVE_TRADE_MONEY_TAB", 150, 64, 130, 30, "");
+    const std::string cards = place(
+        "POPUP_PASSIVE_TRADE_CARDS", 10, 100, 380, 80,
+        place("POPUP_PASSIVE_TRADE_AMOUNT_CARD", 0, 0, 380, 80,
+              place("PASSIVE_TRADE_SLIDER_BACKGROUND", 10, 10, 360, 16, "") +
+                  place("PASSIVE_TRADE_SLIDER_FOREGROUND", 10, 10, 360, 16, above) +
+                  place("POPUP_PASSIVE_TRADE_AMOUNT_SLIDER", 10, 40, 360, 24, "")) +
+            place("POPUP_PASSIVE_TRADE_MONEY_CARD", 0, 0, 380, 80,
+                  place("POPUP_PASSIVE_TRADE_PRICE_SLIDER_BACKGROUND", 10, 10, 360, 16, "") +
+                      place("POPUP_PASSIVE_TRADE_PRICE_SLIDER", 10, 40, 360, 24, "")));
+    const std::string thumb = place("POPUP_PASSIVE_TRADE_SLIDER_THUMB_PANEL", 10, 190, 130, 30,
+                                    place("POPUP_PASSIVE_TRADE_SLIDER_THUMB_TEXT", 4, 4, 122, 22, ""));
+    return "<FRAME>\n<ACCESSID>POPUP_PASSIVE_TRADE_MODIFIER</ACCESSID>\n<PATHID>PopupPassiveTradeModifier</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(440, 200, 400, 230) + "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" +
+           Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}) + ware + tabs + cards + thumb + "</FRAME>\n";
+}
+
 bool WriteWarehouseMenu(const std::filesystem::path& root)
 {
     if (!WriteFlatLayout(root, "final/objectmenus/objectmenu_warehouse.bg2", {{"Background", 1, 6}}))
@@ -2351,7 +2405,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         return WriteTemplateFile(folder, name, keys);
     };
     for (const SWarehouseFrame& frame : kWarehouseFrames) {
-        if (!templateFile(frame.m_Template, MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
+        // Applying a frame template keeps the menu's background.
+        if (!templateFile(frame.m_Template,
+                          "<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>\n" +
+                              MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
             return false;
     }
     if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME", MenuExtent(440, 200, 400, 500)) ||
@@ -2710,13 +2767,6 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         plainButton("WAREHOUSE_OBJECTMENU_UPGRADE_BUTTON", 20, 592, 60, 40, {{"UPGRADE_HOUSE", ""}}, kUpgradeIcon) +
         plainButton("WAREHOUSE_OBJECTMENU_TRADE_BUTTON", 100, 592, 60, 40, {}, kTradeIcon) + quantityButtons +
         "</FRAME>\n";
-    const auto popup = [&](const char* name, const char* path, const std::vector<SMenuWindow>& windows,
-                           const std::string& handlers) {
-        return std::string("<FRAME>\n<ACCESSID>") + name + "</ACCESSID>\n<PATHID>" + path + "</PATHID>\n" +
-               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(440, 200, 400, 500) +
-               "<HIDDEN>1</HIDDEN>\n<ZORDER>210</ZORDER>\n" + handlers + RowsOf(windows, {name}, 10, 400) +
-               "</FRAME>\n";
-    };
     const std::string highlight = "<sequence>\n"
                                   "<duration>900</duration>\n"
                                   "<track>\n"
@@ -2729,9 +2779,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                                   "</sequence>\n";
     return WriteText(folder / "objectmenu_warehouse.dlg", menu) &&
            WriteText(folder / "popup_wares_view.dlg", WaresPopup(wares)) &&
-           WriteText(folder / "popup_passive_trade_modifier.dlg",
-                     popup("POPUP_PASSIVE_TRADE_MODIFIER", "PopupPassiveTradeModifier", passive,
-                           Handler("OnShow", {{"UPDATE_PASSIVE_WARE_POPUP", ""}}))) &&
+           WriteText(folder / "popup_passive_trade_modifier.dlg", PassiveTradeModifierPopup(passive)) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
 #include "gui/definitions/tools/GUIDataShipMenu.h"

@@ -100,7 +100,7 @@ std::string FullscreenDialogsMenu()
 // quick load, quick save and postcard view buttons act from the action bar.
 std::string ActionButtonBook()
 {
-    constexpr int32 kWidth = 110;
+    constexpr int32 kWidth = 140;
     constexpr int32 kHeight = 40;
     struct SBookButton
     {

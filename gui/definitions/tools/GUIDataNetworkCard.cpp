@@ -46,7 +46,9 @@ std::string NetworkGameCard(int32 width, int32 height)
     // Joining: the host's address and the join button. The field takes any
     // character (the default filter refuses the port's colon); the join
     // reads the address strictly.
+    // The field is drawn on the button look, so a person sees where to type.
     windows += "<EDITFIELD>\n<ACCESSID>MAIN_MENU_NETWORK_ADDRESS_EDITFIELD</ACCESSID>\n" + MenuExtent(420, 60, 300, 50) +
+               "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n"
                "<FILTERGUID>-1</FILTERGUID>\n<CHARACTERLIMIT>21</CHARACTERLIMIT>\n</EDITFIELD>\n";
     windows += Button("MAIN_MENU_NETWORK_JOIN_BUTTON", 740, 60, 240, kTextJoin, "JOIN_NETWORK_GAME", "");
     windows += Button("MAIN_MENU_NETWORK_LEAVE_BUTTON", 740, 118, 240, kTextLeave, "LEAVE_NETWORK_GAME", "");
@@ -57,10 +59,10 @@ std::string NetworkGameCard(int32 width, int32 height)
         windows += Label("MAIN_MENU_NETWORK_SLOT" + std::to_string(slot), 20, 330 + (slot - 1) * 36, 600, 30,
                          "<HIDDEN>1</HIDDEN>\n" + TextSetting(0));
     // The host picks the game on the menu's cards, or the bundled map.
-    windows += Button("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON", 20, 500, 360, kTextCampaign, "NEXT", "MAIN_MENU_CARD_CAMPAIGN");
-    windows += Button("MAIN_MENU_NETWORK_PRESETS_BUTTON", 20, 558, 360, kTextPresets, "NEXT",
+    windows += Button("MAIN_MENU_NETWORK_CAMPAIGN_BUTTON", 20, 500, 400, kTextCampaign, "NEXT", "MAIN_MENU_CARD_CAMPAIGN");
+    windows += Button("MAIN_MENU_NETWORK_PRESETS_BUTTON", 20, 558, 400, kTextPresets, "NEXT",
                       "MAIN_MENU_CARD_ENDLESS_GAME_PRESETS");
-    windows += Button("MAIN_MENU_NETWORK_MAP_BUTTON", 20, 616, 360, kTextBundledMap, "START_WORLD",
+    windows += Button("MAIN_MENU_NETWORK_MAP_BUTTON", 20, 616, 400, kTextBundledMap, "START_WORLD",
                       QUOR_NETWORK_GAME_BUNDLED_MAP);
     return std::string("<LABEL>\n<ACCESSID>") + QUOR_NETWORK_GAME_CARD + "</ACCESSID>\n" +
            "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_card.bg2</BACKGROUND>\n" +
@@ -70,5 +72,5 @@ std::string NetworkGameCard(int32 width, int32 height)
 
 std::string NetworkGameStartButton()
 {
-    return Button(QUOR_NETWORK_GAME_START_BUTTON, 660, 90, 240, kTextTitle, "NEXT", QUOR_NETWORK_GAME_CARD);
+    return Button(QUOR_NETWORK_GAME_START_BUTTON, 720, 90, 240, kTextTitle, "NEXT", QUOR_NETWORK_GAME_CARD);
 }

@@ -310,10 +310,10 @@ std::string BuildingProducerPanel()
                            "NEUTRALBUILDING_PRODUCE_MANY_BUTTON"};
     const int32 captions[] = {kFewText, kNormalText, kManyText};
     for (int32 i = 0; i < 3; ++i)
-        sizes += Element("BUTTON", names[i], i * 70, 0, 64, 40,
+        sizes += Element("BUTTON", names[i], i * 120, 0, 114, 40,
                          Caption(captions[i]) + kToggle + "<GROUP>NEUTRALBUILDING_PRODUCE_SIZE_GROUP</GROUP>\n" +
                              Handler("OnLeftClick", {{"UPDATE_PRODUCER_PANEL", ""}})) +
-                 Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_BUTTON_COOLDOWN" + Number(i + 1), i * 70, 0, 64,
+                 Element("CIRCULARLYPROGRESSBAR", "NEUTRALBUILDING_BUTTON_COOLDOWN" + Number(i + 1), i * 120, 0, 114,
                          40, kRingLayer);
     std::string wares;
     for (int32 k = 1; k <= 2; ++k)
@@ -330,9 +330,9 @@ std::string BuildingProducerPanel()
     const std::string select =
         Element("LABEL", "NEUTRALBUILDING_SELECT_CARD", 0, 0, 360, 200,
                 sizes + texts +
-                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_OK", 220, 150, 60, 36,
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_OK", 180, 150, 80, 36,
                             Caption(kOkCaption) + Handler("OnLeftClick", {{"NEUTRALBUILDING_PRODUCE", "-1"}})) +
-                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 290, 150, 60, 36, Caption(kCancelCaption)));
+                    Element("BUTTON", "NEUTRALBUILDING_PRODUCER_CANCEL", 270, 150, 80, 36, Caption(kCancelCaption)));
     const std::string producing =
         Element("LABEL", "NEUTRALBUILDING_PRODUCING_CARD", 0, 0, 360, 200,
                 BuildingWheel("NEUTRALBUILDING_PRODUCER_WHEEL", "NEUTRALBUILDING_PRODUCER_WHEEL_COVER", 140, 20,

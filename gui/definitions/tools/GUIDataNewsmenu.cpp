@@ -151,9 +151,11 @@ bool WriteNewsmenu(const std::filesystem::path& root)
         Handle("NEWS_QUEST_RESIZER_CONTAINER", "NEWS_QUEST_RESIZER", questResizerTop);
     const int32 height = questResizerTop + kHandleHeight;
     const std::string menu =
-        "<FRAME>\n<ACCESSID>NEWSMENU</ACCESSID>\n<PATHID>NEWSMENU</PATHID>\n"
-        "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-        MenuExtent(1280 - kColumnWidth - 10, 100, kColumnWidth, height) +
+        // No frame background: only the rows show, so an empty column hides
+        // nothing of the menu buttons and object menus on its side.
+        "<FRAME>\n<ACCESSID>NEWSMENU</ACCESSID>\n<PATHID>NEWSMENU</PATHID>\n" +
+        // Below the menu buttons and the full-screen dialogs' bar.
+        MenuExtent(1280 - kColumnWidth - 10, 232, kColumnWidth, height) +
         // Under the object menus, which open on the same side.
         "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>150</ZORDER>\n" +
         // The quest log keeps the reminder rows current even while it is closed.

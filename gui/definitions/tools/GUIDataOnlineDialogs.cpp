@@ -40,7 +40,10 @@ std::string Field(const char* id, int32 top, bool password)
 
 std::string Label(const char* id, int32 textGUID, int32 top, int32 height)
 {
-    return Element("LABEL", id, 20, top, 460, height, textGUID != 0 ? Text(textGUID) : "");
+    // An explanation runs over as many lines as it needs.
+    const std::string text = "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(textGUID) +
+                             "</TEXTGUID>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n";
+    return Element("LABEL", id, 20, top, 460, height, textGUID != 0 ? text : "");
 }
 
 // A dialog over the main menu and under the information popup.

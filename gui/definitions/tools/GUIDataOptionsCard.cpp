@@ -3,6 +3,7 @@
 #include "GUIDataParts.h"
 #include "platform/PlatformTypes.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -297,11 +298,37 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
     for (const SOptionsPane& pane : OptionsPanes()) {
         // The key rows are many: their pane packs them in small cells.
         const bool keys = std::string(pane.m_Pane) == "MAIN_MENU_OPTIONS_CONTROLS_TAB";
-        const int32 cellWidth = keys ? 70 : 160;
+        // The sound pane's driver names are long: its cells are twice as wide.
+        const bool sound = std::string(pane.m_Pane) == "MAIN_MENU_OPTIONS_SOUND_TAB";
+        const int32 cellWidth = keys ? 70 : sound ? 320 : 160;
         const int32 cellHeight = keys ? 14 : 40;
         const int32 columns = kPaneWidth / cellWidth;
         std::string inside;
         int32 index = 0;
+        // The key pane's title takes a row of its own above the key cells.
+        int32 rowsTop = 10;
+        if (keys && std::find(names.begin(), names.end(), "OPTION_CONTROLS_LABEL") != names.end()) {
+            inside += write("OPTION_CONTROLS_LABEL", 0, 10, 400, 24, "");
+            rowsTop = 40;
+        }
+        // The key rows: a function's name and its key's button on a row the
+        // pane shows for each listed function; the shown rows stack in the
+        // container.
+        if (keys && std::find(names.begin(), names.end(), "CONTROLS_OPTIONS_KEYCONTAINER") != names.end()) {
+            std::string rows;
+            for (int32 row = 1; row <= 100; ++row) {
+                const std::string n = std::to_string(row);
+                if (std::find(names.begin(), names.end(), "OPTION_CONTROLS_KEY" + n) == names.end())
+                    continue;
+                rows += write("OPTION_CONTROLS_KEY" + n, 0, 0, 620, 30,
+                              write("OPTION_CONTROLS_KEYLABEL" + n, 0, 4, 400, 24, "") +
+                                  write("OPTION_CONTROLS_KEYBUTTON" + n, 420, 0, 200, 30, ""));
+            }
+            inside += write("CONTROLS_OPTIONS_KEYCONTAINER", 0, rowsTop, 640, 480,
+                            "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n" +
+                                rows);
+            rowsTop += 490;
+        }
         for (const std::string& name : names) {
             if (isPane(name) || laidOut.count(name) != 0)
                 continue;
@@ -310,7 +337,7 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
                 mine = mine || name.rfind(stem, 0) == 0;
             if (!mine)
                 continue;
-            inside += write(name, (index % columns) * cellWidth, 10 + (index / columns) * cellHeight, cellWidth - 6,
+            inside += write(name, (index % columns) * cellWidth, rowsTop + (index / columns) * cellHeight, cellWidth - 6,
                             cellHeight - 4, "");
             ++index;
         }

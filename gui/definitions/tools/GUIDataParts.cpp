@@ -7,11 +7,34 @@
 #include <cstdio>
 #include <fstream>
 
+namespace
+{
+// Every window on the button look draws its icon over its whole extent, so
+// the 64-pixel cells show whole on the smaller buttons, whichever writer laid
+// them out.
+std::string WithStretchedButtonIcons(std::string text)
+{
+    const std::string look = "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n";
+    const std::string stretch = "<ICONSTRETCH>1</ICONSTRETCH>\n";
+    for (size_t at = text.find(look); at != std::string::npos; at = text.find(look, at)) {
+        at += look.size();
+        if (text.compare(at, stretch.size(), stretch) != 0)
+            text.insert(at, stretch);
+    }
+    return text;
+}
+} // namespace
+
 bool WriteText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
     // The HUD's buttons take their tool tips from one table, whichever writer laid them out.
-    out << (path.extension() == ".dlg" ? WithHUDToolTips(text) : text);
+    if (path.extension() == ".dlg")
+        out << WithStretchedButtonIcons(WithHUDToolTips(text));
+    else if (path.extension() == ".tpl")
+        out << WithStretchedButtonIcons(text);
+    else
+        out << text;
     return static_cast<bool>(out);
 }
 
@@ -97,6 +120,8 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
             layout.ResizeGrid(1, 1);
             layout.SetCell(0, 0, cell);
         }
+        if (background.m_ClientRight != 0)
+            layout.SetClientAreaOffsets(RECT{0, 0, background.m_ClientRight, 0});
     }
     const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
     std::filesystem::create_directories(path.parent_path());

@@ -40,6 +40,8 @@ struct SFlatBackground
     bool m_RightEnd = false;
     // The cell keeps its own width and stretches only down: a vertical bar.
     bool m_FixedWidth = false;
+    // Kept free of text at the right end: the width of an overlay there.
+    int32 m_ClientRight = 0;
 };
 
 // A definition element with its access id, template, extent, hidden flag

@@ -167,8 +167,8 @@ bool WriteQuestmenu(const std::filesystem::path& root)
         Handler("OnRender",
                 {{"UPDATE_QUESTMENU", ""}, {"UPDATE_HELPERQUEST", ""}, {"UPDATE_VICTORY_CONDITIONS", ""}}) +
         categories +
-        Label("QUESTCATEGORY_NAME", 220, 10, 150, 24, false, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
-        Button("TOGGLE_QUESTTYPE_BTN", kWidth - 40, 10, 30, 24,
+        Label("QUESTCATEGORY_NAME", 220, 10, 130, 24, false, "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
+        Button("TOGGLE_QUESTTYPE_BTN", kWidth - 60, 10, 50, 24,
                Caption(104997) + Handler("OnLeftClick", {{"TOGGLE_QUESTFILTER", ""}})) +
         SortButtons() + list + HelperPage() + VictoryPanel() + "</FRAME>\n";
     const std::filesystem::path folder = root / "data/config/gui/menudefinitions";

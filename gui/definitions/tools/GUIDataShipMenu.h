@@ -244,14 +244,14 @@ bool WriteShipMenu(const std::filesystem::path& root)
     const std::string panelBackground = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
     const auto textButton = [&](const char* name, int32 left, int32 text) {
         placed.insert(name);
-        return window("BUTTON", name, left, 0, 56, 20,
+        return window("BUTTON", name, left, 0, 76, 20,
                       "<TEXTSETTING>\n<TEXTGUID>" + number(text) + "</TEXTGUID>\n</TEXTSETTING>\n");
     };
     const std::string quantityButtons = textButton("SHIPMENU_QUANTITY_ONE", 0, kQuantityOneText) +
-                                        textButton("SHIPMENU_QUANTITY_TEN", 60, kQuantityTenText) +
-                                        textButton("SHIPMENU_QUANTITY_INF", 120, kQuantityAllText);
+                                        textButton("SHIPMENU_QUANTITY_TEN", 80, kQuantityTenText) +
+                                        textButton("SHIPMENU_QUANTITY_INF", 160, kQuantityAllText);
     const std::string switchButtons = textButton("SHIPMENU_PREV_SHIP_BTN", 0, kItemsBackText) +
-                                      textButton("SHIPMENU_NEXT_SHIP_BTN", 60, kItemsNextText);
+                                      textButton("SHIPMENU_NEXT_SHIP_BTN", 80, kItemsNextText);
     // The strength or escort line, the row backgrounds behind the holds and
     // the transfer highlight, which the menu shows.
     std::string statusRows =

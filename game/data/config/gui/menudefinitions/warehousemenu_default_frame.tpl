@@ -1,8 +1,9 @@
 <TEMPLATE>
 <ACCESSID>WAREHOUSEMENU_DEFAULT_FRAME</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/final/objectmenus/objectmenu_warehouse.bg2</BACKGROUND>
 <EXTENT>
 <LEFT>880</LEFT>
-<TOP>200</TOP>
+<TOP>280</TOP>
 <WIDTH>380</WIDTH>
 <HEIGHT>640</HEIGHT>
 </EXTENT>

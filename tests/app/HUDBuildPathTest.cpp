@@ -5,6 +5,7 @@
 // world places it through the island's build command at a later tick; the
 // pointer resting on a building button shows its tool tip after the delay.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
@@ -49,11 +50,7 @@ namespace
 constexpr int32 kMarketplace = 107001;
 constexpr int32 kFirstResidentsPage = 7;
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 int32 Fail(int32 code, const char* why)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// The program-path tests' trade ship: made for the player on the nearest
-// open water 5 to 10 tiles from a trading post, where it lies within the
-// trading distance (the bundled map's own ships lie farther off).
+// The program-path tests' trade ship by a trading post: the nearest open
+// water 5 to 10 tiles from the post, where a ship lies within the trading
+// distance (the bundled map's own ships lie farther off). A played path
+// sails the player's ship there; unit fixtures make one there.
 
 #include "engine/base/FixedVector.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -12,8 +13,8 @@
 namespace QuorTest
 {
 
-// Null when no open water lies there or the object was not made.
-inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int32 player, int32 guid)
+// False when no open water lies there.
+inline bool OpenWaterBy(CWorldManager& world, const CHandle& post, CFixedVector3& at)
 {
     constexpr int64 kTile = 4096;
     const CFixedVector2 centre(post.m_Position.m_x, post.m_Position.m_z);
@@ -30,8 +31,17 @@ inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int3
             bestDistance = distance;
         }
     if (bestDistance < 0)
+        return false;
+    at = CFixedVector3(best.m_x, 0, best.m_z);
+    return true;
+}
+
+// Null when no open water lies there or the object was not made.
+inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int32 player, int32 guid)
+{
+    CFixedVector3 at;
+    if (!OpenWaterBy(world, post, at))
         return nullptr;
-    const CFixedVector3 at(best.m_x, 0, best.m_z);
     return GetHandleByHID(world.CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0), &world);
 }
 

@@ -36,8 +36,6 @@ constexpr int32 kPartner = 1;
 constexpr int32 kStartShip = 104101;
 constexpr int32 kTools = 2;
 constexpr int32 kToolsSold = 5;
-// The move order of a ship group, as a right click on the water posts it.
-constexpr int32 kCmdGroupMove = 0x70000020;
 
 constexpr const char* kPath = "trade arrow path";
 
@@ -69,13 +67,12 @@ int32 RunShownTradeArrow(const std::string& commandLine)
     CHandle* ship = QuorTest::FindPlayersHandle(world, kStartShip, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    CFixedVector3 harbour;
-    if (!transport || !shipProperty || !QuorTest::OpenWaterBy(*world, *kontor, harbour))
-        return Fail(7, "the player has no start ship or the Kontor no open water before it");
+    if (!transport || !shipProperty)
+        return Fail(7, "the player has no start ship");
     if (transport->GetAmountOf(kTools, 0) < kToolsSold)
         return Fail(8, "the start ship carries no tools");
-    g_MainControl->PostGameCommand(
-        {kCmdGroupMove, 4, static_cast<int32>(harbour.m_x), static_cast<int32>(harbour.m_z), 1, ship->m_ID});
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(7, "the Kontor has no open water before it");
     if (!framesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
         return Fail(9, "the ship does not reach the Kontor");
     // The computer player asks for tools by then.

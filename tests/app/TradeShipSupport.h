@@ -8,6 +8,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "app/MainControl.h"
 #include "pathplanner/PathplannerEngine.h"
 
 namespace QuorTest
@@ -43,6 +44,20 @@ inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int3
     if (!OpenWaterBy(world, post, at))
         return nullptr;
     return GetHandleByHID(world.CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0), &world);
+}
+
+// The ship sails to the open water by the post, as a right click on the
+// water there sends it (the move order of a group of one); false when no
+// open water lies there.
+inline bool SailToTradingPost(CWorldManager& world, const CHandle& ship, const CHandle& post)
+{
+    constexpr int32 kCmdGroupMove = 0x70000020;
+    CFixedVector3 at;
+    if (!OpenWaterBy(world, post, at))
+        return false;
+    g_MainControl->PostGameCommand(
+        {kCmdGroupMove, 4, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), 1, ship.m_ID});
+    return true;
 }
 
 } // namespace QuorTest

@@ -441,7 +441,7 @@ class CCommandEncoder
 {
 public:
     CCommandEncoder(CGameEngine& engine, const SCommand& command)
-        : m_Engine(engine), m_World(*engine.GetWorldManager()), m_Command(command), m_Player(engine.m_CurPlayerID)
+        : m_World(*engine.GetWorldManager()), m_Command(command), m_Player(engine.m_CurPlayerID)
     {
     }
 
@@ -638,7 +638,6 @@ private:
         return true;
     }
 
-    CGameEngine& m_Engine;
     CWorldManager& m_World;
     const SCommand& m_Command;
     int32 m_Player;

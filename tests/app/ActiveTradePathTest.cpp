@@ -64,9 +64,8 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kTradeShip = 104001;
-// The set-up's start ship and its hold of tools (once the wood before it
-// went ashore), the ware the computer player's Kontor asks for.
-constexpr int32 kStartShip = 104101;
+// The start ship's hold of tools (once the wood before it went ashore), the
+// ware the computer player's Kontor asks for.
 constexpr int32 kHold = 0;
 constexpr int32 kWare = 2;
 constexpr int32 kDirectWare = 1;
@@ -199,22 +198,16 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         return Fail(6, "no Kontor of the computer player on island 2");
 
     // The player's start ship lies off the player's Kontor with wood, tools
-    // and stone in its first three holds; the wood goes into the Kontor, as
-    // the landing does, and the tools close up into the first hold.
-    CHandle* ship = QuorTest::FindPlayersHandle(world, kStartShip, player);
+    // and stone in its first three holds; the wood goes ashore, as the
+    // landing does, and the tools close up into the first hold.
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    CIsland* home = world->GetIsland(world->GetPlayerMainIsland(player));
-    const int32 ownKontor = home ? home->GetWarehouseHID(player) : -1;
-    if (!transport || !shipProperty || ownKontor < 1)
-        return Fail(9, "the player has no start ship or no Kontor");
-    if (!framesUntil(600, [&] { return shipProperty->GetFirstTradePartner() == ownKontor; }))
-        return Fail(27, "the start ship does not lie at the player's Kontor");
-    const int32 wood = transport->GetSlot(0).m_amount;
-    g_MainControl->PostGameCommand(
-        {OBJECTCMD_WAREHOUSE_LOAD, 6, ship->m_ID, home->GetIslandID(), ownKontor, 0, -wood, 0});
-    if (!framesUntil(60, [&] { return transport->GetSlot(kHold).m_productType == kWare; }) ||
-        transport->GetSlot(kHold).m_amount != 30)
+    if (!transport || !shipProperty)
+        return Fail(9, "the player has no start ship");
+    if (QuorTest::LandFirstHold(*engine(), framesUntil) <= 0)
+        return Fail(27, "the start ship's first hold does not go ashore at the player's Kontor");
+    if (transport->GetSlot(kHold).m_productType != kWare || transport->GetSlot(kHold).m_amount != 30)
         return Fail(28, "the start ship's first hold holds no 30 t of tools after the wood went ashore");
     // It sails to the computer player's Kontor, which asks for the tools it
     // lacks through its own buy slot.

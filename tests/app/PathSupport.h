@@ -3,7 +3,6 @@
 // window shows, a click on a window's middle, a player's building, ship or
 // unit.
 
-#include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
 #include "Components2/GOP/GOPManager.h"

@@ -32,8 +32,6 @@ namespace
 
 constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
-// The set-up's start ship, with wood, tools and stone in its holds.
-constexpr int32 kStartShip = 104101;
 constexpr int32 kTools = 2;
 constexpr int32 kToolsSold = 5;
 
@@ -64,7 +62,7 @@ int32 RunShownTradeArrow(const std::string& commandLine)
 
     // The player's start ship sails to the Kontor, as a right click on the
     // water before it sends it.
-    CHandle* ship = QuorTest::FindPlayersHandle(world, kStartShip, player);
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!transport || !shipProperty)

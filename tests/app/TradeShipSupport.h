@@ -1,13 +1,20 @@
 #pragma once
-// The program-path tests' trade ship by a trading post: the nearest open
-// water 5 to 10 tiles from the post, where a ship lies within the trading
-// distance (the bundled map's own ships lie farther off). A played path
-// sails the player's ship there; unit fixtures make one there.
+// The program-path tests' ships: the landing of the set-up's start ship
+// and the open water by a trading post, the nearest 5 to 10 tiles from the
+// post, where a ship lies within the trading distance (the bundled map's
+// own ships lie farther off). A played path sails the player's ship there;
+// unit fixtures make one there.
+
+#include "PathSupport.h"
 
 #include "engine/base/FixedVector.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "app/MainControl.h"
 #include "pathplanner/PathplannerEngine.h"
 
@@ -58,6 +65,41 @@ inline bool SailToTradingPost(CWorldManager& world, const CHandle& ship, const C
     g_MainControl->PostGameCommand(
         {kCmdGroupMove, 4, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), 1, ship.m_ID});
     return true;
+}
+
+// The set-up's start ship, which lies off the player's Kontor with the
+// building goods (wood, tools, stone) in its first holds.
+constexpr int32 kStartShipGUID = 104101;
+
+// The landing: once the start ship lies at the player's Kontor, its first
+// hold goes ashore there, as the player's unload click posts it; the holds
+// behind close up. The tons unloaded; 0 when the ship never lies there or
+// nothing came ashore within the frames.
+template <class FramesUntil>
+int32 LandFirstHold(CGameEngine& engine, const FramesUntil& framesUntil)
+{
+    CWorldManager& world = *engine.GetWorldManager();
+    const int32 player = engine.m_CurPlayerID;
+    CHandle* ship = FindPlayersHandle(&world, kStartShipGUID, player);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    CIsland* home = world.GetIsland(world.GetPlayerMainIsland(player));
+    const int32 kontor = home ? home->GetWarehouseHID(player) : -1;
+    if (!transport || !shipProperty || kontor < 1 ||
+        !framesUntil(600, [&] { return shipProperty->GetFirstTradePartner() == kontor; }))
+        return 0;
+    const TransportSlot first = transport->GetSlot(0);
+    if (first.m_amount <= 0)
+        return 0;
+    g_MainControl->PostGameCommand(
+        {OBJECTCMD_WAREHOUSE_LOAD, 6, ship->m_ID, home->GetIslandID(), kontor, 0, -first.m_amount, 0});
+    if (!framesUntil(60, [&] {
+            return transport->GetSlot(0).m_productType != first.m_productType ||
+                   transport->GetSlot(0).m_amount < first.m_amount;
+        }))
+        return 0;
+    const TransportSlot now = transport->GetSlot(0);
+    return first.m_amount - (now.m_productType == first.m_productType ? now.m_amount : 0);
 }
 
 } // namespace QuorTest

@@ -60,10 +60,12 @@ int32 RunInfobar(const std::string& commandLine)
     player->m_ReservedMoney = -1;
     if (!framesUntil(10, [] { return !Shown("INFOBAR_BUILDCOST_GOLDCOINS"); }))
         return 10;
-    // The bundled level's first island holds the player's warehouse; its
-    // first slot shows a ware once the bar is drawn with it under the camera.
-    engine->m_CurrentIslandID = 1;
-    if (!framesUntil(10, [&] { engine->m_CurrentIslandID = 1; return Shown("INFOBAR_WARES_PANEL"); }))
+    // The bundled level's first island holds the player's warehouse, and
+    // the game starts with the camera over it; its first slot shows a ware
+    // once the bar is drawn with it under the camera.
+    if (engine->m_CurrentIslandID != 1)
+        return 12;
+    if (!framesUntil(10, [&] { return Shown("INFOBAR_WARES_PANEL"); }))
         return 11;
     return 0;
 }

@@ -11,6 +11,7 @@
 # together: seed number i of n runs the i-th of n parts of its tests, each
 # part split again into QUOR_SHUFFLE_JOBS processes; QUOR_SHUFFLE_SHARED=""
 # runs every program whole with every seed.
+# QUOR_SHUFFLE_ONLY names the programs to run (default: every one).
 # A failing run's output is kept in BUILD_DIR/shuffle-logs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,6 +28,14 @@ logs="$build/shuffle-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
 mapfile -t programs < <(find "$build/tests" -type f -executable -name 'test_*' | sort)
+if [ -n "${QUOR_SHUFFLE_ONLY:-}" ]; then
+  only=" $QUOR_SHUFFLE_ONLY "
+  chosen=()
+  for program in "${programs[@]}"; do
+    [[ "$only" == *" $(basename "$program") "* ]] && chosen+=("$program")
+  done
+  programs=("${chosen[@]}")
+fi
 if [ "${#programs[@]}" -eq 0 ]; then
   echo "check-shuffle: no test programs in $build/tests" >&2
   exit 1

@@ -95,11 +95,12 @@ if [ "$report_only" -eq 0 ]; then
   echo "reach: 3. the scripted scenario for ten minutes, saved, loaded and played on" >&2
   session="$(new_session scenario)"
   (cd "$session/game" && HOME="$session/home" XDG_RUNTIME_DIR="$session/run" QUOR_HEADLESS=1 \
-    "$build/tests/app/quor_scenario" data/maps/FirstIsles.www 10 Savegames/reach.sww \
-    --commands "$root/tests/app/scenario/FirstVillage.txt" --start-warehouse StandardStore) \
-    >"$session/run.log" 2>&1 || true
+    "$build/tests/app/quor_scenario" data/maps/FirstIsles.www 10 reach.sww \
+    --commands "$root/tests/app/scenario/FirstVillage.txt") \
+    >"$session/run.log" 2>&1 || echo "reach: the scripted scenario failed (see $session/run.log)" >&2
   (cd "$session/game" && HOME="$session/home" XDG_RUNTIME_DIR="$session/run" QUOR_HEADLESS=1 \
-    "$build/tests/app/quor_scenario" Savegames/reach.sww 1) >"$session/load.log" 2>&1 || true
+    "$build/tests/app/quor_scenario" reach.sww 1) >"$session/load.log" 2>&1 ||
+    echo "reach: the savegame's load failed (see $session/load.log)" >&2
 
   echo "reach: 4. the two-process network game on the bundled map for a minute" >&2
   host="$(new_session nethost)"

@@ -1,7 +1,8 @@
-// The active trade in the running program on the bundled map: the player's
-// trade ship lies at the computer player's Kontor on island 2 with 30 t in
-// its first hold, the Kontor buys the ware through a passive trade slot
-// (island command 0x6000000b). Selecting the ship and clicking its first hold
+// The active trade in the running program on the bundled map, played: the
+// player's start ship puts its wood ashore at the player's Kontor, so that
+// its 30 t of tools close up into the first hold, and sails to the computer
+// player's Kontor on island 2, which asks for the tools it lacks through its
+// own buy slot. Selecting the ship and clicking its first hold
 // opens the active trade (the foreign trade view, the record filled, one load
 // in a sell lane); the accept command that the trade message's Yes carries
 // (0x7000002a) then runs the arrangement as one trade command at a later tick.
@@ -14,6 +15,7 @@
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
+#include "PathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -62,7 +64,11 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kTradeShip = 104001;
-constexpr int32 kWare = 1;
+// The start ship's hold of tools (once the wood before it went ashore), the
+// ware the computer player's Kontor asks for.
+constexpr int32 kHold = 0;
+constexpr int32 kWare = 2;
+constexpr int32 kDirectWare = 1;
 constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
 
@@ -179,7 +185,7 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CActiveTradeListener* panel = GetActiveTradePanel(engine());
     if (!panel)
         return Fail(5, "the level start made no active trade panel");
@@ -191,33 +197,27 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
     if (!kontor || !stock || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
         return Fail(6, "no Kontor of the computer player on island 2");
 
-    // The Kontor buys the ware up to 50 t in stock (a computer city takes
-    // nothing its slots do not ask for).
-    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, 1, 50, 1000, kPartner});
-    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
-        return Fail(7, "the island command gave the Kontor no sell slot");
-
-    // The fixture: a trade ship of the player on open water by the Kontor with 30 t in its first hold.
-    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    // The player's start ship lies off the player's Kontor with wood, tools
+    // and stone in its first three holds; the wood goes ashore, as the
+    // landing does, and the tools close up into the first hold.
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!transport || !shipProperty)
-        return Fail(9, "no trade ship of the player by the Kontor");
-    transport->SetSlot(0, kWare, 30, false, 0);
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
-        return Fail(10, "the ship does not lie at the Kontor");
+        return Fail(9, "the player has no start ship");
+    if (QuorTest::LandFirstHold(*engine(), framesUntil) <= 0)
+        return Fail(27, "the start ship's first hold does not go ashore at the player's Kontor");
+    if (transport->GetSlot(kHold).m_productType != kWare || transport->GetSlot(kHold).m_amount != 30)
+        return Fail(28, "the start ship's first hold holds no 30 t of tools after the wood went ashore");
+    // It sails to the computer player's Kontor, which asks for the tools it
+    // lacks through its own buy slot.
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(8, "the Kontor has no open water before it");
+    if (!framesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(10, "the ship does not reach the Kontor");
+    if (stock->FindActiveTradeSlot(kWare) != 0 || stock->GetTradeSlot(0).m_tradeType != 1)
+        return Fail(7, "the Kontor does not ask for tools in its first slot");
     const int32 stockBefore = stock->GetStock(kWare);
-    // The partner knows the player while the trade opens, so its trade
-    // message reaches him. Known players trade under a trade treaty; once
-    // the partner knows him, its diplomacy judges the treaty and may step it
-    // down before the trade runs, so the treaty is made with the reputation
-    // it needs and a term during which the partner keeps it.
-    if (throughWindow) {
-        engine()->GetPlayer(kPartner)->m_FoundPlayer[player] = 1;
-        constexpr int32 kTreatyTerm = 10 * 60 * 1000;
-        engine()->GetPlayer(player)->SetTreatyStatus(kPartner, TREATY_TRADETREATY, true, kTreatyTerm);
-        engine()->GetPlayer(kPartner)->SetTreatyStatus(player, TREATY_TRADETREATY, true, kTreatyTerm);
-    }
 
     // The camera goes to island 2, over the ship.
     world->ClearSelection();
@@ -252,19 +252,19 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
     const CActiveTransaction& record = *engine()->GetActiveTransaction();
     if (!framesUntil(3, [&] { return engine()->m_TradeFlag != 0; }))
         return Fail(13, "the click did not open the active trade");
-    if (record.m_ShipSlots[0].m_Ware != kWare || record.m_ShipSlots[0].m_InitialAmount != 30 ||
+    if (record.m_ShipSlots[kHold].m_Ware != kWare || record.m_ShipSlots[kHold].m_InitialAmount != 30 ||
         record.m_PartnerHID != kontor->m_ID || record.m_Offers[0].m_Ware != 0 ||
         record.m_OfferCount != stock->GetUsableTradeSlotCount() + 4)
         return Fail(14, "the record does not hold the ship's hold and the Kontor's slots (a buy slot offers nothing)");
     if (!framesUntil(3, [&] { return record.m_SellLanes[0].m_Amount == 10; })) {
         std::fprintf(stderr, "lane %d of %d, hold %d\n", record.m_SellLanes[0].m_Amount, record.m_SellLanes[0].m_Ware,
-                     record.m_ShipSlots[0].m_Amount);
+                     record.m_ShipSlots[kHold].m_Amount);
         return Fail(15, "the first sell lane does not hold one load");
     }
     CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("SHIP_CARDLAYOUT");
     if (!cards || !(cards->GetCurrentCard() == CZQString("SHIP_ACTIVETRADE_PANEL")))
         return Fail(16, "the ship menu does not show its foreign trade view");
-    if (transport->GetSlot(0).m_amount != 30 || stock->GetStock(kWare) != stockBefore)
+    if (transport->GetSlot(kHold).m_amount != 30 || stock->GetStock(kWare) != stockBefore)
         return Fail(17, "arranging the lanes changed the game");
 
     if (throughWindow) {
@@ -302,8 +302,8 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         // The trade message's Yes posts this; the trade runs at a later tick.
         g_MainControl->PostGameCommand({0x7000002a, 2, player, kPartner});
     }
-    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 20; })) {
-        std::fprintf(stderr, "hold %d, trade open %d\n", transport->GetSlot(0).m_amount, engine()->m_TradeFlag);
+    if (!framesUntil(60, [&] { return transport->GetSlot(kHold).m_amount == 20; })) {
+        std::fprintf(stderr, "hold %d, trade open %d\n", transport->GetSlot(kHold).m_amount, engine()->m_TradeFlag);
         return Fail(18, "the accepted trade did not sell the lane");
     }
     if (stock->GetStock(kWare) != stockBefore + 10 * 1000)
@@ -331,7 +331,7 @@ int32 RunDirectTrade(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
@@ -340,8 +340,8 @@ int32 RunDirectTrade(const std::string& commandLine)
     if (!kontor || !stock)
         return Fail(6, "no Kontor of the computer player on island 2");
     // The Kontor sells the ware above a kept 10 t for at least 1 gold.
-    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 10, 1, kPartner});
-    if (!program.FramesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kDirectWare, -1, 10, 1, kPartner});
+    if (!program.FramesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kDirectWare; }))
         return Fail(7, "the island command gave the Kontor no selling slot");
     CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
@@ -355,7 +355,7 @@ int32 RunDirectTrade(const std::string& commandLine)
     // The player can pay for all of it.
     engine()->GetPlayer(player)->SetResource(0, 100000);
     // 15 t for sale, far less than the popup's 999.
-    stock->ChangeStock(kWare, 25 * 1000 - stock->GetStock(kWare));
+    stock->ChangeStock(kDirectWare, 25 * 1000 - stock->GetStock(kDirectWare));
     const int32 forSale = -stock->GetTradeAmount(0);
     if (forSale < 1 || forSale >= CTransferPopupListener::kImmediateAmount)
         return Fail(11, "the Kontor's slot sells nothing");
@@ -366,22 +366,22 @@ int32 RunDirectTrade(const std::string& commandLine)
     CGUIWndButton* ware = Named<CGUIWndButton>("CSP_WHSEMENU_WARE_ICONLABEL1");
     if (!ware)
         return Fail(12, "the computer player's menu has no ware button");
-    ware->SetIconGUID(GetWareGUID(kWare), false);
-    const int32 stockBefore = stock->GetStock(kWare);
+    ware->SetIconGUID(GetWareGUID(kDirectWare), false);
+    const int32 stockBefore = stock->GetStock(kDirectWare);
     const int64 moneyBefore = engine()->GetPlayer(player)->GetResource(0);
     const std::string text = "4; CSP_WHSEMENU_WARE_ICONLABEL1; 0; " + std::to_string(ship->m_ID);
     CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("INITIALISE_TRANSFER_POPUP", text.c_str()));
     if (!program.FramesUntil(60, [&] { return transport->GetSlot(0).m_amount > 0; })) {
         std::fprintf(stderr, "money %lld, treaty %d, stock %d, slots %d %d, free %d\n",
                      static_cast<long long>(engine()->GetPlayer(player)->GetResource(0)),
-                     engine()->GetPlayer(player)->GetTreatyStatus(kPartner), stock->GetStock(kWare),
-                     transport->GetSlot(0).m_amount, transport->GetSlot(1).m_amount, transport->GetFreeSpace(kWare));
+                     engine()->GetPlayer(player)->GetTreatyStatus(kPartner), stock->GetStock(kDirectWare),
+                     transport->GetSlot(0).m_amount, transport->GetSlot(1).m_amount, transport->GetFreeSpace(kDirectWare));
         return Fail(13, "the direct trade bought nothing");
     }
     program.Frame();
     const TransportSlot& hold = transport->GetSlot(0);
-    const int32 bought = stockBefore - stock->GetStock(kWare);
-    if (hold.m_productType != kWare || hold.m_amount * 1000 != bought || bought > forSale * 1000 ||
+    const int32 bought = stockBefore - stock->GetStock(kDirectWare);
+    if (hold.m_productType != kDirectWare || hold.m_amount * 1000 != bought || bought > forSale * 1000 ||
         bought < (forSale - 1) * 1000) {
         std::fprintf(stderr, "hold %d of %d, Kontor gave %d kg, for sale %d t\n", hold.m_amount, hold.m_productType,
                      bought, forSale);

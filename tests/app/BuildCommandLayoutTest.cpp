@@ -35,7 +35,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(StartGame(nullptr, u"data/maps/FirstIsles.www"));
         ASSERT_NE(World()->GetIsland(kIsland), nullptr);
-        Player(0)->SetType(PLAYERTYPE_HUMAN);
+        ASSERT_EQ(Player(0)->m_Type, PLAYERTYPE_HUMAN) << "the bundled map's player 0 plays";
     }
     CIsland* Island() { return World()->GetIsland(kIsland); }
     std::vector<int32> Houses()

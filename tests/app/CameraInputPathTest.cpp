@@ -50,10 +50,7 @@ int32 Fail(int32 code, const char* what, float value = 0.0f)
     return code;
 }
 
-CGameEngine* Engine()
-{
-    return g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-}
+constexpr auto Engine = QuorTest::RunningGame;
 
 struct SGround {
     float m_X = 0.0f;

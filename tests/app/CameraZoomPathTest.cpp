@@ -62,7 +62,7 @@ int32 RunWheelZoom(const std::string& commandLine, bool zoomEnabled)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     if (!camera)
@@ -129,7 +129,7 @@ int32 RunWheelDuringFlight(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     CCameraControl* flights = g_MainControl->m_CameraControl;
@@ -182,7 +182,7 @@ int32 RunPostcardView(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, "camera zoom path"))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CALImplementation* layer = engine()->GetGameInterface();
     CALCameraHandle* camera = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
     SCameraPreset postcard;

@@ -61,7 +61,7 @@ int32 RunEnvironment(const std::string& commandLine)
     int32 pending = -1;
     for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
         frames(1);
-        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        game = QuorTest::RunningGame();
         pending = layer.RequestPendingResourceCount();
     }
     if (!game || pending != 0)

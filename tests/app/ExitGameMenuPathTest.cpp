@@ -4,6 +4,7 @@
 // exit menu's way to the main menu asks the same and takes the game down.
 
 #include "AppTestSupport.h"
+#include "PathSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "app/GameApp.h"
@@ -33,31 +34,6 @@
 namespace
 {
 
-int32 GameTime()
-{
-    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-    return game ? game->GetGameTime() : -1;
-}
-
-// A left click on the middle of the window, through the window's input.
-bool ClickOn(const char* name)
-{
-    CGUIWnd* button = GetGUIElementMap().FindWnd(name);
-    if (button == nullptr || !button->IsVisible(true))
-        return false;
-    const RECT r = button->GetPixelRect();
-    for (Platform::EInputEvent kind : {Platform::EInputEvent::MouseMove, Platform::EInputEvent::MouseButtonDown,
-                                       Platform::EInputEvent::MouseButtonUp}) {
-        Platform::SInputEvent event;
-        event.m_Kind = kind;
-        event.m_Button = kind == Platform::EInputEvent::MouseMove ? 0 : Platform::kMouseLeft;
-        event.m_X = (r.left + r.right) / 2;
-        event.m_Y = (r.top + r.bottom) / 2;
-        g_MainFrame->m_Window->InjectInputEvent(event);
-    }
-    return true;
-}
-
 bool QuestionShown()
 {
     CGUIWnd* dialog = GetGUIElementMap().FindWnd("SAFETY_CHECK_DIALOG");
@@ -84,10 +60,12 @@ int32 RunCloseWindow(const std::string& commandLine)
     if (g_MainControl->m_QuitRequest != 0 || run.HasEnded())
         return 7;
     frame();
-    if (!ClickOn("SAFETY_CHECK_NO"))
+    if (!QuorTest::ClickShownWindow("SAFETY_CHECK_NO"))
         return 8;
-    const int32 asked = GameTime();
-    if (!framesUntil(200, [&] { return !CDelayedActionKeeper::GetInstance()->IsPending() && GameTime() > asked + 1000; }))
+    const int32 asked = CProgramFrames::GameTime();
+    if (!framesUntil(200, [&] {
+            return !CDelayedActionKeeper::GetInstance()->IsPending() && CProgramFrames::GameTime() > asked + 1000;
+        }))
         return 9;
     if (run.HasEnded() || g_MainControl->m_QuitRequest != 0)
         return 10;
@@ -97,7 +75,7 @@ int32 RunCloseWindow(const std::string& commandLine)
     if (!framesUntil(10, QuestionShown))
         return 11;
     frame();
-    if (!ClickOn("SAFETY_CHECK_YES"))
+    if (!QuorTest::ClickShownWindow("SAFETY_CHECK_YES"))
         return 12;
     if (!framesUntil(20, [&] { return run.HasEnded(); }))
         return 13;
@@ -123,13 +101,13 @@ int32 RunQuitToMainMenu(const std::string& commandLine)
     // The question is modal: its background lies over the HUD, which a click beside the dialog does not reach.
     if (core->GetMenuManager()->CountOpenModalWindows() != 1)
         return 12;
-    if (!ClickOn("FULLSCREEN_DIALOGS_BUTTON"))
+    if (!QuorTest::ClickShownWindow("FULLSCREEN_DIALOGS_BUTTON"))
         return 14;
     framesUntil(2, [] { return false; });
     const CGUIWnd* bar = GetGUIElementMap().FindWnd("FULLSCREEN_DIALOGS_MENU");
     if (bar == nullptr || bar->IsVisible(true) || !QuestionShown())
         return 15;
-    if (!ClickOn("SAFETY_CHECK_YES"))
+    if (!QuorTest::ClickShownWindow("SAFETY_CHECK_YES"))
         return 9;
     if (!framesUntil(300, [] { return g_MainControl->m_GameEngine == nullptr; }))
         return 10;

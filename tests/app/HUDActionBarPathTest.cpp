@@ -5,6 +5,7 @@
 // keep the entry (with the build slot's icon space), and a click on the
 // slot of the loaded game starts the building's placement.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -41,11 +42,7 @@ namespace
 
 constexpr int32 kFirstResidentsPage = 7;
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 int32 Fail(int32 code, const char* why)
 {

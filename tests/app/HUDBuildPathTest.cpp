@@ -5,6 +5,8 @@
 // world places it through the island's build command at a later tick; the
 // pointer resting on a building button shows its tool tip after the delay.
 
+#include "PathSupport.h"
+#include "TradeShipSupport.h"
 #include "AppTestSupport.h"
 #include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
@@ -46,14 +48,9 @@
 namespace
 {
 
-constexpr int32 kMarketplace = 107001;
 constexpr int32 kFirstResidentsPage = 7;
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 int32 Fail(int32 code, const char* why)
 {
@@ -86,19 +83,21 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
     CIsland* island = world->GetIsland(1);
     if (!island || island->GetWarehouseHID(player) < 0)
         return 7;
-    engine->m_CurrentIslandID = 1;
+    // The camera starts over the player's island, so the build menu is
+    // that island's.
+    if (engine->m_CurrentIslandID != 1)
+        return Fail(20, "the game does not start over the player's island");
     // The money is the start money the game paid the player.
     if (engine->GetPlayer(player)->GetResource(0) <= 0)
         return Fail(19, "the game paid the player no start money");
-    island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
-    island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
-    // Houses need a marketplace of the player on the island.
-    if (island->GetBuildingList(CIsland::CATEGORY_MARKETPLACE, player).empty()) {
-        CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(player), world);
-        CFixedVector3 at = warehouse->m_Position;
-        at.m_x += 8 * 4096;
-        world->CreateObjectHID("", 0, "", player, &at, 0, kMarketplace, 0, 0);
-    }
+    // The wood for the houses comes ashore from the start ship, as the
+    // landing brings it.
+    if (QuorTest::LandFirstHold(*engine, framesUntil) <= 0)
+        return Fail(21, "the start ship's wood does not go ashore");
+    // Houses need a marketplace of the player on the island: the bundled
+    // village has one.
+    if (island->GetBuildingList(CIsland::CATEGORY_MARKETPLACE, player).empty())
+        return Fail(22, "the bundled village has no marketplace");
 
     OpenBuildMenuPage(engine, kFirstResidentsPage);
     // Showing the frame fires its refresh of tabs and buttons.

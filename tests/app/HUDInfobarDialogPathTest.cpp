@@ -3,6 +3,7 @@
 // placing show and hide in the next frames, and the current island's slots
 // show their wares; the gold label shows the player's gold.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
@@ -31,11 +32,7 @@
 namespace
 {
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunInfobar(const std::string& commandLine)
@@ -44,7 +41,7 @@ int32 RunInfobar(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto game = QuorTest::RunningGame;
     CGameEngine* engine = game();
     if (engine->GetInfobar() == nullptr)
         return 6;
@@ -63,10 +60,12 @@ int32 RunInfobar(const std::string& commandLine)
     player->m_ReservedMoney = -1;
     if (!framesUntil(10, [] { return !Shown("INFOBAR_BUILDCOST_GOLDCOINS"); }))
         return 10;
-    // The bundled level's first island holds the player's warehouse; its
-    // first slot shows a ware once the bar is drawn with it under the camera.
-    engine->m_CurrentIslandID = 1;
-    if (!framesUntil(10, [&] { engine->m_CurrentIslandID = 1; return Shown("INFOBAR_WARES_PANEL"); }))
+    // The bundled level's first island holds the player's warehouse, and
+    // the game starts with the camera over it; its first slot shows a ware
+    // once the bar is drawn with it under the camera.
+    if (engine->m_CurrentIslandID != 1)
+        return 12;
+    if (!framesUntil(10, [&] { return Shown("INFOBAR_WARES_PANEL"); }))
         return 11;
     return 0;
 }
@@ -93,7 +92,7 @@ int32 RunGoldFigure(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, nullptr, 5))
         return failed;
     CProgramFrames& run = program.Frames();
-    const auto game = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto game = QuorTest::RunningGame;
     // A start with a level named skips the loading screen, at whose end the
     // tool bar shows its HUD windows: the bar is shown as the tool bar does.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR");

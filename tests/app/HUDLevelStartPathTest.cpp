@@ -4,6 +4,7 @@
 // place every drawn frame, so that the render side draws the world's picture
 // there, and a click on its middle moves the camera to the world's middle.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -37,11 +38,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 CMiniMap* RenderMiniMap()
 {
@@ -57,7 +54,7 @@ int32 RunHUDLevelStart(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CGameEngine* game = engine();
     CWorldManager* world = game->GetWorldManager();
     if (!world || !world->GetSelection().empty())

@@ -7,6 +7,7 @@
 // enters the quest log, the bundled quest log, once drawn, shows its entry
 // under the quest box, and a click on the entry's header expands its body.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -52,11 +53,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 void RightClickWindowAt(int32 x, int32 y)
 {
@@ -72,7 +69,7 @@ int32 RunNewsColumn(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CGameEngine* game = engine();
     if (GetNewsMenuListener(game) == nullptr)
         return Fail(5, "the level start made no news column");
@@ -142,7 +139,7 @@ int32 RunStartMessage(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CGameMessageQueue* queue = engine()->GetMessageQueue();
     if (queue == nullptr || queue->GetMessageCount() < 1)
         return Fail(5, "the level starts without its start message");
@@ -204,7 +201,7 @@ int32 RunQuestLogEntry(const std::string& commandLine, bool pin)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kQuestPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CGameEngine* game = engine();
     if (GetQuestLogListener(game) == nullptr)
         return QuestFail(5, "the level start made no quest log");

@@ -35,7 +35,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+constexpr auto Engine = QuorTest::RunningGame;
 
 bool CameraOn(const CGameEngine& engine, const CHandle& ship)
 {

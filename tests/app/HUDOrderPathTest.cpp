@@ -45,7 +45,7 @@ constexpr int32 kScreenHeight = 240;
 
 int32 GameTime()
 {
-    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CGameEngine* game = QuorTest::RunningGame();
     return game ? game->GetGameTime() : -1;
 }
 

@@ -6,6 +6,7 @@
 // later tick.
 
 #include "AppTestSupport.h"
+#include "TradeShipSupport.h"
 #include "ProgramStartFixture.h"
 #include "PlacementClickSupport.h"
 #include "WindowInputSupport.h"
@@ -82,8 +83,9 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     // The money is the start money the game paid the player.
     if (engine->GetPlayer(player)->GetResource(0) <= 0)
         return 23;
-    island->GetWarehouse(player)->AddStorageBuilding(99999, 100000);
-    island->GetWarehouse(player)->ChangeStock(ProductFromName("Wood", -1), 20000);
+    // The wood comes ashore from the start ship, as the landing brings it.
+    if (QuorTest::LandFirstHold(*engine, framesUntil) <= 0)
+        return 24;
 
     // A house: the building window starts, the mouse moves over a free
     // tile, the left button goes down and up there.

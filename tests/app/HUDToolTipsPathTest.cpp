@@ -4,6 +4,7 @@
 // dialog) shows the bundled tool-tip frame with the label's text only once
 // the delay has passed; it goes again when the pointer leaves.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "LabelInFrameSupport.h"
 #include "ObjectClickSupport.h"
@@ -38,11 +39,7 @@ int32 Fail(int32 code, const char* what)
     return code;
 }
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 int32 RunObjectMenuToolTip(const std::string& commandLine)
 {

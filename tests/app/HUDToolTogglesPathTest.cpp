@@ -32,7 +32,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+constexpr auto Engine = QuorTest::RunningGame;
 
 int32 RunToggles(const std::string& commandLine)
 {

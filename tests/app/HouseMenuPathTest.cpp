@@ -7,6 +7,7 @@
 // tournament arena built for the player starts a tournament from its menu
 // at a tick, after which the menu shows its progress.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
@@ -70,11 +71,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-void ClickOn(CGUIWnd* window)
-{
-    const RECT r = window->GetPixelRect();
-    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
+using QuorTest::ClickOn;
 
 int32 RunHouseMenu(const std::string& commandLine)
 {
@@ -82,7 +79,7 @@ int32 RunHouseMenu(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     if (!GetObjectMenuListener(engine()))
         return Fail(5, "the level start made no object-menu listener");
 
@@ -219,15 +216,6 @@ int32 RunHouseMenu(const std::string& commandLine)
     return 0;
 }
 
-CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
-{
-    std::vector<CBaseObject*> objects;
-    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT{0, 0, world->GetWidth(), world->GetHeight()}, objects);
-    for (CBaseObject* object : objects)
-        if (object->m_GUID == guid && object->m_PlayerID == player)
-            return static_cast<CHandle*>(object);
-    return nullptr;
-}
 
 // An arena built by the island's build command: a click on it opens its
 // menu; the second kind's button and the OK button start that tournament at
@@ -239,7 +227,7 @@ int32 RunArenaMenu(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world->GetIsland(1);
@@ -253,7 +241,7 @@ int32 RunArenaMenu(const std::string& commandLine)
         return Fail(6, "no free place for an arena by the player's warehouse");
     g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{kArena, place}}));
     CHandle* arena = nullptr;
-    if (!framesUntil(120, [&] { return (arena = FindObject(world, kArena, player)) != nullptr; }))
+    if (!framesUntil(120, [&] { return (arena = QuorTest::FindPlayersHandle(world, kArena, player)) != nullptr; }))
         return Fail(7, "the build command made no arena");
     // The player can pay every kind.
     engine()->GetPlayer(player)->AddResource(0, 1000000);

@@ -58,7 +58,7 @@ int32 RunHoverSelection(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CGameEngine& game = *engine();
     CWorldManager& world = *game.GetWorldManager();
     CALImplementation* layer = game.GetGameInterface();

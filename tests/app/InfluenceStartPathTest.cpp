@@ -89,7 +89,7 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     };
     frames(2);
     int32 failed = 0;
-    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CGameEngine* game = QuorTest::RunningGame();
     CWorldManager* world = game ? game->GetWorldManager() : nullptr;
     CALImplementation& layer = *app.m_AL;
     CRenderEngine* engine = layer.GetEngine();

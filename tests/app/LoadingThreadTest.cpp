@@ -13,6 +13,7 @@
 #include "gui/core/GUICore.h"
 #include "platform/Thread.h"
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -34,6 +35,7 @@ protected:
     void SetUp() override
     {
         CLevelStartFixture::SetUp();
+        m_OldThreads = {g_MainThreadId.load(), g_GameThreadId.load(), g_GUIThreadId.load(), g_LoadingThreadId.load()};
         m_OldSettings = g_InitFile;
         g_InitFile = &m_Settings;
         m_Settings.m_EnableSmoothLoading = 1;
@@ -42,9 +44,16 @@ protected:
     {
         CLevelStartFixture::TearDown();
         g_InitFile = m_OldSettings;
+        // The loads run on a bounded helper thread, which the ids name after
+        // them: the tests after these find the process's own thread there.
+        g_MainThreadId = m_OldThreads[0];
+        g_GameThreadId = m_OldThreads[1];
+        g_GUIThreadId = m_OldThreads[2];
+        g_LoadingThreadId = m_OldThreads[3];
     }
     CInitFile m_Settings;
     CInitFile* m_OldSettings = nullptr;
+    std::array<DWORD, 4> m_OldThreads {};
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 // answer lets the retried log-in and the storing run. The download reports
 // by popup.
 
+#include "PathSupport.h"
 #include "GUIProgramPathSupport.h"
 #include "WindowInputSupport.h"
 
@@ -78,11 +79,7 @@ void Frames(CGameApp& app, int32 count)
         app.RunFrame();
 }
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 // The text of the shown information popup; 0 while it is hidden.
 int32 PopupText()

@@ -19,6 +19,7 @@
 // needed wares at the "many" size, and its OK completes the quest with it,
 // the reward drawn by the many size's native reward priorities.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectClickSupport.h"
@@ -116,7 +117,7 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     if (!GetNeutralBaseListener(engine()))
         return Fail(5, "the level start made no neutral base menu");
     std::vector<QuorTest::SNamedWindow> names;
@@ -181,7 +182,7 @@ int32 RunNeutralBuildingMenu(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     if (!GetNeutralBuildingListener(engine()))
         return Fail(5, "the level start made no neutral building menu");
     std::vector<QuorTest::SNamedWindow> names;
@@ -260,7 +261,7 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
@@ -401,25 +402,6 @@ constexpr int32 kAlchemists = 13;
 constexpr int32 kNeutralProducer = 118402;
 constexpr int32 kDeliveryQuest = 200020;
 
-// Left click in the middle of a shown window.
-bool ClickWindowNamed(const char* name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    if (!window || !window->IsVisible(true))
-        return false;
-    const RECT r = window->GetPixelRect();
-    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return true;
-}
-
-CHandle* FindObjectOf(CWorldManager* world, int32 guid, int32 owner)
-{
-    for (int32 hid = 1; hid < 100000; ++hid)
-        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == guid && object->m_PlayerID == owner)
-            return object;
-    return nullptr;
-}
-
 // The camera over the object, the pointer on it, a click selects it.
 template <class FramesUntil>
 bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& framesUntil)
@@ -433,7 +415,7 @@ int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
@@ -486,7 +468,7 @@ int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
     // The click on the licence: the purchase goes as a game command.
     const int64 money = buyer->GetResource(0);
     const int64 honour = buyer->GetResource(1);
-    if (!ClickWindowNamed("NEUTRALBASE_WARESET_BTN"))
+    if (!QuorTest::ClickShownWindow("NEUTRALBASE_WARESET_BTN"))
         return Fail(10, "the licence button can not be clicked");
     if (!framesUntil(60, [&] { return world->GetGuidCount(player, kTradeLicence) == 1; }))
         return Fail(11, "the click bought no licence");
@@ -544,7 +526,7 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     // The map's alchemists (a neutral faction of nation 7 with the delivery
@@ -552,7 +534,7 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     // wheat farm stood, on the farm's street to the Kontor.
     CPlayer* alchemists = engine()->GetPlayer(kAlchemists);
     CQuestManager* quests = world ? world->GetQuestManager() : nullptr;
-    CHandle* farm = FindObjectOf(world, kWheatFarm, player);
+    CHandle* farm = QuorTest::FindPlayersHandle(world, kWheatFarm, player);
     if (!alchemists || !quests || !farm)
         return Fail(5, "no player 13, quest manager or wheat farm of the player");
     if (!alchemists->IsActive() || alchemists->m_Type != PLAYERTYPE_NEUTRAL || alchemists->m_NationID != 7 ||
@@ -621,7 +603,7 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     }
 
     // "Many": 150 % of each ware the quest asks.
-    if (!ClickWindowNamed("NEUTRALBUILDING_PRODUCE_MANY_BUTTON"))
+    if (!QuorTest::ClickShownWindow("NEUTRALBUILDING_PRODUCE_MANY_BUTTON"))
         return Fail(16, "the size button can not be clicked");
     const auto needed = [&] {
         return std::string(textCards->GetCurrentCard().GetString()) == "NEUTRALBUILDING_WARES_INFO_TEXT" &&
@@ -641,7 +623,7 @@ int32 RunNeutralProducerDelivery(const std::string& commandLine)
     // and the table's value at the one draw of the OK command picks one.
     CSolveDrawWatch watch(*quest);
     engine()->SetTickObserver(&watch);
-    const bool clicked = ClickWindowNamed("NEUTRALBUILDING_PRODUCER_OK");
+    const bool clicked = QuorTest::ClickShownWindow("NEUTRALBUILDING_PRODUCER_OK");
     const bool solved = clicked && framesUntil(60, [&] { return watch.m_Seen; });
     engine()->SetTickObserver(nullptr);
     if (!clicked)
@@ -687,10 +669,10 @@ int32 RunNativeSlotTradingPost(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    CHandle* post = FindObjectOf(world, kNativeTradingPost, kNativeOwner);
+    CHandle* post = QuorTest::FindPlayersHandle(world, kNativeTradingPost, kNativeOwner);
     if (!post || post->GetIslandID() != kNorthIsland)
         return Fail(5, "the level start made no native trading post of the neutral owner on the North island");
     CGOPManager* manager = CGOPManager::GetInstance();
@@ -786,7 +768,7 @@ int32 RunComputerKontorClick(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;

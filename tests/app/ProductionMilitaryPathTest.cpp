@@ -11,6 +11,7 @@
 // and diplomacy buttons open their frames; the build menu button follows
 // trigger action 1452.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
@@ -80,26 +81,8 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-void ClickOn(CGUIWnd* window, int32 button = Platform::kMouseLeft)
-{
-    using Platform::EInputEvent;
-    const RECT r = window->GetPixelRect();
-    const int32 x = (r.left + r.right) / 2;
-    const int32 y = (r.top + r.bottom) / 2;
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, button, x, y);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, button, x, y);
-}
+using QuorTest::ClickOn;
 
-CHandle* FindObject(CWorldManager* world, int32 guid, int32 player)
-{
-    std::vector<CBaseObject*> objects;
-    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT{0, 0, world->GetWidth(), world->GetHeight()}, objects);
-    for (CBaseObject* object : objects)
-        if (object->m_GUID == guid && object->m_PlayerID == player)
-            return static_cast<CHandle*>(object);
-    return nullptr;
-}
 
 int32 RunProductionMenus(const std::string& commandLine)
 {
@@ -107,12 +90,12 @@ int32 RunProductionMenus(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     if (!GetManufactoryListener(engine()))
         return Fail(5, "the level start made no manufactory listener");
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    CHandle* forester = FindObject(world, kForester, player);
+    CHandle* forester = QuorTest::FindPlayersHandle(world, kForester, player);
     auto* farm = forester ? dynamic_cast<CPropertyFarm*>(forester->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
     if (!farm)
         return Fail(6, "no forester of the player on the map");
@@ -191,7 +174,7 @@ int32 RunProductionMenus(const std::string& commandLine)
     // The shipyard: its first production button queues the ship at a tick,
     // a right click cancels it with its costs returned.
     world->SetClaimChecksOff(true);
-    CHandle* yard = FindObject(world, kShipyard, player);
+    CHandle* yard = QuorTest::FindPlayersHandle(world, kShipyard, player);
     auto* production = yard ? dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
                             : nullptr;
     if (!production)
@@ -313,7 +296,7 @@ int32 RunProductionMenus(const std::string& commandLine)
 int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
 {
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world->GetIsland(1);
@@ -325,7 +308,7 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
         !QuorTest::FindFreePlace(*world, *island, player, guid, -1, place))
         return Fail(6, "no free place for the building by the player's warehouse");
     g_MainControl->PostGameCommand(QuorTest::BuildCommand(1, player, 0, false, {{guid, place}}));
-    if (!framesUntil(120, [&] { return (built = FindObject(world, guid, player)) != nullptr; }))
+    if (!framesUntil(120, [&] { return (built = QuorTest::FindPlayersHandle(world, guid, player)) != nullptr; }))
         return Fail(7, "the build command made no building");
     int32 x = 0;
     int32 y = 0;
@@ -479,9 +462,9 @@ int32 RunProductionWheel(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
-    CHandle* forester = FindObject(world, kForester, engine()->m_CurPlayerID);
+    CHandle* forester = QuorTest::FindPlayersHandle(world, kForester, engine()->m_CurPlayerID);
     auto* farm = forester ? dynamic_cast<CPropertyFarm*>(forester->GetProperty(PROPERTYTYPE_FARM)) : nullptr;
     if (!farm)
         return Fail(5, "no forester of the player on the map");

@@ -17,6 +17,15 @@
 #include <functional>
 #include <string>
 
+namespace QuorTest
+{
+// The started program's game; null before a level runs and after it ended.
+inline CGameEngine* RunningGame()
+{
+    return g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+}
+} // namespace QuorTest
+
 // The frames of a started program's own loop, each one tick length later on
 // the manual clock; once a frame ends the program no more frames run.
 class CProgramFrames
@@ -55,7 +64,7 @@ public:
     // The running game's time, -1 without a game.
     static int32 GameTime()
     {
-        CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        CGameEngine* game = QuorTest::RunningGame();
         return game ? game->GetGameTime() : -1;
     }
 

@@ -44,7 +44,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-CGameEngine* Game() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+constexpr auto Game = QuorTest::RunningGame;
 
 CQuestInstance* AdmiralQuest(int32 guid)
 {

@@ -38,7 +38,7 @@ constexpr uint32 kKeyF9 = 66;
 
 int32 GameTime()
 {
-    CGameEngine* game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CGameEngine* game = QuorTest::RunningGame();
     return game ? game->GetGameTime() : -1;
 }
 

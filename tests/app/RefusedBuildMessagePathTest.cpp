@@ -5,6 +5,7 @@
 // text of the bundled localisation, over the clicked place, until it has
 // faded; the finished label then shows the next refusal again.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -58,11 +59,7 @@ int32 CountOwnObjects(CGameEngine& engine, int32 guid)
     return count;
 }
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 int32 Fail(int32 code, const char* why)
 {

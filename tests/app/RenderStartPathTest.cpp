@@ -383,7 +383,7 @@ int32 RunBundledMapRenderObjects(const std::string& commandLine)
     CGameEngine* engine = nullptr;
     for (int32 frame = 0; frame < 300 && (!engine || engine->GetGameTime() < 1000); ++frame) {
         frames(1);
-        engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        engine = QuorTest::RunningGame();
     }
     if (!engine)
         return 4;
@@ -951,7 +951,7 @@ int32 AFireInViewAsksForItsMusic(const std::string& commandLine)
         }
     };
     frames(2);
-    CGameEngine* engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    CGameEngine* engine = QuorTest::RunningGame();
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
     CIsland* home = world ? world->GetIsland(1) : nullptr;
     CHandle* warehouse = home ? GetHandleByHID(home->GetWarehouseHID(engine->m_CurPlayerID)) : nullptr;
@@ -2947,7 +2947,7 @@ int32 StartTheLevelAndLoad(CStartPathApp& app, CManualClock& clock, int32 device
     for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
         clock.Advance(CMainControl::kTickLength);
         app.RunFrame();
-        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        game = QuorTest::RunningGame();
         pending = layer.RequestPendingResourceCount();
         CLoadingScreenListener* screen = g_MainControl ? g_MainControl->m_LoadingScreenListener : nullptr;
         const int32 state = screen ? screen->GetState() : 0;

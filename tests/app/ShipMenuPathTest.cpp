@@ -121,7 +121,7 @@ int32 RunShipMenu(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     if (!QuorTest::AllNamedWindowsExist(AllTableNames()))
         return 5;
     CShipmenuListener* menu = GetShipMenu(engine());
@@ -318,7 +318,7 @@ int32 RunHealthBar(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;

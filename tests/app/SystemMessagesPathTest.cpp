@@ -8,6 +8,7 @@
 // the game down on yes; its book button opens the action button book, whose
 // speed buttons change the game speed and follow it.
 
+#include "PathSupport.h"
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -40,13 +41,9 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
-CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+constexpr auto Engine = QuorTest::RunningGame;
 
-bool Shown(const char* name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    return window != nullptr && window->IsVisible(true);
-}
+using QuorTest::Shown;
 
 // The icon shows exactly the one card.
 bool OnlyCard(const char* card)
@@ -61,13 +58,10 @@ bool OnlyCard(const char* card)
 
 bool ClickOn(QuorTest::CProgramRun& program, const char* name)
 {
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name);
-    if (window == nullptr || !window->IsVisible(true))
+    if (!Shown(name))
         return false;
     program.Frame();
-    const RECT r = window->GetPixelRect();
-    QuorTest::ClickWindowAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    return true;
+    return QuorTest::ClickShownWindow(name);
 }
 
 int32 RunSpeedDisplay(const std::string& commandLine)

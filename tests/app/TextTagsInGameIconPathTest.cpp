@@ -77,13 +77,15 @@ int32 RunCostIcon(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(1) : nullptr;
     if (island == nullptr || island->GetWarehouse(player) == nullptr || g_pGUIBalancing == nullptr)
         return Fail(5, "no warehouse of the player on island 1");
-    engine()->m_CurrentIslandID = 1;
+    // The game starts with the camera over the player's island.
+    if (engine()->m_CurrentIslandID != 1)
+        return Fail(13, "the game does not start over the player's island");
     const int32 gold = g_pGUIBalancing->GetFrequentlyUsedIcons().m_GoldCostIcon;
     uint32 packed = 0;
     if (GetIconManager() == nullptr || !GetIconManager()->Resolve(CIconKey{gold, 0}, packed) ||

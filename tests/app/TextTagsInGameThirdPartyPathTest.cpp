@@ -78,7 +78,7 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CProgramFrames::HoldGame();
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;

@@ -47,7 +47,7 @@ int32 RunBlockedOffer(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     CIsland* island = world ? world->GetIsland(1) : nullptr;
     const int32 player = engine()->m_CurPlayerID;

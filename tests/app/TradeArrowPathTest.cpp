@@ -1,10 +1,12 @@
-// The trade arrow through the program: a shown trade of the player's ship
-// at the computer player's Kontor, carried out at its tick, starts the
-// engine's trade link; the frame update hands it to the trade indicator,
-// whose render object the main control's render step makes, and the arrow
-// closes by itself after its appearance.
+// The trade arrow through the program: the player's start ship sails to
+// the computer player's Kontor and sells it tools it asks for (its buy
+// slot, which the computer player writes for what it lacks); the shown
+// trade, carried out at its tick, starts the engine's trade link; the frame
+// update hands it to the trade indicator, whose render object the main
+// control's render step makes, and the arrow closes by itself after its
+// appearance.
 
-#include "ProgramFrames.h"
+#include "PathSupport.h"
 #include "ProgramStartFixture.h"
 #include "TradeShipSupport.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -30,8 +32,8 @@ namespace
 
 constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
-constexpr int32 kTradeShip = 104001;
-constexpr int32 kWare = 1;
+constexpr int32 kTools = 2;
+constexpr int32 kToolsSold = 5;
 
 constexpr const char* kPath = "trade arrow path";
 
@@ -46,10 +48,10 @@ int32 RunShownTradeArrow(const std::string& commandLine)
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
-    CWorldManager* world = engine()->GetWorldManager();
-    CTradeIndicator* arrow = engine()->GetTradeIndicator();
-    const int32 player = engine()->m_CurPlayerID;
+    CGameEngine* engine = QuorTest::RunningGame();
+    CWorldManager* world = engine->GetWorldManager();
+    CTradeIndicator* arrow = engine->GetTradeIndicator();
+    const int32 player = engine->m_CurPlayerID;
     CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
     CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
@@ -58,30 +60,38 @@ int32 RunShownTradeArrow(const std::string& commandLine)
     if (arrow->IsVisible())
         return Fail(6, "the arrow shows before any trade");
 
-    // The fixture: the Kontor sells the ware, the player's ship lies there
-    // and the player can pay.
-    stock->ChangeStock(kWare, 40000 - stock->GetStock(kWare, 0, true));
-    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 20, 1, kPartner});
-    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
-        return Fail(7, "the island command gave the Kontor no sell slot");
-    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    // The player's start ship sails to the Kontor, as a right click on the
+    // water before it sends it.
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!transport || !shipProperty)
-        return Fail(8, "no trade ship of the player by the Kontor");
-    if (!framesUntil(300, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
-        return Fail(9, "the ship does not lie at the Kontor");
-    engine()->GetPlayer(player)->SetResource(0, 100000);
+        return Fail(7, "the player has no start ship");
+    if (transport->GetAmountOf(kTools, 0) < kToolsSold)
+        return Fail(8, "the start ship carries no tools");
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(7, "the Kontor has no open water before it");
+    if (!framesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(9, "the ship does not reach the Kontor");
+    // The computer player asks for tools by then.
+    const int32 buySlot = stock->FindActiveTradeSlot(kTools);
+    if (buySlot < 0 || stock->GetTradeSlot(buySlot).m_tradeType != 1)
+        return Fail(15, "the computer player's Kontor does not buy tools");
     if (arrow->IsVisible())
         return Fail(10, "the arrow shows before the trade");
 
-    // The shown trade (third word 1): 5 t of the ware into the ship.
-    g_MainControl->PostGameCommand({0x50000015, 9, ship->m_ID, kontor->m_ID, 1, 1, kWare, 5, -1, 0, -1});
-    if (!framesUntil(60, [&] { return transport->GetAmountOf(kWare, 0) > 0; }))
-        return Fail(11, "the trade bought nothing");
+    // The shown trade (third word 1): 5 t of tools out of the ship.
+    const int32 shipToolsBefore = transport->GetAmountOf(kTools, 0);
+    const int64 kontorToolsBefore = stock->GetStock(kTools, 0, true);
+    const int64 goldBefore = engine->GetPlayer(player)->GetResource(0);
+    g_MainControl->PostGameCommand({0x50000015, 9, ship->m_ID, kontor->m_ID, 1, 1, kTools, -kToolsSold, -1, 0, -1});
+    if (!framesUntil(60, [&] { return transport->GetAmountOf(kTools, 0) < shipToolsBefore; }))
+        return Fail(11, "the trade sold nothing");
+    if (stock->GetStock(kTools, 0, true) <= kontorToolsBefore || engine->GetPlayer(player)->GetResource(0) <= goldBefore)
+        return Fail(11, "the sold tools did not reach the Kontor or were not paid");
     if (!framesUntil(10, [&] { return arrow->IsVisible() && arrow->GetRenderObjectID() != -1; })) {
         std::fprintf(stderr, "state %d, render id %d, link state %d\n", arrow->GetState(), arrow->GetRenderObjectID(),
-                     engine()->GetTradeLink().m_State);
+                     engine->GetTradeLink().m_State);
         return Fail(12, "the trade shows no arrow");
     }
     // It closes by itself once it has appeared, and stays hidden.

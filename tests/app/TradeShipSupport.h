@@ -1,19 +1,28 @@
 #pragma once
-// The program-path tests' trade ship: made for the player on the nearest
-// open water 5 to 10 tiles from a trading post, where it lies within the
-// trading distance (the bundled map's own ships lie farther off).
+// The program-path tests' ships: the landing of the set-up's start ship
+// and the open water by a trading post, the nearest 5 to 10 tiles from the
+// post, where a ship lies within the trading distance (the bundled map's
+// own ships lie farther off). A played path sails the player's ship there;
+// unit fixtures make one there.
+
+#include "PathSupport.h"
 
 #include "engine/base/FixedVector.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
+#include "app/MainControl.h"
 #include "pathplanner/PathplannerEngine.h"
 
 namespace QuorTest
 {
 
-// Null when no open water lies there or the object was not made.
-inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int32 player, int32 guid)
+// False when no open water lies there.
+inline bool OpenWaterBy(CWorldManager& world, const CHandle& post, CFixedVector3& at)
 {
     constexpr int64 kTile = 4096;
     const CFixedVector2 centre(post.m_Position.m_x, post.m_Position.m_z);
@@ -30,9 +39,67 @@ inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int3
             bestDistance = distance;
         }
     if (bestDistance < 0)
+        return false;
+    at = CFixedVector3(best.m_x, 0, best.m_z);
+    return true;
+}
+
+// Null when no open water lies there or the object was not made.
+inline CHandle* PlaceTradeShipBy(CWorldManager& world, const CHandle& post, int32 player, int32 guid)
+{
+    CFixedVector3 at;
+    if (!OpenWaterBy(world, post, at))
         return nullptr;
-    const CFixedVector3 at(best.m_x, 0, best.m_z);
     return GetHandleByHID(world.CreateObjectHID("", 0, "", player, &at, 0, guid, 0, 0), &world);
+}
+
+// The ship sails to the open water by the post, as a right click on the
+// water there sends it (the move order of a group of one); false when no
+// open water lies there.
+inline bool SailToTradingPost(CWorldManager& world, const CHandle& ship, const CHandle& post)
+{
+    constexpr int32 kCmdGroupMove = 0x70000020;
+    CFixedVector3 at;
+    if (!OpenWaterBy(world, post, at))
+        return false;
+    g_MainControl->PostGameCommand(
+        {kCmdGroupMove, 4, static_cast<int32>(at.m_x), static_cast<int32>(at.m_z), 1, ship.m_ID});
+    return true;
+}
+
+// The set-up's start ship, which lies off the player's Kontor with the
+// building goods (wood, tools, stone) in its first holds.
+constexpr int32 kStartShipGUID = 104101;
+
+// The landing: once the start ship lies at the player's Kontor, its first
+// hold goes ashore there, as the player's unload click posts it; the holds
+// behind close up. The tons unloaded; 0 when the ship never lies there or
+// nothing came ashore within the frames.
+template <class FramesUntil>
+int32 LandFirstHold(CGameEngine& engine, const FramesUntil& framesUntil)
+{
+    CWorldManager& world = *engine.GetWorldManager();
+    const int32 player = engine.m_CurPlayerID;
+    CHandle* ship = FindPlayersHandle(&world, kStartShipGUID, player);
+    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    CIsland* home = world.GetIsland(world.GetPlayerMainIsland(player));
+    const int32 kontor = home ? home->GetWarehouseHID(player) : -1;
+    if (!transport || !shipProperty || kontor < 1 ||
+        !framesUntil(600, [&] { return shipProperty->GetFirstTradePartner() == kontor; }))
+        return 0;
+    const TransportSlot first = transport->GetSlot(0);
+    if (first.m_amount <= 0)
+        return 0;
+    g_MainControl->PostGameCommand(
+        {OBJECTCMD_WAREHOUSE_LOAD, 6, ship->m_ID, home->GetIslandID(), kontor, 0, -first.m_amount, 0});
+    if (!framesUntil(60, [&] {
+            return transport->GetSlot(0).m_productType != first.m_productType ||
+                   transport->GetSlot(0).m_amount < first.m_amount;
+        }))
+        return 0;
+    const TransportSlot now = transport->GetSlot(0);
+    return first.m_amount - (now.m_productType == first.m_productType ? now.m_amount : 0);
 }
 
 } // namespace QuorTest

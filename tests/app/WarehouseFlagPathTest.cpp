@@ -137,7 +137,7 @@ int32 RunWarehouseFlag(const std::string& commandLine)
     int32 pending = -1;
     for (int32 frame = 0; frame < 600 && (!game || game->GetGameTime() < 1000 || pending != 0); ++frame) {
         frames(1, CMainControl::kTickLength);
-        game = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        game = QuorTest::RunningGame();
         pending = layer.RequestPendingResourceCount();
     }
     if (!game || pending != 0 || cloths->GetPendingCount() != 0)

@@ -152,7 +152,7 @@ struct SHarbour
 template <class FramesUntil>
 int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
 {
-    harbour.m_Engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+    harbour.m_Engine = QuorTest::RunningGame();
     harbour.m_World = harbour.m_Engine->GetWorldManager();
     const int32 player = harbour.m_Engine->m_CurPlayerID;
     CIsland* island = harbour.m_World ? harbour.m_World->GetIsland(1) : nullptr;

@@ -81,7 +81,7 @@ int32 RunWarehouseMenu(const std::string& commandLine)
         return failed;
     auto frame = [&] { program.Frame(); };
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    auto engine = [] { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; };
+    const auto engine = QuorTest::RunningGame;
 
     // The bundled dialog: every name of the three tables, of its class.
     if (!QuorTest::AllNamedWindowsExist(AllTableNames()))

@@ -105,6 +105,15 @@ bool AppenderWriter::writePass()
     return true;
 }
 
+void AppenderWriter::writeOutNow()
+{
+    if (writePass())
+        return;
+    // A pass that took the text first holds the stream section until it has written.
+    m_streamSection.Enter();
+    m_streamSection.Leave();
+}
+
 void AppenderWriter::Run()
 {
     while (m_running.load())
@@ -167,7 +176,7 @@ void SimpleLogAppender::append(const ContextStack& contexts, const char* context
 void SimpleLogAppender::flush()
 {
     if (m_writer)
-        m_writer->writePass();
+        m_writer->writeOutNow();
 }
 
 } // namespace Ov

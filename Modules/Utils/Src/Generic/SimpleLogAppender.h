@@ -19,6 +19,8 @@ public:
     void append(const char* text);
     // One write-out pass; false when there was nothing to write.
     bool writePass();
+    // A pass on the calling thread that also waits for a pass the writer thread is in.
+    void writeOutNow();
     void Run() override;
 
 private:

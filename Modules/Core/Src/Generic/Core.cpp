@@ -24,7 +24,15 @@ Result translate(Translator translator, int32 code, const char* function, const 
     return CoreResult::UNKNOWN;
 }
 
+Core* s_singleton = nullptr;
+
 } // namespace
+
+Core* Core::getInstance()
+{
+    OV_ASSERT(s_singleton != NULL);
+    return s_singleton;
+}
 
 Pivra::PivraString Core::convertResult(Result result)
 {

@@ -8,9 +8,12 @@ void SharedPointable::destroySelf()
 {
     // The extra count keeps references released by the destructor from freeing twice.
     incRef();
-    void* block = dynamic_cast<void*>(this);
-    this->~SharedPointable();
-    if (Pivra::MemoryInterface* front = Pivra::GetMemoryFront())
+    destroyAndFree(this);
+}
+
+void freeBlockOf(void* block)
+{
+    if (Pivra::MemoryInterface* front = block ? Pivra::GetMemoryFront() : nullptr)
         front->Free(Pivra::AllocKinds::DeleteObject, block, Pivra::FindBlockAllocator(block), nullptr, 0);
 }
 

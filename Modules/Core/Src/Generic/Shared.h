@@ -27,6 +27,19 @@ private:
 
 void releaseShared(SharedPointable* object);
 
+// Runs the most derived destructor, then frees the block it lies in through
+// the base library's memory interface (for objects made with PivraNewWith).
+void freeBlockOf(void* block);
+template <typename T>
+void destroyAndFree(T* object)
+{
+    if (!object)
+        return;
+    void* block = dynamic_cast<void*>(object);
+    object->~T();
+    freeBlockOf(block);
+}
+
 template <typename T>
 class SharedPointer {
 public:

@@ -24,9 +24,9 @@ Result translate(Translator translator, int32 code, const char* function, const 
     return CoreResult::UNKNOWN;
 }
 
-Core* s_singleton = nullptr;
-
 } // namespace
+
+Core* Core::s_singleton = nullptr;
 
 Core* Core::getInstance()
 {

@@ -5,6 +5,8 @@
 #include "base/String.h"
 #include "platform/PlatformTypes.h"
 
+#include <type_traits>
+
 namespace Ov {
 
 // Made with Pivra::PivraNewWith; freed by destroySelf when the last shared pointer lets go.
@@ -35,7 +37,11 @@ void destroyAndFree(T* object)
 {
     if (!object)
         return;
-    void* block = dynamic_cast<void*>(object);
+    void* block;
+    if constexpr (std::is_polymorphic_v<T>)
+        block = dynamic_cast<void*>(object);
+    else
+        block = object;
     object->~T();
     freeBlockOf(block);
 }

@@ -45,9 +45,17 @@ TaskListener::~TaskListener()
         core->getTaskManager()->cancelTaskByListenerWithoutNotification(this);
 }
 
+TaskManagerImpl::TaskManagerImpl(uint32 timeoutMs, Core* core) : m_timeout(timeoutMs), m_core(core)
+{
+    if (m_core)
+        m_core->registerUpdateHandler(this, [this](uint32 elapsedMs) { update(elapsedMs); });
+}
+
 TaskManagerImpl::~TaskManagerImpl()
 {
     OV_LOG(LOG_INFO, "Core", "Ov::TaskManagerImpl::~TaskManagerImpl", "Destroying task manager.");
+    if (m_core)
+        m_core->unregisterUpdateHandler(this);
     cancelAllTasksWithoutNotification();
     purge();
     m_mementos.FreeStorage();

@@ -7,6 +7,7 @@
 
 namespace Ov {
 
+class Core;
 class Task;
 
 // A plain hold counter with an owner task, serialising tasks against each other.
@@ -72,7 +73,8 @@ class TaskManagerImpl {
 public:
     static constexpr uint32 kMaxRunningWithoutChildren = 5;
 
-    explicit TaskManagerImpl(uint32 timeoutMs = 15000) : m_timeout(timeoutMs) {}
+    // With a core, the manager's update is registered as one of its update handlers.
+    explicit TaskManagerImpl(uint32 timeoutMs = 15000, Core* core = nullptr);
     ~TaskManagerImpl();
     TaskManagerImpl(const TaskManagerImpl&) = delete;
     TaskManagerImpl& operator=(const TaskManagerImpl&) = delete;
@@ -97,6 +99,7 @@ private:
     Pivra::Vector<TaskMemento*> m_mementos;
     uint32 m_nextID = 0;
     uint32 m_timeout;
+    Core* m_core;
 };
 
 // What the Core hands out: forwards to the implementation.

@@ -1,6 +1,7 @@
 #include "Modules/Core/Src/Generic/Core.h"
 #include "Modules/Core/Src/Generic/TaskManager.h"
 #include "OvTestSupport.h"
+#include "platform/NetworkInterfaces.h"
 
 #include <cstdio>
 #include <string>
@@ -112,7 +113,7 @@ TEST_F(OvCoreTest, UpdateRunsTasksAndDyingListenersTakeTheirTasks)
                            std::snprintf(text, sizeof text, "%08X", uint32(dyingAddress));
                            return std::string(text);
                        }() +
-                       " TaskID=2)."));
+                       " TaskID=3)."));
 }
 
 TEST_F(OvCoreTest, UpdateHandlersMayLeaveDuringTheWalk)
@@ -160,6 +161,95 @@ TEST_F(OvCoreTest, DestroyWithRunningTasksNotifiesNobody)
     const size_t count = lines->size();
     Ov::Logger::log("Core", Ov::LOG_FATAL, "f", "g", 1, "after");
     EXPECT_EQ(lines->size(), count);
+}
+
+struct NetworkListener : Ov::CoreListener {
+    void onUpdateNetworkInformation(uint32 taskID, Ov::Result result) override { m_calls.push_back({taskID, result}); }
+    std::vector<std::pair<uint32, Ov::Result>> m_calls;
+};
+
+std::vector<Platform::SNetworkInterface> g_adapters;
+bool g_listable = true;
+
+bool scriptedAdapters(std::vector<Platform::SNetworkInterface>& out)
+{
+    out = g_adapters;
+    return g_listable;
+}
+
+Platform::SNetworkInterface adapter(const char* name, bool loopback, std::vector<const char*> addresses,
+                                    std::vector<uint8> hardware)
+{
+    Platform::SNetworkInterface item;
+    std::snprintf(item.m_Name, sizeof item.m_Name, "%s", name);
+    item.m_Loopback = loopback;
+    for (const char* text : addresses)
+        item.m_Addresses.push_back(Ov::IPv4Address(text).getNetworkOrder());
+    for (size_t i = 0; i < hardware.size() && i < 6; ++i)
+        item.m_Hardware[i] = hardware[i];
+    return item;
+}
+
+TEST_F(OvCoreTest, NetworkInformationFromTheAdapters)
+{
+    struct Case {
+        std::vector<Platform::SNetworkInterface> adapters;
+        bool listable;
+        Ov::Result result;
+        std::vector<std::string> local;
+        std::string mac;
+    };
+    const Case cases[] = {
+        {{adapter("eth0", false, {"192.168.1.20"}, {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e})},
+         true,
+         Ov::CoreResult::SUCCESS,
+         {"192.168.1.20", "127.0.0.1"},
+         "00-1a-2b-3c-4d-5e"},
+        {{adapter("lo", true, {"127.0.0.1"}, {}), adapter("eth1", false, {"10.0.0.2", "0.0.0.0", "10.0.0.3"}, {1, 2, 3, 4, 5, 6})},
+         true,
+         Ov::CoreResult::SUCCESS,
+         {"10.0.0.2", "10.0.0.3", "127.0.0.1"},
+         "01-02-03-04-05-06"},
+        {{}, true, Ov::CoreResult::MAC_ADDRESS_NOT_DETECTED, {"127.0.0.1"}, "00-00-00-00-00-00"},
+        {{adapter("lo", true, {"127.0.0.1"}, {})}, true, Ov::CoreResult::MAC_ADDRESS_NOT_DETECTED, {"127.0.0.1"}, "00-00-00-00-00-00"},
+        {{adapter("eth0", false, {"0.0.0.0"}, {9, 9, 9, 9, 9, 9})}, true, Ov::CoreResult::MAC_ADDRESS_NOT_DETECTED, {"127.0.0.1"}, "00-00-00-00-00-00"},
+        {{}, false, Ov::CoreResult::MAC_ADDRESS_NOT_DETECTED, {"127.0.0.1"}, "00-00-00-00-00-00"},
+    };
+    Platform::SetNetworkInterfaceSource(&scriptedAdapters);
+    for (const Case& c : cases) {
+        g_adapters = c.adapters;
+        g_listable = c.listable;
+        ASSERT_EQ(Ov::Core::create("key", "en-US", nullptr), Ov::CoreResult::SUCCESS);
+        Ov::Core* core = Ov::Core::getInstance();
+        NetworkListener listener;
+        core->addListener(&listener);
+        EXPECT_FALSE(core->isNetworkInformationValid());
+        core->update(16);
+        ASSERT_EQ(listener.m_calls.size(), 1u);
+        EXPECT_EQ(listener.m_calls[0].first, 1u);
+        EXPECT_EQ(listener.m_calls[0].second, c.result);
+        const bool success = c.result == Ov::CoreResult::SUCCESS;
+        EXPECT_EQ(core->isNetworkInformationValid(), success);
+        if (success) {
+            std::vector<std::string> local;
+            for (uint32 i = 0; i < core->getLocalIPAddresses().GetSize(); ++i)
+                local.push_back(core->getLocalIPAddresses()[i].toString().CStr());
+            EXPECT_EQ(local, c.local);
+            EXPECT_STREQ(core->getPublicIPAddress().toString().CStr(), c.local[0].c_str());
+            EXPECT_STREQ(core->getMACAddress().toString().CStr(), c.mac.c_str());
+            EXPECT_TRUE(logged("Network information updated."));
+            EXPECT_TRUE(logged("MAC address: " + c.mac + "."));
+            EXPECT_TRUE(logged("Local IP address 1: " + c.local[0] + "."));
+            EXPECT_TRUE(logged("Public IP address: " + c.local[0] + "."));
+        } else {
+            EXPECT_EQ(core->getLocalIPAddresses().GetSize(), 0u);
+        }
+        core->removeListener(&listener);
+        Ov::Core::destroy();
+        Ov::Logger::addAppender(Pivra::PivraNewWith<OvTest::RecordingAppender>(Pivra::GetDefaultAllocator(), &m_lines));
+        m_lines.clear();
+    }
+    Platform::SetNetworkInterfaceSource(nullptr);
 }
 
 } // namespace

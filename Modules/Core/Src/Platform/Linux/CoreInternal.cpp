@@ -1,6 +1,7 @@
 #include "Modules/Core/Src/Platform/Linux/CoreInternal.h"
 
 #include "Modules/Core/Src/Generic/Logger.h"
+#include "Modules/Core/Src/Platform/Linux/CoreTasks.h"
 #include "base/MemoryInterface.h"
 #include "platform/CrtRandom.h"
 #include "platform/LocalTime.h"
@@ -127,8 +128,10 @@ uint32 CoreInternal::updateNetworkInformation()
     m_macAddress = MACAddress();
     m_localAddresses.Clear();
     m_publicAddress = IPv4Address();
-    // TODO: the network-information task is not built yet; no task is queued.
-    return 0;
+    if (!m_taskManager)
+        return 0;
+    return m_taskManager->push(
+        Pivra::PivraNewWith<CoreTaskUpdateNetworkInformation>(Pivra::GetDefaultAllocator()), this, 3);
 }
 
 bool CoreInternal::notSupported()
@@ -153,7 +156,24 @@ bool CoreInternal::pushPs3NpBasicEvent(int32, int32, void*)
     return notSupported();
 }
 
-void CoreInternal::onTaskDone(Task*, uint32 taskID, uint32 tag, Result result)
+void CoreInternal::takeNetworkInformation(const CoreTaskUpdateNetworkInformation& task)
+{
+    m_localAddresses = task.getLocalAddresses();
+    if (task.getMACAddresses().GetSize() > 0)
+        m_macAddress = task.getMACAddresses()[0];
+    m_onlineID = task.getOnlineID();
+    m_publicAddress = task.getPublicAddress();
+    OV_LOG(LOG_INFO, "Core", "Ov::CoreInternal::onTaskDone", "Network information updated.");
+    OV_LOG(LOG_INFO, "Core", "Ov::CoreInternal::onTaskDone", "MAC address: %s.", m_macAddress.toString().CStr());
+    for (uint32 i = 0; i < m_localAddresses.GetSize(); ++i)
+        OV_LOG(LOG_INFO, "Core", "Ov::CoreInternal::onTaskDone", "Local IP address %i: %s.", int32(i + 1),
+               m_localAddresses[i].toString().CStr());
+    OV_LOG(LOG_INFO, "Core", "Ov::CoreInternal::onTaskDone", "Public IP address: %s.",
+           m_publicAddress.toString().CStr());
+    m_networkInformationValid = true;
+}
+
+void CoreInternal::onTaskDone(Task* task, uint32 taskID, uint32 tag, Result result)
 {
     switch (tag) {
     case 0: {
@@ -168,7 +188,8 @@ void CoreInternal::onTaskDone(Task*, uint32 taskID, uint32 tag, Result result)
     case 2:
         break;
     case 3:
-        // TODO: taking the network information needs the network-information task.
+        if (result == CoreResult::SUCCESS && task)
+            takeNetworkInformation(*static_cast<CoreTaskUpdateNetworkInformation*>(task));
         notifyListeners([&](CoreListener* listener) { listener->onUpdateNetworkInformation(taskID, result); });
         break;
     default:

@@ -5,6 +5,8 @@
 
 namespace Ov {
 
+class CoreTaskUpdateNetworkInformation;
+
 class CoreInternal : public Core, public TaskListener {
 public:
     static Result create(const char* applicationKey, const char* locale);
@@ -34,6 +36,7 @@ public:
 
 private:
     bool notSupported();
+    void takeNetworkInformation(const CoreTaskUpdateNetworkInformation& task);
 
     struct UpdateEntry {
         const void* owner = nullptr;

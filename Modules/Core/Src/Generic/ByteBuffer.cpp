@@ -175,51 +175,47 @@ bool ByteBuffer::readLength(uint8 code, uint32& length)
     return length <= m_buffer.getRemaining();
 }
 
-bool ByteBuffer::readByteBlock(const uint8*& bytes, uint32& count, bool consume)
+template <typename Take>
+bool ByteBuffer::readSized(uint8 code, bool consume, Take&& take)
 {
     const uint32 start = m_buffer.getReadOffset();
     uint32 length = 0;
-    const bool ok = readLength(ValueCode::BYTE_BLOCK, length);
-    if (ok) {
-        bytes = m_buffer.getReadPointer();
-        count = length;
+    const bool ok = readLength(code, length) && take(m_buffer.getReadPointer(), length);
+    if (ok)
         m_buffer.skip(length);
-    }
     if (!consume)
         m_buffer.setReadOffset(start);
     return ok;
+}
+
+bool ByteBuffer::readByteBlock(const uint8*& bytes, uint32& count, bool consume)
+{
+    return readSized(ValueCode::BYTE_BLOCK, consume, [&](const uint8* data, uint32 length) {
+        bytes = data;
+        count = length;
+        return true;
+    });
 }
 
 bool ByteBuffer::readString(Pivra::PivraString& value, bool consume)
 {
-    const uint32 start = m_buffer.getReadOffset();
-    uint32 length = 0;
-    const bool ok = readLength(ValueCode::STRING, length);
-    if (ok) {
-        value.Assign(reinterpret_cast<const char*>(m_buffer.getReadPointer()), int32(length));
-        m_buffer.skip(length);
-    }
-    if (!consume)
-        m_buffer.setReadOffset(start);
-    return ok;
+    return readSized(ValueCode::STRING, consume, [&](const uint8* data, uint32 length) {
+        value.Assign(reinterpret_cast<const char*>(data), int32(length));
+        return true;
+    });
 }
 
 bool ByteBuffer::readWideString(Pivra::PivraWideString& value, bool consume)
 {
-    const uint32 start = m_buffer.getReadOffset();
-    uint32 length = 0;
-    // An odd byte count is no sequence of code units.
-    const bool ok = readLength(ValueCode::WIDE_STRING, length) && length % 2 == 0;
-    if (ok) {
-        const uint8* bytes = m_buffer.getReadPointer();
+    return readSized(ValueCode::WIDE_STRING, consume, [&](const uint8* data, uint32 length) {
+        // An odd byte count is no sequence of code units.
+        if (length % 2 != 0)
+            return false;
         value.SetLength(length / 2);
         for (uint32 i = 0; i < length / 2; ++i)
-            *value.At(i) = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        m_buffer.skip(length);
-    }
-    if (!consume)
-        m_buffer.setReadOffset(start);
-    return ok;
+            *value.At(i) = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
+        return true;
+    });
 }
 
 bool ByteBuffer::peekCode(uint8& code)

@@ -89,6 +89,9 @@ private:
     bool readNumber(uint8 code, T& value, bool consume);
     // Reads the code and the 4-byte length of a block or text.
     bool readLength(uint8 code, uint32& length);
+    // A length-prefixed value handed to take (bytes, length), then skipped.
+    template <typename Take>
+    bool readSized(uint8 code, bool consume, Take&& take);
 
     LinearBuffer m_buffer;
 };

@@ -58,6 +58,10 @@ TEST_F(OvCoreTest, CreateOnceAndNoCoreReported)
     EXPECT_STREQ(core->getLocale().CStr(), "en-US");
     EXPECT_FALSE(core->isNetworkInformationValid());
     EXPECT_TRUE(core->getOnlineID().isEmpty());
+    Ov::SharedPointer<Ov::PropertySet> properties = core->getMarovanePropertySet();
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties.get(), core->getMarovanePropertySet().get());
+    properties = nullptr;
     ASSERT_FALSE(m_lines.empty());
     EXPECT_EQ(m_lines[0].message, "Core created.");
     EXPECT_EQ(m_lines[0].file, "Modules/Core/Src/Platform/Win32/Core");

@@ -4,6 +4,7 @@
 // end. It owns the task manager and tells its listeners about the core tasks.
 #include "Modules/Core/Src/Generic/Addresses.h"
 #include "Modules/Core/Src/Generic/CoreResult.h"
+#include "Modules/Core/Src/Generic/MarovanePropertySet.h"
 #include "Modules/Core/Src/Generic/Shared.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ class Core : public Listenable<CoreListener> {
 public:
     ~Core() override = default;
 
+    // Valid only after a successful configuration request.
+    virtual SharedPointer<PropertySet> getMarovanePropertySet() = 0;
     virtual Pivra::PivraString getApplicationKey() = 0;
     virtual Pivra::PivraString getLocale() = 0;
     virtual const Pivra::Vector<IPv4Address>& getLocalIPAddresses() = 0;

@@ -34,7 +34,8 @@ void Core::destroy()
 }
 
 CoreInternal::CoreInternal(const char* applicationKey, const char* locale)
-    : m_locale(locale ? locale : ""), m_applicationKey(applicationKey ? applicationKey : "")
+    : m_locale(locale ? locale : ""), m_applicationKey(applicationKey ? applicationKey : ""),
+      m_propertySet(Pivra::PivraNewWith<MarovanePropertySet>(Pivra::GetDefaultAllocator()))
 {
 }
 

@@ -13,6 +13,7 @@ public:
     CoreInternal(const char* applicationKey, const char* locale);
     ~CoreInternal() override;
 
+    SharedPointer<PropertySet> getMarovanePropertySet() override { return m_propertySet; }
     Pivra::PivraString getApplicationKey() override { return m_applicationKey; }
     Pivra::PivraString getLocale() override { return m_locale; }
     const Pivra::Vector<IPv4Address>& getLocalIPAddresses() override { return m_localAddresses; }
@@ -48,6 +49,7 @@ private:
     TaskManager* m_taskManager = nullptr;
     Pivra::PivraString m_locale;
     Pivra::PivraString m_applicationKey;
+    SharedPointer<PropertySet> m_propertySet;
     bool m_networkInformationValid = false;
     MACAddress m_macAddress;
     OnlineID m_onlineID;

@@ -117,10 +117,12 @@ void CoreInternal::update(uint32 elapsedMs)
     }
 }
 
-uint32 CoreInternal::resolveHostName(const char* /*hostName*/)
+uint32 CoreInternal::resolveHostName(const char* hostName)
 {
-    // TODO: the host-name resolver task is not built yet; no task is queued.
-    return 0;
+    if (!m_taskManager)
+        return 0;
+    return m_taskManager->push(Pivra::PivraNewWith<CoreTaskResolveHostName>(Pivra::GetDefaultAllocator(), hostName),
+                               this, 0);
 }
 
 uint32 CoreInternal::updateNetworkInformation()
@@ -178,8 +180,10 @@ void CoreInternal::onTaskDone(Task* task, uint32 taskID, uint32 tag, Result resu
 {
     switch (tag) {
     case 0: {
-        // TODO: the resolver task that carries the address is not built yet.
-        const IPv4Address address;
+        IPv4Address address;
+        if (result == CoreResult::SUCCESS && task)
+            if (const IPv4Address* resolved = static_cast<CoreTaskResolveHostName*>(task)->getResolvedAddress())
+                address = *resolved;
         notifyListeners([&](CoreListener* listener) { listener->onResolveHostName(taskID, result, &address); });
         break;
     }

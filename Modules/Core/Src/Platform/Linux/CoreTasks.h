@@ -1,9 +1,48 @@
 #pragma once
-// The core's own task that reads the machine's adapters.
+// The core's own tasks: host-name resolution on a thread of its own, and
+// reading the machine's adapters.
 #include "Modules/Core/Src/Generic/Addresses.h"
 #include "Modules/Core/Src/Generic/TaskManager.h"
+#include "base/String.h"
+#include "base/Thread.h"
+
+#include <atomic>
 
 namespace Ov {
+
+// The look-up thread; it keeps its own copy of what it needs, so that a task
+// that goes while the look-up still blocks can leave it behind.
+class ResolverThread : public Pivra::Thread {
+public:
+    explicit ResolverThread(const char* hostName) : m_hostName(hostName ? hostName : "") {}
+    void Run() override;
+
+    Pivra::PivraString m_hostName;
+    IPv4Address m_address;
+    std::atomic<Result> m_result{CoreResult::SUCCESS};
+};
+
+class CoreTaskResolveHostName : public Task {
+public:
+    // A look-up still running this long after the task goes is left to end by itself.
+    static constexpr uint32 kFinalWaitMs = 2000;
+
+    explicit CoreTaskResolveHostName(const char* hostName);
+    ~CoreTaskResolveHostName() override;
+    const char* getName() override { return "CoreTaskResolveHostName"; }
+    void onCancel() override {}
+    bool getResult(Result& result) override;
+    bool isTimeoutEnabled() override { return false; }
+    Result start() override;
+    bool update(uint32 elapsedMs) override;
+    virtual const IPv4Address* getResolvedAddress();
+
+    // Frees the left-behind look-ups that have ended; true when none is left.
+    static bool reapDetached();
+
+private:
+    ResolverThread* m_thread;
+};
 
 class CoreTaskUpdateNetworkInformation : public Task {
 public:

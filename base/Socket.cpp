@@ -70,6 +70,11 @@ SocketSystem* g_SocketSystem = nullptr;
 
 } // namespace
 
+uint32 WinsockLookupError(Platform::ELookupError error)
+{
+    return LookupErrorNumber(error);
+}
+
 uint32 SocketErrorFromWinsock(uint32 error)
 {
     switch (error) {

@@ -4,6 +4,7 @@
 // operation in a numbering of their own (separate from the result codes).
 #include "base/Result.h"
 #include "platform/PlatformTypes.h"
+#include "platform/SocketCalls.h"
 
 namespace Pivra {
 
@@ -27,6 +28,8 @@ enum : uint32 {
 // The socket error codes of the Winsock numbers and of Linux's errno values.
 uint32 SocketErrorFromWinsock(uint32 error);
 uint32 SocketErrorFromErrno(int error);
+// The Winsock number of a platform look-up error (0 for none).
+uint32 WinsockLookupError(Platform::ELookupError error);
 // A name look-up error number (the Winsock numbers 11001-11004 and friends) as a result code.
 Result ResultFromLookupError(uint32 error);
 

@@ -1,5 +1,8 @@
 #include "platform/SocketCalls.h"
 
+#include <atomic>
+#include <cstdio>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -307,8 +310,22 @@ bool GetLocalHostName(char* buffer, uint32 size)
     return true;
 }
 
+namespace {
+std::atomic<LookupHostNameHook> g_LookupHook{nullptr};
+}
+
+void SetLookupHostNameHook(LookupHostNameHook hook)
+{
+    g_LookupHook.store(hook);
+}
+
 bool LookupHostName(const char* name, char* officialName, uint32 size, uint32& address, ELookupError& error)
 {
+    if (const LookupHostNameHook hook = g_LookupHook.load()) {
+        if (officialName && size)
+            std::snprintf(officialName, size, "%s", name ? name : "");
+        return hook(name, address, error);
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

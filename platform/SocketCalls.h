@@ -50,5 +50,8 @@ bool GetLocalHostName(char* buffer, uint32 size);
 // The official name (cut to fit) and the first IPv4 address in host order.
 bool LookupHostName(const char* name, char* officialName, uint32 size, uint32& address, ELookupError& error);
 bool LookupHostAddress(uint32 address, char* name, uint32 size, ELookupError& error);
+// Tests answer name look-ups themselves (one that blocks, one that fails); null: the system's.
+using LookupHostNameHook = bool (*)(const char* name, uint32& address, ELookupError& error);
+void SetLookupHostNameHook(LookupHostNameHook hook);
 
 } // namespace Platform

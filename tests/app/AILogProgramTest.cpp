@@ -117,7 +117,7 @@ TEST(AILogProgramTest, TheLogShowsTheScriptsLoadAndAStepForEveryTick)
     const SRun run = RunWithAI(true);
     ASSERT_TRUE(run.m_Ended) << run.m_Output;
     EXPECT_EQ(run.m_Status, 0) << run.m_Output;
-    EXPECT_NE(run.m_Log.find("data/maps/FirstIsles.abl: 7 triggers"), std::string::npos) << run.m_Log;
+    EXPECT_NE(run.m_Log.find("data/maps/FirstIsles.abl: 8 triggers"), std::string::npos) << run.m_Log;
     const size_t end = run.m_Log.find("Trigger steps run: ");
     ASSERT_NE(end, std::string::npos) << run.m_Log;
     int steps = -1;

@@ -74,7 +74,7 @@ TEST(MissingDialogElementProgramTest, TheLevelStartsWithoutTheElementAndTheLogNa
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(output);
     const std::string log = ReadFile(game / ("LOGFILE_" + std::to_string(child) + ".log"));
     // The level ran: its mission script loaded.
-    EXPECT_NE(log.find("data/maps/FirstIsles.abl: 7 triggers"), std::string::npos) << log;
+    EXPECT_NE(log.find("data/maps/FirstIsles.abl: 8 triggers"), std::string::npos) << log;
     EXPECT_EQ(CountOf(log, "element NEUTRALBASE_CIVTAB1 of dialog ObjectmenuNeutralBase is missing"), 1u) << log;
     // The tabs still in the dialog are found.
     EXPECT_EQ(log.find("element NEUTRALBASE_CIVTAB2 "), std::string::npos) << log;

@@ -3529,8 +3529,8 @@ namespace
 // looks straight down on the North island's forester among its trees. No
 // tree draws through the model renderer; one frame of the instancing
 // renderer draws every tree in view in batches, one draw call per tree kind
-// in view, and each tree's crown shows green where the same frame without
-// instances does not. The tenth version draws the same frame.
+// and undergrowth kind in view, and each tree's crown shows green where the
+// same frame without instances does not. The tenth version draws the same frame.
 
 constexpr int32 kForester = 109701;
 constexpr float kTreeHeight = 40.0f;
@@ -3601,6 +3601,7 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
         return 8;
     std::vector<std::pair<RENDERENGINE::CObject*, RENDERENGINE::SBounds>> trees;
     std::vector<const void*> kinds;
+    std::vector<const void*> undergrowth;
     for (CBaseObject* placed : AllObjects(*world)) {
         RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, placed);
         if (!shown || !IsInstancedTree(*shown))
@@ -3615,6 +3616,12 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
         const void* data = shown->m_pConfig->GetChild(0, CONFIG_INSTANCING_MODEL)->m_pData;
         if (std::find(kinds.begin(), kinds.end(), data) == kinds.end())
             kinds.push_back(data);
+        // A broad-leaved tree's undergrowth is a billboard cluster of its own kind.
+        if (shown->m_pConfig->GetChildCount(CONFIG_INSTANCING_BBCLUSTER) == 1) {
+            const void* cluster = shown->m_pConfig->GetChild(0, CONFIG_INSTANCING_BBCLUSTER)->m_pData;
+            if (std::find(undergrowth.begin(), undergrowth.end(), cluster) == undergrowth.end())
+                undergrowth.push_back(cluster);
+        }
     }
     std::fprintf(stderr, "%zu trees of %zu kinds in view; %u instances in %u draw calls, %u alone\n", trees.size(),
                  kinds.size(), rendered, drawCalls, single);
@@ -3622,8 +3629,8 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
         return 10;
     // The scene hands in what its grid cells in view hold, so a tree just
     // outside may come too: every tree in view is listed once, every listed
-    // object is a tree's, and all are drawn in batches, one draw call per
-    // kind listed.
+    // object is a tree's or its undergrowth's, and all are drawn in batches,
+    // one draw call per kind listed.
     const std::vector<CRenderObject*>& listed = instancing->GetObjects();
     for (const auto& [tree, box] : trees) {
         auto* node = dynamic_cast<CInstancingConfig*>(tree->m_pConfig->GetChild(0, CONFIG_INSTANCING_MODEL));
@@ -3634,7 +3641,8 @@ int32 ShowTheNorthTrees(const std::string& commandLine, int32 deviceType, const 
     for (CRenderObject* object : listed) {
         auto* instance = dynamic_cast<CInstancingRenderObject*>(object);
         const void* data = instance && instance->m_pConfig ? instance->m_pConfig->m_pData : nullptr;
-        if (std::find(kinds.begin(), kinds.end(), data) == kinds.end())
+        if (std::find(kinds.begin(), kinds.end(), data) == kinds.end() &&
+            std::find(undergrowth.begin(), undergrowth.end(), data) == undergrowth.end())
             return 12;
         if (std::find(listedKinds.begin(), listedKinds.end(), data) == listedKinds.end())
             listedKinds.push_back(data);

@@ -85,13 +85,16 @@ inline std::string WorldState(const std::string& text)
 // no simulation rule reads any of these), the mission script's state,
 // which the main thread steps at its own frames' sync points (one step per
 // counted tick, but not between the ticks of a frame), the machine's own
-// state of WorldState, and the new-cargo and new-item marks, which the
-// owner's menus clear when they show them on that machine alone.
+// state of WorldState, the new-cargo and new-item marks, which the
+// owner's menus clear when they show them on that machine alone, and the
+// message queue, which holds the local player's own news (a twister in the
+// local player's territory, say, is news on that player's machine only).
 inline std::string SharedState(const std::string& text)
 {
     return WithoutElements(text, {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency",
                                   "m_TendencyTick", "m_TendencyBorder", "m_TriggerEngine", "m_FileTime",
-                                  "InitialProfileID", "m_highlightSlotOnShow", "m_BlinkOnNextShow"});
+                                  "InitialProfileID", "m_highlightSlotOnShow", "m_BlinkOnNextShow",
+                                  "m_MessageQueue"});
 }
 
 // FNV-1a over the text: the same value in every process and build.

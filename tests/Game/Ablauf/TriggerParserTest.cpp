@@ -214,17 +214,18 @@ TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
 {
     CTriggerEngine engine;
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW((std::string(QUOR_GAME_DIR) + "/data/maps/FirstIsles.abl").c_str())));
-    EXPECT_EQ(DescribeTree(engine), "0 '' ch[1,2,3,5,6] | 1 'Start of the game' ch[] do[23(Countdown;600000)201(0;GameStarted)"
+    EXPECT_EQ(DescribeTree(engine), "0 '' ch[1,2,3,5,6,7] | 1 'Start of the game' ch[] do[23(Countdown;600000)201(0;GameStarted)"
                                     "1060(0;North;Home)89(9;0;33;Home)1124(20012;Trader)"
                                     "89(1;0;20030;Home)89(1;0;109010;Home)89(1;0;109011;Home)89(1;0;109012;Home)89(1;0;109016;Home)"
                                     "89(1;0;20010;Home)89(1;0;20013;Home)89(1;0;20014;Home)89(1;0;20019;Home)89(1;0;20016;Home)"
                                     "89(1;0;20018;Home)89(1;0;20020;Home)89(1;0;20021;Home)89(1;0;20015;Home)"
                                     "910(0;8)"
-                                    "23(FlightCountdown;180000)] | "
+                                    "23(FlightCountdown;180000)23(TwisterCountdown;60000)] | "
                                     "2 'Heartbeat' ch[] do[200(Heartbeats;1)50(10)] | "
                                     "3 'Every step' ch[4] do[50(0)] | 4 'When the countdown ends' ch[] if[&16(Countdown)] | "
                                     "5 'The flight over the island' ch[] if[&16(FlightCountdown)] do[580(Intro)] | "
-                                    "6 'The end of the flight' ch[] if[&16(FlightCountdown)&1000(IntroDone;0;1)] do[1020(0)]");
+                                    "6 'The end of the flight' ch[] if[&16(FlightCountdown)&1000(IntroDone;0;1)] do[1020(0)] | "
+                                    "7 'The twister' ch[] if[&16(TwisterCountdown)] do[1158(109802;0;AREA_TwisterSea;Twister)]");
     // The test level's: blocks, automatic ids, marks, '\xA7' lines and a deactivated trigger.
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW((std::string(QUOR_GAME_DIR) + "/data/maps/TriggerTest.abl").c_str())));
     EXPECT_EQ(DescribeTree(engine),

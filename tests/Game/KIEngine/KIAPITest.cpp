@@ -6,6 +6,7 @@
 #include "KIEngineTestSupport.h"
 
 #include "Game/Island/PropertyBuilding.h"
+#include "Game/Island/PropertyDisaster.h"
 #include "Game/Island/PropertyFactory.h"
 #include "Game/Island/PropertyFarm.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
@@ -206,7 +207,7 @@ TEST(KIAPITest, TheBundledInterfaceDescriptionAgreesWithTheCodesTable)
     EXPECT_EQ(listed, 41);
 }
 
-// The object scripts' production functions: the description's names stand
+// The object scripts' property functions: the description's names stand
 // for the ids and counts the properties serve.
 TEST(KIAPITest, TheBundledProductionFunctionsNameThePropertiesIds)
 {
@@ -237,6 +238,11 @@ TEST(KIAPITest, TheBundledProductionFunctionsNameThePropertiesIds)
         // The walking property's prepared walk and its preparing between two objects.
         {"_ExecutePreparedWalk", 0xF31F56, 0},
         {"_PrepareWalkBetween", 0xFBA92B, 3},
+        // The disaster property's steering, which the twister's script uses.
+        {"_SetDisasterDensity", CPropertyDisaster::FN_SET_DENSITY, 1},
+        {"_SetTwisterParameter", CPropertyDisaster::FN_TWISTER_PARAMETER, 4},
+        {"_MoveDisaster", CPropertyDisaster::FN_MOVE, 3},
+        {"_SetDisasterRadius", CPropertyDisaster::FN_SET_RADIUS, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.m_Name);

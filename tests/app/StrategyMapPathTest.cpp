@@ -17,20 +17,29 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "al/ALImplementation.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "app/MainControl.h"
 #include "render/core/RenderEngine.h"
 #include "render/overlays/MiniMap.h"
 #include "render/output/GUIManager.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/text/ProcessedText.h"
+#include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -57,6 +66,60 @@ bool Shown(const char* name)
 std::string MarkerName(const char* kind, int32 hid)
 {
     return std::string(CStrategyMapWrapper::kPrefix) + kind + std::to_string(hid);
+}
+
+CGUIWndLabel* Label(const std::string& name)
+{
+    return dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name.c_str()));
+}
+
+// The icons of the label's processed text in their order.
+std::vector<int32> ShownIcons(CGUIWndLabel& label)
+{
+    std::vector<int32> icons;
+    CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
+    if (const CProcessedText* processed = texts->GetProcessedText(label.GetTextElement().GetProcessedTextId()))
+        for (const CTextLine* line : processed->m_Lines)
+            for (const CTextPart* part : line->m_Parts)
+                if (part->m_IconGUID != -1)
+                    icons.push_back(part->m_IconGUID);
+    return icons;
+}
+
+// The tool tip's body shows the expanded "[SHIPINFO]" of the local player's
+// ship: one icon per cargo slot (the ware's icon, the empty hold's icon for
+// an empty slot), then the icon of the ship's state.
+int32 CheckShipInfoBody(QuorTest::CProgramRun& program, int32 hid, CWorldManager* world)
+{
+    CGUIWndLabel* body = Label(MarkerName("DYNSHIP_CONTEXT_BODY", hid));
+    const CHandle* ship = GetHandleByHID(hid, world);
+    const auto* sailing = ship != nullptr ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    const auto* cargo = ship != nullptr ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    if (body == nullptr || sailing == nullptr || cargo == nullptr || g_pGUIBalancing == nullptr)
+        return Fail(30, "the ship's tool tip has no body");
+    std::vector<int32> expected;
+    for (int32 i = 0; i < cargo->GetSlotCount(); ++i) {
+        const TransportSlot& slot = cargo->GetSlot(i);
+        expected.push_back(slot.m_amount <= 0 ? g_pGUIBalancing->GetFrequentlyUsedIcons().m_LoadingChamberIcon
+                                              : g_pGUIBalancing->GetProductIconGUID(slot.m_productType));
+    }
+    expected.push_back(g_pGUIBalancing->GetShipStateIcon(std::clamp(sailing->GetShipState(), 0, 8)).m_IconGUID);
+    std::vector<int32> shown;
+    program.FramesUntil(10, [&] {
+        shown = ShownIcons(*body);
+        return shown == expected;
+    });
+    if (shown != expected || cargo->GetSlotCount() == 0) {
+        std::string both;
+        for (const int32 icon : shown)
+            both += std::to_string(icon) + " ";
+        both += "| expected ";
+        for (const int32 icon : expected)
+            both += std::to_string(icon) + " ";
+        std::fprintf(stderr, "ship %d tool tip icons %s\n", hid, both.c_str());
+        return Fail(31, "the ship's tool tip body is not its expanded ship information");
+    }
+    return 0;
 }
 
 int32 RunStrategyMap(const std::string& commandLine)
@@ -149,6 +212,11 @@ int32 RunStrategyMap(const std::string& commandLine)
                                 (shipRect.top + shipRect.bottom) / 2);
     if (!program.FramesUntil(10, [&] { return Shown(shipMarker.m_ContextName.GetString()); }))
         return Fail(27, "the pointer on the ship's marker does not show its tool tip");
+    // Its body is the ship's expanded "[SHIPINFO]": the state icon and text
+    // of the local player's ship, the same words a label of the same ship's
+    // "[SHIPINFO]" shows.
+    if (const int32 failed = CheckShipInfoBody(program, merchant, world))
+        return failed;
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     if (!program.FramesUntil(10, [&] { return !Shown(shipMarker.m_ContextName.GetString()); }))
         return Fail(28, "the pointer leaving the ship's marker does not hide its tool tip");

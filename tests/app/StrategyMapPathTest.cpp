@@ -7,6 +7,7 @@
 // panel's rebuild; the current island is 0 only while the map is open.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -122,6 +123,28 @@ int32 CheckShipInfoBody(QuorTest::CProgramRun& program, int32 hid, CWorldManager
     return 0;
 }
 
+// The back buffer's pixel (R, G, B) at (x, y); false without one.
+bool PixelAt(int32 x, int32 y, int32 (&rgb)[3])
+{
+    CALImplementation* layer = Engine() != nullptr ? Engine()->GetGameInterface() : nullptr;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (layer == nullptr || !QuorTest::ReadBackBuffer(*layer, bytes, width, height) || x < 0 || y < 0 ||
+        x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return false;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    rgb[0] = pixel[2];
+    rgb[1] = pixel[1];
+    rgb[2] = pixel[0];
+    return true;
+}
+
+bool Near(const int32 (&a)[3], const int32 (&b)[3])
+{
+    return std::abs(a[0] - b[0]) <= 4 && std::abs(a[1] - b[1]) <= 4 && std::abs(a[2] - b[2]) <= 4;
+}
+
 int32 RunStrategyMap(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -222,6 +245,30 @@ int32 RunStrategyMap(const std::string& commandLine)
         return Fail(28, "the pointer leaving the ship's marker does not hide its tool tip");
     // The warehouses filter hides the marker and a second click brings it back.
     const std::string marker = MarkerName("DYNWAREHOUSE_", kontors.front());
+    // The marker's pixel: the warehouse template's flat colour (200, 40, 40)
+    // tinted in the owner's colour, inside the button beside its emblem;
+    // a marker width to the right lies the map, not the marker.
+    CGUIWnd* kontorButton = GetGUIElementMap().FindWnd(marker.c_str());
+    const CHandle* kontor = GetHandleByHID(kontors.front(), world);
+    if (kontorButton == nullptr || kontor == nullptr || engine.GetPlayer(kontor->m_PlayerID) == nullptr)
+        return Fail(33, "the Kontor's marker or owner is gone");
+    const RECT kontorRect = kontorButton->GetPixelRect();
+    const int32 sampleX = kontorRect.left + 3;
+    const int32 sampleY = (kontorRect.top + kontorRect.bottom) / 2;
+    const uint32 tint = engine.GetPlayer(kontor->m_PlayerID)->m_Color;
+    const int32 markerColour[3] = {static_cast<int32>(200 * ((tint >> 16) & 0xFF) / 255),
+                                   static_cast<int32>(40 * ((tint >> 8) & 0xFF) / 255),
+                                   static_cast<int32>(40 * (tint & 0xFF) / 255)};
+    int32 pixel[3] = {};
+    int32 beside[3] = {};
+    const auto markerPixel = [&] { return PixelAt(sampleX, sampleY, pixel) && Near(pixel, markerColour); };
+    program.FramesUntil(5, markerPixel);
+    if (!markerPixel() || !PixelAt(sampleX + (kontorRect.right - kontorRect.left) + 4, sampleY, beside) ||
+        Near(beside, markerColour)) {
+        std::fprintf(stderr, "marker pixel (%d, %d, %d) expected (%d, %d, %d), beside (%d, %d, %d)\n", pixel[0], pixel[1],
+                     pixel[2], markerColour[0], markerColour[1], markerColour[2], beside[0], beside[1], beside[2]);
+        return Fail(34, "the back buffer does not show the Kontor's marker at its map point");
+    }
     const auto markerShown = [&] {
         const CGUIWnd* button = GetGUIElementMap().FindWnd(marker.c_str());
         return button != nullptr && button->IsVisible(true);
@@ -229,6 +276,9 @@ int32 RunStrategyMap(const std::string& commandLine)
     if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") ||
         !program.FramesUntil(10, [&] { return !markerShown(); }))
         return Fail(13, "the warehouses filter does not hide the Kontor's marker");
+    program.FramesUntil(5, [&] { return PixelAt(sampleX, sampleY, pixel) && !Near(pixel, markerColour); });
+    if (!PixelAt(sampleX, sampleY, pixel) || Near(pixel, markerColour))
+        return Fail(35, "the hidden marker is still drawn");
     const auto* filter = dynamic_cast<const CGUIWndButton*>(GetGUIElementMap().FindWnd("STRATEGYMAP_FILTER_WAREHOUSES"));
     if (filter == nullptr || !filter->IsToggled())
         return Fail(14, "the warehouses filter button is not pressed");
@@ -237,6 +287,9 @@ int32 RunStrategyMap(const std::string& commandLine)
     program.Frame();
     if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") || !program.FramesUntil(10, markerShown))
         return Fail(15, "a second click does not bring the marker back");
+    program.FramesUntil(5, markerPixel);
+    if (!markerPixel())
+        return Fail(36, "the marker shown again is not drawn");
     // The current island is 0 while the map is open (asked as the camera's
     // step asks when the view moves).
     engine.UpdateCurrentIsland();

@@ -28,8 +28,9 @@ public:
     void SetDefaultIconGUID(int32 guid) { m_Unset1[0] = guid; }
     // The first GUID parameter is the one the icon tags show.
     void SetFirstGUID(int32 guid) { SetDefaultIconGUID(guid); }
-    // The object the HID tags of the text name.
-    void SetFirstHID(int32 hid) { m_Unset2[0] = hid; }
+    // The object the HID tags of the text name: the context HID the tag
+    // expander reads (the slot it shares with the quest id), not the route id.
+    void SetFirstHID(int32 hid) { m_QuestID = hid; }
 
     // A menu edits a window's format on a copy and assigns it back whole.
     CTextFormat Copy() const { return *this; }

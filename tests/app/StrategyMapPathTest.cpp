@@ -7,6 +7,7 @@
 // panel's rebuild; the current island is 0 only while the map is open.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -17,20 +18,29 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "al/ALImplementation.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
 #include "app/MainControl.h"
 #include "render/core/RenderEngine.h"
 #include "render/overlays/MiniMap.h"
 #include "render/output/GUIManager.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "gui/text/ProcessedText.h"
+#include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -57,6 +67,82 @@ bool Shown(const char* name)
 std::string MarkerName(const char* kind, int32 hid)
 {
     return std::string(CStrategyMapWrapper::kPrefix) + kind + std::to_string(hid);
+}
+
+CGUIWndLabel* Label(const std::string& name)
+{
+    return dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd(name.c_str()));
+}
+
+// The icons of the label's processed text in their order.
+std::vector<int32> ShownIcons(CGUIWndLabel& label)
+{
+    std::vector<int32> icons;
+    CTextEngine* texts = CGUICore::GetInstance()->GetTextEngine();
+    if (const CProcessedText* processed = texts->GetProcessedText(label.GetTextElement().GetProcessedTextId()))
+        for (const CTextLine* line : processed->m_Lines)
+            for (const CTextPart* part : line->m_Parts)
+                if (part->m_IconGUID != -1)
+                    icons.push_back(part->m_IconGUID);
+    return icons;
+}
+
+// The tool tip's body shows the expanded "[SHIPINFO]" of the local player's
+// ship: one icon per cargo slot (the ware's icon, the empty hold's icon for
+// an empty slot), then the icon of the ship's state.
+int32 CheckShipInfoBody(QuorTest::CProgramRun& program, int32 hid, CWorldManager* world)
+{
+    CGUIWndLabel* body = Label(MarkerName("DYNSHIP_CONTEXT_BODY", hid));
+    const CHandle* ship = GetHandleByHID(hid, world);
+    const auto* sailing = ship != nullptr ? dynamic_cast<const CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    const auto* cargo = ship != nullptr ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+    if (body == nullptr || sailing == nullptr || cargo == nullptr || g_pGUIBalancing == nullptr)
+        return Fail(30, "the ship's tool tip has no body");
+    std::vector<int32> expected;
+    for (int32 i = 0; i < cargo->GetSlotCount(); ++i) {
+        const TransportSlot& slot = cargo->GetSlot(i);
+        expected.push_back(slot.m_amount <= 0 ? g_pGUIBalancing->GetFrequentlyUsedIcons().m_LoadingChamberIcon
+                                              : g_pGUIBalancing->GetProductIconGUID(slot.m_productType));
+    }
+    expected.push_back(g_pGUIBalancing->GetShipStateIcon(std::clamp(sailing->GetShipState(), 0, 8)).m_IconGUID);
+    std::vector<int32> shown;
+    program.FramesUntil(10, [&] {
+        shown = ShownIcons(*body);
+        return shown == expected;
+    });
+    if (shown != expected || cargo->GetSlotCount() == 0) {
+        std::string both;
+        for (const int32 icon : shown)
+            both += std::to_string(icon) + " ";
+        both += "| expected ";
+        for (const int32 icon : expected)
+            both += std::to_string(icon) + " ";
+        std::fprintf(stderr, "ship %d tool tip icons %s\n", hid, both.c_str());
+        return Fail(31, "the ship's tool tip body is not its expanded ship information");
+    }
+    return 0;
+}
+
+// The back buffer's pixel (R, G, B) at (x, y); false without one.
+bool PixelAt(int32 x, int32 y, int32 (&rgb)[3])
+{
+    CALImplementation* layer = Engine() != nullptr ? Engine()->GetGameInterface() : nullptr;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (layer == nullptr || !QuorTest::ReadBackBuffer(*layer, bytes, width, height) || x < 0 || y < 0 ||
+        x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
+        return false;
+    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
+    rgb[0] = pixel[2];
+    rgb[1] = pixel[1];
+    rgb[2] = pixel[0];
+    return true;
+}
+
+bool Near(const int32 (&a)[3], const int32 (&b)[3])
+{
+    return std::abs(a[0] - b[0]) <= 4 && std::abs(a[1] - b[1]) <= 4 && std::abs(a[2] - b[2]) <= 4;
 }
 
 int32 RunStrategyMap(const std::string& commandLine)
@@ -149,11 +235,40 @@ int32 RunStrategyMap(const std::string& commandLine)
                                 (shipRect.top + shipRect.bottom) / 2);
     if (!program.FramesUntil(10, [&] { return Shown(shipMarker.m_ContextName.GetString()); }))
         return Fail(27, "the pointer on the ship's marker does not show its tool tip");
+    // Its body is the ship's expanded "[SHIPINFO]": the state icon and text
+    // of the local player's ship, the same words a label of the same ship's
+    // "[SHIPINFO]" shows.
+    if (const int32 failed = CheckShipInfoBody(program, merchant, world))
+        return failed;
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     if (!program.FramesUntil(10, [&] { return !Shown(shipMarker.m_ContextName.GetString()); }))
         return Fail(28, "the pointer leaving the ship's marker does not hide its tool tip");
     // The warehouses filter hides the marker and a second click brings it back.
     const std::string marker = MarkerName("DYNWAREHOUSE_", kontors.front());
+    // The marker's pixel: the warehouse template's flat colour (200, 40, 40)
+    // tinted in the owner's colour, inside the button beside its emblem;
+    // a marker width to the right lies the map, not the marker.
+    CGUIWnd* kontorButton = GetGUIElementMap().FindWnd(marker.c_str());
+    const CHandle* kontor = GetHandleByHID(kontors.front(), world);
+    if (kontorButton == nullptr || kontor == nullptr || engine.GetPlayer(kontor->m_PlayerID) == nullptr)
+        return Fail(33, "the Kontor's marker or owner is gone");
+    const RECT kontorRect = kontorButton->GetPixelRect();
+    const int32 sampleX = kontorRect.left + 3;
+    const int32 sampleY = (kontorRect.top + kontorRect.bottom) / 2;
+    const uint32 tint = engine.GetPlayer(kontor->m_PlayerID)->m_Color;
+    const int32 markerColour[3] = {static_cast<int32>(200 * ((tint >> 16) & 0xFF) / 255),
+                                   static_cast<int32>(40 * ((tint >> 8) & 0xFF) / 255),
+                                   static_cast<int32>(40 * (tint & 0xFF) / 255)};
+    int32 pixel[3] = {};
+    int32 beside[3] = {};
+    const auto markerPixel = [&] { return PixelAt(sampleX, sampleY, pixel) && Near(pixel, markerColour); };
+    program.FramesUntil(5, markerPixel);
+    if (!markerPixel() || !PixelAt(sampleX + (kontorRect.right - kontorRect.left) + 4, sampleY, beside) ||
+        Near(beside, markerColour)) {
+        std::fprintf(stderr, "marker pixel (%d, %d, %d) expected (%d, %d, %d), beside (%d, %d, %d)\n", pixel[0], pixel[1],
+                     pixel[2], markerColour[0], markerColour[1], markerColour[2], beside[0], beside[1], beside[2]);
+        return Fail(34, "the back buffer does not show the Kontor's marker at its map point");
+    }
     const auto markerShown = [&] {
         const CGUIWnd* button = GetGUIElementMap().FindWnd(marker.c_str());
         return button != nullptr && button->IsVisible(true);
@@ -161,6 +276,9 @@ int32 RunStrategyMap(const std::string& commandLine)
     if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") ||
         !program.FramesUntil(10, [&] { return !markerShown(); }))
         return Fail(13, "the warehouses filter does not hide the Kontor's marker");
+    program.FramesUntil(5, [&] { return PixelAt(sampleX, sampleY, pixel) && !Near(pixel, markerColour); });
+    if (!PixelAt(sampleX, sampleY, pixel) || Near(pixel, markerColour))
+        return Fail(35, "the hidden marker is still drawn");
     const auto* filter = dynamic_cast<const CGUIWndButton*>(GetGUIElementMap().FindWnd("STRATEGYMAP_FILTER_WAREHOUSES"));
     if (filter == nullptr || !filter->IsToggled())
         return Fail(14, "the warehouses filter button is not pressed");
@@ -169,6 +287,9 @@ int32 RunStrategyMap(const std::string& commandLine)
     program.Frame();
     if (!QuorTest::ClickShownWindow("STRATEGYMAP_FILTER_WAREHOUSES") || !program.FramesUntil(10, markerShown))
         return Fail(15, "a second click does not bring the marker back");
+    program.FramesUntil(5, markerPixel);
+    if (!markerPixel())
+        return Fail(36, "the marker shown again is not drawn");
     // The current island is 0 while the map is open (asked as the camera's
     // step asks when the view moves).
     engine.UpdateCurrentIsland();

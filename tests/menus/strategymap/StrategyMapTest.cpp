@@ -22,6 +22,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/texttags/TagCall.h"
 #include "menus/strategymap/StrategyMapProjection.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
@@ -437,7 +438,7 @@ TEST_F(StrategyMapMarkers, TheRebuildMarksBothPlayersWarehousesAndTheMerchantShi
         EXPECT_FALSE(panel->IsVisible(false));
         auto* body = dynamic_cast<CGUIWndLabel*>(Window(Named("DYNSHIP_CONTEXT_BODY", hid)));
         ASSERT_NE(body, nullptr);
-        EXPECT_EQ(body->GetTextElement().GetFormat().m_Unset2[0], hid);
+        EXPECT_EQ(TagContext::HIDOrQuest(body->GetTextElement().GetFormat()), hid);
     }
     for (const int32 hid : Ships(true))
         EXPECT_EQ(Map().GetShipMarkers().count(hid), 0u) << hid;

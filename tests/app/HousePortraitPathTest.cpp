@@ -52,12 +52,7 @@ int32 RunHousePortrait(const std::string& commandLine)
     if (!island)
         return Fail(5, "no island 1");
     const int32 player = engine->m_CurPlayerID;
-    CHandle* house = nullptr;
-    island->ForEachObject(CIsland::CATEGORY_RESIDENCE, player, [&](int32 hid) {
-        CHandle* object = GetHandleByHID(hid, world);
-        if (!house && object && object->m_GUID == kPeasantHouse)
-            house = object;
-    });
+    CHandle* house = QuorTest::FindResidence(*island, world, player, kPeasantHouse);
     if (!house)
         return Fail(6, "no peasant house of the player on island 1");
     const int32 level = house->GetBuildingLevel();

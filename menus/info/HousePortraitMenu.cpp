@@ -194,7 +194,10 @@ int32 CObjectmenuHousePortraitListener::OnUpdateHouseMenuPortrait(const CGUIEven
         SetTaxScrewShown(false, balancing ? balancing->GetTaxScrewBackgroundHospiceHeight() : 0);
         card = "HOUSE_UPGRADERIGHTS_PANEL";
     } else if (!m_Engine->m_TaxEditing) {
-        if (CGUIWndSlider* screw = m_TaxScrew.Get())
+        // The screw's change messages wait in the GUI's queue behind this
+        // refresh: a screw held down keeps the position the hand gave it.
+        CGUIWndSlider* screw = m_TaxScrew.Get();
+        if (screw && !screw->IsLeftButtonDown() && !screw->IsDragging())
             screw->SetValue(island->GetTaxRate(local, level), false);
         SetTaxScrewShown(true, balancing ? balancing->GetTaxScrewBackgroundHouseHeight() : 0);
     }
@@ -273,7 +276,8 @@ int32 CObjectmenuHousePortraitListener::OnSubmitNewTaxValue(const CGUIEventConte
     const int32 level = house->GetPropertyData() ? house->GetBuildingLevel() : -1;
     if (level == kHospiceLevel)
         return 1;
-    PostCommand({kCmdTax, island->GetIslandID(), m_Engine->m_CurPlayerID, level, m_PreparedTaxValue, ShiftHeld() ? 0 : 1});
+    PostCommand({kCmdTax, 5, island->GetIslandID(), m_Engine->m_CurPlayerID, level, m_PreparedTaxValue,
+                 ShiftHeld() ? 0 : 1});
     return 1;
 }
 
@@ -292,7 +296,7 @@ int32 CObjectmenuHousePortraitListener::OnToggleTaxScrewPin(const CGUIEventConte
     CHandle* first = GetHandleByHID(world->GetSelection().front(), world);
     if (!first || first->m_PlayerID != m_Engine->m_CurPlayerID)
         return 1;
-    PostCommand({kCmdTaxScrewPin, first->m_ID, ShiftHeld() ? 1 : 0});
+    PostCommand({kCmdTaxScrewPin, 2, first->m_ID, ShiftHeld() ? 1 : 0});
     return 1;
 }
 

@@ -61,6 +61,7 @@ private:
     // Submits the prepared value when the last tax command lies more than
     // the interval back.
     void SubmitRateLimited(const CGUIEventContext& context);
+    // A record {id, argument count, arguments...} to the lock-step queue.
     void PostCommand(const std::vector<int32>& record) const;
 
     CGameEngine* m_Engine;

@@ -1,7 +1,8 @@
 // The house portrait in the running program on the bundled map: a click on
 // one of the player's peasant houses shows the portrait beside the house
 // menu with its residents' sentence and the tax screw at the island's tax
-// of the house's level.
+// of the house's level; a click on the screw with Shift held sets that tax
+// on the island at a tick, and the refresh keeps the screw there.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -34,6 +35,7 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kPeasantHouse = 102001;
+constexpr uint32 kKeyLeftShift = 225;
 constexpr const char* kPath = "house portrait path";
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
@@ -85,6 +87,33 @@ int32 RunHousePortrait(const std::string& commandLine)
         return Fail(10, "the screw does not show the island's tax of the level");
     }
 
+    // A click on the screw's track with Shift held, the button held for a
+    // frame as a hand holds it, puts the screw there; the island takes that
+    // very tax at a tick (without Shift the tax snaps to a morale step).
+    using Platform::EInputEvent;
+    const RECT r = screw->GetPixelRect();
+    const int32 rowY = (r.top + r.bottom) / 2;
+    const int32 clickX = r.left + (r.right - r.left) / 5;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, clickX, rowY);
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+    program.Frames().Run(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, clickX, rowY);
+    program.Frames().Run(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, clickX, rowY);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
+    program.Frames().Run(1);
+    const int32 moved = static_cast<int32>(screw->GetValue() * 100.0 / (screw->GetStepCount() - 1) + 0.5);
+    if (moved >= 50)
+        return Fail(11, "the click does not move the screw");
+    if (!framesUntil(30, [&] { return island->GetTaxRate(player, level) == moved; })) {
+        std::fprintf(stderr, "tax %d, screw %d%%\n", island->GetTaxRate(player, level), moved);
+        return Fail(12, "the screw's tax is not the island's at a tick");
+    }
+    // The pointer leaves the screw: the editing ends and the refresh keeps
+    // the screw at the island's tax.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, 5, 5);
+    if (!framesUntil(10, [&] { return !engine->m_TaxEditing && screw->GetValue() == island->GetTaxRate(player, level); }))
+        return Fail(13, "leaving the screw does not end the editing");
     return 0;
 }
 
@@ -94,7 +123,7 @@ class HousePortraitPathTest : public CProgramStartOnScreen<kScreenWidth, kScreen
 
 } // namespace
 
-TEST_F(HousePortraitPathTest, ASelectedHouseShowsItsSentenceAndTheTaxScrewAtTheIslandsTax)
+TEST_F(HousePortraitPathTest, AClickedHouseShowsItsPortraitAndItsTaxScrewSetsTheIslandsTaxAtATick)
 {
     ExpectBundledMapRunEndsWell(RunHousePortrait, 120);
 }

@@ -32,6 +32,7 @@ public:
     static constexpr int32 kBuildmenuListener = 8;
     static constexpr int32 kInfobar = 9;
     static constexpr int32 kObjectMenuListener = 12;
+    static constexpr int32 kHousePortraitListener = 13;
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kSaveMessageListener = 16;
     static constexpr int32 kActionBarListener = 17;

@@ -24,6 +24,7 @@
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/info/HousePortraitMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -95,6 +96,13 @@ CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
 
 CGUIListener* CreateNeutralBaseListener(CGameEngine* engine) { return new CNeutralBaseListener(engine); }
 
+// A new level starts without a recent tax command.
+CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
+{
+    CObjectmenuHousePortraitListener::ResetTaxCommandTime();
+    return new CObjectmenuHousePortraitListener(engine);
+}
+
 // The set holds the neutral building menu by its menu's base.
 CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
 {
@@ -153,6 +161,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kWarehouseMenuListener, &CreateWarehouseMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

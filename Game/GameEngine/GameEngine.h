@@ -710,6 +710,9 @@ public:
     int32 m_WinnerID = -1;
     // Written only by trigger action 1119.
     bool m_TriggerFlag1119 = true;
+    // Set while the player drags a house's tax screw; the portrait then
+    // leaves the screw where the player holds it.
+    bool m_TaxEditing = false;
     // The camera step turns the camera to its default heading while set,
     // then clears it.
     bool m_CameraHeadingReset = false;

@@ -378,6 +378,15 @@ public:
     int32 GetSatisfaction(int32 level, int32 player) const;
     int32 GetAverageSatisfaction(int32 player) const;
     int32 GetTaxPercent(int32 player, int32 level) const { return GetLevelValue(LEVEL_TAX, player, level); }
+    // The tax 0..100 of the player's (0..7) residents of a level (0..10); 0 outside.
+    int32 GetTaxRate(int32 player, int32 level) const { return GetTaxPercent(player, level); }
+    // One satisfaction bar of the house portrait: the tax percentage 0..100
+    // up to which the level reaches that morale step, judged with the
+    // selected house's own demand cap.
+    int32 GetMoraleStepFill(int32 player, int32 level, int32 morale) const
+    {
+        return GetTaxForStep(player, level, morale, true);
+    }
     int32 GetTaxScrewPin(int32 player, int32 level) const { return GetLevelValue(LEVEL_TAX_SCREW_PIN, player, level); }
     // The tax percentage 0..100 that keeps the level at that satisfaction step.
     int32 GetTaxForStep(int32 player, int32 level, int32 step, bool preview) const;

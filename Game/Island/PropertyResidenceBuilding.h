@@ -196,11 +196,13 @@ public:
     const DemandQuote& GetDemandQuote(int32 category) const { return m_DemandQuote[category]; }
     const CHIDHashSet& GetRegisteredFeedbackUnits() const { return m_RegisteredFeedbackUnits; }
 
-private:
+    // The house's "ResidenceBuilding" data; null without it.
     const CPropertyDataResidenceBuilding* GetData() const;
-    CHandle* GetHandle() const;
     // The upgraded "MinResidentCount" and "MaxResidentCount".
     void GetResidentLimits(int32& minimum, int32& maximum) const;
+
+private:
+    CHandle* GetHandle() const;
     void ScheduleInfectionEvents() const;
     void DropPlagueSearchEvents() const;
     void RemoveInfectionEffect();

@@ -232,6 +232,8 @@ public:
     // --- Tool tips -------------------------------------------------------------------
     void ShowToolTip(bool show);
     void SetToolTip(int32 textGuid, int32 alignment, const char* referenceWindow);
+    // The sequence played when one of the window's events fires; cut to its field.
+    void SetEventReactionSequence(const char* sequence);
     // The state's tool tip of the base text: states 0 and 3, 1 and 2 add
     // 10, 20 and 30 million; other states change nothing.
     void SelectStateToolTip(int32 baseGuid, int32 state);

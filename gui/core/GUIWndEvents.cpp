@@ -23,6 +23,7 @@
 #include "gui/widgets/ToolTipManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -581,6 +582,12 @@ void CGUIWnd::SelectStateToolTip(int32 baseGuid, int32 state)
         return;
     }
     SetToolTip(baseGuid + offset, 0, nullptr);
+}
+
+void CGUIWnd::SetEventReactionSequence(const char* sequence)
+{
+    const size_t size = sizeof(m_Settings.m_EventReactionSequence);
+    std::snprintf(m_Settings.m_EventReactionSequence, size, "%s", sequence ? sequence : "");
 }
 
 void CGUIWnd::SetToolTip(int32 textGuid, int32 alignment, const char* referenceWindow)

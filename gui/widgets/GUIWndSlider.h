@@ -68,6 +68,8 @@ public:
     void SetRange(int32 a, int32 b);
     void SetRangeValue(int32 value);
     int32 GetRangeValue() const;
+    // Set by a range whose start lies above its end.
+    bool IsReversed() const { return m_Reversed; }
     const CGUISliderSetting& GetSliderSetting() const { return m_Setting; }
     bool IsVertical() const { return HasFlag(kFlagVertical); }
     bool IsDragging() const { return m_Dragging != 0; }

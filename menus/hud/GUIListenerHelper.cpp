@@ -6,6 +6,8 @@
 #include "Game/GUITargets.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/GameObjectProperty.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 
@@ -33,6 +35,14 @@ CIsland* CGUIListenerHelper::GetSelectedIsland()
     const CHandle* selected = GetSelectedObject(it);
     CIsland* island = selected != nullptr ? selected->GetGameIsland() : nullptr;
     return island != nullptr && island->GetIslandID() != 0 ? island : nullptr;
+}
+
+CPropertyResidenceBuilding* CGUIListenerHelper::GetSelectedResidence()
+{
+    SelectionIterator it;
+    CHandle* selected = GetSelectedObject(it);
+    return selected ? dynamic_cast<CPropertyResidenceBuilding*>(selected->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                    : nullptr;
 }
 
 CHandle* CGUIListenerHelper::GetSelectedObject(SelectionIterator& it)

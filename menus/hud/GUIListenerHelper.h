@@ -20,6 +20,7 @@ class CGUIWndLabel;
 class CHandle;
 class CIsland;
 class CPlayer;
+class CPropertyResidenceBuilding;
 class CQuestInstance;
 class CWarehouse;
 
@@ -49,6 +50,9 @@ public:
     // The island of the first selected object; null without a selection or
     // for an object on no island (a ship at sea).
     CIsland* GetSelectedIsland();
+    // The residence of the first selected object; null without a selection
+    // or for an object that is no residence.
+    CPropertyResidenceBuilding* GetSelectedResidence();
     const std::vector<int32>& GetSelectedHIDs() const { return m_SelectionHIDs; }
     // The last object the mouse rested on, -1 before any.
     int32 GetHoveredObjectHID();

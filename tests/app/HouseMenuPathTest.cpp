@@ -91,12 +91,7 @@ int32 RunHouseMenu(const std::string& commandLine)
     CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
     if (!warehouse)
         return Fail(6, "no warehouse of the player on island 1");
-    CHandle* house = nullptr;
-    island->ForEachObject(CIsland::CATEGORY_RESIDENCE, player, [&](int32 hid) {
-        CHandle* object = GetHandleByHID(hid, world);
-        if (!house && object && object->m_GUID == kPeasantHouse)
-            house = object;
-    });
+    CHandle* house = QuorTest::FindResidence(*island, world, player, kPeasantHouse);
     if (!house)
         return Fail(7, "no peasant house of the player on island 1");
     warehouse->AddLevelDemand(POPULATION_PEASANT, 1, 0, 0, 0, 0, 60);

@@ -6,6 +6,9 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
 #include "Components2/GOP/GUIDVariation.h"
 #include "al/ALImplementation.h"
 #include "platform/D3DXMath.h"
@@ -59,6 +62,18 @@ bool PointAtObject(CGameEngine& engine, const CBaseObject& object, int32 width, 
         return false;
     InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
     return framesUntil(5, [&] { return engine.m_HoverHID == object.m_ID; });
+}
+
+// The first of the player's residences of that GUID on the island; null without one.
+inline CHandle* FindResidence(CIsland& island, CWorldManager* world, int32 player, int32 guid)
+{
+    CHandle* found = nullptr;
+    island.ForEachObject(CIsland::CATEGORY_RESIDENCE, player, [&](int32 hid) {
+        CHandle* object = GetHandleByHID(hid, world);
+        if (!found && object && object->m_GUID == guid)
+            found = object;
+    });
+    return found;
 }
 
 } // namespace QuorTest

@@ -3068,7 +3068,8 @@ int main(int argc, char** argv)
                    WriteDefinitions(root) && WriteHUDSystemPanels(root) && WriteBlinkAndDragFiles(root) && WriteMainMenu(root) && WriteInfobar(root) && WriteNewsmenu(root) && WriteQuestmenu(root) && WriteMinimap(root) && WriteStrategyMap(root) && WriteBuildmenu(root) &&
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
-                   WriteOnlineDialogs(root)
+                   WriteOnlineDialogs(root) &&
+                   WriteHousePortrait(root)
                ? 0
                                                                                                              : 1;
 }

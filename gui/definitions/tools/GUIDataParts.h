@@ -96,3 +96,6 @@ bool WriteActionBar(const std::filesystem::path& root);
 bool WriteThirdPartyWindow(const std::filesystem::path& root);
 // The neutral base menu's dialog and templates.
 bool WriteNeutralMenus(const std::filesystem::path& root);
+
+// The house portrait beside the house menu.
+bool WriteHousePortrait(const std::filesystem::path& root);

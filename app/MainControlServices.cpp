@@ -66,7 +66,6 @@ constexpr int32 kFadeToBlack = 2;
 constexpr float kFadeOpaque = 255.0f;
 constexpr int32 kLastScreenshotNumber = 9999;
 constexpr int32 kLoadingMusicPlayMode = 30;
-constexpr int32 kMusicFadeMs = 2000;
 constexpr int32 kFadeEndStop = 1;
 constexpr int32 kSurveyTimeUnset = 0;
 constexpr int32 kAllLayouts = 5;

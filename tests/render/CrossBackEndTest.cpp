@@ -116,3 +116,24 @@ TEST_F(CrossBackEnd, TheSameGUIFrameReadsEqualThroughBothBackEnds)
     EXPECT_EQ(At(tenth, 36, 36), (std::vector<uint8> {kClearR + 0x18, kClearG + 0x48, 255})) << "onto the clear colour";
     EXPECT_EQ(At(tenth, 48, 12), (std::vector<uint8> {0x30, 0x90, 0xE0})) << "the picture";
 }
+
+// Mode 3 is how a disabled icon is drawn: its picture in the quad's colour,
+// with no second texture to darken it, on both back ends.
+TEST_F(CrossBackEnd, ModeThreeDrawsThePictureInTheQuadsColour)
+{
+    for (const int32 deviceKind : {2, 3}) {
+        ASSERT_TRUE(Start(false, deviceKind));
+        CCommand(Writer(), RC_LOAD_TEXTURE).Int(kPicture).Text(kPictureFile);
+        BeginFrame();
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+        BeginFrame();
+        TexturedQuad(3, 0xFFFFFFFFu, 8, 8, 24, 24);
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+        const std::vector<uint8> frame = ReadFrame();
+        Stop();
+        EXPECT_EQ(At(frame, 16, 16), (std::vector<uint8> {0x30, 0x90, 0xE0})) << "device kind " << deviceKind;
+        EXPECT_EQ(At(frame, 40, 40), (std::vector<uint8> {kClearR, kClearG, kClearB})) << "device kind " << deviceKind;
+    }
+}

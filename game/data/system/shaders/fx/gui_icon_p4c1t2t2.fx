@@ -82,6 +82,22 @@ in float2 vUV1;
 out float4 outColor : COLOR0;
 void main() { outColor = vColor; }
 }
+// 3: the first texture times the second over the second coordinates; with
+// no second texture bound (its size reads 1 x 1) the first alone, so a
+// disabled icon without a layer keeps its picture instead of turning black.
+pixel_shader PSModulate2 {
+in float4 vColor;
+in float2 vUV0;
+in float2 vUV1;
+out float4 outColor : COLOR0;
+void main()
+{
+    float4 texel = tex2D(sTexture0, vUV0);
+    if (cGUITextureSize.z != 1.0 || cGUITextureSize.w != 1.0)
+        texel = texel * tex2D(sTexture1, vUV1);
+    outColor = texel * vColor;
+}
+}
 // 4: the texture in grey (disabled elements).
 pixel_shader PSGrey {
 in float4 vColor;
@@ -147,9 +163,7 @@ void main()
 technique Textured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES } }
 technique AlphaMask < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSAlphaMask; GUI_STATES } }
 technique Untextured < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSUntextured; GUI_STATES } }
-// 3: the texture in the quad's colour (disabled icons: the faded grey colour
-// alone greys them; no second texture is bound for them).
-technique Disabled < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSTextured; GUI_STATES } }
+technique Modulate2 < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSModulate2; GUI_STATES } }
 technique Grey < string VertexDecl = "p4c1t2t2"; > { pass P0 { VertexShader = VS; PixelShader = PSGrey; GUI_STATES } }
 // 5: the texture added onto the picture (glows).
 technique Additive < string VertexDecl = "p4c1t2t2"; > {

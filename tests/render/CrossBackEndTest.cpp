@@ -56,7 +56,9 @@ protected:
 
     // The frame on a device kind: the picture loaded first, then the quads
     // and the video's first frame.
-    std::vector<uint8> DrawOn(int32 deviceKind)
+    // Starts the device kind with the picture loaded by a frame of its own,
+    // and begins the next frame.
+    void StartWithPicture(int32 deviceKind)
     {
         EXPECT_TRUE(Start(false, deviceKind));
         CCommand(Writer(), RC_LOAD_TEXTURE).Int(kPicture).Text(kPictureFile);
@@ -64,6 +66,11 @@ protected:
         EndFrame();
         EXPECT_TRUE(m_Interface->ProcessFrame(true));
         BeginFrame();
+    }
+
+    std::vector<uint8> DrawOn(int32 deviceKind)
+    {
+        StartWithPicture(deviceKind);
         Colour(0xFF20C040u);
         NoTexture();
         Mode(2);
@@ -122,12 +129,7 @@ TEST_F(CrossBackEnd, TheSameGUIFrameReadsEqualThroughBothBackEnds)
 TEST_F(CrossBackEnd, ModeThreeDrawsThePictureInTheQuadsColour)
 {
     for (const int32 deviceKind : {2, 3}) {
-        ASSERT_TRUE(Start(false, deviceKind));
-        CCommand(Writer(), RC_LOAD_TEXTURE).Int(kPicture).Text(kPictureFile);
-        BeginFrame();
-        EndFrame();
-        ASSERT_TRUE(m_Interface->ProcessFrame(true));
-        BeginFrame();
+        StartWithPicture(deviceKind);
         TexturedQuad(3, 0xFFFFFFFFu, 8, 8, 24, 24);
         EndFrame();
         ASSERT_TRUE(m_Interface->ProcessFrame(true));

@@ -598,19 +598,13 @@ void CGUIWndButton::DrawContent(const RECT& pixelClip)
     CGUIScreen* guiScreen = CGUIScreen::GetInstance();
     if (m_Setting.m_IconGUID != -1) {
         const CGUIButtonSetting& s = m_Setting;
-        // Insets are GUI units; the icon's size is the pixel size of its cell.
-        const SGUIPointF pixelScale = GUIToScreenScale();
-        const float pixelsX = pixelScale.m_X;
-        const float pixelsY = pixelScale.m_Y;
-        const RECT pixels = GetPixelRect();
-        SGUIRectF rect{static_cast<float>(pixels.left) + static_cast<float>(s.m_IconInsets[0]) * scale.m_X * pixelsX,
-                       static_cast<float>(pixels.top) + static_cast<float>(s.m_IconInsets[1]) * scale.m_Y * pixelsY,
-                       0.0f, 0.0f};
+        // The icon's rectangle is in GUI units: the icon drawing turns it into
+        // pixels, so scaling it here too would misplace it on a scaled GUI.
+        SGUIRectF rect{static_cast<float>(screen.left) + static_cast<float>(s.m_IconInsets[0]) * scale.m_X,
+                       static_cast<float>(screen.top) + static_cast<float>(s.m_IconInsets[1]) * scale.m_Y, 0.0f, 0.0f};
         if (s.m_IconStretch) {
-            rect.m_Right =
-                static_cast<float>(pixels.right) - static_cast<float>(s.m_IconInsets[2]) * scale.m_X * pixelsX;
-            rect.m_Bottom =
-                static_cast<float>(pixels.bottom) - static_cast<float>(s.m_IconInsets[3]) * scale.m_Y * pixelsY;
+            rect.m_Right = static_cast<float>(screen.right) - static_cast<float>(s.m_IconInsets[2]) * scale.m_X;
+            rect.m_Bottom = static_cast<float>(screen.bottom) - static_cast<float>(s.m_IconInsets[3]) * scale.m_Y;
         } else {
             const POINT size = GetIconManager()->GetIconSize(CIconKey{s.m_IconGUID, s.m_IconVariation});
             rect.m_Right = rect.m_Left + static_cast<float>(size.x) * scale.m_X;

@@ -417,6 +417,10 @@ void CGUIWndLabel::DrawIcon(const RECT& pixelClip)
         rect.m_Right = rect.m_Left + static_cast<float>(size.x) * scale.m_X;
         rect.m_Bottom = rect.m_Top + static_cast<float>(size.y) * scale.m_Y;
     }
+    // Laid out in pixels; the icon drawing takes GUI units and scales them once.
+    if (scale.m_X > 0.0f && scale.m_Y > 0.0f)
+        rect = SGUIRectF{rect.m_Left / scale.m_X, rect.m_Top / scale.m_Y, rect.m_Right / scale.m_X,
+                         rect.m_Bottom / scale.m_Y};
     const bool enabled = IsEnabledInTree();
     CIconDrawRecord record;
     record.m_GUID = s.m_IconGUID;

@@ -6,6 +6,7 @@
 // below and holds the focus. A start on a missing map shows the popup with
 // its frame, button and text.
 
+#include "BackBufferPixels.h"
 #include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 #include "WindowInputSupport.h"
@@ -652,17 +653,10 @@ int32 RunCellPixels(CManualClock& clock)
 // square cells; false without the sheet.
 bool CellCentre(const char* file, int32 size, int32 cell, uint32& colour)
 {
-    CPNGPicture picture;
-    if (!ReadPNGPicture(file, picture) || picture.m_BytesPerPixel != 4 || picture.m_Width < size)
+    uint8 rgb[3] = {};
+    if (!QuorTest::IconSheetCellColour(file, size, cell, rgb))
         return false;
-    const int32 columns = picture.m_Width / size;
-    const int32 x = (cell % columns) * size + size / 2;
-    const int32 y = (cell / columns) * size + size / 2;
-    if (y >= picture.m_Height)
-        return false;
-    const BYTE* pixel = &picture.m_Pixels[(static_cast<size_t>(y) * static_cast<size_t>(picture.m_Width) +
-                                           static_cast<size_t>(x)) * 4];
-    colour = 0xFF000000u | (static_cast<uint32>(pixel[0]) << 16) | (static_cast<uint32>(pixel[1]) << 8) | pixel[2];
+    colour = 0xFF000000u | (static_cast<uint32>(rgb[0]) << 16) | (static_cast<uint32>(rgb[1]) << 8) | rgb[2];
     return true;
 }
 

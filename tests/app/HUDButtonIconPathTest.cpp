@@ -2,7 +2,8 @@
 // buffer: the build menu's button draws its cell of the HUD sheet in the
 // cell's own colours (not darkened), stretched over the whole button, so the
 // disc's transparent corner shows the button's own look at the button's
-// bottom-right corner while the disc fills its centre.
+// bottom-right corner while the disc fills its centre; also on a screen that
+// scales the GUI down.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
@@ -22,9 +23,6 @@
 namespace
 {
 
-// The screen the bundled dialogs are laid out for, so the GUI is not scaled.
-constexpr int32 kScreenWidth = 1280;
-constexpr int32 kScreenHeight = 1024;
 constexpr const char* kButton = "BUILDMENU_BUTTON";
 constexpr const char* kHUDSheet = "data/graphics/ui/icons/main_icons_64.png";
 constexpr int32 kHUDCell = 64;
@@ -36,6 +34,7 @@ int32 Fail(int32 code, const char* what)
     return QuorTest::FailStep(kPath, code, what);
 }
 
+template <int32 ScreenHeight>
 int32 RunButtonIcon(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -55,7 +54,7 @@ int32 RunButtonIcon(const std::string& commandLine)
     if (!QuorTest::IconSheetCellColour(kHUDSheet, kHUDCell, CIconManager::IndexOf(packed), cell))
         return Fail(7, "the HUD sheet does not read");
     // The pointer away from the button, so it draws its plain variation.
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 2, kScreenHeight / 2);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 2, ScreenHeight / 2);
     const RECT r = button->GetPixelRect();
     const int32 area = (r.right - r.left) * (r.bottom - r.top);
     if (area < 64)
@@ -79,7 +78,13 @@ int32 RunButtonIcon(const std::string& commandLine)
     return 0;
 }
 
-class HUDButtonIconPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+// The screen the bundled dialogs are laid out for, so the GUI is not scaled.
+class HUDButtonIconPathTest : public CProgramStartOnScreen<1280, 1024>
+{
+};
+
+// A smaller screen scales the GUI down: the icon must still lie on its button.
+class HUDButtonIconScaledPathTest : public CProgramStartOnScreen<1024, 768>
 {
 };
 
@@ -87,5 +92,10 @@ class HUDButtonIconPathTest : public CProgramStartOnScreen<kScreenWidth, kScreen
 
 TEST_F(HUDButtonIconPathTest, AMenuButtonsIconFillsTheButtonInItsOwnColours)
 {
-    ExpectBundledMapRunEndsWell(RunButtonIcon, 120);
+    ExpectBundledMapRunEndsWell(RunButtonIcon<1024>, 120);
+}
+
+TEST_F(HUDButtonIconScaledPathTest, OnAScaledGUITheIconStillFillsItsButton)
+{
+    ExpectBundledMapRunEndsWell(RunButtonIcon<768>, 120);
 }

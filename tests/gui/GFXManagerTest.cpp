@@ -208,22 +208,38 @@ TEST(IconManagerTest, ResolvesWithFallbacksAndPacks)
     EXPECT_EQ(CIconManager::IndexOf(packed), 5);
 }
 
-TEST(IconManagerTest, DrawsGreyThroughTheIconFile)
+// A GUI core on a recording renderer with icon 10 on cell 5 of a 64 x 64
+// sheet of 16 x 16 cells.
+class IconDrawTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        SetGUIRenderer(&renderer);
+        ASSERT_TRUE(CreateGUICore());
+        CGFXManager* gfx = CGUICore::GetInstance()->GetGFXManager();
+        gfx->SetIconMapPath(files.Path("none.xml").c_str());
+        C3DIconContainer* sheet = gfx->GetIconContainer("sheet.png", 16, 16, true, 1, true, true);
+        ASSERT_NE(sheet, nullptr);
+        renderer.m_TextureSizes[sheet->GetTexture()] = {64, 64};
+        const std::string file = files.Write(
+            "icons.xml", "<Icons><i><GUID>10</GUID><Icons><i><IconFileID>1</IconFileID><IconIndex>5</IconIndex>"
+                         "<VariationID>0</VariationID></i></Icons></i></Icons>");
+        ASSERT_TRUE(icons.Load(file.c_str()));
+    }
+    void TearDown() override
+    {
+        DeleteGUICore();
+        SetGUIRenderer(nullptr);
+    }
+
     CRecordingRenderer renderer;
-    SetGUIRenderer(&renderer);
-    ASSERT_TRUE(CreateGUICore());
     GUITempDir files;
-    CGFXManager* gfx = CGUICore::GetInstance()->GetGFXManager();
-    gfx->SetIconMapPath(files.Path("none.xml").c_str());
-    C3DIconContainer* sheet = gfx->GetIconContainer("sheet.png", 16, 16, true, 1, true, true);
-    ASSERT_NE(sheet, nullptr);
-    renderer.m_TextureSizes[sheet->GetTexture()] = {64, 64};
-    const std::string file = files.Write(
-        "icons.xml", "<Icons><i><GUID>10</GUID><Icons><i><IconFileID>1</IconFileID><IconIndex>5</IconIndex>"
-                     "<VariationID>0</VariationID></i></Icons></i></Icons>");
     CIconManager icons;
-    ASSERT_TRUE(icons.Load(file.c_str()));
+};
+
+TEST_F(IconDrawTest, DrawsGreyThroughTheIconFile)
+{
     EXPECT_EQ(icons.GetIconSize(CIconKey{10, 3}).x, 16);
     CIconDrawRecord record;
     record.m_GUID = 10;
@@ -236,29 +252,13 @@ TEST(IconManagerTest, DrawsGreyThroughTheIconFile)
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NE(quads[0].find("col=59a9a9a9"), std::string::npos) << quads[0];
     EXPECT_NE(quads[0].find("flags=1 "), std::string::npos) << quads[0];
-    DeleteGUICore();
-    SetGUIRenderer(nullptr);
 }
 
 // The drawing flag places the cell (a button's flag 1 stretches it over its
 // rectangle, a label's 0 keeps the cell's size); the renderer gets the
 // record's blend mode, so a button's icon is drawn plainly textured.
-TEST(IconManagerTest, TheDrawingFlagPlacesTheCellAndTheBlendModeGoesToTheRenderer)
+TEST_F(IconDrawTest, TheDrawingFlagPlacesTheCellAndTheBlendModeGoesToTheRenderer)
 {
-    CRecordingRenderer renderer;
-    SetGUIRenderer(&renderer);
-    ASSERT_TRUE(CreateGUICore());
-    GUITempDir files;
-    CGFXManager* gfx = CGUICore::GetInstance()->GetGFXManager();
-    gfx->SetIconMapPath(files.Path("none.xml").c_str());
-    C3DIconContainer* sheet = gfx->GetIconContainer("sheet.png", 16, 16, true, 1, true, true);
-    ASSERT_NE(sheet, nullptr);
-    renderer.m_TextureSizes[sheet->GetTexture()] = {64, 64};
-    const std::string file = files.Write(
-        "icons.xml", "<Icons><i><GUID>10</GUID><Icons><i><IconFileID>1</IconFileID><IconIndex>5</IconIndex>"
-                     "<VariationID>0</VariationID></i></Icons></i></Icons>");
-    CIconManager icons;
-    ASSERT_TRUE(icons.Load(file.c_str()));
     struct SCase
     {
         int32 m_DrawFlag;
@@ -286,8 +286,6 @@ TEST(IconManagerTest, TheDrawingFlagPlacesTheCellAndTheBlendModeGoesToTheRendere
         EXPECT_NE(quads[0].find(c.m_FarCorner), std::string::npos) << quads[0];
         EXPECT_NE(quads[0].find(c.m_Flags), std::string::npos) << quads[0];
     }
-    DeleteGUICore();
-    SetGUIRenderer(nullptr);
 }
 
 TEST(TextEngineInterfaceTest, ParseTagName)

@@ -56,7 +56,9 @@ protected:
 
     // The frame on a device kind: the picture loaded first, then the quads
     // and the video's first frame.
-    std::vector<uint8> DrawOn(int32 deviceKind)
+    // Starts the device kind with the picture loaded by a frame of its own,
+    // and begins the next frame.
+    void StartWithPicture(int32 deviceKind)
     {
         EXPECT_TRUE(Start(false, deviceKind));
         CCommand(Writer(), RC_LOAD_TEXTURE).Int(kPicture).Text(kPictureFile);
@@ -64,6 +66,11 @@ protected:
         EndFrame();
         EXPECT_TRUE(m_Interface->ProcessFrame(true));
         BeginFrame();
+    }
+
+    std::vector<uint8> DrawOn(int32 deviceKind)
+    {
+        StartWithPicture(deviceKind);
         Colour(0xFF20C040u);
         NoTexture();
         Mode(2);
@@ -115,4 +122,20 @@ TEST_F(CrossBackEnd, TheSameGUIFrameReadsEqualThroughBothBackEnds)
     EXPECT_EQ(At(tenth, 26, 26), (std::vector<uint8> {0x20 + 0x18, 255, 0x40 + 0x70})) << "onto the quad, green saturated";
     EXPECT_EQ(At(tenth, 36, 36), (std::vector<uint8> {kClearR + 0x18, kClearG + 0x48, 255})) << "onto the clear colour";
     EXPECT_EQ(At(tenth, 48, 12), (std::vector<uint8> {0x30, 0x90, 0xE0})) << "the picture";
+}
+
+// Mode 3 is how a disabled icon is drawn: its picture in the quad's colour,
+// with no second texture to darken it, on both back ends.
+TEST_F(CrossBackEnd, ModeThreeDrawsThePictureInTheQuadsColour)
+{
+    for (const int32 deviceKind : {2, 3}) {
+        StartWithPicture(deviceKind);
+        TexturedQuad(3, 0xFFFFFFFFu, 8, 8, 24, 24);
+        EndFrame();
+        ASSERT_TRUE(m_Interface->ProcessFrame(true));
+        const std::vector<uint8> frame = ReadFrame();
+        Stop();
+        EXPECT_EQ(At(frame, 16, 16), (std::vector<uint8> {0x30, 0x90, 0xE0})) << "device kind " << deviceKind;
+        EXPECT_EQ(At(frame, 40, 40), (std::vector<uint8> {kClearR, kClearG, kClearB})) << "device kind " << deviceKind;
+    }
 }

@@ -82,13 +82,21 @@ in float2 vUV1;
 out float4 outColor : COLOR0;
 void main() { outColor = vColor; }
 }
-// 3: the first texture times the second over the second coordinates.
+// 3: the first texture times the second over the second coordinates; with
+// no second texture bound (its size reads 1 x 1) the first alone, so a
+// disabled icon without a layer keeps its picture instead of turning black.
 pixel_shader PSModulate2 {
 in float4 vColor;
 in float2 vUV0;
 in float2 vUV1;
 out float4 outColor : COLOR0;
-void main() { outColor = tex2D(sTexture0, vUV0) * tex2D(sTexture1, vUV1) * vColor; }
+void main()
+{
+    float4 texel = tex2D(sTexture0, vUV0);
+    if (cGUITextureSize.z != 1.0 || cGUITextureSize.w != 1.0)
+        texel = texel * tex2D(sTexture1, vUV1);
+    outColor = texel * vColor;
+}
 }
 // 4: the texture in grey (disabled elements).
 pixel_shader PSGrey {

@@ -36,12 +36,7 @@ bool CGUIWndSet::HitTest(const POINT& point)
     return IsShown();
 }
 
-bool CGUIWndSet::OnRightDoubleClick(const POINT& point)
-{
-    (void)point;
-    ClearDragFlag();
-    return true;
-}
+bool CGUIWndSet::OnRightDoubleClick(const POINT& point) { return CFreeMoveWnd::OnRightDoubleClick(point); }
 
 bool CGUIWndSetBuilding::OnLeftButtonDown(const POINT& point)
 {

@@ -1,7 +1,7 @@
 // The placement windows turn mouse events into the placement input's
 // notifications: per kind the ids, their words and order, and whether the
 // window is shown afterwards; a right button moved further than 49.99
-// pixels is a drag that ends nothing.
+// GUI units is a drag that ends nothing.
 
 #include "tests/Game/TradeRouteSupport.h"
 
@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "gui/core/GUIListener.h"
+#include "gui/managers/GUIEvent.h"
 #include "menus/hud/PlacementWindows.h"
 
 #include <gtest/gtest.h>
@@ -102,11 +103,14 @@ TEST_F(PlacementWindowTest, ARightDragBeyondTheThresholdIsNoClick)
         building.Start(kHouse, 0, -1, -1);
         pipette.Start(-1, nullptr);
         Take();
+        // The camera may move, and the buttons go through the window's input.
+        m_Engine->m_CameraControllerEnabled = true;
         const auto rightDrag = [&](CGUIWndSet& window) {
-            window.OnRightButtonDown(POINT {100, 100});
-            window.OnMouseMove(POINT {100 + c.to.x, 100 + c.to.y});
+            window.Render(RECT {0, 0, 1280, 1024});
+            window.HandleEvent(CGUIEvent(8, 100, 100));
+            window.HandleEvent(CGUIEvent(CGUIEvent::kTypeMouseMove, 100 + c.to.x, 100 + c.to.y));
             Take();
-            window.OnRightButtonUp(POINT {100 + c.to.x, 100 + c.to.y});
+            window.HandleEvent(CGUIEvent(9, 100 + c.to.x, 100 + c.to.y));
             EXPECT_FALSE(window.IsDragged()) << "the release clears the flag";
             return Take();
         };

@@ -6,12 +6,12 @@
 #include "tests/Game/TradeRouteSupport.h"
 
 #include "gui/core/GUICore.h"
-#include "gui/core/GUIListener.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/managers/GUIEvent.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/IngameMenuWnd.h"
+#include "tests/menus/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,6 @@
 
 namespace
 {
-
-class CHeard : public CGUIListener
-{
-public:
-    CHeard() : CGUIListener(0) {}
-    int32 OnNotification(const int32* block) override
-    {
-        m_Blocks.emplace_back(block, block + 2 + block[1]);
-        return 1;
-    }
-    std::vector<std::vector<int32>> m_Blocks;
-};
 
 using Blocks = std::vector<std::vector<int32>>;
 
@@ -48,16 +36,11 @@ protected:
         m_Window->AttachListener(&m_Heard);
         m_Window->Render(RECT {0, 0, 1280, 1024});
     }
-    Blocks Take()
-    {
-        Blocks blocks;
-        blocks.swap(m_Heard.m_Blocks);
-        return blocks;
-    }
+    Blocks Take() { return m_Heard.Take(); }
     void Send(int32 type, int32 x, int32 y) { m_Window->HandleEvent(CGUIEvent(type, x, y)); }
 
     CGUIWndIngameMenu* m_Window = nullptr;
-    CHeard m_Heard;
+    CNotificationRecorder m_Heard;
 };
 
 TEST_F(IngameMenuWindowTest, EachInputSendsItsNotificationWithNormalisedRectangles)

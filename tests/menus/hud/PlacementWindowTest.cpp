@@ -11,6 +11,7 @@
 #include "gui/core/GUIListener.h"
 #include "gui/managers/GUIEvent.h"
 #include "menus/hud/PlacementWindows.h"
+#include "tests/menus/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,34 +23,17 @@
 namespace
 {
 
-class CRecordingListener : public CGUIListener
-{
-public:
-    CRecordingListener() : CGUIListener(0) {}
-    int32 OnNotification(const int32* block) override
-    {
-        m_Blocks.emplace_back(block, block + 2 + block[1]);
-        return 1;
-    }
-    std::vector<std::vector<int32>> m_Blocks;
-};
-
 class PlacementWindowTest : public CTradeRouteGameTest
 {
 protected:
     template <class T> void Attach(T& window) { window.AttachListener(&m_Heard); }
-    std::vector<std::vector<int32>> Take()
-    {
-        std::vector<std::vector<int32>> blocks;
-        blocks.swap(m_Heard.m_Blocks);
-        return blocks;
-    }
+    std::vector<std::vector<int32>> Take() { return m_Heard.Take(); }
     static bool Notify(CGUIWnd& window, int32 id)
     {
         const int32 block[2] = {id, 0};
         return window.OnNotification(block);
     }
-    CRecordingListener m_Heard;
+    CNotificationRecorder m_Heard;
 };
 
 using Blocks = std::vector<std::vector<int32>>;

@@ -225,15 +225,10 @@ void CALCameraHandle::ClampDistanceAndPitch(const SSlot& slot, float& pitch, flo
     pitch = std::max(lower, std::min(pitch, upper));
 }
 
-void CALCameraHandle::SetTarget(const float target[3], float yaw, float& pitch, float& distance, bool clamp,
-                                int32 slotIndex)
+void CALCameraHandle::PlaceEye(SSlot& slot, const float target[3], float yaw, float pitch, float distance)
 {
-    CScopedLock lock(m_Lock);
-    SSlot& slot = m_Slots[ClampSlot(slotIndex)];
-    if (clamp && !m_FreeCamera)
-        ClampDistanceAndPitch(slot, pitch, distance);
     slot.m_Target[0] = target[0];
-    slot.m_Target[1] = slot.m_TargetHeight;
+    slot.m_Target[1] = target[1];
     slot.m_Target[2] = target[2];
     // The distance turned up by the pitch and round the vertical by the yaw
     // (row vectors): the eye lies above the target for a positive pitch and
@@ -250,10 +245,36 @@ void CALCameraHandle::SetTarget(const float target[3], float yaw, float& pitch, 
     slot.m_Eye[0] = slot.m_Target[0] + offset.x;
     slot.m_Eye[1] = slot.m_Target[1] + offset.y;
     slot.m_Eye[2] = slot.m_Target[2] + offset.z;
+    RebuildView(slot);
+}
+
+void CALCameraHandle::PlaceAround(const float target[3], float yaw, float pitch, float distance)
+{
+    CScopedLock lock(m_Lock);
+    PlaceEye(m_Slots[0], target, yaw, pitch, distance);
+}
+
+void CALCameraHandle::Restore(const float eye[3], const float target[3])
+{
+    CScopedLock lock(m_Lock);
+    SSlot& slot = m_Slots[0];
+    Copy3(slot.m_Eye, eye);
+    Copy3(slot.m_Target, target);
+    RebuildView(slot);
+}
+
+void CALCameraHandle::SetTarget(const float target[3], float yaw, float& pitch, float& distance, bool clamp,
+                                int32 slotIndex)
+{
+    CScopedLock lock(m_Lock);
+    SSlot& slot = m_Slots[ClampSlot(slotIndex)];
+    if (clamp && !m_FreeCamera)
+        ClampDistanceAndPitch(slot, pitch, distance);
+    const float held[3] = {target[0], slot.m_TargetHeight, target[2]};
+    PlaceEye(slot, held, yaw, pitch, distance);
     slot.m_Distance = distance;
     slot.m_Pitch = pitch;
     slot.m_Yaw = yaw;
-    RebuildView(slot);
     slot.m_Changed = true;
 }
 
@@ -435,7 +456,7 @@ void CALCameraHandle::Activate()
         ALCommands::WriteIdCommand(m_Layer->GetWriterQueue(), RC_SET_CURRENT_CAMERA, cameraId);
 }
 
-float CALCameraHandle::GetYaw() const
+float CALCameraHandle::GetCurrentYaw() const
 {
     const int32 now = GetGameTime();
     const int32 period = GetPeriod();

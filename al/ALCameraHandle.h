@@ -113,7 +113,15 @@ public:
     void Activate();
     // The committed yaw, turned from the previous one over the
     // interpolation period the short way round.
-    float GetYaw() const;
+    float GetCurrentYaw() const;
+    // Slot 0 looks at the target from that distance along the two angles;
+    // its yaw, pitch and distance stay, so Restore undoes it. For a caller
+    // that moves the camera for a moment under GetLock().
+    void PlaceAround(const float target[3], float yaw, float pitch, float distance);
+    // Puts back a saved eye and target of slot 0.
+    void Restore(const float eye[3], const float target[3]);
+    // Held by a caller across a temporary move; re-entrant.
+    CCriticalSection& GetLock() const { return m_Lock; }
 
     // Slot 0.
     void GetEye(float out[3]) const;
@@ -152,6 +160,9 @@ private:
     bool ReadCameraFile(int32 slot);
     void SerializeCameraInfo(CInOut& archive, SSlot& slot);
     static void RebuildView(SSlot& slot);
+    // The eye at the distance from the target, raised by the pitch and
+    // turned round the vertical by the yaw; the view rebuilt.
+    static void PlaceEye(SSlot& slot, const float target[3], float yaw, float pitch, float distance);
     static void RebuildProjection(SSlot& slot);
     void ClampDistanceAndPitch(const SSlot& slot, float& pitch, float& distance) const;
     static SState TakeState(const SSlot& slot, int32 time);

@@ -288,7 +288,7 @@ void CALImplementation::BeginFrame(bool updateLighting, int32 target, bool keepM
     if (m_CameraHandle) {
         m_CameraHandle->Update(false);
         if (!m_TargetFrame && m_Lighting)
-            m_Lighting->UpdateCameraBoundLights(m_CameraHandle->GetYaw());
+            m_Lighting->UpdateCameraBoundLights(m_CameraHandle->GetCurrentYaw());
         if (updateLighting) {
             if (m_Lighting)
                 m_Lighting->FlushChanges();

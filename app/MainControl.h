@@ -552,6 +552,15 @@ public:
     CPlayerProfileRecord* m_ProfileRecord = nullptr;
     // The running game's engine; null in the main menu.
     CGameEngine* m_GameEngine = nullptr;
+    // Set after a camera move while the switch is on.
+    // TODO: nothing reads the mark yet.
+    BYTE m_CameraChanged = 0;
+    BYTE m_NotifyCameraChanges = 1;
+    void MarkCameraChanged()
+    {
+        if (m_NotifyCameraChanges)
+            m_CameraChanged = 1;
+    }
     CMainListener* m_MainListener = nullptr;
     CExitGameMenuListener* m_ExitGameMenuListener = nullptr;
     // The third party window of the running game's message list; made with
@@ -876,6 +885,7 @@ private:
         void TakeScreenshot() override { m_Owner->TakeScreenshotStep(true); }
         void QuickSave() override { m_Owner->QuickSave(); }
         void QuickLoad() override { m_Owner->QuickLoad(false); }
+        void MarkCameraChanged() override { m_Owner->MarkCameraChanged(); }
         void SetScriptFlag(int32 flag, bool on) override;
         void SetKeyBlocked(int32 code, bool blocked) override;
         // The key layout the console's bindings use.

@@ -398,7 +398,7 @@ void CMainControl::SwapRenderQueues()
             }
             const bool cameraAllowed = !m_GameEngine->IsCutscene() || (m_RenderOK && IsMainFrameActive(m_MainFrame));
             if (cameraAllowed && m_GameEngine->StepCamera(frameTime, sequenceCamera)) {
-                m_GameEngine->UpdateCurrentIsland();
+                m_GameEngine->CameraTargetMoved();
                 if (m_UpdateOnAdvance)
                     m_ForceFrameUpdate = 1;
             }

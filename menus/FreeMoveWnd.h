@@ -1,46 +1,58 @@
 #pragma once
-// A full-screen window over the game view that tells a right-button drag
-// from a right click: once the mouse is more than 49.99 pixels from where
-// the right button went down, the press is a drag and its release no click.
-// The world window and the placement windows derive from it.
-// While dragged the camera's target moves so that the ground under the
-// mouse stays under it.
+// A full-screen window over the game view that pulls the map with the right
+// mouse button: the world point under the mouse at the press stays under
+// it, each move carrying the camera 30 % of the way there, and after the
+// release the camera drifts on and slows down. A press moved less than 50
+// GUI units is a click; the world window and the placement windows derive
+// from it and read the drag flag on the release.
+//
+// The four right-button and move slots do not call the defaults, so their
+// bindings never fire on this window.
 
+#include "engine/base/FixedVector.h"
 #include "gui/core/GUIWnd.h"
 #include "platform/PlatformTypes.h"
 
 class CFreeMoveWnd : public CGUIWnd
 {
 public:
-    static constexpr int64 kDragDistanceSquared = 2499;
+    static constexpr int64 kDragDistanceSquared = 2500;
     // The pointer while the camera is dragged.
     static constexpr int32 kDragPointer = 42;
+    // A move carries the camera this share (20.12) of the way.
+    static constexpr int64 kDragStep = 1228;
+    // The drift stops below this length (20.12, just above 0.1).
+    static constexpr int64 kDriftMinimum = 410;
 
-    // Spans the whole GUI screen.
+    // The design screen (1280 by 1024); GetRect widens it to the GUI area.
     CFreeMoveWnd();
+    explicit CFreeMoveWnd(const CGUIWndCreateParams& params);
 
     bool OnRightButtonDown(const POINT& point) override;
+    bool OnRightButtonUp(const POINT& point) override;
+    bool OnRightDoubleClick(const POINT& point) override;
     bool OnMouseMove(const POINT& point) override;
-    // Set by a right drag beyond the threshold; the derived windows read it
-    // on the release and clear it.
-    bool IsDragged() const { return m_Dragged; }
-    void ClearDrag()
-    {
-        m_RightDown = false;
-        m_Dragged = false;
-    }
+    // The drift step, once per drawn frame.
+    void DrawContent(const RECT& pixelClip) override { OnDrawFrame(pixelClip); }
+    void OnDrawFrame(const RECT& clip);
+    // Widened by the GUI area's extra width and height, so that the window
+    // covers screens of another aspect ratio.
+    RECT GetRect(bool extent) override;
+    // The camera target for the mouse point (GUI units), in 20.12; sets the
+    // drift velocity.
+    CFixedVector3 ComputeDragTarget(const POINT& point);
 
-protected:
-    bool IsRightDown() const { return m_RightDown; }
-    void ClearDragFlag() { m_Dragged = false; }
+    // Set by a right drag of 50 units or more; the derived windows read it
+    // on the release and clear it.
+    bool IsDragged() const { return m_Dragging; }
+    void ClearDrag() { m_Dragging = false; }
+    const CFixedVector3& GetDriftVelocity() const { return m_Velocity; }
 
 private:
-    // Moves the camera by the ground between the last and the current
-    // mouse position (screen pixels).
-    void PanCamera(int32 x, int32 y);
-
-    POINT m_RightDownAt {0, 0};
-    POINT m_LastPanAt {0, 0};
-    bool m_RightDown = false;
-    bool m_Dragged = false;
+    POINT m_Press {0, 0};
+    float m_PressWorld[3] = {0.0f, 0.0f, 0.0f};
+    float m_PressTarget[3] = {0.0f, 0.0f, 0.0f};
+    CFixedVector3 m_Velocity;
+    uint32 m_LastStep = 0;
+    bool m_Dragging = false;
 };

@@ -1,7 +1,11 @@
 #include "menus/IngameMenuWnd.h"
 
+#include "Game/GameEngine/GameEngine.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
 #include "gui/definitions/GUIRenderer.h"
+#include "gui/definitions/GUIWndDesktop.h"
+#include "gui/input/MousePointer.h"
 
 #include <algorithm>
 
@@ -30,11 +34,18 @@ bool CGUIWndIngameMenu::HitTest(const POINT& point)
     return IsVisible(false);
 }
 
+RECT CGUIWndIngameMenu::NormalisedRect() const
+{
+    return RECT {std::min(m_Press.x, m_Last.x), std::min(m_Press.y, m_Last.y), std::max(m_Press.x, m_Last.x),
+                 std::max(m_Press.y, m_Last.y)};
+}
+
 bool CGUIWndIngameMenu::OnLeftButtonDown(const POINT& point)
 {
     m_Press = point;
     m_Last = point;
     m_LeftDown = true;
+    CGUIWnd::OnLeftButtonDown(point);
     return true;
 }
 
@@ -43,7 +54,9 @@ bool CGUIWndIngameMenu::OnLeftButtonUp(const POINT& point)
     if (!m_LeftDown)
         return true;
     m_LeftDown = false;
-    Send(101, {m_Press.x, m_Press.y, point.x, point.y});
+    m_Last = point;
+    const RECT rect = NormalisedRect();
+    Send(101, {rect.left, rect.top, rect.right, rect.bottom});
     return true;
 }
 
@@ -71,57 +84,77 @@ bool CGUIWndIngameMenu::OnRightButtonUp(const POINT& point)
 bool CGUIWndIngameMenu::OnRightDoubleClick(const POINT& point)
 {
     Send(121, {point.x, point.y});
+    ClearDrag();
     return true;
 }
 
 bool CGUIWndIngameMenu::OnMouseMove(const POINT& point)
 {
-    CFreeMoveWnd::OnMouseMove(point);
-    m_Last = point;
-    if (m_LeftDown)
-        Send(100, {m_Press.x, m_Press.y, point.x, point.y});
-    else if (!IsDragged())
+    if (m_LeftDown && m_RectSelection) {
+        m_Last = point;
+        const RECT rect = NormalisedRect();
+        Send(100, {rect.left, rect.top, rect.right, rect.bottom});
+    } else if (!IsDragged()) {
         Send(130, {point.x, point.y});
+    }
+    if (g_GameEngine && g_GameEngine->m_CameraPointerOverride)
+        CMousePointer::Instance().SetPointer(14);
+    else
+        ApplyMousePointer();
+    CFreeMoveWnd::OnMouseMove(point);
     return true;
+}
+
+bool CGUIWndIngameMenu::IsTopmostUnderMouse()
+{
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWndDesktop* desktop = core ? core->GetDesktop() : nullptr;
+    if (!desktop)
+        return false;
+    int32 x = 0;
+    int32 y = 0;
+    core->GetInputEngine().GetMousePosition(x, y);
+    CGUIScreen::GetInstance()->ScreenToGUI(x, y);
+    return desktop->FindWindowAt(POINT {x, y}) == this;
 }
 
 bool CGUIWndIngameMenu::OnMouseWheelDown()
 {
+    if (!IsTopmostUnderMouse())
+        return false;
     Send(390, {});
     return true;
 }
 
 bool CGUIWndIngameMenu::OnMouseWheelUp()
 {
+    if (!IsTopmostUnderMouse())
+        return false;
     Send(391, {});
     return true;
 }
 
 bool CGUIWndIngameMenu::GetSelectionRect(RECT& rect) const
 {
-    if (!m_LeftDown || (m_LeftClickOrders && *m_LeftClickOrders) || (m_Last.x == m_Press.x && m_Last.y == m_Press.y))
+    if (!m_LeftDown || !m_RectSelection || (m_LeftClickOrders && *m_LeftClickOrders) ||
+        (m_Last.x == m_Press.x && m_Last.y == m_Press.y))
         return false;
-    rect = RECT {std::min(m_Press.x, m_Last.x), std::min(m_Press.y, m_Last.y), std::max(m_Press.x, m_Last.x),
-                 std::max(m_Press.y, m_Last.y)};
+    rect = NormalisedRect();
     return true;
 }
 
 void CGUIWndIngameMenu::DrawContent(const RECT& pixelClip)
 {
-    (void)pixelClip;
     RECT rect;
     GUIRenderer* renderer = GetGUIRenderer();
-    if (!renderer || !GetSelectionRect(rect))
-        return;
-    const CGUIScreen* screen = CGUIScreen::GetInstance();
-    screen->GUIToScreen(rect.left, rect.top);
-    screen->GUIToScreen(rect.right, rect.bottom);
-    // A one-pixel outline, lightly see-through.
-    constexpr uint32 kOutline = 0xC0FFFFFF;
-    const SGUIRectF whole {0.0f, 0.0f, 1.0f, 1.0f};
-    for (const RECT& edge : {RECT {rect.left, rect.top, rect.right, rect.top + 1},
-                             RECT {rect.left, rect.bottom - 1, rect.right, rect.bottom},
-                             RECT {rect.left, rect.top, rect.left + 1, rect.bottom},
-                             RECT {rect.right - 1, rect.top, rect.right, rect.bottom}})
-        renderer->DrawRect(edge, 0, kOutline, whole, 0, 256);
+    if (renderer && GetSelectionRect(rect)) {
+        const POINT offset = GetScreenOffset();
+        rect = RECT {rect.left + offset.x, rect.top + offset.y, rect.right + offset.x, rect.bottom + offset.y};
+        const CGUIScreen* screen = CGUIScreen::GetInstance();
+        screen->GUIToScreen(rect.left, rect.top);
+        screen->GUIToScreen(rect.right, rect.bottom);
+        const SGUIRectF whole {0.0f, 0.0f, 1.0f, 1.0f};
+        renderer->DrawRect(rect, 0, kRectangleColour, whole, 0, 256);
+    }
+    CFreeMoveWnd::DrawContent(pixelClip);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The invisible world window over the whole game view: it draws nothing and
-// turns the mouse over the world into the tool bar's notifications (100 and
-// 101 for the left-button drag and release, 120/121 for the right button,
-// 130 for a move, 140/141 for left clicks, 390/391 for the wheel).
+// The invisible world window over the whole game view: it turns the mouse
+// over the world into the tool bar's notifications (100 and 101 for the
+// left-button rectangle and its release, always normalised, 120/121 for the
+// right button, 130 for a move, 140/141 for left clicks, 390/391 for the
+// wheel while no other window lies on top).
 //
-// While the left button is dragged it draws the selection rectangle's
-// outline, unless the tool bar's left click gives orders.
+// While the left button is dragged it fills the selection rectangle in
+// see-through grey, unless the tool bar's left click gives orders.
 
 #include "menus/FreeMoveWnd.h"
 #include "platform/PlatformTypes.h"
@@ -31,6 +32,10 @@ public:
     void SetWorldPointer(int32 pointer) { m_WorldPointer = pointer; }
     int32 GetWorldPointer() const { return m_WorldPointer; }
     bool IsLeftDragging() const { return m_LeftDown; }
+    bool IsSelectingRect() const { return m_LeftDown; }
+    // Whether left-button drags build a rectangle (on at start).
+    void SetRectSelection(bool on) { m_RectSelection = on; }
+    static constexpr uint32 kRectangleColour = 0x3CA0A0A0;
 
     bool OnLeftButtonDown(const POINT& point) override;
     bool OnLeftButtonUp(const POINT& point) override;
@@ -42,15 +47,23 @@ public:
     bool OnMouseWheelUp() override;
     bool OnMouseWheelDown() override;
     bool HitTest(const POINT& point) override;
+    bool OnNotification(const int32* block) override { return block != nullptr && block[0] == 250; }
+    // The world shows no tool tip.
+    bool OnHoverBegin() override { return true; }
     void DrawContent(const RECT& pixelClip) override;
 
 private:
     void Send(int32 id, const std::vector<int32>& words);
+    // The press corner and the last point, left <= right, top <= bottom.
+    RECT NormalisedRect() const;
+    // This window is the one the pointer is over, nothing of the HUD above it.
+    bool IsTopmostUnderMouse();
 
     CGUIWndIngameMenu** m_OwnerSlot = nullptr;
     POINT m_Press{0, 0};
     POINT m_Last{0, 0};
     bool m_LeftDown = false;
+    bool m_RectSelection = true;
     const bool* m_LeftClickOrders = nullptr;
     int32 m_WorldPointer = 1;
 };

@@ -169,6 +169,8 @@ public:
     virtual void TakeScreenshot() {}
     virtual void QuickSave() {}
     virtual void QuickLoad() {}
+    // The camera moved (the main control marks it while it follows moves).
+    virtual void MarkCameraChanged() {}
 };
 
 // Sees the steps of the simulation step as they run.
@@ -544,6 +546,18 @@ public:
     // The camera's turn-to-north request (camToNorth).
     void RequestCameraNorth() { m_CameraHeadingReset = true; }
     bool IsCameraNorthRequested() const { return m_CameraHeadingReset; }
+    // While set the world window shows pointer 14 (local state).
+    bool m_CameraPointerOverride = false;
+    // Whether the mouse may move the camera (the right-button drag).
+    // TODO: the engine's two blocking flag bytes, the tool bar's blocking
+    // flag and window list and the mode value are not built; allowed while
+    // the camera step runs.
+    bool IsCameraInputAllowed() const { return m_CameraControllerEnabled; }
+    // Adds the 20.12 offsets to the record's x and z, then as every camera move.
+    void MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz);
+    // After a camera move: the current island follows and the main control
+    // hears of it.
+    void CameraTargetMoved();
 
     // --- Commands and events ---------------------------------------------------
 

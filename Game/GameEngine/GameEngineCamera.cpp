@@ -162,3 +162,17 @@ bool CGameEngine::SetCameraPreset(const CZQString& tag)
     camera->SetTarget(target, camera->GetSlotYaw(), pitch, distance, true, 0);
     return true;
 }
+
+void CGameEngine::MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz)
+{
+    target.m_X += static_cast<float>(dx) / 4096.0f;
+    target.m_Z += static_cast<float>(dz) / 4096.0f;
+    CameraTargetMoved();
+}
+
+void CGameEngine::CameraTargetMoved()
+{
+    UpdateCurrentIsland();
+    if (m_MainControl != nullptr)
+        m_MainControl->MarkCameraChanged();
+}

@@ -6,6 +6,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "menus/hud/QuorToolBar.h"
 #include "menus/hud/SetWindowListener.h"
 
 #include <vector>
@@ -36,11 +37,15 @@ bool CGUIWndSet::HitTest(const POINT& point)
     return IsShown();
 }
 
-bool CGUIWndSet::OnRightDoubleClick(const POINT& point)
+bool CGUIWndSet::OnRightDoubleClick(const POINT& point) { return CFreeMoveWnd::OnRightDoubleClick(point); }
+
+bool CGUIWndSet::OnRightButtonDown(const POINT& point)
 {
-    (void)point;
-    ClearDragFlag();
-    return true;
+    // The world window below hears no moves while this one covers it: the
+    // drag's pressed ground is taken here.
+    if (g_GameEngine && g_GameEngine->GetToolBar())
+        g_GameEngine->GetToolBar()->UpdateMousePosition(point.x, point.y);
+    return CFreeMoveWnd::OnRightButtonDown(point);
 }
 
 bool CGUIWndSetBuilding::OnLeftButtonDown(const POINT& point)

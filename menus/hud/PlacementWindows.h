@@ -32,6 +32,7 @@ public:
     bool HitTest(const POINT& point) override;
     // A right double click is no drag.
     bool OnRightDoubleClick(const POINT& point) override;
+    bool OnRightButtonDown(const POINT& point) override;
 };
 
 class CGUIWndSetBuilding : public CGUIWndSet

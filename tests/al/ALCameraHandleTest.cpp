@@ -282,10 +282,10 @@ TEST(ALCameraHandleTest, TheYawTurnsTheShortWayRound)
     camera.SetTarget(target, -3.1f, pitch, distance, false, 0);
     camera.CommitCamera();
     layer.SetGameTime(150);
-    const float yaw = camera.GetYaw();
+    const float yaw = camera.GetCurrentYaw();
     EXPECT_GT(std::fabs(yaw), 3.1f) << "through pi, not through 0: " << yaw;
     layer.SetGameTime(1000);
-    EXPECT_NEAR(std::remainder(camera.GetYaw() - -3.1f, 2.0f * 3.14159265f), 0.0f, 1e-4);
+    EXPECT_NEAR(std::remainder(camera.GetCurrentYaw() - -3.1f, 2.0f * 3.14159265f), 0.0f, 1e-4);
 }
 
 TEST(ALCameraHandleTest, AnAspectOfZeroChangesNothing)

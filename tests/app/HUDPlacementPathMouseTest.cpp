@@ -170,13 +170,22 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     frames(1);
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, dragX, grab.y);
     frames(2);
+    // The mouse settles where it stopped: each move carries the camera 30 %
+    // of the rest of the way, so no drift is left for the release.
+    for (int32 settle = 0; settle < 30; ++settle) {
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, dragX, grab.y);
+        frames(1);
+    }
+    frames(1);
     float after[3];
     camera->GetTarget(after);
+    // Before the release: afterwards the camera drifts on.
+    const bool recordFollows = engine->m_CameraTarget.m_X == after[0] && engine->m_CameraTarget.m_Z == after[2];
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, dragX, grab.y);
     frames(2);
     const float panned = std::fabs(after[0] - before[0]) + std::fabs(after[2] - before[2]);
     std::fprintf(stderr, "pan: %.2f units\n", static_cast<double>(panned));
-    if (panned < 1.0f || engine->m_CameraTarget.m_X != after[0] || engine->m_CameraTarget.m_Z != after[2])
+    if (panned < 1.0f || !recordFollows)
         return 19;
     if (!engine->GetToolBar()->GetSetBuildingWnd()->IsShown() || input->GetMode() != CSetWindowListener::kModeBuilding)
         return 20;

@@ -106,11 +106,11 @@ int32 RunPausedTurn(const std::string& commandLine)
     if (!drawnEveryFrame(5))
         return Fail(9, "the paused ship is drawn in a still view");
     const CALCameraHandle* camera = CALImplementation::GetCameraHandle(&layer);
-    const float yaw = camera ? camera->GetYaw() : 0.0f;
+    const float yaw = camera ? camera->GetCurrentYaw() : 0.0f;
     QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kDelete);
     const bool drawnWhileTurning = drawnEveryFrame(8);
     QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kDelete);
-    if (!camera || std::fabs(camera->GetYaw() - yaw) < 0.01f)
+    if (!camera || std::fabs(camera->GetCurrentYaw() - yaw) < 0.01f)
         return Fail(10, "the key turns the paused view");
     if (!drawnWhileTurning)
         return Fail(11, "the paused ship is drawn while the view turns");

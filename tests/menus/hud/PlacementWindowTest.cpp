@@ -1,7 +1,7 @@
 // The placement windows turn mouse events into the placement input's
 // notifications: per kind the ids, their words and order, and whether the
 // window is shown afterwards; a right button moved further than 49.99
-// pixels is a drag that ends nothing.
+// GUI units is a drag that ends nothing.
 
 #include "tests/Game/TradeRouteSupport.h"
 
@@ -9,7 +9,9 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "gui/core/GUIListener.h"
+#include "gui/managers/GUIEvent.h"
 #include "menus/hud/PlacementWindows.h"
+#include "tests/menus/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +23,17 @@
 namespace
 {
 
-class CRecordingListener : public CGUIListener
-{
-public:
-    CRecordingListener() : CGUIListener(0) {}
-    int32 OnNotification(const int32* block) override
-    {
-        m_Blocks.emplace_back(block, block + 2 + block[1]);
-        return 1;
-    }
-    std::vector<std::vector<int32>> m_Blocks;
-};
-
 class PlacementWindowTest : public CTradeRouteGameTest
 {
 protected:
     template <class T> void Attach(T& window) { window.AttachListener(&m_Heard); }
-    std::vector<std::vector<int32>> Take()
-    {
-        std::vector<std::vector<int32>> blocks;
-        blocks.swap(m_Heard.m_Blocks);
-        return blocks;
-    }
+    std::vector<std::vector<int32>> Take() { return m_Heard.Take(); }
     static bool Notify(CGUIWnd& window, int32 id)
     {
         const int32 block[2] = {id, 0};
         return window.OnNotification(block);
     }
-    CRecordingListener m_Heard;
+    CNotificationRecorder m_Heard;
 };
 
 using Blocks = std::vector<std::vector<int32>>;
@@ -102,11 +87,14 @@ TEST_F(PlacementWindowTest, ARightDragBeyondTheThresholdIsNoClick)
         building.Start(kHouse, 0, -1, -1);
         pipette.Start(-1, nullptr);
         Take();
+        // The camera may move, and the buttons go through the window's input.
+        m_Engine->m_CameraControllerEnabled = true;
         const auto rightDrag = [&](CGUIWndSet& window) {
-            window.OnRightButtonDown(POINT {100, 100});
-            window.OnMouseMove(POINT {100 + c.to.x, 100 + c.to.y});
+            window.Render(RECT {0, 0, 1280, 1024});
+            window.HandleEvent(CGUIEvent(8, 100, 100));
+            window.HandleEvent(CGUIEvent(CGUIEvent::kTypeMouseMove, 100 + c.to.x, 100 + c.to.y));
             Take();
-            window.OnRightButtonUp(POINT {100 + c.to.x, 100 + c.to.y});
+            window.HandleEvent(CGUIEvent(9, 100 + c.to.x, 100 + c.to.y));
             EXPECT_FALSE(window.IsDragged()) << "the release clears the flag";
             return Take();
         };

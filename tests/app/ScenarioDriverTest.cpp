@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -452,19 +453,39 @@ TEST_F(ScenarioDriverTest, SailingToTheQuestOwnersIslandStartsItsQuest)
 
 // A random map of the endless game's default set-up (medium world, islands,
 // fertilities and resources, no corsairs, limited natives), started as the
-// program starts a level: its player has the set-up's ship and money.
-TEST_F(ScenarioDriverTest, ARandomMapOfTheEndlessGameSetUpStartsWithAShipAndMoney)
+// program starts a level: its player has the set-up's ship and money, and
+// the map its resources and native settlements; with the natives set to
+// none it has no native settlement.
+TEST_F(ScenarioDriverTest, ARandomMapOfTheEndlessGameSetUpStartsWithAShipMoneyResourcesAndNatives)
 {
-    const SScenarioRun run = Run({"RandomMap(2,1,1,4242,2,2,1,0,1)", "1"});
-    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
-    const std::vector<std::string> players = run.Lines("player");
-    ASSERT_FALSE(players.empty());
-    const std::string& line = players.front();
-    ASSERT_EQ(line.rfind("0 gold ", 0), 0u) << line;
-    const long long gold = std::stoll(line.substr(7));
-    const size_t at = line.find(" ships ");
-    ASSERT_NE(at, std::string::npos) << line;
-    const int ships = std::stoi(line.substr(at + 7));
-    EXPECT_GT(gold, 0) << line;
-    EXPECT_GE(ships, 1) << line;
+    struct SCase {
+        const char* m_Map;
+        bool m_Natives;
+    };
+    for (const SCase& c : {SCase{"RandomMap(2,1,1,4242,2,2,1,0,1)", true}, SCase{"RandomMap(2,1,1,4242,2,2,1,0,0)", false}}) {
+        const SScenarioRun run = Run({c.m_Map, "1"});
+        ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> players = run.Lines("player");
+        ASSERT_FALSE(players.empty()) << c.m_Map;
+        const std::string& line = players.front();
+        ASSERT_EQ(line.rfind("0 gold ", 0), 0u) << line;
+        const long long gold = std::stoll(line.substr(7));
+        const size_t at = line.find(" ships ");
+        ASSERT_NE(at, std::string::npos) << line;
+        const int ships = std::stoi(line.substr(at + 7));
+        EXPECT_GT(gold, 0) << line;
+        EXPECT_GE(ships, 1) << line;
+        const std::vector<std::string> world = run.Lines("world");
+        ASSERT_EQ(world.size(), 1u) << c.m_Map;
+        int resources = -1;
+        int natives = -1;
+        ASSERT_EQ(std::sscanf(world.front().c_str(), "resources %d natives %d", &resources, &natives), 2)
+            << world.front();
+        EXPECT_GT(resources, 0) << c.m_Map;
+        if (c.m_Natives) {
+            EXPECT_GT(natives, 0) << c.m_Map;
+        } else {
+            EXPECT_EQ(natives, 0) << c.m_Map;
+        }
+    }
 }

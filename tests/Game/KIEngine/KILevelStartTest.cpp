@@ -55,6 +55,18 @@ protected:
         return list ? *list : std::vector<int32>{};
     }
 
+    // The list the main loop keeps its answers in: the one its variable
+    // "plans" holds (other scripts of the player create lists too, and the
+    // first of them may come before it).
+    std::vector<int32> Answers() const
+    {
+        for (const auto& [id, module] : m_Engine->GetKIControlEngine()->GetStartedModules())
+            if (module && module->GetModule() && module->GetModule()->GetModuleName() == CZQString("Aimain"))
+                return List(module->GetPlayerID(),
+                            module->GetVariable(module->GetModule()->GetVariableId(CZQString("plans"), -1)));
+        return {};
+    }
+
     CAILink m_Link;
 };
 
@@ -110,13 +122,13 @@ TEST_F(KILevelStartTest, TheMainLoopSleepsWaitsForItsChildAndDrawsTheSameInTwoRu
         // tick: the tenth round may end after 95 seconds. Play on until the
         // list holds ten answers and one more round has replaced its oldest.
         int32 tick = 950;
-        for (; tick < 2000 && List(1, 1).size() < 10; ++tick)
+        for (; tick < 2000 && Answers().size() < 10; ++tick)
             engine->SimulateTick();
-        const std::vector<int32> ten = List(1, 1);
+        const std::vector<int32> ten = Answers();
         // A round pushes its answer and pops the oldest in two slices.
-        for (; tick < 2000 && (List(1, 1) == ten || List(1, 1).size() != 10); ++tick)
+        for (; tick < 2000 && (Answers() == ten || Answers().size() != 10); ++tick)
             engine->SimulateTick();
-        plans[run] = List(1, 1);
+        plans[run] = Answers();
         index[run] = engine->GetAIRandomIndex();
         // Over eleven rounds the list keeps the last ten answers, two draws each.
         EXPECT_EQ(ten.size(), 10u);
@@ -139,7 +151,7 @@ TEST_F(KILevelStartTest, WithTheAIOffTheMainLoopStartsButIsHeld)
         engine->SimulateTick();
     EXPECT_EQ(Running().count("Aiplan"), 0u);
     EXPECT_EQ(engine->GetAIRandomIndex(), before);
-    EXPECT_TRUE(List(1, 1).empty());
+    EXPECT_TRUE(Answers().empty());
 }
 
 } // namespace

@@ -380,10 +380,28 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
     return report + quests + supply;
 }
 
+// What the map brought beside the players: objects with a resource (veins,
+// deposits, fertile ground) and the natives' buildings.
+std::string WorldLine(CGameEngine& engine)
+{
+    int32 resources = 0;
+    int32 natives = 0;
+    for (CBaseObject* object : WorldObjects(*engine.GetWorldManager())) {
+        resources += object->GetProperty(PROPERTYTYPE_RESOURCE) ? 1 : 0;
+        const CPlayer* owner = object->m_PlayerID >= 0 && object->m_PlayerID < CGameEngine::kPlayerCount
+                                   ? engine.GetPlayer(object->m_PlayerID)
+                                   : nullptr;
+        // Native settlements stand for player 15, the map's own party.
+        const bool nativeOwner = (owner && owner->IsNativeParty()) || object->m_PlayerID == 15;
+        natives += nativeOwner && object->GetProperty(PROPERTYTYPE_BUILDING) ? 1 : 0;
+    }
+    return Format("world resources %d natives %d\n", resources, natives);
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
-    std::string report = PlayerLines(engine, "");
+    std::string report = PlayerLines(engine, "") + WorldLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
     std::string text;

@@ -46,11 +46,13 @@ protected:
         CHandle* object = At(guid, at);
         return object ? object->m_PlayerID : -100;
     }
-    size_t OwnerChanges() const
+    // The owner changes waiting for the next tick; with a HID, that object's only
+    // (the land of East also holds nobody's iron vein, which a circle takes too).
+    size_t OwnerChanges(int32 hid = 0) const
     {
         size_t count = 0;
         for (const std::vector<int32>& message : m_World->GetNextGametickMessages())
-            count += message[0] == CHandle::kOwnerChangeMessage;
+            count += message[0] == CHandle::kOwnerChangeMessage && (hid == 0 || message[2] == hid);
         return count;
     }
     size_t RecordCount()
@@ -98,10 +100,11 @@ TEST_F(InfluenceOwnershipTest, AWarehouseTakesTheBuildingsOnItsLandAndLeavesThem
     Tick();
     EXPECT_EQ(OwnerOf(kPeasantHouse, house), 1) << "nothing claims the ground yet";
 
+    const int32 houseHID = At(kPeasantHouse, house)->m_ID;
     CHandle* warehouse = Make(kWarehouse, East(10.5, 15.5), 0);
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), 0);
-    EXPECT_EQ(OwnerChanges(), 1u);
+    EXPECT_EQ(OwnerChanges(houseHID), 1u);
     Tick();
     EXPECT_EQ(OwnerOf(kPeasantHouse, house), 0);
 
@@ -121,8 +124,9 @@ TEST_F(InfluenceOwnershipTest, AWarehouseChangingItsOwnerHandsItsLandsBuildingsT
     ASSERT_EQ(OwnerOf(kPeasantHouse, house), 0);
     // Giving the circle up for the owner change hands nothing to nobody; the
     // new owner's circle then takes the house.
+    const int32 houseHID = At(kPeasantHouse, house)->m_ID;
     warehouse->ChangeOwner(1, -1);
-    EXPECT_EQ(OwnerChanges(), 1u);
+    EXPECT_EQ(OwnerChanges(houseHID), 1u);
     EXPECT_EQ(m_World->GetTerritoryOwnerAt(Ground(house), 0), 1);
     Tick();
     EXPECT_EQ(OwnerOf(kPeasantHouse, house), 1);

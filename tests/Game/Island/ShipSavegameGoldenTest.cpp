@@ -18,6 +18,7 @@
 #include "Game/TradeRouteManager.h"
 #include "engine/base/EnumNames.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -124,6 +125,10 @@ TEST_F(PropertyShipSavegameTest, AShipWithEveryMemberSetIsStoredAsTheGoldenTextA
     property->m_MapIslandUnitHID = own->m_ID;
 
     const std::string stored = StoredForm(ship);
+    // The map's objects number the Kontors: after a change of the bundled map
+    // the golden text is written anew here and its difference read by a person.
+    if (const char* rewrite = std::getenv("QUOR_WRITE_SHIP_GOLDEN"))
+        std::ofstream(rewrite, std::ios::binary) << Elements(stored, kShipProperties);
     EXPECT_EQ(Elements(stored, kShipProperties), Golden("ShipGolden.xml"));
     CHandle* copy = ReadStored(stored);
     EXPECT_EQ(Elements(StoredForm(copy), kShipProperties), Elements(stored, kShipProperties));

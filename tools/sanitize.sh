@@ -37,12 +37,12 @@ case "$sanitizers" in
 esac
 
 "$root/tools/deps.sh"
-# Other folders' code is built too, and clang warns differently from gcc:
-# warnings are the gcc build's business.
+# Clang warns differently from gcc: its warnings are errors here as well, so
+# the whole project stays warning-clean under both compilers.
 # Assertions stay on (NDEBUG undefined): this build is where they are checked.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -UNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -UNDEBUG" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOR_WERROR=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUOR_WERROR=ON \
   -DQUOR_SANITIZE="$sanitizers" -DQUOR_FUZZ="$fuzz" >/dev/null
 if [ "$configure_only" -eq 1 ]; then
   exit 0

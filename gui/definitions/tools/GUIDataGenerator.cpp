@@ -452,6 +452,8 @@ const std::vector<SKindIcon>& KindIcons()
         {130054, 'G', kWareTint}, {130055, 'S', kWareTint}, {130056, 'S', kWareTint}, {130057, 'A', kWareTint}, {130058, 'C', kWareTint},
         {130059, 'S', kWareTint}, {130060, 'P', kWareTint}, {130061, 'Q', kWareTint}, {130062, 'R', kWareTint}, {130063, 'W', kWareTint},
         {130064, 'W', kWareTint}, {130065, 'C', kWareTint}, {130066, 'S', kWareTint}, {130067, 'W', kWareTint},
+        // The house menu's tax-screw pin.
+        {7046, 'P', kActionTint},
     };
     return icons;
 }

@@ -13,12 +13,15 @@
 namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
-// Beside the house menu, which lies at 880, 280.
+// Beside the house menu (880, 280 to 1260, 920), level with its lower edge so
+// that the middle of the view stays free.
 constexpr int32 kLeft = 500;
-constexpr int32 kTop = 280;
+constexpr int32 kTop = 500;
 constexpr int32 kWidth = 370;
 constexpr int32 kHeight = 420;
 constexpr int32 kBarWidth = 200;
+constexpr int32 kPinIcon = 7046;
+const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 
 // The slider's pictures with the track in one flat colour.
 std::vector<SFlatBackground> TaxSliderLayout(int32 file, int32 cell)
@@ -42,10 +45,11 @@ std::string HousePortraitMenu()
 {
     const std::string screw =
         Element("LABEL", "HOUSE_TAX_SCREW_CONTAINER", 0, 180, kWidth, 120,
+                // Under the screw, its rail and its pin.
                 Element("LABEL", "HOUSE_TAX_SCREW_BACKGROUND", 10, 0, kWidth - 20, 70,
-                        "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
+                        kPanel + "<ZORDER>-1</ZORDER>\n") +
                     Element("LABEL", "HOUSE_TAX_SCREW_DECORATIVE_RAIL", 20, 40, kWidth - 100, 6,
-                            "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
+                            kPanel) +
                     Element("SLIDER", "TAX_SCREW", 20, 10, kWidth - 100, 26,
                             "<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n"
                             "<RESOLUTION>101</RESOLUTION>\n<STEPSIZE>1</STEPSIZE>\n<PAGESIZE>10</PAGESIZE>\n"
@@ -55,14 +59,18 @@ std::string HousePortraitMenu()
                                 // A click on the track ends no drag: leaving the screw ends the editing.
                                 Handler("OnMouseExit", {{"STOP_TAX_EDITING", ""}})) +
                     Element("BUTTON", "HOUSE_TAX_SCREW_PIN_BUTTON", kWidth - 70, 8, 40, 30,
-                            Handler("OnLeftClick", {{"TOGGLE_TAXSCREWPIN", ""}})));
+                            "<ICONGUID>" + std::to_string(kPinIcon) + "</ICONGUID>\n" +
+                                Handler("OnLeftClick", {{"TOGGLE_TAXSCREWPIN", ""}})));
     const std::string cards =
         Element("CARDLAYOUT", "HOUSE_INCOME_LAYOUT", 0, 300, kWidth, 100,
-                Element("LABEL", "HOUSE_LEVEL_INCOME_PANEL", 0, 0, kWidth, 100, "") +
-                    Element("LABEL", "HOUSE_UPGRADERIGHTS_PANEL", 0, 0, kWidth, 100, kHidden));
+                Element("LABEL", "HOUSE_LEVEL_INCOME_PANEL", 0, 0, kWidth, 100, kPanel) +
+                    Element("LABEL", "HOUSE_UPGRADERIGHTS_PANEL", 0, 0, kWidth, 100, kHidden + kPanel));
     const std::string inside =
         Element("LABEL", "HOUSE_PORTRAIT", 10, 10, 130, 150,
-                Element("LABEL", "HOUSE_PORTRAIT_BACKGROUND", 0, 0, 130, 150, "")) +
+                Element("LABEL", "HOUSE_PORTRAIT_BACKGROUND", 0, 0, 130, 150,
+                        // The lowest level's picture until the update sets the house's.
+                        "<BACKGROUND>data/config/gui/backgrounds/final/character_backgrounds/"
+                        "characterbackground06_beggar.bg2</BACKGROUND>\n")) +
         Bars() +
         // The sentence under the bars.
         Element("LABEL", "HOUSE_RESIDENTS_STATUS", 150, 160, kBarWidth, 20,

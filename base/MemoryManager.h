@@ -69,7 +69,6 @@ private:
     void FindRunBounds(uint32 offset, char** start, char** end);
 
     CallbackList m_Listeners[2];
-    uint32 m_ListenerCount = 2;
     SpinLock m_Lock;
     ReleaseHandler m_ReleaseHandler = nullptr;
     uint8* m_Directory[256] = {};

@@ -130,10 +130,9 @@ TEST_F(PivraSocketTest, AFailedConnectToAClosedPortSetsTheErrorFlagAndRefused)
     TcpSocket socket;
     ASSERT_TRUE(socket.SetBlocking(false));
     EXPECT_FALSE(socket.Connect("127.0.0.1", port));
+    // A loopback refusal may come at once (24) or after the wait (2, then 24).
     const uint32 started = socket.GetError();
-    if (started == 24u) {
-        SUCCEED() << "refused at once";
-    } else {
+    if (started != 24u) {
         EXPECT_EQ(started, 2u);
         socket.SetWaitTime(5);
         bool failed = false;
@@ -141,8 +140,8 @@ TEST_F(PivraSocketTest, AFailedConnectToAClosedPortSetsTheErrorFlagAndRefused)
         ASSERT_TRUE(socket.Select(nullptr, &writable, &failed));
         EXPECT_TRUE(failed);
         EXPECT_FALSE(writable);
-        EXPECT_EQ(socket.GetError(), 24u);
     }
+    EXPECT_EQ(socket.GetError(), 24u) << "the connect ends refused either way";
     // Blocking, the refusal comes from the call itself.
     TcpSocket blocking;
     EXPECT_FALSE(blocking.Connect("127.0.0.1", port));

@@ -5,6 +5,7 @@
 // area's mask.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Components2/GOP/PropertyInfluence.h"
@@ -47,9 +48,11 @@ constexpr int32 kHouse = 102001;
 // The tower's military reach in the bundled data.
 constexpr int32 kRadiusTiles = 12;
 
-// The channel (0 to 255) of the slot's texture at the world place (x, z)
-// inside the area's square; -1 when it can not be read.
-int32 MaskAt(const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& slot, float x, float z)
+// The channel (0 to 255) of the slot's texture at the world place (x, z);
+// -1 when it can not be read. A local area's mask lies over the screen (the
+// camera's view of the shapes' plane at 0.7), a whole-map area's over its square.
+int32 MaskAt(CALImplementation& layer, const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& slot, float x,
+             float z)
 {
     auto* target = dynamic_cast<CRenderTarget9*>(slot.texture);
     if (target == nullptr || area.extent <= 0.0f || slot.channel < 0 || slot.channel > 3)
@@ -59,8 +62,19 @@ int32 MaskAt(const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& sl
     UINT height = 0;
     if (ReadSurface(target->GetColourSurface(0), bytes, width, height) != S_OK || width == 0 || height == 0)
         return -1;
-    const float u = (x - (area.centreX - area.extent / 2.0f)) / area.extent;
-    const float v = (z - (area.centreZ - area.extent / 2.0f)) / area.extent;
+    float u = (x - (area.centreX - area.extent / 2.0f)) / area.extent;
+    float v = (z - (area.centreZ - area.extent / 2.0f)) / area.extent;
+    if (area.description.mode == 0) {
+        std::vector<uint8> screen;
+        UINT screenWidth = 0;
+        UINT screenHeight = 0;
+        const float world[3] = {x, 0.7f, z};
+        float pixel[2] = {0.0f, 0.0f};
+        if (!QuorTest::ReadBackBuffer(layer, screen, screenWidth, screenHeight) || !layer.WorldToScreen(world, pixel))
+            return -1;
+        u = pixel[0] / static_cast<float>(screenWidth);
+        v = pixel[1] / static_cast<float>(screenHeight);
+    }
     const int32 tx = static_cast<int32>(u * static_cast<float>(width));
     const int32 ty = static_cast<int32>(v * static_cast<float>(height));
     if (tx < 0 || ty < 0 || tx >= static_cast<int32>(width) || ty >= static_cast<int32>(height))
@@ -141,8 +155,8 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
             failed = 7;
         // Set over the tower, clear in the square's corner, outside the circle.
         const float corner = claim->extent / 2.0f - 1.0f;
-        const int32 inside = failed ? -1 : MaskAt(*claim, slot, x, z);
-        const int32 outside = failed ? -1 : MaskAt(*claim, slot, claim->centreX - corner, claim->centreZ - corner);
+        const int32 inside = failed ? -1 : MaskAt(layer, *claim, slot, x, z);
+        const int32 outside = failed ? -1 : MaskAt(layer, *claim, slot, claim->centreX - corner, claim->centreZ - corner);
         std::fprintf(stderr, "mask at the tower %d, in the corner %d\n", inside, outside);
         if (!failed && inside < 200)
             failed = 8;

@@ -65,7 +65,9 @@ struct SGUILinePattern
 };
 
 // What a render-target window draws into its target: the rectangle, alpha,
-// the window's camera id and the target's own values.
+// the window's camera id and the target's own values: the object's
+// configuration name (empty for none; valid for the call) and the content
+// number its animation plays.
 struct SGUIRenderTargetContent
 {
     RECT m_Rect = {0, 0, 0, 0};
@@ -73,6 +75,7 @@ struct SGUIRenderTargetContent
     int32 m_CameraId = 0;
     int32 m_RenderHint = 0;
     int32 m_ContentId = 0;
+    const char* m_ObjectFileName = "";
 };
 
 // A video frame to draw: the video, where, the part of the frame shown, and

@@ -148,6 +148,7 @@ void CGUIWndRenderTarget::RenderContent(CGUIRenderTargetContent& content)
     drawing.m_CameraId = content.m_CameraId;
     drawing.m_RenderHint = content.m_RenderHint;
     drawing.m_ContentId = content.m_ContentNumber;
+    drawing.m_ObjectFileName = content.m_ObjectFileName.GetString();
     renderer->DrawRenderTarget(static_cast<uint32>(m_Target), drawing);
     m_ContentDrawn = 1;
 }

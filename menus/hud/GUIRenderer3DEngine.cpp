@@ -218,6 +218,16 @@ void CGUIRenderer3DEngine::DrawRenderTarget(uint32 target, const SGUIRenderTarge
 {
     if (target == 0)
         return;
+    // A slot's content is the scene preview's: its object seen through the
+    // camera of the object's preview file, drawn into the slot's texture.
+    if (IsPreviewSlot(target)) {
+        SGUIIcon3DRequest request;
+        request.m_Name = content.m_ObjectFileName != nullptr ? content.m_ObjectFileName : "";
+        request.m_First = content.m_ContentId;
+        request.m_Second = content.m_CameraId;
+        QueueIcon3DCommand(target, request);
+        return;
+    }
     DrawRect(content.m_Rect, target, 0xFFFFFFFFu, SGUIRectF{0.0f, 0.0f, 1.0f, 1.0f}, 0, content.m_Alpha);
 }
 

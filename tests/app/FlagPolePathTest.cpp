@@ -153,8 +153,24 @@ int32 RunFlagPoles(const std::string& commandLine)
     auto* cloths = engine ? dynamic_cast<CClothManager*>(engine->GetManager(MANAGER_CLOTH)) : nullptr;
     auto* flagNode = shown->m_pConfig ? dynamic_cast<CClothConfig*>(shown->m_pConfig->GetChild(0, CONFIG_CLOTH)) : nullptr;
     if (!cloths || !flagNode || !flagNode->GetDescription() ||
-        flagNode->GetDescription()->m_CollisionIndex != std::vector<int32> {0})
+        flagNode->GetDescription()->m_CollisionIndex != (std::vector<int32> {0, 1, 2, 3}))
         return 16;
+    // Beside the pole the warehouse's ground plane, its core sphere and its
+    // house box, each its node's primitive of its own kind.
+    const CRootConfig* root = dynamic_cast<const CRootConfig*>(shown->m_pConfig);
+    const int32 kinds[4] = {kCollisionCylinder, kCollisionPlane, kCollisionSphere, kCollisionBox};
+    if (!root || root->GetChildCount(CONFIG_COLLISION) != 4)
+        return 21;
+    for (uint32 k = 0; k < 4; ++k) {
+        const auto* node = dynamic_cast<const CCollisionConfig*>(root->GetChild(k, CONFIG_COLLISION));
+        if (!node || !node->m_pPrimitive || node->m_pPrimitive->GetType() != kinds[k] ||
+            node->m_pPrimitive->m_pOwner != node)
+            return 22;
+    }
+    if (auto* box = dynamic_cast<const CCollisionBox*>(
+            dynamic_cast<const CCollisionConfig*>(root->GetChild(3, CONFIG_COLLISION))->m_pPrimitive);
+        !box || box->m_HalfExtents[1] != 2.5f)
+        return 23;
     const auto cached = cloths->MeshCache().find("data\\graphics\\buildings\\warehouse_01_flag.cloth");
     CClothMesh* flag = cached != cloths->MeshCache().end() ? cached->second : nullptr;
     if (cloths->MeshCache().size() != 1 || !flag || !flag->Loaded || cloths->GetPendingCount() != 0)

@@ -1,9 +1,11 @@
-// The influence layers on the bundled map, headless on the ninth front: a
-// military claim around the player's Kontor goes through the layer's
-// influence part to the render side's influence manager, and the next frame
-// draws its circle into the area's mask.
+// The influence layers on the bundled map, headless on the ninth front: the
+// guard tower's military area, queued when the map made the tower, is shown
+// on the player's military layer when a placement starts, reaches the render
+// side's influence manager, and the next frame draws its circle into the
+// area's mask.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "Components2/GOP/PropertyInfluence.h"
@@ -13,12 +15,14 @@
 #include "al/ALInfluence.h"
 #include "app/GameApp.h"
 #include "app/MainControl.h"
+#include "menus/hud/QuorToolBar.h"
 #include "platform/Clock.h"
 #include "platform/d3d9/D3D9TestHooks.h"
 #include "render/core/RenderEngine.h"
 #include "render/overlays/InfluenceManager.h"
 #include "render/overlays/InfluenceRenderObject.h"
 #include "render/overlays/InfluenceRenderer.h"
+#include "render/overlays/InfluenceShapes.h"
 #include "render/resources/d3d9/RenderTarget9.h"
 #include "tests/Game/StoredFormSupport.h"
 #include "tests/platform/ManualClock.h"
@@ -39,12 +43,16 @@ public:
     using CGameApp::ShutDownSequence;
 };
 
-constexpr int32 kWarehouse = 101001;
-constexpr int32 kRadiusTiles = 10;
+constexpr int32 kGuardTower = 109200;
+constexpr int32 kHouse = 102001;
+// The tower's military reach in the bundled data.
+constexpr int32 kRadiusTiles = 12;
 
-// The channel (0 to 255) of the slot's texture at the world place (x, z)
-// inside the area's square; -1 when it can not be read.
-int32 MaskAt(const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& slot, float x, float z)
+// The channel (0 to 255) of the slot's texture at the world place (x, z);
+// -1 when it can not be read. A local area's mask lies over the screen (the
+// camera's view of the shapes' plane at 0.7), a whole-map area's over its square.
+int32 MaskAt(CALImplementation& layer, const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& slot, float x,
+             float z)
 {
     auto* target = dynamic_cast<CRenderTarget9*>(slot.texture);
     if (target == nullptr || area.extent <= 0.0f || slot.channel < 0 || slot.channel > 3)
@@ -54,8 +62,19 @@ int32 MaskAt(const CInfluenceRenderObject& area, const INFLUENCE_TARGET_SLOT& sl
     UINT height = 0;
     if (ReadSurface(target->GetColourSurface(0), bytes, width, height) != S_OK || width == 0 || height == 0)
         return -1;
-    const float u = (x - (area.centreX - area.extent / 2.0f)) / area.extent;
-    const float v = (z - (area.centreZ - area.extent / 2.0f)) / area.extent;
+    float u = (x - (area.centreX - area.extent / 2.0f)) / area.extent;
+    float v = (z - (area.centreZ - area.extent / 2.0f)) / area.extent;
+    if (area.description.mode == 0) {
+        std::vector<uint8> screen;
+        UINT screenWidth = 0;
+        UINT screenHeight = 0;
+        const float world[3] = {x, 0.7f, z};
+        float pixel[2] = {0.0f, 0.0f};
+        if (!QuorTest::ReadBackBuffer(layer, screen, screenWidth, screenHeight) || !layer.WorldToScreen(world, pixel))
+            return -1;
+        u = pixel[0] / static_cast<float>(screenWidth);
+        v = pixel[1] / static_cast<float>(screenHeight);
+    }
     const int32 tx = static_cast<int32>(u * static_cast<float>(width));
     const int32 ty = static_cast<int32>(v * static_cast<float>(height));
     if (tx < 0 || ty < 0 || tx >= static_cast<int32>(width) || ty >= static_cast<int32>(height))
@@ -97,49 +116,48 @@ int32 StartTheBundledInfluence(const std::string& commandLine)
     CALInfluence* part = layer.GetInfluence();
     if (!world || !influence || !part)
         failed = 4;
-    CBaseObject* warehouse = nullptr;
+    // The guard tower beside the Kontor holds a military area from the map's load.
+    CBaseObject* tower = nullptr;
     if (!failed)
         for (CBaseObject* object : AllObjects(*world))
-            if (object->m_GUID == kWarehouse && object->m_PlayerID == game->m_CurPlayerID)
-                warehouse = object;
-    if (!failed && !warehouse)
+            if (object->m_GUID == kGuardTower && object->m_PlayerID == game->m_CurPlayerID)
+                tower = object;
+    auto* claimOf = tower ? dynamic_cast<CPropertyInfluence*>(tower->GetProperty(PROPERTYTYPE_INFLUENCE)) : nullptr;
+    if (!failed && (!claimOf || claimOf->GetRenderAreaID() == -1 ||
+                    claimOf->GetInfluenceRadius() != int64 {kRadiusTiles} << 12))
         failed = 5;
     const size_t areasBefore = influence ? influence->GetAreas().size() : 0;
-    // What a military building's claim sends, and its layer shown as the
-    // selection of such a building shows it.
-    const int32 player = game ? game->m_CurPlayerID : 0;
-    const int32 militaryLayer = CPropertyInfluence::kFirstMilitaryLayer + (player < 3 ? player : 3);
+    // Placing a house shows the player's military layer beside the preview.
     if (!failed) {
-        part->AddArea(player < 3 ? player : 3, warehouse->m_Position, militaryLayer, int64 {kRadiusTiles} << 12);
-        part->ShowLayer(player < 3 ? player : 3, militaryLayer);
+        StartBuildPlacement(game, kHouse);
         frames(3);
     }
-    // The shown layer's area holds the claim's shape set.
+    // The shown layer's area holds the tower's circle.
     const CInfluenceRenderObject* claim = nullptr;
+    const uint32 key = claimOf ? static_cast<uint32>(claimOf->GetRenderAreaID()) : 0;
     if (!failed) {
         for (CInfluenceRenderObject* area : influence->GetAreas())
-            if (!area->lists[0].empty())
-                for (const INFLUENCE_LIST_ENTRY& entry : area->lists[0])
-                    if (entry.set && !entry.set->entries.empty())
-                        claim = area;
+            for (const INFLUENCE_LIST_ENTRY& entry : area->lists[0])
+                if (entry.set && entry.set->entries.count(key))
+                    claim = area;
         std::fprintf(stderr, "influence areas %zu before, %zu after\n", areasBefore, influence->GetAreas().size());
         if (!claim)
             failed = 6;
     }
-    const float x = warehouse ? static_cast<float>(warehouse->m_Position.m_x) / 4096.0f : 0.0f;
-    const float z = warehouse ? static_cast<float>(warehouse->m_Position.m_z) / 4096.0f : 0.0f;
+    const float x = tower ? static_cast<float>(tower->m_Position.m_x) / 4096.0f : 0.0f;
+    const float z = tower ? static_cast<float>(tower->m_Position.m_z) / 4096.0f : 0.0f;
     if (!failed) {
         const INFLUENCE_TARGET_SLOT slot = influence->FindTarget(claim, 0);
-        std::fprintf(stderr, "claim centre %.1f %.1f extent %.1f, warehouse %.1f %.1f, texture %p channel %d\n",
+        std::fprintf(stderr, "claim centre %.1f %.1f extent %.1f, tower %.1f %.1f, texture %p channel %d\n",
                      claim->centreX, claim->centreZ, claim->extent, x, z, static_cast<void*>(slot.texture),
                      slot.channel);
         if (!slot.texture)
             failed = 7;
-        // Set over the Kontor, clear in the square's corner, outside the circle.
+        // Set over the tower, clear in the square's corner, outside the circle.
         const float corner = claim->extent / 2.0f - 1.0f;
-        const int32 inside = failed ? -1 : MaskAt(*claim, slot, x, z);
-        const int32 outside = failed ? -1 : MaskAt(*claim, slot, claim->centreX - corner, claim->centreZ - corner);
-        std::fprintf(stderr, "mask at the Kontor %d, in the corner %d\n", inside, outside);
+        const int32 inside = failed ? -1 : MaskAt(layer, *claim, slot, x, z);
+        const int32 outside = failed ? -1 : MaskAt(layer, *claim, slot, claim->centreX - corner, claim->centreZ - corner);
+        std::fprintf(stderr, "mask at the tower %d, in the corner %d\n", inside, outside);
         if (!failed && inside < 200)
             failed = 8;
         else if (!failed && (outside < 0 || outside > 30))
@@ -155,7 +173,7 @@ using InfluenceStartPathTest = CProgramStartFixture;
 
 } // namespace
 
-TEST_F(InfluenceStartPathTest, AClaimAroundTheKontorReachesTheInfluenceManagerAndItsMaskIsSetOverTheKontor)
+TEST_F(InfluenceStartPathTest, AGuardTowersMilitaryAreaIsShownWhilePlacingAndItsMaskIsSetOverTheTower)
 {
     ExpectBundledMapRunEndsWell(StartTheBundledInfluence, 40);
 }

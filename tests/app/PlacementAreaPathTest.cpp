@@ -24,6 +24,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/overlays/InfluenceManager.h"
 #include "render/overlays/InfluenceRenderObject.h"
+#include "render/overlays/InfluenceShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,17 @@ CInfluenceManager* Influence()
     return engine ? dynamic_cast<CInfluenceManager*>(engine->GetManager(MANAGER_INFLUENCE)) : nullptr;
 }
 
-// The shape sets linked into the render side's area objects.
-size_t LinkedSets()
+// The shapes of the sets linked into the render side's area objects (the
+// sets themselves may stand from before: the pools grow together).
+size_t LinkedShapes()
 {
     CInfluenceManager* influence = Influence();
     size_t count = 0;
     if (influence)
         for (const CInfluenceRenderObject* area : influence->GetAreas())
-            count += area->lists[0].size() + area->lists[1].size();
+            for (const auto& list : area->lists)
+                for (const INFLUENCE_LIST_ENTRY& entry : list)
+                    count += entry.set ? entry.set->entries.size() : 0;
     return count;
 }
 
@@ -139,12 +143,12 @@ int32 ShowTheMarketplacesArea(const std::string& commandLine)
         return 12;
     // The ghost on free ground claims its area, which reaches the render side
     // as the preview layer's area objects.
-    const size_t linkedBefore = LinkedSets();
+    const size_t linkedBefore = LinkedShapes();
     bool shown = false;
     for (size_t i = 0; i < free.size() && !shown; i += 1 + free.size() / 16) {
         QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, free[i].x, free[i].y);
         frames(2);
-        shown = input->IsValid() && engine->GetPreviewAreaID() != -1 && LinkedSets() > linkedBefore;
+        shown = input->IsValid() && engine->GetPreviewAreaID() != -1 && LinkedShapes() > linkedBefore;
     }
     if (!shown)
         return 11;

@@ -5,7 +5,8 @@
 // FILE is png, tga, A8R8G8B8, DXT1 or DXT5 (the last three DDS with a full
 // chain). Colours are eight hex digits RRGGBBAA. Recipes:
 //   flat C | split C C (left, right) | checker CELL C C | gradient C C (top
-//   to bottom) | normal (128, 128, 255) | noise SEED CELL (grey value noise)
+//   to bottom) | normal (128, 128, 255) | noise SEED CELL [C C] (grey value noise, or
+//   tinted from the first colour to the second)
 //   | alphanoise SEED CELL (the same noise in the alpha channel too, for
 //   maps loaded as single-channel alpha)
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
@@ -217,6 +218,13 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
     } else if (recipe == "noise" || recipe == "alphanoise") {
         if (!(args >> seed >> cell) || cell < 1)
             return false;
+        // Two colours tint the noise from the first to the second; without
+        // them it runs from black to white.
+        a = {0, 0, 0, 255};
+        b = {255, 255, 255, 255};
+        std::string first;
+        if (args >> first && !(ParseColour(first, a) && colour(b)))
+            return false;
     } else if (recipe == "bar") {
         if (!(args >> barX >> cell) || cell < 1 || !colour(a) || !colour(b))
             return false;
@@ -252,8 +260,9 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
                 int32 gx = x / cell, gy = y / cell, fx = x % cell, fy = y % cell;
                 int32 top = Lattice(seed, gx, gy) * (cell - fx) + Lattice(seed, gx + 1, gy) * fx;
                 int32 bottom = Lattice(seed, gx, gy + 1) * (cell - fx) + Lattice(seed, gx + 1, gy + 1) * fx;
-                uint8 v = uint8((top * (cell - fy) + bottom * fy) / (cell * cell));
-                c = {v, v, v, recipe == "alphanoise" ? v : uint8(255)};
+                const int32 t = (top * (cell - fy) + bottom * fy) / (cell * cell);
+                auto mix = [t](uint8 from, uint8 to) { return uint8((from * (255 - t) + to * t + 127) / 255); };
+                c = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), recipe == "alphanoise" ? uint8(t) : uint8(255)};
             }
             Put(level, width, x, y, c);
         }

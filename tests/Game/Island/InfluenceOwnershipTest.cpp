@@ -193,7 +193,7 @@ TEST_F(InfluenceOwnershipTest, TheWarehousesUpgradesWidenItsCircle)
 TEST_F(InfluenceOwnershipTest, ThePlayersUpgradesOfATypeOnTheIslandWidenItsInfluenceRange)
 {
     constexpr int32 kWiderReach = 110696;
-    constexpr int32 kGuardTower = 109200;
+    constexpr int32 kWall = 39500;
     LoadWiderReach(kWiderReach);
     CHandle* warehouse = Warehouse();
     ASSERT_NE(warehouse, nullptr);
@@ -221,7 +221,7 @@ TEST_F(InfluenceOwnershipTest, ThePlayersUpgradesOfATypeOnTheIslandWidenItsInflu
     EXPECT_EQ(range, 16);
     // Without influence data there is no range, and the out value says 0.
     range = -1;
-    EXPECT_FALSE(m_World->GetInfluenceRange(kGuardTower, island, player, range));
+    EXPECT_FALSE(m_World->GetInfluenceRange(kWall, island, player, range));
     EXPECT_EQ(range, 0);
 }
 

@@ -214,3 +214,23 @@ TEST_F(InfluenceRendererPixelsTest, AnOrderedSetOfValueOneClearsTheOverlapOfTheS
     EXPECT_LT(Channel(slot, 222, 192), 30) << "the removing circle alone";
     EXPECT_LT(Channel(slot, 20, 360), 30) << "far from both";
 }
+
+TEST_F(InfluenceRendererPixelsTest, BothCirclesOfOneSetAreSetInTheMask)
+{
+    INFLUENCE_AREA_DESC description;
+    description.mode = 1;
+    CInfluenceRenderObject* area = Influence()->CreateArea(description);
+    CInfluenceShapeSet* set = CircleSet(12, 32, 6);
+    auto* second = static_cast<CInfluenceCircle*>(set->AddShape(2, 0));
+    second->x = 48;
+    second->z = 32;
+    second->radius = 6;
+    area->AddShapeSet(set, 0, 0);
+    Update({area});
+    const INFLUENCE_TARGET_SLOT slot = Influence()->FindTarget(area, 0);
+    ASSERT_NE(slot.texture, nullptr);
+    // 384 texels over 64 tiles: 6 texels a tile.
+    EXPECT_GT(Channel(slot, 72, 192), 200) << "inside the first circle";
+    EXPECT_GT(Channel(slot, 288, 192), 200) << "inside the second circle";
+    EXPECT_LT(Channel(slot, 180, 192), 30) << "between them";
+}

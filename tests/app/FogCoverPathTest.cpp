@@ -1,0 +1,97 @@
+// The fog over undiscovered land in the running program on the bundled map,
+// on both devices: at the start the view's top-left corner looks at the far
+// north-west of the map, which no unit has seen, and shows the fog's cloud
+// cover: light grey-blue, never the dark texels of a plain noise picture;
+// the player's island in the middle of the view is revealed and shows no fog.
+
+#include "AppTestSupport.h"
+#include "BackBufferSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+
+#include "app/MainControl.h"
+#include "render/core/RenderEngine.h"
+#include "render/overlays/Undiscovered.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 640;
+constexpr int32 kScreenHeight = 512;
+
+constexpr const char* kPath = "fog cover path";
+
+int32 Fail(int32 code, const char* what)
+{
+    return QuorTest::FailStep(kPath, code, what);
+}
+
+struct SBlock {
+    int32 darkest = 255;
+    int32 brightest = 0;
+    int32 bluerThanRed = 0;
+    int32 count = 0;
+};
+
+// The smallest and largest channel of the pixels of a block (B, G, R, A rows).
+SBlock BlockAt(const std::vector<uint8>& bytes, UINT width, int32 x0, int32 y0, int32 x1, int32 y1)
+{
+    SBlock block;
+    for (int32 y = y0; y < y1; ++y)
+        for (int32 x = x0; x < x1; ++x) {
+            const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+            const int32 b = bytes[i], g = bytes[i + 1], r = bytes[i + 2];
+            block.darkest = std::min({block.darkest, r, g, b});
+            block.brightest = std::max({block.brightest, r, g, b});
+            block.bluerThanRed += b >= r;
+            ++block.count;
+        }
+    return block;
+}
+
+int32 SeeTheFogInTheCorner(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    program.Frames().Run(10);
+    CRenderEngine* engine = g_MainControl->m_AL ? g_MainControl->m_AL->GetEngine() : nullptr;
+    auto* fog = engine ? dynamic_cast<CUndiscoveredManager*>(engine->GetManager(MANAGER_UNDISCOVERED)) : nullptr;
+    if (!fog || !fog->IsActive() || fog->GetCoversDrawn() == 0)
+        return Fail(5, "the fog draws no cover");
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || width != kScreenWidth ||
+        height != kScreenHeight)
+        return Fail(6, "no back buffer of the screen's size");
+    // Below the top bar, at the left edge: the far north-west under the fog.
+    const SBlock corner = BlockAt(bytes, width, 2, 60, 42, 110);
+    // The player's island in the middle of the view.
+    const SBlock island = BlockAt(bytes, width, 300, 240, 340, 270);
+    std::fprintf(stderr, "corner %d..%d (%d of %d bluer), island %d..%d\n", corner.darkest, corner.brightest,
+                 corner.bluerThanRed, corner.count, island.darkest, island.brightest);
+    if (corner.darkest < 150 || corner.bluerThanRed != corner.count)
+        return Fail(7, "the corner does not show the light cloud cover");
+    if (island.darkest >= 150)
+        return Fail(8, "the revealed island is covered as well");
+    return 0;
+}
+
+using FogCoverPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreenWidth, kScreenHeight>>;
+
+} // namespace
+
+TEST_P(FogCoverPathTest, TheUndiscoveredCornerOfTheStartViewShowsTheLightCloudCover)
+{
+    ExpectBundledMapRunEndsWell(SeeTheFogInTheCorner, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FogCoverPathTest, kStartDevices, StartDeviceName);

@@ -33,6 +33,10 @@
 //   "supply ID L0,L1,..."
 // (per resident level the share in percent of its needs that the city's
 // store met at the last demand round there),
+// then "refusal REASON text T words W" (the last floating message the
+// local player was shown: REASON is the cost of a build it names, "money",
+// "honour", "goods" or "claim", "other" for another text and "none" without
+// one; W is 1 when the bundled texts hold its words),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
 // tick) and "digest D" (FNV-1a of the "save" section's text without what
 // is not the world's: the script files' copy times and the profile that
@@ -56,6 +60,8 @@
 //   route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION
 //   route ship OBJECT ROUTE           the ship sails the route
 //   quest OWNER GUID                  accept the quest talk of the owner
+//   tax ISLAND LEVEL PERCENT          let the house portrait's tax screw go
+//                                     at the value for the level's houses
 //   select OBJECT                     select the object as a left click on it
 //                                     does (the camera goes to it first)
 //   key down|up shift                 press or let go the shift key
@@ -73,6 +79,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyProduction.h"
@@ -90,6 +97,10 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/MyCmd.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUICore.h"
+#include "gui/text/TextEngine.h"
+#include "menus/info/HousePortraitMenu.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -398,10 +409,30 @@ std::string WorldLine(CGameEngine& engine)
     return Format("world resources %d natives %d\n", resources, natives);
 }
 
+// The last floating message the local player was shown: which cost of a
+// build it names (by the balancing's table of refusal texts) and whether the
+// bundled texts hold its words.
+std::string RefusalLine(CGameEngine& engine)
+{
+    static const char* const kReasons[] = {"payable", "money", "honour", "goods", "claim"};
+    const CIngameMessageFrame* frame = engine.GetIngameMessageFrame();
+    const int32 text = frame ? frame->GetLastTextId() : 0;
+    const char* reason = "other";
+    for (int32 i = 0; g_pGUIBalancing && i < 5; ++i)
+        if (text > 0 && g_pGUIBalancing->GetBuildingUnpayableText(i) == text)
+            reason = kReasons[i];
+    CZQStringW words;
+    CGUICore* gui = CGUICore::GetInstance();
+    const bool found = text > 0 && gui && gui->GetTextEngine() &&
+                       gui->GetTextEngine()->FindText(static_cast<uint32>(text), words) && words.GetLength() > 0;
+    return Format("refusal %s text %d words %d\n", text > 0 ? reason : "none", text, found ? 1 : 0);
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
     std::string report = PlayerLines(engine, "") + WorldLine(engine);
+    report += RefusalLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
     std::string text;
@@ -482,6 +513,8 @@ public:
             return Route(records);
         if (word == "quest")
             return Quest(records);
+        if (word == "tax")
+            return Tax(records);
         return Fail("unknown command");
     }
 
@@ -653,6 +686,19 @@ private:
         if (!Count(2, 2) || !Ints(1, {&owner, &guid}))
             return Fail("quest OWNER GUID");
         records.push_back({kCmdAcceptQuest, 3, owner, m_Player, guid});
+        return true;
+    }
+
+    // The house portrait's tax screw let go at a value: the island's tax of
+    // the level, not pinned to a step.
+    bool Tax(std::vector<std::vector<int32>>& records)
+    {
+        int32 island = 0, level = 0, percent = 0;
+        if (!Count(3, 3) || !Ints(1, {&island, &level, &percent}))
+            return Fail("tax ISLAND LEVEL PERCENT");
+        if (m_World.GetIsland(island) == nullptr)
+            return Fail("no such island");
+        records.push_back({CObjectmenuHousePortraitListener::kCmdTax, 5, island, m_Player, level, percent, 1});
         return true;
     }
 

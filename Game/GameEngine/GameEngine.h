@@ -555,8 +555,8 @@ public:
     // flag and window list and the mode value are not built; allowed while
     // the camera step runs.
     bool IsCameraInputAllowed() const { return m_CameraControllerEnabled; }
-    // Adds the 20.12 offsets to the record's x and z, kept over the world,
-    // then as every camera move.
+    // Adds the 20.12 offsets to the record's x and z, then as every camera
+    // move (the frame's camera step keeps the target over the world).
     void MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz);
     // Keeps a target that the player scrolls over the world's rectangle, so
     // that the view never leaves the map; unchanged without a world.

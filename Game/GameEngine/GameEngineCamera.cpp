@@ -171,7 +171,6 @@ void CGameEngine::MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz)
 {
     target.m_X += static_cast<float>(dx) / 4096.0f;
     target.m_Z += static_cast<float>(dz) / 4096.0f;
-    KeepCameraTargetInWorld(target);
     CameraTargetMoved();
 }
 

@@ -380,6 +380,33 @@ TEST_F(ScenarioDriverTest, TheFishersHutFeedsThePeasants)
     EXPECT_GT(PeasantSupply(with), PeasantSupply(without)) << ::testing::PrintToString(with.Lines("supply"));
 }
 
+// The house portrait's tax screw in the scripted village: let go low at
+// minute 2, the peasants like it and the houses fill; let go high, they
+// stay as few as they were.
+TEST_F(ScenarioDriverTest, TheTaxScrewSetLowFillsTheVillagesHousesAndSetHighKeepsThemEmpty)
+{
+    const auto peasants = [this](int tax) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 " << tax << "\n";
+        const std::string file = m_Home.Path("tax" + std::to_string(tax) + ".txt");
+        std::ofstream(file) << script.str();
+        const SScenarioRun run = Run({"data/maps/FirstIsles.www", "6", "--commands", file, "--draw-every", "20"});
+        EXPECT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> players = run.Lines("player");
+        int counts[11] = {};
+        if (players.empty() ||
+            std::sscanf(players[0].c_str(), "0 gold %*d residents %d,%d,%d,%d,%d,%d,%d,%d", &counts[0], &counts[1],
+                        &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7]) != 8)
+            ADD_FAILURE() << ::testing::PrintToString(run.m_Lines);
+        return counts[7];
+    };
+    const int low = peasants(10);
+    const int high = peasants(90);
+    EXPECT_GT(low, high);
+    EXPECT_GT(high, 0);
+}
+
 // A player who spends the gold by playing is refused the next building for
 // it, with the bundled text that says so: the start ship's goods landed in
 // the Kontor, iron smelters (1500 gold each) go down on a grid over player

@@ -61,7 +61,8 @@
 //   route ship OBJECT ROUTE           the ship sails the route
 //   quest OWNER GUID                  accept the quest talk of the owner
 //   tax ISLAND LEVEL PERCENT          let the house portrait's tax screw go
-//                                     at the value for the level's houses
+//                                     at the value (Shift held) for the
+//                                     level's houses
 //   select OBJECT                     select the object as a left click on it
 //                                     does (the camera goes to it first)
 //   key down|up shift                 press or let go the shift key
@@ -689,8 +690,8 @@ private:
         return true;
     }
 
-    // The house portrait's tax screw let go at a value: the island's tax of
-    // the level, not pinned to a step.
+    // The house portrait's tax screw let go at a value with Shift held: the
+    // island's tax of the level is that value, not the nearest step's.
     bool Tax(std::vector<std::vector<int32>>& records)
     {
         int32 island = 0, level = 0, percent = 0;
@@ -698,7 +699,7 @@ private:
             return Fail("tax ISLAND LEVEL PERCENT");
         if (m_World.GetIsland(island) == nullptr)
             return Fail("no such island");
-        records.push_back({CObjectmenuHousePortraitListener::kCmdTax, 5, island, m_Player, level, percent, 1});
+        records.push_back({CObjectmenuHousePortraitListener::kCmdTax, 5, island, m_Player, level, percent, 0});
         return true;
     }
 

@@ -678,8 +678,18 @@ void CGameEngine::CenterCameraOnNextSelected()
 
 void CGameEngine::PlaceCameraAtLevelStart()
 {
-    if (m_WorldManager)
-        SetCameraTargetToObject(m_WorldManager->GetHomeObject(m_CurPlayerID));
+    if (m_WorldManager) {
+        int32 home = m_WorldManager->GetHomeObject(m_CurPlayerID);
+        const CPlayer* player = GetCurrentPlayer();
+        if (home == 0 && player && !player->m_Ships.empty())
+            home = player->m_Ships.front();
+        if (home != 0) {
+            SetCameraTargetToObject(home);
+        } else {
+            m_CameraTarget.m_X = static_cast<float>(m_WorldManager->GetWidth()) / 2.0f;
+            m_CameraTarget.m_Z = static_cast<float>(m_WorldManager->GetHeight()) / 2.0f;
+        }
+    }
     CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_GameInterface);
     SCameraPreset preset;
     if (!camera || !m_GameInterface->GetCameraPreset(CZQString("normal"), preset))

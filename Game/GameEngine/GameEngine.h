@@ -470,7 +470,9 @@ public:
     // selection (m_CameraCycleIndex counts, -1 starts with the first).
     void CenterCameraOnNextSelected();
     // At the level's start the camera looks at the local player's home
-    // object (the warehouse of the main island) and the layer's game camera
+    // object (the warehouse of the main island), without one (a random
+    // map's start) at the player's first ship, else at the world's middle,
+    // and the layer's game camera
     // is placed round the target with the "normal" preset's distance and
     // angle, where the wheel's zoom steps (CCameraZoom) start.
     void PlaceCameraAtLevelStart();
@@ -553,8 +555,12 @@ public:
     // flag and window list and the mode value are not built; allowed while
     // the camera step runs.
     bool IsCameraInputAllowed() const { return m_CameraControllerEnabled; }
-    // Adds the 20.12 offsets to the record's x and z, then as every camera move.
+    // Adds the 20.12 offsets to the record's x and z, then as every camera
+    // move (the frame's camera step keeps the target over the world).
     void MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz);
+    // Keeps a target that the player scrolls over the world's rectangle, so
+    // that the view never leaves the map; unchanged without a world.
+    void KeepCameraTargetInWorld(SCameraTarget& target) const;
     // After a camera move: the current island follows and the main control
     // hears of it.
     void CameraTargetMoved();

@@ -4,6 +4,8 @@
 
 #include "Game/GameEngine/GameEngine.h"
 
+#include "Game/GameEngine/WorldManager.h"
+
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "gui/core/GUICore.h"
@@ -122,6 +124,8 @@ bool CGameEngine::StepCamera(int32 elapsed, bool flightHoldsCamera)
         m_CameraTarget.m_X += (fx * static_cast<float>(forward) + rx * static_cast<float>(right)) * step;
         m_CameraTarget.m_Z += (fz * static_cast<float>(forward) + rz * static_cast<float>(right)) * step;
     }
+    // Keys, edge and drag alike stop at the world's border.
+    KeepCameraTargetInWorld(m_CameraTarget);
     const int32 turn = (KeyHeld(link, "KD_CAM_YROT_CLOCKWISE") ? 1 : 0) - (KeyHeld(link, "KD_CAM_YROT_ANTICLOCKWISE") ? 1 : 0);
     const int32 tilt = (KeyHeld(link, "KD_CAM_XROT_DOWN") ? 1 : 0) - (KeyHeld(link, "KD_CAM_XROT_UP") ? 1 : 0);
     if (turn != 0 && dt > 0.0f) {
@@ -168,6 +172,17 @@ void CGameEngine::MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz)
     target.m_X += static_cast<float>(dx) / 4096.0f;
     target.m_Z += static_cast<float>(dz) / 4096.0f;
     CameraTargetMoved();
+}
+
+void CGameEngine::KeepCameraTargetInWorld(SCameraTarget& target) const
+{
+    // World units are tiles.
+    const int32 width = m_WorldManager ? m_WorldManager->GetWidth() : 0;
+    const int32 height = m_WorldManager ? m_WorldManager->GetHeight() : 0;
+    if (width <= 0 || height <= 0)
+        return;
+    target.m_X = std::clamp(target.m_X, 0.0f, static_cast<float>(width));
+    target.m_Z = std::clamp(target.m_Z, 0.0f, static_cast<float>(height));
 }
 
 void CGameEngine::CameraTargetMoved()

@@ -1,12 +1,13 @@
 // The player's hands on the game camera, through the program's own input
-// path on the bundled map: an arrow key held scrolls the view forward by the
-// camera's distance a second (at the default "MouseScroll" of 10) and stops
-// when it is let go; a turn key turns the heading and "camToNorth" turns it
+// path on the bundled map: an arrow key held scrolls the view its way by the
+// camera's distance a second (at the default "MouseScroll" of 10), stops
+// when it is let go and at the world's border; a turn key turns the heading and "camToNorth" turns it
 // back; a click on the middle of the minimap puts the camera over the
 // world's middle; with mouse scrolling switched on in the options, the
 // pointer at the screen's edge scrolls that way. For the key, the minimap and
 // the edge the drawn picture changes in far more pixels than the still
-// view's waves change it over as many frames.
+// view's waves change it over as many frames. A random map's view opens on
+// the start ship.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -15,8 +16,11 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,9 +45,13 @@ constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 // USB HID usages of the keys the bundled key map binds to the camera.
 constexpr uint32 kArrowUp = 82;
+constexpr uint32 kArrowRight = 79;
 constexpr uint32 kDelete = 76;
 // One frame of the test's clock.
 constexpr float kFrameMs = static_cast<float>(CMainControl::kTickLength);
+// The frames a scroll's speed is measured over: at the start view's
+// distance they stay inside the bundled world.
+constexpr int32 kMeasuredFrames = 3;
 
 int32 Fail(int32 code, const char* what, float value = 0.0f)
 {
@@ -187,24 +196,27 @@ int32 RunArrowKey(const std::string& commandLine)
         return Fail(4, "the camera moves without input", Between(TargetOf(*camera), start));
     const std::vector<uint8> picture = ViewPicture();
 
-    KeyDown(kArrowUp);
+    // Right of the view from the village lies the most of the world: the
+    // frames measured stay short of its border.
+    KeyDown(kArrowRight);
     if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), start) > 0.0f; }))
         return Fail(5, "the arrow key does not move the camera");
-    // Ten frames held: ten frames of the speed, a camera distance a second.
+    // Three frames held: three frames of the speed, a camera distance a second.
     const SGround from = TargetOf(*camera);
-    for (int32 i = 0; i < 10; ++i)
+    for (int32 i = 0; i < kMeasuredFrames; ++i)
         program.Frame();
     const SGround to = TargetOf(*camera);
     const float moved = Between(from, to);
-    const float expected = distance * 10.0f * kFrameMs / CGameEngine::kScrollMsPerDistance;
+    const float expected = distance * static_cast<float>(kMeasuredFrames) * kFrameMs / CGameEngine::kScrollMsPerDistance;
     if (std::fabs(moved - expected) > expected * 0.02f)
-        return Fail(6, "ten frames held do not move the camera by the scrolling speed", moved);
-    // Forward: from the eye towards the target on the ground.
+        return Fail(6, "three frames held do not move the camera by the scrolling speed", moved);
+    // Right: a quarter turn clockwise, seen from above, of the way from the
+    // eye towards the target on the ground.
     const float fx = start.m_X - eye[0];
     const float fz = start.m_Z - eye[2];
-    const float along = ((to.m_X - from.m_X) * fx + (to.m_Z - from.m_Z) * fz) / std::hypot(fx, fz);
+    const float along = ((to.m_X - from.m_X) * fz - (to.m_Z - from.m_Z) * fx) / std::hypot(fx, fz);
     if (std::fabs(along - moved) > moved * 0.02f)
-        return Fail(7, "the up arrow does not scroll the way the camera looks", along);
+        return Fail(7, "the right arrow does not scroll to the right of the view", along);
     // The game engine's target went with it.
     const CGameEngine::SCameraTarget& target = Engine()->m_CameraTarget;
     if (std::fabs(target.m_X - to.m_X) > 0.01f || std::fabs(target.m_Z - to.m_Z) > 0.01f)
@@ -212,7 +224,7 @@ int32 RunArrowKey(const std::string& commandLine)
     if (!ViewMoved(picture, ViewPicture(), still))
         return Fail(10, "the drawn view does not change with the arrow key");
 
-    KeyUp(kArrowUp);
+    KeyUp(kArrowRight);
     program.Frame();
     program.Frame();
     const SGround stopped = TargetOf(*camera);
@@ -220,6 +232,83 @@ int32 RunArrowKey(const std::string& commandLine)
     program.Frame();
     if (Between(stopped, TargetOf(*camera)) != 0.0f)
         return Fail(9, "the camera goes on after the key is let go", Between(stopped, TargetOf(*camera)));
+    return 0;
+}
+
+// Whether the ground point lies over the world's rectangle (world units
+// are tiles), with a little room for the float steps.
+bool OverWorld(const SGround& at)
+{
+    const CWorldManager* world = Engine() ? Engine()->GetWorldManager() : nullptr;
+    if (!world)
+        return false;
+    constexpr float kRoom = 0.01f;
+    return at.m_X >= -kRoom && at.m_Z >= -kRoom && at.m_X <= static_cast<float>(world->GetWidth()) + kRoom &&
+           at.m_Z <= static_cast<float>(world->GetHeight()) + kRoom;
+}
+
+// The up arrow held for a minute of frames, far longer than the way to the
+// world's border: the camera stops there and stays over the map; the key
+// let go and the down arrow pressed, it scrolls back at once.
+int32 RunArrowKeyToTheBorder(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    const CWorldManager* world = Engine()->GetWorldManager();
+    const float span = static_cast<float>(std::max(world->GetWidth(), world->GetHeight()));
+    const float perFrame = camera->GetDistance() * kFrameMs / CGameEngine::kScrollMsPerDistance;
+    KeyDown(kArrowUp);
+    // Twice the frames the world's longer side takes at the speed.
+    const int32 frames = static_cast<int32>(2.0f * span / perFrame) + 10;
+    for (int32 i = 0; i < frames; ++i) {
+        program.Frame();
+        if (!OverWorld(TargetOf(*camera)))
+            return Fail(4, "the held key scrolls the camera off the world", TargetOf(*camera).m_X);
+    }
+    const SGround border = TargetOf(*camera);
+    program.Frame();
+    if (Between(border, TargetOf(*camera)) > 0.01f)
+        return Fail(5, "the camera does not stop at the world's border", Between(border, TargetOf(*camera)));
+    const CGameEngine::SCameraTarget& target = Engine()->m_CameraTarget;
+    if (std::fabs(target.m_X - border.m_X) > 0.01f || std::fabs(target.m_Z - border.m_Z) > 0.01f)
+        return Fail(6, "the game's camera target is not the camera's", target.m_X);
+    KeyUp(kArrowUp);
+    program.Frame();
+    constexpr uint32 kArrowDown = 81;
+    KeyDown(kArrowDown);
+    if (!program.FramesUntil(5, [&] { return Between(border, TargetOf(*camera)) > perFrame; }))
+        return Fail(7, "the down arrow does not scroll back from the border");
+    KeyUp(kArrowDown);
+    return 0;
+}
+
+// A random map's player has no warehouse yet: the view opens on the start
+// ship, over the world.
+int32 RunRandomMapStart(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    CALCameraHandle* camera = StartGame(program, commandLine);
+    if (!camera)
+        return Fail(3, "no game with a camera");
+    CGameEngine* engine = Engine();
+    const CPlayer* player = engine->GetCurrentPlayer();
+    if (!player || player->m_Ships.empty())
+        return Fail(4, "the random map's player has no start ship");
+    if (engine->GetWorldManager()->GetHomeObject(engine->m_CurPlayerID) != 0)
+        return Fail(5, "the random map's player has a warehouse at the start");
+    const CHandle* ship = GetHandleByHID(player->m_Ships.front(), engine->GetWorldManager());
+    if (!ship)
+        return Fail(6, "the start ship is not in the world");
+    const SGround at = TargetOf(*camera);
+    const SGround shipAt {static_cast<float>(ship->m_Position.m_x) / 4096.0f,
+                          static_cast<float>(ship->m_Position.m_z) / 4096.0f};
+    // The ship may have sailed a little in the first frames.
+    if (Between(at, shipAt) > 2.0f)
+        return Fail(7, "the view does not open on the start ship", Between(at, shipAt));
+    if (!OverWorld(at))
+        return Fail(8, "the view opens off the world", at.m_X);
     return 0;
 }
 
@@ -303,7 +392,7 @@ int32 RunScreenEdge(const std::string& commandLine)
         return Fail(3, "no game with a camera");
     // Off in a new profile, as the options show it.
     const SGround before = TargetOf(*camera);
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth - 1, kScreenHeight / 2);
     program.Frame();
     program.Frame();
     program.Frame();
@@ -317,25 +406,27 @@ int32 RunScreenEdge(const std::string& commandLine)
     const int32 still = StillViewChange(program);
     const std::vector<uint8> picture = ViewPicture();
     const SGround start = TargetOf(*camera);
-    // The pointer at the left edge, half-way down.
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 0, kScreenHeight / 2);
+    // The pointer at the right edge, half-way down (the most of the world
+    // lies that way).
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth - 1, kScreenHeight / 2);
     if (!program.FramesUntil(5, [&] { return Between(TargetOf(*camera), start) > 0.0f; }))
         return Fail(4, "the screen edge does not scroll");
     const SGround from = TargetOf(*camera);
-    for (int32 i = 0; i < 5; ++i)
+    for (int32 i = 0; i < kMeasuredFrames; ++i)
         program.Frame();
     const SGround to = TargetOf(*camera);
-    const float expected = camera->GetDistance() * 5.0f * kFrameMs / CGameEngine::kScrollMsPerDistance;
+    const float expected =
+        camera->GetDistance() * static_cast<float>(kMeasuredFrames) * kFrameMs / CGameEngine::kScrollMsPerDistance;
     if (std::fabs(Between(from, to) - expected) > expected * 0.02f)
         return Fail(5, "the edge does not scroll by the scrolling speed", Between(from, to));
-    // Left of the view: a quarter turn anticlockwise of the looking direction.
+    // Right of the view: a quarter turn clockwise of the looking direction.
     float eye[3];
     camera->GetEye(eye);
     const float fx = to.m_X - eye[0];
     const float fz = to.m_Z - eye[2];
-    const float leftward = ((to.m_X - from.m_X) * -fz + (to.m_Z - from.m_Z) * fx) / std::hypot(fx, fz);
-    if (std::fabs(leftward - Between(from, to)) > expected * 0.02f)
-        return Fail(6, "the left edge does not scroll to the left", leftward);
+    const float rightward = ((to.m_X - from.m_X) * fz - (to.m_Z - from.m_Z) * fx) / std::hypot(fx, fz);
+    if (std::fabs(rightward - Between(from, to)) > expected * 0.02f)
+        return Fail(6, "the right edge does not scroll to the right", rightward);
     if (!ViewMoved(picture, ViewPicture(), still))
         return Fail(9, "the drawn view does not change at the screen edge");
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
@@ -399,6 +490,17 @@ class CameraInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHe
 TEST_F(CameraInputPathTest, AHeldArrowKeyScrollsTheViewByTheScrollingSpeedAndTheDrawnPictureChanges)
 {
     ExpectBundledMapRunEndsWell(RunArrowKey, 120);
+}
+
+TEST_F(CameraInputPathTest, AnArrowKeyHeldLongStopsTheViewAtTheWorldsBorder)
+{
+    ExpectBundledMapRunEndsWell(RunArrowKeyToTheBorder, 180);
+}
+
+// The endless game's random map, as the set-up card names it.
+TEST_F(CameraInputPathTest, ARandomMapsViewOpensOnTheStartShip)
+{
+    ExpectLevelRunEndsWell(RunRandomMapStart, 180, "RandomMap(2,1,1,4242,2,2,1,0,1)");
 }
 
 TEST_F(CameraInputPathTest, TheTurnKeyTurnsTheViewAndCamToNorthTurnsItBack)

@@ -68,6 +68,15 @@ protected:
                 return hid;
         return 0;
     }
+    // The harbour's item in all of player 1's warehouses.
+    int32 KeptByPlayer() const
+    {
+        int32 kept = 0;
+        for (const auto& entry : World()->GetIslands())
+            if (const CWarehouse* warehouse = entry.second ? entry.second->GetWarehouse(kPlayer) : nullptr)
+                kept += warehouse->GetStock(kLetter);
+        return kept;
+    }
     int32 Cargo(int32 ship) const
     {
         const CHandle* handle = GetHandleByHID(ship, World());
@@ -147,17 +156,26 @@ TEST_F(ComputerPlayerItemPurchasePathTest, TheFirstCheckSchedulesAndAfterTheInte
 
     // At the harbour's Kontor the ship takes the item aboard.
     const int32 partyStock = CityOf(kParty)->GetStock(kLetter);
-    const int32 homeStock = CityOf(kPlayer)->GetStock(kLetter);
+    const int32 homeStock = KeptByPlayer();
     ASSERT_TRUE(TickUntil([&] { return Cargo(ship) > 0; }, kVoyageTicks)) << "the ship never took the item";
     EXPECT_EQ(Cargo(ship), 1);
     const int32 taken = partyStock - CityOf(kParty)->GetStock(kLetter);
     EXPECT_GT(taken, 0) << "the item left the harbour's Kontor";
     EXPECT_EQ(Computer()->m_ShipTaskManager.m_ShipTasks.at(ship).m_State, CAIShipTask::STATE_GOHOME);
 
-    // Home, the item goes into the main warehouse and the task ends.
+    // Home, the item goes into the main warehouse and the task ends. When
+    // the player's East Kontor and its routes come up during the voyage
+    // (when depends on the rounds' pace), another of its ship tasks may
+    // take the ship and unload the item at a Kontor of its own: it stays
+    // the player's all the same.
+    const int32 mainStock = CityOf(kPlayer)->GetStock(kLetter);
     ASSERT_TRUE(TickUntil([&] { return Cargo(ship) == 0; }, kVoyageTicks)) << "the ship never unloaded";
-    EXPECT_EQ(CityOf(kPlayer)->GetStock(kLetter), homeStock + taken);
-    EXPECT_TRUE(TickUntil([&] { return BuyingShip() == 0; }, 20));
+    EXPECT_EQ(KeptByPlayer(), homeStock + taken);
+    // The task's end unloads the item at home in the same step.
+    if (BuyingShip() == 0) {
+        EXPECT_EQ(CityOf(kPlayer)->GetStock(kLetter), mainStock + taken) << "not in the main warehouse";
+    }
+    EXPECT_TRUE(TickUntil([&] { return BuyingShip() == 0; }, kVoyageTicks));
     End();
 }
 

@@ -6,7 +6,8 @@
 // unloads at home, and the ore it takes out of the one warehouse goes into
 // the other. Two games of the same ticks end alike; a savegame taken while
 // the ship is on its way has no route until the next round plans and
-// numbers it again, and the ship goes on along it.
+// numbers it again, and the ship goes on along it. A route that a round
+// leaves out comes back under a new number, and its ship sails it on.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -62,10 +63,21 @@ protected:
                 const int32 hid = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kVeinMine, 0, 0);
                 if (!GetHandleByHID(hid, World()))
                     continue;
+                m_Mine = hid;
                 warehouse->ChangeStock(kOre, kOreGiven);
                 return warehouse->GetStock(kOre) >= kOreGiven;
             }
         return false;
+    }
+    // The test's vein mine.
+    int32 m_Mine = 0;
+    // The route number of the ship's entry; -1 without one.
+    int32 RouteOf(int32 ship) const
+    {
+        for (const AIShipEntry& entry : Transport().GetShipList())
+            if (entry.m_HID == ship)
+                return entry.m_TradeRouteID;
+        return -1;
     }
     // The ship player 1 has put on route 1; 0 while none.
     int32 RouteShip() const
@@ -215,6 +227,36 @@ TEST_F(ComputerPlayerRoutePathTest, ASavegameOnTheWayHasNoRouteUntilTheNextRound
     const SChange unload = TickUntilCargo(ship, false, kFifteenGameMinutes);
     ASSERT_GE(unload.m_Tick, 0) << "the ship goes on along it and unloads at home\n" << Routes();
     EXPECT_EQ(unload.m_HomeAfter - unload.m_HomeBefore, unload.m_Cargo * 1000);
+    End();
+}
+
+// A round whose demands leave the route out drops its number; when the
+// surplus comes back the planner numbers the route anew (2), and the route's
+// ship takes the new number at its next lap and carries the ore on.
+TEST_F(ComputerPlayerRoutePathTest, ARouteLeftOutForARoundIsNumberedAnewAndItsShipSailsItOn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithRouteShip());
+    const int32 ship = RouteShip();
+    CHandle* mine = GetHandleByHID(m_Mine, World());
+    ASSERT_NE(mine, nullptr);
+    mine->StartDestruction();
+    East()->GetWarehouse(kPlayer)->ChangeStock(kOre, -Ore(kEast));
+    for (int32 tick = 0; tick < kTenGameMinutes && Transport().FindRoute(1); ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    ASSERT_EQ(Transport().FindRoute(1), nullptr) << "no surplus, no route\n" << Routes();
+    ASSERT_TRUE(GiveSurplus());
+    for (int32 tick = 0; tick < kTenGameMinutes && RouteOf(ship) < 2; ++tick)
+        ASSERT_TRUE(Tick()) << tick;
+    const int32 renumbered = RouteOf(ship);
+    ASSERT_GE(renumbered, 2) << "the ship keeps waiting for route 1\n" << Routes();
+    const AITransportRoute* route = Transport().FindRoute(renumbered);
+    ASSERT_NE(route, nullptr) << Routes();
+    EXPECT_EQ(route->m_Stops[0].m_Island, kEast);
+    if (Cargo(ship) > 0) {
+        ASSERT_GE(TickUntilCargo(ship, false, kFifteenGameMinutes).m_Tick, 0) << Routes();
+    }
+    const SChange load = TickUntilCargo(ship, true, kFifteenGameMinutes);
+    ASSERT_GE(load.m_Tick, 0) << "the ship loads ore at the eastern trading post again\n" << Routes();
     End();
 }
 

@@ -380,6 +380,78 @@ TEST_F(ScenarioDriverTest, TheFishersHutFeedsThePeasants)
     EXPECT_GT(PeasantSupply(with), PeasantSupply(without)) << ::testing::PrintToString(with.Lines("supply"));
 }
 
+// The house portrait's tax screw in the scripted village: let go low at
+// minute 2, the peasants like it and the houses fill; let go high, they
+// stay as few as they were.
+TEST_F(ScenarioDriverTest, TheTaxScrewSetLowFillsTheVillagesHousesAndSetHighKeepsThemEmpty)
+{
+    const auto peasants = [this](int tax) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 " << tax << "\n";
+        const std::string file = m_Home.Path("tax" + std::to_string(tax) + ".txt");
+        std::ofstream(file) << script.str();
+        const SScenarioRun run = Run({"data/maps/FirstIsles.www", "6", "--commands", file, "--draw-every", "20"});
+        EXPECT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> players = run.Lines("player");
+        int counts[11] = {};
+        if (players.empty() ||
+            std::sscanf(players[0].c_str(), "0 gold %*d residents %d,%d,%d,%d,%d,%d,%d,%d", &counts[0], &counts[1],
+                        &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7]) != 8)
+            ADD_FAILURE() << ::testing::PrintToString(run.m_Lines);
+        return counts[7];
+    };
+    const int low = peasants(10);
+    const int high = peasants(90);
+    EXPECT_GT(low, high);
+    EXPECT_GT(high, 0);
+}
+
+// A player who spends the gold by playing is refused the next building for
+// it, with the bundled text that says so: the start ship's goods landed in
+// the Kontor, iron smelters (1500 gold each) go down on a grid over player
+// 0's island until the gold runs short, and the last click is refused for
+// money, not for goods. Without the landing the Kontor lacks the wood
+// first: nothing is built and the refusal names the goods.
+TEST_F(ScenarioDriverTest, SmeltersBuiltUntilTheGoldRunsShortAreRefusedForMoney)
+{
+    constexpr int kSmelterCost = 1500;
+    const struct {
+        bool m_Landing;
+        const char* m_Reason;
+    } cases[] = {{true, "money"}, {false, "goods"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_Reason);
+        const std::string file = m_Home.Path("smelters.txt");
+        std::ofstream out(file, std::ios::trunc);
+        if (c.m_Landing)
+            for (int amount : {40, 30, 20})
+                out << "1 unload first:104101:0 kontor:0:1 0 " << amount << "\n";
+        for (int z = 18; z <= 42; z += 4)
+            for (int x = 20; x <= 60; x += 4)
+                out << "1 build 103101 " << x << ".5 " << z << ".5\n";
+        out.close();
+        const SScenarioRun run = Run({"data/maps/FirstIsles.www", "2", "--commands", file, "--draw-every", "20"});
+        ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> refusal = run.Lines("refusal");
+        ASSERT_EQ(refusal.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+        EXPECT_EQ(refusal[0].rfind(std::string(c.m_Reason) + " text ", 0), 0u) << refusal[0];
+        EXPECT_NE(refusal[0].find(" words 1"), std::string::npos) << refusal[0];
+        const std::vector<std::string> players = run.Lines("player");
+        ASSERT_FALSE(players.empty());
+        long long gold = 0;
+        int buildings = 0;
+        ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %lld residents %*s buildings %d", &gold, &buildings), 2)
+            << players[0];
+        if (c.m_Landing) {
+            EXPECT_LT(gold, kSmelterCost) << players[0];
+            EXPECT_GT(buildings, 12) << players[0];
+        } else {
+            EXPECT_EQ(buildings, 12) << players[0];
+        }
+    }
+}
+
 // A commands file with a line the driver cannot read ends the run before
 // the start (2); a command that names what the world does not hold ends it
 // at its minute (8).

@@ -24,7 +24,7 @@
 // trade routes with a ship, and the computer player's transport routes of
 // two stops or more that one of its ships sails; served: those of them whose
 // ship has traded at one of their stops, or, for a transport route, whose
-// ware is found in the warehouse of a stop it delivers to; stock: kilograms
+// ship had its hold unloaded and loaded at the Kontor of a stop; stock: kilograms
 // of goods in the city store of its main island, where its producers'
 // carriers bring what they made), a line per active player
 //   "quests ID started S finished F failed X"
@@ -33,6 +33,10 @@
 //   "supply ID L0,L1,..."
 // (per resident level the share in percent of its needs that the city's
 // store met at the last demand round there),
+// then "refusal REASON text T words W" (the last floating message the
+// local player was shown: REASON is the cost of a build it names, "money",
+// "honour", "goods" or "claim", "other" for another text and "none" without
+// one; W is 1 when the bundled texts hold its words),
 // then "ticks N", "checksum C" (the tick checksum counter after the last
 // tick) and "digest D" (FNV-1a of the "save" section's text without what
 // is not the world's: the script files' copy times and the profile that
@@ -56,6 +60,9 @@
 //   route ware ROUTE WAYPOINT SLOT WARE AMOUNT DIRECTION
 //   route ship OBJECT ROUTE           the ship sails the route
 //   quest OWNER GUID                  accept the quest talk of the owner
+//   tax ISLAND LEVEL PERCENT          let the house portrait's tax screw go
+//                                     at the value (Shift held) for the
+//                                     level's houses
 //   select OBJECT                     select the object as a left click on it
 //                                     does (the camera goes to it first)
 //   key down|up shift                 press or let go the shift key
@@ -73,10 +80,12 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/Handle.h"
+#include "Game/IngameMessageFrame.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyProduction.h"
 #include "Game/Island/PropertyShip.h"
+#include "Game/Island/PropertyTransport.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AITransportManager.h"
@@ -90,6 +99,10 @@
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
 #include "app/MyCmd.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUICore.h"
+#include "gui/text/TextEngine.h"
+#include "menus/info/HousePortraitMenu.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 
@@ -111,6 +124,7 @@
 #include <initializer_list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -213,10 +227,68 @@ int32 CountShipGroups(int32 player)
     return groups;
 }
 
+// A stop of a computer player's transport route is served when the route's
+// ship has its cargo unloaded there and the stop's wares loaded: seen as the
+// hold of a ship on the route changing while it lies at the Kontor of one of
+// the route's stops. The routes (player, trade route number) of such a
+// change, taken at the end of every tick.
+class CServedStops
+{
+public:
+    void Observe(CWorldManager& world)
+    {
+        for (int32 id = 0; id < CGameEngine::kPlayerCount; ++id) {
+            const CAIComputer* computer = AIFleet::ComputerOf(id);
+            if (!computer)
+                continue;
+            const CAITransportManager& transport = computer->m_TransportManager;
+            for (const AIShipEntry& entry : transport.GetShipList()) {
+                const CHandle* ship = GetHandleByHID(entry.m_HID, &world);
+                const auto* cargo =
+                    ship ? dynamic_cast<const CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
+                if (!cargo)
+                    continue;
+                const int32 hold = cargo->GetGoodsTotal();
+                const auto last = m_Holds.find(entry.m_HID);
+                const bool changed = last != m_Holds.end() && last->second != hold;
+                m_Holds[entry.m_HID] = hold;
+                const CAIRouteRecord* route = nullptr;
+                for (int32 index = 0; entry.m_TradeRouteID >= 0 && !route && transport.GetRouteAt(index); ++index)
+                    if (transport.GetRouteAt(index)->m_TradeRouteID == entry.m_TradeRouteID)
+                        route = transport.GetRouteAt(index);
+                if (changed && route && AtStop(world, id, *route, *ship))
+                    m_Served.insert({id, entry.m_TradeRouteID});
+            }
+        }
+    }
+    bool Served(int32 player, int32 route) const { return m_Served.count({player, route}) != 0; }
+
+private:
+    // Within reach of the player's Kontor on one of the route's stop islands.
+    static bool AtStop(CWorldManager& world, int32 player, const CAIRouteRecord& route, const CHandle& ship)
+    {
+        constexpr int64 kReach = 12 * kTile;
+        for (const AIRouteStop& stop : route.m_Stops) {
+            const CIsland* island = world.GetIsland(stop.m_Island);
+            const CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(player), &world) : nullptr;
+            if (!kontor)
+                continue;
+            const int64 dx = (kontor->m_Position.m_x - ship.m_Position.m_x) / kTile;
+            const int64 dz = (kontor->m_Position.m_z - ship.m_Position.m_z) / kTile;
+            if (dx * dx + dz * dz <= (kReach / kTile) * (kReach / kTile))
+                return true;
+        }
+        return false;
+    }
+    std::map<int32, int32> m_Holds;
+    std::set<std::pair<int32, int32>> m_Served;
+};
+
+CServedStops g_ServedStops;
+
 // The computer player's transport routes of two stops or more that one of
-// its ships sails, and those of them that have delivered: a stop that takes
-// a ware in finds it in the player's warehouse there.
-void CountComputerRoutes(int32 playerId, CWorldManager& world, int32& routes, int32& served)
+// its ships sails, and those of them with a served stop.
+void CountComputerRoutes(int32 playerId, int32& routes, int32& served)
 {
     const CAIComputer* computer = AIFleet::ComputerOf(playerId);
     if (!computer)
@@ -228,14 +300,7 @@ void CountComputerRoutes(int32 playerId, CWorldManager& world, int32& routes, in
             std::none_of(transport.GetShipList().begin(), transport.GetShipList().end(), sailed))
             continue;
         ++routes;
-        bool delivered = false;
-        for (const AIRouteStop& stop : route->m_Stops) {
-            const CIsland* island = world.GetIsland(stop.m_Island);
-            const CWarehouse* warehouse = island ? island->GetWarehouse(playerId) : nullptr;
-            for (int32 slot = 0; warehouse && slot < stop.m_Count && slot < static_cast<int32>(std::size(stop.m_Wares)); ++slot)
-                delivered = delivered || (stop.m_Amounts[slot] < 0 && warehouse->GetStock(stop.m_Wares[slot]) > 0);
-        }
-        served += delivered ? 1 : 0;
+        served += g_ServedStops.Served(playerId, route->m_TradeRouteID) ? 1 : 0;
     }
 }
 
@@ -353,7 +418,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
         int32 routes = 0;
         int32 served = 0;
         CountRoutes(*player, routes, served);
-        CountComputerRoutes(id, world, routes, served);
+        CountComputerRoutes(id, routes, served);
         const CIsland* home = world.GetIsland(world.GetPlayerMainIsland(id));
         const CWarehouse* city = home ? home->GetWarehouse(id) : nullptr;
         long long stock = 0;
@@ -398,10 +463,30 @@ std::string WorldLine(CGameEngine& engine)
     return Format("world resources %d natives %d\n", resources, natives);
 }
 
+// The last floating message the local player was shown: which cost of a
+// build it names (by the balancing's table of refusal texts) and whether the
+// bundled texts hold its words.
+std::string RefusalLine(CGameEngine& engine)
+{
+    static const char* const kReasons[] = {"payable", "money", "honour", "goods", "claim"};
+    const CIngameMessageFrame* frame = engine.GetIngameMessageFrame();
+    const int32 text = frame ? frame->GetLastTextId() : 0;
+    const char* reason = "other";
+    for (int32 i = 0; g_pGUIBalancing && i < 5; ++i)
+        if (text > 0 && g_pGUIBalancing->GetBuildingUnpayableText(i) == text)
+            reason = kReasons[i];
+    CZQStringW words;
+    CGUICore* gui = CGUICore::GetInstance();
+    const bool found = text > 0 && gui && gui->GetTextEngine() &&
+                       gui->GetTextEngine()->FindText(static_cast<uint32>(text), words) && words.GetLength() > 0;
+    return Format("refusal %s text %d words %d\n", text > 0 ? reason : "none", text, found ? 1 : 0);
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
     std::string report = PlayerLines(engine, "") + WorldLine(engine);
+    report += RefusalLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
     std::string text;
@@ -482,6 +567,8 @@ public:
             return Route(records);
         if (word == "quest")
             return Quest(records);
+        if (word == "tax")
+            return Tax(records);
         return Fail("unknown command");
     }
 
@@ -656,6 +743,19 @@ private:
         return true;
     }
 
+    // The house portrait's tax screw let go at a value with Shift held: the
+    // island's tax of the level is that value, not the nearest step's.
+    bool Tax(std::vector<std::vector<int32>>& records)
+    {
+        int32 island = 0, level = 0, percent = 0;
+        if (!Count(3, 3) || !Ints(1, {&island, &level, &percent}))
+            return Fail("tax ISLAND LEVEL PERCENT");
+        if (m_World.GetIsland(island) == nullptr)
+            return Fail("no such island");
+        records.push_back({CObjectmenuHousePortraitListener::kCmdTax, 5, island, m_Player, level, percent, 0});
+        return true;
+    }
+
     CWorldManager& m_World;
     const SCommand& m_Command;
     int32 m_Player;
@@ -673,6 +773,7 @@ public:
             g_GameEngine->GetWorldManager() == nullptr)
             return;
         const int32 now = g_GameEngine->GetGameTime();
+        g_ServedStops.Observe(*g_GameEngine->GetWorldManager());
         while (m_NextCommand < m_Commands.size() && m_Commands[m_NextCommand].m_Minute * 60000 <= now) {
             if (IsInput(m_Commands[m_NextCommand])) {
                 std::lock_guard<std::mutex> lock(m_InputLock);

@@ -25,6 +25,7 @@
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/info/HousePortraitMenu.h"
+#include "menus/info/MarketplaceMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -103,6 +104,8 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
     return new CObjectmenuHousePortraitListener(engine);
 }
 
+CGUIListener* CreateMarketplaceListener(CGameEngine* engine) { return new CMarketplaceMenuListener(engine); }
+
 // The set holds the neutral building menu by its menu's base.
 CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
 {
@@ -162,6 +165,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMarketplaceListener, &CreateMarketplaceListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

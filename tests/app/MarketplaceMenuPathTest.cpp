@@ -18,6 +18,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "app/GameCommands.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -188,4 +189,13 @@ class MarketplaceMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScre
 TEST_F(MarketplaceMenuPathTest, AClickedMarketPlaceShowsItsCitysPyramidAndItsButtonSwitchesToUpgradesByHand)
 {
     ExpectBundledMapRunEndsWell(RunMarketplace, 120);
+}
+
+// The beggars' answer names its player second: a session of several humans
+// checks that player against the sender.
+TEST(MarketplaceCommands, TheKeptBeggarsAnswerActsForItsSecondArgument)
+{
+    EXPECT_EQ(1, GetWorldCommandPlayerIndex(CWorldManager::kCmdBeggarsKept));
+    EXPECT_EQ(2, GetIslandCommandPlayerIndex(0x60000006));
+    EXPECT_EQ(1, GetIslandCommandPlayerIndex(0x60000007));
 }

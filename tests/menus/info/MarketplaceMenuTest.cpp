@@ -290,6 +290,28 @@ TEST_F(MarketplaceListenerTest, TheReleaseAsksTheBeggarsWithBothPreparedCommands
     EXPECT_EQ(nullptr, BeggarQuestion());
 }
 
+TEST_F(MarketplaceListenerTest, KeepingTheBeggarsLetsTheirProfileSaySoOnTheirPlayersMachine)
+{
+    const int32 kept[] = {0x70000025, 3, 180, 0, kBeggarProfile};
+    World()->HandleMessage(kept, -2);
+    CThirdMessageList* list = m_Engine->GetThirdMessageList();
+    int32 said = 0;
+    for (int32 i = 0; i < list->GetMessageCount(); ++i)
+        said += list->GetMessageAt(i)->m_ThirdPartyTrigger == 180 ? 1 : 0;
+    for (int32 i = 0; i < list->GetDelayedCount(); ++i)
+        said += list->GetDelayedAt(i)->m_ThirdPartyTrigger == 180 ? 1 : 0;
+    EXPECT_EQ(1, said);
+    // Another player's answer says nothing here.
+    const int32 other[] = {0x70000025, 3, 180, 1, kBeggarProfile};
+    World()->HandleMessage(other, -2);
+    int32 after = 0;
+    for (int32 i = 0; i < list->GetMessageCount(); ++i)
+        after += list->GetMessageAt(i)->m_ThirdPartyTrigger == 180 ? 1 : 0;
+    for (int32 i = 0; i < list->GetDelayedCount(); ++i)
+        after += list->GetDelayedAt(i)->m_ThirdPartyTrigger == 180 ? 1 : 0;
+    EXPECT_EQ(1, after);
+}
+
 TEST_F(MarketplaceListenerTest, AnotherPlayersMarketShowsThatCityButItsActionsDoNothing)
 {
     CHandle* foreign = MakeNear(kMarketplace, 1, Warehouse(2, 1), 6, 6);

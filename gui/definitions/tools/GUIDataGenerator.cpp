@@ -3072,7 +3072,8 @@ int main(int argc, char** argv)
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
                    WriteOnlineDialogs(root) &&
                    WriteHousePortrait(root) &&
-                   WriteMarketplaceMenu(root)
+                   WriteMarketplaceMenu(root) &&
+                   WriteMultiselectionMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -102,3 +102,6 @@ bool WriteHousePortrait(const std::filesystem::path& root);
 
 // The marketplace menu.
 bool WriteMarketplaceMenu(const std::filesystem::path& root);
+
+// The multi-selection menu.
+bool WriteMultiselectionMenu(const std::filesystem::path& root);

@@ -5,6 +5,7 @@
 
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIWndDesktop.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
@@ -41,6 +42,7 @@ inline CGUIWnd* AddMenuWindow(CGUIWndDesktop* desktop, const SMenuName& name)
     case CGUIWndCardLayout::kWidgetType: window = new CGUIWndCardLayout(name.m_Name.c_str()); break;
     case CGUIWndBoxLayout::kWidgetType: window = new CGUIWndBoxLayout(name.m_Name.c_str()); break;
     case CGUIWndProgressBar::kWidgetType: window = new CGUIWndProgressBar(name.m_Name.c_str()); break;
+    case CGUIWndEditfield::kWidgetType: window = new CGUIWndEditfield(name.m_Name.c_str()); break;
     case CGUIWndCircularlyProgressBar::kWidgetType:
         window = new CGUIWndCircularlyProgressBar(name.m_Name.c_str());
         break;

@@ -7,6 +7,7 @@
 #include "menus/info/MarketplaceMenu.h"
 
 #include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/MenuWindowSupport.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
@@ -120,22 +121,10 @@ namespace
 constexpr int32 kMarketplace = 107001;
 constexpr int32 kBeggarProfile = 110801;
 
-struct SMarketName
+std::vector<QuorTest::SMenuName> MarketNames()
 {
-    std::string m_Name;
-    int32 m_WidgetType;
-};
-
-std::vector<SMarketName> MarketNames()
-{
-    std::vector<SMarketName> names;
-#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
-#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
-    for (int32 n = first; n <= last; ++n)                  \
-        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
-    QUOR_MARKETPLACE_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-#undef QUOR_TEST_NAMED
-#undef QUOR_TEST_FAMILY
+    std::vector<QuorTest::SMenuName> names;
+    QUOR_MARKETPLACE_ELEMENTS(QUOR_TEST_MENU_NAMED, QUOR_TEST_MENU_FAMILY)
     // The action buttons skip the name ending in 4.
     names.push_back({"MARKETPLACE_ACTIONBUTTON5", CGUIWndButton::kWidgetType});
     return names;
@@ -148,8 +137,7 @@ protected:
     {
         m_GUI.Init();
         CTradeRouteGameTest::SetUp();
-        for (const SMarketName& name : MarketNames())
-            AddWindow(name);
+        QuorTest::AddMenuWindows(m_GUI.GetDesktop(), MarketNames());
         // The details page waits hidden, as in the bundled dialog.
         Get<CGUIWndLabel>("MARKETPLACE_DETAILS")->SetVisible(false, false, true);
         m_Menu = std::make_unique<CMarketplaceMenuListener>(m_Engine.get());
@@ -168,22 +156,6 @@ protected:
         m_Menu.reset();
         CTradeRouteGameTest::TearDown();
     }
-    void AddWindow(const SMarketName& name)
-    {
-        CGUIWnd* window = nullptr;
-        switch (name.m_WidgetType) {
-        case CGUIWndFrame::kWidgetType: window = new CGUIWndFrame(name.m_Name.c_str()); break;
-        case CGUIWndButton::kWidgetType: window = new CGUIWndButton(name.m_Name.c_str()); break;
-        case CGUIWndCircularlyProgressBar::kWidgetType:
-            window = new CGUIWndCircularlyProgressBar(name.m_Name.c_str());
-            break;
-        default: window = new CGUIWndLabel(name.m_Name.c_str()); break;
-        }
-        m_GUI.GetDesktop()->AddChild(window);
-        window->SetVisible(true, false, true);
-        if (name.m_Name == "MARKETPLACE_BUILDMATERIAL" || name.m_Name == "MARKETPLACE_SWITCH_DETAILS_VIEW")
-            static_cast<CGUIWndButton*>(window)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
-    }
     void Select(CHandle* object)
     {
         World()->ClearSelection();
@@ -201,19 +173,15 @@ protected:
         message.m_EventID = ObjectmenuMarketplaceBase::kMenuID + number;
         return m_Menu->OnListenerMessage(message, CGUIEventContext(0, 0, sender, nullptr));
     }
-    static bool Shown(const char* name) { return GetGUIElementMap().FindWnd(name)->IsVisible(); }
+    static bool Shown(const char* name) { return QuorTest::MenuWindowShown(name); }
     template <class T>
     static T* Get(const char* name)
     {
-        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(name));
+        return QuorTest::MenuWindow<T>(name);
     }
     std::vector<std::vector<int32>> CommandsOf(int32 id) const
     {
-        std::vector<std::vector<int32>> out;
-        for (const auto& record : m_MainControl.m_Commands)
-            if (!record.empty() && record[0] == id)
-                out.push_back(record);
-        return out;
+        return QuorTest::CommandsWithID(m_MainControl.m_Commands, id);
     }
     // The manual mode, as the island's command sets it at a tick.
     void SetAutomatic(bool on)

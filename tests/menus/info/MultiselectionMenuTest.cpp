@@ -7,6 +7,7 @@
 #include "menus/info/MultiselectionMenu.h"
 
 #include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/MenuWindowSupport.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShip.h"
@@ -64,22 +65,10 @@ TEST(MultiselectionMenu, EachClassIsComparedWithItsOwnThreshold)
 
 constexpr uint32 kFleetText = 38014;
 
-struct SMultiName
+std::vector<QuorTest::SMenuName> MultiNames()
 {
-    std::string m_Name;
-    int32 m_WidgetType;
-};
-
-std::vector<SMultiName> MultiNames()
-{
-    std::vector<SMultiName> names;
-#define QUOR_TEST_NAMED(member, type, name) names.push_back({name, type::kWidgetType});
-#define QUOR_TEST_FAMILY(member, type, stem, first, last) \
-    for (int32 n = first; n <= last; ++n)                  \
-        names.push_back({std::string(stem) + std::to_string(n), type::kWidgetType});
-    QUOR_MULTISELECTION_ELEMENTS(QUOR_TEST_NAMED, QUOR_TEST_FAMILY)
-#undef QUOR_TEST_NAMED
-#undef QUOR_TEST_FAMILY
+    std::vector<QuorTest::SMenuName> names;
+    QUOR_MULTISELECTION_ELEMENTS(QUOR_TEST_MENU_NAMED, QUOR_TEST_MENU_FAMILY)
     return names;
 }
 
@@ -91,8 +80,7 @@ protected:
         m_GUI.Init();
         CTradeRouteGameTest::SetUp();
         m_GUI.m_Texts.m_Texts[kFleetText] = "Fleet";
-        for (const SMultiName& name : MultiNames())
-            AddWindow(name);
+        QuorTest::AddMenuWindows(m_GUI.GetDesktop(), MultiNames());
         m_Menu = std::make_unique<Listener>(m_Engine.get());
         for (int32 i = 0; i < 3; ++i) {
             CHandle* ship = MakeNear(kShip, 0, Warehouse(1, 0), 8 + 3 * i, 8);
@@ -110,23 +98,6 @@ protected:
         m_Menu.reset();
         CTradeRouteGameTest::TearDown();
     }
-    void AddWindow(const SMultiName& name)
-    {
-        CGUIWnd* window = nullptr;
-        switch (name.m_WidgetType) {
-        case CGUIWndFrame::kWidgetType: window = new CGUIWndFrame(name.m_Name.c_str()); break;
-        case CGUIWndButton::kWidgetType: window = new CGUIWndButton(name.m_Name.c_str()); break;
-        case CGUIWndCardLayout::kWidgetType: window = new CGUIWndCardLayout(name.m_Name.c_str()); break;
-        case CGUIWndBoxLayout::kWidgetType: window = new CGUIWndBoxLayout(name.m_Name.c_str()); break;
-        case CGUIWndProgressBar::kWidgetType: window = new CGUIWndProgressBar(name.m_Name.c_str()); break;
-        case CGUIWndEditfield::kWidgetType: window = new CGUIWndEditfield(name.m_Name.c_str()); break;
-        default: window = new CGUIWndLabel(name.m_Name.c_str()); break;
-        }
-        m_GUI.GetDesktop()->AddChild(window);
-        window->SetVisible(true, false, true);
-        if (name.m_Name.rfind("MULTISHIP_ACTION", 0) == 0)
-            static_cast<CGUIWndButton*>(window)->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
-    }
     int32 Send(const char* event, CGUIWnd* sender = nullptr)
     {
         int32 number = -1;
@@ -142,9 +113,9 @@ protected:
     template <class T>
     static T* Get(const std::string& name)
     {
-        return GetGUIElementMap().GetElementOrDummy<T>(CZQString(name.c_str()));
+        return QuorTest::MenuWindow<T>(name.c_str());
     }
-    static bool Shown(const std::string& name) { return GetGUIElementMap().FindWnd(name.c_str())->IsVisible(); }
+    static bool Shown(const std::string& name) { return QuorTest::MenuWindowShown(name.c_str()); }
     CSelectionGroupManager& Groups() { return *Player(0)->m_selectionGroupManager; }
     static CZQStringW Wide(const char* text)
     {

@@ -189,20 +189,8 @@ protected:
         const int32 record[] = {0x6000000f, 3, m_Island->GetIslandID(), 0, on ? 1 : 0};
         m_Island->HandleMessage(record);
     }
-    static void PressShift(bool down)
-    {
-        Platform::SWindowMessage key;
-        key.m_Message = down ? Platform::WM_KEYDOWN : Platform::WM_KEYUP;
-        key.m_WParam = Platform::VK_SHIFT;
-        Platform::PostWindowMessage(key);
-        Platform::SWindowMessage taken;
-        Platform::PeekWindowMessage(taken, true);
-    }
-    static void ReleaseShift()
-    {
-        if (Platform::IsKeyDown(Platform::VK_SHIFT))
-            PressShift(false);
-    }
+    static void PressShift(bool down) { QuorTest::PressShiftKey(down); }
+    static void ReleaseShift() { QuorTest::ReleaseShiftKey(); }
     const CThirdMessage* BeggarQuestion() const
     {
         CThirdMessageList* list = m_Engine->GetThirdMessageList();

@@ -44,6 +44,8 @@ public:
     static constexpr int32 kMilitaryBuildingListener = 24;
     static constexpr int32 kMarineBuildingListener = 25;
     static constexpr int32 kDiplomacyMenuListener = 26;
+    static constexpr int32 kMultiselectionListener = 27;
+    static constexpr int32 kMarketplaceListener = 28;
     static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
     static constexpr int32 kEventHook = 33;

@@ -48,6 +48,12 @@ public:
     // The lowest group whose name equals the text exactly, else -1.
     int32 FindGroupByName(const CZQStringW& name) const;
     const CZQStringW& GetGroupName(int32 group) const;
+    // The wide text of the "Fleet" text GUID.
+    CZQStringW GetFleetText() const { return FleetText(); }
+    // The multi-selection menu's names of the three above.
+    CZQStringW GetDefaultFleetName(int32 group) const { return GetDefaultName(group); }
+    bool IsDefaultFleetName(const CZQStringW& name) const { return IsDefaultName(name); }
+    int32 FindFleetByName(const CZQStringW& name) const { return FindGroupByName(name); }
     // The multi-selection menu's renaming of the last group: refused when no
     // group was used last, another group bears the text already, or the text
     // is another group's default name. True when the name was taken.

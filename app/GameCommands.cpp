@@ -107,6 +107,7 @@ int32 GetWorldCommandPlayerIndex(int32 id)
     case CWorldManager::kCmdBuyAchievement:
         return 0;
     case CWorldManager::kCmdAnswerTreaty:
+    case CWorldManager::kCmdBeggarsKept:
         return 1;
     case kWorldCmdStartQuest:
         return 1;

@@ -25,6 +25,8 @@
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/info/HousePortraitMenu.h"
+#include "menus/info/MarketplaceMenu.h"
+#include "menus/info/MultiselectionMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -103,6 +105,10 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
     return new CObjectmenuHousePortraitListener(engine);
 }
 
+CGUIListener* CreateMarketplaceListener(CGameEngine* engine) { return new CMarketplaceMenuListener(engine); }
+
+CGUIListener* CreateMultiselectionListener(CGameEngine* engine) { return new CMultiselectionMenuListener(engine); }
+
 // The set holds the neutral building menu by its menu's base.
 CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
 {
@@ -162,6 +168,8 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMarketplaceListener, &CreateMarketplaceListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kMultiselectionListener, &CreateMultiselectionListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

@@ -615,6 +615,9 @@ public:
     bool BuyWithHonour(int32 player, int32 guid);
     // The achievement test of the menus: true for GUID 0, else CanBuyWithHonour.
     bool CanBuyAchievement(int32 player, int32 guid) const;
+    // The beggars' answer when a player keeps them: (message kind, player,
+    // profile GUID); the player's own machine hears the profile say so.
+    static constexpr int32 kCmdBeggarsKept = 0x70000025;
     // The world command of an achievement purchase: (player, GUID).
     static constexpr int32 kCmdBuyAchievement = 0x70000009;
     // Pays and grants the achievement (player action 9, statistics 0x79 and

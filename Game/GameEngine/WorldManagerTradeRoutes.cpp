@@ -71,6 +71,7 @@ int32 MinimumArguments(int32 id)
     case CWorldManager::kCmdShipSale: return 3;
     case CWorldManager::kCmdShuffleItems: return 3;
     case CWorldManager::kCmdBuyAchievement: return 2;
+    case CWorldManager::kCmdBeggarsKept: return 3;
     case CWorldManager::kCmdExecuteTrade: return 2;
     case CWorldManager::kCmdPlayerAction: return 3;
     default: return -1;
@@ -167,6 +168,10 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         break;
     case kCmdBuyAchievement:
         BuyAchievement(a[0], a[1]);
+        break;
+    case kCmdBeggarsKept:
+        if (m_ThirdPartyManager)
+            m_ThirdPartyManager->SendFactionMessage(a[0], a[2], a[1]);
         break;
     case kCmdExecuteTrade:
         // Only the trade panel of the player who accepted acts.

@@ -395,6 +395,8 @@ public:
     int32 GetQuoteAfterTaxes(int32 level, int32 player) const;
     // Income per minute of a level; summed over the levels (-1 above player 29).
     int32 GetIncome(int32 level, int32 player) const;
+    // The tax money of the player's residents of a level here.
+    int32 GetLevelIncome(int32 level, int32 player) const { return GetIncome(level, player); }
     int32 GetTotalIncome(int32 player) const;
     // Credits income minus maintenance for the elapsed game time.
     void PayBalance(int32 player, int32 milliseconds);
@@ -432,6 +434,13 @@ public:
     void AddUpgradeCharges(int32 player, int32 level, int32 delta);
     bool UpgradeOneBuilding(int32 level, int32 player, bool forced);
     bool GetUpgradeRights(int32 level, int32 player, int32& used, int32& total) const;
+    // The marketplace's upgrade step of level 4, 7, 8 or 9: the houses of the
+    // step's chain above the level against the limit the player's rights
+    // give; false for other levels and players above 7.
+    bool GetUpgradeAllowance(int32 level, int32 player, int32& upperCount, int32& limit) const
+    {
+        return GetUpgradeRights(level, player, upperCount, limit);
+    }
     int32 GetBeggarUpgradeRightBonus(int32 player) const;
     int32 GetUpgradeCharges(int32 player, int32 level) const;
     // The most charges the level can hold now, the bound AddUpgradeCharges

@@ -61,6 +61,9 @@ public:
     void SetTextA(const char* text);
     // The text in mark-up form.
     void GetText(CZQStringW& text) const;
+    // A read-only field takes no typing and shows no caret.
+    void SetReadOnly(bool readOnly) { m_Setting.m_ReadOnly = readOnly ? 1 : 0; }
+    bool IsReadOnly() const { return m_Setting.m_ReadOnly != 0; }
     const CZQStringW& GetEscapedText();
     // The text as typed.
     const CZQStringW& GetPlainText() const { return m_Text; }

@@ -38,6 +38,7 @@ constexpr std::string_view DialogOfBinding(std::string_view className)
 #define QUOR_OM_DECL_NONE
 #define QUOR_OM_DECL_I int32,
 #define QUOR_OM_DECL_II int32, int32,
+#define QUOR_OM_DECL_III int32, int32, int32,
 #define QUOR_OM_DECL_T const CZQString&,
 #define QUOR_OM_DECL_IT int32, const CZQString&,
 #define QUOR_OM_DECL_TT const CZQString&, const CZQString&,
@@ -47,6 +48,7 @@ constexpr std::string_view DialogOfBinding(std::string_view className)
 #define QUOR_OM_ARGS_NONE
 #define QUOR_OM_ARGS_I IntParameter(message, 0),
 #define QUOR_OM_ARGS_II IntParameter(message, 0), IntParameter(message, 1),
+#define QUOR_OM_ARGS_III IntParameter(message, 0), IntParameter(message, 1), IntParameter(message, 2),
 #define QUOR_OM_ARGS_T TextParameter(message, 0),
 #define QUOR_OM_ARGS_IT IntParameter(message, 0), TextParameter(message, 1),
 #define QUOR_OM_ARGS_TT TextParameter(message, 0), TextParameter(message, 1),

@@ -108,7 +108,7 @@ int32 CShipmenuListener::OnActivateMoveMode(int32 action, const CGUIEventContext
     CQuorToolBar* bar = m_Engine ? m_Engine->GetToolBar() : nullptr;
     const int32 single = action % kMultiShip;
     if (single == 1 || single == 4 || single == 7) {
-        // The multi-selection menu's button is a dummy until its dialog exists.
+        // Several ships: the multi-selection menu's move button holds the mode.
         CGUIWnd* button = action > kMultiShip
                               ? GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("MULTISHIP_ACTION7"))
                               : static_cast<CGUIWnd*>(m_ShipAction[6]);

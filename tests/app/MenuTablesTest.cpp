@@ -11,6 +11,8 @@
 #include "menus/hud/Buildmenu.h"
 #include "menus/hud/MainListener.h"
 #include "menus/hud/RightClickFrame.h"
+#include "menus/info/MarketplaceMenuNames.h"
+#include "menus/info/MultiselectionMenuNames.h"
 #include "menus/mainmenu/NetworkGameNames.h"
 #include "menus/objectmenus/ActiveTradeNames.h"
 #include "menus/objectmenus/CSPWarehouseMenuNames.h"
@@ -108,6 +110,9 @@ TEST(MenuTables, EveryTableBaseMatchesTheProgramsActionNames)
         {"BuildmenuBase", MenuNumbers::kBuildmenu, {QUOR_BUILDMENU_EVENTS(QUOR_TABLE_ROW3)}},
         {"ActionBarBase", MenuNumbers::kActionBar, {QUOR_ACTIONBAR_EVENTS(QUOR_TABLE_ROW3)}},
         {"RightClickFrameBase", MenuNumbers::kRightClickFrame, {QUOR_RIGHTCLICKFRAME_EVENTS(QUOR_TABLE_ROW3)}},
+        {"ObjectmenuMarketplaceBase", MenuNumbers::kObjectmenuMarketplace, {QUOR_MARKETPLACE_EVENTS(QUOR_TABLE_ROW4)}},
+        {"ObjectmenuMultiselectionBase", MenuNumbers::kObjectmenuMultiselection,
+         {QUOR_MULTISELECTION_EVENTS(QUOR_TABLE_ROW4)}},
     };
     for (const STable& table : tables)
         ExpectTableMatchesActions(table);

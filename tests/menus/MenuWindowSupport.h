@@ -5,6 +5,7 @@
 
 #include "gui/core/GUIElementMap.h"
 #include "gui/definitions/GUIWndDesktop.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
@@ -12,6 +13,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
+#include "platform/Window.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ inline CGUIWnd* AddMenuWindow(CGUIWndDesktop* desktop, const SMenuName& name)
     case CGUIWndCardLayout::kWidgetType: window = new CGUIWndCardLayout(name.m_Name.c_str()); break;
     case CGUIWndBoxLayout::kWidgetType: window = new CGUIWndBoxLayout(name.m_Name.c_str()); break;
     case CGUIWndProgressBar::kWidgetType: window = new CGUIWndProgressBar(name.m_Name.c_str()); break;
+    case CGUIWndEditfield::kWidgetType: window = new CGUIWndEditfield(name.m_Name.c_str()); break;
     case CGUIWndCircularlyProgressBar::kWidgetType:
         window = new CGUIWndCircularlyProgressBar(name.m_Name.c_str());
         break;
@@ -78,5 +81,22 @@ inline bool MenuWindowShown(const char* name)
 {
     const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
     return window && window->IsVisible();
+}
+// Shift down or up as the window layer's held keys see it once the key's
+// message is taken from the queue.
+inline void PressShiftKey(bool down)
+{
+    Platform::SWindowMessage key;
+    key.m_Message = down ? Platform::WM_KEYDOWN : Platform::WM_KEYUP;
+    key.m_WParam = Platform::VK_SHIFT;
+    Platform::PostWindowMessage(key);
+    Platform::SWindowMessage taken;
+    Platform::PeekWindowMessage(taken, true);
+}
+
+inline void ReleaseShiftKey()
+{
+    if (Platform::IsKeyDown(Platform::VK_SHIFT))
+        PressShiftKey(false);
 }
 } // namespace QuorTest

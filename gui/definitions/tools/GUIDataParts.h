@@ -99,3 +99,9 @@ bool WriteNeutralMenus(const std::filesystem::path& root);
 
 // The house portrait beside the house menu.
 bool WriteHousePortrait(const std::filesystem::path& root);
+
+// The marketplace menu.
+bool WriteMarketplaceMenu(const std::filesystem::path& root);
+
+// The multi-selection menu.
+bool WriteMultiselectionMenu(const std::filesystem::path& root);

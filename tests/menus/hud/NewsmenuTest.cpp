@@ -4,6 +4,7 @@
 // drop answers.
 
 #include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/MenuWindowSupport.h"
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameMessageQueue.h"
@@ -115,20 +116,8 @@ protected:
     }
     void Post(const CGameMessage& message) { Queue()->AddMessage(message); }
     void UpdateView() { m_Menu->OnUpdateMessageView(CGUIEventContext()); }
-    static void PressShift(bool down)
-    {
-        Platform::SWindowMessage key;
-        key.m_Message = down ? Platform::WM_KEYDOWN : Platform::WM_KEYUP;
-        key.m_WParam = Platform::VK_SHIFT;
-        Platform::PostWindowMessage(key);
-        Platform::SWindowMessage taken;
-        Platform::PeekWindowMessage(taken, true);
-    }
-    static void ReleaseShift()
-    {
-        if (Platform::IsKeyDown(Platform::VK_SHIFT))
-            PressShift(false);
-    }
+    static void PressShift(bool down) { QuorTest::PressShiftKey(down); }
+    static void ReleaseShift() { QuorTest::ReleaseShiftKey(); }
     // The log as a loaded game gives it: quests 7 and 9 (no quest of the
     // world has these ids) logged and reminded, none of their effects shown.
     void LoadReminders()

@@ -25,6 +25,8 @@
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/info/HousePortraitMenu.h"
+#include "menus/info/InfobarIslandInfo.h"
+#include "menus/info/PublicResourceMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -103,6 +105,11 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
     return new CObjectmenuHousePortraitListener(engine);
 }
 
+// The island information bar and the public and resource object menus.
+CGUIListener* CreateInfobarIslandInfoListener(CGameEngine* engine) { return new CInfobarIslandInfoListener(engine); }
+CGUIListener* CreateObjectMenuPublicListener(CGameEngine* engine) { return new CObjectMenuPublicListener(engine); }
+CGUIListener* CreateObjectmenuResourceListener(CGameEngine* engine) { return new CObjectmenuResourceListener(engine); }
+
 // The set holds the neutral building menu by its menu's base.
 CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
 {
@@ -162,6 +169,9 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobarIslandInfoListener, &CreateInfobarIslandInfoListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuPublicListener, &CreateObjectMenuPublicListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectmenuResourceListener, &CreateObjectmenuResourceListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

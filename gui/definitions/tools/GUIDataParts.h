@@ -102,3 +102,6 @@ bool WriteNeutralMenus(const std::filesystem::path& root);
 
 // The house portrait beside the house menu.
 bool WriteHousePortrait(const std::filesystem::path& root);
+
+// The island information bar and the public building and resource menus.
+bool WriteIslandInfoAndObjectMenus(const std::filesystem::path& root);

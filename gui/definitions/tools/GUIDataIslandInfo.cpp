@@ -1,0 +1,92 @@
+// The island information bar beside the info bar's wares and the public
+// building and resource object menus, a part of quor_guidata's writers.
+
+#include "gui/definitions/tools/GUIDataParts.h"
+
+#include <string>
+
+namespace
+{
+constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
+const std::string kTextField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
+constexpr int32 kNoDepositsText = 140001;
+constexpr int32 kFirstResourceIcon = 7300;
+constexpr int32 kKontorIcon = 7045;
+constexpr int32 kPanels = 10;
+constexpr int32 kPanelWidth = 37;
+
+// Right of the wares panel (420 to 880) and under the bar's strip; the
+// listener places it against the wares panel's right edge again.
+std::string IslandInfoBar()
+{
+    // The fertility icons inside the button that shows their tool tips: a
+    // hovered icon gives the button its text.
+    std::string fertilities;
+    for (int32 n = 1; n <= 4; ++n)
+        fertilities += Element("LABEL", "INFOBAR_FERTILITY_" + std::to_string(n), 2 + (n - 1) * 28, 2, 26, 26,
+                               std::string(kHidden) + IconKey(kFirstResourceIcon));
+    const std::string fertilityButton =
+        DefinitionWindow("BUTTON", "INFOBAR_FERTILITY_BUTTON", "", 0, 0, 116, 32, true,
+                         Handler("OnMouseMove", {{"UPDATE_FERTILITY_BUTTON_CONTEXT", ""}}) + fertilities);
+    std::string panels;
+    for (int32 i = 0; i < kPanels; ++i) {
+        const std::string n = std::to_string(i + 1);
+        panels += Element("BUTTON", "INFOBAR_RESOURCE_PANEL" + std::to_string(i), i * kPanelWidth, 0, kPanelWidth - 1,
+                          40,
+                          std::string(kHidden) + Handler("OnLeftClick", {{"SELECT_NEXT_RESOURCE", std::to_string(i)}}) +
+                              Element("LABEL", "INFOBAR_RESOURCE_ICON" + n, 6, 2, 24, 24, IconKey(kFirstResourceIcon)) +
+                              Element("LABEL", "INFOBAR_RESOURCE_AMOUNT" + n, 2, 26, kPanelWidth - 5, 14, kTextField));
+    }
+    const std::string inside =
+        Element("LABEL", "INFOBAR_ISLAND_INFO_NAME", 8, 4, 364, 18, kHidden + kTextField) +
+        Element("LABEL", "INFOBAR_ISLAND_INFO_PANEL", 0, 22, 380, 78,
+                std::string(kHidden) + kPanel +
+                    Element("LABEL", "FERTILITIES_LIST", 4, 0, 116, 32, fertilityButton) +
+                    Element("LABEL", "INFOBAR_RESOURCES_PANEL", 4, 34, kPanels * kPanelWidth, 40,
+                            panels + Element("LABEL", "INFOBAR_NO_RESOURCES_LABEL", 0, 0, kPanels * kPanelWidth, 40,
+                                             std::string(kHidden) + TagText(kNoDepositsText))));
+    return MenuFrame("INFOBAR_ISLAND_INFO", "InfobarIslandInfo", 880, 46, 380, 100,
+                     Handler("OnRender", {{"UPDATE_INFOBAR_ISLAND_INFO", ""}}), inside);
+}
+
+// A public or military building: the fort's upgrade button on the object
+// button cards and the military panel.
+std::string PublicMenu()
+{
+    const std::string cards = Element(
+        "CARDLAYOUT", "PUBLICBUILDING_OBJECT_BUTTON_CARDS", 20, 20, 340, 50,
+        Element("BUTTON", "PUBLICBUILDING_OBJECT_BUTTON", 0, 0, 50, 50, IconKey(kKontorIcon)) +
+            Element("LABEL", "PUBLICBUILDING_SINGLE_BUTTON_CARD", 0, 0, 340, 50,
+                    Element("BUTTON", "PUBLICBUILDING_OBJECTMENU_SINGLE_BUTTON", 140, 0, 50, 50,
+                            IconKey(kKontorIcon))));
+    const std::string inside =
+        cards + Element("BUTTON", "MILITARY_FORT_UPGRADE_BUTTON", 20, 80, 50, 50, kHidden + IconKey(kKontorIcon)) +
+        Element("LABEL", "PUBLIC_MILITARY_PANEL", 20, 140, 340, 100, kHidden + kPanel);
+    const std::string handlers = Handler("OnShow", {{"UPDATE_PUBLIC_MENU", ""}}) +
+                                 Handler("OnGameSelection", {{"UPDATE_PUBLIC_MENU", ""}}) +
+                                 Handler("OnRender", {{"UPDATE_PUBLIC_MENU", ""}});
+    return MenuFrame("OBJECTMENU_PUBLIC", "ObjectmenuPublic", 880, 280, 380, 260, handlers, inside);
+}
+
+// A deposit or a building on one: the product's icon and the tons left.
+std::string ResourceMenu()
+{
+    const std::string inside =
+        Element("LABEL", "RESOURCE_ICON", 20, 20, 48, 48, IconKey(kFirstResourceIcon)) +
+        Element("LABEL", "RESOURCE_AMOUNT", 80, 30, 200, 24, kTextField) +
+        Element("BUTTON", "RESOURCE_OBJECT_BUTTON", 20, 80, 50, 50, IconKey(kFirstResourceIcon));
+    const std::string handlers = Handler("OnShow", {{"UPDATE_RESOURCE_MENU", ""}}) +
+                                 Handler("OnGameSelection", {{"UPDATE_RESOURCE_MENU", ""}}) +
+                                 Handler("OnRender", {{"UPDATE_RESOURCE_MENU", ""}});
+    return MenuFrame("OBJECTMENU_RESOURCE", "ObjectmenuResource", 880, 280, 380, 150, handlers, inside);
+}
+} // namespace
+
+bool WriteIslandInfoAndObjectMenus(const std::filesystem::path& root)
+{
+    const std::filesystem::path folder = root / "data/config/gui/menudefinitions";
+    return WriteText(folder / "infobar_island_info.dlg", IslandInfoBar()) &&
+           WriteText(folder / "objectmenu_public.dlg", PublicMenu()) &&
+           WriteText(folder / "objectmenu_resource.dlg", ResourceMenu());
+}

@@ -179,7 +179,12 @@ void CInfobarIslandInfoListener::PlaceBar()
     CGUIWnd* wares = GetGUIElementMap().FindWnd("INFOBAR_WARES_PANEL");
     const int32 waresRight = wares ? wares->GetScreenRect(false).right : screen.left;
     const int32 left = BarLeft(width, (own.left + own.right) / 2, (screen.left + screen.right) / 2, waresRight);
-    frame->SetRect(left, r.top, left + width, r.bottom);
+    // The frame's stored extent is shifted by its anchoring on a screen
+    // wider than the dialogs' layout: the extent takes the left edge less
+    // that shift, so that the frame shows at it.
+    const RECT extent = frame->GetRect(true);
+    const int32 shift = r.left - extent.left;
+    frame->SetRect(left - shift, extent.top, left - shift + width, extent.bottom);
 }
 
 int32 CInfobarIslandInfoListener::OnSelectNextResource(int32 panel, const CGUIEventContext&)

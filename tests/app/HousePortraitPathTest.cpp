@@ -107,18 +107,6 @@ struct SPortraitRun
     }
 };
 
-// A GUI point of a window in screen pixels.
-POINT PixelOf(CGUIWnd& window, int32 guiX, int32 guiY)
-{
-    const RECT gui = window.GetScreenRect(false);
-    const RECT pixels = window.GetPixelRect();
-    const auto scale = [](int32 value, int32 from0, int32 from1, int32 to0, int32 to1) {
-        return from1 == from0 ? to0 : to0 + static_cast<int32>((value - from0) * int64(to1 - to0) / (from1 - from0));
-    };
-    return POINT{scale(guiX, gui.left, gui.right, pixels.left, pixels.right),
-                 scale(guiY, gui.top, gui.bottom, pixels.top, pixels.bottom)};
-}
-
 int32 RunHousePortrait(const std::string& commandLine)
 {
     SPortraitRun run;
@@ -173,7 +161,7 @@ int32 RunThumbDrag(const std::string& commandLine)
     const RECT thumb = screw->GetThumbRect();
     if (thumb.right - thumb.left < 8)
         return Fail(10, "the screw's thumb is too narrow to take hold of");
-    const POINT grip = PixelOf(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
     const RECT track = screw->GetPixelRect();
     const int32 startPercent = run.ScrewPercent();
     QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
@@ -227,7 +215,7 @@ int32 RunBarClick(const std::string& commandLine)
     using Platform::EInputEvent;
     const RECT gui = bar->GetScreenRect(false);
     const int32 guiX = gui.left + (gui.right - gui.left) * 3 / 10;
-    const POINT point = PixelOf(*bar, guiX, (gui.top + gui.bottom) / 2);
+    const POINT point = QuorTest::GUIPointToPixel(*bar, guiX, (gui.top + gui.bottom) / 2);
     const int32 expected = static_cast<int32>((guiX - gui.left) * 100.0 / (gui.right - gui.left) + 0.5);
     QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
     QuorTest::ClickWindowAt(point.x, point.y);

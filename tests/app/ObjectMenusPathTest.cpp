@@ -46,18 +46,6 @@ CGUIWndLabel* Label(const std::string& name)
     return GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(CZQString(name.c_str()));
 }
 
-// A GUI point of a window in screen pixels.
-POINT PixelOf(CGUIWnd& window, int32 guiX, int32 guiY)
-{
-    const RECT gui = window.GetScreenRect(false);
-    const RECT pixels = window.GetPixelRect();
-    const auto scale = [](int32 value, int32 from0, int32 from1, int32 to0, int32 to1) {
-        return from1 == from0 ? to0 : to0 + static_cast<int32>((value - from0) * int64(to1 - to0) / (from1 - from0));
-    };
-    return POINT{scale(guiX, gui.left, gui.right, pixels.left, pixels.right),
-                 scale(guiY, gui.top, gui.bottom, pixels.top, pixels.bottom)};
-}
-
 // The icons of the shown fertility labels, in the labels' order.
 std::vector<int32> ShownFertilityIcons()
 {
@@ -119,8 +107,12 @@ int32 RunStartIsland(const std::string& commandLine)
     // The bar starts at the wares panel's right edge.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR_ISLAND_INFO");
     CGUIWnd* wares = GetGUIElementMap().FindWnd("INFOBAR_WARES_PANEL");
-    if (!bar || !wares || bar->GetScreenRect(false).left != wares->GetScreenRect(false).right)
+    if (!bar || !wares || bar->GetScreenRect(false).left != wares->GetScreenRect(false).right) {
+        if (bar && wares)
+            std::fprintf(stderr, "bar left %ld, wares right %ld\n", long(bar->GetScreenRect(false).left),
+                         long(wares->GetScreenRect(false).right));
         return Fail(12, "the bar does not start at the wares panel's right edge");
+    }
     return 0;
 }
 
@@ -182,7 +174,7 @@ int32 RunDepositPanel(const std::string& commandLine)
         }
     if (nearest == std::numeric_limits<float>::max())
         return Fail(7, "no minimap point lies over the South island");
-    const POINT click = PixelOf(*map, best.x, best.y);
+    const POINT click = QuorTest::GUIPointToPixel(*map, best.x, best.y);
     QuorTest::ClickWindowAt(click.x, click.y);
     CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
     if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == kSouthIsland && panel->IsVisible(true); }))

@@ -8,6 +8,8 @@
 namespace
 {
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
+// Pictures and figures on a button let its clicks and moves through.
+constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
 const std::string kTextField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
 const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 constexpr int32 kNoDepositsText = 140001;
@@ -25,7 +27,7 @@ std::string IslandInfoBar()
     std::string fertilities;
     for (int32 n = 1; n <= 4; ++n)
         fertilities += Element("LABEL", "INFOBAR_FERTILITY_" + std::to_string(n), 2 + (n - 1) * 28, 2, 26, 26,
-                               std::string(kHidden) + IconKey(kFirstResourceIcon));
+                               std::string(kHidden) + kTransparent + IconKey(kFirstResourceIcon));
     const std::string fertilityButton =
         DefinitionWindow("BUTTON", "INFOBAR_FERTILITY_BUTTON", "", 0, 0, 116, 32, true,
                          Handler("OnMouseMove", {{"UPDATE_FERTILITY_BUTTON_CONTEXT", ""}}) + fertilities);
@@ -35,8 +37,10 @@ std::string IslandInfoBar()
         panels += Element("BUTTON", "INFOBAR_RESOURCE_PANEL" + std::to_string(i), i * kPanelWidth, 0, kPanelWidth - 1,
                           40,
                           std::string(kHidden) + Handler("OnLeftClick", {{"SELECT_NEXT_RESOURCE", std::to_string(i)}}) +
-                              Element("LABEL", "INFOBAR_RESOURCE_ICON" + n, 6, 2, 24, 24, IconKey(kFirstResourceIcon)) +
-                              Element("LABEL", "INFOBAR_RESOURCE_AMOUNT" + n, 2, 26, kPanelWidth - 5, 14, kTextField));
+                              Element("LABEL", "INFOBAR_RESOURCE_ICON" + n, 6, 2, 24, 24,
+                                      kTransparent + IconKey(kFirstResourceIcon)) +
+                              Element("LABEL", "INFOBAR_RESOURCE_AMOUNT" + n, 2, 26, kPanelWidth - 5, 14,
+                                      kTransparent + kTextField));
     }
     const std::string inside =
         Element("LABEL", "INFOBAR_ISLAND_INFO_NAME", 8, 4, 364, 18, kHidden + kTextField) +

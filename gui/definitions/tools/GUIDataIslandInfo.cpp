@@ -10,6 +10,8 @@ namespace
 constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
 // Pictures and figures on a button let its clicks and moves through.
 constexpr const char* kTransparent = "<TRANSPARENT>1</TRANSPARENT>\n";
+// The icon sheets' cells are larger than the bar's icons.
+constexpr const char* kStretched = "<ICONSTRETCH>1</ICONSTRETCH>\n";
 const std::string kTextField = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
 const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 constexpr int32 kNoDepositsText = 140001;
@@ -18,8 +20,9 @@ constexpr int32 kKontorIcon = 7045;
 constexpr int32 kPanels = 10;
 constexpr int32 kPanelWidth = 37;
 
-// Right of the wares panel (420 to 880) and under the bar's strip; the
-// listener places it against the wares panel's right edge again.
+// Right of the wares panel's edge (880) and below the info bar's frame (90
+// high, drawn above it); the listener places it against the wares panel's
+// right edge again.
 std::string IslandInfoBar()
 {
     // The fertility icons inside the button that shows their tool tips: a
@@ -27,7 +30,7 @@ std::string IslandInfoBar()
     std::string fertilities;
     for (int32 n = 1; n <= 4; ++n)
         fertilities += Element("LABEL", "INFOBAR_FERTILITY_" + std::to_string(n), 2 + (n - 1) * 28, 2, 26, 26,
-                               std::string(kHidden) + kTransparent + IconKey(kFirstResourceIcon));
+                               std::string(kHidden) + kTransparent + kStretched + IconKey(kFirstResourceIcon));
     const std::string fertilityButton =
         DefinitionWindow("BUTTON", "INFOBAR_FERTILITY_BUTTON", "", 0, 0, 116, 32, true,
                          Handler("OnMouseMove", {{"UPDATE_FERTILITY_BUTTON_CONTEXT", ""}}) + fertilities);
@@ -38,7 +41,7 @@ std::string IslandInfoBar()
                           40,
                           std::string(kHidden) + Handler("OnLeftClick", {{"SELECT_NEXT_RESOURCE", std::to_string(i)}}) +
                               Element("LABEL", "INFOBAR_RESOURCE_ICON" + n, 6, 2, 24, 24,
-                                      kTransparent + IconKey(kFirstResourceIcon)) +
+                                      std::string(kTransparent) + kStretched + IconKey(kFirstResourceIcon)) +
                               Element("LABEL", "INFOBAR_RESOURCE_AMOUNT" + n, 2, 26, kPanelWidth - 5, 14,
                                       kTransparent + kTextField));
     }
@@ -50,7 +53,7 @@ std::string IslandInfoBar()
                     Element("LABEL", "INFOBAR_RESOURCES_PANEL", 4, 34, kPanels * kPanelWidth, 40,
                             panels + Element("LABEL", "INFOBAR_NO_RESOURCES_LABEL", 0, 0, kPanels * kPanelWidth, 40,
                                              std::string(kHidden) + TagText(kNoDepositsText))));
-    return MenuFrame("INFOBAR_ISLAND_INFO", "InfobarIslandInfo", 880, 46, 380, 100,
+    return MenuFrame("INFOBAR_ISLAND_INFO", "InfobarIslandInfo", 880, 92, 380, 100,
                      Handler("OnRender", {{"UPDATE_INFOBAR_ISLAND_INFO", ""}}), inside);
 }
 

@@ -2,9 +2,11 @@
 // over the start island it names the island and shows the island's
 // fertilities in the balancing's "FertilityOrder"; a minimap click over the
 // South island shows its iron vein's panel, and a click on the panel moves
-// the camera to the vein.
+// the camera to the vein. A click on the player's chapel shows the public
+// building menu.
 
 #include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
 #include "PathSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -18,6 +20,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
 
@@ -35,6 +38,9 @@ namespace
 
 constexpr int32 kScreenWidth = 1024;
 constexpr int32 kScreenHeight = 768;
+// The house paths' screen, at which the start view's buildings are aimed.
+constexpr int32 kSmallWidth = 640;
+constexpr int32 kSmallHeight = 512;
 constexpr int32 kStartIsland = 1;
 constexpr int32 kSouthIsland = 2;
 constexpr const char* kPath = "island information path";
@@ -193,7 +199,42 @@ int32 RunDepositPanel(const std::string& commandLine)
     return 0;
 }
 
+// A click on the player's chapel shows the public building menu: no fort,
+// so no upgrade button and the plain object button card; no fighting
+// property, so no military panel.
+int32 RunPublicBuilding(const std::string& commandLine)
+{
+    constexpr int32 kChapel = 107002;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CHandle* chapel = world ? QuorTest::FindPlayersHandle(world, kChapel, engine->m_CurPlayerID) : nullptr;
+    if (!chapel)
+        return Fail(5, "the player has no chapel");
+    world->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *chapel, kSmallWidth, kSmallHeight, program.FramesUntilFunction(), x, y))
+        return Fail(6, "the chapel is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndCardLayout* cards =
+        GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("PUBLICBUILDING_OBJECT_BUTTON_CARDS"));
+    if (!program.FramesUntil(30, [&] {
+            return QuorTest::Shown("OBJECTMENU_PUBLIC") && cards->GetCurrentCard() == "PUBLICBUILDING_OBJECT_BUTTON";
+        }))
+        return Fail(7, "the chapel's public menu does not show its object button card");
+    if (QuorTest::Shown("MILITARY_FORT_UPGRADE_BUTTON") || QuorTest::Shown("PUBLIC_MILITARY_PANEL"))
+        return Fail(8, "a chapel offers the fort upgrade or the military panel");
+    return 0;
+}
+
 class ObjectMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+class ObjectMenusSmallScreenPathTest : public CProgramStartOnScreen<kSmallWidth, kSmallHeight>
 {
 };
 
@@ -207,4 +248,9 @@ TEST_F(ObjectMenusPathTest, TheIslandBarNamesTheStartIslandAndShowsItsFertilitie
 TEST_F(ObjectMenusPathTest, AClickOnADepositPanelMovesTheCameraToTheDeposit)
 {
     ExpectBundledMapRunEndsWell(RunDepositPanel, 120);
+}
+
+TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)
+{
+    ExpectBundledMapRunEndsWell(RunPublicBuilding, 120);
 }

@@ -1,6 +1,7 @@
 // The island information bar in the running program on the bundled map:
 // over the start island it names the island and shows the island's
-// fertilities in the balancing's "FertilityOrder"; a minimap click over the
+// fertilities in the balancing's "FertilityOrder", a hovered one lending the
+// fertility button its tool tip; a minimap click over the
 // South island shows its iron vein's panel, and a click on the panel moves
 // the camera to the vein. A click on the player's chapel shows the public
 // building menu.
@@ -107,6 +108,16 @@ int32 RunStartIsland(const std::string& commandLine)
     }
     if (!QuorTest::Shown("INFOBAR_FERTILITY_BUTTON"))
         return Fail(10, "the fertility button is hidden beside shown fertilities");
+    // The pointer over the first fertility gives the fertility button that
+    // icon's tool tip.
+    CGUIWndButton* button = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_FERTILITY_BUTTON"));
+    CGUIWndLabel* first = Label("INFOBAR_FERTILITY_1");
+    const int32 tip = expected.front() == 1100 ? 10140060 : 10140000;
+    const RECT icon = first->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (icon.left + icon.right) / 2,
+                                (icon.top + icon.bottom) / 2);
+    if (!program.FramesUntil(5, [&] { return button->GetStateToolTipGUID(0) == tip; }))
+        return Fail(13, "the hovered fertility does not give the button its tool tip");
     // The start island holds no deposit.
     if (!QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || QuorTest::Shown("INFOBAR_RESOURCE_PANEL0"))
         return Fail(11, "an island without deposits does not say so");
@@ -240,7 +251,7 @@ class ObjectMenusSmallScreenPathTest : public CProgramStartOnScreen<kSmallWidth,
 
 } // namespace
 
-TEST_F(ObjectMenusPathTest, TheIslandBarNamesTheStartIslandAndShowsItsFertilitiesInTheBalancingsOrder)
+TEST_F(ObjectMenusPathTest, TheIslandBarNamesTheStartIslandAndShowsItsFertilitiesInTheBalancingsOrderWithTheirToolTip)
 {
     ExpectBundledMapRunEndsWell(RunStartIsland, 120);
 }

@@ -32,7 +32,7 @@ void StartFirstTimeVisibleSequence(const char* window)
 int32 GetSnapRecordIconGUID(const CBaseObject& object)
 {
     CGOPManager* manager = CGOPManager::GetInstance();
-    const CGOPManager::IntValueTable* record = manager ? manager->GetIntValues(object.m_ID) : nullptr;
+    const CGOPManager::IntValueTable* record = manager ? manager->GetSnapData(object.m_ID) : nullptr;
     if (!record || !g_pGUIBalancing)
         return object.m_GUID;
     int32 kind = 0;

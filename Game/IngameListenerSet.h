@@ -31,8 +31,10 @@ public:
     static constexpr int32 kWarehouseMenuListener = 7;
     static constexpr int32 kBuildmenuListener = 8;
     static constexpr int32 kInfobar = 9;
+    static constexpr int32 kInfobarIslandInfoListener = 11;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kHousePortraitListener = 13;
+    static constexpr int32 kObjectmenuResourceListener = 14;
     static constexpr int32 kSetWindowListener = 15;
     static constexpr int32 kSaveMessageListener = 16;
     static constexpr int32 kActionBarListener = 17;
@@ -48,6 +50,7 @@ public:
     static constexpr int32 kMarketplaceListener = 28;
     static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
+    static constexpr int32 kObjectMenuPublicListener = 32;
     static constexpr int32 kEventHook = 33;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
     using HookCreator = CEventHookInterface* (*)(CGameEngine* engine);

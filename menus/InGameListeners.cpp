@@ -27,6 +27,8 @@
 #include "menus/info/HousePortraitMenu.h"
 #include "menus/info/MarketplaceMenu.h"
 #include "menus/info/MultiselectionMenu.h"
+#include "menus/info/InfobarIslandInfo.h"
+#include "menus/info/PublicResourceMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -108,6 +110,10 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
 CGUIListener* CreateMarketplaceListener(CGameEngine* engine) { return new CMarketplaceMenuListener(engine); }
 
 CGUIListener* CreateMultiselectionListener(CGameEngine* engine) { return new CMultiselectionMenuListener(engine); }
+// The island information bar and the public and resource object menus.
+CGUIListener* CreateInfobarIslandInfoListener(CGameEngine* engine) { return new CInfobarIslandInfoListener(engine); }
+CGUIListener* CreateObjectMenuPublicListener(CGameEngine* engine) { return new CObjectMenuPublicListener(engine); }
+CGUIListener* CreateObjectmenuResourceListener(CGameEngine* engine) { return new CObjectmenuResourceListener(engine); }
 
 // The set holds the neutral building menu by its menu's base.
 CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
@@ -170,6 +176,9 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMarketplaceListener, &CreateMarketplaceListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMultiselectionListener, &CreateMultiselectionListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobarIslandInfoListener, &CreateInfobarIslandInfoListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuPublicListener, &CreateObjectMenuPublicListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectmenuResourceListener, &CreateObjectmenuResourceListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

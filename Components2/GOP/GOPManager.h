@@ -599,6 +599,12 @@ public:
     {
         return GetTerritoryOwner(position, kindMask, 0, 0);
     }
+    // The owner of the territory record that holds the position on the
+    // island (0: the island at the position), -1 when none.
+    int32 FindAreaAtPosition(const CFixedVector3& position, int32 islandId = 0)
+    {
+        return GetTerritoryOwner(position, 0, islandId, 0);
+    }
     // The owner as if that object's own live records did not count.
     int32 GetTerritoryOwnerIgnoring(const CFixedVector3& position, int32 hid)
     {
@@ -656,7 +662,12 @@ public:
 
     // Integer value tables.
     IntValueTable* GetIntValues(int32 hid);
+    // The snap record of an object (entry 0 its resource type, entry 1 the
+    // amount left in kilograms), null when none: its configuration table.
+    IntValueTable* GetSnapData(int32 hid) { return GetIntValues(hid); }
     IntValueTable& GetOrCreateIntValues(int32 hid) { return m_ObjectIntValues[hid]; }
+    // Every object's table by HID, in HID order (saved as "ObjectConfigs").
+    const std::map<int32, IntValueTable>& GetObjectConfigs() const { return m_ObjectIntValues; }
     void MoveIntValues(int32 fromHID, int32 toHID);
 
     // Object groups (at least 2 members each).

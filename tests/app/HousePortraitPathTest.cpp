@@ -42,49 +42,80 @@ int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code
 
 using QuorTest::Named;
 
+// The started program with the portrait of one of the player's peasant
+// houses on island 1 shown after a click on the house.
+struct SPortraitRun
+{
+    QuorTest::CProgramRun m_Program;
+    QuorTest::FramesUntilFn m_FramesUntil;
+    CGameEngine* m_Engine = nullptr;
+    CIsland* m_Island = nullptr;
+    int32 m_Player = 0;
+    int32 m_Level = 0;
+    CGUIWndFrame* m_Frame = nullptr;
+    CGUIWndLabel* m_Sentence = nullptr;
+    CGUIWndSlider* m_Screw = nullptr;
+
+    // 0 when the portrait shows the peasants' sentence and the screw.
+    int32 Start(const std::string& commandLine)
+    {
+        if (const int32 failed = m_Program.StartPlaying(commandLine, kPath))
+            return failed;
+        m_FramesUntil = m_Program.FramesUntilFunction();
+        m_Engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
+        CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
+        m_Island = world ? world->GetIsland(1) : nullptr;
+        if (!m_Island)
+            return Fail(5, "no island 1");
+        m_Player = m_Engine->m_CurPlayerID;
+        CHandle* house = QuorTest::FindResidence(*m_Island, world, m_Player, kPeasantHouse);
+        if (!house)
+            return Fail(6, "no peasant house of the player on island 1");
+        m_Level = house->GetBuildingLevel();
+        world->ClearSelection();
+        int32 x = 0;
+        int32 y = 0;
+        if (!QuorTest::PointAtObject(*m_Engine, *house, kScreenWidth, kScreenHeight, m_FramesUntil, x, y))
+            return Fail(7, "the house is not the hovered object under the pointer");
+        QuorTest::ClickWindowAt(x, y);
+        m_Frame = Named<CGUIWndFrame>("OBJECTMENU_HOUSE_PORTRAIT");
+        m_Sentence = Named<CGUIWndLabel>("HOUSE_RESIDENTS_STATUS");
+        m_Screw = Named<CGUIWndSlider>("TAX_SCREW");
+        if (!m_Frame || !m_Sentence || !m_Screw)
+            return Fail(8, "the bundled portrait dialog lacks its frame, sentence or screw");
+        // A peasant house speaks from the peasants' seven-text group, or its
+        // minimum or rise sentence.
+        const auto peasantSentence = [&] {
+            const int32 text = m_Sentence->GetTextGUID();
+            return (text >= 162542 && text <= 162548) || text == 162600 || text == 162596;
+        };
+        if (!m_FramesUntil(60, [&] { return m_Frame->IsVisible() && m_Screw->IsVisible() && peasantSentence(); })) {
+            std::fprintf(stderr, "frame %d, screw %d, text %d\n", m_Frame->IsVisible(), m_Screw->IsVisible(),
+                         m_Sentence->GetTextGUID());
+            return Fail(9, "the portrait does not show the peasants' sentence and the tax screw");
+        }
+        // The sentence's text is in the bundled texts: the label writes it.
+        if (!m_FramesUntil(5, [&] { return m_Sentence->GetTextElement().GetTextSize().m_Width > 0; }))
+            return Fail(10, "the residents' sentence shows no text");
+        return 0;
+    }
+    int32 Tax() const { return m_Island->GetTaxRate(m_Player, m_Level); }
+    // The screw's position as the tax percentage it stands for.
+    int32 ScrewPercent() const
+    {
+        return static_cast<int32>(m_Screw->GetValue() * 100.0 / (m_Screw->GetStepCount() - 1) + 0.5);
+    }
+};
+
 int32 RunHousePortrait(const std::string& commandLine)
 {
-    QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
         return failed;
-    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    CGameEngine* engine = g_MainControl ? g_MainControl->m_GameEngine : nullptr;
-    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
-    if (!island)
-        return Fail(5, "no island 1");
-    const int32 player = engine->m_CurPlayerID;
-    CHandle* house = QuorTest::FindResidence(*island, world, player, kPeasantHouse);
-    if (!house)
-        return Fail(6, "no peasant house of the player on island 1");
-    const int32 level = house->GetBuildingLevel();
-
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine, *house, kScreenWidth, kScreenHeight, framesUntil, x, y))
-        return Fail(7, "the house is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
-    CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_HOUSE_PORTRAIT");
-    CGUIWndLabel* sentence = Named<CGUIWndLabel>("HOUSE_RESIDENTS_STATUS");
-    CGUIWndSlider* screw = Named<CGUIWndSlider>("TAX_SCREW");
-    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("HOUSE_SATISFACTION_BAR3");
-    if (!frame || !sentence || !screw || !bar)
-        return Fail(8, "the bundled portrait dialog lacks its frame, sentence, screw or bars");
-    // A peasant house speaks from the peasants' seven-text group, or its
-    // minimum or rise sentence.
-    const auto peasantSentence = [&] {
-        const int32 text = sentence->GetTextGUID();
-        return (text >= 162542 && text <= 162548) || text == 162600 || text == 162596;
-    };
-    if (!framesUntil(60, [&] { return frame->IsVisible() && screw->IsVisible() && peasantSentence(); })) {
-        std::fprintf(stderr, "frame %d, screw %d, text %d\n", frame->IsVisible(), screw->IsVisible(),
-                     sentence->GetTextGUID());
-        return Fail(9, "the portrait does not show the peasants' sentence and the tax screw");
-    }
-    if (screw->GetValue() != island->GetTaxRate(player, level)) {
-        std::fprintf(stderr, "screw %d, tax %d, level %d\n", screw->GetValue(), island->GetTaxRate(player, level), level);
-        return Fail(10, "the screw does not show the island's tax of the level");
+    CGUIWndSlider* screw = run.m_Screw;
+    if (screw->GetValue() != run.Tax()) {
+        std::fprintf(stderr, "screw %d, tax %d, level %d\n", screw->GetValue(), run.Tax(), run.m_Level);
+        return Fail(11, "the screw does not show the island's tax of the level");
     }
 
     // A click on the screw's track with Shift held, the button held for a
@@ -96,24 +127,106 @@ int32 RunHousePortrait(const std::string& commandLine)
     const int32 clickX = r.left + (r.right - r.left) / 5;
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, clickX, rowY);
     QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
-    program.Frames().Run(1);
+    run.m_Program.Frames().Run(1);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, clickX, rowY);
-    program.Frames().Run(1);
+    run.m_Program.Frames().Run(1);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, clickX, rowY);
     QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
-    program.Frames().Run(1);
-    const int32 moved = static_cast<int32>(screw->GetValue() * 100.0 / (screw->GetStepCount() - 1) + 0.5);
+    run.m_Program.Frames().Run(1);
+    const int32 moved = run.ScrewPercent();
     if (moved >= 50)
         return Fail(11, "the click does not move the screw");
-    if (!framesUntil(30, [&] { return island->GetTaxRate(player, level) == moved; })) {
-        std::fprintf(stderr, "tax %d, screw %d%%\n", island->GetTaxRate(player, level), moved);
+    if (!run.m_FramesUntil(30, [&] { return run.Tax() == moved; })) {
+        std::fprintf(stderr, "tax %d, screw %d%%\n", run.Tax(), moved);
         return Fail(12, "the screw's tax is not the island's at a tick");
     }
     // The pointer leaves the screw: the editing ends and the refresh keeps
     // the screw at the island's tax.
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, 5, 5);
-    if (!framesUntil(10, [&] { return !engine->m_TaxEditing && screw->GetValue() == island->GetTaxRate(player, level); }))
+    if (!run.m_FramesUntil(10, [&] { return !run.m_Engine->m_TaxEditing && screw->GetValue() == run.Tax(); }))
         return Fail(13, "leaving the screw does not end the editing");
+    return 0;
+}
+
+// The thumb taken and dragged by the mouse with Shift held: each position
+// posts its tax, which the island takes at a tick; after the release the
+// refresh puts the screw at the island's tax.
+int32 RunThumbDrag(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    CGUIWndSlider* screw = run.m_Screw;
+    using Platform::EInputEvent;
+    const RECT thumb = screw->GetThumbRect();
+    if (thumb.right - thumb.left < 8)
+        return Fail(10, "the screw's thumb is too narrow to take hold of");
+    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    const RECT track = screw->GetPixelRect();
+    const int32 startPercent = run.ScrewPercent();
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
+    run.m_Program.Frames().Run(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
+    run.m_Program.Frames().Run(1);
+    if (!run.m_FramesUntil(3, [&] { return screw->IsDragging(); }))
+        return Fail(11, "a press on the thumb does not take hold of it");
+    // Two points far enough from the start and from each other to stand for
+    // other taxes.
+    const int32 width = track.right - track.left;
+    const bool fromRight = grip.x >= (track.left + track.right) / 2;
+    const int32 firstX = fromRight ? track.left + width / 4 : track.right - width / 4;
+    const int32 secondX = (firstX + grip.x) / 2;
+    // Moves apart by more than 100 ms each post their tax.
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, secondX, grip.y);
+    if (!run.m_FramesUntil(3, [&] { return run.ScrewPercent() != startPercent; }))
+        return Fail(12, "the drag does not move the screw with the pointer");
+    const int32 secondPercent = run.ScrewPercent();
+    run.m_Program.Frames().Run(2);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, firstX, grip.y);
+    if (!run.m_FramesUntil(3, [&] { return run.ScrewPercent() != secondPercent; }))
+        return Fail(13, "the drag does not move the screw with the pointer");
+    const int32 firstPercent = run.ScrewPercent();
+    if (!run.m_FramesUntil(30, [&] { return run.Tax() == firstPercent; })) {
+        std::fprintf(stderr, "tax %d, first %d%%, second %d%%\n", run.Tax(), firstPercent, secondPercent);
+        return Fail(14, "a dragged position's tax is not the island's at a tick");
+    }
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, firstX, grip.y);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, 5, 5);
+    run.m_Program.Frames().Run(5);
+    if (run.Tax() != firstPercent)
+        return Fail(15, "the release changed the island's tax");
+    if (!run.m_FramesUntil(10, [&] { return !run.m_Engine->m_TaxEditing && screw->GetValue() == run.Tax(); }))
+        return Fail(16, "the refresh does not put the screw at the island's tax");
+    return 0;
+}
+
+// A click on the morale-1 bar, filled to the full tax, with Shift held: the
+// tax jumps to the clicked point's share of the bar at a tick.
+int32 RunBarClick(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("HOUSE_SATISFACTION_BAR5");
+    if (!bar || !bar->IsVisible() || bar->GetValue() < 50)
+        return Fail(10, "the morale-1 bar is not shown filled");
+    using Platform::EInputEvent;
+    const RECT gui = bar->GetScreenRect(false);
+    const int32 guiX = gui.left + (gui.right - gui.left) * 3 / 10;
+    const POINT point = QuorTest::GUIPointToPixel(*bar, guiX, (gui.top + gui.bottom) / 2);
+    const int32 expected = static_cast<int32>((guiX - gui.left) * 100.0 / (gui.right - gui.left) + 0.5);
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+    QuorTest::ClickWindowAt(point.x, point.y);
+    run.m_Program.Frames().Run(1);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
+    if (!run.m_FramesUntil(30, [&] { return run.Tax() == expected; })) {
+        std::fprintf(stderr, "tax %d, expected %d\n", run.Tax(), expected);
+        return Fail(11, "the bar click's tax is not the island's at a tick");
+    }
+    if (!run.m_FramesUntil(10, [&] { return run.m_Screw->GetValue() == expected; }))
+        return Fail(12, "the refresh does not put the screw at the bar's tax");
     return 0;
 }
 
@@ -126,4 +239,14 @@ class HousePortraitPathTest : public CProgramStartOnScreen<kScreenWidth, kScreen
 TEST_F(HousePortraitPathTest, AClickedHouseShowsItsPortraitAndItsTaxScrewSetsTheIslandsTaxAtATick)
 {
     ExpectBundledMapRunEndsWell(RunHousePortrait, 120);
+}
+
+TEST_F(HousePortraitPathTest, DraggingTheThumbSetsTheIslandsTaxOfEachPositionAtATick)
+{
+    ExpectBundledMapRunEndsWell(RunThumbDrag, 120);
+}
+
+TEST_F(HousePortraitPathTest, AClickOnASatisfactionBarJumpsTheTaxToItsPointAtATick)
+{
+    ExpectBundledMapRunEndsWell(RunBarClick, 120);
 }

@@ -36,6 +36,18 @@ inline void PressWindowKey(uint32 scancode, const std::u16string& text = u"")
     InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, scancode);
 }
 
+// A GUI point of a window (screen GUI units) in the window's client pixels.
+inline POINT GUIPointToPixel(CGUIWnd& window, int32 guiX, int32 guiY)
+{
+    const RECT gui = window.GetScreenRect(false);
+    const RECT pixels = window.GetPixelRect();
+    const auto scale = [](int32 value, int32 from0, int32 from1, int32 to0, int32 to1) {
+        return from1 == from0 ? to0 : to0 + static_cast<int32>((value - from0) * int64(to1 - to0) / (from1 - from0));
+    };
+    return POINT{scale(guiX, gui.left, gui.right, pixels.left, pixels.right),
+                 scale(guiY, gui.top, gui.bottom, pixels.top, pixels.bottom)};
+}
+
 // A left click at a client position, the pointer moved there first.
 inline void ClickWindowAt(int32 x, int32 y)
 {

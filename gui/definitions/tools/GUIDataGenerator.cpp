@@ -403,6 +403,8 @@ constexpr SColour kPublicTint = {150, 80, 170, 255};
 constexpr SColour kProductionTint = {60, 150, 70, 255};
 constexpr SColour kActionTint = {190, 120, 40, 255};
 constexpr SColour kWareTint = {150, 110, 60, 255};
+constexpr SColour kResourceTint = {90, 90, 110, 255};
+constexpr SColour kFertilityTint = {110, 160, 40, 255};
 
 const std::vector<SKindIcon>& KindIcons()
 {
@@ -454,6 +456,20 @@ const std::vector<SKindIcon>& KindIcons()
         {130064, 'W', kWareTint}, {130065, 'C', kWareTint}, {130066, 'S', kWareTint}, {130067, 'W', kWareTint},
         // The house menu's tax-screw pin.
         {7046, 'P', kActionTint},
+        // The island information bar's deposits (Stone, Quartz, Brine, Coal,
+        // Copper, Iron, Gold, Pearls, FurAnimals) and fertilities (no
+        // fertility, then Grass to Wildcard in the fertility order of the
+        // names).
+        {7300, 'S', kResourceTint}, {7301, 'Q', kResourceTint}, {7302, 'B', kResourceTint},
+        {7303, 'C', kResourceTint}, {7304, 'C', kResourceTint}, {7305, 'I', kResourceTint},
+        {7306, 'G', kResourceTint}, {7307, 'P', kResourceTint}, {7308, 'F', kResourceTint},
+        {1100, 'N', kFertilityTint}, {7321, 'G', kFertilityTint}, {7322, 'W', kFertilityTint},
+        {7323, 'D', kFertilityTint}, {7324, 'S', kFertilityTint}, {7325, 'C', kFertilityTint},
+        {7326, 'H', kFertilityTint}, {7327, 'W', kFertilityTint}, {7328, 'H', kFertilityTint},
+        {7329, 'G', kFertilityTint}, {7330, 'B', kFertilityTint}, {7331, 'C', kFertilityTint},
+        {7332, 'R', kFertilityTint}, {7333, 'C', kFertilityTint}, {7334, 'I', kFertilityTint},
+        {7335, 'S', kFertilityTint}, {7336, 'A', kFertilityTint}, {7337, 'S', kFertilityTint},
+        {7338, 'W', kFertilityTint},
     };
     return icons;
 }
@@ -3073,7 +3089,8 @@ int main(int argc, char** argv)
                    WriteOnlineDialogs(root) &&
                    WriteHousePortrait(root) &&
                    WriteMarketplaceMenu(root) &&
-                   WriteMultiselectionMenu(root)
+                   WriteMultiselectionMenu(root) &&
+                   WriteIslandInfoAndObjectMenus(root)
                ? 0
                                                                                                              : 1;
 }

@@ -23,13 +23,18 @@ constexpr int32 kBarWidth = 200;
 constexpr int32 kPinIcon = 7046;
 const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 
-// The slider's pictures with the track in one flat colour.
+// The slider's pictures with the track in one flat colour; the thumb at its
+// cell's own size, so that it has a width to take hold of.
 std::vector<SFlatBackground> TaxSliderLayout(int32 file, int32 cell)
 {
-    return {{"normal", file, cell},   {"disabled", 1, 10},      {"lefttop_mouseover", file, cell},
-            {"lefttop_pressed", file, cell}, {"rightbottom_mouseover", file, cell},
-            {"rightbottom_pressed", file, cell}, {"thumb_normal", 2, 5}, {"thumb_disabled", 2, 6},
-            {"thumb_mouseover", 2, 7}, {"thumb_pressed", 2, 8}};
+    std::vector<SFlatBackground> layout = {
+        {"normal", file, cell},          {"disabled", 1, 10},     {"lefttop_mouseover", file, cell},
+        {"lefttop_pressed", file, cell}, {"rightbottom_mouseover", file, cell},
+        {"rightbottom_pressed", file, cell}, {"thumb_normal", 2, 5}, {"thumb_disabled", 2, 6},
+        {"thumb_mouseover", 2, 7},       {"thumb_pressed", 2, 8}};
+    for (SFlatBackground& background : layout)
+        background.m_OwnSize = std::string(background.m_Name).rfind("thumb_", 0) == 0;
+    return layout;
 }
 
 std::string Bars()

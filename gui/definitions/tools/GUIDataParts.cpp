@@ -105,10 +105,12 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
             layout.RenameBackground(0, background.m_Name);
         else
             layout.AddBackground(background.m_Name);
+        const uint32 stretch = background.m_OwnSize ? 0u
+                               : background.m_RightEnd || background.m_FixedWidth
+                                   ? CBackgroundIcon::kStretchDown
+                                   : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown;
         const CBackgroundIcon cell{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
-                                   background.m_RightEnd || background.m_FixedWidth
-                                       ? CBackgroundIcon::kStretchDown
-                                       : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown};
+                                   stretch};
         if (background.m_RightEnd) {
             layout.ResizeGrid(2, 1);
             layout.SetCell(0, 0,

@@ -42,6 +42,9 @@ struct SFlatBackground
     bool m_FixedWidth = false;
     // Kept free of text at the right end: the width of an overlay there.
     int32 m_ClientRight = 0;
+    // The cell at its own size, stretched neither way: a slider's thumb
+    // that the hand can take hold of.
+    bool m_OwnSize = false;
 };
 
 // A definition element with its access id, template, extent, hidden flag
@@ -105,3 +108,5 @@ bool WriteMarketplaceMenu(const std::filesystem::path& root);
 
 // The multi-selection menu.
 bool WriteMultiselectionMenu(const std::filesystem::path& root);
+// The island information bar and the public building and resource menus.
+bool WriteIslandInfoAndObjectMenus(const std::filesystem::path& root);

@@ -1,0 +1,267 @@
+// The island information bar in the running program on the bundled map:
+// over the start island it names the island and shows the island's
+// fertilities in the balancing's "FertilityOrder", a hovered one lending the
+// fertility button its tool tip; a minimap click over the
+// South island shows its iron vein's panel, and a click on the panel moves
+// the camera to the vein. A click on the player's chapel shows the public
+// building menu.
+
+#include "AppTestSupport.h"
+#include "ObjectAimSupport.h"
+#include "PathSupport.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Components2/GOP/IslandRecord.h"
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "app/MainControl.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndCardLayout.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/MiniMapWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kScreenWidth = 1024;
+constexpr int32 kScreenHeight = 768;
+// The house paths' screen, at which the start view's buildings are aimed.
+constexpr int32 kSmallWidth = 640;
+constexpr int32 kSmallHeight = 512;
+constexpr int32 kStartIsland = 1;
+constexpr int32 kSouthIsland = 2;
+constexpr const char* kPath = "island information path";
+
+int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
+
+CGUIWndLabel* Label(const std::string& name)
+{
+    return GetGUIElementMap().GetElementOrDummy<CGUIWndLabel>(CZQString(name.c_str()));
+}
+
+// The icons of the shown fertility labels, in the labels' order.
+std::vector<int32> ShownFertilityIcons()
+{
+    std::vector<int32> icons;
+    for (int32 n = 1; n <= 4; ++n) {
+        CGUIWndLabel* label = Label("INFOBAR_FERTILITY_" + std::to_string(n));
+        if (label->IsVisible(true))
+            icons.push_back(label->GetIconGUID());
+    }
+    return icons;
+}
+
+CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+
+int32 RunStartIsland(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CIslandRecord* record = world ? world->CGOPManager::GetIsland(kStartIsland, false) : nullptr;
+    if (!record || !g_pGUIBalancing)
+        return Fail(5, "no start island record or no GUI balancing");
+    CGUIWndLabel* name = Label("INFOBAR_ISLAND_INFO_NAME");
+    if (!program.FramesUntil(30, [&] {
+            return engine->m_CurrentIslandID == kStartIsland && QuorTest::Shown("INFOBAR_ISLAND_INFO") &&
+                   name->IsVisible(true) && name->GetTextGUID() == 198142;
+        }))
+        return Fail(6, "the bar does not name the start island under the camera");
+    if (name->GetTextElement().GetTextSize().m_Width <= 0)
+        return Fail(7, "the island's name label shows no text");
+    // The island's own list in the balancing's order.
+    std::vector<int32> island;
+    for (const CIslandFertility& entry : record->GetFertilities())
+        island.push_back(entry.m_Fertility);
+    std::vector<int32> expected;
+    for (int32 fertility : g_pGUIBalancing->GetFertilityOrder())
+        if (std::find(island.begin(), island.end(), fertility) != island.end() && expected.size() < 4)
+            expected.push_back(g_pGUIBalancing->GetFertilityIconGUID(fertility));
+    std::vector<int32> listed;
+    for (int32 fertility : island)
+        listed.push_back(g_pGUIBalancing->GetFertilityIconGUID(fertility));
+    if (expected.size() < 2 || expected == listed)
+        return Fail(8, "the start island's fertilities do not tell the two orders apart");
+    const std::vector<int32> shown = ShownFertilityIcons();
+    if (shown != expected) {
+        for (int32 icon : shown)
+            std::fprintf(stderr, "shown %d\n", icon);
+        for (int32 icon : expected)
+            std::fprintf(stderr, "expected %d\n", icon);
+        return Fail(9, "the fertilities do not show in the balancing's order");
+    }
+    if (!QuorTest::Shown("INFOBAR_FERTILITY_BUTTON"))
+        return Fail(10, "the fertility button is hidden beside shown fertilities");
+    // The pointer over the first fertility gives the fertility button that
+    // icon's tool tip.
+    CGUIWndButton* button = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_FERTILITY_BUTTON"));
+    CGUIWndLabel* first = Label("INFOBAR_FERTILITY_1");
+    const int32 tip = expected.front() == 1100 ? 10140060 : 10140000;
+    const RECT icon = first->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (icon.left + icon.right) / 2,
+                                (icon.top + icon.bottom) / 2);
+    if (!program.FramesUntil(5, [&] { return button->GetStateToolTipGUID(0) == tip; }))
+        return Fail(13, "the hovered fertility does not give the button its tool tip");
+    // The start island holds no deposit.
+    if (!QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || QuorTest::Shown("INFOBAR_RESOURCE_PANEL0"))
+        return Fail(11, "an island without deposits does not say so");
+    // The bar starts at the wares panel's right edge.
+    CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR_ISLAND_INFO");
+    CGUIWnd* wares = GetGUIElementMap().FindWnd("INFOBAR_WARES_PANEL");
+    if (!bar || !wares || bar->GetScreenRect(false).left != wares->GetScreenRect(false).right) {
+        if (bar && wares)
+            std::fprintf(stderr, "bar left %ld, wares right %ld\n", long(bar->GetScreenRect(false).left),
+                         long(wares->GetScreenRect(false).right));
+        return Fail(12, "the bar does not start at the wares panel's right edge");
+    }
+    return 0;
+}
+
+// The HID of the first deposit on the island, 0 without one.
+int32 FirstDeposit(CWorldManager& world, int32 islandId, int32& resource)
+{
+    for (const auto& [hid, config] : world.GetObjectConfigs()) {
+        const CBaseObject* object = world.FindObject(hid);
+        const auto kind = config.find(0);
+        if (object && kind != config.end() && object->GetIslandID() == islandId) {
+            resource = kind->second;
+            return hid;
+        }
+    }
+    return 0;
+}
+
+float DistanceToObject(const CGameEngine& engine, const CBaseObject& object)
+{
+    const float x = static_cast<float>(object.m_Position.m_x) / 4096.0f;
+    const float z = static_cast<float>(object.m_Position.m_z) / 4096.0f;
+    return std::hypot(engine.m_CameraTarget.m_X - x, engine.m_CameraTarget.m_Z - z);
+}
+
+int32 RunDepositPanel(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CMiniMapWrapper* minimap = engine ? engine->GetMiniMap() : nullptr;
+    CGUIWnd* map = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
+    CIslandRecord* south = world ? world->CGOPManager::GetIsland(kSouthIsland, false) : nullptr;
+    if (!world || !minimap || !map || !map->IsVisible(true) || !south)
+        return Fail(5, "no minimap or no South island");
+    int32 resource = -1;
+    const int32 vein = FirstDeposit(*world, kSouthIsland, resource);
+    CBaseObject* deposit = world->FindObject(vein);
+    if (!deposit)
+        return Fail(6, "the South island holds no deposit");
+    // The minimap point over the middle of the South island's bounds.
+    const RECT bounds = south->GetRect();
+    const float middleX = (bounds.left + bounds.right) / 2.0f;
+    const float middleZ = (bounds.top + bounds.bottom) / 2.0f;
+    const RECT gui = map->GetScreenRect(false);
+    POINT best{0, 0};
+    float nearest = std::numeric_limits<float>::max();
+    for (int32 y = gui.top + 1; y < gui.bottom - 1; ++y)
+        for (int32 x = gui.left + 1; x < gui.right - 1; ++x) {
+            const CFixedVector3 point = minimap->MinimapToWorld(x, y);
+            if (world->GetIslandIDAtPosition(point) != kSouthIsland)
+                continue;
+            const float d = std::hypot(point.m_x / 4096.0f - middleX, point.m_z / 4096.0f - middleZ);
+            if (d < nearest) {
+                nearest = d;
+                best = POINT{x, y};
+            }
+        }
+    if (nearest == std::numeric_limits<float>::max())
+        return Fail(7, "no minimap point lies over the South island");
+    const POINT click = QuorTest::GUIPointToPixel(*map, best.x, best.y);
+    QuorTest::ClickWindowAt(click.x, click.y);
+    CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
+    if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == kSouthIsland && panel->IsVisible(true); }))
+        return Fail(8, "the minimap click does not show the South island's deposit panel");
+    if (Label("INFOBAR_RESOURCE_ICON1")->GetIconGUID() != g_pGUIBalancing->GetResourceIconGUID(resource))
+        return Fail(9, "the panel does not show the deposit's resource icon");
+    if (QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || QuorTest::Shown("INFOBAR_RESOURCE_PANEL1"))
+        return Fail(10, "one deposit shows more than its one panel");
+    if (DistanceToObject(*engine, *deposit) < 1.0f)
+        return Fail(11, "the camera already stands on the vein");
+    QuorTest::ClickOn(panel);
+    if (!program.FramesUntil(10, [&] { return DistanceToObject(*engine, *deposit) < 0.5f; })) {
+        std::fprintf(stderr, "distance %f\n", DistanceToObject(*engine, *deposit));
+        return Fail(12, "a click on the panel does not move the camera to the deposit");
+    }
+    return 0;
+}
+
+// A click on the player's chapel shows the public building menu: no fort,
+// so no upgrade button and the plain object button card; no fighting
+// property, so no military panel.
+int32 RunPublicBuilding(const std::string& commandLine)
+{
+    constexpr int32 kChapel = 107002;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CHandle* chapel = world ? QuorTest::FindPlayersHandle(world, kChapel, engine->m_CurPlayerID) : nullptr;
+    if (!chapel)
+        return Fail(5, "the player has no chapel");
+    world->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(*engine, *chapel, kSmallWidth, kSmallHeight, program.FramesUntilFunction(), x, y))
+        return Fail(6, "the chapel is not the hovered object under the pointer");
+    QuorTest::ClickWindowAt(x, y);
+    CGUIWndCardLayout* cards =
+        GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("PUBLICBUILDING_OBJECT_BUTTON_CARDS"));
+    if (!program.FramesUntil(30, [&] {
+            return QuorTest::Shown("OBJECTMENU_PUBLIC") && cards->GetCurrentCard() == "PUBLICBUILDING_OBJECT_BUTTON";
+        }))
+        return Fail(7, "the chapel's public menu does not show its object button card");
+    if (QuorTest::Shown("MILITARY_FORT_UPGRADE_BUTTON") || QuorTest::Shown("PUBLIC_MILITARY_PANEL"))
+        return Fail(8, "a chapel offers the fort upgrade or the military panel");
+    return 0;
+}
+
+class ObjectMenusPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+{
+};
+
+class ObjectMenusSmallScreenPathTest : public CProgramStartOnScreen<kSmallWidth, kSmallHeight>
+{
+};
+
+} // namespace
+
+TEST_F(ObjectMenusPathTest, TheIslandBarNamesTheStartIslandAndShowsItsFertilitiesInTheBalancingsOrderWithTheirToolTip)
+{
+    ExpectBundledMapRunEndsWell(RunStartIsland, 120);
+}
+
+TEST_F(ObjectMenusPathTest, AClickOnADepositPanelMovesTheCameraToTheDeposit)
+{
+    ExpectBundledMapRunEndsWell(RunDepositPanel, 120);
+}
+
+TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)
+{
+    ExpectBundledMapRunEndsWell(RunPublicBuilding, 120);
+}

@@ -107,6 +107,8 @@ int32 GetWorldCommandPlayerIndex(int32 id)
     case CWorldManager::kCmdBuyAchievement:
         return 0;
     case CWorldManager::kCmdAnswerTreaty:
+    // A diplomatic action of the menu: (action, from, to).
+    case CWorldManager::kCmdDiplomaticAction:
         return 1;
     case kWorldCmdStartQuest:
         return 1;

@@ -24,6 +24,7 @@
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/info/DiplomacyMenu.h"
 #include "menus/info/HousePortraitMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
@@ -109,6 +110,12 @@ CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
     return static_cast<ObjectmenuNeutralBuildingBase*>(new CNeutralBuildingListener(engine));
 }
 
+// The set holds the diplomacy menu by its menu's base.
+CGUIListener* CreateDiplomacyMenuListener(CGameEngine* engine)
+{
+    return static_cast<DiplomacymenuBase*>(new CDiplomacyMenuListener(engine));
+}
+
 CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
 
 CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
@@ -176,6 +183,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMilitaryBuildingListener, &CreateMilitaryBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSaveMessageListener, &CreateSaveMessageListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kFullscreenDialogsMenuListener, &CreateFullscreenDialogsMenu);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kDiplomacyMenuListener, &CreateDiplomacyMenuListener);
     CInGameListenerSet::SetEventHookCreator(&CreateEventHook);
 }
 

@@ -99,3 +99,6 @@ bool WriteNeutralMenus(const std::filesystem::path& root);
 
 // The house portrait beside the house menu.
 bool WriteHousePortrait(const std::filesystem::path& root);
+
+// The diplomacy menu's dialog and backgrounds.
+bool WriteDiplomacyMenu(const std::filesystem::path& root);

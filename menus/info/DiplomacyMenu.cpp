@@ -218,7 +218,6 @@ void CDiplomacyMenuListener::UpdatePartyFrames()
     const int32 count = static_cast<int32>(m_PlayerPanels.GetCount());
     std::vector<bool> known(static_cast<size_t>(count), false);
     std::vector<bool> active(static_cast<size_t>(count), false);
-    const int32 selectedParty = SelectedParty();
     const CThirdMessageList* list = m_Engine->GetThirdMessageList();
     int32 counter = 0;
     for (int32 i = 0; i < kPlayerCount; ++i) {
@@ -238,6 +237,8 @@ void CDiplomacyMenuListener::UpdatePartyFrames()
             SetPartyButtonToolTip(w, kUnknownToolTip, i, player->m_symbolGUID);
             continue;
         }
+        // The selected slot's entry may have come in this very refresh.
+        const int32 selectedParty = SelectedParty();
         if (CGUIWndLabel* name = At(m_PlayerNames, w))
             name->SetText(player->m_Name, true);
         SetPartyPortrait(i, At(m_Portraits, w), selectedParty);

@@ -78,6 +78,8 @@ public:
     void EnsureCurrentProfileSynchronized(bool waitForStart);
     // --- Profiles (MainMenuProfiles.cpp, MainMenuTransactions.cpp) ---------------------------
     void UpdateProfileList();
+    // The profile page's list and the current profile's name, after a rename.
+    void RefreshProfileInfo();
     void SelectProfileFromList();
     // The character page (MainMenuCharacter.cpp).
     void UpdateCharacterPage();

@@ -104,6 +104,12 @@ void CMainMenuListener::UpdateProfileList()
         online->SetEnabled(!IsDataModified());
 }
 
+void CMainMenuListener::RefreshProfileInfo()
+{
+    UpdateProfileList();
+    UpdateCharacterPage();
+}
+
 void CMainMenuListener::SelectProfileFromList()
 {
     if (m_Profiles == nullptr)

@@ -3,6 +3,7 @@
 // its world command.
 
 #include "menus/info/DiplomacyMenu.h"
+#include "menus/info/DiplomacyMenuParts.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -13,6 +14,8 @@
 #include "menus/texttags/TagCall.h"
 
 #include <string>
+
+using DiplomacyMenuParts::Show;
 
 namespace
 {
@@ -54,12 +57,6 @@ constexpr STributeTip kTips[] = {
     {"DIPLOMACY_OFFER_TRIBUTE_CANCEL_BUTTON", 175059, 0, 175028, 0},
 };
 
-template <class T>
-void Show(T* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown, true, false);
-}
 
 CGUIWndButton* ButtonNamed(const char* name) { return GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(name); }
 

@@ -3,6 +3,7 @@
 // needle and hover, the own progress bars and the Orient title progress.
 
 #include "menus/info/DiplomacyMenu.h"
+#include "menus/info/DiplomacyMenuParts.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/Player.h"
@@ -28,6 +29,10 @@
 
 #include <cmath>
 
+using DiplomacyMenuParts::Show;
+using DiplomacyMenuParts::StateColor;
+using DiplomacyMenuParts::StatusIcon;
+
 namespace
 {
 constexpr int32 kPlayerCount = 30;
@@ -41,26 +46,6 @@ constexpr const char* kSelfBackground =
 constexpr const char* kNpcBackground =
     "data/config/gui/backgrounds/final/diplomacy_frames/diplomacycenternpcbackground.bg2";
 
-template <class T>
-void Show(T* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown, true, false);
-}
-
-uint32 StateColor(int32 treaty)
-{
-    return g_pGUIBalancing && treaty >= 0 && treaty < kGUITreatyStateCount
-               ? static_cast<uint32>(g_pGUIBalancing->GetDiplomacyStateColor(treaty))
-               : 0xFFFFFFFFu;
-}
-
-int32 StatusIcon(int32 treaty)
-{
-    return g_pGUIBalancing && treaty >= 0 && treaty < kGUITreatyStateCount
-               ? g_pGUIBalancing->GetDiplomacyStatus(treaty).m_StatusIcon
-               : 0;
-}
 
 void MousePosition(int32& x, int32& y)
 {

@@ -2,6 +2,7 @@
 // treaty colours and message marks, the selection and the refresh.
 
 #include "menus/info/DiplomacyMenu.h"
+#include "menus/info/DiplomacyMenuParts.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -25,6 +26,10 @@
 
 QUOR_OM_BASE_BODY(DiplomacymenuBase, QUOR_DIPLOMACY_ELEMENTS, QUOR_DIPLOMACY_EVENTS)
 
+using DiplomacyMenuParts::Show;
+using DiplomacyMenuParts::StateColor;
+using DiplomacyMenuParts::StatusIcon;
+
 namespace
 {
 constexpr int32 kPlayerCount = 30;
@@ -39,26 +44,6 @@ constexpr const char* kUnmetNpcButton = "data/config/gui/Backgrounds/Final/diplo
 constexpr const char* kLostButton =
     "data/config/gui/backgrounds/final/diplomacy_frames/diplomacyNpcLostBackground.bg2";
 
-template <class T>
-void Show(T* window, bool shown)
-{
-    if (window)
-        window->SetVisible(shown, true, false);
-}
-
-uint32 StateColor(int32 treaty)
-{
-    return g_pGUIBalancing && treaty >= 0 && treaty < kGUITreatyStateCount
-               ? static_cast<uint32>(g_pGUIBalancing->GetDiplomacyStateColor(treaty))
-               : 0xFFFFFFFFu;
-}
-
-int32 StatusIcon(int32 treaty)
-{
-    return g_pGUIBalancing && treaty >= 0 && treaty < kGUITreatyStateCount
-               ? g_pGUIBalancing->GetDiplomacyStatus(treaty).m_StatusIcon
-               : 0;
-}
 } // namespace
 
 CDiplomacyMenuListener::CDiplomacyMenuListener(CGameEngine* engine) : m_Engine(engine)

@@ -17,16 +17,8 @@ QUOR_OM_BASE_BODY(MainMenuProfileChangeNameBase, QUOR_CHANGE_NAME_ELEMENTS, QUOR
 
 int32 CMainMenuProfileChangeNameListener::SelectedProfileID()
 {
-    const CGUIWndListbox* list =
-        GetGUIElementMap().GetElementOrDummy<CGUIWndListbox>(CZQString("MAIN_MENU_PROFILE_PROFILES_LISTBOX"));
-    if (list == nullptr)
-        return -1;
-    const int32 row = list->GetSelection();
-    if (row < 0 || row >= list->GetRowCount())
-        return -1;
-    int32 id = -1;
-    list->GetItemData(row, id);
-    return id;
+    return ::SelectedProfileID(
+        GetGUIElementMap().GetElementOrDummy<CGUIWndListbox>(CZQString("MAIN_MENU_PROFILE_PROFILES_LISTBOX")));
 }
 
 int32 CMainMenuProfileChangeNameListener::OnUpdateNameEditfield(const CGUIEventContext&)

@@ -9,7 +9,7 @@
 // frame shows the peace treaty's colour.
 
 #include "AppTestSupport.h"
-#include "BackBufferSupport.h"
+#include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -27,7 +27,6 @@
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/info/DiplomacyMenu.h"
 
 #include <gtest/gtest.h>
@@ -60,29 +59,18 @@ CDiplomacyMenuListener* Menu(CGameEngine& engine)
                : nullptr;
 }
 
-// The back buffer's pixel as 0xRRGGBB; -1 without one.
-int64 PixelAt(int32 x, int32 y)
+// The treaty colour fills the strip of slot 4's frame left of its button.
+bool FrameShows(QuorTest::CProgramRun& program, int32 treaty, int32& seen)
 {
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
-    std::vector<uint8> bytes;
-    UINT width = 0;
-    UINT height = 0;
-    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height) ||
-        x < 0 || y < 0 || x >= static_cast<int32>(width) || y >= static_cast<int32>(height))
-        return -1;
-    const uint8* pixel = &bytes[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
-    return (int64 {pixel[2]} << 16) | (int64 {pixel[1]} << 8) | pixel[0];
-}
-
-// The treaty colour inside slot 4's frame, left of its button.
-bool FrameShows(QuorTest::CProgramRun& program, int32 treaty, int64& seen)
-{
-    const int64 wanted = g_pGUIBalancing->GetDiplomacyStateColor(treaty) & 0xFFFFFF;
+    const uint32 colour = static_cast<uint32>(g_pGUIBalancing->GetDiplomacyStateColor(treaty));
+    const uint8 rgb[3] = {static_cast<uint8>(colour >> 16), static_cast<uint8>(colour >> 8), static_cast<uint8>(colour)};
     CGUIWnd* background = GetGUIElementMap().FindWnd("DIPLOMACY_PLAYER_BACKGROUND4");
     return program.FramesUntil(20, [&] {
         const RECT r = background->GetPixelRect();
-        seen = PixelAt(r.left + 2, (r.top + r.bottom) / 2);
-        return seen == wanted;
+        const int32 mid = (r.top + r.bottom) / 2;
+        const RECT strip {r.left + 1, mid - 4, r.left + 4, mid + 4};
+        seen = QuorTest::CountBackBufferPixels(strip, rgb);
+        return seen == 3 * 8;
     });
 }
 
@@ -110,9 +98,9 @@ int32 RunDiplomacy(const std::string& commandLine)
     if (!QuorTest::ClickShownWindow("DIPLOMACYMENU_BUTTON") ||
         !program.FramesUntil(30, [&] { return Shown("DIPLOMACYMENU") && menu->GetSlotPlayer(4) == kComputer; }))
         return Fail(9, "the click does not open the menu with the computer player in slot 4");
-    int64 seen = -1;
+    int32 seen = -1;
     if (!FrameShows(program, start, seen)) {
-        std::fprintf(stderr, "seen %06llx\n", static_cast<long long>(seen));
+        std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(10, "slot 4's frame does not show the colour of the trade treaty");
     }
 
@@ -175,7 +163,7 @@ int32 RunDiplomacy(const std::string& commandLine)
         !program.FramesUntil(10, [&] { return menu->GetSelectedSlot() == 0; }))
         return Fail(20, "a click on the own frame does not select it");
     if (!FrameShows(program, TREATY_PEACETREATY, seen)) {
-        std::fprintf(stderr, "seen %06llx\n", static_cast<long long>(seen));
+        std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(21, "slot 4's frame does not show the colour of the peace treaty");
     }
     return 0;

@@ -61,7 +61,8 @@ std::string ReputationRing()
                        Element("LABEL", "DIPLOMACY_REPUTATION_BAR_GREEN_FILLER", 232, 0, 8, 8, kThrough);
     for (int32 i = 0; i < 4; ++i)
         ring += Element("CIRCULARLYPROGRESSBAR", Numbered("DIPLOMACY_REPUTATION_BAR", i), 0, 0, 240, 120, kThrough);
-    return ring + Element("LABEL", "DIPLOMACY_REPUTATION_INDICATOR", 118, 20, 4, 100, kThrough) +
+    return ring + Element("LABEL", "DIPLOMACY_REPUTATION_INDICATOR", 118, 20, 4, 100,
+                   std::string(kThrough) + "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n") +
            Element("LABEL", "DIPLOMACY_REPUTATION_GLASS_PANE", 0, 0, 240, 120,
                    Handler("OnMouseMove", {{"MOUSE_OVER_REPUTATION_BAR", ""}}) +
                        Handler("OnMouseExit", {{"MOUSE_EXIT_REPUTATION_BAR", ""}}));

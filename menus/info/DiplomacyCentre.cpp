@@ -250,8 +250,10 @@ void CDiplomacyMenuListener::UpdateThirdPartyMessage()
     const CThirdMessage* message = list ? list->GetMessageAt(list->FindMessageOfSender(SelectedParty())) : nullptr;
     if (!message || message->m_Text == 0)
         return;
-    m_ThirdPartyMessageText->SetTextGUID(message->m_Text, true);
+    m_ThirdPartyMessageText->SetText(list->GetMessageText(*message), true);
     const bool question = message->HasYes();
+    if (question)
+        m_ThirdPartyMessageYes->SetEnabled(message->CanAccept(m_Engine));
     Show(m_ThirdPartyMessageYes.Get(), question);
     Show(m_ThirdPartyMessageNo.Get(), question);
     Show(m_ThirdPartyMessageClose.Get(), !question);

@@ -74,6 +74,16 @@ bool FrameShows(QuorTest::CProgramRun& program, int32 treaty, int32& seen)
     });
 }
 
+// The icon and normal tool tip of both treaty buttons.
+bool TreatyButtonsShow(int32 prevIcon, int32 prevTip, int32 nextIcon, int32 nextTip)
+{
+    const auto* prev = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DIPLOMACY_PREV_TREATY_BUTTON"));
+    const auto* next = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DIPLOMACY_NEXT_TREATY_BUTTON"));
+    return prev && next && prev->GetIconGUID() == prevIcon && prev->GetStateToolTipGUID(3) == prevTip &&
+           next->GetIconGUID() == nextIcon && next->GetStateToolTipGUID(3) == nextTip && prev->IsEnabled() &&
+           next->IsEnabled();
+}
+
 int32 RunDiplomacy(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -115,6 +125,15 @@ int32 RunDiplomacy(const std::string& commandLine)
         return Fail(12, "the selection does not mark slot 4 and unmark the own slot");
     if (!program.FramesUntil(10, [] { return Shown("DIPLOMACY_PREV_TREATY_BUTTON"); }))
         return Fail(13, "the centre shows no treaty buttons for the computer player");
+    // From a trade treaty: back to peace, on to an alliance (normal tool
+    // tips are the texts' state form).
+    if (!TreatyButtonsShow(175001, 10175037, 175003, 10175045)) {
+        const auto* prev = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DIPLOMACY_PREV_TREATY_BUTTON"));
+        const auto* next = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("DIPLOMACY_NEXT_TREATY_BUTTON"));
+        std::fprintf(stderr, "prev %d %d %d next %d %d %d\n", prev->GetIconGUID(), prev->GetStateToolTipGUID(3),
+                     prev->IsEnabled(), next->GetIconGUID(), next->GetStateToolTipGUID(3), next->IsEnabled());
+        return Fail(22, "the treaty buttons do not lead from the trade treaty to peace and alliance");
+    }
 
     // Breaking the trade treaty steps it down to a peace treaty at the tick.
     if (!QuorTest::ClickShownWindow("DIPLOMACY_PREV_TREATY_BUTTON") ||
@@ -166,6 +185,11 @@ int32 RunDiplomacy(const std::string& commandLine)
         std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(21, "slot 4's frame does not show the colour of the peace treaty");
     }
+    // Selected again, the buttons lead from peace to war and trade.
+    if (!QuorTest::ClickShownWindow("DIPLOMACY_PLAYER_BUTTON4") ||
+        !program.FramesUntil(10, [&] { return menu->GetSelectedSlot() == 4; }) ||
+        !program.FramesUntil(10, [] { return TreatyButtonsShow(175000, 10175036, 175002, 10175040); }))
+        return Fail(23, "the treaty buttons do not lead from the peace treaty to war and trade");
     return 0;
 }
 

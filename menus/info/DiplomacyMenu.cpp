@@ -302,7 +302,7 @@ int32 CDiplomacyMenuListener::OnSelectDiplomacyTab(int32 slot, const CGUIEventCo
     // The third parties learn of it at the tick, the same on every machine.
     const int32 local = LocalID();
     if (local >= 0 && local < kPlayerCount)
-        PostCommand({kCmdPlayerAction, 9, kActionDiplomacyShown, local, party, -1, 0, 0, 0, 0, -1, 0});
+        PostCommand({kCmdPlayerAction, 10, kActionDiplomacyShown, local, party, -1, 0, 0, 0, 0, -1, 0});
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "Game/IngameListenerSet.h"
 
+#include "Game/DiplomacyMenuState.h"
 #include "Game/MenuButtonsState.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
@@ -35,12 +36,15 @@ IMenuButtonsState* CInGameListenerSet::GetMenuButtonsState() const
     return dynamic_cast<IMenuButtonsState*>(Get(kMenuButtonsListener));
 }
 
-int32 CInGameListenerSet::GetDiplomacyValue(int32 /*key*/) const
+IDiplomacyMenuState* CInGameListenerSet::GetDiplomacyMenuState() const
 {
-    // TODO: the diplomacy menu's value table (entry 26) comes with the
-    // diplomacy menu, which has no issue filed yet; until then no key is
-    // stored.
-    return -1;
+    return dynamic_cast<IDiplomacyMenuState*>(Get(kDiplomacyMenuListener));
+}
+
+int32 CInGameListenerSet::GetDiplomacyValue(int32 key) const
+{
+    const IDiplomacyMenuState* menu = GetDiplomacyMenuState();
+    return menu ? menu->GetDiplomacyValue(key) : -1;
 }
 
 void CInGameListenerSet::UpdateCameraView()

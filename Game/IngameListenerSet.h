@@ -15,6 +15,7 @@
 class CEventHookInterface;
 class CGameEngine;
 class CGUIListener;
+class IDiplomacyMenuState;
 class IMenuButtonsState;
 
 class CInGameListenerSet
@@ -84,6 +85,8 @@ public:
 
     // The menu buttons' campaign restrictions (entry 21), null without them.
     IMenuButtonsState* GetMenuButtonsState() const;
+    // The diplomacy menu (entry 26), null without it.
+    IDiplomacyMenuState* GetDiplomacyMenuState() const;
     // The diplomacy menu's stored value under a key; -1 without one.
     int32 GetDiplomacyValue(int32 key) const;
     // Once per GUI frame while a game engine exists.

@@ -228,6 +228,11 @@ public:
 
     bool Ingratiate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
     bool Intimidate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
+    // The percentage 0..100 that this player takes other's tribute offer (1)
+    // or pays other's demand (0) of the level 0..2: this player's chance for
+    // the action towards other scaled by the balancing's level factor; 0 for
+    // a level outside 0..2.
+    int32 GetTributeSuccessChance(int32 other, int32 offer, int32 level) const;
     bool Denigrate(int32 target, int32 probability, int32 successModifier, int32 failureModifier);
     int32 GetDiplomacyChance(int32 action, int32 player, int32 level) const;
     int32 GetDiplomacyBaseChance(int32 action, int32 player, int32 level) const;

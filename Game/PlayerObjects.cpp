@@ -22,6 +22,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/ProfileDataContainer.h"
 #include "data/PropertyDataContainer.h"
+#include "data/BalancingRecords.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsUnits.h"
 
@@ -446,3 +447,15 @@ int32 CPlayer::HandleTreatyAction(int32 type, int32 acting, int32 other, int32 t
     return data ? data->HandleTreatyAction(type, acting, other, treaty, third, amount, yes, no, profileGUID) : -1;
 }
 
+
+int32 CPlayer::GetTributeSuccessChance(int32 other, int32 offer, int32 level) const
+{
+    const SBalancingDiplomacy* diplomacy = g_pBalancing ? g_pBalancing->GetDiplomacy() : nullptr;
+    if (!diplomacy || level < 0 || level > 2)
+        return 0;
+    const int32 action = offer != 0 ? DIPLOMACYACTION_OFFERCREDIT : DIPLOMACYACTION_ORDERTRIBUTE;
+    const int32 factor =
+        offer != 0 ? diplomacy->m_CreditSuccessPercentage[level] : diplomacy->m_TributeSuccessPercentage[level];
+    const int64 chance = int64 {m_DiplomacyBehaviour.GetChance(action, other)} * factor / 100;
+    return static_cast<int32>(std::clamp<int64>(chance, 0, 100));
+}

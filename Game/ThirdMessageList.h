@@ -83,6 +83,8 @@ public:
     bool HasNo() const { return !m_NoAction.empty(); }
     const CProfileDataContainer* GetProfile(const CGameEngine* engine) const;
     bool CanAffordYes(const CGameEngine* engine) const;
+    // The name the diplomacy menu knows it by.
+    bool CanAccept(const CGameEngine* engine) const { return CanAffordYes(engine); }
     // The text the window shows.
     void ComposeText(const CGameEngine* engine, CZQStringW& text) const;
 
@@ -208,6 +210,13 @@ public:
     int32 FindAnswerableMessageOf(int32 player) const;
     int32 FindMessageOfSender(int32 player) const;
     const CThirdMessage* GetMessageAt(int32 index) const;
+    // The text the message shows (its composed text); empty without one.
+    CZQStringW GetMessageText(const CThirdMessage& message) const
+    {
+        CZQStringW text;
+        message.ComposeText(m_GameEngine, text);
+        return text;
+    }
     const CThirdMessage* GetDelayedAt(int32 index) const;
     // The first of the shown messages, or null.
     const CThirdMessage* GetCurrentMessage() const { return GetMessageAt(0); }

@@ -108,6 +108,8 @@ int32 GetWorldCommandPlayerIndex(int32 id)
         return 0;
     case CWorldManager::kCmdAnswerTreaty:
     case CWorldManager::kCmdBeggarsKept:
+    // A diplomatic action of the menu: (action, from, to).
+    case CWorldManager::kCmdDiplomaticAction:
         return 1;
     case kWorldCmdStartQuest:
         return 1;

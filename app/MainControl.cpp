@@ -708,6 +708,10 @@ void CMainControl::InitUserInterface()
         SetMainMenuPasswordDialog(m_ChangePasswordListener, m_OnlineService);
     }
     m_ChangeNameListener = Create<CMainMenuProfileChangeNameListener>("ChangeNameListener");
+    if (m_ChangeNameListener != nullptr) {
+        m_ChangeNameListener->SetProfileList(m_PlayerProfiles);
+        m_ChangeNameListener->SetMainMenu(m_MainMenuListener);
+    }
     m_ApplyGraphicsPopup = Create<CPopupApplyGraphicsSettings>("ApplyGraphicsPopup");
     if (m_ApplyGraphicsPopup != nullptr) {
         m_ApplyGraphicsPopup->SetMainMenu(m_MainMenuListener);

@@ -24,6 +24,7 @@
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/info/DiplomacyMenu.h"
 #include "menus/info/HousePortraitMenu.h"
 #include "menus/info/MarketplaceMenu.h"
 #include "menus/info/MultiselectionMenu.h"
@@ -121,6 +122,12 @@ CGUIListener* CreateNeutralBuildingListener(CGameEngine* engine)
     return static_cast<ObjectmenuNeutralBuildingBase*>(new CNeutralBuildingListener(engine));
 }
 
+// The set holds the diplomacy menu by its menu's base.
+CGUIListener* CreateDiplomacyMenuListener(CGameEngine* engine)
+{
+    return static_cast<DiplomacymenuBase*>(new CDiplomacyMenuListener(engine));
+}
+
 CGUIListener* CreateManufactoryListener(CGameEngine* engine) { return new CManufactoryListener(engine); }
 
 CGUIListener* CreateMarineBuildingListener(CGameEngine* engine) { return new CMarineBuildingListener(engine); }
@@ -193,6 +200,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMilitaryBuildingListener, &CreateMilitaryBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSaveMessageListener, &CreateSaveMessageListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kFullscreenDialogsMenuListener, &CreateFullscreenDialogsMenu);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kDiplomacyMenuListener, &CreateDiplomacyMenuListener);
     CInGameListenerSet::SetEventHookCreator(&CreateEventHook);
 }
 

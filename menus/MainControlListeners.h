@@ -24,16 +24,13 @@
 #include "menus/SystemMessages.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "menus/mainmenu/MainMenuOnlineDialogs.h"
+#include "menus/mainmenu/MainMenuProfileChangeName.h"
 #include "menus/mainmenu/PopupApplyGraphicsSettings.h"
 #include "platform/PlatformTypes.h"
 
 #include <vector>
 
 class CUploadDialogListener
-{
-};
-
-class CMainMenuProfileChangeNameListener
 {
 };
 

@@ -3,6 +3,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/OrderDefinitions.h"
+#include "Game/DiplomacyMenuState.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyObjectSpawner.h"
@@ -349,12 +350,12 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
     // takes drops from here on.
     if (CActionBarListener* bar = GetActionBar())
         bar->RegisterDropInterface();
-    // TODO: the diplomacy menu's layout (CDiplomacyMenuListener::UpdateLayout)
-    // waits for the diplomacy menu's listener, which is not built; the
-    // level's own texts (the range 100000000 to 199999999 from the level's
+    if (IDiplomacyMenuState* diplomacy = m_ListenerSet->GetDiplomacyMenuState())
+        diplomacy->UpdateLayout();
+    // TODO: the level's own texts (the range 100000000 to 199999999 from the level's
     // "txt/usercontent.txt", addressed "%s|%s/%s") need the container and
     // folder of a level, which no rule names for the bundled levels
-    // (searched: "usercontent", "RemoveTextFile", "AddTextFile", "UpdateLayout").
+    // (searched: "usercontent", "RemoveTextFile", "AddTextFile").
     NotifyLevelStep("BlinkManager");
     CBlinkManager* blink = CBlinkManager::GetInstance();
     // A loaded game's first blinks were read with it and stay as saved.

@@ -597,6 +597,23 @@ public:
     // Pays the honour and draws once against "SuccessPercentage"; true on
     // success. Refused (no cost, no draw) when it cannot be ordered.
     bool OrderMilitarySupport(int32 from, int32 supporter);
+    // (action, from, to): a diplomatic action of the menu; from acts.
+    static constexpr int32 kCmdDiplomaticAction = 0x70000029;
+    // Action 2 ingratiates, 3 intimidates (each once its cooldown towards
+    // from has run out), 5 asks the party for help; others are ignored.
+    void ExecuteDiplomaticAction(int32 action, int32 from, int32 to);
+    // The gold of a tribute from one player at level 0 (high) to 2 (low); 0
+    // for a missing player or a level outside 0..2.
+    int32 GetTributeAmount(int32 from, int32 level, bool demand, int32 to) const;
+    // The honour a demand towards a faction costs; 0 towards another party.
+    int32 GetFactionDemandAmount(int32 faction, int32 player, int32 level) const;
+    // The player holds the honour of the demand; false without the player.
+    bool CanDemandTribute(int32 player, int32 other, int32 level) const;
+    bool CanRequestSupportFleet(int32 from, int32 supporter) const { return CanOrderMilitarySupport(from, supporter); }
+    // A demand of the amount towards a faction first costs its honour price
+    // (the level whose amount it is); false when the amount is no level's or
+    // the honour falls short. True towards another party.
+    bool PayFactionDemand(int32 from, int32 to, int32 amount);
     // Whole-number arithmetic of the diplomacy in 64 bits, clamped to 32.
     static int32 ClampToInt32(int64 value);
 

@@ -16,6 +16,15 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "data/ProfileDataMilitary.h"
+#include "Game/UpgradeList.h"
+#include "data/AssetDefinitions.h"
+#include "data/BalancingRecords.h"
+#include "data/FeatureDataContainer.h"
+#include "data/FeatureDataGroups.h"
+#include "data/PropertyGroupsBalancing.h"
+#include "data/UpgradedValue.h"
+
+#include <algorithm>
 
 #include <limits>
 
@@ -264,4 +273,118 @@ void CWorldManager::ShuffleThirdPartyItems(int32 player, int32 party, int32 leve
     if (partner && partner->m_PlayerID == party)
         if (CGUICore* gui = CGUICore::GetInstance())
             gui->PostListenerMessage(CGUIListenerMessage("REINIT_TRADE_MENU", ""));
+}
+
+// --- The diplomacy menu's tributes and actions ---------------------------------------------
+
+namespace {
+
+constexpr int32 kLowestTributeLevel = 7;
+constexpr int32 kActionIngratiate = 2;
+constexpr int32 kActionIntimidate = 3;
+constexpr int32 kActionAskForHelp = 5;
+
+bool IsFaction(const CPlayer& player) { return player.m_NationID == 1 || player.m_NationID == 2; }
+
+bool IsTributeLevel(int32 level) { return level >= 0 && level <= 2; }
+
+} // namespace
+
+int32 CWorldManager::GetTributeAmount(int32 from, int32 level, bool demand, int32 to) const
+{
+    const CPlayer* giver = FindPlayer(from);
+    const CPlayer* receiver = FindPlayer(to);
+    const SBalancingDiplomacy* diplomacy = g_Balancing ? g_Balancing->GetDiplomacy() : nullptr;
+    if (!giver || !receiver || !diplomacy || !IsTributeLevel(level))
+        return 0;
+    const int32 population = std::min(std::max(GetMaximumResidentsLevelEver(from), kLowestTributeLevel),
+                                       kPopulationLevelCount - 1);
+    const bool faction = IsFaction(*receiver);
+    const int64 base = faction ? diplomacy->m_DiplomacyFactionsTributeAmount[population]
+                               : diplomacy->m_DiplomacyTributeAmount[population];
+    int64 amount = base * diplomacy->m_DiplomacyIntensityFactor[level] / 100;
+    if (faction && !demand) {
+        int64 gold = giver->GetResource(0);
+        if (diplomacy->m_DiplomacyFactionsMoneyCapForTribute > 0)
+            gold = std::min<int64>(gold, diplomacy->m_DiplomacyFactionsMoneyCapForTribute);
+        amount = std::max(amount, gold * diplomacy->m_DiplomacyFactionsCreditMoneyPercentage[level] / 100);
+    }
+    int32 result = ClampToInt32(amount);
+    if (demand && !faction)
+        if (const CUpgradeList* upgrades = GetPlayerUpgrades(from))
+            result = UpgradeInt(result, upgrades->GetFeatures(), &CFeatureDataContainer::GetTributeUpgrade,
+                                &CFeatureDataTributeUpgrade::GetMaxTributeAmount);
+    return result;
+}
+
+int32 CWorldManager::GetFactionDemandAmount(int32 faction, int32 player, int32 level) const
+{
+    const CPlayer* party = FindPlayer(faction);
+    const SBalancingDiplomacy* diplomacy = g_Balancing ? g_Balancing->GetDiplomacy() : nullptr;
+    if (!party || !IsFaction(*party) || !diplomacy || !IsTributeLevel(level))
+        return 0;
+    const int32 population = std::min(std::max(GetMaximumResidentsLevelEver(player), kLowestTributeLevel),
+                                       kPopulationLevelCount - 1);
+    return ClampToInt32(int64 {diplomacy->m_DiplomacyHonourAmount[population]} *
+                        diplomacy->m_DiplomacyHonourPerIntensity[level] / 100);
+}
+
+bool CWorldManager::CanDemandTribute(int32 player, int32 other, int32 level) const
+{
+    const CPlayer* demander = FindPlayer(player);
+    if (!demander)
+        return false;
+    return demander->GetResource(1) >= GetFactionDemandAmount(other, player, level);
+}
+
+bool CWorldManager::PayFactionDemand(int32 from, int32 to, int32 amount)
+{
+    CPlayer* demander = FindPlayer(from);
+    const CPlayer* party = FindPlayer(to);
+    if (!demander || !party)
+        return false;
+    if (!IsFaction(*party))
+        return true;
+    for (int32 level = 0; level <= 2; ++level) {
+        if (GetTributeAmount(from, level, true, to) != amount)
+            continue;
+        const int32 price = GetFactionDemandAmount(to, from, level);
+        if (demander->GetResource(1) < price) {
+            SendGameMessage(kMessageRefused, from, to);
+            return false;
+        }
+        demander->AddResource(1, -int64 {price});
+        return true;
+    }
+    return false;
+}
+
+void CWorldManager::ExecuteDiplomaticAction(int32 action, int32 from, int32 to)
+{
+    CPlayer* actor = FindPlayer(from);
+    CPlayer* party = FindPlayer(to);
+    if (!actor || !party || from == to)
+        return;
+    switch (action) {
+    case kActionIngratiate:
+    case kActionIntimidate:
+        // The menu's actions carry no item: certain by the party's chance,
+        // changed only by the actor's upgrades.
+        if (!party->m_DiplomacyBehaviour.IsReady(action, from))
+            return;
+        if (action == kActionIngratiate)
+            actor->Ingratiate(to, 100, 0, 0);
+        else
+            actor->Intimidate(to, 100, 0, 0);
+        break;
+    case kActionAskForHelp:
+        if (!party->m_DiplomacyBehaviour.IsReady(DIPLOMACYACTION_ORDERMILITARYSUPPORT, from) ||
+            !CanOrderMilitarySupport(from, to))
+            return;
+        party->m_DiplomacyBehaviour.SetStartTime(DIPLOMACYACTION_ORDERMILITARYSUPPORT, from);
+        DemandAssistance(from, to, -1);
+        OrderMilitarySupport(from, to);
+        break;
+    default: break;
+    }
 }

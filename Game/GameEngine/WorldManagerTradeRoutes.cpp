@@ -74,6 +74,7 @@ int32 MinimumArguments(int32 id)
     case CWorldManager::kCmdBeggarsKept: return 3;
     case CWorldManager::kCmdExecuteTrade: return 2;
     case CWorldManager::kCmdPlayerAction: return 3;
+    case CWorldManager::kCmdDiplomaticAction: return 3;
     default: return -1;
     }
 }
@@ -149,7 +150,12 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         AnswerTreatyOffer(a[0], a[1], a[2], a[3], count < 5 || a[4] != 0);
         break;
     case kCmdTribute:
+        // Missing players and amounts below 1 are no tribute.
+        if (!FindPlayer(a[0]) || !FindPlayer(a[1]) || a[2] < 1)
+            break;
         if (a[3] == 1) {
+            if (!PayFactionDemand(a[0], a[1], a[2]))
+                break;
             OrderTribute(a[0], a[1], a[2], 0);
         } else if (a[3] == 0) {
             // Paying what was ordered answers the order.
@@ -178,6 +184,9 @@ void CWorldManager::HandleMessage(const int32* record, int32 senderSlot)
         if (m_GameEngine && a[0] == m_GameEngine->m_CurPlayerID)
             if (CGUICore* gui = CGUICore::GetInstance())
                 gui->PostListenerMessage(CGUIListenerMessage("EXECUTE_TRADE", ""));
+        break;
+    case kCmdDiplomaticAction:
+        ExecuteDiplomaticAction(a[0], a[1], a[2]);
         break;
     case CWorldManager::kCmdPlayerAction:
         SendPlayerActionCommand(a[0], a[1], a[2], count > 3 ? a[3] : 0);

@@ -1,4 +1,5 @@
 #include "Game/ThirdParty/ThirdPartyShipTrade.h"
+#include "Game/FlagshipVariants.h"
 
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -164,6 +165,23 @@ void CThirdPartyShipTrade::Update()
         OfferShip();
 }
 
+int32 CThirdPartyShipTrade::OfferedVariant(int32 guid) const
+{
+    // The flagship is made as the local player's variant when that player is
+    // the only one who may buy it.
+    const int32 flagship = g_Balancing ? g_Balancing->GetSpecialGUIDs()->m_FlagshipGUID : 0;
+    if (guid == 0 || guid != flagship || !g_GameEngine)
+        return guid;
+    int32 buyers = 0;
+    int32 buyer = -1;
+    for (int32 id = 0; id < CPlayer::kMapPlayerCount; ++id)
+        if (const CPlayer* player = FindPlayer(id); player && player->IsActive() && CanBuyShipGUID(id, flagship)) {
+            ++buyers;
+            buyer = id;
+        }
+    return buyers == 1 && buyer == g_GameEngine->m_CurPlayerID ? ApplyFlagshipVariant(guid, buyer) : guid;
+}
+
 void CThirdPartyShipTrade::OfferShip()
 {
     CWorldManager* world = World();
@@ -172,8 +190,9 @@ void CThirdPartyShipTrade::OfferShip()
     CGOPManager* manager = CGOPManager::GetInstance();
     if (!group || !quests || !manager)
         return;
-    const int32 guid =
+    int32 guid =
         quests->GetRewardPoolManager().DrawReward(group->GetShipPool(), AverageLevel(false), kDrawMode, {}).ItemGUID;
+    guid = OfferedVariant(guid);
     CHandle* warehouse = GetHandleByHID(world->GetIslandObject(m_PlayerID), world);
     if (guid == 0 || !warehouse || !warehouse->GetProperty(PROPERTYTYPE_BUILDING))
         return;

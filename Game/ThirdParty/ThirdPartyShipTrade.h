@@ -34,6 +34,9 @@ public:
 private:
     const CProfileDataShipTrade* Group() const;
     bool MayOffer() const;
+    // The GUID the drawn ship is made with: the flagship variant of its one
+    // possible buyer when that is the local player.
+    int32 OfferedVariant(int32 guid) const;
     void OfferShip();
 };
 

@@ -2,7 +2,9 @@
 // The in-game menu windows the tool bar opens and closes, the diplomacy
 // menu's tribute panels and the army relocation the console starts.
 
+#include "Game/DiplomacyMenuState.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/IngameListenerSet.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/GameObjectProperty.h"
 #include "Game/ThirdMessageList.h"
@@ -38,7 +40,8 @@ inline void ToggleIngameMenu(CGameEngine* engine, const char* window)
     toolBar->ShowWindow(window, !shown);
 }
 
-// The four tribute panels of the diplomacy menu close; the third parties'
+// The diplomacy menu's pop-ups close (CloseDiplomacyPopups): the four
+// tribute panels, the demand level back to "none chosen"; the third parties'
 // shown tribute messages (trigger 23) go with them and the list loses its
 // selected party.
 inline void CloseDiplomacyTributePanels(CGameEngine* engine)
@@ -49,6 +52,9 @@ inline void CloseDiplomacyTributePanels(CGameEngine* engine)
              {"DIPLOMACY_TRIBUTE_OFFER_AMOUNT_PANEL", "DIPLOMACY_TRIBUTE_OFFER_CONFIRMATION_PANEL",
               "DIPLOMACY_TRIBUTE_DEMAND_AMOUNT_PANEL", "DIPLOMACY_TRIBUTE_DEMAND_CONFIRMATION_PANEL"})
             toolBar->ShowWindow(panel, false);
+    const CInGameListenerSet* set = engine ? engine->GetListenerSet() : nullptr;
+    if (IDiplomacyMenuState* menu = set ? set->GetDiplomacyMenuState() : nullptr)
+        menu->ResetDemandTributeLevel();
     CThirdMessageList* list = engine ? engine->GetThirdMessageList() : nullptr;
     if (list) {
         list->CloseMessagesOf(kTributeTrigger);

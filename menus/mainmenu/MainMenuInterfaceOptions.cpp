@@ -10,6 +10,7 @@
 #include "gui/widgets/GUIWndSlider.h"
 #include "gui/widgets/ToolTipManager.h"
 #include "menus/mainmenu/MainMenuListener.h"
+#include "Game/FlagshipVariants.h"
 #include "online/PlayerProfile.h"
 #include "online/PlayerProfiles.h"
 
@@ -154,16 +155,15 @@ int32 CMainMenuListener::OnResetHelperQuests(const CGUIEventContext& context)
 
 bool CMainMenuListener::IsSilverShipUnlocked() const
 {
-    const SBalancingSpecialGUIDs* guids = g_Balancing != nullptr ? g_Balancing->GetSpecialGUIDs() : nullptr;
-    return guids != nullptr && guids->m_SilverShipAchievement != 0 &&
-           HasGainedAchievement(GetCurrentOptionsProfile(), guids->m_SilverShipAchievement);
+    // A card without a profile has none gained.
+    const CPlayerProfile* profile = GetCurrentOptionsProfile();
+    return profile != nullptr && HasSilverShipAchievement(profile);
 }
 
 bool CMainMenuListener::IsGoldenShipUnlocked() const
 {
-    const SBalancingSpecialGUIDs* guids = g_Balancing != nullptr ? g_Balancing->GetSpecialGUIDs() : nullptr;
-    return guids != nullptr && guids->m_GoldenShipAchievement != 0 &&
-           HasGainedAchievement(GetCurrentOptionsProfile(), guids->m_GoldenShipAchievement);
+    const CPlayerProfile* profile = GetCurrentOptionsProfile();
+    return profile != nullptr && HasGoldenShipAchievement(profile);
 }
 
 void CMainMenuListener::BuildInterfaceOptionsPage()

@@ -40,6 +40,10 @@ uint32 FadePlayerColor(uint32 color);
 // that none of names equals (ASCII letters of either case being equal).
 CZQStringW MakeUniqueSavegameName(const CZQStringW& base, const std::vector<CZQStringW>& names);
 
+class CGUIWndListbox;
+// The profile id of the profile list's selected row; -1 without a selection.
+int32 SelectedProfileID(const CGUIWndListbox* list);
+
 class CMainMenuListener : public MainMenuBase, public CMainMenuTransactionAdapter
 {
 public:
@@ -78,6 +82,8 @@ public:
     void EnsureCurrentProfileSynchronized(bool waitForStart);
     // --- Profiles (MainMenuProfiles.cpp, MainMenuTransactions.cpp) ---------------------------
     void UpdateProfileList();
+    // The profile page's list and the current profile's name, after a rename.
+    void RefreshProfileInfo();
     void SelectProfileFromList();
     // The character page (MainMenuCharacter.cpp).
     void UpdateCharacterPage();

@@ -25,7 +25,8 @@ CZQStringW LocalText(int32 textGUID)
     return texts != nullptr ? texts->GetText(static_cast<uint32>(textGUID)) : CZQStringW();
 }
 
-// The profile id of the list's selected row; -1 without a selection.
+} // namespace
+
 int32 SelectedProfileID(const CGUIWndListbox* list)
 {
     if (list == nullptr)
@@ -37,8 +38,6 @@ int32 SelectedProfileID(const CGUIWndListbox* list)
     list->GetItemData(row, id);
     return id;
 }
-
-} // namespace
 
 int32 CMainMenuListener::OnSetNameOnFirstStartAndClose(const CGUIEventContext& /*context*/)
 {
@@ -102,6 +101,12 @@ void CMainMenuListener::UpdateProfileList()
     // Modified data would be carried into the online copy.
     if (CGUIWndButton* online = m_MainMenuCreateOnlineProfileButton.Get())
         online->SetEnabled(!IsDataModified());
+}
+
+void CMainMenuListener::RefreshProfileInfo()
+{
+    UpdateProfileList();
+    UpdateCharacterPage();
 }
 
 void CMainMenuListener::SelectProfileFromList()

@@ -37,6 +37,8 @@
 #include "data/QuestDataStandard.h"
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
+#include "Game/DiplomacyMenuState.h"
+#include "Game/IngameListenerSet.h"
 #include "menus/InGameListeners.h"
 #include "menus/UnitSuffixText.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
@@ -1065,11 +1067,31 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_DIPLOMACY_OFFER_TRIBUTE_SUCCESSPERCENTAGE:
+    case TAG_DIPLOMACY_DEMAND_TRIBUTE_SUCCESSPERCENTAGE: {
+        // The tribute of the diplomacy menu's level towards the tool tip's
+        // party: its amount and the party's chance to take or pay it.
+        const bool offer = call.m_Id == TAG_DIPLOMACY_OFFER_TRIBUTE_SUCCESSPERCENTAGE;
+        const CInGameListenerSet* set = call.m_Engine != nullptr ? call.m_Engine->GetListenerSet() : nullptr;
+        const int32 stored = set != nullptr ? set->GetDiplomacyValue(offer ? IDiplomacyMenuState::kOfferTributeLevelKey
+                                                                          : IDiplomacyMenuState::kDemandTributeLevelKey)
+                                            : -1;
+        const int32 level = stored == -1 ? 1 : stored;
+        const int32 partyID = TagContext::Player(format);
+        const CPlayer* party = call.Player(partyID);
+        if (party == nullptr || call.m_World == nullptr)
+            return kTagTrue;
+        const int32 amount = call.m_World->GetTributeAmount(call.m_LocalPlayerId, level, !offer, partyID);
+        CZQStringW text;
+        text.Format(u"%s (%d%%)", CGUIListenerHelper::FormatNumber(amount).GetString(),
+                    party->GetTributeSuccessChance(call.m_LocalPlayerId, offer ? 1 : 0, level));
+        call.Insert(text);
+        return kTagTrue;
+    }
     default:
         // TODO: the family's other rows insert nothing until their values
-        // are kept: the diplomacy offers' success rows wait for the
-        // diplomacy menu, which keeps the tribute levels they read, and for a
-        // rule naming each offer's text; the achievement description waits
+        // are kept: the diplomacy success row of the other actions waits for
+        // a rule naming its offer's text; the achievement description waits
         // for a rule saying what its "%d/%d" progress counts (an asset's
         // achievement group keeps only its description text and the
         // prestige flag, and no condition list belongs to an asset) and

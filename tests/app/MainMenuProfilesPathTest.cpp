@@ -17,6 +17,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/managers/MenuManager.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndListbox.h"
@@ -365,6 +366,70 @@ int32 ScrollProfileList(CGameApp& app, CManualClock& clock, CPlayerProfiles* pro
     return 0;
 }
 
+// HID usages of the keys the rename types.
+constexpr uint32 kKeyA = 4;
+constexpr uint32 kKeyBackspace = 42;
+constexpr uint32 kKeyEnd = 77;
+
+void PressKey(uint32 key, const std::u16string& text = u"")
+{
+    Platform::SInputEvent event;
+    event.m_Kind = Platform::EInputEvent::KeyDown;
+    event.m_Scancode = key;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+    if (!text.empty()) {
+        event.m_Kind = Platform::EInputEvent::Text;
+        event.m_Text = text;
+        g_MainFrame->m_Window->InjectInputEvent(event);
+    }
+    event.m_Kind = Platform::EInputEvent::KeyUp;
+    event.m_Text.clear();
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+// The rename button opens the dialog with the selected profile's name; the
+// name typed over it and the OK button rename that profile, the list shows
+// the new name, and the current profile and the stored selection stay.
+int32 RenameProfile(CGameApp& app, CManualClock& clock, CPlayerProfiles* profiles, CGUIWndListbox* list)
+{
+    const int32 selected = ReadRegistryDword(*GetUserRegistryKey(), u"selectedProfile", -1);
+    if (!Click("MAIN_MENU_PROFILE_RENAME_BUTTON", clock))
+        return 50;
+    Frames(app, 3);
+    CGUIWnd* dialog = GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_CHANGE_NAME");
+    auto* field = dynamic_cast<CGUIWndEditfield*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_CHANGE_NAME_EDITFIELD"));
+    CZQStringW shown;
+    if (field != nullptr)
+        field->GetText(shown);
+    if (dialog == nullptr || !dialog->IsVisible(true) || !(shown == CZQStringW(u"Livia")))
+        return 51;
+    if (!ClickWindow(field, clock))
+        return 52;
+    Frames(app, 2);
+    PressKey(kKeyEnd);
+    for (int32 i = 0; i < 8; ++i)
+        PressKey(kKeyBackspace);
+    for (char16_t c : std::u16string(u"Marcus"))
+        PressKey(kKeyA + static_cast<uint32>((c | 0x20) - u'a'), std::u16string(1, c));
+    Frames(app, 3);
+    field->GetText(shown);
+    CGUIWnd* ok = GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_CHANGE_NAME_OK_BUTTON");
+    if (!(shown == CZQStringW(u"Marcus")) || ok == nullptr || !ok->IsEnabled())
+        return 53;
+    if (!ClickWindow(ok, clock))
+        return 54;
+    Frames(app, 3);
+    const CPlayerProfile* profile = profiles->FindProfile(kStoredProfile);
+    if (profile == nullptr || !(profile->m_Name == CZQStringW(u"Marcus")) || dialog->IsVisible(true))
+        return 55;
+    if (!(list->GetCellText(RowOf(*list, kStoredProfile), 0) == CZQStringW(u"Marcus")))
+        return 56;
+    if (profiles->GetCurrentProfileID() != kStoredProfile ||
+        ReadRegistryDword(*GetUserRegistryKey(), u"selectedProfile", -1) != selected)
+        return 57;
+    return 0;
+}
+
 class MainMenuProfilesPathTest : public GUIProgramPathTest
 {
 };
@@ -379,4 +444,9 @@ TEST_F(MainMenuProfilesPathTest, TheProfileListCreatesSwitchesAndDeletesProfiles
 TEST_F(MainMenuProfilesPathTest, AListOfMoreProfilesThanFitScrollsByTheWheelAndKeepsTheCurrentRowInView)
 {
     RunInChild([](CManualClock& clock) { return WithProfileList(clock, ScrollProfileList); });
+}
+
+TEST_F(MainMenuProfilesPathTest, ProfileRenameThroughTheDialogKeepsTheCurrentProfile)
+{
+    RunInChild([](CManualClock& clock) { return WithProfileList(clock, RenameProfile); });
 }

@@ -4,6 +4,7 @@
 // and the status window per event type and listener class.
 
 #include "menus/mainmenu/MainMenuListener.h"
+#include "menus/mainmenu/MainMenuProfileChangeName.h"
 
 #include "engine/files/LooseData.h"
 #include "gui/core/DelayedActions.h"
@@ -13,7 +14,9 @@
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/managers/GUIWindowStates.h"
 #include "gui/text/TextEngine.h"
+#include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndListbox.h"
 #include "online/OnlineServices.h"
 #include "online/ProfileFile.h"
@@ -391,4 +394,118 @@ TEST_F(MainMenuProfilesTest, AProfileWithAnAccountIsReadyForAStartOnlyOnceItsOnl
     EXPECT_TRUE(m_Menu->IsCurrentProfileReady());
     CMainMenuListener without;
     EXPECT_FALSE(without.IsCurrentProfileReady()) << "no profile list";
+}
+
+namespace
+{
+// The rename dialog over the fixture's list: its frame, field and OK button.
+class ProfileRenameTest : public MainMenuProfilesTest
+{
+protected:
+    void SetUp() override
+    {
+        MainMenuProfilesTest::SetUp();
+        CGUIWnd* desktop = m_Core->GetDesktop();
+        m_Frame = new CGUIWndFrame(CGUIWndCreateParams("MAIN_MENU_PROFILE_CHANGE_NAME"), CGUIWndFrame::Params{}, desktop);
+        m_Field = new CGUIWndEditfield(CGUIWndCreateParams("MAIN_MENU_PROFILE_CHANGE_NAME_EDITFIELD"),
+                                       CGUIWndEditfield::Params{}, m_Frame);
+        m_Ok = new CGUIWndButton(CGUIWndCreateParams("MAIN_MENU_PROFILE_CHANGE_NAME_OK_BUTTON"), CGUIWndButton::Params{},
+                                 m_Frame);
+#define QUOR_TEST_REGISTER(number, name, kinds, handler) \
+    m_Core->RegisterEvent(name, MainMenuProfileChangeNameBase::kMenuID + number, false);
+        QUOR_CHANGE_NAME_EVENTS(QUOR_TEST_REGISTER)
+#undef QUOR_TEST_REGISTER
+        m_Dialog = new CMainMenuProfileChangeNameListener();
+        m_Dialog->SetProfileList(&m_Profiles);
+        m_Dialog->SetMainMenu(m_Menu);
+        AddProfile(7, u"Current");
+        AddProfile(8, u"Listed");
+        ASSERT_TRUE(m_Profiles.SelectProfile(7));
+        m_Host.m_KeyResets = 0;
+        m_Menu->UpdateProfileList();
+        m_List->SetSelection(RowOf(8), true);
+        m_Frame->SetVisible(true, false, true);
+        m_Profiles.m_Profiles[8].m_Unsaved = false;
+    }
+    void TearDown() override
+    {
+        delete m_Dialog;
+        delete m_Frame;
+        MainMenuProfilesTest::TearDown();
+    }
+    void Dialog(const char* event, const char* parameters = "")
+    {
+        m_Dialog->OnListenerMessage(CGUIListenerMessage(event, parameters), CGUIEventContext());
+    }
+    CZQStringW FieldText() const
+    {
+        CZQStringW text;
+        m_Field->GetText(text);
+        return text;
+    }
+
+    CGUIWndFrame* m_Frame = nullptr;
+    CGUIWndEditfield* m_Field = nullptr;
+    CGUIWndButton* m_Ok = nullptr;
+    CMainMenuProfileChangeNameListener* m_Dialog = nullptr;
+};
+} // namespace
+
+TEST_F(ProfileRenameTest, TheListedProfileIsRenamedByIdWhileTheCurrentOneStays)
+{
+    Dialog("UPDATE_NAME_EDITFIELD");
+    EXPECT_TRUE(FieldText() == CZQStringW(u"Listed"));
+    m_Field->SetText(CZQStringW(u"  Renamed  "));
+    Dialog("ACCEPT_NAME_AND_CLOSE_DIALOG");
+    EXPECT_TRUE(m_Profiles.m_Profiles[8].m_Name == CZQStringW(u"Renamed"));
+    EXPECT_TRUE(m_Profiles.m_Profiles[8].m_Unsaved);
+    EXPECT_TRUE(m_Profiles.m_Profiles[7].m_Name == CZQStringW(u"Current"));
+    EXPECT_FALSE(m_Frame->IsVisible(false));
+    // No switch: the current profile, and so the stored selection, stay;
+    // no key bindings were applied on the way.
+    EXPECT_EQ(m_Profiles.GetCurrentProfileID(), 7);
+    EXPECT_EQ(m_Host.m_KeyResets, 0);
+    // The list shows the new name.
+    EXPECT_TRUE(m_List->GetCellText(RowOf(8), 0) == CZQStringW(u"Renamed"));
+}
+
+TEST_F(ProfileRenameTest, TheNameRuleEnablesTheButtonAndRefusesSilently)
+{
+    struct SCase
+    {
+        const char16_t* m_Name;
+        bool m_Valid;
+    };
+    const SCase cases[] = {
+        {u"A", false}, {u"Ab", true}, {u"   Ab   ", true}, {u"12345678901234567890", true},
+        {u"123456789012345678901", false}, {u"Current", true},
+    };
+    for (const SCase& c : cases) {
+        m_Field->SetText(CZQStringW(c.m_Name));
+        Dialog("VALIDATE_NAME", "MAIN_MENU_PROFILE_CHANGE_NAME_EDITFIELD;MAIN_MENU_PROFILE_CHANGE_NAME_OK_BUTTON");
+        EXPECT_EQ(m_Ok->IsEnabled(), c.m_Valid) << Platform::Utf16ToUtf8(c.m_Name);
+    }
+    // An invalid name keeps the dialog and the name.
+    m_Field->SetText(CZQStringW(u"A"));
+    Dialog("ACCEPT_NAME_AND_CLOSE_DIALOG");
+    EXPECT_TRUE(m_Frame->IsVisible(false));
+    EXPECT_TRUE(m_Profiles.m_Profiles[8].m_Name == CZQStringW(u"Listed"));
+}
+
+TEST_F(ProfileRenameTest, TheUnchangedNameLeavesTheRecordAndNoRowDoesNothing)
+{
+    m_Field->SetText(CZQStringW(u"Listed"));
+    Dialog("ACCEPT_NAME_AND_CLOSE_DIALOG");
+    EXPECT_FALSE(m_Profiles.m_Profiles[8].m_Unsaved);
+    EXPECT_FALSE(m_Frame->IsVisible(false));
+    m_Frame->SetVisible(true, false, true);
+    m_List->ClearRows();
+    m_Field->SetText(CZQStringW(u"Other"));
+    Dialog("UPDATE_NAME_EDITFIELD");
+    EXPECT_TRUE(FieldText() == CZQStringW(u"Other"));
+    Dialog("ACCEPT_NAME_AND_CLOSE_DIALOG");
+    EXPECT_TRUE(m_Profiles.m_Profiles[8].m_Name == CZQStringW(u"Listed"));
+    EXPECT_TRUE(m_Profiles.m_Profiles[7].m_Name == CZQStringW(u"Current"));
+    EXPECT_TRUE(m_Frame->IsVisible(false));
+    EXPECT_EQ(m_Profiles.GetCurrentProfileID(), 7);
 }

@@ -1322,6 +1322,8 @@ std::string LoadCardWindows()
 // one (after the safety question, text 104250).
 constexpr int32 kProfileCreateText = 104248;
 constexpr int32 kProfileDeleteText = 104249;
+constexpr int32 kProfileRenameText = 104272;
+constexpr int32 kProfileRenameOkText = 104273;
 
 std::string ProfileListWindows()
 {
@@ -1337,7 +1339,29 @@ std::string ProfileListWindows()
            "<SCROLLBAR_VERT_TEMPLATE_REF_ID>SCROLLBAR_VERT_DEFAULT</SCROLLBAR_VERT_TEMPLATE_REF_ID>\n" +
            Handler("OnChangeValue", {{"SET_PLAYER_PROFILE", ""}}) + "</LISTBOX>\n" +
            button("MAIN_MENU_PROFILE_CREATE_BUTTON", kProfileCreateText, 20, "CREATE_PROFILE_OFFLINE", "") +
-           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 80, "DELETE_PROFILE", "104250");
+           button("MAIN_MENU_PROFILE_DELETE_BUTTON", kProfileDeleteText, 80, "DELETE_PROFILE", "104250") +
+           button("MAIN_MENU_PROFILE_RENAME_BUTTON", kProfileRenameText, 140, "SETVISIBLE",
+                  "MAIN_MENU_PROFILE_CHANGE_NAME;true");
+}
+
+// The rename dialog over the profile card: the field, filled with the
+// selected profile's name when it shows, checked at each change, and the OK
+// button that takes the name.
+std::string ProfileChangeNameDialog()
+{
+    const std::string field = "MAIN_MENU_PROFILE_CHANGE_NAME_EDITFIELD";
+    const std::string ok = "MAIN_MENU_PROFILE_CHANGE_NAME_OK_BUTTON";
+    return "<FRAME>\n<ACCESSID>MAIN_MENU_PROFILE_CHANGE_NAME</ACCESSID>\n<PATHID>MainMenuProfileChangeName</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(340, 400, 600, 180) + "<HIDDEN>1</HIDDEN>\n<ZORDER>860000</ZORDER>\n" +
+           Handler("OnShow", {{"UPDATE_NAME_EDITFIELD", ""}}) + "<EDITFIELD>\n<ACCESSID>" + field +
+           "</ACCESSID>\n" + MenuExtent(20, 20, 560, 44) +
+           "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n"
+           "</TEXTSETTING>\n" +
+           Handler("OnChangeValue", {{"VALIDATE_NAME", field + ";" + ok}}) + "</EDITFIELD>\n<BUTTON>\n<ACCESSID>" + ok +
+           "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(180, 100, 240, 50) +
+           "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kProfileRenameOkText) + "</TEXTGUID>\n</TEXTSETTING>\n" +
+           Handler("OnLeftClick", {{"ACCEPT_NAME_AND_CLOSE_DIALOG", ""}}) + "</BUTTON>\n</FRAME>\n";
 }
 
 // A slot template of the main menu's lists: its access id, its extent and what
@@ -1860,7 +1884,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
-    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup()) &&
+    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup() + ProfileChangeNameDialog()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&
@@ -3090,7 +3114,8 @@ int main(int argc, char** argv)
                    WriteHousePortrait(root) &&
                    WriteMarketplaceMenu(root) &&
                    WriteMultiselectionMenu(root) &&
-                   WriteIslandInfoAndObjectMenus(root)
+                   WriteIslandInfoAndObjectMenus(root) &&
+                   WriteDiplomacyMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -110,3 +110,5 @@ bool WriteMarketplaceMenu(const std::filesystem::path& root);
 bool WriteMultiselectionMenu(const std::filesystem::path& root);
 // The island information bar and the public building and resource menus.
 bool WriteIslandInfoAndObjectMenus(const std::filesystem::path& root);
+// The diplomacy menu's dialog and backgrounds.
+bool WriteDiplomacyMenu(const std::filesystem::path& root);

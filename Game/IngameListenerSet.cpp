@@ -1,6 +1,7 @@
 #include "Game/IngameListenerSet.h"
 
 #include "Game/MenuButtonsState.h"
+#include "Game/ObjectListSink.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/definitions/EventHook.h"
@@ -33,6 +34,18 @@ void CInGameListenerSet::Destroy()
 IMenuButtonsState* CInGameListenerSet::GetMenuButtonsState() const
 {
     return dynamic_cast<IMenuButtonsState*>(Get(kMenuButtonsListener));
+}
+
+void CInGameListenerSet::AddToObjectList(int32 hid) const
+{
+    if (auto* list = dynamic_cast<IObjectListSink*>(Get(kObjectListListener)))
+        list->AddObject(hid);
+}
+
+void CInGameListenerSet::RemoveFromObjectList(int32 hid) const
+{
+    if (auto* list = dynamic_cast<IObjectListSink*>(Get(kObjectListListener)))
+        list->RemoveObject(hid);
 }
 
 int32 CInGameListenerSet::GetDiplomacyValue(int32 /*key*/) const

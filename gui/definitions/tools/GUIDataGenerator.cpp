@@ -454,6 +454,19 @@ const std::vector<SKindIcon>& KindIcons()
         {130064, 'W', kWareTint}, {130065, 'C', kWareTint}, {130066, 'S', kWareTint}, {130067, 'W', kWareTint},
         // The house menu's tax-screw pin.
         {7046, 'P', kActionTint},
+        // The object list's tabs (ships, cities, armies) and sort buttons
+        // (type, name, hit points, status).
+        {7047, 'S', kActionTint}, {7048, 'C', kActionTint}, {7049, 'A', kActionTint},
+        {7050, 'T', kActionTint}, {7051, 'N', kActionTint}, {7052, 'H', kActionTint}, {7053, 'S', kActionTint},
+        // The ships' states: none, expedition, white flag, letter of marque,
+        // powder keg, trade route, escort, patrol, fight.
+        {7060, 'N', kActionTint}, {7061, 'E', kActionTint}, {7062, 'W', kActionTint}, {7063, 'L', kActionTint},
+        {7064, 'K', kActionTint}, {7065, 'R', kActionTint}, {7066, 'E', kActionTint}, {7067, 'P', kActionTint},
+        {7068, 'F', kActionTint},
+        // The armies' states: idle, moving, on a boat, moving to attack,
+        // under siege, fighting, retreating.
+        {7070, 'I', kActionTint}, {7071, 'M', kActionTint}, {7072, 'B', kActionTint}, {7073, 'A', kActionTint},
+        {7074, 'U', kActionTint}, {7075, 'F', kActionTint}, {7076, 'R', kActionTint},
     };
     return icons;
 }
@@ -3071,7 +3084,7 @@ int main(int argc, char** argv)
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
                    WriteOnlineDialogs(root) &&
-                   WriteHousePortrait(root)
+                   WriteHousePortrait(root) && WriteObjectList(root)
                ? 0
                                                                                                              : 1;
 }

@@ -99,3 +99,6 @@ bool WriteNeutralMenus(const std::filesystem::path& root);
 
 // The house portrait beside the house menu.
 bool WriteHousePortrait(const std::filesystem::path& root);
+
+// The object list's dialog and its row templates.
+bool WriteObjectList(const std::filesystem::path& root);

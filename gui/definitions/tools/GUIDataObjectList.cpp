@@ -130,7 +130,7 @@ std::string ObjectListMenu()
         "LABEL", "OBJECT_LIST_LIST_PANEL", "LABEL_DEFAULT", 10, kListTop, kRowWidth + 20, kHeight - kListTop - 10,
         false,
         kThrough + DefinitionWindow("BOXLAYOUT", "OBJECT_LIST_BOXLAYOUT", "", 10, 0, kRowWidth,
-                                    kHeight - kListTop - 20, false, kThrough + "<YSPACE>4</YSPACE>\n" + rows));
+                                    kHeight - kListTop - 20, false, kThrough + "<LINE_ORDER>0</LINE_ORDER>\n<YSPACE>4</YSPACE>\n" + rows));
     // Opened, on a tab change, after a sort, and at every drawing, so that
     // objects that come and go and red alerts show while it is open.
     const std::string handlers =

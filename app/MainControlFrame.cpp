@@ -36,6 +36,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/MenuNumbers.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/input/GUIWnd3DObject.h"
 #include "menus/MainControlListeners.h"
 #include "menus/MiniMapWrapper.h"
 #include "gui/managers/GUIStatistics.h"

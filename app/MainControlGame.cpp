@@ -247,6 +247,7 @@ bool CMainControl::InitGame()
         DeleteThirdPartyWindow();
         delete m_GameEngine;
         m_GameEngine = nullptr;
+        UpdateMainMenuScene();
     }
     ReleasePreloadObjects();
     if (result)
@@ -263,6 +264,7 @@ bool CMainControl::LoadLevel()
     DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
+    UpdateMainMenuScene();
     // Floating messages go to the queue of the thread that posts them.
     if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame()) {
         frame->SetThreadIds(&g_GameThreadId, &g_MainThreadId);
@@ -503,6 +505,7 @@ void CMainControl::RunStartFailure()
     DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = nullptr;
+    UpdateMainMenuScene();
     m_Flags &= ~kFlagLevelPending;
     ResetGameCreateParameters();
     if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
@@ -716,6 +719,7 @@ void CMainControl::ShutDownGame()
             writer->WritePreloadConfigs();
         DestroyIngameListeners();
         m_GameEngine = nullptr;
+        UpdateMainMenuScene();
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);

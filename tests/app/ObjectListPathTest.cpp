@@ -25,6 +25,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
 #include "menus/info/ObjectList.h"
+#include "menus/input/GUIWnd3DObject.h"
 #include "platform/WideString.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,12 @@ int32 RunObjectList(const std::string& commandLine)
                      : nullptr;
     if (!world || !list)
         return Fail(5, "the level has no object list");
+    // The main menu's scene is hidden and released while the game runs.
+    const CGUIWnd3DObject* scene = g_MainControl->GetMainMenuScene();
+    if (scene && (scene->IsVisible(false) || scene->GetSceneID() != -1)) {
+        std::fprintf(stderr, "visible %d, scene %d\n", scene->IsVisible(false), scene->GetSceneID());
+        return Fail(24, "the main menu's scene stays while a game runs");
+    }
     const std::vector<int32> ships = list->GetShips();
     const std::vector<int32> cities = list->GetCities();
     if (ships.size() < 2 || cities.empty()) {

@@ -3084,7 +3084,7 @@ int main(int argc, char** argv)
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
                    WriteOnlineDialogs(root) &&
-                   WriteHousePortrait(root) && WriteObjectList(root)
+                   WriteHousePortrait(root) && WriteObjectList(root) && WriteMainMenuScene(root)
                ? 0
                                                                                                              : 1;
 }

@@ -102,3 +102,6 @@ bool WriteHousePortrait(const std::filesystem::path& root);
 
 // The object list's dialog and its row templates.
 bool WriteObjectList(const std::filesystem::path& root);
+
+// The main menu's background scene and its camera positions.
+bool WriteMainMenuScene(const std::filesystem::path& root);

@@ -660,7 +660,7 @@ void CMainControl::UpdateMainMenuScene()
 {
     // The scene and its camera belong to the menu: a game's world and camera
     // are left alone.
-    const bool menu = m_GameEngine == nullptr;
+    const bool menu = m_GameEngine == nullptr && IsShown("MAIN_MENU_BACKGROUND");
     if (m_MainMenuScene == nullptr || m_MainMenuScene->IsVisible(false) == menu)
         return;
     m_MainMenuScene->SetVisible(menu);

@@ -643,8 +643,9 @@ void CMainControl::SyncStep()
             if (CGUIWndSetBuilding* building = toolBar->GetSetBuildingWnd();
                 building && (building->IsShown() || toolBar->GetSetStreetWnd()->IsShown()))
                 building->Send(406, {0, 0});
-        // The minimap's per-frame steps; its trade-route line is not drawn yet.
+        // The minimap's per-frame steps.
         if (CMiniMapWrapper* minimap = m_GameEngine->GetMiniMap()) {
+            minimap->UpdateTradeRouteLine();
             minimap->UpdateFactionDots();
             minimap->UpdateShipDots();
             minimap->UpdateTwister();

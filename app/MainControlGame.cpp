@@ -787,6 +787,7 @@ void CMainControl::ResetMainMenu(bool reload)
         m_SystemMessagesListener->HideMessages();
     m_LastPauseIndicator = -1;
     ShowWindowByName("MAIN_MENU_BACKGROUND", true);
+    UpdateMainMenuScene();
 }
 
 namespace
@@ -920,6 +921,7 @@ void CMainControl::RunStartupScreen()
             g_InitFile != nullptr ? OptionsValues::ClampInt(g_InitFile->m_VolumeMain, 0, OptionsValues::kVolumeMax) : 999);
         ShowWindowByName("MAIN_MENU", true);
         ShowWindowByName("MAIN_MENU_BACKGROUND", true);
+        UpdateMainMenuScene();
         // The card every page of the menu is entered from.
         GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("MAIN_MENU_CARD_LAYOUT"))
             ->SetCurrentCard(CMainMenuListener::kStartCard);

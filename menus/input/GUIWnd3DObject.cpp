@@ -33,7 +33,11 @@ CGUIWnd3DObject::CGUIWnd3DObject(CALImplementation* layer) : CGUIWnd(DefaultPara
     SetZOrder(kZOrder, false);
 }
 
-CGUIWnd3DObject::~CGUIWnd3DObject() { ResetScene(); }
+CGUIWnd3DObject::~CGUIWnd3DObject()
+{
+    RestoreCamera();
+    ResetScene();
+}
 
 bool CGUIWnd3DObject::LoadConfiguration(const char* fileName)
 {
@@ -120,10 +124,39 @@ void CGUIWnd3DObject::OnDrawFrame(const RECT& /*clip*/)
     CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_Layer);
     if (camera == nullptr)
         return;
+    SaveCamera();
     camera->SetEyeAndTarget(&shown.m_Values[0], &shown.m_Values[3], 0);
     camera->SetFieldOfView(shown.m_Values[6], 0);
     camera->SetBackClip(shown.m_Values[7], 0);
     m_Layer->SetGameTime(static_cast<int32>(now));
 }
 
-void CGUIWnd3DObject::SetVisible(bool show, bool /*notify*/, bool /*force*/) { CGUIWnd::SetVisible(show, true, false); }
+void CGUIWnd3DObject::SetVisible(bool show, bool /*notify*/, bool /*force*/)
+{
+    if (!show)
+        RestoreCamera();
+    CGUIWnd::SetVisible(show, true, false);
+}
+
+void CGUIWnd3DObject::SaveCamera()
+{
+    const CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_Layer);
+    if (m_CameraSaved || camera == nullptr)
+        return;
+    camera->GetEye(m_SavedEye);
+    camera->GetTarget(m_SavedTarget);
+    m_SavedFieldOfView = camera->GetFieldOfViewPreset(0);
+    m_SavedBackClip = camera->GetBackClipPreset(0);
+    m_CameraSaved = true;
+}
+
+void CGUIWnd3DObject::RestoreCamera()
+{
+    CALCameraHandle* camera = CALImplementation::GetCameraHandle(m_Layer);
+    if (!m_CameraSaved || camera == nullptr)
+        return;
+    camera->Restore(m_SavedEye, m_SavedTarget);
+    camera->SetFieldOfView(m_SavedFieldOfView, 0);
+    camera->SetBackClip(m_SavedBackClip, 0);
+    m_CameraSaved = false;
+}

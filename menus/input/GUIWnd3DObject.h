@@ -54,6 +54,10 @@ public:
 
 private:
     void EnsureScene();
+    // The camera as it was before this window first moved it, put back when
+    // the window is hidden, so that a game starts with its own camera.
+    void SaveCamera();
+    void RestoreCamera();
 
     int32 m_From = 0;
     int32 m_To = 0;
@@ -63,4 +67,9 @@ private:
     CZQString m_SceneFile;
     int32 m_Duration = kDefaultDuration;
     std::vector<SCameraPosition> m_Positions;
+    bool m_CameraSaved = false;
+    float m_SavedEye[3] = {};
+    float m_SavedTarget[3] = {};
+    float m_SavedFieldOfView = 0.0f;
+    float m_SavedBackClip = 0.0f;
 };

@@ -156,14 +156,14 @@ void CMiniMapWrapper::ClearPings()
     m_Pings.clear();
 }
 
-void CMiniMapWrapper::AddTwister(int32 hid)
+void CMiniMapWrapper::AddDisaster(int32 hid)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (std::find(m_Twisters.begin(), m_Twisters.end(), hid) == m_Twisters.end())
         m_Twisters.push_back(hid);
 }
 
-void CMiniMapWrapper::RemoveTwister(int32 hid)
+void CMiniMapWrapper::RemoveDisaster(int32 hid)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     std::erase(m_Twisters, hid);

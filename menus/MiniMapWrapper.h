@@ -100,8 +100,8 @@ public:
     std::vector<SPing> GetPings() const;
     void ClearPings();
     // The objects with a disaster property (twisters), in the order they came up.
-    void AddTwister(int32 hid);
-    void RemoveTwister(int32 hid);
+    void AddDisaster(int32 hid);
+    void RemoveDisaster(int32 hid);
     std::vector<int32> GetTwisters() const;
     // The object list's hover marks a ship.
     void SetShipMarked(int32 hid, bool marked);

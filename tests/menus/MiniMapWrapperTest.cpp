@@ -262,7 +262,7 @@ TEST_F(MiniMapWrapperTest, AFactionDotLiesOnItsPlayersWarehouseAndOnesWithoutPla
     }
     EXPECT_GE(withPlayer, 1) << "the bundled map has a faction player";
     EXPECT_LT(withPlayer, 3) << "the bundled map lacks a faction player";
-    Map().AddTwister(-1);
+    Map().AddDisaster(-1);
     Map().UpdateTwister();
     EXPECT_FALSE(GetGUIElementMap().FindWnd("MINIMAP_TWISTER")->IsVisible(false));
 }

@@ -293,16 +293,22 @@ void CObjectListMenuListener::FillCommon(size_t row, CHandle& object, int32 tool
 
 void CObjectListMenuListener::FillShipRow(size_t row, CHandle& object)
 {
-    m_ObjectListEntryName[row]->SetText(object.m_HandleName, true);
     const CPropertyShip* ship = ShipOf(object);
     const int32 state = ship != nullptr ? ship->GetShipState() : 0;
     const CPropertyDataGUIBalancing* balancing = g_pGUIBalancing;
+    FillIconRow(row, object,
+                balancing != nullptr && state >= 0 && state < kShipStates ? balancing->GetShipStateIcon(state).m_IconGUID
+                                                                          : -1,
+                kShipToolTip);
+}
+
+void CObjectListMenuListener::FillIconRow(size_t row, CHandle& object, int32 statusIcon, int32 toolTip)
+{
+    m_ObjectListEntryName[row]->SetText(object.m_HandleName, true);
     CGUIWndLabel* status = m_ObjectListEntryStatus[row];
-    status->SetIconGUID(balancing != nullptr && state >= 0 && state < kShipStates
-                            ? balancing->GetShipStateIcon(state).m_IconGUID
-                            : -1);
+    status->SetIconGUID(statusIcon);
     status->SetTextGUID(-1, true);
-    FillCommon(row, object, kShipToolTip);
+    FillCommon(row, object, toolTip);
 }
 
 void CObjectListMenuListener::FillCityRow(size_t row, CHandle& object)
@@ -317,15 +323,12 @@ void CObjectListMenuListener::FillCityRow(size_t row, CHandle& object)
 
 void CObjectListMenuListener::FillArmyRow(size_t row, CHandle& object)
 {
-    m_ObjectListEntryName[row]->SetText(object.m_HandleName, true);
     const CPropertyArmy* army = ArmyOf(object);
     const int32 state = army != nullptr ? army->GetArmyState() : 0;
     const CPropertyDataGUIBalancing* balancing = g_pGUIBalancing;
-    CGUIWndLabel* status = m_ObjectListEntryStatus[row];
-    status->SetIconGUID(balancing != nullptr && state >= 0 && state < kArmyStates ? balancing->GetArmyStateIcon(state)
-                                                                                       : -1);
-    status->SetTextGUID(-1, true);
-    FillCommon(row, object, kArmyToolTip);
+    FillIconRow(row, object,
+                balancing != nullptr && state >= 0 && state < kArmyStates ? balancing->GetArmyStateIcon(state) : -1,
+                kArmyToolTip);
 }
 
 void CObjectListMenuListener::SetRowRedAlert(size_t row, const CHandle* object)

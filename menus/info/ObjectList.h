@@ -78,6 +78,8 @@ private:
     void FillShipRow(size_t row, CHandle& object);
     void FillCityRow(size_t row, CHandle& object);
     void FillArmyRow(size_t row, CHandle& object);
+    // A ship's or army's row: its name, its state's icon.
+    void FillIconRow(size_t row, CHandle& object, int32 statusIcon, int32 toolTip);
     void FillCommon(size_t row, CHandle& object, int32 toolTip);
     void SetRowRedAlert(size_t row, const CHandle* object);
     void EnsureRows(int32 count);

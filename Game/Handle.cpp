@@ -12,6 +12,7 @@
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/IngameListenerSet.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Island/PropertyThirdPartyObject.h"
@@ -231,6 +232,7 @@ int32 CHandle::Initialise(int32 player, int32 guid, int32 variation, const CFixe
         // for the island's notice of a building with influence, so neither
         // happens here.
     }
+    TellObjectList(true);
     StartKIModules(savegame ? 2 : (loading ? 1 : 0));
     return hid;
 }
@@ -315,9 +317,20 @@ void CHandle::StartKIModules(int32 mode)
     // the map's objects reach them here, once their engines exist.
     if (watched)
         NotifyComputerPlayersOfBuilding();
-    // TODO: the local player's new objects join the GUI's object list, and a
-    // monument counts for its player, once the HUD keeps that list and the
-    // players keep a monument count.
+    // TODO: a monument counts for its player once the players keep a
+    // monument count.
+}
+
+void CHandle::TellObjectList(bool active)
+{
+    CGameEngine* engine = Engine();
+    CInGameListenerSet* listeners = engine != nullptr ? engine->GetListenerSet() : nullptr;
+    if (listeners == nullptr || IsEngineObject() || m_PlayerID != engine->m_CurPlayerID)
+        return;
+    if (active)
+        listeners->AddToObjectList(m_ID);
+    else
+        listeners->RemoveFromObjectList(m_ID);
 }
 
 void CHandle::StopKIModules(int32 code)
@@ -390,6 +403,7 @@ void CHandle::Remove()
     m_Status = STATUS_REMOVAL_PENDING;
     if (wasHidden)
         SetVisible(true);
+    TellObjectList(false);
     StopKIModules(kModulesRemoved);
     LeaveWarehouseItemContainer();
     // TODO: the quest reward bound to the object comes with the quest pools
@@ -1342,6 +1356,7 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
         return;
     LeaveWarehouseItemContainer();
     m_BirthTime = GameTime();
+    TellObjectList(false);
     StopKIModules(5);
     for (CObjectProperty* property : m_Properties)
         if (property)
@@ -1388,7 +1403,7 @@ void CHandle::ChangeOwner(int32 player, int32 reason)
         info.m_Type = reason;
         AddInfo(info, true);
     }
-    // TODO: the object joins the GUI's object list once the HUD keeps one.
+    TellObjectList(true);
 }
 
 // --- Type change ----------------------------------------------------------------------

@@ -379,6 +379,9 @@ public:
     // Modes 0 new, 1 map, 2 savegame, 3 refresh, 4 type change, 5 owner
     // change. Public for the level start, which starts the held ones.
     void StartKIModules(int32 mode);
+    // An object of the local player enters the in-game object list as it
+    // becomes active and leaves it as it is deactivated.
+    void TellObjectList(bool active);
 
 private:
     // The game tests of a game filter, without the chaining.

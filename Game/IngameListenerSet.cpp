@@ -2,6 +2,7 @@
 
 #include "Game/DiplomacyMenuState.h"
 #include "Game/MenuButtonsState.h"
+#include "Game/ObjectListSink.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIListener.h"
 #include "gui/definitions/EventHook.h"
@@ -34,6 +35,18 @@ void CInGameListenerSet::Destroy()
 IMenuButtonsState* CInGameListenerSet::GetMenuButtonsState() const
 {
     return dynamic_cast<IMenuButtonsState*>(Get(kMenuButtonsListener));
+}
+
+void CInGameListenerSet::AddToObjectList(int32 hid) const
+{
+    if (auto* list = dynamic_cast<IObjectListSink*>(Get(kObjectListListener)))
+        list->AddObject(hid);
+}
+
+void CInGameListenerSet::RemoveFromObjectList(int32 hid) const
+{
+    if (auto* list = dynamic_cast<IObjectListSink*>(Get(kObjectListListener)))
+        list->RemoveObject(hid);
 }
 
 IDiplomacyMenuState* CInGameListenerSet::GetDiplomacyMenuState() const

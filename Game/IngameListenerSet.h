@@ -41,6 +41,7 @@ public:
     static constexpr int32 kActionBarListener = 17;
     static constexpr int32 kActionButtonBook = 18;
     static constexpr int32 kRightClickFrameListener = 19;
+    static constexpr int32 kObjectListListener = 20;
     static constexpr int32 kMenuButtonsListener = 21;
     static constexpr int32 kFullscreenDialogsMenuListener = 22;
     static constexpr int32 kQuestLogListener = 23;
@@ -87,6 +88,10 @@ public:
     IMenuButtonsState* GetMenuButtonsState() const;
     // The diplomacy menu (entry 26), null without it.
     IDiplomacyMenuState* GetDiplomacyMenuState() const;
+    // The object list's entry and exit of a local player's object; nothing
+    // without the list.
+    void AddToObjectList(int32 hid) const;
+    void RemoveFromObjectList(int32 hid) const;
     // The diplomacy menu's stored value under a key; -1 without one.
     int32 GetDiplomacyValue(int32 key) const;
     // Once per GUI frame while a game engine exists.

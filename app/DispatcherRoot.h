@@ -25,6 +25,7 @@ public:
         CMD_STARTTEXTBROWSING = 147,
         CMD_STEPTEXTBROWSING = 148,
         CMD_REVEALHIDDENTITLES = 149,
+        CMD_RESETMENUSCENE = 150,
     };
 
     // Registers the root commands under the empty name.

@@ -14,6 +14,7 @@
 #include "Game/Player.h"
 #include "Game/SpeachManager.h"
 #include "al/ALImplementation.h"
+#include "al/ALRenderObjectWriter.h"
 #include "al/camera/CameraControl.h"
 #include "app/Console.h"
 #include "app/IngameMessageGUI.h"
@@ -44,6 +45,7 @@
 #include "engine/services/MemoryLog.h"
 #include "app/GUIActionNames.h"
 #include "gui/core/GUICore.h"
+#include "menus/input/GUIWnd3DObject.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/GUIWnd.h"
@@ -637,6 +639,52 @@ void CMainControl::AddLocalHighscore()
     m_Highscores->Save("");
 }
 
+void CMainControl::CreateMainMenuScene()
+{
+    CGUICore* core = CGUICore::GetInstance();
+    CGUIWnd* desktop = core != nullptr ? core->GetDesktop() : nullptr;
+    if (m_MainMenuScene != nullptr || desktop == nullptr || m_AL == nullptr)
+        return;
+    m_MainMenuScene = new CGUIWnd3DObject(m_AL);
+    m_MainMenuScene->LoadConfiguration(kMainMenuSceneFile);
+    // Over the whole screen so that it is drawn, but no click ends in it.
+    const RECT screen = desktop->GetRect(true);
+    m_MainMenuScene->SetRect(0, 0, screen.right - screen.left, screen.bottom - screen.top);
+    m_MainMenuScene->SetMouseTransparent(true);
+    desktop->AddChild(m_MainMenuScene);
+    m_MainMenuScene->SetVisible(false);
+    UpdateMainMenuScene();
+}
+
+void CMainControl::UpdateMainMenuScene()
+{
+    // The scene and its camera belong to the menu: a game's world and camera
+    // are left alone.
+    const bool menu = m_GameEngine == nullptr && IsShown("MAIN_MENU_BACKGROUND");
+    if (m_MainMenuScene == nullptr || m_MainMenuScene->IsVisible(false) == menu)
+        return;
+    m_MainMenuScene->SetVisible(menu);
+    if (!menu) {
+        m_MainMenuScene->ResetScene();
+        return;
+    }
+    CALRenderObjectWriter* writer = m_AL != nullptr ? m_AL->GetRenderObjectWriter() : nullptr;
+    if (writer != nullptr && m_MainMenuScene->GetSceneID() < 0 && !m_MainMenuScene->GetSceneFile().IsEmpty())
+        m_MainMenuScene->SetSceneID(writer->CreateNamed(m_MainMenuScene->GetSceneFile().GetString()));
+}
+
+void CMainControl::SelectMainMenuCameraPosition(int32 index)
+{
+    if (m_MainMenuScene != nullptr)
+        m_MainMenuScene->SelectCameraPosition(index);
+}
+
+void CMainControl::ResetMainMenuScene()
+{
+    if (m_MainMenuScene != nullptr)
+        m_MainMenuScene->ResetScene();
+}
+
 void CMainControl::InitUserInterface()
 {
     LoadHighscores();
@@ -679,6 +727,7 @@ void CMainControl::InitUserInterface()
         m_ExitGameMenuListener->SetHost({[this] { RequestQuit(); },
                                          [this](const std::vector<int32>& record) { QueueMessage(record.data(), this); },
                                          [] { GameStatistics::SendGameStop(); }});
+    CreateMainMenuScene();
     m_MainMenuListener = Create<CMainMenuListener>("MainMenuListener");
     if (m_MainMenuListener != nullptr) {
         m_MainMenuListener->SetHost(&m_MainMenuHost);
@@ -855,6 +904,8 @@ void CMainControl::ShutDown()
     Release("NetworkGameListener", m_NetworkGameListener);
     m_NetworkGameHost.reset();
     Release("MainMenuListener", m_MainMenuListener);
+    delete m_MainMenuScene;
+    m_MainMenuScene = nullptr;
     Release("DownloadProfilesListener", m_DownloadProfilesListener);
     Release("OnlineAccountListener", m_OnlineAccountListener);
     Release("ChangePasswordListener", m_ChangePasswordListener);

@@ -41,6 +41,7 @@
 #include <vector>
 
 class CALImplementation;
+class CGUIWnd3DObject;
 class CIngameMessageGUI;
 class CCameraControl;
 class CConsole;
@@ -208,6 +209,11 @@ public:
     // Makes the listeners, the key-function registry and the console, and
     // marks the GUI as started.
     void InitUserInterface();
+    // The 3D object window behind the main menu with its scene.
+    void CreateMainMenuScene();
+    // Shown with its scene while no game engine exists, hidden without it
+    // otherwise; called wherever the engine comes or goes.
+    void UpdateMainMenuScene();
     // The user's high-score file below the per-user settings folder, and the
     // language's default table it is made from.
     static std::string GetHighscoreFileName();
@@ -471,6 +477,11 @@ public:
     // "TesSurveyTime" minus the seconds of play, at least 0; -1 and -2 stay.
     void CountDownSurveyTime();
     void RequestQuitDialog() { m_QuitRequest = 2; }
+    // The main menu's 3D scene: a camera position selected, the scene released.
+    static constexpr const char* kMainMenuSceneFile = "data/config/gui/mainmenu_scene.xml";
+    void SelectMainMenuCameraPosition(int32 index);
+    void ResetMainMenuScene();
+    CGUIWnd3DObject* GetMainMenuScene() const { return m_MainMenuScene; }
     void RequestQuit() { m_QuitRequest = 1; }
 
     // --- Small services ----------------------------------------------------------
@@ -570,6 +581,8 @@ public:
     void CreateIngameListeners();
     void DestroyIngameListeners();
     CMainMenuListener* m_MainMenuListener = nullptr;
+    // The 3D scene behind the main menu; null without a layer or a desktop.
+    CGUIWnd3DObject* m_MainMenuScene = nullptr;
     // The main menu's network-game card and what it asks of this control.
     CNetworkGameListener* m_NetworkGameListener = nullptr;
     std::unique_ptr<CNetworkGameHost> m_NetworkGameHost;
@@ -666,6 +679,7 @@ public:
     {
         explicit SMainMenuHost(CMainControl& control) : m_Control(control) {}
         void RequestQuitQuestion() override { m_Control.RequestQuitDialog(); }
+        void SelectCameraPosition(int32 index) override { m_Control.SelectMainMenuCameraPosition(index); }
         void SetReturnToCampaign() override { m_Control.m_OpenMenuPage2 = 1; }
         void SetReturnToPresets() override { m_Control.m_OpenMenuPage6 = 1; }
         CZQStringW GetSavegamesFolder() const override { return m_Control.GetSavegameFolder(); }

@@ -36,6 +36,7 @@ CDispatcherRoot::CDispatcherRoot(CMainControl* mainControl) : CDispatcher(""), m
     RegisterCommand("steptextbrowsing", CMD_STEPTEXTBROWSING, 0);
     RegisterCommand("revealhiddentitles", CMD_REVEALHIDDENTITLES, 1);
     AddParameter(PARAM_INT, "off/on");
+    RegisterCommand("resetmenuscene", CMD_RESETMENUSCENE, 0);
 }
 
 CZQString CDispatcherRoot::Dispatch(int32 commandId)
@@ -125,6 +126,11 @@ CZQString CDispatcherRoot::Dispatch(int32 commandId)
         menu->SetRevealHiddenTitles(reveal != 0);
         return CZQString("ok");
     }
+    case CMD_RESETMENUSCENE:
+        if (m_MainControl == nullptr)
+            return NotAvailableReply();
+        m_MainControl->ResetMainMenuScene();
+        return CZQString("ok");
     case CMD_SHOWBINDS:
     default:
         return CZQString();

@@ -36,6 +36,7 @@
 #include "gui/core/GUIListenerMessage.h"
 #include "gui/core/MenuNumbers.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
+#include "menus/input/GUIWnd3DObject.h"
 #include "menus/MainControlListeners.h"
 #include "menus/MiniMapWrapper.h"
 #include "gui/managers/GUIStatistics.h"
@@ -642,8 +643,9 @@ void CMainControl::SyncStep()
             if (CGUIWndSetBuilding* building = toolBar->GetSetBuildingWnd();
                 building && (building->IsShown() || toolBar->GetSetStreetWnd()->IsShown()))
                 building->Send(406, {0, 0});
-        // The minimap's per-frame steps; its trade-route line is not drawn yet.
+        // The minimap's per-frame steps.
         if (CMiniMapWrapper* minimap = m_GameEngine->GetMiniMap()) {
+            minimap->UpdateTradeRouteLine();
             minimap->UpdateFactionDots();
             minimap->UpdateShipDots();
             minimap->UpdateTwister();

@@ -247,6 +247,7 @@ bool CMainControl::InitGame()
         DeleteThirdPartyWindow();
         delete m_GameEngine;
         m_GameEngine = nullptr;
+        UpdateMainMenuScene();
     }
     ReleasePreloadObjects();
     if (result)
@@ -263,6 +264,7 @@ bool CMainControl::LoadLevel()
     DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = new CGameEngine(m_RootDispatcher, m_AL, &m_EngineLink);
+    UpdateMainMenuScene();
     // Floating messages go to the queue of the thread that posts them.
     if (CIngameMessageFrame* frame = m_GameEngine->GetIngameMessageFrame()) {
         frame->SetThreadIds(&g_GameThreadId, &g_MainThreadId);
@@ -503,6 +505,7 @@ void CMainControl::RunStartFailure()
     DeleteThirdPartyWindow();
     delete m_GameEngine;
     m_GameEngine = nullptr;
+    UpdateMainMenuScene();
     m_Flags &= ~kFlagLevelPending;
     ResetGameCreateParameters();
     if (CLoadingScreenListener* screen = ShownLoadingScreen(*this))
@@ -716,6 +719,7 @@ void CMainControl::ShutDownGame()
             writer->WritePreloadConfigs();
         DestroyIngameListeners();
         m_GameEngine = nullptr;
+        UpdateMainMenuScene();
         m_Flags = kFlagsAfterGame;
         m_InGameMenuReady = 0;
         CMemoryLog::Instance().LogFootprint("Before delete GameEngine...", false);
@@ -783,6 +787,7 @@ void CMainControl::ResetMainMenu(bool reload)
         m_SystemMessagesListener->HideMessages();
     m_LastPauseIndicator = -1;
     ShowWindowByName("MAIN_MENU_BACKGROUND", true);
+    UpdateMainMenuScene();
 }
 
 namespace
@@ -916,6 +921,7 @@ void CMainControl::RunStartupScreen()
             g_InitFile != nullptr ? OptionsValues::ClampInt(g_InitFile->m_VolumeMain, 0, OptionsValues::kVolumeMax) : 999);
         ShowWindowByName("MAIN_MENU", true);
         ShowWindowByName("MAIN_MENU_BACKGROUND", true);
+        UpdateMainMenuScene();
         // The card every page of the menu is entered from.
         GetGUIElementMap().GetElementOrDummy<CGUIWndCardLayout>(CZQString("MAIN_MENU_CARD_LAYOUT"))
             ->SetCurrentCard(CMainMenuListener::kStartCard);

@@ -30,6 +30,7 @@
 #include "menus/info/MultiselectionMenu.h"
 #include "menus/info/InfobarIslandInfo.h"
 #include "menus/info/PublicResourceMenu.h"
+#include "menus/info/ObjectList.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
 #include "menus/objectmenus/TransferPopup.h"
@@ -136,6 +137,7 @@ CGUIListener* CreateMenuButtonsListener(CGameEngine* engine) { return new CMenuB
 
 CGUIListener* CreateMilitaryBuildingListener(CGameEngine* engine) { return new CMilitaryBuildingListener(engine); }
 
+CGUIListener* CreateObjectListListener(CGameEngine* engine) { return new CObjectListMenuListener(engine); }
 CGUIListener* CreateActionButtonBook(CGameEngine* engine) { return new CActionButtonBookListener(engine); }
 
 // A new game starts with no instant pick-up behind it.
@@ -191,6 +193,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionBarListener, &CreateActionBar);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kActionButtonBook, &CreateActionButtonBook);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectListListener, &CreateObjectListListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kQuestLogListener, &CreateQuestLog);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kRightClickFrameListener, &CreateRightClickFrame);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNewsMenuListener, &CreateNewsMenu);

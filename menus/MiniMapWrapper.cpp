@@ -6,6 +6,8 @@
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyDisaster.h"
+#include "Game/Island/PropertyShip.h"
+#include "Game/TradeRouteManager.h"
 #include "Game/Player.h"
 #include "al/ALGUI.h"
 #include "al/ALImplementation.h"
@@ -22,6 +24,7 @@
 #include "menus/frame/DynamicGUIElementManager.h"
 #include "gui/input/KeyDef.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndDotlineButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 
 #include <cmath>
@@ -153,14 +156,14 @@ void CMiniMapWrapper::ClearPings()
     m_Pings.clear();
 }
 
-void CMiniMapWrapper::AddTwister(int32 hid)
+void CMiniMapWrapper::AddDisaster(int32 hid)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     if (std::find(m_Twisters.begin(), m_Twisters.end(), hid) == m_Twisters.end())
         m_Twisters.push_back(hid);
 }
 
-void CMiniMapWrapper::RemoveTwister(int32 hid)
+void CMiniMapWrapper::RemoveDisaster(int32 hid)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     std::erase(m_Twisters, hid);
@@ -511,6 +514,80 @@ void CMiniMapWrapper::UpdateTwister()
         CentreOn(marker, object->m_Position);
         marker->SetVisible(true, true, true);
     }
+}
+
+void CMiniMapWrapper::UpdateTradeRouteLine()
+{
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    const int32 local = m_GameEngine != nullptr ? m_GameEngine->m_CurPlayerID : -1;
+    if (world == nullptr || local < 0 || local >= CGameEngine::kPlayerCount)
+        return;
+    // The first selected ship of the local player on one of its routes.
+    const CTradeRoute* route = nullptr;
+    for (int32 hid : world->GetSelection()) {
+        CHandle* object = GetHandleByHID(hid, world);
+        const auto* ship =
+            object != nullptr ? dynamic_cast<const CPropertyShip*>(object->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+        if (ship == nullptr || object->m_PlayerID != local)
+            continue;
+        route = ship->GetTradeRoute(ship->m_tradeRouteID);
+        if (route != nullptr)
+            break;
+    }
+    CGUIWnd* found = GetGUIElementMap().FindWnd(kRouteLine);
+    auto* line = dynamic_cast<CGUIWndDotlineButton*>(found);
+    if (route == nullptr) {
+        if (found != nullptr)
+            found->SetVisible(false, true, false);
+        return;
+    }
+    std::vector<int32> ids;
+    route->GetWaypointIDs(ids);
+    if (ids.empty())
+        return;
+    CGUIWnd* placeholder = Placeholder();
+    if (line == nullptr && found == nullptr && placeholder != nullptr) {
+        line = CDynamicGUIElementManager::GetInstance()->CreateDotlineButton("", kRouteLine, nullptr);
+        if (line == nullptr)
+            return;
+        if (g_pGUIBalancing != nullptr) {
+            const RouteLineSetting& setting = g_pGUIBalancing->GetStrategymapSettings().m_RouteLines[0];
+            line->SetOption(setting.m_AdditiveBlending ? 1 : 0);
+            line->SetTexture(m_RouteLineTexture);
+            line->SetPattern(setting.m_Width);
+            line->SetColor(static_cast<uint32>(setting.m_Color));
+            line->SetLengthFactor(static_cast<float>(setting.m_Scale) / 4096.0f * 0.01f);
+            line->SetFurtherValue(static_cast<int32>(setting.m_Velocity / 4096));
+        }
+        line->SetZOrder(5, false);
+        placeholder->AddChild(line);
+    }
+    if (line == nullptr)
+        return;
+    line->SetVisible(true, true, false);
+    // A closed line: from the last waypoint through all of them; a stop at the
+    // trading post of the stop before it adds no point.
+    std::vector<POINT> points;
+    int32 previousPost = -1;
+    bool havePrevious = false;
+    const auto add = [&](int32 id) {
+        const CTradeRouteWaypoint* waypoint = route->FindWaypoint(id);
+        if (waypoint == nullptr)
+            return;
+        const int32 post = waypoint->m_waypointType == CTradeRouteWaypoint::TYPE_STOP ? waypoint->GetTarget(false) : -1;
+        if (post != -1 && havePrevious && post == previousPost)
+            return;
+        previousPost = post;
+        havePrevious = true;
+        CFixedVector3 at;
+        waypoint->GetPosition(at);
+        points.push_back(WorldToMinimap(at.m_x, at.m_z));
+    };
+    add(ids.back());
+    for (int32 id : ids)
+        add(id);
+    line->SetPoints(points, true);
+    m_RouteLineNames[route->m_id] = kRouteLine;
 }
 
 CMiniMapWrapper* CreateMiniMapWrapper(CGameEngine* engine)

@@ -21,6 +21,7 @@
 #include "platform/PlatformTypes.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -99,8 +100,8 @@ public:
     std::vector<SPing> GetPings() const;
     void ClearPings();
     // The objects with a disaster property (twisters), in the order they came up.
-    void AddTwister(int32 hid);
-    void RemoveTwister(int32 hid);
+    void AddDisaster(int32 hid);
+    void RemoveDisaster(int32 hid);
     std::vector<int32> GetTwisters() const;
     // The object list's hover marks a ship.
     void SetShipMarked(int32 hid, bool marked);
@@ -129,8 +130,10 @@ public:
     // The drawing hook: the map's place to the render side, the pings, the
     // force-north button; the selected set follows the selection.
     void OnDrawFrame(const RECT& rect);
-    // The per-frame steps of the main control: the ship dots, the faction
-    // dots and the twister marker.
+    // The per-frame steps of the main control: the selected ship's route
+    // line, the ship dots, the faction dots and the twister marker.
+    static constexpr const char* kRouteLine = "MINIMAP_TRADEROUTE_LINE";
+    void UpdateTradeRouteLine();
     void UpdateShipDots();
     void UpdateFactionDots();
     void UpdateTwister();
@@ -163,6 +166,8 @@ private:
     bool m_FactionDotsPlaced = false;
     int32 m_PingTexture = -1;
     int32 m_RouteLineTexture = -1;
+    // Which element shows which route.
+    std::map<int32, CZQString> m_RouteLineNames;
     bool m_RotateWithCamera = false;
     bool m_OverlaysShown = true;
     int32 m_ViewsHanded = 0;

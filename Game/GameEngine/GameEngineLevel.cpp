@@ -18,6 +18,8 @@
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
+#include "Components2/GOP/BaseObjectManager.h"
+#include "Components2/GOP/GOPManager.h"
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
@@ -346,6 +348,13 @@ void CGameEngine::RunLevelStartSteps(const CZQStringW& level, bool savegame)
         m_GUIState.m_LoadedActionBar.reset();
     m_ListenerSet->Create(this);
     m_GUIState.m_LoadedActionBar.reset();
+    // The level's objects became active before the object list was made:
+    // they enter it now, in the order they were registered.
+    if (CGOPManager* objects = CGOPManager::GetInstance())
+        if (CBaseObjectManager* handles = objects->GetRegistry(CGOPManager::REGISTRY_HANDLE))
+            for (CBaseObject* object : handles->GetObjectList())
+                if (!object->IsEngineObject())
+                    static_cast<CHandle*>(object)->TellObjectList(true);
     // The build menu's creator hands it the blink sequence; the action bar
     // takes drops from here on.
     if (CActionBarListener* bar = GetActionBar())

@@ -129,7 +129,7 @@ void CPropertyDisaster::Create(int32 mode)
     const int32 type = data->GetDisasterType();
     if (type == TYPE_TWISTER) {
         if (CMiniMapWrapper* minimap = MiniMap())
-            minimap->AddTwister(m_Owner->m_ID);
+            minimap->AddDisaster(m_Owner->m_ID);
         if (post)
             Post(MakeMessage(kTwisterAppears), false);
         return;
@@ -169,7 +169,7 @@ void CPropertyDisaster::OnRelease()
     const int32 type = data->GetDisasterType();
     if (type == TYPE_TWISTER) {
         if (CMiniMapWrapper* minimap = MiniMap())
-            minimap->RemoveTwister(m_Owner->m_ID);
+            minimap->RemoveDisaster(m_Owner->m_ID);
         if (data->GetSendMessages())
             Post(MakeMessage(kTwisterEnds), false);
         return;

@@ -87,6 +87,12 @@ public:
     const CGUIWndCreateParams& GetSettings() const { return m_Settings; }
     const char* GetAccessID() const { return m_Settings.m_AccessID; }
     const char* GetPathID() const { return m_Settings.m_PathID; }
+    // Windows made at run time take a path id of their own.
+    void SetPathID(const char* pathId)
+    {
+        m_Settings.SetPathID(pathId);
+        m_PathDirty = true;
+    }
     int32 GetWidgetType() const { return m_Settings.m_WidgetType; }
     uint32 GetFlags() const { return m_Settings.m_Flags; }
     bool HasFlag(uint32 flag) const { return (m_Settings.m_Flags & flag) != 0; }

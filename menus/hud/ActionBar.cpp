@@ -1,4 +1,5 @@
 #include "menus/hud/ActionBar.h"
+#include "menus/info/ObjectList.h"
 #include "menus/hud/MainListener.h"
 
 #include "Components2/GOP/BaseObject.h"
@@ -370,10 +371,7 @@ int32 CActionBarListener::ResolveArmyHomeBase(int32 hid) const
 {
     CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
     CHandle* object = GetHandleByHID(hid, world);
-    const auto* army = object != nullptr ? dynamic_cast<const CPropertyArmy*>(object->GetProperty(PROPERTYTYPE_ARMY))
-                                         : nullptr;
-    if (army != nullptr && army->m_HomeBase != 0 && GetHandleByHID(army->m_HomeBase, world) != nullptr)
-        return army->m_HomeBase;
+    ::ResolveArmyHomeBase(hid, object, world);
     return hid;
 }
 

@@ -23,6 +23,8 @@ public:
     virtual ~CMainMenuHost() = default;
     // The quit question: the main control asks it at its next frame step.
     virtual void RequestQuitQuestion() = 0;
+    // The scene behind the menu glides to the camera position of a page.
+    virtual void SelectCameraPosition(int32 /*index*/) {}
     // Read by the main control when the game has ended.
     virtual void SetReturnToCampaign() = 0;
     virtual void SetReturnToPresets() = 0;

@@ -77,8 +77,12 @@ void CMainMenuListener::ShowWindow(CGUIWnd* window, bool show)
 
 void CMainMenuListener::ShowTopCard()
 {
-    if (!m_CardHistory.empty())
-        m_MainMenuCardLayout->SetCurrentCard(m_CardHistory.back().GetString());
+    if (m_CardHistory.empty())
+        return;
+    m_MainMenuCardLayout->SetCurrentCard(m_CardHistory.back().GetString());
+    // The start page shows the first camera position, the pages entered from it the second.
+    if (m_Host != nullptr)
+        m_Host->SelectCameraPosition(static_cast<int32>(m_CardHistory.size()) - 1);
 }
 
 // --- Cards ---------------------------------------------------------------------------------

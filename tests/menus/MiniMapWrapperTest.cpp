@@ -13,6 +13,8 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
+#include "Game/TradeRouteManager.h"
+#include "gui/widgets/GUIWndDotlineButton.h"
 
 #include <gtest/gtest.h>
 
@@ -260,9 +262,59 @@ TEST_F(MiniMapWrapperTest, AFactionDotLiesOnItsPlayersWarehouseAndOnesWithoutPla
     }
     EXPECT_GE(withPlayer, 1) << "the bundled map has a faction player";
     EXPECT_LT(withPlayer, 3) << "the bundled map lacks a faction player";
-    Map().AddTwister(-1);
+    Map().AddDisaster(-1);
     Map().UpdateTwister();
     EXPECT_FALSE(GetGUIElementMap().FindWnd("MINIMAP_TWISTER")->IsVisible(false));
 }
 
+} // namespace
+
+namespace
+{
+// The selected ship's route as a closed line: from the last waypoint through
+// every one; a stop at the trading post of the stop before it adds no
+// point; without a selected ship of the player on a route the line hides.
+TEST_F(MiniMapWrapperTest, TheSelectedShipsRouteIsAClosedLineWithoutARepeatedTradingPost)
+{
+    const int32 own = Warehouse(1, 0);
+    const int32 other = Warehouse(2, 1);
+    CHandle* ship = MakeNear(kShip, 0, own, 4, 4);
+    ASSERT_NE(ship, nullptr);
+    CTradeRouteManager& routes = Routes(0);
+    const int32 routeId = routes.CreateRoute();
+    CTradeRoute* route = routes.FindRoute(routeId);
+    ASSERT_NE(route, nullptr);
+    const int32 first = route->InsertWaypoint(-1);
+    const int32 repeated = route->InsertWaypoint(first);
+    const int32 second = route->InsertWaypoint(repeated);
+    route->FindWaypoint(first)->SetTarget(own);
+    route->FindWaypoint(repeated)->SetTarget(own);
+    route->FindWaypoint(second)->SetTarget(other);
+    ShipOf(ship)->m_tradeRouteID = routeId;
+
+    World()->ClearSelection();
+    Map().UpdateTradeRouteLine();
+    EXPECT_EQ(GetGUIElementMap().FindWnd(CMiniMapWrapper::kRouteLine), nullptr) << "no selection, no line";
+    World()->Select(ship, false, false);
+    Map().UpdateTradeRouteLine();
+    auto* line = dynamic_cast<CGUIWndDotlineButton*>(GetGUIElementMap().FindWnd(CMiniMapWrapper::kRouteLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->IsVisible(false));
+    EXPECT_EQ(line->GetParent(), m_Placeholder);
+    const auto at = [&](int32 hid) {
+        const CFixedVector3& p = Object(hid)->m_Position;
+        return Map().WorldToMinimap(p.m_x, p.m_z);
+    };
+    // The last (other), the first (own), the repeated own stop skipped, the other.
+    const std::vector<POINT> expected = {at(other), at(own), at(other)};
+    const std::vector<POINT> points = line->GetPoints();
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].x, expected[i].x) << i;
+        EXPECT_EQ(points[i].y, expected[i].y) << i;
+    }
+    World()->ClearSelection();
+    Map().UpdateTradeRouteLine();
+    EXPECT_FALSE(line->IsVisible(false));
+}
 } // namespace

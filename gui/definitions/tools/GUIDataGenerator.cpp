@@ -470,6 +470,19 @@ const std::vector<SKindIcon>& KindIcons()
         {7332, 'R', kFertilityTint}, {7333, 'C', kFertilityTint}, {7334, 'I', kFertilityTint},
         {7335, 'S', kFertilityTint}, {7336, 'A', kFertilityTint}, {7337, 'S', kFertilityTint},
         {7338, 'W', kFertilityTint},
+        // The object list's tabs (ships, cities, armies) and sort buttons
+        // (type, name, hit points, status).
+        {7047, 'S', kActionTint}, {7048, 'C', kActionTint}, {7049, 'A', kActionTint},
+        {7050, 'T', kActionTint}, {7051, 'N', kActionTint}, {7052, 'H', kActionTint}, {7053, 'S', kActionTint},
+        // The ships' states: none, expedition, white flag, letter of marque,
+        // powder keg, trade route, escort, patrol, fight.
+        {7060, 'N', kActionTint}, {7061, 'E', kActionTint}, {7062, 'W', kActionTint}, {7063, 'L', kActionTint},
+        {7064, 'K', kActionTint}, {7065, 'R', kActionTint}, {7066, 'E', kActionTint}, {7067, 'P', kActionTint},
+        {7068, 'F', kActionTint},
+        // The armies' states: idle, moving, on a boat, moving to attack,
+        // under siege, fighting, retreating.
+        {7070, 'I', kActionTint}, {7071, 'M', kActionTint}, {7072, 'B', kActionTint}, {7073, 'A', kActionTint},
+        {7074, 'U', kActionTint}, {7075, 'F', kActionTint}, {7076, 'R', kActionTint},
     };
     return icons;
 }
@@ -3115,7 +3128,8 @@ int main(int argc, char** argv)
                    WriteMarketplaceMenu(root) &&
                    WriteMultiselectionMenu(root) &&
                    WriteIslandInfoAndObjectMenus(root) &&
-                   WriteDiplomacyMenu(root)
+                   WriteDiplomacyMenu(root) &&
+                   WriteObjectList(root) && WriteMainMenuScene(root)
                ? 0
                                                                                                              : 1;
 }

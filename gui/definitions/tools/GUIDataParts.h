@@ -112,3 +112,8 @@ bool WriteMultiselectionMenu(const std::filesystem::path& root);
 bool WriteIslandInfoAndObjectMenus(const std::filesystem::path& root);
 // The diplomacy menu's dialog and backgrounds.
 bool WriteDiplomacyMenu(const std::filesystem::path& root);
+// The object list's dialog and its row templates.
+bool WriteObjectList(const std::filesystem::path& root);
+
+// The main menu's background scene and its camera positions.
+bool WriteMainMenuScene(const std::filesystem::path& root);

@@ -177,8 +177,9 @@ void CStrategyMapWrapper::RebuildMarkers()
                 } else if (isStop) {
                     CreateWarehouseMarker(hid);
                 }
-                // TODO: the stop numbers of the routes stopping here come
-                // with the route lines and stop numbers of the strategy map.
+                if (m_TradeRouteManager != nullptr)
+                    for (const int32 routeId : m_TradeRouteManager->GetRoutesVisiting(hid))
+                        UpdateStopNumberTexts(routeId);
             }
             if (player < kMilitarySlots) {
                 for (const bool isTroop : {false, true}) {
@@ -596,8 +597,13 @@ void CStrategyMapWrapper::UpdateWarehouseStopNumbers(int32 routeId, bool onlySto
         if (Living(m_GameEngine, hid) == nullptr || route->CountVisits(hid, true) == 0)
             continue;
         Show(Name("%sDYNWAREHOUSE_HIGHLIGHT_SWITCH_%d", hid), false);
-        // TODO: the highlight's template check comes with the route lines
-        // and stop numbers of the strategy map.
+        if (CGUIWnd* highlight = Find(marker.m_HighlightName);
+            highlight != nullptr &&
+            highlight->GetTemplateIndex() != GetGUIElementMap().GetElementId("TRADEROUTE_DYNBUTTON_WAREHOUSE_HIGHLIGHT")) {
+            highlight->ApplyTemplateByName("TRADEROUTE_DYNBUTTON_WAREHOUSE_HIGHLIGHT");
+            marker.m_Position = GetObjectMapPoint(hid);
+            AlignWindowAt(highlight, 1, 1, marker.m_Position.x, marker.m_Position.y);
+        }
         const int32 stop = route->GetWaypointIndexByTarget(hid, marker.m_ShownVisit);
         GetGUIElementMap()
             .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))

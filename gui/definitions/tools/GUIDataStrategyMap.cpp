@@ -290,6 +290,9 @@ bool WriteStrategyMap(const std::filesystem::path& root)
            WriteText(folder / "strategymapdialog.dlg", Dialog()) && WriteTemplateFiles(folder, AllTemplates()) &&
            WriteLineTexture(root / "data/graphics/ui/strategymap/routeline.png", 240, 200, 60) &&
            WriteLineTexture(root / "data/graphics/ui/strategymap/shipline.png", 240, 240, 240) &&
+           // The guidance's pulse, once, ending at "complete".
+           WriteText(sequences / "StrategymapUserGuidance.xml",
+                     Sequence(800, {{0, "1.0"}, {400, "0.4"}, {800, "1.0"}}, {{"complete", 800}})) &&
            WriteText(sequences / "strategymap_highlight.xml",
                      Sequence(400, {{0, "0.5"}, {200, "1.0"}, {400, "0.5"}}, {{"OnMouseEnter", 0}, {"OnMouseExit", 200}}));
 }

@@ -417,6 +417,29 @@ TEST_F(ShipEntries, TheEfficiencyTextIsTheFirstThresholdReachingTheValue)
     }
 }
 
+TEST_F(ShipEntries, AShipThatDoesNotTradeShowsTheInactiveIconWithItsVariantOnce)
+{
+    // One stop only: the ship does not trade actively.
+    const int32 route = MakeRoute({Home()});
+    const int32 ship = Ships(false)[0];
+    Object(ship)->HandleMessage(std::vector<int32>{0x50000018, 2, ship, route}.data(), 0);
+    Map().Update();
+    ASSERT_FALSE(ShipOf(Object(ship))->HasActiveTradeRoute());
+    const std::string name = std::string(CStrategyMapWrapper::kPrefix) + "SHIP_ACTIVE_ICON_0";
+    auto* icon = dynamic_cast<CGUIWndLabel*>(Window(name));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetTemplateIndex(), GetGUIElementMap().GetElementId("TRADEROUTE_SHIP_INACTIVE_ICON"));
+    EXPECT_EQ(icon->GetLabelSetting().m_IconVariation, 64);
+    EXPECT_FALSE(Window(std::string(CStrategyMapWrapper::kPrefix) + "SHIP_NAME_0")->IsEnabled());
+    // A second stop and its trading switched on: the active template with variant 0.
+    Command(0x70000021, {0, route, -1, -1, Foreign()});
+    Object(ship)->HandleMessage(std::vector<int32>{0x5000001a, 2, ship, 1}.data(), 0);
+    ASSERT_TRUE(ShipOf(Object(ship))->HasActiveTradeRoute());
+    Map().UpdateShipEntry(-1, 0, 0);
+    EXPECT_EQ(icon->GetTemplateIndex(), GetGUIElementMap().GetElementId("TRADEROUTE_SHIP_ACTIVE_ICON"));
+    EXPECT_EQ(icon->GetLabelSetting().m_IconVariation, 0);
+}
+
 // --- Route lines -------------------------------------------------------------------------------
 
 using RouteLines = TradeRoutePanelFixture;

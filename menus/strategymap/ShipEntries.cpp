@@ -78,13 +78,10 @@ void CStrategyMapWrapper::CreateShipEntry()
 {
     const int32 n = m_ShipEntityCount;
     const CZQString entryName = ShipName("SHIPENTITY", n);
-    Elements().CreateLabel("TRADEROUTE_SHIPENTITY", entryName.GetString(), nullptr);
-    CGUIWnd* entry = Find(entryName);
-    if (entry != nullptr) {
-        m_StrategymapShipsBox->AddChild(entry);
+    CGUIWnd* entry = AppendEntry("TRADEROUTE_SHIPENTITY", entryName, m_StrategymapShipsBox.Get());
+    if (entry != nullptr)
         entry->SetZOrder(n, true);
-        Bind(entry, "OnRender", "FITSIZETOCHILDREN", CZQString("VERTICAL"));
-    }
+    Bind(entry, "OnRender", "FITSIZETOCHILDREN", CZQString("VERTICAL"));
     auto label = [n](const char* templ, const char* part, CGUIWnd* parent) {
         return Elements().CreateLabel(templ, ShipName(part, n).GetString(), parent);
     };

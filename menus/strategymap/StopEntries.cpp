@@ -75,12 +75,8 @@ void CStrategyMapWrapper::CreateStopEntry()
 {
     const int32 n = m_WaypointEntityCount;
     const CZQString entryName = EntryName("WAYPOINTENTITY", n);
-    Elements().CreateLabel("TRADEROUTE_WAYPOINTENTITY", entryName.GetString(), nullptr);
-    CGUIWnd* entry = Find(entryName);
-    if (entry != nullptr) {
-        m_StrategymapWaypointsBox->AddChild(entry);
-        Bind(entry, "OnRender", "FITSIZETOCHILDREN", CZQString("VERTICAL"));
-    }
+    CGUIWnd* entry = AppendEntry("TRADEROUTE_WAYPOINTENTITY", entryName, m_StrategymapWaypointsBox.Get());
+    Bind(entry, "OnRender", "FITSIZETOCHILDREN", CZQString("VERTICAL"));
     auto label = [n](const char* templ, const char* part, CGUIWnd* parent) {
         return Elements().CreateLabel(templ, EntryName(part, n).GetString(), parent);
     };

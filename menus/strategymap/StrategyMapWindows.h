@@ -64,6 +64,17 @@ inline void Bind(CGUIWnd* window, const char* event, const char* action, const C
 
 inline CDynamicGUIElementManager& Elements() { return *CSingletonTemplate<CDynamicGUIElementManager>::GetInstance(); }
 
+// A new entry of a panel: made without parent, found by its name and
+// appended to the box.
+inline CGUIWnd* AppendEntry(const char* templateName, const CZQString& name, CGUIWnd* box)
+{
+    Elements().CreateLabel(templateName, name.GetString(), nullptr);
+    CGUIWnd* entry = Find(name);
+    if (entry != nullptr && box != nullptr)
+        box->AddChild(entry);
+    return entry;
+}
+
 // Applies the template only when the window has another one (by template id).
 inline void ApplyTemplateOnChange(CGUIWnd* window, const char* templateName)
 {

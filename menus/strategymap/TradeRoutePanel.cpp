@@ -27,10 +27,7 @@ void CStrategyMapWrapper::CreateRouteEntry()
 {
     const int32 n = m_RouteEntityCount;
     const CZQString entryName = EntryName("", n);
-    Elements().CreateLabel("TRADEROUTE_ENTITY", entryName.GetString(), nullptr);
-    CGUIWnd* entry = Find(entryName);
-    if (entry != nullptr)
-        m_StrategymapTraderoutesBox->AddChild(entry);
+    CGUIWnd* entry = AppendEntry("TRADEROUTE_ENTITY", entryName, m_StrategymapTraderoutesBox.Get());
     const CZQString index = Number(n);
     CGUIWndButton* remove =
         Elements().CreateButton("TRADEROUTE_DELETEBUTTON", EntryName("HEADER_DEL_BUTTON", n).GetString(), entry);

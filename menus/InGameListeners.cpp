@@ -24,6 +24,7 @@
 #include "menus/objectmenus/MenuButtons.h"
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
+#include "menus/info/GlobalInfoDetail.h"
 #include "menus/info/HousePortraitMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
 #include "menus/objectmenus/ShipMenu.h"
@@ -97,6 +98,8 @@ CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
 CGUIListener* CreateNeutralBaseListener(CGameEngine* engine) { return new CNeutralBaseListener(engine); }
 
 // A new level starts without a recent tax command.
+CGUIListener* CreateGlobalInfoDetailListener(CGameEngine* engine) { return new CGlobalInfoDetailListener(engine); }
+
 CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
 {
     CObjectmenuHousePortraitListener::ResetTaxCommandTime();
@@ -162,6 +165,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kCSPWarehouseListener, &CreateCSPWarehouseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kGlobalInfoDetailListener, &CreateGlobalInfoDetailListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

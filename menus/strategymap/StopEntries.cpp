@@ -27,7 +27,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndSlider.h"
 #include "engine/services/Timer.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -38,7 +38,7 @@
 #include "data/QuestDataTasks.h"
 #include "engine/base/EnumNames.h"
 #include "menus/InGameListeners.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"

@@ -5,7 +5,8 @@
 // of a ware slot and the ship given to the route; the route's dotted line
 // runs through the stops and the middle of its legs; the stop's delete
 // button takes the second stop off and the line falls back to one point; the
-// stop's plus button opens the wares view in the load form.
+// stop's plus button opens the wares view in the load form; the minimap's
+// balance button shows the balance card and hides it again.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -26,6 +27,7 @@
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndDotlineButton.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,28 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
         return Fail(23, "the plus button does not open the wares view");
     if (!map->IsPositiveAmount())
         return Fail(24, "the plus button does not ask for a load");
+    // The map closed, the minimap's balance button shows the balance card:
+    // the income minus every cost of the local player; a second click hides it.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_CLOSE_BUTTON") || !program.FramesUntil(30, [] { return !Shown("STRATEGYMAP"); }))
+        return Fail(25, "the close button does not close the map");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!program.FramesUntil(30, [] { return Shown("SHOW_BALANCE_BREAKDOWN_BUTTON"); }) ||
+        !QuorTest::ClickShownWindow("SHOW_BALANCE_BREAKDOWN_BUTTON") ||
+        !program.FramesUntil(30, [] { return Shown("GLOBAL_INFO_DETAIL_VIEW") && Shown("GLOBAL_INFO_BALANCE_DETAIL_PANEL"); }))
+        return Fail(26, "the minimap's balance button does not show the balance card");
+    if (!program.FramesUntil(10, [&] {
+            const int32 balance = world->SumIslandIncome(local) - world->SumIslandCosts(local, 3);
+            return Text("GLOBAL_INFO_BALANCE_VIEW") == std::u16string(FormatSignedAmount(balance, 3, 1).GetString());
+        }))
+        return Fail(27, "the balance card does not show the income minus the costs");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("SHOW_BALANCE_BREAKDOWN_BUTTON") ||
+        !program.FramesUntil(30, [] { return !Shown("GLOBAL_INFO_DETAIL_VIEW"); }))
+        return Fail(28, "a second click on the balance button does not hide the view");
     return 0;
 }
 

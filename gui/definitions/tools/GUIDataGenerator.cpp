@@ -3071,7 +3071,7 @@ int main(int argc, char** argv)
                    WriteWarehouseMenu(root) && WriteShipMenu(root) && WriteObjectMenus(root) && WriteProductionMenus(root) &&
                    WriteActionBar(root) && WriteThirdPartyWindow(root) && WriteNeutralMenus(root) &&
                    WriteOnlineDialogs(root) &&
-                   WriteHousePortrait(root)
+                   WriteHousePortrait(root) && WriteGlobalInfo(root)
                ? 0
                                                                                                              : 1;
 }

@@ -99,3 +99,5 @@ bool WriteNeutralMenus(const std::filesystem::path& root);
 
 // The house portrait beside the house menu.
 bool WriteHousePortrait(const std::filesystem::path& root);
+// The global information detail view above the minimap.
+bool WriteGlobalInfo(const std::filesystem::path& root);

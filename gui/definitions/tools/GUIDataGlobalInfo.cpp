@@ -60,13 +60,15 @@ std::string DetailView()
 bool WriteGlobalInfo(const std::filesystem::path& root)
 {
     const char* folder = "final/infopopup/";
+    // Flat green, red and yellow cells of the colour sheets.
     const struct
     {
         const char* m_File;
+        int32 m_Sheet;
         int32 m_Cell;
-    } bars[] = {{"infopopupbarGreen.bg2", 1}, {"infopopupbarRed.bg2", 0}, {"infopopupbarYellow.bg2", 4}};
+    } bars[] = {{"infopopupbarGreen.bg2", 2, 0}, {"infopopupbarRed.bg2", 1, 0}, {"infopopupbarYellow.bg2", 2, 7}};
     for (const auto& bar : bars)
-        if (!WriteFlatLayout(root, (std::string(folder) + bar.m_File).c_str(), {{"normal", 2, bar.m_Cell}}))
+        if (!WriteFlatLayout(root, (std::string(folder) + bar.m_File).c_str(), {{"normal", bar.m_Sheet, bar.m_Cell}}))
             return false;
     const std::filesystem::path menus = root / "data/config/gui/menudefinitions";
     std::filesystem::create_directories(menus);

@@ -251,6 +251,50 @@ TEST_F(TradeRoutePanel, TheRebuildLeavesEntriesPastTheRoutesAlone)
     EXPECT_TRUE(Shown(Entry("", 0)));
 }
 
+// --- The world manager's mapping of the route commands ---------------------------------------
+
+using RouteCommandMapping = TradeRoutePanelFixture;
+
+TEST_F(RouteCommandMapping, EachRouteCommandReachesItsOperationWithItsArgumentsInOrder)
+{
+    // 0x70000023: a route of the player.
+    Command(0x70000023, {0});
+    ASSERT_EQ(Routes(0).GetRouteCount(), 1);
+    const int32 route = Routes(0).m_TradeRoutes[0].m_id;
+    // 0x70000021: the warehouse as a stop.
+    Command(0x70000021, {0, route, -1, -1, Home()});
+    ASSERT_EQ(Stops(route).size(), 1u);
+    const int32 stop = Stops(route)[0];
+    EXPECT_EQ(Routes(0).FindWaypoint(route, stop)->m_kontorID.HID, Home());
+    // 0x70000022: a free position after the stop, its coordinates widened with their sign.
+    Command(0x70000022, {0, route, -1, stop, -(5 << 12), 300 << 12});
+    std::vector<int32> all;
+    Routes(0).FindRoute(route)->GetWaypointIDs(all);
+    ASSERT_EQ(all.size(), 2u);
+    const CTradeRouteWaypoint* free = Routes(0).FindWaypoint(route, all[1]);
+    EXPECT_EQ(free->m_waypointType, CTradeRouteWaypoint::TYPE_POSITION);
+    EXPECT_EQ(free->m_waypointLocation.m_x, -(int64{5} << 12));
+    EXPECT_EQ(free->m_waypointLocation.m_z, int64{300} << 12);
+    // 0x70000028: slot a3, ware a4, waypoint a2, amount a5, direction a6.
+    Command(0x70000028, {0, route, stop, 2, 7, 40, -1});
+    const STradeSlot& slot = Routes(0).FindWaypoint(route, stop)->m_ware[2];
+    EXPECT_EQ(slot.m_productType, 7);
+    EXPECT_EQ(slot.m_quantity, 40);
+    EXPECT_EQ(slot.m_tradeType, -1);
+    // 0x70000027: the name from a2 up to the final 0; a short record is dropped.
+    Command(0x70000027, {0, route, 'O', 'r', 'e', 0});
+    EXPECT_EQ(std::u16string(Routes(0).FindRoute(route)->m_Name.GetString()), u"Ore");
+    Command(0x70000027, {0, route});
+    EXPECT_EQ(std::u16string(Routes(0).FindRoute(route)->m_Name.GetString()), u"Ore");
+    // 0x70000026: waypoint a2 of route a1.
+    Command(0x70000026, {0, route, all[1]});
+    Routes(0).FindRoute(route)->GetWaypointIDs(all);
+    EXPECT_EQ(all, std::vector<int32>{stop});
+    // 0x70000024: route a1 of player a0.
+    Command(0x70000024, {0, route});
+    EXPECT_EQ(Routes(0).GetRouteCount(), 0);
+}
+
 // --- Stop entries ------------------------------------------------------------------------------
 
 using StopEntries = TradeRoutePanelFixture;

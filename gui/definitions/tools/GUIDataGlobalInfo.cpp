@@ -44,15 +44,19 @@ std::string DetailView()
                              "GLOBAL_INFO_MILITARYCLAIM_PANEL"})
         residents += Panel(name, index++);
     const int32 height = 8 + 7 * kRowHeight + 8;
+    // The cards are hidden until one is made current; the frame itself draws
+    // nothing, since the tool bar shows it again with the HUD.
+    const char* ground = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
     const std::string cards =
         Element("CARDLAYOUT", "GLOBAL_INFO_MAIN_CARDLAYOUT", 0, 0, kWidth, height,
-                Element("LABEL", "GLOBAL_INFO_BALANCE_DETAIL_PANEL", 0, 0, kWidth, height,
-                        Handler("OnShow", {{"UPDATE_BALANCE_DETAIL", ""}}) + balance) +
-                    Element("LABEL", "GLOBAL_INFO_RESIDENTS_DETAIL_PANEL", 0, 0, kWidth, height,
-                            Handler("OnShow", {{"UPDATE_RESIDENTS_DETAIL", ""}}) + residents));
+                DefinitionWindow("LABEL", "GLOBAL_INFO_BALANCE_DETAIL_PANEL", "", 0, 0, kWidth, height, true,
+                                 ground + Handler("OnShow", {{"UPDATE_BALANCE_DETAIL", ""}}) + balance) +
+                    DefinitionWindow("LABEL", "GLOBAL_INFO_RESIDENTS_DETAIL_PANEL", "", 0, 0, kWidth, height, true,
+                                     ground + Handler("OnShow", {{"UPDATE_RESIDENTS_DETAIL", ""}}) + residents));
     // Above the minimap (its frame stands at the bottom left, 260 high).
-    return MenuFrame("GLOBAL_INFO_DETAIL_VIEW", "GlobalInfoDetailView", 0, 1024 - 260 - height, kWidth, height, "",
-                     cards);
+    return "<FRAME>\n<ACCESSID>GLOBAL_INFO_DETAIL_VIEW</ACCESSID>\n<PATHID>GlobalInfoDetailView</PATHID>\n" +
+           MenuExtent(0, 1024 - 260 - height, kWidth, height) +
+           "<HIDDEN>1</HIDDEN>\n<TRANSPARENT>1</TRANSPARENT>\n<ZORDER>200</ZORDER>\n" + cards + "</FRAME>\n";
 }
 
 } // namespace

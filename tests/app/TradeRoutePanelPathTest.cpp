@@ -9,6 +9,7 @@
 // balance button shows the balance card and hides it again.
 
 #include "AppTestSupport.h"
+#include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
@@ -23,6 +24,7 @@
 #include "Game/TradeRouteManager.h"
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIScreen.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndDotlineButton.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +66,45 @@ std::u16string Text(const std::string& name)
         text = &button->GetTextElement();
     const CGUITextElementState* state = text != nullptr ? text->GetState() : nullptr;
     return state != nullptr ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+}
+
+// Screen pixels of the line's first leg between its stop markers, found as
+// the line draws them: its points from its window's corner, in pixels.
+std::vector<POINT> FirstLegPixels(CGUIWndDotlineButton& line)
+{
+    const std::vector<POINT> points = line.GetPoints();
+    std::vector<POINT> pixels;
+    if (points.size() < 2)
+        return pixels;
+    const RECT extent = line.GetRect(false);
+    const RECT origin = line.GetPixelRect();
+    for (const int32 eighth : {2, 3, 5, 6}) {
+        int32 x = points[0].x + (points[1].x - points[0].x) * eighth / 8 - extent.left;
+        int32 y = points[0].y + (points[1].y - points[0].y) * eighth / 8 - extent.top;
+        CGUIScreen::GetInstance()->GUIToScreen(x, y);
+        pixels.push_back(POINT{x + origin.left, y + origin.top});
+    }
+    return pixels;
+}
+
+// The back buffer's colours (B, G, R) at the pixels; empty without a back
+// buffer to read or with a pixel outside it.
+std::vector<std::array<uint8, 3>> BackBufferColours(const std::vector<POINT>& pixels)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return {};
+    std::vector<std::array<uint8, 3>> colours;
+    for (const POINT& p : pixels) {
+        if (p.x < 0 || p.y < 0 || p.x >= static_cast<int32>(width) || p.y >= static_cast<int32>(height))
+            return {};
+        const uint8* pixel = &bytes[(static_cast<size_t>(p.y) * width + static_cast<size_t>(p.x)) * 4];
+        colours.push_back({pixel[0], pixel[1], pixel[2]});
+    }
+    return colours;
 }
 
 int32 RunTradeRoutePanel(const std::string& commandLine)
@@ -160,6 +202,10 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
             return Fail(18, "the line's points are not the stops and the middles of the legs");
     if (map->GetDotLines().at(routeId).m_ModifierNames.size() != 2)
         return Fail(19, "the line has not its two modifiers");
+    program.Frame();
+    program.Frame();
+    const std::vector<POINT> leg = FirstLegPixels(*line);
+    const std::vector<std::array<uint8, 3>> withLine = BackBufferColours(leg);
     // The second stop's delete button takes it off: one point, no line drawn.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     program.Frame();
@@ -168,6 +214,18 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
         return Fail(21, "the stop's delete button does not take the stop off");
     if (line->GetPoints().size() != 1)
         return Fail(22, "the line of a single stop is not its one point");
+    // Between the markers the line was drawn over the map picture shown now.
+    program.Frame();
+    program.Frame();
+    const std::vector<std::array<uint8, 3>> bare = BackBufferColours(leg);
+    if (withLine.empty() || bare.size() != withLine.size())
+        return Fail(29, "the legs' pixels do not read");
+    for (size_t i = 0; i < bare.size(); ++i) {
+        std::fprintf(stderr, "leg pixel (%d, %d): line %d %d %d, map %d %d %d\n", leg[i].x, leg[i].y, withLine[i][0],
+                     withLine[i][1], withLine[i][2], bare[i][0], bare[i][1], bare[i][2]);
+        if (withLine[i] == bare[i])
+            return Fail(20, "the route's line is not drawn between its stops");
+    }
     // The first stop's plus button opens the wares view in the load form.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     program.Frame();

@@ -122,3 +122,22 @@ TEST_F(IslandSums, TheSumsRunOverEveryIslandAndAreZeroOutsideTheResidentPlayers)
 }
 
 } // namespace
+
+TEST_F(GlobalInfoDetail, TheBalanceGroupsOnlyAmountsFromZeroUp)
+{
+    m_GUI.m_Texts.m_Texts[1500000] = ",";
+    struct SCase
+    {
+        int32 m_Amount;
+        const char16_t* m_Text;
+    };
+    const SCase cases[] = {
+        {1200000, u"G+1,200,000"},
+        {-1200000, u"R-1200000"},
+        {999, u"G+999"},
+        {1000, u"G+1,000"},
+        {-1000, u"R-1000"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(std::u16string(FormatSignedAmount(c.m_Amount, 3, 1).GetString()), c.m_Text) << c.m_Amount;
+}

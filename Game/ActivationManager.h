@@ -74,6 +74,9 @@ public:
     bool m_areBuildingCostsShown = false;
     bool m_areArmyCostsShown = false;
     bool m_areShipCostsShown = false;
+    bool IsBuildingCostShown() const { return m_areBuildingCostsShown; }
+    bool IsArmyCostShown() const { return m_areArmyCostsShown; }
+    bool IsShipCostShown() const { return m_areShipCostsShown; }
     bool m_isEnabled = true;
     std::bitset<kWareBitCount> m_wareInIntermediateLevel;
     std::bitset<kWareMenuTabCount> m_wareMenuTabVisible;

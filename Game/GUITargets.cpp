@@ -14,7 +14,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 #include "menus/hud/GUIListenerHelper.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 
 #include <algorithm>
 

@@ -32,6 +32,7 @@ public:
     static constexpr int32 kWarehouseMenuListener = 7;
     static constexpr int32 kBuildmenuListener = 8;
     static constexpr int32 kInfobar = 9;
+    static constexpr int32 kGlobalInfoDetailListener = 10;
     static constexpr int32 kInfobarIslandInfoListener = 11;
     static constexpr int32 kObjectMenuListener = 12;
     static constexpr int32 kHousePortraitListener = 13;

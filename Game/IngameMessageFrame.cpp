@@ -8,7 +8,7 @@
 #include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "platform/Clock.h"
 #include "platform/Thread.h"

@@ -295,7 +295,8 @@ int32 CTradeRoute::GetWaypointIndexByTarget(int32 target, int32 n) const
 {
     int32 counted = 0;
     for (const CTradeRouteWaypoint& waypoint : m_Waypoints) {
-        const int32 own = waypoint.GetTarget(false);
+        // A trading post stands for its owner's warehouse on the island.
+        const int32 own = waypoint.GetTarget(true);
         if (own == -1)
             continue;
         if (own == target && n-- == 0)

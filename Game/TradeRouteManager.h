@@ -102,8 +102,8 @@ public:
     int32 CountVisits(int32 target, bool resolve) const;
     // The n-th (from 0) waypoint with that target, or null.
     CTradeRouteWaypoint* FindWaypointByTarget(int32 target, int32 n, bool resolve);
-    // The position of the n-th waypoint with that target, counted over the
-    // waypoints that have a target; -1 when none.
+    // The stop position of the n-th waypoint with that target (trading posts
+    // resolved), counted over the waypoints that have a target; -1 when none.
     int32 GetWaypointIndexByTarget(int32 target, int32 n) const;
     CTradeRouteWaypoint* FindFirstWaypointAt(int32 target);
     // How many earlier waypoints share this one's target (0 for an unknown id).

@@ -581,6 +581,13 @@ bool CALGUI::Translate(const std::vector<BYTE>& bytes)
                 word = in.Int();
             if (in.Failed())
                 break;
+            // The GUI records whole screen pixels; the line command reads its end points as floats.
+            for (int32 i = 0; i < 4; ++i) {
+                int32 pixel = 0;
+                std::memcpy(&pixel, line + i * 4, sizeof(pixel));
+                const float position = static_cast<float>(pixel);
+                std::memcpy(line + i * 4, &position, sizeof(position));
+            }
             const bool clipped = !IsUnclipped(clip);
             if (clipped) {
                 uint8 rect[16];

@@ -25,6 +25,7 @@
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/info/DiplomacyMenu.h"
+#include "menus/info/GlobalInfoDetail.h"
 #include "menus/info/HousePortraitMenu.h"
 #include "menus/info/MarketplaceMenu.h"
 #include "menus/info/MultiselectionMenu.h"
@@ -103,6 +104,8 @@ CGUIListener* CreateCSPWarehouseListener(CGameEngine* engine)
 CGUIListener* CreateNeutralBaseListener(CGameEngine* engine) { return new CNeutralBaseListener(engine); }
 
 // A new level starts without a recent tax command.
+CGUIListener* CreateGlobalInfoDetailListener(CGameEngine* engine) { return new CGlobalInfoDetailListener(engine); }
+
 CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
 {
     CObjectmenuHousePortraitListener::ResetTaxCommandTime();
@@ -188,6 +191,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobarIslandInfoListener, &CreateInfobarIslandInfoListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuPublicListener, &CreateObjectMenuPublicListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectmenuResourceListener, &CreateObjectmenuResourceListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kGlobalInfoDetailListener, &CreateGlobalInfoDetailListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kSetWindowListener, &CreateSetWindowListener);

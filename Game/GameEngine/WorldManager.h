@@ -420,6 +420,12 @@ public:
     int32 GetPlayerBalance(int32 player) const;
     int32 GetPlayerIncome(int32 player) const;
     int32 GetPlayerUpkeep(int32 player) const;
+    // The balance view's sums over all islands, 0 for a player outside 0..7:
+    // the maintenance of the kind (above 2 all three), the income (not
+    // clamped per island) and the beggars' value of the kind.
+    int32 SumIslandCosts(int32 player, int32 kind) const;
+    int32 SumIslandIncome(int32 player) const;
+    int32 SumIslandBeggarValue(int32 player, int32 kind) const;
     // Once per game minute every active player of slots 0..7, human or
     // computer, is credited its balance of each island (CIsland::PayBalance).
     void PayBalances();

@@ -141,6 +141,36 @@ int32 CWorldManager::GetPlayerIncome(int32 player) const
     return income;
 }
 
+int32 CWorldManager::SumIslandCosts(int32 player, int32 kind) const
+{
+    if (!IsResidentPlayer(player))
+        return 0;
+    int32 sum = 0;
+    for (const auto& entry : m_Islands)
+        sum += entry.second->GetWholeMaintenance(kind, player);
+    return sum;
+}
+
+int32 CWorldManager::SumIslandIncome(int32 player) const
+{
+    if (!IsResidentPlayer(player))
+        return 0;
+    int32 sum = 0;
+    for (const auto& entry : m_Islands)
+        sum += entry.second->GetTotalIncome(player);
+    return sum;
+}
+
+int32 CWorldManager::SumIslandBeggarValue(int32 player, int32 kind) const
+{
+    if (!IsResidentPlayer(player))
+        return 0;
+    int32 sum = 0;
+    for (const auto& entry : m_Islands)
+        sum += entry.second->GetBeggarValue(player, kind);
+    return sum;
+}
+
 int32 CWorldManager::GetPlayerUpkeep(int32 player) const
 {
     if (!IsResidentPlayer(player))

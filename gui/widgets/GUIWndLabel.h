@@ -72,6 +72,7 @@ public:
     void SetPicture(const CZQStringW& name) { m_RuntimePicture = name; }
     const CZQStringW& GetPicture() const { return m_RuntimePicture; }
     void SetIconGUID(int32 guid) { m_Setting.m_IconGUID = guid; }
+    void SetIconVariation(int32 variation) { m_Setting.m_IconVariation = variation; }
     int32 GetIconGUID() const { return m_Setting.m_IconGUID; }
     void SetIconVariation(int32 variation) { m_Setting.m_IconVariation = variation; }
     void SetIconSpace(int32 left, int32 top, int32 right, int32 bottom);

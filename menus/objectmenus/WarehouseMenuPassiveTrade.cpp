@@ -19,7 +19,7 @@
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/core/GUIElementMap.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 
 #include <algorithm>
 #include <string>

@@ -3,6 +3,7 @@
 // of both sortings, and the switches between tabs and sortings.
 
 #include "menus/objectmenus/WarehouseMenu.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
 
 #include "Game/ActivationManager.h"
 #include "Game/GUITargets.h"
@@ -346,9 +347,10 @@ int32 CWarehousemenuListener::OnUpdateWarehousePopup(const CGUIEventContext&)
     if (m_DisplayMode == kModeStrategyMapPopup) {
         stem = "POPUP_WARESVIEW_WARE_STRATEGYBTN";
         hidden = "POPUP_WARESVIEW_WARE_PASSIVEBTN";
-        // TODO: the trade-route editor's load flag comes with the strategy
-        // map's route editing; until then the popup offers the unload form.
-        buttonTemplate = "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL";
+        // The strategy map's edited amount: loading picks from the stock.
+        const CStrategyMapWrapper* map = m_Engine ? m_Engine->GetStrategyMap() : nullptr;
+        buttonTemplate = map != nullptr && map->IsPositiveAmount() ? "WAREHOUSE_WARE_PANEL_STRATEGYMAP"
+                                                                   : "WAREHOUSE_WARE_PANEL_STRATEGYMAP_SELL";
     } else if (m_DisplayMode == kModePassiveTradePopup) {
         stem = "POPUP_WARESVIEW_WARE_PASSIVEBTN";
         hidden = "POPUP_WARESVIEW_WARE_STRATEGYBTN";

@@ -11,7 +11,7 @@
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/widgets/GUIWndLabel.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 
 #include <list>
 

@@ -4,7 +4,7 @@
 // Objects are looked up by HID on every use; a vanished one is skipped and
 // pruned later, never dereferenced.
 
-#include "menus/strategymap/StrategyMapWrapper.h"
+#include "menus/strategymap/StrategyMapWindows.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -31,51 +31,19 @@
 
 #include <algorithm>
 
+using namespace StrategyMapWindows;
+
 namespace
 {
 
 constexpr int32 kMaxPlayers = 30;
 constexpr int32 kMilitarySlots = 9;
 
-CZQString Name(const char* format, int32 hid)
-{
-    CZQString name;
-    name.Format(format, CStrategyMapWrapper::kPrefix, hid);
-    return name;
-}
-
 CHandle* Living(CGameEngine* engine, int32 hid)
 {
     if (hid == -1 || hid == 0 || engine == nullptr || engine->GetWorldManager() == nullptr)
         return nullptr;
     return GetHandleByHID(hid, engine->GetWorldManager());
-}
-
-CGUIWnd* Find(const CZQString& name)
-{
-    return name.IsEmpty() ? nullptr : GetGUIElementMap().FindWnd(name.GetString());
-}
-
-void Show(const CZQString& name, bool shown)
-{
-    if (CGUIWnd* window = Find(name))
-        window->SetVisible(shown, true, false);
-}
-
-void Bind(CGUIWnd* window, const char* event, const char* action, const CZQString& parameter)
-{
-    if (window == nullptr)
-        return;
-    auto* handler = new CGUIEventHandler(event);
-    handler->AddMessage(action, parameter.GetString());
-    window->AddEventHandler(handler);
-}
-
-CZQString Number(int32 value)
-{
-    CZQString text;
-    text.Format("%d", value);
-    return text;
 }
 
 // The window's own tool-tip setting with the object's GUID and HID, for the
@@ -99,11 +67,6 @@ CPlayer* OwnerOf(CGameEngine* engine, const CHandle* object)
 uint32 ColourOf(const CPlayer* player)
 {
     return player != nullptr ? player->m_Color : 0xFFFFFFFFu;
-}
-
-CDynamicGUIElementManager& Elements()
-{
-    return *CSingletonTemplate<CDynamicGUIElementManager>::GetInstance();
 }
 
 bool IsDiscovered(CGameEngine* engine, const CHandle& object)
@@ -177,8 +140,9 @@ void CStrategyMapWrapper::RebuildMarkers()
                 } else if (isStop) {
                     CreateWarehouseMarker(hid);
                 }
-                // TODO: the stop numbers of the routes stopping here come
-                // with the route lines and stop numbers of the strategy map.
+                if (m_TradeRouteManager != nullptr)
+                    for (const int32 routeId : m_TradeRouteManager->GetRoutesVisiting(hid))
+                        UpdateStopNumberTexts(routeId);
             }
             if (player < kMilitarySlots) {
                 for (const bool isTroop : {false, true}) {
@@ -596,8 +560,13 @@ void CStrategyMapWrapper::UpdateWarehouseStopNumbers(int32 routeId, bool onlySto
         if (Living(m_GameEngine, hid) == nullptr || route->CountVisits(hid, true) == 0)
             continue;
         Show(Name("%sDYNWAREHOUSE_HIGHLIGHT_SWITCH_%d", hid), false);
-        // TODO: the highlight's template check comes with the route lines
-        // and stop numbers of the strategy map.
+        if (CGUIWnd* highlight = Find(marker.m_HighlightName);
+            highlight != nullptr &&
+            highlight->GetTemplateIndex() != GetGUIElementMap().GetElementId("TRADEROUTE_DYNBUTTON_WAREHOUSE_HIGHLIGHT")) {
+            highlight->ApplyTemplateByName("TRADEROUTE_DYNBUTTON_WAREHOUSE_HIGHLIGHT");
+            marker.m_Position = GetObjectMapPoint(hid);
+            AlignWindowAt(highlight, 1, 1, marker.m_Position.x, marker.m_Position.y);
+        }
         const int32 stop = route->GetWaypointIndexByTarget(hid, marker.m_ShownVisit);
         GetGUIElementMap()
             .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))

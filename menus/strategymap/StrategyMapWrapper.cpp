@@ -208,7 +208,7 @@ void CStrategyMapWrapper::ExecuteDeferredCommands()
         switch (notice.GetId()) {
         case kNoticeRouteCreated: ApplyRouteCreated(at(0)); break;
         case kNoticeRouteDeleted: ApplyRouteDeleted(at(0), at(1)); break;
-        case kNoticeRouteEntry: ApplyRouteEntry(at(0)); break;
+        case kNoticeRouteEntry: RefreshRouteEntryAt(at(0)); break;
         case kNoticeStopChanged: ApplyStopChanged(at(0), at(1)); break;
         case kNoticeStopsRemoved: ApplyStopsRemoved(at(0), at(1)); break;
         case kNoticeWareSlotChanged: ApplyWareSlotChanged(at(0), at(1), at(2)); break;
@@ -263,13 +263,26 @@ void CStrategyMapWrapper::ClosePopups()
 
 void CStrategyMapWrapper::ShowTradeRoute(int32 routeId)
 {
-    // TODO: the route's selection in the panel comes with the trade-route
-    // panel of the strategy map; until then the map opens and the route is
-    // only remembered.
     m_ShownRoute = routeId;
     if (CGUICore::GetInstance() != nullptr)
         if (CGUIWnd* window = GetGUIElementMap().FindWnd(m_Strategymap.GetName().GetString()))
             window->SetVisible(true, true, false);
+    SelectRoute(routeId, true, false);
+}
+
+int32 CStrategyMapWrapper::GetSelectedPlayer() const
+{
+    return m_EditWaypointPanelIndex >= 0 ? GetEditWaypointPlayer() : -1;
+}
+
+int32 CStrategyMapWrapper::ResolveStopWarehouse(const CTradeRouteWaypoint& stop) const
+{
+    const CKontorIdentifier& id = stop.m_kontorID;
+    if (id.HID != -1 && !id.isKontor)
+        return id.HID;
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    const CIsland* island = world != nullptr ? world->GetIsland(id.islandID) : nullptr;
+    return island != nullptr ? island->GetWarehouseHID(id.playerID) : -1;
 }
 
 int32 CStrategyMapWrapper::GetEditWaypointPlayer() const
@@ -302,25 +315,20 @@ int32 CStrategyMapWrapper::OnDrop(CGUIWndButton* /*button*/, const POINT& /*poin
 void CStrategyMapWrapper::OnDragOver(CGUIWndButton* /*button*/, const POINT& /*point*/) {}
 
 // --- Events of the route commands, the panel and the pop-up --------------------------------
-// TODO: the route commands come with the editing of trade routes on the
-// strategy map, the panel's handlers with its trade-route panel and the
-// pop-up's with its ware amount pop-up; until then they are taken and do
-// nothing.
+// TODO: the other route commands come with the editing of trade routes on
+// the strategy map and the pop-up's with its ware amount pop-up; until then
+// they are taken and do nothing.
 
 int32 CStrategyMapWrapper::OnAddTraderouteShip(int32, int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnAddWaypointWareslot(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnChangeWaypointWarehouse(int32, int32, const CZQString&, const CGUIEventContext&)
 {
     return 1;
 }
 int32 CStrategyMapWrapper::OnCreateTraderoute(const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnCreateTraderouteWaypoint(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnDeleteTraderoute(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnDeleteTraderouteWaypoint(int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnEditTraderouteName(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnHighlightDynship(const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnHighlightDynwarehouse(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnHighlightTraderoute(int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnHighlightWaypointPanel(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnInitialiseTradePopup(const CZQString&, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnPreAddTraderouteShip(const CGUIEventContext&) { return 1; }
@@ -330,10 +338,8 @@ int32 CStrategyMapWrapper::OnRenameTraderoute(int32, const CZQString&, const CGU
 int32 CStrategyMapWrapper::OnSelectTraderouteWare(const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnSelectWaypointWareslot(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnSetWaypointWareAmount(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnShowTraderoute(int32, int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnStrategymapDynshipLclick(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnStrategymapDynshipRclick(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapDynwarehouseLclick(int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnStrategymapDynwarehouseRclick(int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnStrategymapLinemodifierLdown(int32, int32, const CGUIEventContext&) { return 1; }
 int32 CStrategyMapWrapper::OnStrategymapLinemodifierRclick(int32, int32, const CGUIEventContext&) { return 1; }

@@ -35,6 +35,8 @@ class CGUIWndLabel;
 class CGUIWndSlider;
 class CTradeRoute;
 class CTradeRouteManager;
+class CTradeRouteWaypoint;
+struct STradeSlot;
 
 QUOR_OM_BASE(StrategymapBase, MenuNumbers::kStrategymap, QUOR_STRATEGYMAP_ELEMENTS, QUOR_STRATEGYMAP_EVENTS)
 // The pop-up's binding: id 0 and no events, so the GUI core keeps it among
@@ -106,9 +108,8 @@ public:
     // A message's trade route on the map: the frame opens with the route.
     virtual void ShowTradeRoute(int32 routeId);
     // The player of the selected entry; -1 when none is selected.
-    // TODO: the selection of the panel's entries comes with the trade-route
-    // panel of the strategy map; until then nothing is selected.
-    virtual int32 GetSelectedPlayer() const { return -1; }
+    // The player of the stop entry being edited; -1 when none is.
+    virtual int32 GetSelectedPlayer() const;
     // The player of the stop the pop-up edits, -1 when none.
     virtual int32 GetEditWaypointPlayer() const;
 
@@ -183,6 +184,52 @@ public:
     void RefreshRoutePanel(int32 routeId);
     void PlaceSelectedRouteShips();
 
+    // --- Trade-route panel (TradeRoutePanel.cpp) --------------------------------
+    void CreateRouteEntry();
+    // The route entry at the panel index shows route i of the list (GUI side).
+    void RefreshRouteEntryAt(int32 panelIndex);
+    void SelectRoute(int32 routeId, bool keep, bool deselect);
+    void RefreshRouteEntry(int32 routeId);
+    // Each translator answers -1 for a negative index, one past the end or
+    // no manager.
+    int32 GetRoutePanelIndex(int32 routeId) const;
+    int32 GetRouteIDAt(int32 panelIndex) const;
+    int32 GetStopWaypointIDAt(int32 routeId, int32 stopIndex) const;
+    int32 GetShipHIDAt(int32 routeId, int32 shipIndex) const;
+    int32 GetShipPanelIndex(int32 routeId, int32 shipHID) const;
+    bool IsFilterSet(uint32 bits) const { return (m_FilterFlags & bits) == bits; }
+    void RebuildPanel();
+
+    // --- Stop entries (StopEntries.cpp) -----------------------------------------
+    void CreateStopEntry();
+    // Route -1: the selected route.
+    void UpdateStopEntry(int32 index, int32 routeId);
+    void UpdateStopWareSlot(int32 index, int32 slot, const STradeSlot& ware, int32 routeId,
+                            const CTradeRouteWaypoint* stop);
+    // Opens or closes the trade menus beside the map for the stop.
+    void ShowStopTradeMenus(const CTradeRouteWaypoint& stop, bool keep);
+    // The ARGB colour of a ware amount: towards red below 0, green above.
+    uint32 AmountColour(int32 amount) const;
+    void SetWarePopupToolTips(bool keep);
+    bool IsPositiveAmount() const { return m_IsPositiveAmount; }
+
+    // --- Ship entries (ShipEntries.cpp) -----------------------------------------
+    void CreateShipEntry();
+    // Route -1: the selected route.
+    void UpdateShipEntry(int32 routeId, int32 index, int32 guidance);
+
+    // --- Route lines (RouteLines.cpp) -------------------------------------------
+    void BuildRouteLine(int32 routeId);
+    void ShowRouteLines(int32 routeId);
+    void RemoveRouteLine(int32 routeId);
+    void UpdateStopNumberTexts(int32 routeId);
+    static void SetOrAppendPoint(std::vector<POINT>& points, size_t index, const POINT& point);
+    static void SetOrAppendName(std::vector<CZQString>& names, size_t index, const CZQString& name);
+    const StrategyMapDotLines& GetDotLines() const { return m_DotLines; }
+    int32 GetRouteEntityCount() const { return m_RouteEntityCount; }
+    int32 GetWaypointEntityCount() const { return m_WaypointEntityCount; }
+    int32 GetShipEntityCount() const { return m_ShipEntityCount; }
+
     // --- Read access for the tests and the other parts of the map -------------
     uint32 GetFilterFlags() const { return m_FilterFlags; }
     bool IsPanelRebuildRequested() const { return m_PanelsNeedRebuild; }
@@ -210,22 +257,15 @@ public:
 protected:
     void DrawContent(const RECT& /*pixelClip*/) override { OnDrawFrame(); }
 
-    // --- The notices' effect on the panel ----------------------------------------
-    // TODO: the panel's answers to the route notices come with the
-    // trade-route panel of the strategy map; until then they change nothing.
-    virtual void ApplyRouteCreated(int32 /*routeId*/) {}
-    virtual void ApplyRouteDeleted(int32 /*firstPanelIndex*/, int32 /*routeId*/) {}
-    virtual void ApplyRouteEntry(int32 /*panelIndex*/) {}
-    virtual void ApplyStopChanged(int32 /*waypointId*/, int32 /*routeId*/) {}
-    virtual void ApplyStopsRemoved(int32 /*routeId*/, int32 /*firstStopIndex*/) {}
-    virtual void ApplyWareSlotChanged(int32 /*slot*/, int32 /*waypointId*/, int32 /*routeId*/) {}
-    virtual void ApplyShipJoinedRoute(int32 /*routeId*/, int32 /*shipHID*/) {}
-    virtual void ApplyShipLeftRoute(int32 /*routeId*/, int32 /*firstShipIndex*/, int32 /*shipHID*/) {}
-    // TODO: the panel's whole rebuild and its entries come with the
-    // trade-route panel of the strategy map; until then they do nothing.
-    virtual void RebuildPanel() {}
-    virtual void UpdateStopEntry(int32 /*index*/, int32 /*routeId*/) {}
-    virtual void UpdateShipEntry(int32 /*routeId*/, int32 /*index*/, int32 /*guidance*/) {}
+    // --- The notices' effect on the panel (GUI side, in the update) --------------
+    void ApplyRouteCreated(int32 routeId);
+    void ApplyRouteDeleted(int32 firstPanelIndex, int32 routeId);
+    void ApplyStopChanged(int32 waypointId, int32 routeId);
+    void ApplyStopsRemoved(int32 routeId, int32 firstStopIndex);
+    void ApplyWareSlotChanged(int32 slot, int32 waypointId, int32 routeId);
+    void ApplyShipJoinedRoute(int32 routeId, int32 shipHID);
+    void ApplyShipLeftRoute(int32 routeId, int32 firstShipIndex, int32 shipHID);
+
     // TODO: the user guidance comes with the map's guidance, highlights and
     // dropping of line modifiers; until then there is none.
     virtual void UpdateUserGuidance() {}
@@ -242,6 +282,9 @@ private:
     int32 LocalPlayer() const;
     const CTradeRoute* SelectedRoute() const;
     bool IsRouteStop(int32 hid) const;
+    // The stop's warehouse: its object, or for a trading post (or no
+    // object) the player's warehouse on the island; -1 when none.
+    int32 ResolveStopWarehouse(const CTradeRouteWaypoint& stop) const;
     void RemoveWindow(const CZQString& name);
 
     static Creator s_Creator;

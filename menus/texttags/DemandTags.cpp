@@ -18,7 +18,7 @@
 #include "data/PropertyGroupsEstate.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "engine/base/EnumNames.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/texttags/TagBuilders.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"

@@ -26,7 +26,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/text/TextFormat.h"
 #include "menus/InGameListeners.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 #include "menus/texttags/TagBuilders.h"

@@ -16,7 +16,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
 #include "menus/InGameListeners.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/objectmenus/WarehouseMenu.h"
 #include "Components2/GOP/IslandRecord.h"

@@ -22,7 +22,7 @@
 #include "engine/base/EnumNames.h"
 #include "gui/input/KeyDef.h"
 #include "gui/text/TextProcessor.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/Infobar.h"
 #include "menus/texttags/TagBuilders.h"
@@ -133,7 +133,7 @@ void InsertMaintenance(STagCall& call, int32 kind)
 {
     int64 sum = 0;
     if (SumMaintenance(call, kind, sum))
-        call.Insert(FormatSignedNumber(ClampToInt32(-sum), 2, 0));
+        call.Insert(FormatSignedAmount(ClampToInt32(-sum), 2, 0));
 }
 
 // The GUID an object is named by: a resource group (600, 609) by the
@@ -335,7 +335,7 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
         if (call.m_World == nullptr || call.m_LocalPlayerId < 0)
             return kTagTrue;
         const int32 balance = call.m_World->GetPlayerBalance(call.m_LocalPlayerId);
-        call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(balance, 3, 1) : FormatSignedNumber(balance, 2, 0));
+        call.Insert(call.TrimmedArgs().empty() ? FormatSignedAmount(balance, 3, 1) : FormatSignedAmount(balance, 2, 0));
         return kTagTrue;
     }
     case TAG_NEW_DIFFICULTY_LEVEL: {
@@ -361,7 +361,7 @@ ETagResult TextTags::ExpandPlayerTag(STagCall& call)
             beggars += entry.second->GetIncome(POPULATION_BEGGAR_ON_STREET, call.m_LocalPlayerId);
         const int64 value =
             call.m_Id == TAG_MONEY_INCOME ? int64 {call.m_World->GetPlayerIncome(call.m_LocalPlayerId)} - beggars : beggars;
-        call.Insert(FormatSignedNumber(ClampToInt32(value), 2, 0));
+        call.Insert(FormatSignedAmount(ClampToInt32(value), 2, 0));
         return kTagTrue;
     }
     case TAG_BUILDING_MAINTENANCE:

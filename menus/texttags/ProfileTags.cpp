@@ -9,7 +9,7 @@
 #include "data/BalancingRecords.h"
 #include "data/PropertyGroupsBalancing.h"
 #include "engine/base/EnumNames.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"
 #include "menus/texttags/TagBuilders.h"

@@ -40,7 +40,7 @@
 #include "Game/DiplomacyMenuState.h"
 #include "Game/IngameListenerSet.h"
 #include "menus/InGameListeners.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/InfoTexts.h"

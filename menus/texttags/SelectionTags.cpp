@@ -39,7 +39,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/hud/SetWindowListener.h"
 #include "menus/texttags/InfoTexts.h"
@@ -503,7 +503,7 @@ ETagResult ExpandSettlementTag(STagCall& call)
         const bool hasLevel = call.TrimmedArgs().find(' ') != std::string::npos;
         const int32 level = !hasLevel ? 7 : number == -1 ? object->GetBuildingLevel() : number;
         const int32 income = island->GetIncome(level, call.m_LocalPlayerId);
-        call.Insert(EqualsNoCase(name, "light") ? FormatSignedNumber(income, 3, 1) : FormatSignedNumber(income, 2, 0));
+        call.Insert(EqualsNoCase(name, "light") ? FormatSignedAmount(income, 3, 1) : FormatSignedAmount(income, 2, 0));
         return kTagTrue;
     }
     case TAG_PICKUP_COOLDOWN_TIME:
@@ -944,11 +944,11 @@ ETagResult TextTags::ExpandSelectionTag(STagCall& call)
         if (income < 0 || costs < 0)
             return kTagTrue;
         if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_INCOME)
-            call.Insert(call.TrimmedArgs().empty() ? FormatSignedNumber(income, 2, 0) : FormatSignedNumber(income, 3, 1));
+            call.Insert(call.TrimmedArgs().empty() ? FormatSignedAmount(income, 2, 0) : FormatSignedAmount(income, 3, 1));
         else if (call.m_Id == TAG_SEL_WAREHOUSE_ISLAND_COSTS)
-            call.Insert(FormatSignedNumber(-costs, 3, 1));
+            call.Insert(FormatSignedAmount(-costs, 3, 1));
         else
-            call.Insert(FormatSignedNumber(income - costs, 3, 1));
+            call.Insert(FormatSignedAmount(income - costs, 3, 1));
         return kTagTrue;
     }
     case TAG_SEL_WAREHOUSE_CITY_NAME:

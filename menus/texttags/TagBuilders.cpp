@@ -9,7 +9,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
@@ -107,20 +107,6 @@ ETagResult Dispatch(STagCall& call)
     return kTagTrue;
 }
 } // namespace TextTags
-
-CZQStringW FormatSignedNumber(int32 value, int32 positiveKind, int32 negativeKind)
-{
-    CZQStringW prefix;
-    if (value < 0) {
-        GetUnitSuffixText(prefix, negativeKind);
-    } else {
-        GetUnitSuffixText(prefix, positiveKind);
-        prefix += u"+";
-    }
-    CZQStringW text;
-    text.Format(u"%s%s", prefix.GetString(), CGUIListenerHelper::FormatNumber(value).GetString());
-    return text;
-}
 
 void InsertCostLine(STagCall& call, int32 amount, const CZQStringW& iconTag, bool affordable)
 {

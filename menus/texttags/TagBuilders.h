@@ -64,9 +64,6 @@ CHandle* TooltipObject(const STagCall& call);
 CZQStringW TreatyStatusName(int32 status);
 } // namespace TextTags
 
-// The colour prefix of the positive kind and "+", or of the negative kind for
-// a value below 0, then the grouped number.
-CZQStringW FormatSignedNumber(int32 value, int32 positiveKind, int32 negativeKind);
 // "[CR]" + colour (affordable: kind 2, else 0) + icon tag + " " + amount +
 // "[DEFAULTCOLOR]"; nothing for an amount of 0 or less.
 void InsertCostLine(STagCall& call, int32 amount, const CZQStringW& iconTag, bool affordable);

@@ -11,7 +11,7 @@
 #include "Game/Island/Island.h"
 #include "Game/Island/PropertyShip.h"
 #include "menus/hud/GUIListenerHelper.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 
 #include "GamePropertyTestDoubles.h"
 

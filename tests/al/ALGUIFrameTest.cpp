@@ -153,13 +153,36 @@ TEST_F(ALGUIFrameTest, ALineIsClippedOnlyByARealClipRectangle)
                 continue;
             EXPECT_EQ(command.Int(0), 1) << "one line";
             ASSERT_EQ(command.m_Arguments[1].size(), 32u);
-            int32 points[4];
+            // The recorded pixels reach the line command as the floats it reads.
+            float points[4];
             std::memcpy(points, command.m_Arguments[1].data(), sizeof(points));
-            EXPECT_EQ(points[0], 1);
-            EXPECT_EQ(points[3], 40);
+            EXPECT_FLOAT_EQ(points[0], 1.0f);
+            EXPECT_FLOAT_EQ(points[1], 2.0f);
+            EXPECT_FLOAT_EQ(points[2], 30.0f);
+            EXPECT_FLOAT_EQ(points[3], 40.0f);
             EXPECT_FLOAT_EQ(command.Float(4), 2.0f) << "the width";
         }
     }
+}
+
+// A dotted-line primitive as the GUI renderer records it draws its pixels.
+TEST_F(ALGUIFrameTest, ARecordedLinePrimitiveDrawsOntoTheBackBuffer)
+{
+    ALGUI::SPrimitive primitive;
+    primitive.m_Points[0] = 4;
+    primitive.m_Points[1] = 20;
+    primitive.m_Points[2] = 40;
+    primitive.m_Points[3] = 20;
+    primitive.m_Colour = 0xFF0000FFu;
+    primitive.m_Pattern = 4;
+    for (int32& word : primitive.m_Clip)
+        word = -1;
+    primitive.m_TextureValue = -1;
+    GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
+    ASSERT_TRUE(Frame());
+    const int32 blue = CountPixels(255, 0, 0);
+    EXPECT_GT(blue, 0) << "the line draws";
+    EXPECT_LT(blue, 36 * 8) << "and stays near its segment";
 }
 
 // One recorded command and what the screen flush writes for it.

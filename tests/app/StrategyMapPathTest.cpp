@@ -2,9 +2,11 @@
 // the menu buttons' strategy-map button opens the full-screen map, which
 // binds the local player's trade routes and marks both players' Kontors and
 // the local player's merchant ships; the filter button hides the Kontors
-// and brings them back; a route command of the local player reaches the
-// open map as a notice after its tick, and a closed map only asks for its
-// panel's rebuild; the current island is 0 only while the map is open.
+// and brings them back; a click on a Kontor's marker makes a route, whose
+// command reaches the open map as a notice after its tick; a click on
+// another Kontor with the close button clicked in the same frame reaches the
+// closed map, which only asks for its panel's rebuild; the current island is
+// 0 only while the map is open.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -295,11 +297,14 @@ int32 RunStrategyMap(const std::string& commandLine)
     engine.UpdateCurrentIsland();
     if (engine.m_CurrentIslandID != 0)
         return Fail(16, "the current island is not 0 while the map is open");
-    // A route command of the local player reaches the open map after its tick.
+    // A click on the Kontor's marker makes a route: the command reaches the
+    // open map as a notice after its tick.
     const int32 applied = map->GetAppliedNoticeCount();
-    g_MainControl->PostGameCommand({0x70000021, 5, local, -1, -1, -1, kontors.front()});
-    if (!program.FramesUntil(60, [&] { return map->GetAppliedNoticeCount() > applied; }))
-        return Fail(17, "the route command does not reach the open map");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow(marker.c_str()) ||
+        !program.FramesUntil(60, [&] { return map->GetAppliedNoticeCount() > applied; }))
+        return Fail(17, "the click on the Kontor's marker does not reach the open map as a route");
     if (engine.GetPlayer(local)->m_tradeRouteManager.m_TradeRoutes.empty())
         return Fail(18, "the route command made no route");
     // Closed: the next command only asks for the panel's rebuild.
@@ -310,9 +315,22 @@ int32 RunStrategyMap(const std::string& commandLine)
     engine.UpdateCurrentIsland();
     if (engine.m_CurrentIslandID == 0)
         return Fail(20, "the current island stays 0 with the map closed");
+    // The map opened again: a click on the other Kontor adds it to the
+    // selected route, and the close button, clicked in the same frame,
+    // closes the map before the command's tick.
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+        return Fail(37, "the map does not open again");
+    program.FramesUntil(10, [&] { return map->GetPanelRebuildCount() > 0 && !map->IsPanelRebuildRequested(); });
+    const std::string other = MarkerName("DYNWAREHOUSE_", kontors.back());
     const int32 before = map->GetAppliedNoticeCount();
     const int32 rebuilds = map->GetPanelRebuildCount();
-    g_MainControl->PostGameCommand({0x70000021, 5, local, -1, -1, -1, kontors.back()});
+    const size_t stops = engine.GetPlayer(local)->m_tradeRouteManager.m_TradeRoutes[0].m_Waypoints.size();
+    if (!QuorTest::ClickShownWindow(other.c_str()) || !QuorTest::ClickShownWindow("STRATEGY_MAP_CLOSE_BUTTON"))
+        return Fail(38, "the other Kontor's marker or the close button is not shown");
+    if (!program.FramesUntil(60, [&] {
+            return engine.GetPlayer(local)->m_tradeRouteManager.m_TradeRoutes[0].m_Waypoints.size() > stops;
+        }))
+        return Fail(39, "the click on the other Kontor adds no stop");
     if (!program.FramesUntil(60, [&] { return map->GetPanelRebuildCount() > rebuilds; }))
         return Fail(21, "the closed map does not rebuild its panel after the route command");
     if (map->GetAppliedNoticeCount() != before)

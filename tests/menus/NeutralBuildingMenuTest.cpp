@@ -39,7 +39,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "menus/objectmenus/ManufactoryWheel.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TextTagProcessor.h"
 #include "platform/Clock.h"

@@ -15,6 +15,7 @@
 #include "gui/text/TextEngine.h"
 #include "gui/text/TextProcessor.h"
 #include "menus/texttags/TagBuilders.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TagNames.h"
 #include "menus/texttags/TextTagProcessor.h"
@@ -207,7 +208,7 @@ TEST_F(TextTagNoGameTest, TagBuildersSignedNumbers)
         {-2000000000, 2, 0, "<red>-2000000000"},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(Narrow(FormatSignedNumber(c.m_Value, c.m_Positive, c.m_Negative)), c.m_Text) << c.m_Value;
+        EXPECT_EQ(Narrow(FormatSignedAmount(c.m_Value, c.m_Positive, c.m_Negative)), c.m_Text) << c.m_Value;
 }
 
 TEST_F(TextTagNoGameTest, TagBuildersCostLinesAroundTheirThresholds)
@@ -502,7 +503,7 @@ TEST_F(TextTagGameTest, SelectionTagsTheSelectedWarehousesIslandSums)
     const int32 income = Island(1)->GetTotalIncome(0);
     ASSERT_GE(income, 0);
     const auto signedText = [](int32 value, int32 positive, int32 negative) {
-        return Narrow(FormatSignedNumber(value, positive, negative));
+        return Narrow(FormatSignedAmount(value, positive, negative));
     };
     struct SCase
     {

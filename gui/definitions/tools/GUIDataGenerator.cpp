@@ -3129,7 +3129,8 @@ int main(int argc, char** argv)
                    WriteMultiselectionMenu(root) &&
                    WriteIslandInfoAndObjectMenus(root) &&
                    WriteDiplomacyMenu(root) &&
-                   WriteObjectList(root) && WriteMainMenuScene(root)
+                   WriteObjectList(root) && WriteMainMenuScene(root) &&
+                   WriteGlobalInfo(root)
                ? 0
                                                                                                              : 1;
 }

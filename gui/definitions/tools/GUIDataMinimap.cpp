@@ -55,7 +55,16 @@ bool WriteMinimap(const std::filesystem::path& root)
         Button("MINIMAP_SELECT_NEXT_SHIP_BUTTON", kFrameSize - 2 * kButtonSize, buttonsTop,
                Above(7008) + Handler("OnLeftClick", {{"SELECT_NEXT_SHIP", ""}})) +
         Button("MINIMAP_SELECT_NEXT_WAREHOUSE_BUTTON", kFrameSize - kButtonSize, buttonsTop,
-               Above(7009) + Handler("OnLeftClick", {{"SELECT_NEXT_WAREHOUSE", ""}}));
+               Above(7009) + Handler("OnLeftClick", {{"SELECT_NEXT_WAREHOUSE", ""}})) +
+        // The detail view's cards: a second click on a button closes it.
+        Button("SHOW_BALANCE_BREAKDOWN_BUTTON", kFrameSize - kButtonSize, 0,
+               Above(7005) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                   Handler("OnLeftClick", {{"SHOW_INFO_DETAIL", "GLOBAL_INFO_BALANCE_DETAIL_PANEL"}})) +
+        Button("SHOW_RESIDENTS_BREAKDOWN_BUTTON", kFrameSize - 2 * kButtonSize, 0,
+               Above(7010) + "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" +
+                   Handler("OnLeftClick", {{"SHOW_INFO_DETAIL", "GLOBAL_INFO_RESIDENTS_DETAIL_PANEL"}}) +
+                   DefinitionWindow("LABEL", "SHOW_RESIDENTS_BREAKDOWN_TOOLTIP_DUMMY", "LABEL_DEFAULT", 0, 0, kButtonSize,
+                                    kButtonSize, true, "<TRANSPARENT>1</TRANSPARENT>\n"));
     const std::string frame = "<FRAME>\n<ACCESSID>MINIMAP</ACCESSID>\n<PATHID>MINIMAP</PATHID>\n"
                               "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
                               MenuExtent(0, 1024 - kFrameSize, kFrameSize, kFrameSize) +

@@ -117,3 +117,5 @@ bool WriteObjectList(const std::filesystem::path& root);
 
 // The main menu's background scene and its camera positions.
 bool WriteMainMenuScene(const std::filesystem::path& root);
+// The global information detail view above the minimap.
+bool WriteGlobalInfo(const std::filesystem::path& root);

@@ -9,6 +9,7 @@
 
 #include "engine/services/PNG.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,7 +28,7 @@ constexpr int32 kFilterSize = 40;
 // The marker sheet: cells of the flat-colour sheet 1.
 constexpr int32 kMarkerSheet = 1;
 
-std::string Background(const char* file)
+std::string Background(const std::string& file)
 {
     return std::string("<BACKGROUND>data/config/gui/backgrounds/strategymap/") + file + ".bg2</BACKGROUND>\n";
 }
@@ -67,6 +68,8 @@ const std::vector<SMarkerKind>& MarkerKinds()
     return kinds;
 }
 
+void AddPanelTemplates(TemplateList& templates);
+
 // The inside of the cell marker (no background), centred within its parent.
 TemplateList MarkerTemplates()
 {
@@ -87,6 +90,92 @@ TemplateList MarkerTemplates()
                                "<TEXTSETTING>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n");
     templates.emplace_back("TOOLTIP_TITLED_SEPARATOR_TEMPLATE", MenuExtent(0, 0, 212, 2));
     return templates;
+}
+
+TemplateList AllTemplates()
+{
+    TemplateList templates = MarkerTemplates();
+    AddPanelTemplates(templates);
+    return templates;
+}
+
+// --- The trade-route panel's entries ---------------------------------------------------
+
+struct SPanelTemplate
+{
+    const char* m_Template;
+    // The flat-colour cell of sheet m_Sheet; -1: no background (text only).
+    int32 m_Sheet;
+    int32 m_Cell;
+    int32 m_Left;
+    int32 m_Top;
+    int32 m_Width;
+    int32 m_Height;
+    const char* m_Extra;
+};
+
+constexpr const char* kText = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+constexpr const char* kToggle = "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
+constexpr const char* kHidden = "<HIDDEN>1</HIDDEN>\n";
+constexpr const char* kRow = "<TRANSPARENT>1</TRANSPARENT>\n<XSPACE>2</XSPACE>\n";
+
+// Route, stop and ship entries fit the panel's 340 units; every template
+// with a background on a colour of its own.
+const std::vector<SPanelTemplate>& PanelTemplates()
+{
+    static const std::vector<SPanelTemplate> templates = {
+        {"TRADEROUTE_ENTITY", 1, 17, 0, 0, 340, 28, ""},
+        {"TRADEROUTE_HALF_BUTTON", 1, 18, 0, 0, 296, 28, kToggle},
+        {"TRADEROUTE_DELETEBUTTON", 1, 19, 304, 2, 24, 24, ""},
+        {"TRADEROUTE_NAME_EDIT", 1, 20, 0, 0, 296, 28,
+         "<HIDDEN>1</HIDDEN>\n<CHARACTERLIMIT>64</CHARACTERLIMIT>\n<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n"},
+        {"TRADEROUTE_WAYPOINTENTITY", 1, 21, 0, 0, 340, 76, ""},
+        {"TRADEROUTE_WAYPOINT_SELECT_BACKGROUND", 1, 22, 0, 0, 340, 76, ""},
+        {"TRADEROUTE_WAYPOINT_TRANSACTION_HISTORY_BG", 1, 23, 232, 4, 104, 20, ""},
+        {"TRADEROUTE_WAYPOINT_TRANSACTION_HISTORY", -1, 0, 0, 0, 104, 20, kText},
+        {"TRADEROUTE_WAYPOINT_HEADER", 1, 24, 20, 0, 208, 28, ""},
+        {"TRADEROUTE_WAYPOINT_DELETEBUTTON", 1, 25, 182, 2, 24, 24, ""},
+        {"TRADEROUTE_WAYPOINT_HALF_BTN", 1, 26, 0, 0, 178, 28, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n"},
+        {"TRADEROUTE_WAYPOINT_NAME", -1, 0, 4, 0, 170, 28, kText},
+        {"TRADEROUTE_WAYPOINT_WARESBOX", -1, 0, 0, 30, 340, 44, kRow},
+        {"TRADEROUTE_FOREIGN_WAYPOINT_WARESBOX", 1, 27, 0, 30, 340, 44, "<XSPACE>2</XSPACE>\n"},
+        {"TRADEROUTE_WAYPOINT_WARE", 1, 28, 0, 0, 36, 40, ""},
+        {"TRADEROUTE_WAYPOINT_WAREAMOUNT", -1, 0, 0, 24, 36, 16, kText},
+        {"TRADEROUTE_ADD_WARE_PANEL", 1, 29, 0, 0, 36, 40, ""},
+        {"TRADEROUTE_ADD_WARE_PLUS", 1, 30, 0, 0, 36, 20, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n"},
+        {"TRADEROUTE_ADD_WARE_MINUS", 1, 31, 0, 20, 36, 20, "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n"},
+        {"TRADEROUTE_NO_WARES_PANEL", 1, 32, 0, 0, 60, 40, ""},
+        {"TRADEROUTE_SHIPENTITY", 1, 33, 0, 0, 340, 30, ""},
+        {"TRADEROUTE_SHIP_SELECT_BACKGROUND", 1, 34, 0, 30, 340, 60, kHidden},
+        {"TRADEROUTE_SHIP_EFFICIENCY_TEXT", -1, 0, 4, 4, 120, 20, kText},
+        {"TRADEROUTE_SHIP_EFFICIENCY_VALUE_TEXT", -1, 0, 130, 4, 120, 20, kText},
+        {"TRADEROUTE_SHIP_WARESBOX", -1, 0, 4, 28, 200, 28, kRow},
+        {"TRADEROUTE_SHIP_WARE", 1, 35, 0, 0, 28, 28, ""},
+        {"TRADEROUTE_SHIP_HEADER", 3, 0, 30, 0, 310, 28, ""},
+        {"TRADEROUTE_SHIPICON", 3, 1, 2, 2, 26, 26, ""},
+        {"TRADEROUTE_SHIP_DELETEBUTTON", 3, 2, 282, 2, 24, 24, ""},
+        {"TRADEROUTE_SHIP_HALF_BTN", 3, 3, 0, 0, 278, 28, ""},
+        {"TRADEROUTE_SHIP_NAME", -1, 0, 4, 0, 230, 28, kText},
+        {"TRADEROUTE_SHIP_ACTIVE_ICON", 3, 4, 250, 4, 20, 20, ""},
+        {"TRADEROUTE_SHIP_INACTIVE_ICON", 3, 5, 250, 4, 20, 20, ""},
+    };
+    return templates;
+}
+
+std::string PanelBackgroundFile(const SPanelTemplate& entry)
+{
+    std::string file = entry.m_Template;
+    for (char& c : file)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "panel_" + file;
+}
+
+void AddPanelTemplates(TemplateList& templates)
+{
+    for (const SPanelTemplate& entry : PanelTemplates())
+        templates.emplace_back(entry.m_Template,
+                               (entry.m_Sheet < 0 ? std::string() : Background(PanelBackgroundFile(entry).c_str())) +
+                                   MenuExtent(entry.m_Left, entry.m_Top, entry.m_Width, entry.m_Height) + entry.m_Extra);
 }
 
 std::string Filter(const char* id, int32 index, int32 bit, int32 icon)
@@ -116,6 +205,10 @@ std::string WarePopup()
     return DefinitionWindow("FRAME", "POPUP_TRADEROUTE_WARE_MODIFIER", "", 10, 600, 330, 120, true, inside);
 }
 
+// The panel's boxes stack their entries: one entry a row.
+constexpr const char* kColumn = "<TRANSPARENT>1</TRANSPARENT>\n<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n"
+                                "<YSPACE>2</YSPACE>\n";
+
 std::string Dialog()
 {
     const std::string filters = Filter("STRATEGYMAP_FILTER_NAMES", 0, 0x01, 7001) +
@@ -126,14 +219,14 @@ std::string Dialog()
                                 Filter("STRATEGYMAP_FILTER_NEUTRALBUILDING", 5, 0x20, 7007);
     const std::string panel =
         filters + Element("BUTTON", "STRATEGYMAP_NEWROUTE_BUTTON", 10, 100, 160, 28, IconKey(7003)) +
-        Element("BOXLAYOUT", "STRATEGYMAP_TRADEROUTES_BOX", 10, 136, 340, 160, "") +
-        Element("LABEL", "STRATEGYMAP_WAYPOINT_PANEL", 10, 304, 340, 160,
-                Element("BOXLAYOUT", "STRATEGYMAP_WAYPOINTS_BOX", 0, 0, 340, 128, "") +
-                    Element("COMBOBOX", "STRATEGYMAP_NEWWAYPOINT_BUTTON", 0, 132, 200, 24, "<COLUMNS>1</COLUMNS>\n")) +
-        Element("LABEL", "STRATEGYMAP_SHIP_PANEL", 10, 472, 340, 120,
-                Element("BOXLAYOUT", "STRATEGYMAP_SHIPS_BOX", 0, 0, 340, 88, "") +
-                    Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 92, 200, 24, "<COLUMNS>1</COLUMNS>\n") +
-                    Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 92, 130, 24,
+        Element("BOXLAYOUT", "STRATEGYMAP_TRADEROUTES_BOX", 10, 136, 340, 160, kColumn) +
+        Element("LABEL", "STRATEGYMAP_WAYPOINT_PANEL", 10, 304, 340, 300,
+                Element("BOXLAYOUT", "STRATEGYMAP_WAYPOINTS_BOX", 0, 0, 340, 264, kColumn) +
+                    Element("COMBOBOX", "STRATEGYMAP_NEWWAYPOINT_BUTTON", 0, 268, 200, 24, "<COLUMNS>1</COLUMNS>\n")) +
+        Element("LABEL", "STRATEGYMAP_SHIP_PANEL", 10, 612, 340, 200,
+                Element("BOXLAYOUT", "STRATEGYMAP_SHIPS_BOX", 0, 0, 340, 164, kColumn) +
+                    Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 168, 200, 24, "<COLUMNS>1</COLUMNS>\n") +
+                    Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 168, 130, 24,
                             "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n")) +
         WarePopup();
     // Full screen: the map lies over the HUD (the info bar and the minimap
@@ -188,10 +281,18 @@ bool WriteStrategyMap(const std::filesystem::path& root)
         if (!WriteFlatLayout(root, (std::string("strategymap/") + kind.m_Background + ".bg2").c_str(),
                              {{"normal", kMarkerSheet, kind.m_Cell}}))
             return false;
+    for (const SPanelTemplate& entry : PanelTemplates())
+        if (entry.m_Sheet >= 0 &&
+            !WriteFlatLayout(root, ("strategymap/" + PanelBackgroundFile(entry) + ".bg2").c_str(),
+                             {{"normal", entry.m_Sheet, entry.m_Cell}}))
+            return false;
     return WriteFlatLayout(root, "strategymap/panel.bg2", {{"normal", 2, 4}}) &&
-           WriteText(folder / "strategymapdialog.dlg", Dialog()) && WriteTemplateFiles(folder, MarkerTemplates()) &&
+           WriteText(folder / "strategymapdialog.dlg", Dialog()) && WriteTemplateFiles(folder, AllTemplates()) &&
            WriteLineTexture(root / "data/graphics/ui/strategymap/routeline.png", 240, 200, 60) &&
            WriteLineTexture(root / "data/graphics/ui/strategymap/shipline.png", 240, 240, 240) &&
+           // The guidance's pulse, once, ending at "complete".
+           WriteText(sequences / "StrategymapUserGuidance.xml",
+                     Sequence(800, {{0, "1.0"}, {400, "0.4"}, {800, "1.0"}}, {{"complete", 800}})) &&
            WriteText(sequences / "strategymap_highlight.xml",
                      Sequence(400, {{0, "0.5"}, {200, "1.0"}, {400, "0.5"}}, {{"OnMouseEnter", 0}, {"OnMouseExit", 200}}));
 }

@@ -10,7 +10,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameMessageFrame.h"
 #include "data/PropertyGroupsGUIBalancing.h"
-#include "menus/UnitSuffixText.h"
+#include "menus/info/UnitSuffixText.h"
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertyShip.h"
 

@@ -4,7 +4,7 @@
 // the window's construction, dispatch and filters, the route notices and
 // the markers.
 
-#include "tests/Game/TradeRouteSupport.h"
+#include "tests/menus/strategymap/StrategyMapFixture.h"
 
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -165,77 +165,6 @@ TEST(StrategyMapProjection, TheScrollEasesOutOverItsDuration)
 }
 
 // --- The window over the bundled game ---------------------------------------------------------
-
-class StrategyMapFixture : public CTradeRouteGameTest
-{
-protected:
-    static constexpr int32 kMapSize = 768;
-
-    void SetUp() override
-    {
-        m_GUI.Init();
-        m_Frame = new CGUIWndFrame("STRATEGYMAP");
-        m_GUI.GetDesktop()->AddChild(m_Frame);
-        m_Frame->SetRect(0, 0, 1280, 1024);
-        m_Placeholder = new CGUIWndLabel("STRATEGYMAP_PLACEHOLDER");
-        m_Frame->AddChild(m_Placeholder);
-        m_Placeholder->SetRect(256, 128, 256 + kMapSize, 128 + kMapSize);
-        for (const char* name : {"STRATEGYMAP_FILTER_NAMES", "STRATEGYMAP_FILTER_SHIPS", "STRATEGYMAP_FILTER_TROOPS",
-                                 "STRATEGYMAP_FILTER_WAREHOUSES", "STRATEGYMAP_FILTER_IAMOWNER",
-                                 "STRATEGYMAP_FILTER_NEUTRALBUILDING"}) {
-            auto* button = new CGUIWndButton(name);
-            button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
-            m_Frame->AddChild(button);
-        }
-        CTradeRouteGameTest::SetUp();
-        m_Engine->m_CurPlayerID = 0;
-        World()->SetRevealWorld(true);
-        m_Map = nullptr;
-        m_Engine->ReplaceStrategyMap(new CStrategyMapWrapper());
-    }
-
-    CStrategyMapWrapper& Map() { return *m_Engine->GetStrategyMap(); }
-    int32 Send(int32 id, const char* parameters)
-    {
-        CGUIListenerMessage message("STRATEGYMAP_TEST", parameters);
-        message.m_EventID = id;
-        return Map().OnListenerMessage(message, CGUIEventContext());
-    }
-    void Post(int32 id, const std::vector<int32>& args)
-    {
-        std::vector<int32> record{id, static_cast<int32>(args.size())};
-        record.insert(record.end(), args.begin(), args.end());
-        World()->HandleMessage(record.data(), 0);
-    }
-    static CGUIWnd* Window(const std::string& name) { return GetGUIElementMap().FindWnd(name.c_str()); }
-    static std::string Named(const char* kind, int32 hid)
-    {
-        return std::string(CStrategyMapWrapper::kPrefix) + kind + std::to_string(hid);
-    }
-    // The parameters of the window's handler of the event, "" without.
-    static std::string Bound(CGUIWnd* window, const char* event, const char* action)
-    {
-        const CGUIWnd::EventHandlerMap* handlers = window != nullptr ? window->GetEventHandlers() : nullptr;
-        if (handlers == nullptr || handlers->count(event) == 0)
-            return "<none>";
-        for (const CGUIListenerMessage& message : handlers->at(event)->GetMessages())
-            if (message.m_EventName == action)
-                return message.m_Parameters;
-        return "<none>";
-    }
-    // Player 0's merchant ships and warships.
-    std::vector<int32> Ships(bool military)
-    {
-        std::vector<int32> found;
-        for (const int32 hid : Player(0)->m_Ships)
-            if (CHandle* ship = Object(hid); ship != nullptr && ship->HasProperty(PROPERTYTYPE_MILITARYOBJECT) == military)
-                found.push_back(hid);
-        return found;
-    }
-
-    CGUIWnd* m_Frame = nullptr;
-    CGUIWnd* m_Placeholder = nullptr;
-};
 
 using StrategyMapWindow = StrategyMapFixture;
 

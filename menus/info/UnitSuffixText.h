@@ -1,6 +1,7 @@
 #pragma once
 // The localised texts the menus put after (or before) numbers: kinds 0 to 6;
-// kinds 1 and 3 are the sell and buy prefixes of amounts.
+// kinds 1 and 3 are the sell and buy prefixes of amounts; and the signed
+// amount of the balance view, the marketplace and the text tags.
 
 #include "engine/base/ZQString.h"
 #include "gui/core/GUICore.h"
@@ -23,3 +24,7 @@ inline void SelectUnitSuffixText(CZQStringW& out, bool flag, int32 kindA, int32 
 {
     GetUnitSuffixText(out, flag ? kindA : kindB);
 }
+
+// The unit text of the first kind and "+" from 0 up, of the second kind
+// below 0, then the number with its digit groups.
+CZQStringW FormatSignedAmount(int32 value, int32 kindFromZero, int32 kindBelowZero);

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_ADD_WARE_PANEL</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_add_ware_panel.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>36</WIDTH>
+<HEIGHT>40</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_DELETEBUTTON</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_deletebutton.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>304</LEFT>
+<TOP>2</TOP>
+<WIDTH>24</WIDTH>
+<HEIGHT>24</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_ENTITY</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_entity.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>340</WIDTH>
+<HEIGHT>28</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,11 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_FOREIGN_WAYPOINT_WARESBOX</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_foreign_waypoint_waresbox.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>30</TOP>
+<WIDTH>340</WIDTH>
+<HEIGHT>44</HEIGHT>
+</EXTENT>
+<XSPACE>2</XSPACE>
+</TEMPLATE>

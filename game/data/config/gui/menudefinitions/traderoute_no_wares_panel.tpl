@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_NO_WARES_PANEL</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_no_wares_panel.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>60</WIDTH>
+<HEIGHT>40</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIP_ACTIVE_ICON</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_ship_active_icon.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>250</LEFT>
+<TOP>4</TOP>
+<WIDTH>20</WIDTH>
+<HEIGHT>20</HEIGHT>
+</EXTENT>
+</TEMPLATE>

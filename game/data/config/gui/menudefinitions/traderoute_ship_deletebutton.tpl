@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIP_DELETEBUTTON</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_ship_deletebutton.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>282</LEFT>
+<TOP>2</TOP>
+<WIDTH>24</WIDTH>
+<HEIGHT>24</HEIGHT>
+</EXTENT>
+</TEMPLATE>

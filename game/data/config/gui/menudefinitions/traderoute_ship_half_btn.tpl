@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIP_HALF_BTN</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_ship_half_btn.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>278</WIDTH>
+<HEIGHT>28</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIP_HEADER</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_ship_header.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>30</LEFT>
+<TOP>0</TOP>
+<WIDTH>310</WIDTH>
+<HEIGHT>28</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,11 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIP_SELECT_BACKGROUND</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_ship_select_background.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>30</TOP>
+<WIDTH>340</WIDTH>
+<HEIGHT>60</HEIGHT>
+</EXTENT>
+<HIDDEN>1</HIDDEN>
+</TEMPLATE>

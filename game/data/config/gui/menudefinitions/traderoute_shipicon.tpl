@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_SHIPICON</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_shipicon.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>2</LEFT>
+<TOP>2</TOP>
+<WIDTH>26</WIDTH>
+<HEIGHT>26</HEIGHT>
+</EXTENT>
+</TEMPLATE>

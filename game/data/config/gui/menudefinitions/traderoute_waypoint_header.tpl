@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_WAYPOINT_HEADER</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_waypoint_header.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>20</LEFT>
+<TOP>0</TOP>
+<WIDTH>208</WIDTH>
+<HEIGHT>28</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_WAYPOINT_SELECT_BACKGROUND</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_waypoint_select_background.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>340</WIDTH>
+<HEIGHT>76</HEIGHT>
+</EXTENT>
+</TEMPLATE>

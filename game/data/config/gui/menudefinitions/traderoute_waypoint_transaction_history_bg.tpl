@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_WAYPOINT_TRANSACTION_HISTORY_BG</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_waypoint_transaction_history_bg.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>232</LEFT>
+<TOP>4</TOP>
+<WIDTH>104</WIDTH>
+<HEIGHT>20</HEIGHT>
+</EXTENT>
+</TEMPLATE>

@@ -1,0 +1,10 @@
+<TEMPLATE>
+<ACCESSID>TRADEROUTE_WAYPOINT_WARE</ACCESSID>
+<BACKGROUND>data/config/gui/backgrounds/strategymap/panel_traderoute_waypoint_ware.bg2</BACKGROUND>
+<EXTENT>
+<LEFT>0</LEFT>
+<TOP>0</TOP>
+<WIDTH>36</WIDTH>
+<HEIGHT>40</HEIGHT>
+</EXTENT>
+</TEMPLATE>

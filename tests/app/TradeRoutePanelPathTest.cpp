@@ -1,0 +1,271 @@
+// The trade-route panel of the strategy map in the running program on the
+// bundled map: the map opened by a click on its button, a click on the local
+// player's Kontor marker makes a route, a click on player 1's Kontor adds
+// it as the second stop; the panel lists the route with its stops, the load
+// of a ware slot and the ship given to the route; the route's dotted line
+// runs through the stops and the middle of its legs; the stop's delete
+// button takes the second stop off and the line falls back to one point; the
+// stop's plus button opens the wares view in the load form; the minimap's
+// balance button shows the balance card and hides it again.
+
+#include "AppTestSupport.h"
+#include "BackBufferPixels.h"
+#include "ProgramFrames.h"
+#include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
+
+#include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyMilitaryObject.h"
+#include "Game/Player.h"
+#include "Game/TradeRouteManager.h"
+#include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIScreen.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "gui/widgets/GUIWndDotlineButton.h"
+#include "gui/widgets/GUIWndLabel.h"
+#include "menus/info/UnitSuffixText.h"
+#include "menus/strategymap/StrategyMapWrapper.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kPath = "trade-route panel path";
+
+int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
+
+CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
+
+std::string Named(const std::string& part) { return std::string(CStrategyMapWrapper::kPrefix) + part; }
+
+bool Shown(const std::string& name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
+    return window != nullptr && window->IsVisible(true);
+}
+
+std::u16string Text(const std::string& name)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
+    CGUITextElement* text = nullptr;
+    if (auto* label = dynamic_cast<CGUIWndLabel*>(window))
+        text = &label->GetTextElement();
+    else if (auto* button = dynamic_cast<CGUIWndButton*>(window))
+        text = &button->GetTextElement();
+    const CGUITextElementState* state = text != nullptr ? text->GetState() : nullptr;
+    return state != nullptr ? std::u16string(state->m_Literal.GetString()) : std::u16string();
+}
+
+// Screen pixels of the line's first leg between its stop markers, found as
+// the line draws them: its points from its window's corner, in pixels.
+std::vector<POINT> FirstLegPixels(CGUIWndDotlineButton& line)
+{
+    const std::vector<POINT> points = line.GetPoints();
+    std::vector<POINT> pixels;
+    if (points.size() < 2)
+        return pixels;
+    const RECT extent = line.GetRect(false);
+    const RECT origin = line.GetPixelRect();
+    for (const int32 eighth : {2, 3, 5, 6}) {
+        int32 x = points[0].x + (points[1].x - points[0].x) * eighth / 8 - extent.left;
+        int32 y = points[0].y + (points[1].y - points[0].y) * eighth / 8 - extent.top;
+        CGUIScreen::GetInstance()->GUIToScreen(x, y);
+        pixels.push_back(POINT{x + origin.left, y + origin.top});
+    }
+    return pixels;
+}
+
+// The back buffer's colours (B, G, R) at the pixels; empty without a back
+// buffer to read or with a pixel outside it.
+std::vector<std::array<uint8, 3>> BackBufferColours(const std::vector<POINT>& pixels)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+        return {};
+    std::vector<std::array<uint8, 3>> colours;
+    for (const POINT& p : pixels) {
+        if (p.x < 0 || p.y < 0 || p.x >= static_cast<int32>(width) || p.y >= static_cast<int32>(height))
+            return {};
+        const uint8* pixel = &bytes[(static_cast<size_t>(p.y) * width + static_cast<size_t>(p.x)) * 4];
+        colours.push_back({pixel[0], pixel[1], pixel[2]});
+    }
+    return colours;
+}
+
+int32 RunTradeRoutePanel(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+        return failed;
+    CGameEngine& engine = *Engine();
+    CWorldManager* world = engine.GetWorldManager();
+    CStrategyMapWrapper* map = engine.GetStrategyMap();
+    if (world == nullptr || map == nullptr)
+        return Fail(5, "the game made no strategy map");
+    world->SetRevealWorld(true);
+    const int32 local = engine.m_CurPlayerID;
+    CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
+    // The local player's Kontor and player 1's.
+    int32 home = -1;
+    int32 foreign = -1;
+    int32 homeIsland = -1;
+    int32 foreignIsland = -1;
+    for (const auto& [id, island] : world->GetIslands()) {
+        if (island == nullptr)
+            continue;
+        if (home == -1 && island->GetWarehouseHID(local) > 0) {
+            home = island->GetWarehouseHID(local);
+            homeIsland = id;
+        }
+        if (foreign == -1 && island->GetWarehouseHID(1) > 0) {
+            foreign = island->GetWarehouseHID(1);
+            foreignIsland = id;
+        }
+    }
+    if (home == -1 || foreign == -1)
+        return Fail(6, "the bundled map lacks the two Kontors");
+    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
+        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+        return Fail(7, "the click does not open the map");
+    program.Frame();
+    // A click on the own Kontor's marker makes a route with it as its stop.
+    const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(home));
+    if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||
+        !program.FramesUntil(60, [&] { return routes.GetRouteCount() == 1 && Shown(Named("0")); }))
+        return Fail(8, "a click on the Kontor's marker makes no route in the panel");
+    const CTradeRoute& route = routes.m_TradeRoutes[0];
+    const int32 routeId = route.m_id;
+    if (Text(Named("HEADER_BUTTON0")) != std::u16string(route.m_Name.GetString()))
+        return Fail(9, "route entry 0 does not show the route's name");
+    const auto* header = dynamic_cast<const CGUIWndButton*>(GetGUIElementMap().FindWnd(Named("HEADER_BUTTON0").c_str()));
+    if (header == nullptr || !header->IsToggled() || map->GetSelectedRouteID() != routeId ||
+        !Shown("STRATEGYMAP_WAYPOINT_PANEL") || !Shown("STRATEGYMAP_SHIP_PANEL"))
+        return Fail(10, "the new route is not selected with its stop and ship panels");
+    // A click on player 1's Kontor adds it to the selected route.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    const std::string foreignMarker = Named("DYNWAREHOUSE_" + std::to_string(foreign));
+    if (!QuorTest::ClickShownWindow(foreignMarker.c_str()) ||
+        !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
+        return Fail(11, "a click on the second Kontor adds no second stop");
+    if (Text(Named("WAYPOINT_INDEX_NUMBER0")) != u"1" || Text(Named("WAYPOINT_INDEX_NUMBER1")) != u"2")
+        return Fail(12, "the stops are not numbered 1 and 2");
+    if (Text(Named("WAYPOINT_NAME0")) != std::u16string(world->GetIsland(homeIsland)->GetCityName(local).GetString()) ||
+        Text(Named("WAYPOINT_NAME1")) != std::u16string(world->GetIsland(foreignIsland)->GetCityName(1).GetString()))
+        return Fail(13, "the stops do not show their city names");
+    // The load of 30 of ware 3 at the first stop, and the ship on the route.
+    std::vector<int32> stops;
+    route.GetStopWaypointIDs(stops);
+    g_MainControl->PostGameCommand({0x70000028, 7, local, routeId, stops[0], 0, 3, 30, -1});
+    int32 ship = -1;
+    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
+        if (const CHandle* object = GetHandleByHID(hid, world);
+            ship == -1 && object != nullptr && !object->HasProperty(PROPERTYTYPE_MILITARYOBJECT))
+            ship = hid;
+    if (ship == -1)
+        return Fail(14, "the local player has no trade ship");
+    g_MainControl->PostGameCommand({0x50000018, 2, ship, routeId});
+    if (!program.FramesUntil(60, [&] {
+            const std::u16string amount = Text(Named("WAYPOINT_WARE_AMOUNT0_0"));
+            return amount.size() >= 3 && amount.substr(amount.size() - 3) == u"+30" && Shown(Named("SHIPENTITY_0"));
+        }))
+        return Fail(15, "the load and the ship do not reach the panel");
+    if (!Shown(Named("WAYPOINT_WARE0_0")) ||
+        Text(Named("SHIP_NAME_0")) != std::u16string(GetHandleByHID(ship, world)->GetHandleName().GetString()))
+        return Fail(16, "the ware slot or the ship's name is not shown");
+    // The dotted line: from the last stop through the middle of each leg.
+    auto* line = dynamic_cast<CGUIWndDotlineButton*>(
+        GetGUIElementMap().FindWnd(Named("DOTLINE_" + std::to_string(routeId)).c_str()));
+    const SStrategyMapPoint a = map->GetObjectMapPoint(home);
+    const SStrategyMapPoint b = map->GetObjectMapPoint(foreign);
+    const POINT mid{(b.x + a.x) / 2, (b.y + a.y) / 2};
+    const std::vector<POINT> expected = {{b.x, b.y}, mid, {a.x, a.y}, mid, {b.x, b.y}};
+    if (line == nullptr || !line->IsVisible(true) || line->GetPoints().size() != expected.size())
+        return Fail(17, "the route has no shown line of five points");
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (line->GetPoints()[i].x != expected[i].x || line->GetPoints()[i].y != expected[i].y)
+            return Fail(18, "the line's points are not the stops and the middles of the legs");
+    if (map->GetDotLines().at(routeId).m_ModifierNames.size() != 2)
+        return Fail(19, "the line has not its two modifiers");
+    program.Frame();
+    program.Frame();
+    const std::vector<POINT> leg = FirstLegPixels(*line);
+    const std::vector<std::array<uint8, 3>> withLine = BackBufferColours(leg);
+    // The second stop's delete button takes it off: one point, no line drawn.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow(Named("WAYPOINT_DELETEBUTTON1").c_str()) ||
+        !program.FramesUntil(60, [&] { return !Shown(Named("WAYPOINTENTITY1")); }))
+        return Fail(21, "the stop's delete button does not take the stop off");
+    if (line->GetPoints().size() != 1)
+        return Fail(22, "the line of a single stop is not its one point");
+    // Between the markers the line was drawn over the map picture shown now.
+    program.Frame();
+    program.Frame();
+    const std::vector<std::array<uint8, 3>> bare = BackBufferColours(leg);
+    if (withLine.empty() || bare.size() != withLine.size())
+        return Fail(29, "the legs' pixels do not read");
+    for (size_t i = 0; i < bare.size(); ++i) {
+        std::fprintf(stderr, "leg pixel (%d, %d): line %d %d %d, map %d %d %d\n", leg[i].x, leg[i].y, withLine[i][0],
+                     withLine[i][1], withLine[i][2], bare[i][0], bare[i][1], bare[i][2]);
+        if (withLine[i] == bare[i])
+            return Fail(20, "the route's line is not drawn between its stops");
+    }
+    // The first stop's plus button opens the wares view in the load form.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow(Named("ADD_WARE_PLUS0").c_str()) ||
+        !program.FramesUntil(30, [] { return Shown("POPUP_WARES_VIEW"); }))
+        return Fail(23, "the plus button does not open the wares view");
+    if (!map->IsPositiveAmount())
+        return Fail(24, "the plus button does not ask for a load");
+    // The map closed, the minimap's balance button shows the balance card:
+    // the income minus every cost of the local player; a second click hides it.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_CLOSE_BUTTON") || !program.FramesUntil(30, [] { return !Shown("STRATEGYMAP"); }))
+        return Fail(25, "the close button does not close the map");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!program.FramesUntil(30, [] { return Shown("SHOW_BALANCE_BREAKDOWN_BUTTON"); }) ||
+        !QuorTest::ClickShownWindow("SHOW_BALANCE_BREAKDOWN_BUTTON") ||
+        !program.FramesUntil(30, [] { return Shown("GLOBAL_INFO_DETAIL_VIEW") && Shown("GLOBAL_INFO_BALANCE_DETAIL_PANEL"); }))
+        return Fail(26, "the minimap's balance button does not show the balance card");
+    if (!program.FramesUntil(10, [&] {
+            const int32 balance = world->SumIslandIncome(local) - world->SumIslandCosts(local, 3);
+            return Text("GLOBAL_INFO_BALANCE_VIEW") == std::u16string(FormatSignedAmount(balance, 3, 1).GetString());
+        }))
+        return Fail(27, "the balance card does not show the income minus the costs");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("SHOW_BALANCE_BREAKDOWN_BUTTON") ||
+        !program.FramesUntil(30, [] { return !Shown("GLOBAL_INFO_DETAIL_VIEW"); }))
+        return Fail(28, "a second click on the balance button does not hide the view");
+    return 0;
+}
+
+class TradeRoutePanelPathTest : public CProgramStartOnScreen<1024, 768>
+{
+};
+
+} // namespace
+
+TEST_F(TradeRoutePanelPathTest, ClicksOnTheMapMakeARouteThatThePanelListsWithItsStopsShipAndLine)
+{
+    ExpectBundledMapRunEndsWell(RunTradeRoutePanel, 120);
+}

@@ -117,6 +117,19 @@ void ClickCentre(CGUIWnd* window, bool right)
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseRight, x, y);
 }
 
+// Selected as the tool bar selects: the hovered object under a click in the
+// world window; false when the pointer finds no spot where it is hovered.
+bool SelectByClick(CGameEngine& engine, CHandle& object, const QuorTest::FramesUntilFn& framesUntil)
+{
+    engine.GetWorldManager()->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return false;
+    QuorTest::ClickWindowAt(x, y);
+    return true;
+}
+
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunShipMenu(const std::string& commandLine)
 {
@@ -157,13 +170,8 @@ int32 RunShipMenu(const std::string& commandLine)
         return Fail(9, "the ship does not lie at the Kontor");
     }
 
-    // Selected as the tool bar selects: the hovered object under a click in the world window.
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(23, "the ship is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
     if (!framesUntil(60, [&] { return frame && frame->IsVisible() && LabelText("SHIP_CARGO_AMOUNT1") == "30"; })) {
         std::fprintf(stderr, "selected %d, frame %d, amount '%s'\n", world->GetSelectionCount(),
@@ -310,17 +318,10 @@ int32 RunHoldButtons(const std::string& commandLine)
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const auto engine = QuorTest::RunningGame;
-    CWorldManager* world = engine()->GetWorldManager();
-    const int32 player = engine()->m_CurPlayerID;
-    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
-    auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
-    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    CIsland* home = world->GetIsland(world->GetPlayerMainIsland(player));
-    const int32 kontor = home ? home->GetWarehouseHID(player) : -1;
-    if (!transport || !shipProperty || kontor < 1)
-        return Fail(60, "the player has no start ship and Kontor");
-    if (!framesUntil(600, [&] { return shipProperty->GetFirstTradePartner() == kontor; }))
+    CHandle* ship = QuorTest::StartShipAtKontor(*engine(), framesUntil);
+    if (!ship)
         return Fail(61, "the start ship does not lie at the player's Kontor");
+    auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
     int32 loaded = 0;
     while (loaded < transport->GetSlotCount() && loaded < CShipmenuListener::kHoldRows &&
            transport->GetSlot(loaded).m_amount > 0)
@@ -328,12 +329,8 @@ int32 RunHoldButtons(const std::string& commandLine)
     if (loaded < 3)
         return Fail(62, "the start ship holds goods in fewer than three holds");
 
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(63, "the ship is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("SHIP_CARDLAYOUT");
     CGUIWndButton* trade = Named<CGUIWndButton>("SHIP_WAREHOUSE_TRADE");
     if (!cards || !trade)
@@ -411,12 +408,8 @@ int32 RunHealthBar(const std::string& commandLine)
     if (!hitpoints || hitpoints->GetMaxHitpoints() < 4)
         return Fail(40, "no trade ship of the player with hit points");
     hitpoints->SetHitpoints(hitpoints->GetMaxHitpoints() * 3 / 4);
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(41, "the ship is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("OBJECT_HITPOINTBAR");
     if (!framesUntil(60, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == 75; }))
         return Fail(42, "the hit point bar does not show 75");

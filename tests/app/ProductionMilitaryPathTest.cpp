@@ -179,7 +179,6 @@ int32 RunProductionMenus(const std::string& commandLine)
                             : nullptr;
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
-    engine()->GetPlayer(player)->AddResource(0, 1000000);
     // The yard stands on the western shore, which no ship of the map has
     // seen: objects under the fog take no part in the hover test. Once the
     // player has explored the shore (as a passing ship would), a click on it

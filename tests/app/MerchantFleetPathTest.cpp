@@ -101,7 +101,7 @@ protected:
             return run;
         EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {bread, -1, 2, 40}));
         EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
-        city->ChangeStock(tools, -city->GetStock(tools));
+        EXPECT_EQ(city->GetStock(tools), 0) << "the Kontor starts without tools";
         city->ChangeStock(bread, 20000 - city->GetStock(bread));
         // Player 1's trade ship keeps away: without a trade treaty towards
         // player 0 its active trade takes the Kontor for no partner.

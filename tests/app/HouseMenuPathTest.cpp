@@ -231,7 +231,6 @@ int32 RunArenaMenu(const std::string& commandLine)
     const SBalancingTournament* tournament = g_pBalancing ? g_pBalancing->GetTournament() : nullptr;
     if (!island || !tournament || tournament->m_TournamentCostGUIDs.size() < 2)
         return Fail(5, "no island 1 or no tournament kinds in the balancing");
-    world->SetClaimChecksOff(true);
     CFixedVector3 place;
     if (!QuorTest::FindFreePlace(*world, *island, player, kArena, 1, place) &&
         !QuorTest::FindFreePlace(*world, *island, player, kArena, -1, place))

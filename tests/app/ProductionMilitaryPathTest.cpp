@@ -173,7 +173,6 @@ int32 RunProductionMenus(const std::string& commandLine)
 
     // The shipyard: its first production button queues the ship at a tick,
     // a right click cancels it with its costs returned.
-    world->SetClaimChecksOff(true);
     CHandle* yard = QuorTest::FindPlayersHandle(world, kShipyard, player);
     auto* production = yard ? dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
                             : nullptr;
@@ -301,7 +300,6 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
     CIsland* island = world->GetIsland(1);
     if (!island)
         return Fail(5, "no island 1");
-    world->SetClaimChecksOff(true);
     CFixedVector3 place;
     if (!QuorTest::FindFreePlace(*world, *island, player, guid, 1, place) &&
         !QuorTest::FindFreePlace(*world, *island, player, guid, -1, place))

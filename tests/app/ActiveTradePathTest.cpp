@@ -350,10 +350,11 @@ int32 RunDirectTrade(const std::string& commandLine)
         return Fail(9, "no trade ship of the player by the Kontor");
     if (!program.FramesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
         return Fail(10, "the ship does not lie at the Kontor");
-    engine()->GetPlayer(player)->m_TreatyStatus[kPartner] = TREATY_TRADETREATY;
-    engine()->GetPlayer(kPartner)->m_TreatyStatus[player] = TREATY_TRADETREATY;
-    // The player can pay for all of it.
-    engine()->GetPlayer(player)->SetResource(0, 100000);
+    // The level's parties start at a trade treaty.
+    if (engine()->GetPlayer(player)->GetTreatyStatus(kPartner) != TREATY_TRADETREATY ||
+        engine()->GetPlayer(kPartner)->GetTreatyStatus(player) != TREATY_TRADETREATY)
+        return Fail(17, "the player and the computer player do not start at a trade treaty");
+    // The player pays for it from its start money.
     // 15 t for sale, far less than the popup's 999.
     stock->ChangeStock(kDirectWare, 25 * 1000 - stock->GetStock(kDirectWare));
     const int32 forSale = -stock->GetTradeAmount(0);

@@ -1,7 +1,8 @@
 // The placement input's three island records, written by the island's own
 // encoder and read back by the island's own decoder through the lock-step
 // engine on the bundled map: one and three objects, the trailer position
-// taken from entry 0, and the removal list's layout.
+// taken from entry 0, and the removal list's layout. The level starts as
+// the program starts it, with the set-up's standard store, which pays.
 
 #include "IslandCommandSupport.h"
 #include "LevelStartTestSupport.h"
@@ -26,6 +27,8 @@ namespace
 constexpr int32 kHouse = 102001;
 constexpr int32 kIsland = 1;
 constexpr int32 kTile = 4096;
+// The start warehouse choice "StandardStore".
+constexpr int32 kStandardStore = 1;
 
 class BuildCommandLayoutTest : public CCommandGameFixture
 {
@@ -33,7 +36,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(CCommandGameFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(StartGame(nullptr, u"data/maps/FirstIsles.www"));
+        // Started as the program starts the level, with the set-up's standard
+        // store: the start money and goods pay for a house.
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(u"data/maps/FirstIsles.www", kStandardStore));
         ASSERT_NE(World()->GetIsland(kIsland), nullptr);
         ASSERT_EQ(Player(0)->m_Type, PLAYERTYPE_HUMAN) << "the bundled map's player 0 plays";
     }
@@ -99,13 +104,12 @@ TEST_F(BuildCommandLayoutTest, OneObjectsRecordHasItsWordsInPlaceAndBuildsAtItsP
     EXPECT_EQ(decoded.m_Position.m_x, places[0].m_x);
     EXPECT_EQ(decoded.m_Position.m_z, places[0].m_z);
 
-    Player(0)->SetResource(0, 100000);
-    Island()->GetWarehouse(0)->AddStorageBuilding(99999, 100000);
-    Island()->GetWarehouse(0)->ChangeStock(ProductFromName("Wood", -1), 20000);
     const std::vector<int32> before = Houses();
+    const int32 wood = Island()->GetWarehouse(0)->GetStock(ProductFromName("Wood", -1));
     Post(record);
     const std::vector<int32> after = Houses();
     ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_LT(Island()->GetWarehouse(0)->GetStock(ProductFromName("Wood", -1)), wood) << "the house was paid";
     CHandle* house = GetHandleByHID(after.back(), World());
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->m_GUID, kHouse);

@@ -53,9 +53,9 @@ constexpr int32 kTicksOfTenMinutes = 6000;
 
 class ComputerPlayerFarmPathTest : public CComputerPlayerPathFixture {
 protected:
-    // After its start support the player pays for what it builds, from money
-    // and the island's stock; without its party's wares the stock changes by
-    // the builds alone.
+    // After its start support the player pays for what it builds, from the
+    // money the support granted and the island's stock; without its party's
+    // wares the stock changes by the builds alone.
     void GiveMeans(bool withoutParty)
     {
         CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
@@ -64,7 +64,6 @@ protected:
             ki->m_ThirdPartyData = new CThirdPartyData();
         }
         ASSERT_TRUE(AwaitStartSupport());
-        player->SetResource(0, 20000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);

@@ -55,8 +55,6 @@ class ComputerPlayerMilitaryPathTest : public CComputerPlayerPathFixture {
 protected:
     void GiveMeans()
     {
-        CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
-        player->SetResource(0, 40000);
         for (const char* good : {"Wood", "Tools", "Stone"})
             Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName(good, 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(kMaterial, kMaterialKg);

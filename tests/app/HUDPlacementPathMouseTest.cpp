@@ -1,5 +1,6 @@
 // Placement with the mouse through the program's own path on the bundled
-// map: the input the window layer queues reaches the world window, the
+// map: the level start makes the placement input in the in-game listener
+// set; the input the window layer queues reaches the world window, the
 // placement windows and the placement input; a house placed so goes out as
 // the island's build command and stands at a later tick, and a street laid
 // with two clicks goes out as the street build command and is laid at a
@@ -17,6 +18,7 @@
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/IngameListenerSet.h"
 #include "Game/Island/Island.h"
 #include "Game/Player.h"
 #include "al/ALCameraHandle.h"
@@ -76,6 +78,9 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
     if (!engine || !input || !world || !engine->GetToolBar())
         return 6;
+    // The level start made the placement input in the in-game listener set.
+    if (!engine->GetListenerSet() || engine->GetListenerSet()->Get(15) != input)
+        return 25;
     const int32 player = engine->m_CurPlayerID;
     CIsland* island = world->GetIsland(1);
     if (!island || island->GetWarehouseHID(player) < 0)
@@ -91,7 +96,7 @@ int32 RunPlaceWithTheMouse(const std::string& commandLine)
     // tile, the left button goes down and up there.
     StartBuildPlacement(engine, kHouse);
     frames(2);
-    if (input->GetMode() != CSetWindowListener::kModeBuilding)
+    if (input->GetMode() != CSetWindowListener::kModeBuilding || !engine->GetToolBar()->GetSetBuildingWnd()->IsShown())
         return 8;
     // The placement shows the highlights of its kind for the local player.
     if (!engine->AreHighlightsBuilt())

@@ -4,7 +4,8 @@
 // click on the wheel's segment blocks the ware through the lock-step
 // command path, and a click on the building-material toggle blocks it for
 // the island at a later tick, after which the upgrade button hides. A
-// tournament arena built for the player starts a tournament from its menu
+// tournament arena built for the player starts a tournament from its menu,
+// paid with the start money and the wood and tools its start ship lands,
 // at a tick, after which the menu shows its progress.
 
 #include "PathSupport.h"
@@ -15,6 +16,7 @@
 #include "ProgramFrames.h"
 #include "IslandCommandSupport.h"
 #include "ProgramStartFixture.h"
+#include "TradeShipSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/ActivationManager.h"
@@ -229,7 +231,6 @@ int32 RunArenaMenu(const std::string& commandLine)
     const SBalancingTournament* tournament = g_pBalancing ? g_pBalancing->GetTournament() : nullptr;
     if (!island || !tournament || tournament->m_TournamentCostGUIDs.size() < 2)
         return Fail(5, "no island 1 or no tournament kinds in the balancing");
-    world->SetClaimChecksOff(true);
     CFixedVector3 place;
     if (!QuorTest::FindFreePlace(*world, *island, player, kArena, 1, place) &&
         !QuorTest::FindFreePlace(*world, *island, player, kArena, -1, place))
@@ -238,11 +239,10 @@ int32 RunArenaMenu(const std::string& commandLine)
     CHandle* arena = nullptr;
     if (!framesUntil(120, [&] { return (arena = QuorTest::FindPlayersHandle(world, kArena, player)) != nullptr; }))
         return Fail(7, "the build command made no arena");
-    // The player can pay every kind.
-    engine()->GetPlayer(player)->AddResource(0, 1000000);
-    if (CWarehouse* warehouse = island->GetWarehouse(player))
-        for (int32 ware = 1; ware <= 67; ++ware)
-            warehouse->ChangeStock(ware, 100000);
+    // A tournament costs what a farm does: the start ship's wood goes ashore,
+    // then its tools, which close up into the first hold behind it.
+    if (QuorTest::LandFirstHold(*engine(), framesUntil) <= 0 || QuorTest::LandFirstHold(*engine(), framesUntil) <= 0)
+        return Fail(20, "the start ship's wood and tools do not go ashore at the player's Kontor");
 
     int32 x = 0;
     int32 y = 0;

@@ -1,6 +1,9 @@
-// The island commands through the program's own path: the main control's
-// router hands them to the island of the bundled map, which builds, charges,
-// demolishes and refunds; the sender checks of a session of several humans.
+// The island command router and the island's operations, a unit test with
+// fixtures of its own (not a played path: to reach each case exactly the
+// tests set money, stock, builders and assets themselves): the main
+// control's router hands the commands to the island of the bundled map,
+// which builds, charges, demolishes and refunds; the sender checks of a
+// session of several humans. The played forms are the HUD path tests.
 
 #include "app/GameCommands.h"
 

@@ -143,10 +143,14 @@ protected:
     }
     // The level as the main control loads it, named in the game-create
     // parameters, in a single player session: the engine is the control's.
-    void LoadLevel(const WCHAR* map = kFirstIslesMap)
+    // A start warehouse choice of 0 or more is the set-up's option as a
+    // player picks it before the start.
+    void LoadLevel(const WCHAR* map = kFirstIslesMap, int32 startWarehouse = -1)
     {
         StopGame();
         g_GameCreateParameters.ParseRandomMapString(CZQStringW(map));
+        if (startWarehouse >= 0)
+            g_GameCreateParameters.SetStartWithWarehouse(startWarehouse);
         m_Control = new CMainControl;
         ASSERT_TRUE(m_Control->m_NetEngine.SetUpSession(CGameCreateParameters()));
         ASSERT_TRUE(m_Control->LoadLevel());

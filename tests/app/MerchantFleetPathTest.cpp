@@ -90,7 +90,7 @@ protected:
 
         // Player 0 sets its Kontor's trade slots through the router, as its
         // menu does: it buys up to 10 t of tools at 48 and sells bread above
-        // 2 t at 40. It holds 20 t of bread and 1000 coins; nobody on the
+        // 2 t at 40. It holds 20 t of bread and its start money; nobody on the
         // map makes or eats either good, so the stocks wait for the fleet.
         CWarehouse* city = World()->GetIsland(kNorth)->GetWarehouse(0);
         const int32 tools = ProductFromName("Tools", 0);
@@ -101,9 +101,8 @@ protected:
             return run;
         EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {bread, -1, 2, 40}));
         EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
-        city->ChangeStock(tools, -city->GetStock(tools));
+        EXPECT_EQ(city->GetStock(tools), 0) << "the Kontor starts without tools";
         city->ChangeStock(bread, 20000 - city->GetStock(bread));
-        human->SetResource(0, 1000);
         // Player 1's trade ship keeps away: without a trade treaty towards
         // player 0 its active trade takes the Kontor for no partner.
         Engine()->GetPlayer(1)->SetTreatyStatus(0, TREATY_PEACEPACT);

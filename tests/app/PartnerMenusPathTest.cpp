@@ -286,8 +286,7 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
         return Fail(8, "the ship does not lie at the Kontor");
     }
 
-    // A click on the Kontor shows its offer; the player can pay for it.
-    engine()->GetPlayer(player)->SetResource(0, 100000);
+    // A click on the Kontor shows its offer, which the player pays from its start money.
     int32 x = 0;
     int32 y = 0;
     world->ClearSelection();
@@ -426,7 +425,6 @@ int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
         return Fail(5, "no trading post of the free harbour on the Market island");
     if (world->GetGuidCount(player, kTradeLicence) != 0)
         return Fail(6, "the player owns the licence before buying it");
-    buyer->SetResource(0, 20000);
     buyer->SetResource(1, 100);
     // The player has not sailed there yet: the map shown whole, so the post
     // is drawn and can be pointed at.

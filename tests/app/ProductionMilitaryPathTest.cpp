@@ -173,13 +173,11 @@ int32 RunProductionMenus(const std::string& commandLine)
 
     // The shipyard: its first production button queues the ship at a tick,
     // a right click cancels it with its costs returned.
-    world->SetClaimChecksOff(true);
     CHandle* yard = QuorTest::FindPlayersHandle(world, kShipyard, player);
     auto* production = yard ? dynamic_cast<CPropertyShipProduction*>(yard->GetProperty(PROPERTYTYPE_SHIPPRODUCTION))
                             : nullptr;
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
-    engine()->GetPlayer(player)->AddResource(0, 1000000);
     // The yard stands on the western shore, which no ship of the map has
     // seen: objects under the fog take no part in the hover test. Once the
     // player has explored the shore (as a passing ship would), a click on it
@@ -302,7 +300,6 @@ int32 BuildAndClick(QuorTest::CProgramRun& program, int32 guid, CHandle*& built)
     CIsland* island = world->GetIsland(1);
     if (!island)
         return Fail(5, "no island 1");
-    world->SetClaimChecksOff(true);
     CFixedVector3 place;
     if (!QuorTest::FindFreePlace(*world, *island, player, guid, 1, place) &&
         !QuorTest::FindFreePlace(*world, *island, player, guid, -1, place))

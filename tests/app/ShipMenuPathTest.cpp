@@ -5,12 +5,15 @@
 // right click (no Shift held) unloads the rest through the amount popup; the
 // hit point bar of a ship at 75 % fills three quarters on the back buffer.
 // The click's release closes an open item question of the ship menu through
-// the level's event hook.
+// the level's event hook. Played: with the start ship at the player's Kontor
+// every hold button that shows goods lies on the screen, one below the other,
+// and a click on each unloads from its own hold.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
+#include "PathSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "TradeShipSupport.h"
@@ -114,6 +117,19 @@ void ClickCentre(CGUIWnd* window, bool right)
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseRight, x, y);
 }
 
+// Selected as the tool bar selects: the hovered object under a click in the
+// world window; false when the pointer finds no spot where it is hovered.
+bool SelectByClick(CGameEngine& engine, CHandle& object, const QuorTest::FramesUntilFn& framesUntil)
+{
+    engine.GetWorldManager()->ClearSelection();
+    int32 x = 0;
+    int32 y = 0;
+    if (!QuorTest::PointAtObject(engine, object, kScreenWidth, kScreenHeight, framesUntil, x, y))
+        return false;
+    QuorTest::ClickWindowAt(x, y);
+    return true;
+}
+
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunShipMenu(const std::string& commandLine)
 {
@@ -154,13 +170,8 @@ int32 RunShipMenu(const std::string& commandLine)
         return Fail(9, "the ship does not lie at the Kontor");
     }
 
-    // Selected as the tool bar selects: the hovered object under a click in the world window.
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(23, "the ship is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_SHIP");
     if (!framesUntil(60, [&] { return frame && frame->IsVisible() && LabelText("SHIP_CARGO_AMOUNT1") == "30"; })) {
         std::fprintf(stderr, "selected %d, frame %d, amount '%s'\n", world->GetSelectionCount(),
@@ -295,6 +306,75 @@ int32 RunShipMenu(const std::string& commandLine)
     return 0;
 }
 
+// The start ship lies at the player's Kontor with its building goods in its
+// first holds; it is selected by a click on it. Each hold button with goods
+// lies inside the screen below the one before, and a click on its middle
+// unloads the load quantity from its own hold; the ship's trade button then
+// goes back to the holds for the next one.
+int32 RunHoldButtons(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    const auto engine = QuorTest::RunningGame;
+    CHandle* ship = QuorTest::StartShipAtKontor(*engine(), framesUntil);
+    if (!ship)
+        return Fail(61, "the start ship does not lie at the player's Kontor");
+    auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    int32 loaded = 0;
+    while (loaded < transport->GetSlotCount() && loaded < CShipmenuListener::kHoldRows &&
+           transport->GetSlot(loaded).m_amount > 0)
+        ++loaded;
+    if (loaded < 3)
+        return Fail(62, "the start ship holds goods in fewer than three holds");
+
+    if (!SelectByClick(*engine(), *ship, framesUntil))
+        return Fail(63, "the ship is not the hovered object under the pointer");
+    CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("SHIP_CARDLAYOUT");
+    CGUIWndButton* trade = Named<CGUIWndButton>("SHIP_WAREHOUSE_TRADE");
+    if (!cards || !trade)
+        return Fail(64, "the ship menu has no cargo cards or trade button");
+    int32 above = -1;
+    for (int32 i = 0; i < loaded; ++i) {
+        const std::string n = std::to_string(i + 1);
+        CGUIWndButton* hold = Named<CGUIWndButton>(("SHIP_CARGO_ICON" + n).c_str());
+        if (!framesUntil(60, [&] {
+                return hold && hold->IsVisible(true) && hold->IsEnabled() &&
+                       cards->GetCurrentCard() == CZQString("SHIP_CARGO_HOLD_PANEL");
+            }))
+            return Fail(65, "the ship menu does not show the hold button");
+        const RECT r = hold->GetPixelRect();
+        if (r.left < 0 || r.top < 0 || r.right > kScreenWidth || r.bottom > kScreenHeight || r.top < above) {
+            std::fprintf(stderr, "hold %d at %ld %ld %ld %ld, the one before ends at %d\n", i + 1,
+                         static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
+                         static_cast<long>(r.bottom), above);
+            return Fail(66, "the hold button lies off the screen or not below the one before");
+        }
+        above = r.bottom;
+        std::vector<int32> amounts;
+        for (int32 other = 0; other < loaded; ++other)
+            amounts.push_back(transport->GetSlot(other).m_amount);
+        const TransportSlot before = transport->GetSlot(i);
+        program.Frame();
+        QuorTest::ClickOn(hold);
+        if (!framesUntil(60, [&] { return transport->GetSlot(i).m_amount == before.m_amount - 10; })) {
+            std::fprintf(stderr, "hold %d: %d of %d before, %d now\n", i + 1, before.m_amount, before.m_productType,
+                         transport->GetSlot(i).m_amount);
+            return Fail(67, "the click on the hold button did not unload 10 t from its hold");
+        }
+        for (int32 other = 0; other < loaded; ++other)
+            if (other != i && transport->GetSlot(other).m_amount != amounts[other])
+                return Fail(68, "the click unloaded from another hold");
+        // At the own Kontor the click may show the transfer view: the trade
+        // button goes back to the holds.
+        program.Frame();
+        if (cards->GetCurrentCard() == CZQString("SHIP_TRADE_PANEL"))
+            QuorTest::ClickOn(trade);
+    }
+    return 0;
+}
+
 // The back buffer's pixel as 0xRRGGBB; -1 without one.
 int64 PixelAt(int32 x, int32 y)
 {
@@ -328,12 +408,8 @@ int32 RunHealthBar(const std::string& commandLine)
     if (!hitpoints || hitpoints->GetMaxHitpoints() < 4)
         return Fail(40, "no trade ship of the player with hit points");
     hitpoints->SetHitpoints(hitpoints->GetMaxHitpoints() * 3 / 4);
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y))
+    if (!SelectByClick(*engine(), *ship, framesUntil))
         return Fail(41, "the ship is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
     CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>("OBJECT_HITPOINTBAR");
     if (!framesUntil(60, [&] { return bar && bar->IsVisible(true) && bar->GetValue() == 75; }))
         return Fail(42, "the hit point bar does not show 75");
@@ -367,6 +443,11 @@ class ShipMenuPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeigh
 TEST_F(ShipMenuPathTest, SelectingTheShipShowsItsHoldsAndClicksUnloadIntoTheKontor)
 {
     ExpectBundledMapRunEndsWell(RunShipMenu, 120);
+}
+
+TEST_F(ShipMenuPathTest, EachHoldButtonOfTheStartShipLiesOnTheScreenAndUnloadsItsOwnHold)
+{
+    ExpectBundledMapRunEndsWell(RunHoldButtons, 120);
 }
 
 TEST_F(ShipMenuPathTest, TheHitPointBarOfAShipAtThreeQuartersFillsThreeQuartersOfItsWidth)

@@ -71,12 +71,10 @@ inline bool SailToTradingPost(CWorldManager& world, const CHandle& ship, const C
 // building goods (wood, tools, stone) in its first holds.
 constexpr int32 kStartShipGUID = 104101;
 
-// The landing: once the start ship lies at the player's Kontor, its first
-// hold goes ashore there, as the player's unload click posts it; the holds
-// behind close up. The tons unloaded; 0 when the ship never lies there or
-// nothing came ashore within the frames.
+// The local player's start ship once it lies at the player's Kontor on
+// its main island; null when it has none or it never lies there.
 template <class FramesUntil>
-int32 LandFirstHold(CGameEngine& engine, const FramesUntil& framesUntil)
+CHandle* StartShipAtKontor(CGameEngine& engine, const FramesUntil& framesUntil)
 {
     CWorldManager& world = *engine.GetWorldManager();
     const int32 player = engine.m_CurPlayerID;
@@ -87,7 +85,25 @@ int32 LandFirstHold(CGameEngine& engine, const FramesUntil& framesUntil)
     const int32 kontor = home ? home->GetWarehouseHID(player) : -1;
     if (!transport || !shipProperty || kontor < 1 ||
         !framesUntil(600, [&] { return shipProperty->GetFirstTradePartner() == kontor; }))
+        return nullptr;
+    return ship;
+}
+
+// The landing: once the start ship lies at the player's Kontor, its first
+// hold goes ashore there, as the player's unload click posts it; the holds
+// behind close up. The tons unloaded; 0 when the ship never lies there or
+// nothing came ashore within the frames.
+template <class FramesUntil>
+int32 LandFirstHold(CGameEngine& engine, const FramesUntil& framesUntil)
+{
+    CHandle* ship = StartShipAtKontor(engine, framesUntil);
+    if (!ship)
         return 0;
+    CWorldManager& world = *engine.GetWorldManager();
+    const int32 player = engine.m_CurPlayerID;
+    auto* transport = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    CIsland* home = world.GetIsland(world.GetPlayerMainIsland(player));
+    const int32 kontor = home->GetWarehouseHID(player);
     const TransportSlot first = transport->GetSlot(0);
     if (first.m_amount <= 0)
         return 0;

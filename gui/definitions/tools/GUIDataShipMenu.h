@@ -161,7 +161,9 @@ bool WriteShipMenu(const std::filesystem::path& root)
                                      view.m_ItemAmount, view.m_ItemType})
                 placed.insert(name + n);
         }
-        cargoCards += window("BOXLAYOUT", view.m_Card, 0, 0, kShipColumn - 20, 6 * kShipRowHeight, rows);
+        // One hold a line, the lines stacked downwards (the default stacks columns).
+        cargoCards += window("BOXLAYOUT", view.m_Card, 0, 0, kShipColumn - 20, 6 * kShipRowHeight,
+                             "<LINE_ORDER>0</LINE_ORDER>\n" + rows);
         placed.insert(view.m_Card);
     }
     std::string itemCards;

@@ -74,7 +74,6 @@ public:
     void SetIconGUID(int32 guid) { m_Setting.m_IconGUID = guid; }
     void SetIconVariation(int32 variation) { m_Setting.m_IconVariation = variation; }
     int32 GetIconGUID() const { return m_Setting.m_IconGUID; }
-    void SetIconVariation(int32 variation) { m_Setting.m_IconVariation = variation; }
     void SetIconSpace(int32 left, int32 top, int32 right, int32 bottom);
     RECT GetIconSpace() const;
     void ReleasePicture();

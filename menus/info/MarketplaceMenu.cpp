@@ -18,6 +18,7 @@
 #include "gui/widgets/GUIWndFrame.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/info/UnitSuffixText.h"
 #include "menus/texttags/TagBuilders.h"
 #include "platform/Window.h"
 
@@ -312,13 +313,13 @@ int32 CMarketplaceMenuListener::OnUpdateValues(const CGUIEventContext&)
         const int32 amount = SlotValue(*island, player, n, true);
         income += amount;
         if (CGUIWndLabel* label = m_MarketplaceMoneyAmount[static_cast<size_t>(n)])
-            label->SetText(FormatSignedNumber(amount, 3, 1), false);
+            label->SetText(FormatSignedAmount(amount, 3, 1), false);
         const int32 count = SlotValue(*island, player, n, false);
         residents += count;
         SetNumber(m_MarketplaceResidentsCount[static_cast<size_t>(n)], count);
     }
     if (CGUIWndLabel* sum = m_MarketplaceSummaryMoney.Get())
-        sum->SetText(FormatSignedNumber(income, 3, 1), false);
+        sum->SetText(FormatSignedAmount(income, 3, 1), false);
     SetNumber(m_MarketplaceSummaryResidents.Get(), residents);
     int32 houses = 0;
     for (const int32 level : kHouseLevels)

@@ -88,6 +88,25 @@ uint8 Lattice3(uint32 seed, int32 x, int32 y, int32 z)
     return Lattice(seed ^ (uint32(z) * 0x27D4EB2Fu), x, y);
 }
 
+// The lattice values at the eight corners of the cell at G, each weighted by
+// the product of its low or high weight along each axis.
+template <typename T>
+T CornerSum(uint32 seed, const int32 (&g)[3], const T (&low)[3], const T (&high)[3])
+{
+    T sum = 0;
+    for (int32 corner = 0; corner < 8; ++corner) {
+        T weight = 1;
+        int32 p[3];
+        for (int32 k = 0; k < 3; ++k) {
+            const bool up = (corner >> k) & 1;
+            p[k] = g[k] + (up ? 1 : 0);
+            weight *= up ? high[k] : low[k];
+        }
+        sum += weight * T(Lattice3(seed, p[0], p[1], p[2]));
+    }
+    return sum;
+}
+
 void Append32(std::vector<uint8>& out, uint32 value)
 {
     for (int32 shift = 0; shift < 32; shift += 8)
@@ -134,18 +153,9 @@ bool MakeVolume(std::istringstream& args, int32 width, int32 height, std::vector
             for (int32 x = 0; x < width; ++x) {
                 // Trilinear between lattice values, in integers.
                 const int32 g[3] = {x / cell, y / cell, z / cell};
-                const int32 f[3] = {x % cell, y % cell, z % cell};
-                int64 sum = 0;
-                for (int32 corner = 0; corner < 8; ++corner) {
-                    int64 weight = 1;
-                    int32 p[3];
-                    for (int32 k = 0; k < 3; ++k) {
-                        const bool high = (corner >> k) & 1;
-                        p[k] = g[k] + (high ? 1 : 0);
-                        weight *= high ? f[k] : cell - f[k];
-                    }
-                    sum += weight * Lattice3(seed, p[0], p[1], p[2]);
-                }
+                const int64 high[3] = {x % cell, y % cell, z % cell};
+                const int64 low[3] = {cell - high[0], cell - high[1], cell - high[2]};
+                const int64 sum = CornerSum(seed, g, low, high);
                 const uint8 v = uint8(sum / (int64(cell) * cell * cell));
                 out.insert(out.end(), {v, v, v, uint8(255)});
             }
@@ -165,18 +175,8 @@ float SmoothNoise3(uint32 seed, float x, float y, float z)
         const float t = p[k] - floor;
         f[k] = t * t * (3.0f - 2.0f * t);
     }
-    float sum = 0.0f;
-    for (int32 corner = 0; corner < 8; ++corner) {
-        float weight = 1.0f;
-        int32 q[3];
-        for (int32 k = 0; k < 3; ++k) {
-            const bool high = (corner >> k) & 1;
-            q[k] = g[k] + (high ? 1 : 0);
-            weight *= high ? f[k] : 1.0f - f[k];
-        }
-        sum += weight * float(Lattice3(seed, q[0], q[1], q[2]));
-    }
-    return sum / 255.0f;
+    const float low[3] = {1.0f - f[0], 1.0f - f[1], 1.0f - f[2]};
+    return CornerSum(seed, g, low, f) / 255.0f;
 }
 
 // The direction of a cube face's texel, faces +X, -X, +Y, -Y, +Z, -Z with

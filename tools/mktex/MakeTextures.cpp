@@ -10,8 +10,9 @@
 //   | alphanoise SEED CELL (the same noise in the alpha channel too, for
 //   maps loaded as single-channel alpha)
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
-//   bands top to bottom, the n-th in the n-th colour) | cube C C C C C C
-//   (faces +X, -X, +Y, -Y, +Z, -Z) | bar X WIDTH C C (a vertical bar of the
+//   bands top to bottom, the n-th in the n-th colour) | sky ... (a
+//   seamless sky cube, see MakeSky) | wavenormal ... (a tiling normal map
+//   of waves, see MakeWaveNormal) | bar X WIDTH C C (a vertical bar of the
 //   second colour from column X on over the first) | radial C C (the first
 //   colour at the centre to the second at the inscribed circle and beyond)
 //   | volume DEPTH SEED CELL (a volume of WIDTH x HEIGHT x DEPTH grey value
@@ -22,6 +23,8 @@
 
 #include "platform/image/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,25 @@ uint8 Lattice3(uint32 seed, int32 x, int32 y, int32 z)
     return Lattice(seed ^ (uint32(z) * 0x27D4EB2Fu), x, y);
 }
 
+// The lattice values at the eight corners of the cell at G, each weighted by
+// the product of its low or high weight along each axis.
+template <typename T>
+T CornerSum(uint32 seed, const int32 (&g)[3], const T (&low)[3], const T (&high)[3])
+{
+    T sum = 0;
+    for (int32 corner = 0; corner < 8; ++corner) {
+        T weight = 1;
+        int32 p[3];
+        for (int32 k = 0; k < 3; ++k) {
+            const bool up = (corner >> k) & 1;
+            p[k] = g[k] + (up ? 1 : 0);
+            weight *= up ? high[k] : low[k];
+        }
+        sum += weight * T(Lattice3(seed, p[0], p[1], p[2]));
+    }
+    return sum;
+}
+
 void Append32(std::vector<uint8>& out, uint32 value)
 {
     for (int32 shift = 0; shift < 32; shift += 8)
@@ -131,21 +153,130 @@ bool MakeVolume(std::istringstream& args, int32 width, int32 height, std::vector
             for (int32 x = 0; x < width; ++x) {
                 // Trilinear between lattice values, in integers.
                 const int32 g[3] = {x / cell, y / cell, z / cell};
-                const int32 f[3] = {x % cell, y % cell, z % cell};
-                int64 sum = 0;
-                for (int32 corner = 0; corner < 8; ++corner) {
-                    int64 weight = 1;
-                    int32 p[3];
-                    for (int32 k = 0; k < 3; ++k) {
-                        const bool high = (corner >> k) & 1;
-                        p[k] = g[k] + (high ? 1 : 0);
-                        weight *= high ? f[k] : cell - f[k];
-                    }
-                    sum += weight * Lattice3(seed, p[0], p[1], p[2]);
-                }
+                const int64 high[3] = {x % cell, y % cell, z % cell};
+                const int64 low[3] = {cell - high[0], cell - high[1], cell - high[2]};
+                const int64 sum = CornerSum(seed, g, low, high);
                 const uint8 v = uint8(sum / (int64(cell) * cell * cell));
                 out.insert(out.end(), {v, v, v, uint8(255)});
             }
+    return true;
+}
+
+// Smooth value noise in three dimensions, 0..1: trilinear between lattice
+// values with a smoothstep weight, so that it has no creases.
+float SmoothNoise3(uint32 seed, float x, float y, float z)
+{
+    const float p[3] = {x, y, z};
+    int32 g[3];
+    float f[3];
+    for (int32 k = 0; k < 3; ++k) {
+        const float floor = std::floor(p[k]);
+        g[k] = int32(floor);
+        const float t = p[k] - floor;
+        f[k] = t * t * (3.0f - 2.0f * t);
+    }
+    const float low[3] = {1.0f - f[0], 1.0f - f[1], 1.0f - f[2]};
+    return CornerSum(seed, g, low, f) / 255.0f;
+}
+
+// The direction of a cube face's texel, faces +X, -X, +Y, -Y, +Z, -Z with
+// the first row at the top, as the cube samplers look them up.
+void CubeDirection(int32 face, int32 x, int32 y, int32 width, int32 height, float (&d)[3])
+{
+    const float s = 2.0f * (float(x) + 0.5f) / float(width) - 1.0f;
+    const float t = 2.0f * (float(y) + 0.5f) / float(height) - 1.0f;
+    const float faces[6][3] = {{1.0f, -t, -s}, {-1.0f, -t, s}, {s, 1.0f, t},
+                               {s, -1.0f, -t}, {s, -t, 1.0f},  {-s, -t, -1.0f}};
+    const float length = std::sqrt(faces[face][0] * faces[face][0] + faces[face][1] * faces[face][1] +
+                                   faces[face][2] * faces[face][2]);
+    for (int32 k = 0; k < 3; ++k)
+        d[k] = faces[face][k] / length;
+}
+
+SColour Mix(SColour a, SColour b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto mix = [t](uint8 from, uint8 to) { return uint8(std::lround(float(from) + (float(to) - float(from)) * t)); };
+    return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+// The sky cube: every texel is computed from its direction alone, so the
+// faces meet without seams. Upwards from the horizon colour to the zenith
+// colour; soft clouds of value noise on the sphere, thinning towards the
+// horizon; below the horizon the horizon colour darkens to the ground's.
+//   sky SEED SCALE COVER HORIZON ZENITH CLOUD GROUND
+// SCALE is the noise's lattice cells across the sphere's radius, COVER the
+// share of the sky in cloud, in percent.
+bool MakeSky(std::istringstream& args, int32 width, int32 height, CImage& image)
+{
+    uint32 seed = 0;
+    int32 scale = 0, cover = 0;
+    SColour horizon{}, zenith{}, cloud{}, ground{};
+    std::string text[4];
+    if (!(args >> seed >> scale >> cover >> text[0] >> text[1] >> text[2] >> text[3]) || scale < 1 || cover < 0 ||
+        cover > 100 || !ParseColour(text[0], horizon) || !ParseColour(text[1], zenith) ||
+        !ParseColour(text[2], cloud) || !ParseColour(text[3], ground) || width != height)
+        return false;
+    image = Blank(width, height, 6, 1);
+    const float threshold = 1.0f - float(cover) / 100.0f;
+    for (int32 face = 0; face < 6; ++face)
+        for (int32 y = 0; y < height; ++y)
+            for (int32 x = 0; x < width; ++x) {
+                float d[3];
+                CubeDirection(face, x, y, width, height, d);
+                const float up = d[1];
+                SColour c;
+                if (up < 0.0f) {
+                    c = Mix(horizon, ground, std::sqrt(-up) * 1.5f);
+                } else {
+                    c = Mix(horizon, zenith, std::sqrt(up));
+                    // Two octaves: the cloud shapes and their ragged edges.
+                    const float s = float(scale);
+                    const float n = 0.7f * SmoothNoise3(seed, d[0] * s, d[1] * s, d[2] * s) +
+                                    0.3f * SmoothNoise3(seed + 1, d[0] * s * 3.0f, d[1] * s * 3.0f, d[2] * s * 3.0f);
+                    float amount = (n - threshold) / 0.2f;
+                    amount = std::clamp(amount, 0.0f, 1.0f);
+                    amount = amount * amount * (3.0f - 2.0f * amount);
+                    // Clouds thin out towards the horizon, where the haze lies.
+                    amount *= std::clamp((up - 0.03f) / 0.25f, 0.0f, 1.0f);
+                    c = Mix(c, cloud, amount * 0.9f);
+                }
+                Put(image.Level(face, 0), width, x, y, c);
+            }
+    return true;
+}
+
+// A normal map of waves: value noise whose lattice wraps at the picture's
+// edges, so that it tiles; the normal from its slopes, times STRENGTH/16.
+//   wavenormal SEED CELL STRENGTH (CELL divides the width and the height)
+bool MakeWaveNormal(std::istringstream& args, int32 width, int32 height, CImage& image)
+{
+    uint32 seed = 0;
+    int32 cell = 0, strength = 0;
+    if (!(args >> seed >> cell >> strength) || cell < 1 || width % cell != 0 || height % cell != 0 || strength < 0)
+        return false;
+    const int32 across = width / cell, down = height / cell;
+    auto heightAt = [&](int32 x, int32 y) {
+        x = (x % width + width) % width;
+        y = (y % height + height) % height;
+        const int32 gx = x / cell, gy = y / cell;
+        const float fx = float(x % cell) / float(cell), fy = float(y % cell) / float(cell);
+        const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+        auto at = [&](int32 i, int32 j) { return float(Lattice(seed, i % across, j % down)) / 255.0f; };
+        const float top = at(gx, gy) * (1.0f - sx) + at(gx + 1, gy) * sx;
+        const float bottom = at(gx, gy + 1) * (1.0f - sx) + at(gx + 1, gy + 1) * sx;
+        return top * (1.0f - sy) + bottom * sy;
+    };
+    image = Blank(width, height, 1, 1);
+    const float k = float(strength) / 16.0f * float(cell);
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x) {
+            const float dx = (heightAt(x + 1, y) - heightAt(x - 1, y)) * 0.5f * k;
+            const float dy = (heightAt(x, y + 1) - heightAt(x, y - 1)) * 0.5f * k;
+            const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
+            auto encode = [](float v) { return uint8(std::lround((v * 0.5f + 0.5f) * 255.0f)); };
+            Put(image.Level(0, 0), width, x, y, {encode(-dx / length), encode(-dy / length), encode(1.0f / length), 255});
+        }
     return true;
 }
 
@@ -158,18 +289,10 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
         std::string text;
         return bool(args >> text) && ParseColour(text, c);
     };
-    if (recipe == "cube") {
-        image = Blank(width, height, 6, 1);
-        for (int32 face = 0; face < 6; ++face) {
-            SColour c;
-            if (!colour(c))
-                return false;
-            for (int32 y = 0; y < height; ++y)
-                for (int32 x = 0; x < width; ++x)
-                    Put(image.Level(face, 0), width, x, y, c);
-        }
-        return true;
-    }
+    if (recipe == "sky")
+        return MakeSky(args, width, height, image);
+    if (recipe == "wavenormal")
+        return MakeWaveNormal(args, width, height, image);
     if (recipe == "levels") {
         SColour c;
         while (colour(c))

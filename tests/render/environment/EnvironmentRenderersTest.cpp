@@ -127,6 +127,16 @@ protected:
     bool m_CameraMade = false;
 };
 
+// A pixel (B, G, R) of the bundled day sky high up: blue well above red
+// and green, or a light cloud that is no less blue than red.
+bool SkyBlue(const std::vector<uint8>& pixel)
+{
+    if (pixel.size() != 3)
+        return false;
+    const int32 b = pixel[0], g = pixel[1], r = pixel[2];
+    return (b >= r + 30 && b >= g + 15) || (std::min({r, g, b}) >= 200 && b >= r);
+}
+
 bool Near(const std::vector<uint8>& pixel, uint32 rgb, int32 tolerance)
 {
     if (pixel.size() != 3)
@@ -205,8 +215,8 @@ TEST_F(EnvironmentRenderers, SkyOnScreenAboveTheHorizonReadsTheSkyTexture)
     Frame();
     Frame();
     const std::vector<uint8> top = ScreenPixel(32, 2);
-    // The cube's upper face and its sides, as the texture recipe paints them.
-    EXPECT_TRUE(Near(top, 0xC8DCF5, 12) || Near(top, 0x9CBEEB, 12))
+    // The upper sky of the texture: blue, or the white of a cloud.
+    EXPECT_TRUE(SkyBlue(top))
         << int32(top[2]) << " " << int32(top[1]) << " " << int32(top[0]);
 }
 
@@ -560,7 +570,7 @@ TEST_F(EnvironmentRenderers, SkyRendererOnScreenAboveTheHorizonReadsTheSkyTextur
     const size_t at = (2u * 64u + 32u) * 3u;
     // Back to B, G, R for the comparison.
     const std::vector<uint8> top = {frame[at + 2], frame[at + 1], frame[at]};
-    EXPECT_TRUE(Near(top, 0xC8DCF5, 12) || Near(top, 0x9CBEEB, 12))
+    EXPECT_TRUE(SkyBlue(top))
         << int32(top[2]) << " " << int32(top[1]) << " " << int32(top[0]);
 }
 

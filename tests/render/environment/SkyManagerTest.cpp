@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -261,25 +262,47 @@ TEST_F(SkyManagerEngine, TheCubeFacesHoldTheSkyTexturesColours)
     Frame();
     auto* cube = dynamic_cast<CRenderTarget9*>(Sky()->GetCubeMap());
     ASSERT_NE(cube, nullptr);
-    // The faces of sky04.dds: +X and -X (143, 180, 230), +Y (200, 220, 245),
-    // -Y (110, 90, 70), +Z and -Z (156, 190, 235), within the block
-    // compression's rounding.
-    const int32 colours[6][3] = {{143, 180, 230}, {143, 180, 230}, {200, 220, 245},
-                                 {110, 90, 70},   {156, 190, 235}, {156, 190, 235}};
+    // sky04.dds is computed per direction: the side faces run from blue
+    // above to the grey-blue ground colour (134, 150, 164) below, -Y is that
+    // ground colour, +Y is blue, and the side faces meet without seams.
+    std::vector<uint8> faces[6];
     for (int32 face = 0; face < 6; ++face) {
         UINT w = 0;
         UINT h = 0;
-        const std::vector<uint8> texels = ReadPixels(cube->GetColourSurface(static_cast<uint32>(face)), &w, &h);
+        faces[face] = ReadPixels(cube->GetColourSurface(static_cast<uint32>(face)), &w, &h);
         ASSERT_EQ(w, 32u);
-        ASSERT_EQ(texels.size(), 32u * 32u * 4u);
-        int32 misses = 0;
-        for (size_t i = 0; i < texels.size(); i += 4) {
-            misses += std::abs(texels[i + 2] - colours[face][0]) > 8 || std::abs(texels[i + 1] - colours[face][1]) > 8 ||
-                      std::abs(texels[i] - colours[face][2]) > 8;
-        }
-        EXPECT_EQ(misses, 0) << "face " << face << " first texel " << int(texels[2]) << ", " << int(texels[1]) << ", "
-                             << int(texels[0]);
+        ASSERT_EQ(faces[face].size(), 32u * 32u * 4u);
     }
+    auto texel = [&](int32 face, int32 x, int32 y) { return &faces[face][(size_t(y) * 32u + size_t(x)) * 4u]; };
+    // Blue well above red and green, or a light cloud no less blue than red.
+    auto bluish = [](const uint8* t) {
+        return (t[0] >= t[2] + 30 && t[0] >= t[1] + 15) || (std::min({t[0], t[1], t[2]}) >= 200 && t[0] >= t[2]);
+    };
+    for (int32 face : {0, 1, 4, 5}) {
+        EXPECT_TRUE(bluish(texel(face, 16, 2))) << "face " << face;
+        const uint8* low = texel(face, 16, 31);
+        EXPECT_LE(std::abs(low[2] - 134) + std::abs(low[1] - 150) + std::abs(low[0] - 164), 24) << "face " << face;
+    }
+    EXPECT_TRUE(bluish(texel(2, 16, 16)));
+    int32 groundMisses = 0;
+    for (size_t i = 0; i < faces[3].size(); i += 4)
+        groundMisses += std::abs(faces[3][i + 2] - 134) > 8 || std::abs(faces[3][i + 1] - 150) > 8 ||
+                        std::abs(faces[3][i] - 164) > 8;
+    EXPECT_EQ(groundMisses, 0);
+    // Each side face's left column looks along its neighbour's right one:
+    // across the seam the colour steps no more than between the columns
+    // next to it on either face.
+    auto step = [](const uint8* a, const uint8* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    const int32 neighbours[4][2] = {{0, 4}, {4, 1}, {1, 5}, {5, 0}};
+    for (const auto& pair : neighbours)
+        for (int32 y = 0; y < 32; ++y) {
+            const int32 inside = std::max(step(texel(pair[0], 0, y), texel(pair[0], 1, y)),
+                                          step(texel(pair[1], 30, y), texel(pair[1], 31, y)));
+            EXPECT_LE(step(texel(pair[0], 0, y), texel(pair[1], 31, y)), inside + 12)
+                << "faces " << pair[0] << " and " << pair[1] << " row " << y;
+        }
 }
 
 } // namespace

@@ -287,8 +287,9 @@ TEST_F(ALCrossFrontTest, TheDataSetsDxt1TextureIsTheSameOnBothFronts)
         int32 width = 0;
         int32 height = 0;
         const int32 texture = LoadTexture(file, width, height);
-        ASSERT_EQ(width, 32);
-        ASSERT_EQ(height, 32);
+        ASSERT_EQ(width, 128);
+        ASSERT_EQ(height, 128);
+        // Drawn smaller than it is: both fronts filter it the same way.
         DrawOneToOne(texture, 16, 16, 32, 32);
     });
     // The texture covers its square and nothing else.

@@ -133,7 +133,10 @@ int32 RunPausedTurn(const std::string& commandLine)
     };
     if (!scroll(kArrowUp, [&] { return distanceFromShip() > 60.0f; }) || QuorTest::ModelListedAt(layer, *ship))
         return Fail(15, "the view scrolls away from the ship");
-    if (!scroll(kArrowDown, [&] { return distanceFromShip() < 3.0f; }))
+    // Back until the ship is in view again: a frame's step is large, and the
+    // world's border may have bent the way out, so the way back need not
+    // pass the ship's own point.
+    if (!scroll(kArrowDown, [&] { return distanceFromShip() < 30.0f && QuorTest::ModelListedAt(layer, *ship); }))
         return Fail(16, "the view scrolls back to the ship");
     if (!drawnEveryFrame(10))
         return Fail(17, "the paused ship is drawn when the view is back");

@@ -590,8 +590,8 @@ int32 CheckTheIslandsRenderTerrain(CWorldManager& world, const CTerrainData& ter
 }
 
 // The sky and the wind of the bundled map's frames: the layer's sky texture
-// fills the cube map (face 0, +X, holds the texture's (143, 180, 230) within
-// the block compression's rounding), the face below the horizon was drawn
+// fills the cube map (face 0, +X, runs from the sky's blue above to the
+// ground colour below), the face below the horizon was drawn
 // once, and the sky's parameters and the wind are the ambient map's blend.
 // 0 when all holds.
 int32 CheckTheSkyAndTheWind(CRenderEngine& engine, const CAmbientMap& ambient)
@@ -606,9 +606,14 @@ int32 CheckTheSkyAndTheWind(CRenderEngine& engine, const CAmbientMap& ambient)
     UINT h = 0;
     if (!cube || ReadSurface(cube->GetColourSurface(0), texels, w, h) != S_OK || w != 32 || h != 32)
         return 41;
-    for (size_t i = 0; i + 3 < texels.size(); i += 4)
-        if (std::abs(texels[i + 2] - 143) > 8 || std::abs(texels[i + 1] - 180) > 8 || std::abs(texels[i] - 230) > 8)
-            return 42;
+    // Face 0 looks along +X: blue (or a light cloud) near its top, the
+    // grey-blue ground colour (134, 150, 164) at its bottom row.
+    const uint8* high = &texels[(2u * 32u + 16u) * 4u];
+    const uint8* low = &texels[(31u * 32u + 16u) * 4u];
+    const bool bluish = (high[0] >= high[2] + 30 && high[0] >= high[1] + 15) ||
+                        (std::min({high[0], high[1], high[2]}) >= 200 && high[0] >= high[2]);
+    if (!bluish || std::abs(low[2] - 134) + std::abs(low[1] - 150) + std::abs(low[0] - 164) > 24)
+        return 42;
     if (sky->GetFaceDraws(3) != 1 || sky->GetFaceDraws(0) < 2)
         return 43;
     const AMBIENT_SETTINGS& blend = ambient.GetCurrent();

@@ -48,6 +48,7 @@ public:
     static constexpr int32 kMarketplaceListener = 28;
     static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
+    static constexpr int32 kCultureMenuListener = 31;
     static constexpr int32 kEventHook = 33;
     using Creator = CGUIListener* (*)(CGameEngine* engine);
     using HookCreator = CEventHookInterface* (*)(CGameEngine* engine);

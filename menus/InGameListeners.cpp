@@ -25,6 +25,7 @@
 #include "menus/objectmenus/MilitaryBuildingMenu.h"
 #include "menus/objectmenus/NeutralBaseMenu.h"
 #include "menus/info/HousePortraitMenu.h"
+#include "menus/info/CultureMenu.h"
 #include "menus/info/MarketplaceMenu.h"
 #include "menus/info/MultiselectionMenu.h"
 #include "menus/objectmenus/NeutralBuildingMenu.h"
@@ -106,6 +107,7 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
 }
 
 CGUIListener* CreateMarketplaceListener(CGameEngine* engine) { return new CMarketplaceMenuListener(engine); }
+CGUIListener* CreateCultureMenuListener(CGameEngine* engine) { return new CCultureMenuListener(engine); }
 
 CGUIListener* CreateMultiselectionListener(CGameEngine* engine) { return new CMultiselectionMenuListener(engine); }
 
@@ -169,6 +171,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMarketplaceListener, &CreateMarketplaceListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kCultureMenuListener, &CreateCultureMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMultiselectionListener, &CreateMultiselectionListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBuildingListener, &CreateNeutralBuildingListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuListener, &CreateObjectMenuListener);

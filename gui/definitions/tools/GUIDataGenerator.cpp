@@ -3073,7 +3073,8 @@ int main(int argc, char** argv)
                    WriteOnlineDialogs(root) &&
                    WriteHousePortrait(root) &&
                    WriteMarketplaceMenu(root) &&
-                   WriteMultiselectionMenu(root)
+                   WriteMultiselectionMenu(root) &&
+                   WriteCultureMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -105,3 +105,6 @@ bool WriteMarketplaceMenu(const std::filesystem::path& root);
 
 // The multi-selection menu.
 bool WriteMultiselectionMenu(const std::filesystem::path& root);
+
+// The culture menu.
+bool WriteCultureMenu(const std::filesystem::path& root);

@@ -187,12 +187,13 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // popup, and the main menu's online status window with its three online
     // account dialogs, the system messages panel, the full-screen dialogs
     // bar, the action button book, the floating messages frame, the house
-    // portrait menu, the marketplace and multi-selection menus and the strategy map.
-    RunInChild([](CManualClock&) { return StartAndCheck(50, nullptr); });
+    // portrait menu, the marketplace, multi-selection and culture menus and
+    // the strategy map.
+    RunInChild([](CManualClock&) { return StartAndCheck(51, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(50, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(51, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {
@@ -200,7 +201,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(51, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(52, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

@@ -16,6 +16,8 @@ constexpr int32 kRowTop = 60;
 constexpr int32 kRowHeight = 130;
 constexpr int32 kCellWidth = 130;
 constexpr int32 kTabIcons[] = {7001, 7002, 7003};
+// The culture icon until the menu shows the cell's feature.
+constexpr int32 kFeatureIcon = 7001;
 const std::string kPanel = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
 const std::string kMarkers = "<BACKGROUND>data/config/gui/backgrounds/final/culture/achievement_bg.bg2</BACKGROUND>\n";
 const std::string kOwned = "<BACKGROUND>data/config/gui/backgrounds/final/culture/achievement_level.bg2</BACKGROUND>\n";
@@ -46,6 +48,7 @@ std::string Cell(int32 r, int32 c)
     const int32 left = 10 + (c - 1) * (kCellWidth + 5);
     return Element("LABEL", "CULTURE_CELL_" + rc, left, 20, kCellWidth, kRowHeight - 24,
                    Element("BUTTON", "FEATURE_BUTTON_" + rc, 25, 4, 80, 80,
+                           IconKey(kFeatureIcon) +
                            Handler("OnLeftClick", {{"BUY_MULTI_ACHIEVEMENT", N(r - 1) + ";" + N(c - 1)},
                                                    {"UPDATE_CULTURE_MENU", ""}})) +
                        Element("LABEL", "FEATURE_ICON_" + rc, 25, 4, 80, 80, "<HIDDEN>1</HIDDEN>\n") + markers);

@@ -53,6 +53,7 @@ public:
     static constexpr int32 kMarketplaceListener = 28;
     static constexpr int32 kManufactoryListener = 29;
     static constexpr int32 kNewsMenuListener = 30;
+    static constexpr int32 kCultureMenuListener = 31;
     static constexpr int32 kObjectMenuPublicListener = 32;
     static constexpr int32 kEventHook = 33;
     using Creator = CGUIListener* (*)(CGameEngine* engine);

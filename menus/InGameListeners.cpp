@@ -27,6 +27,7 @@
 #include "menus/info/DiplomacyMenu.h"
 #include "menus/info/GlobalInfoDetail.h"
 #include "menus/info/HousePortraitMenu.h"
+#include "menus/info/CultureMenu.h"
 #include "menus/info/MarketplaceMenu.h"
 #include "menus/info/MultiselectionMenu.h"
 #include "menus/info/InfobarIslandInfo.h"
@@ -113,6 +114,7 @@ CGUIListener* CreateHousePortraitListener(CGameEngine* engine)
 }
 
 CGUIListener* CreateMarketplaceListener(CGameEngine* engine) { return new CMarketplaceMenuListener(engine); }
+CGUIListener* CreateCultureMenuListener(CGameEngine* engine) { return new CCultureMenuListener(engine); }
 
 CGUIListener* CreateMultiselectionListener(CGameEngine* engine) { return new CMultiselectionMenuListener(engine); }
 // The island information bar and the public and resource object menus.
@@ -187,6 +189,7 @@ void InstallInGameCreators()
     CInGameListenerSet::SetCreator(CInGameListenerSet::kNeutralBaseListener, &CreateNeutralBaseListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kHousePortraitListener, &CreateHousePortraitListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMarketplaceListener, &CreateMarketplaceListener);
+    CInGameListenerSet::SetCreator(CInGameListenerSet::kCultureMenuListener, &CreateCultureMenuListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kMultiselectionListener, &CreateMultiselectionListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kInfobarIslandInfoListener, &CreateInfobarIslandInfoListener);
     CInGameListenerSet::SetCreator(CInGameListenerSet::kObjectMenuPublicListener, &CreateObjectMenuPublicListener);

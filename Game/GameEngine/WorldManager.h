@@ -32,6 +32,7 @@
 class CAIPatternManager;
 class CUpgradeList;
 struct CObjectEffect;
+struct ProfileFeatureLevel;
 class CTarget;
 class CAreaShape;
 class CBaseObject;
@@ -633,10 +634,14 @@ public:
     // player owns at least its "NeededLevelPoints" of the row before (an entry
     // counts when the player owns it or an upgrade of it).
     bool IsUnlockedForPlayer(int32 guid, int32 player) const;
+    // A row of such a table: row 0 is open, a row past the table is not, a
+    // later row once the player owns its "NeededLevelPoints" of the row before.
+    bool IsFeatureLevelUnlocked(int32 level, int32 player, const std::vector<ProfileFeatureLevel>& table) const;
     // Pays the honour and money costs and counts the purchase in the player's
     // GUID count; false, changing nothing, when it cannot be bought.
     bool BuyWithHonour(int32 player, int32 guid);
-    // The achievement test of the menus: true for GUID 0, else CanBuyWithHonour.
+    // The achievement test of the menus: true for GUID 0, else CanBuyWithHonour
+    // of a GUID that no third party's locked row holds.
     bool CanBuyAchievement(int32 player, int32 guid) const;
     // The beggars' answer when a player keeps them: (message kind, player,
     // profile GUID); the player's own machine hears the profile say so.

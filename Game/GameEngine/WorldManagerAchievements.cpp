@@ -15,12 +15,12 @@ constexpr int32 kStatAchievements = 0x7a;
 
 bool CWorldManager::CanBuyAchievement(int32 player, int32 guid) const
 {
-    return guid == 0 || CanBuyWithHonour(player, guid);
+    return guid == 0 || (CanBuyWithHonour(player, guid) && IsUnlockedForPlayer(guid, player));
 }
 
 bool CWorldManager::BuyAchievement(int32 player, int32 guid)
 {
-    if (guid == 0 || !BuyWithHonour(player, guid))
+    if (guid == 0 || !CanBuyAchievement(player, guid) || !BuyWithHonour(player, guid))
         return false;
     CPlayer* buyer = FindPlayer(player);
     // The record a savegame keeps: reading it gives the GUID count again.

@@ -62,6 +62,25 @@ bool CWorldManager::CanBuyWithHonour(int32 player, int32 guid) const
     return cost->GetNeedsGUID() == 0 || GetGuidCount(player, cost->GetNeedsGUID()) > 0;
 }
 
+bool CWorldManager::IsFeatureLevelUnlocked(int32 level, int32 player, const std::vector<ProfileFeatureLevel>& table) const
+{
+    if (level == 0)
+        return true;
+    if (level < 0 || level >= static_cast<int32>(table.size()))
+        return false;
+    int32 owned = 0;
+    for (const ProfileFeatureRef& feature : table[static_cast<size_t>(level - 1)].m_Features) {
+        // Asset data whose upgrades form a cycle ends the walk at the GUID met again.
+        std::set<int32> met;
+        for (int32 step = feature.m_Achievement; step > 0 && met.insert(step).second; step = GetAssetUpgradeGUID(step))
+            if (GetGuidCount(player, step) > 0) {
+                ++owned;
+                break;
+            }
+    }
+    return owned >= table[static_cast<size_t>(level)].m_NeededLevelPoints;
+}
+
 bool CWorldManager::IsUnlockedForPlayer(int32 guid, int32 player) const
 {
     for (int32 id = 0; id < kPlayerCount; ++id) {
@@ -74,20 +93,7 @@ bool CWorldManager::IsUnlockedForPlayer(int32 guid, int32 player) const
         const int32 row = FindFeatureRow(table, guid);
         if (row < 0)
             continue;
-        if (row == 0)
-            return true;
-        int32 owned = 0;
-        for (const ProfileFeatureRef& feature : table[static_cast<size_t>(row - 1)].m_Features) {
-            // Asset data whose upgrades form a cycle ends the walk at the GUID met again.
-            std::set<int32> met;
-            for (int32 step = feature.m_Achievement; step > 0 && met.insert(step).second;
-                 step = GetAssetUpgradeGUID(step))
-                if (GetGuidCount(player, step) > 0) {
-                    ++owned;
-                    break;
-                }
-        }
-        return owned >= table[static_cast<size_t>(row)].m_NeededLevelPoints;
+        return IsFeatureLevelUnlocked(row, player, table);
     }
     return true;
 }

@@ -3,10 +3,8 @@
 // numbers, durations and dates in the user's conventions, the object-button
 // cards, item type icons, ware-transfer flashes, one-time hints, player
 // badges and third-party standings, and the remove and pipette tools.
-//
-// TODO: the honour items of a third party's "FeatureLevel" table (a cell
-// with its upgrade chain, and its purchase) come with their one caller, the
-// culture menu ("CULTURE_MENU"), which the in-game panels' issue builds.
+// The honour items of a third party's "FeatureLevel" table: a cell with its
+// upgrade chain and its purchase (the culture menu's feature slots).
 
 #include "engine/base/ZQString.h"
 #include "platform/Locale.h"
@@ -165,6 +163,25 @@ public:
     static void FinishFirstBlink(CGUIWnd* window);
     // The sequence started whole on the window unless any sequence runs there.
     static void StartSequenceOnce(CGUIWnd* window, const char* sequence);
+    // The command an honour item's purchase posts: (player, GUID).
+    static constexpr int32 kCmdBuyHonourItem = 0x70000009;
+    // Along the upgrade chain while the local player owns the item; -1 past
+    // an item without an upgradable group.
+    static int32 GetFirstUnownedUpgrade(int32 guid);
+    // The item to offer of a chain with the owned and the paid levels (free
+    // ones not counted); free levels the local player may take are posted as
+    // purchases at once.
+    static int32 ResolveHonourItemChain(int32 guid, int32& owned, int32& paid);
+    // The culture menu's feature slot (also named FillThirdPartyFeatureSlot):
+    // the cell (row, column) of the third party's table with its icon, owned
+    // levels and lock; the button enabled for an unlocked row whose next
+    // level can be bought. Nothing for a missing party, table or row.
+    static void SetupHonourItemCell(int32 id, int32 row, int32 column, const CZQString& button,
+                                    const CZQString& iconLabel, const CZQString& bgPrefix,
+                                    const CZQString& ownedPrefix);
+    // The purchase of that cell's first level the local player lacks (also
+    // named BuyThirdPartyFeature); nothing outside the table or when refused.
+    static void BuyHonourItem(int32 id, int32 row, int32 column);
     // The assets of the upgrade chain from the GUID (following "UpgradeGUID"),
     // the GUID's own included; 0 for an unknown GUID.
     static int32 CountUpgradeChain(int32 guid);

@@ -16,6 +16,7 @@
 #include "gui/definitions/EventHook.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/widgets/GUIWndButton.h"
+#include "menus/info/CultureMenu.h"
 #include "menus/InGameListeners.h"
 #include "menus/hud/EventHook.h"
 #include "menus/hud/FullscreenDialogsMenu.h"
@@ -186,6 +187,8 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_EQ(registered(CFullscreenDialogsMenuListener::kMenuID),
               set.Get(CInGameListenerSet::kFullscreenDialogsMenuListener));
     EXPECT_NE(set.Get(CInGameListenerSet::kFullscreenDialogsMenuListener), nullptr);
+    EXPECT_NE(dynamic_cast<CCultureMenuListener*>(set.Get(CInGameListenerSet::kCultureMenuListener)), nullptr);
+    EXPECT_EQ(registered(CultureMenuBase::kMenuID), set.Get(CInGameListenerSet::kCultureMenuListener));
     ASSERT_NE(set.GetEventHook(), nullptr);
     EXPECT_NE(dynamic_cast<CEventHook*>(set.GetEventHook()), nullptr);
     EXPECT_EQ(core.GetEventHook(), set.GetEventHook());
@@ -202,6 +205,7 @@ TEST_F(InGameListenerSetTest, TheProgramsEntriesRegisterTheirMenusOnceAndASecond
     EXPECT_EQ(registered(ObjectmenuShipBase::kMenuID), nullptr);
     EXPECT_EQ(registered(PopupTransferAmountBase::kMenuID), nullptr);
     EXPECT_EQ(registered(CFullscreenDialogsMenuListener::kMenuID), nullptr);
+    EXPECT_EQ(registered(CultureMenuBase::kMenuID), nullptr);
     EXPECT_EQ(core.GetEventHook(), nullptr);
     CGameEngine::SetToolBarCreator(nullptr);
     CMiniMapWrapper::SetCreator(nullptr);

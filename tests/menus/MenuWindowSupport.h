@@ -4,6 +4,7 @@
 // dialogs make the ones whose state the menus set.
 
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIListenerMessage.h"
 #include "gui/definitions/GUIWndDesktop.h"
 #include "gui/text/Editfield.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
@@ -92,6 +93,23 @@ inline void PressShiftKey(bool down)
     Platform::PostWindowMessage(key);
     Platform::SWindowMessage taken;
     Platform::PeekWindowMessage(taken, true);
+}
+
+// The number of an event of a menu's event table; -1 when it has none.
+#define QUOR_TEST_MENU_EVENT_NUMBER(EVENTS, event, number)                     \
+    number = -1;                                                               \
+    EVENTS(QUOR_TEST_MENU_EVENT_CASE)
+#define QUOR_TEST_MENU_EVENT_CASE(n, name, kinds, handler) \
+    if (std::string(name) == event)                        \
+        number = n;
+
+// The menu's handler of that event number, as the GUI core sends it.
+template <class Menu>
+int32 SendMenuEvent(Menu& menu, int32 number, const char* event, const char* parameters, CGUIWnd* sender)
+{
+    CGUIListenerMessage message(event, parameters);
+    message.m_EventID = Menu::kMenuID + number;
+    return menu.OnListenerMessage(message, CGUIEventContext(0, 0, sender, nullptr));
 }
 
 inline void ReleaseShiftKey()

@@ -3130,7 +3130,8 @@ int main(int argc, char** argv)
                    WriteIslandInfoAndObjectMenus(root) &&
                    WriteDiplomacyMenu(root) &&
                    WriteObjectList(root) && WriteMainMenuScene(root) &&
-                   WriteGlobalInfo(root)
+                   WriteGlobalInfo(root) &&
+                   WriteCultureMenu(root)
                ? 0
                                                                                                              : 1;
 }

@@ -119,3 +119,6 @@ bool WriteObjectList(const std::filesystem::path& root);
 bool WriteMainMenuScene(const std::filesystem::path& root);
 // The global information detail view above the minimap.
 bool WriteGlobalInfo(const std::filesystem::path& root);
+
+// The culture menu.
+bool WriteCultureMenu(const std::filesystem::path& root);

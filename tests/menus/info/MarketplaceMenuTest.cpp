@@ -164,14 +164,8 @@ protected:
     int32 Send(const char* event, const char* parameters = "", CGUIWnd* sender = nullptr)
     {
         int32 number = -1;
-#define QUOR_TEST_EVENT(n, name, kinds, handler) \
-    if (std::string(name) == event)              \
-        number = n;
-        QUOR_MARKETPLACE_EVENTS(QUOR_TEST_EVENT)
-#undef QUOR_TEST_EVENT
-        CGUIListenerMessage message(event, parameters);
-        message.m_EventID = ObjectmenuMarketplaceBase::kMenuID + number;
-        return m_Menu->OnListenerMessage(message, CGUIEventContext(0, 0, sender, nullptr));
+        QUOR_TEST_MENU_EVENT_NUMBER(QUOR_MARKETPLACE_EVENTS, event, number)
+        return QuorTest::SendMenuEvent(*m_Menu, number, event, parameters, sender);
     }
     static bool Shown(const char* name) { return QuorTest::MenuWindowShown(name); }
     template <class T>

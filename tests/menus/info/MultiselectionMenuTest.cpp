@@ -101,14 +101,8 @@ protected:
     int32 Send(const char* event, CGUIWnd* sender = nullptr)
     {
         int32 number = -1;
-#define QUOR_TEST_EVENT(n, name, kinds, handler) \
-    if (std::string(name) == event)              \
-        number = n;
-        QUOR_MULTISELECTION_EVENTS(QUOR_TEST_EVENT)
-#undef QUOR_TEST_EVENT
-        CGUIListenerMessage message(event, "");
-        message.m_EventID = ObjectmenuMultiselectionBase::kMenuID + number;
-        return m_Menu->OnListenerMessage(message, CGUIEventContext(0, 0, sender, nullptr));
+        QUOR_TEST_MENU_EVENT_NUMBER(QUOR_MULTISELECTION_EVENTS, event, number)
+        return QuorTest::SendMenuEvent(*m_Menu, number, event, "", sender);
     }
     template <class T>
     static T* Get(const std::string& name)

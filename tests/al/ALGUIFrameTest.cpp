@@ -81,6 +81,22 @@ protected:
             *others = rest;
         return matching;
     }
+    // The GUI's texture from the file, once loaded (the file is removed);
+    // width and height stay 0 when it does not load.
+    int32 LoadTexture(const std::filesystem::path& file, int32& width, int32& height)
+    {
+        const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
+        // The texture loads in the background; its size comes back with reply 16.
+        for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
+            if (!Frame())
+                break;
+            GUI().GetTextureSize(texture, width, height);
+            if (width == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::filesystem::remove(file);
+        return texture;
+    }
     void RedQuad(float x0, float y0, float x1, float y1)
     {
         const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
@@ -192,37 +208,16 @@ TEST_F(ALGUIFrameTest, ARecordedLinePrimitiveDrawsOntoTheBackBuffer)
 // white and black columns draws as a dotted line.
 TEST_F(ALGUIFrameTest, ATexturedLinePrimitiveDrawsItsDots)
 {
-    Platform::Image::CImage image;
-    image.m_Width = 8;
-    image.m_Height = 1;
-    image.m_Levels = 1;
-    image.m_Format = Platform::Image::Format::A8R8G8B8;
     std::vector<uint8> texels;
     for (int32 x = 0; x < 8; ++x) {
         const uint8 value = x % 2 == 0 ? 255 : 0;
         texels.insert(texels.end(), {value, value, value, 255});
     }
-    image.m_Data = {texels};
-    std::vector<uint8> png;
-    ASSERT_EQ(Platform::Image::WriteImage(image, Platform::Image::EFileFormat::PNG, png),
-              Platform::Image::EResult::Ok);
     const std::filesystem::path file = QuorTest::TempFile("al-gui-dots");
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        ASSERT_TRUE(static_cast<bool>(out));
-    }
-    const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
+    ASSERT_TRUE(QuorTest::WritePicture(file, 8, 1, texels));
     int32 width = 0;
     int32 height = 0;
-    // The texture loads in the background; its size comes back with reply 16.
-    for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
-        ASSERT_TRUE(Frame());
-        GUI().GetTextureSize(texture, width, height);
-        if (width == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::filesystem::remove(file);
+    const int32 texture = LoadTexture(file, width, height);
     ASSERT_EQ(width, 8);
 
     ALGUI::SPrimitive primitive;
@@ -420,17 +415,9 @@ TEST_F(ALGUIFrameTest, ATextureFromAFileAnswersItsSizeAndIsDrawnTexelForPixel)
     const std::filesystem::path file = QuorTest::TempFile("al-gui-rows");
     ASSERT_TRUE(QuorTest::WriteRowsPicture(file));
 
-    const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
     int32 width = 0;
     int32 height = 0;
-    // The texture loads in the background; its size comes back with reply 16.
-    for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
-        ASSERT_TRUE(Frame());
-        GUI().GetTextureSize(texture, width, height);
-        if (width == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::filesystem::remove(file);
+    const int32 texture = LoadTexture(file, width, height);
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 4);
 

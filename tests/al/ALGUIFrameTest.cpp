@@ -97,6 +97,20 @@ protected:
         std::filesystem::remove(file);
         return texture;
     }
+    // An unclipped line four pixels wide along row 20.
+    static ALGUI::SPrimitive UnclippedLine(int32 x0, int32 x1, uint32 colour)
+    {
+        ALGUI::SPrimitive primitive;
+        primitive.m_Points[0] = x0;
+        primitive.m_Points[1] = 20;
+        primitive.m_Points[2] = x1;
+        primitive.m_Points[3] = 20;
+        primitive.m_Colour = colour;
+        primitive.m_Width = 4;
+        for (int32& word : primitive.m_Clip)
+            word = -1;
+        return primitive;
+    }
     void RedQuad(float x0, float y0, float x1, float y1)
     {
         const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
@@ -187,15 +201,7 @@ TEST_F(ALGUIFrameTest, ALineIsClippedOnlyByARealClipRectangle)
 // A dotted-line primitive as the GUI renderer records it draws its pixels.
 TEST_F(ALGUIFrameTest, ARecordedLinePrimitiveDrawsOntoTheBackBuffer)
 {
-    ALGUI::SPrimitive primitive;
-    primitive.m_Points[0] = 4;
-    primitive.m_Points[1] = 20;
-    primitive.m_Points[2] = 40;
-    primitive.m_Points[3] = 20;
-    primitive.m_Colour = 0xFF0000FFu;
-    primitive.m_Width = 4;
-    for (int32& word : primitive.m_Clip)
-        word = -1;
+    ALGUI::SPrimitive primitive = UnclippedLine(4, 40, 0xFF0000FFu);
     primitive.m_Texture = -1;
     GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
     ASSERT_TRUE(Frame());
@@ -220,16 +226,8 @@ TEST_F(ALGUIFrameTest, ATexturedLinePrimitiveDrawsItsDots)
     const int32 texture = LoadTexture(file, width, height);
     ASSERT_EQ(width, 8);
 
-    ALGUI::SPrimitive primitive;
-    primitive.m_Points[0] = 8;
-    primitive.m_Points[1] = 20;
-    primitive.m_Points[2] = 40;
-    primitive.m_Points[3] = 20;
-    primitive.m_Colour = 0xFFFFFFFFu;
-    primitive.m_Width = 4;
+    ALGUI::SPrimitive primitive = UnclippedLine(8, 40, 0xFFFFFFFFu);
     primitive.m_Length = 1.0f;
-    for (int32& word : primitive.m_Clip)
-        word = -1;
     primitive.m_UseTexture = 1;
     primitive.m_Texture = texture;
     GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);

@@ -8,6 +8,7 @@
 #include "render/core/RenderCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -249,7 +250,7 @@ void CALGUI::DrawLine(const int32 (&from)[2], const int32 (&to)[2], uint32 colou
     primitive.m_Points[3] = to[1];
     primitive.m_Colour = colour;
     std::copy(std::begin(clip), std::end(clip), primitive.m_Clip);
-    primitive.m_Width = width;
+    primitive.m_Width = static_cast<uint32>(std::lround(std::max(width, 0.0f)));
     WriteCommand(4, sizeof(primitive), &primitive);
 }
 

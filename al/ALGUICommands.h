@@ -111,20 +111,25 @@ struct STextHead
 };
 static_assert(sizeof(STextHead) == 56, "the text head is 56 bytes");
 
-// Command 4: the line's points and pattern, its clip rectangle (four -1:
-// unclipped), and the rest of the pattern with width and spacing.
+// Command 4: one line, its clip rectangle (four -1: unclipped) and the line
+// command's words.
 struct SPrimitive
 {
+    // The line record the render side reads: end points (whole pixels here,
+    // floats once flushed), colour, width in pixels, the texture length
+    // passed on and the texture's scroll speed.
     int32 m_Points[4] = {};
     uint32 m_Colour = 0;
-    int32 m_Pattern = 0;
-    int32 m_Option = 0;
-    int32 m_Textured = 0;
+    uint32 m_Width = 0;
+    float m_Length = 0.0f;
+    float m_Speed = 0.0f;
     int32 m_Clip[4] = {};
-    int32 m_SegmentFlag = 0;
-    int32 m_TextureValue = 0;
-    float m_Width = 0.0f;
-    float m_Spacing = 0.0f;
+    // The line command's words: additive, use texture, texture id, second
+    // texture mode.
+    int32 m_Additive = 0;
+    int32 m_UseTexture = 0;
+    int32 m_Texture = 0;
+    int32 m_TextureMode2 = 0;
 };
 static_assert(sizeof(SPrimitive) == 64, "the primitive is 64 bytes");
 

@@ -480,14 +480,17 @@ void CGUIRenderer3DEngine::DrawLine(const POINT& start, const POINT& end, const 
     primitive.m_Points[2] = end.x;
     primitive.m_Points[3] = end.y;
     primitive.m_Colour = pattern.m_Colour;
-    primitive.m_Pattern = pattern.m_Pattern;
-    primitive.m_Option = pattern.m_Option;
-    primitive.m_Textured = pattern.m_Textured;
+    // The pattern value is the line's width in pixels; the given width is the
+    // texture's length along the line and the spacing its scroll speed.
+    primitive.m_Width = static_cast<uint32>(std::max(pattern.m_Pattern, 0));
+    primitive.m_Length = width;
+    primitive.m_Speed = spacing;
     RectWords(clip, primitive.m_Clip);
-    primitive.m_SegmentFlag = pattern.m_SegmentFlag;
-    primitive.m_TextureValue = pattern.m_TextureValue;
-    primitive.m_Width = width;
-    primitive.m_Spacing = spacing;
+    primitive.m_Additive = pattern.m_Option;
+    primitive.m_UseTexture = pattern.m_Textured;
+    primitive.m_Texture = pattern.m_TextureValue;
+    // A leg drawn both ways takes the texture's second mode.
+    primitive.m_TextureMode2 = pattern.m_SegmentFlag;
     gui->WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
 }
 

@@ -81,6 +81,36 @@ protected:
             *others = rest;
         return matching;
     }
+    // The GUI's texture from the file, once loaded (the file is removed);
+    // width and height stay 0 when it does not load.
+    int32 LoadTexture(const std::filesystem::path& file, int32& width, int32& height)
+    {
+        const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
+        // The texture loads in the background; its size comes back with reply 16.
+        for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
+            if (!Frame())
+                break;
+            GUI().GetTextureSize(texture, width, height);
+            if (width == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::filesystem::remove(file);
+        return texture;
+    }
+    // An unclipped line four pixels wide along row 20.
+    static ALGUI::SPrimitive UnclippedLine(int32 x0, int32 x1, uint32 colour)
+    {
+        ALGUI::SPrimitive primitive;
+        primitive.m_Points[0] = x0;
+        primitive.m_Points[1] = 20;
+        primitive.m_Points[2] = x1;
+        primitive.m_Points[3] = 20;
+        primitive.m_Colour = colour;
+        primitive.m_Width = 4;
+        for (int32& word : primitive.m_Clip)
+            word = -1;
+        return primitive;
+    }
     void RedQuad(float x0, float y0, float x1, float y1)
     {
         const float corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
@@ -160,7 +190,10 @@ TEST_F(ALGUIFrameTest, ALineIsClippedOnlyByARealClipRectangle)
             EXPECT_FLOAT_EQ(points[1], 2.0f);
             EXPECT_FLOAT_EQ(points[2], 30.0f);
             EXPECT_FLOAT_EQ(points[3], 40.0f);
-            EXPECT_FLOAT_EQ(command.Float(4), 2.0f) << "the width";
+            uint32 width = 0;
+            std::memcpy(&width, command.m_Arguments[1].data() + 20, sizeof(width));
+            EXPECT_EQ(width, 2u) << "the width in pixels";
+            EXPECT_EQ(command.Int(3), 0) << "no texture";
         }
     }
 }
@@ -168,21 +201,59 @@ TEST_F(ALGUIFrameTest, ALineIsClippedOnlyByARealClipRectangle)
 // A dotted-line primitive as the GUI renderer records it draws its pixels.
 TEST_F(ALGUIFrameTest, ARecordedLinePrimitiveDrawsOntoTheBackBuffer)
 {
-    ALGUI::SPrimitive primitive;
-    primitive.m_Points[0] = 4;
-    primitive.m_Points[1] = 20;
-    primitive.m_Points[2] = 40;
-    primitive.m_Points[3] = 20;
-    primitive.m_Colour = 0xFF0000FFu;
-    primitive.m_Pattern = 4;
-    for (int32& word : primitive.m_Clip)
-        word = -1;
-    primitive.m_TextureValue = -1;
+    ALGUI::SPrimitive primitive = UnclippedLine(4, 40, 0xFF0000FFu);
+    primitive.m_Texture = -1;
     GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
     ASSERT_TRUE(Frame());
     const int32 blue = CountPixels(255, 0, 0);
     EXPECT_GT(blue, 0) << "the line draws";
     EXPECT_LT(blue, 36 * 8) << "and stays near its segment";
+}
+
+// A textured line shows its texture along the line: a picture of alternating
+// white and black columns draws as a dotted line.
+TEST_F(ALGUIFrameTest, ATexturedLinePrimitiveDrawsItsDots)
+{
+    std::vector<uint8> texels;
+    for (int32 x = 0; x < 8; ++x) {
+        const uint8 value = x % 2 == 0 ? 255 : 0;
+        texels.insert(texels.end(), {value, value, value, 255});
+    }
+    const std::filesystem::path file = QuorTest::TempFile("al-gui-dots");
+    ASSERT_TRUE(QuorTest::WritePicture(file, 8, 1, texels));
+    int32 width = 0;
+    int32 height = 0;
+    const int32 texture = LoadTexture(file, width, height);
+    ASSERT_EQ(width, 8);
+
+    ALGUI::SPrimitive primitive = UnclippedLine(8, 40, 0xFFFFFFFFu);
+    primitive.m_Length = 1.0f;
+    primitive.m_UseTexture = 1;
+    primitive.m_Texture = texture;
+    GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);
+    ASSERT_TRUE(Frame());
+    const std::vector<uint8> bytes = BackBuffer();
+    ASSERT_EQ(bytes.size(), 64u * 64u * 4u);
+    // Along the line's middle row: white and black runs take turns.
+    int32 changes = 0;
+    int32 last = -1;
+    int32 white = 0;
+    int32 black = 0;
+    for (int32 x = 8; x < 40; ++x) {
+        const uint8* pixel = &bytes[static_cast<size_t>((20 * 64 + x) * 4)];
+        const int32 shade = pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200 ? 1
+                            : pixel[0] < 50 && pixel[1] < 50 && pixel[2] < 50 ? 0
+                                                                                : -1;
+        if (shade < 0)
+            continue;
+        (shade == 1 ? white : black) += 1;
+        if (last >= 0 && shade != last)
+            ++changes;
+        last = shade;
+    }
+    EXPECT_GE(white, 8) << "the white dots draw";
+    EXPECT_GE(black, 8) << "and the gaps between them";
+    EXPECT_GE(changes, 6) << "one after the other along the line";
 }
 
 // One recorded command and what the screen flush writes for it.
@@ -342,17 +413,9 @@ TEST_F(ALGUIFrameTest, ATextureFromAFileAnswersItsSizeAndIsDrawnTexelForPixel)
     const std::filesystem::path file = QuorTest::TempFile("al-gui-rows");
     ASSERT_TRUE(QuorTest::WriteRowsPicture(file));
 
-    const int32 texture = GUI().CreateTextureFromFile(file.string().c_str());
     int32 width = 0;
     int32 height = 0;
-    // The texture loads in the background; its size comes back with reply 16.
-    for (int32 frame = 0; frame < 400 && width == 0; ++frame) {
-        ASSERT_TRUE(Frame());
-        GUI().GetTextureSize(texture, width, height);
-        if (width == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::filesystem::remove(file);
+    const int32 texture = LoadTexture(file, width, height);
     EXPECT_EQ(width, 4);
     EXPECT_EQ(height, 4);
 

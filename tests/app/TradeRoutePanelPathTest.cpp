@@ -35,7 +35,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,9 +77,10 @@ std::vector<POINT> FirstLegPixels(CGUIWndDotlineButton& line)
         return pixels;
     const RECT extent = line.GetRect(false);
     const RECT origin = line.GetPixelRect();
-    for (const int32 eighth : {2, 3, 5, 6}) {
-        int32 x = points[0].x + (points[1].x - points[0].x) * eighth / 8 - extent.left;
-        int32 y = points[0].y + (points[1].y - points[0].y) * eighth / 8 - extent.top;
+    // Every step between an eighth and seven eighths of the leg, off the markers.
+    for (int32 step = 8; step <= 56; ++step) {
+        int32 x = points[0].x + (points[1].x - points[0].x) * step / 64 - extent.left;
+        int32 y = points[0].y + (points[1].y - points[0].y) * step / 64 - extent.top;
         CGUIScreen::GetInstance()->GUIToScreen(x, y);
         pixels.push_back(POINT{x + origin.left, y + origin.top});
     }
@@ -220,12 +220,20 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     const std::vector<std::array<uint8, 3>> bare = BackBufferColours(leg);
     if (withLine.empty() || bare.size() != withLine.size())
         return Fail(29, "the legs' pixels do not read");
+    // The line draws with its texture: the texture's dash covers half of the
+    // leg and its clear half lets the map show through (where along the leg
+    // depends on the scroll).
+    size_t drawn = 0;
+    int32 changes = 0;
     for (size_t i = 0; i < bare.size(); ++i) {
-        std::fprintf(stderr, "leg pixel (%d, %d): line %d %d %d, map %d %d %d\n", leg[i].x, leg[i].y, withLine[i][0],
-                     withLine[i][1], withLine[i][2], bare[i][0], bare[i][1], bare[i][2]);
-        if (withLine[i] == bare[i])
-            return Fail(20, "the route's line is not drawn between its stops");
+        drawn += withLine[i] != bare[i] ? 1 : 0;
+        if (i > 0 && (withLine[i] == bare[i]) != (withLine[i - 1] == bare[i - 1]))
+            ++changes;
     }
+    if (drawn * 4 < bare.size())
+        return Fail(20, "the route's line is not drawn between its stops");
+    if (drawn * 4 > bare.size() * 3 || changes < 1)
+        return Fail(30, "the route's line does not show its texture's gap");
     // The first stop's plus button opens the wares view in the load form.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     program.Frame();

@@ -241,6 +241,11 @@ TEST_F(GUIRenderer3DEngineTest, TextAndLineCarryTheirRecords)
                         SGUIPointF{2.0f, 3.0f});
     SGUILinePattern pattern;
     pattern.m_Colour = 0xFFFF0000u;
+    pattern.m_Pattern = 6;
+    pattern.m_Option = 1;
+    pattern.m_Textured = 1;
+    pattern.m_SegmentFlag = 1;
+    pattern.m_TextureValue = 17;
     m_Renderer.DrawLine(POINT{1, 1}, POINT{5, 9}, pattern, 2.0f, 3.0f, RECT{-1, -1, -1, -1});
     const std::vector<SCommand> got = Recorded();
     ASSERT_EQ(got.size(), 2u);
@@ -259,7 +264,14 @@ TEST_F(GUIRenderer3DEngineTest, TextAndLineCarryTheirRecords)
     EXPECT_EQ(line.m_Points[3], 9);
     EXPECT_EQ(line.m_Colour, 0xFFFF0000u);
     EXPECT_EQ(line.m_Clip[0], -1);
-    EXPECT_EQ(line.m_Width, 2.0f);
+    // Each value sits where the line command reads its meaning.
+    EXPECT_EQ(line.m_Width, 6u) << "the pattern value is the width in pixels";
+    EXPECT_EQ(line.m_Length, 2.0f) << "the texture length";
+    EXPECT_EQ(line.m_Speed, 3.0f) << "the scroll speed";
+    EXPECT_EQ(line.m_Additive, 1) << "the option is the additive blending";
+    EXPECT_EQ(line.m_UseTexture, 1);
+    EXPECT_EQ(line.m_Texture, 17);
+    EXPECT_EQ(line.m_TextureMode2, 1) << "a leg drawn both ways";
 }
 
 TEST_F(GUIRenderer3DEngineTest, VideoTheLayerDoesNotKnowHasEnded)

@@ -10,6 +10,7 @@
 #include "Game/Island/WarePrices.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUIListener.h"
 #include "gui/definitions/GUIWndTemplate.h"
 #include "gui/widgets/GUIWndDotlineButton.h"
 
@@ -249,6 +250,82 @@ TEST_F(TradeRoutePanel, TheRebuildLeavesEntriesPastTheRoutesAlone)
     Map().RebuildPanelIfRequested();
     EXPECT_TRUE(Shown(Entry("", 1)));
     EXPECT_TRUE(Shown(Entry("", 0)));
+}
+
+// --- The trade menus beside the map -----------------------------------------------------------
+
+// Every listener message the GUI delivers, as "event|parameters".
+class CDeliveredMessages : public CGUIListener
+{
+public:
+    CDeliveredMessages() : CGUIListener(0) { CGUICore::GetInstance()->RegisterListener(this); }
+    ~CDeliveredMessages() override { CGUICore::GetInstance()->UnregisterListener(this); }
+    int32 OnListenerMessage(const CGUIListenerMessage& message, const CGUIEventContext& /*context*/) override
+    {
+        m_Messages.push_back(message.m_EventName + "|" + message.m_Parameters);
+        return 1;
+    }
+    std::vector<std::string> m_Messages;
+};
+
+using StopTradeMenus = TradeRoutePanelFixture;
+
+TEST_F(StopTradeMenus, TheStopsOwnerAndTheAmountsSignChooseWhichMenuOpensOrCloses)
+{
+    constexpr const char* kMenus[3] = {"POPUP_WARES_VIEW", "OBJECTMENU_NEUTRAL_BASE", "OBJECTMENU_CSP_WAREHOUSE"};
+    for (const char* name : kMenus)
+        m_GUI.GetDesktop()->AddChild(new CGUIWndLabel(name));
+    const int32 route = MakeRoute({Home(), Foreign()});
+    const std::string home = std::to_string(Home());
+    const std::string foreign = std::to_string(Foreign());
+    const int32 foreignType = Player(1)->m_Type;
+    struct SCase
+    {
+        const char* m_Name;
+        int32 m_Stop;
+        bool m_Positive;
+        bool m_Keep;
+        bool m_Third;
+        bool m_Shown[3];
+        std::vector<std::string> m_Messages;
+    };
+    const std::vector<SCase> cases = {
+        {"own load", 0, true, false, false, {}, {"SET_WAREHOUSE_DISPLAY_MODE|3; " + home}},
+        {"own unload", 0, false, false, false, {}, {"SET_WAREHOUSE_DISPLAY_MODE|3; " + home}},
+        {"own, the view already open", 0, true, false, false, {true, false, false},
+         {"SET_WAREHOUSE_DISPLAY_MODE|0; -1", "SET_VISIBLE|POPUP_WARES_VIEW; false"}},
+        {"own, kept and closed", 0, true, true, false, {}, {}},
+        {"computer player's buy", 1, true, false, false, {}, {"SET_CSP_WAREHOUSE_DISPLAY_MODE|2; 1; " + foreign}},
+        {"computer player's sell", 1, false, false, false, {}, {"SET_WAREHOUSE_DISPLAY_MODE|5; " + foreign}},
+        {"computer player's buy over the open view", 1, true, false, false, {true, false, false},
+         {"SET_WAREHOUSE_DISPLAY_MODE|0; -1", "SET_VISIBLE|POPUP_WARES_VIEW; false",
+          "SET_CSP_WAREHOUSE_DISPLAY_MODE|2; 1; " + foreign}},
+        {"computer player's menu kept", 1, true, true, false, {false, false, true}, {"SET_CSP_WAREHOUSE_DISPLAY_MODE|0; 0"}},
+        {"third party's buy", 1, true, false, true, {}, {"SET_DISPLAY_MODE|2; 1; " + foreign}},
+        {"third party's menu kept", 1, true, true, true, {false, true, false}, {"SET_DISPLAY_MODE|0; 0"}},
+        {"third party's sell", 1, false, false, true, {}, {"SET_WAREHOUSE_DISPLAY_MODE|5; " + foreign}},
+    };
+    for (const SCase& c : cases) {
+        Player(1)->m_Type = c.m_Third ? 3 : foreignType;
+        for (int32 m = 0; m < 3; ++m)
+            Window(kMenus[m])->SetVisible(c.m_Shown[m], false, false);
+        m_GUI.ProcessGUIListenerMessages();
+        CDeliveredMessages delivered;
+        // The stop's plus or minus button sets the sign; kept calls follow a change of an edited slot.
+        if (c.m_Keep) {
+            Send(0xb00002, c.m_Positive ? "1; 0" : "0; 0");
+            m_GUI.ProcessGUIListenerMessages();
+            delivered.m_Messages.clear();
+            for (int32 m = 0; m < 3; ++m)
+                Window(kMenus[m])->SetVisible(c.m_Shown[m], false, false);
+            Map().ShowStopTradeMenus(*Routes(0).FindWaypoint(route, Stops(route)[c.m_Stop]), true);
+        } else {
+            Send(0xb00002, (std::string(c.m_Positive ? "1; " : "0; ") + std::to_string(c.m_Stop)).c_str());
+        }
+        m_GUI.ProcessGUIListenerMessages();
+        EXPECT_EQ(delivered.m_Messages, c.m_Messages) << c.m_Name;
+    }
+    Player(1)->m_Type = foreignType;
 }
 
 // --- The world manager's mapping of the route commands ---------------------------------------

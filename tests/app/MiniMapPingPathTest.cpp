@@ -3,7 +3,7 @@
 // that pulses for the bundled balancing's signal time and then is gone.
 
 #include "AppTestSupport.h"
-#include "BackBufferSupport.h"
+#include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
@@ -13,7 +13,6 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIWnd.h"
 #include "menus/MiniMapWrapper.h"
-#include "menus/hud/GUIRenderer3DEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +36,10 @@ int32 Fail(int32 code, const char* what, int32 value)
 // The pixels of the box that are plainly red; -1 without a back buffer.
 int32 RedPixels(const RECT& box)
 {
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     std::vector<uint8> bytes;
     UINT width = 0;
     UINT height = 0;
-    if (!renderer || !renderer->GetAL() || !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+    if (!QuorTest::ReadProgramBackBuffer(bytes, width, height))
         return -1;
     int32 red = 0;
     for (int32 y = std::max<int32>(box.top, 0); y < std::min<int32>(box.bottom, static_cast<int32>(height)); ++y)

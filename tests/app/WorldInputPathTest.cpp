@@ -5,7 +5,7 @@
 // shades the box under the pointer grey and selects the ship in it.
 
 #include "AppTestSupport.h"
-#include "BackBufferSupport.h"
+#include "BackBufferPixels.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -20,7 +20,6 @@
 #include "al/ALImplementation.h"
 #include "app/MainControl.h"
 #include "menus/IngameMenuWnd.h"
-#include "menus/hud/GUIRenderer3DEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -110,12 +109,6 @@ int32 RunRightDrag(const std::string& commandLine)
     return 0;
 }
 
-bool BackBuffer(std::vector<uint8>& bytes, UINT& width, UINT& height)
-{
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
-    return renderer && renderer->GetAL() && QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height);
-}
-
 // Pixels of the box within 4 of what they were before, blended with the
 // selection's grey or unchanged; the ring two pixels round its edge counts
 // for neither, where the quad's edge may round either way.
@@ -199,7 +192,7 @@ int32 RunLeftDrag(const std::string& commandLine)
     std::vector<uint8> before;
     UINT width = 0;
     UINT height = 0;
-    if (!BackBuffer(before, width, height) || width != kScreenWidth || height != kScreenHeight)
+    if (!QuorTest::ReadProgramBackBuffer(before, width, height) || width != kScreenWidth || height != kScreenHeight)
         return Fail(8, "no back buffer", 0.0f);
     Mouse(EInputEvent::MouseButtonDown, kLeft, x + kHalfWidth, y + kHalfHeight);
     program.Frame();
@@ -207,7 +200,7 @@ int32 RunLeftDrag(const std::string& commandLine)
     // The picture of a frame shows on the back buffer a frame later.
     program.Frames().Run(3);
     std::vector<uint8> after;
-    if (!BackBuffer(after, width, height) || after.size() != before.size())
+    if (!QuorTest::ReadProgramBackBuffer(after, width, height) || after.size() != before.size())
         return Fail(8, "no back buffer", 0.0f);
     const RECT box {x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight};
     const SShades shades = CompareShades(before, after, width, box, kMargin);
@@ -224,7 +217,7 @@ int32 RunLeftDrag(const std::string& commandLine)
     // The shade goes with the release.
     program.Frames().Run(3);
     std::vector<uint8> released;
-    if (!BackBuffer(released, width, height) || released.size() != before.size())
+    if (!QuorTest::ReadProgramBackBuffer(released, width, height) || released.size() != before.size())
         return Fail(8, "no back buffer", 0.0f);
     const SShades gone = CompareShades(before, released, width, box, 0);
     if (gone.m_InsideBlended * 2 > gone.m_Inside)

@@ -32,15 +32,21 @@ inline bool IconSheetCellColour(const char* file, int32 size, int32 cell, uint8 
     return true;
 }
 
+// The running program's back buffer (B, G, R, A); false without one.
+inline bool ReadProgramBackBuffer(std::vector<uint8>& bytes, UINT& width, UINT& height)
+{
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    return renderer && renderer->GetAL() && ReadBackBuffer(*renderer->GetAL(), bytes, width, height);
+}
+
 // The program's back-buffer pixels inside the rectangle within 3 of the
 // colour (R, G, B); -1 without a back buffer to read.
 inline int32 CountBackBufferPixels(const RECT& r, const uint8 (&rgb)[3])
 {
-    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     std::vector<uint8> bytes;
     UINT width = 0;
     UINT height = 0;
-    if (!renderer || !renderer->GetAL() || !ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+    if (!ReadProgramBackBuffer(bytes, width, height))
         return -1;
     int32 count = 0;
     for (int32 y = std::max<int32>(r.top, 0); y < std::min<int32>(r.bottom, static_cast<int32>(height)); ++y)

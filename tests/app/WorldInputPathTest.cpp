@@ -1,23 +1,32 @@
 // A right-button drag over the game view of the bundled map pulls the map:
 // once the mouse is 50 GUI units from the press the camera's target moves,
 // the layer's camera follows on the next frames, and after the release the
-// target drifts on over the next frames and comes to rest.
+// target drifts on over the next frames and comes to rest. A left drag
+// shades the box under the pointer grey and selects the ship in it.
 
 #include "AppTestSupport.h"
+#include "BackBufferPixels.h"
+#include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Player.h"
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/MainControl.h"
+#include "menus/IngameMenuWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -100,6 +109,122 @@ int32 RunRightDrag(const std::string& commandLine)
     return 0;
 }
 
+// Pixels of the box within 4 of what they were before, blended with the
+// selection's grey or unchanged; the ring two pixels round its edge counts
+// for neither, where the quad's edge may round either way.
+struct SShades
+{
+    int32 m_InsideBlended = 0;
+    int32 m_Inside = 0;
+    int32 m_OutsideUnchanged = 0;
+    int32 m_Outside = 0;
+};
+
+SShades CompareShades(const std::vector<uint8>& before, const std::vector<uint8>& after, UINT width,
+                      const RECT& box, int32 margin)
+{
+    const uint32 colour = CGUIWndIngameMenu::kRectangleColour;
+    const int32 alpha = static_cast<int32>(colour >> 24);
+    const int32 grey[3] = {static_cast<int32>(colour & 0xFF), static_cast<int32>((colour >> 8) & 0xFF),
+                           static_cast<int32>((colour >> 16) & 0xFF)};
+    SShades shades;
+    for (int32 y = box.top - margin; y < box.bottom + margin; ++y)
+        for (int32 x = box.left - margin; x < box.right + margin; ++x) {
+            const bool inside = x >= box.left + 2 && x < box.right - 2 && y >= box.top + 2 && y < box.bottom - 2;
+            const bool outside = x < box.left - 2 || x >= box.right + 2 || y < box.top - 2 || y >= box.bottom + 2;
+            if (!inside && !outside)
+                continue;
+            const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+            bool same = true;
+            for (int32 c = 0; c < 3; ++c) {
+                const int32 was = before[i + c];
+                const int32 want = inside ? (was * (255 - alpha) + grey[c] * alpha + 127) / 255 : was;
+                same = same && std::abs(after[i + c] - want) <= 4;
+            }
+            if (inside) {
+                ++shades.m_Inside;
+                shades.m_InsideBlended += same ? 1 : 0;
+            } else {
+                ++shades.m_Outside;
+                shades.m_OutsideUnchanged += same ? 1 : 0;
+            }
+        }
+    return shades;
+}
+
+// A left drag from below right of the player's ship to above left of it:
+// while the button is held the box between the press and the pointer is
+// shaded grey and nothing round it changes; the ship in it is selected.
+int32 RunLeftDrag(const std::string& commandLine)
+{
+    using Platform::EInputEvent;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "world input path"))
+        return failed;
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CWorldManager* world = engine->GetWorldManager();
+    const CPlayer* local = engine->GetCurrentPlayer();
+    CHandle* ship = world && local && !local->m_Ships.empty() ? GetHandleByHID(local->m_Ships.front(), world) : nullptr;
+    if (!ship)
+        return Fail(5, "the local player has no ship", 0.0f);
+    CProgramFrames::HoldGame();
+    world->ClearSelection();
+    engine->SetCameraTargetToObject(ship->m_ID);
+    int32 x = 0;
+    int32 y = 0;
+    constexpr int32 kHalfWidth = 50;
+    constexpr int32 kHalfHeight = 40;
+    constexpr int32 kMargin = 20;
+    if (!program.FramesUntil(120, [&] {
+            return QuorTest::AimAtObject(*engine->GetGameInterface(), *ship, kScreenWidth, kScreenHeight,
+                                         kHalfWidth + kMargin + 10, x, y);
+        }))
+        return Fail(6, "the ship is not in view", 0.0f);
+    // The camera comes to rest over the ship before the picture is taken.
+    program.Frames().Run(60);
+    if (!QuorTest::AimAtObject(*engine->GetGameInterface(), *ship, kScreenWidth, kScreenHeight,
+                               kHalfWidth + kMargin + 10, x, y))
+        return Fail(7, "the ship left the view", 0.0f);
+    constexpr int32 kLeft = 1;
+    Mouse(EInputEvent::MouseMove, 0, x + kHalfWidth, y + kHalfHeight);
+    program.Frame();
+    program.Frame();
+    std::vector<uint8> before;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadProgramBackBuffer(before, width, height) || width != kScreenWidth || height != kScreenHeight)
+        return Fail(8, "no back buffer", 0.0f);
+    Mouse(EInputEvent::MouseButtonDown, kLeft, x + kHalfWidth, y + kHalfHeight);
+    program.Frame();
+    Mouse(EInputEvent::MouseMove, 0, x - kHalfWidth, y - kHalfHeight);
+    // The picture of a frame shows on the back buffer a frame later.
+    program.Frames().Run(3);
+    std::vector<uint8> after;
+    if (!QuorTest::ReadProgramBackBuffer(after, width, height) || after.size() != before.size())
+        return Fail(8, "no back buffer", 0.0f);
+    const RECT box {x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight};
+    const SShades shades = CompareShades(before, after, width, box, kMargin);
+    std::fprintf(stderr, "world input path: %d of %d pixels inside shaded, %d of %d outside unchanged\n",
+                 shades.m_InsideBlended, shades.m_Inside, shades.m_OutsideUnchanged, shades.m_Outside);
+    // The sea moves a little between the two pictures.
+    if (shades.m_InsideBlended * 10 < shades.m_Inside * 9)
+        return Fail(9, "the selection rectangle is not shaded grey", static_cast<float>(shades.m_InsideBlended));
+    if (shades.m_OutsideUnchanged * 20 < shades.m_Outside * 19)
+        return Fail(10, "the picture round the rectangle changed", static_cast<float>(shades.m_OutsideUnchanged));
+    Mouse(EInputEvent::MouseButtonUp, kLeft, x - kHalfWidth, y - kHalfHeight);
+    if (!program.FramesUntil(10, [&] { return ship->IsSelected(); }))
+        return Fail(11, "the ship in the rectangle is not selected", 0.0f);
+    // The shade goes with the release.
+    program.Frames().Run(3);
+    std::vector<uint8> released;
+    if (!QuorTest::ReadProgramBackBuffer(released, width, height) || released.size() != before.size())
+        return Fail(8, "no back buffer", 0.0f);
+    const SShades gone = CompareShades(before, released, width, box, 0);
+    if (gone.m_InsideBlended * 2 > gone.m_Inside)
+        return Fail(12, "the rectangle stays shaded after the release", static_cast<float>(gone.m_InsideBlended));
+    return 0;
+}
+
 class WorldInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -109,4 +234,9 @@ class WorldInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHei
 TEST_F(WorldInputPathTest, ARightDragPullsTheMapAndTheCameraDriftsOnAfterTheRelease)
 {
     ExpectBundledMapRunEndsWell(RunRightDrag, 120);
+}
+
+TEST_F(WorldInputPathTest, ALeftDragShadesTheRectangleGreyAndSelectsTheShipInIt)
+{
+    ExpectBundledMapRunEndsWell(RunLeftDrag, 120);
 }

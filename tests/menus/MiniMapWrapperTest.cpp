@@ -236,6 +236,29 @@ TEST_F(MiniMapWrapperTest, EachShipOnUncoveredLandHasADotAtItsPointAndTheDotsLef
     EXPECT_EQ(shown, uncovered);
 }
 
+// A ship of a merchant fleet's type shows its dot in the bundled balancing's
+// grey, opaque so that it is seen, not in its player's colour.
+TEST_F(MiniMapWrapperTest, AMerchantFleetShipsDotIsTheBundledOpaqueGrey)
+{
+    ASSERT_FALSE(Map().GetMerchantShipTypes().empty()) << "the bundled fleet tables name merchant ships";
+    World()->SetRevealWorld(true);
+    CHandle* merchant = MakeNear(*Map().GetMerchantShipTypes().begin(), 0, Warehouse(1, 0), 4, 4);
+    ASSERT_NE(merchant, nullptr);
+    const uint32 grey = static_cast<uint32>(g_pGUIBalancing->GetMinimapGrayedOutColor());
+    EXPECT_EQ(grey >> 24, 0xFFu);
+    EXPECT_NE(grey, m_Engine->GetPlayer(0)->m_Color);
+    Map().UpdateShipDots();
+    const POINT point = Map().WorldToMinimap(merchant->m_Position.m_x, merchant->m_Position.m_z);
+    bool found = false;
+    for (size_t i = 0; CGUIWnd* dot = GetGUIElementMap().FindWnd(("MINIMAP_SHIP_DOT" + std::to_string(i)).c_str()); ++i) {
+        const RECT rect = dot->GetRect(false);
+        if (dot->IsVisible(false) && rect.left + (rect.right - rect.left) / 2 == point.x &&
+            rect.top + (rect.bottom - rect.top) / 2 == point.y && dot->GetSettings().m_Color == grey)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
 // A faction with a player shows its dot at the warehouse of the player's
 // first island; one without stays hidden; no twister, no marker.
 TEST_F(MiniMapWrapperTest, AFactionDotLiesOnItsPlayersWarehouseAndOnesWithoutPlayerAndTheTwisterStayHidden)

@@ -47,8 +47,8 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     ASSERT_NE(computer, nullptr);
     // The bundled map gives player 1 no money and its AIMain builds as an
     // automatic player (without paying for houses); here, after the start
-    // support of its first round, it has money and wood and pays for what
-    // it builds.
+    // support of its first round, it has the money and goods the support
+    // granted and pays for what it builds.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
     // The party's own wares stock and trade from the same warehouse; here
     // only the computer player's city acts on it.
@@ -57,7 +57,8 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         ki->m_ThirdPartyData = new CThirdPartyData();
     }
     ASSERT_TRUE(AwaitStartSupport());
-    player->SetResource(0, 5000);
+    // The support grants only the goods of reached levels, and wood is not
+    // one at the start: the houses' wood is still written here.
     Island()->GetWarehouse(kPlayer)->ChangeStock(1, 20000);
     computer->DisableAutomaticBuild();
     const std::set<int32> centresBefore = Own(11);

@@ -4,7 +4,8 @@
 // leaves the stock alone, paying takes the costs from it, a cleared farm
 // field is no loss, and a saved game goes on like the one it was saved from.
 // Its first round grants the profile's start money and goods and unlocks
-// its base GUIDs.
+// its base GUIDs. The paying and the clearing are asked of the computer
+// player directly: a unit test of those two calls inside the running game.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -108,14 +109,16 @@ TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnly
     // Paying for the next house takes exactly its costs from island 2.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
     const CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetBuildCost();
-    player->SetResource(0, 1000);
+    // The money is what the start support granted; its wood is still
+    // written, since the support grants no goods of unreached levels.
+    const int32 money = player->GetResource(0);
     Stock()->ChangeStock(1, 10);
     std::vector<int32> expected = Goods();
     for (int32 product = 1; product < 68; ++product)
         expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
     ASSERT_TRUE(computer->PayBuilding(kIsland, kHouse));
     EXPECT_EQ(Goods(), expected);
-    EXPECT_EQ(player->GetResource(0), 1000 - cost->GetMoneyCost(SFeatureList()));
+    EXPECT_EQ(player->GetResource(0), money - cost->GetMoneyCost(SFeatureList()));
 
     // A farm field of the player cleared from a rectangle is no loss.
     CHandle* kontor = GetHandleByHID(World()->GetIsland(kIsland)->GetWarehouseHID(kPlayer), World());

@@ -64,9 +64,10 @@ protected:
             ki->m_ThirdPartyData = new CThirdPartyData();
         }
         ASSERT_TRUE(AwaitStartSupport());
+        // The support grants the goods of reached levels only: the stone,
+        // but neither wood nor tools at the start, which are still written here.
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Stone", 0), 40000);
         Computer()->DisableAutomaticBuild();
     }
     static bool HasStreetNodeOnTile(int32 x, int32 z)

@@ -38,8 +38,6 @@ constexpr int32 kTroop = 109301;
 constexpr int32 kCamp = 109302;
 constexpr int32 kTower = 109200;
 constexpr int32 kMarketPlace = 107001;
-constexpr int32 kMaterial = 3;
-constexpr int32 kMaterialKg = 60000;
 constexpr int64 kUnit = 4096;
 constexpr int32 kTicksOfFiveMinutes = 3000;
 // The land units' path layer and the cost of a cell nobody passes.
@@ -53,11 +51,14 @@ int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
 
 class ComputerPlayerMilitaryPathTest : public CComputerPlayerPathFixture {
 protected:
+    // The tools and the stone the player builds with are what its start
+    // support granted; wood is no good of a reached level at the start, so
+    // the support grants none and it is still written here.
     void GiveMeans()
     {
-        for (const char* good : {"Wood", "Tools", "Stone"})
-            Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName(good, 0), 40000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(kMaterial, kMaterialKg);
+        ASSERT_TRUE(AwaitStartSupport());
+        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
+        m_GrantedMaterial = Island()->GetWarehouse(kPlayer)->GetStock(ProductFromName("Stone", 0));
     }
     // The first tile centre, ring by ring round the player's warehouse from
     // the minimum ring out, where the player could build the GUID.
@@ -124,6 +125,7 @@ protected:
     }
 
     int32 m_Fort = 0;
+    int64 m_GrantedMaterial = 0;
 };
 
 TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCampsThereAndItsTroopDamagesIt)
@@ -251,7 +253,9 @@ TEST_F(ComputerPlayerMilitaryPathTest, ARecruitMarchesToTheHostileMarketPlaceCam
     // A block is several segments: at least one per completed block tile.
     EXPECT_GE(blocks.size() + OwnOfGuid(CAIWallBuilder::kGateGUID).size(), walls.m_WallTileList.size());
     EXPECT_EQ(OwnOfGuid(CAIWallBuilder::kGateGUID).size(), 1u) << "one gate";
-    EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(kMaterial), kMaterialKg) << "the blocks were paid";
+    EXPECT_GT(m_GrantedMaterial, 0) << "the start support grants stone";
+    EXPECT_LT(Island()->GetWarehouse(kPlayer)->GetStock(ProductFromName("Stone", 0)), m_GrantedMaterial)
+        << "the blocks were paid";
 
     // A guard tower stands by the farm.
     const std::vector<CHandle*> towers = OwnOfGuid(kTower);

@@ -103,9 +103,16 @@ protected:
         EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
         EXPECT_EQ(city->GetStock(tools), 0) << "the Kontor starts without tools";
         city->ChangeStock(bread, 20000 - city->GetStock(bread));
-        // Player 1's trade ship keeps away: without a trade treaty towards
-        // player 0 its active trade takes the Kontor for no partner.
-        Engine()->GetPlayer(1)->SetTreatyStatus(0, TREATY_PEACEPACT);
+        // Player 0 steps its trade treaty with player 1 down by its world
+        // command through the router, so that player 1's trade ship keeps away:
+        // without a trade treaty towards player 0 its active trade takes
+        // the Kontor for no partner.
+        EXPECT_EQ(Engine()->GetPlayer(1)->GetTreatyStatus(0), TREATY_TRADETREATY);
+        m_Control->PostGameCommand(
+            std::vector<int32> {CWorldManager::kCmdStepTreatyDown, 4, 0, 1, TREATY_TRADETREATY, 0});
+        if (!Tick())
+            return run;
+        EXPECT_EQ(Engine()->GetPlayer(1)->GetTreatyStatus(0), TREATY_PEACETREATY);
 
         const size_t logs = city->GetTradeLog().size();
         CFixedVector3 from;

@@ -22,7 +22,6 @@
 #include "WindowInputSupport.h"
 #include "tests/Game/Ablauf/TriggerLines.h"
 
-#include "Components2/GOP/GOPManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -178,18 +177,11 @@ int32 RunProductionMenus(const std::string& commandLine)
                             : nullptr;
     if (!production)
         return Fail(19, "no shipyard of the player on the map");
-    // The yard stands on the western shore, which no ship of the map has
-    // seen: objects under the fog take no part in the hover test. Once the
-    // player has explored the shore (as a passing ship would), a click on it
-    // selects it.
-    if (CGOPManager* manager = CGOPManager::GetInstance())
-        manager->ExploreAround(player,
-                               POINT{static_cast<int32>(yard->m_Position.m_x >> 12),
-                                     static_cast<int32>(yard->m_Position.m_z >> 12)},
-                               8, true, true);
+    // The yard stands on the western shore of the player's own island, in
+    // the sight of its start; a click on it selects it.
     world->ClearSelection();
     if (!aimAt(*yard))
-        return Fail(20, "the explored shipyard is not the hovered object under the pointer");
+        return Fail(20, "the shipyard is not the hovered object under the pointer");
     QuorTest::ClickWindowAt(x, y);
     CGUIWndFrame* marine = Named<CGUIWndFrame>("OBJECTMENU_MARINE_BUILDING");
     CGUIWndButton* order = Named<CGUIWndButton>("MARINE_PRODUCTION_BUTTON1");

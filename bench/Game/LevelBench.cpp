@@ -340,14 +340,7 @@ void SavegameCase(const std::filesystem::path& folder, const std::string& map)
 // savegame), so that one of them can be profiled alone; none runs them all.
 int main(int argc, char** argv)
 {
-    const auto wanted = [&](const char* name) {
-        if (argc < 2)
-            return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == name)
-                return true;
-        return false;
-    };
+    const auto wanted = [&](const char* name) { return Bench::Wanted(argc, argv, name); };
     Bench::Heading("level load and tick");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor_bench_level_" + std::to_string(getpid()));

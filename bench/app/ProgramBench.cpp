@@ -70,10 +70,11 @@ double WallSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// A /proc/self/status figure in KB ("VmRSS", "VmHWM"), 0 when not found.
-long StatusKb(const char* key)
+// A figure in KB of a /proc/self file of "Key: value kB" lines ("status":
+// "VmRSS", "VmHWM"; "smaps_rollup": "Anonymous"), 0 when not found.
+long ProcKb(const char* file, const char* key)
 {
-    std::ifstream in("/proc/self/status");
+    std::ifstream in(std::string("/proc/self/") + file);
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(in, line))
@@ -82,16 +83,9 @@ long StatusKb(const char* key)
     return 0;
 }
 
-// A /proc/self/smaps_rollup figure in KB ("Anonymous", "Rss"), 0 when not found.
-long RollupKb(const char* key)
+long StatusKb(const char* key)
 {
-    std::ifstream in("/proc/self/smaps_rollup");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::atol(line.c_str() + prefix.size());
-    return 0;
+    return ProcKb("status", key);
 }
 
 class CBenchApp : public CGameApp
@@ -312,7 +306,7 @@ int ChildMemory()
     PrintResidentByStep();
     std::printf("rsskb %ld\n", StatusKb("VmRSS"));
     std::printf("hwmkb %ld\n", StatusKb("VmHWM"));
-    std::printf("anonkb %ld\n", RollupKb("Anonymous"));
+    std::printf("anonkb %ld\n", ProcKb("smaps_rollup", "Anonymous"));
     return 0;
 }
 
@@ -704,14 +698,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child")
         return Child(argv[2], std::vector<std::string>(argv + 3, argv + argc));
-    const auto wanted = [&](const char* name) {
-        if (argc < 2)
-            return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == name)
-                return true;
-        return false;
-    };
+    const auto wanted = [&](const char* name) { return Bench::Wanted(argc, argv, name); };
     const fs::path folder = fs::temp_directory_path() / ("quor_bench_program_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);

@@ -58,10 +58,11 @@ constexpr const char* kLevel = "data/maps/FirstIsles.www";
 
 // ---------------------------------------------------------------- child
 
-double ThreadCpuSeconds()
+// The CPU time of a clock (the process's or the calling thread's) in seconds.
+double CpuClockSeconds(clockid_t clock)
 {
     timespec time {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    clock_gettime(clock, &time);
     return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
 }
 
@@ -208,7 +209,7 @@ void PrintResidentByStep()
 int ChildStart()
 {
     g_ChildStart = WallSeconds();
-    const double cpuStart = Bench::Now();
+    const double cpuStart = CpuClockSeconds(CLOCK_PROCESS_CPUTIME_ID);
     CMemoryLog::Instance().SetFigureSource(&TimedFigures);
     CBenchApp app;
     if (!StartProgram(app))
@@ -224,7 +225,7 @@ int ChildStart()
                 return 6;
             const double ms = (WallSeconds() - g_ChildStart) * 1000;
             std::printf("startms %.1f\n", ms);
-            std::printf("startcpums %.1f\n", (Bench::Now() - cpuStart) * 1000);
+            std::printf("startcpums %.1f\n", (CpuClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) * 1000);
             PrintStartPhases(ms);
             return 0;
         }
@@ -317,7 +318,7 @@ class CTickTimes : public ITickObserver
 public:
     void OnTickStep(int32 step) override
     {
-        const double now = ThreadCpuSeconds();
+        const double now = CpuClockSeconds(CLOCK_THREAD_CPUTIME_ID);
         if (step > 0 && m_Open)
             m_Steps[step - 1] += now - m_Last;
         if (step == 0)

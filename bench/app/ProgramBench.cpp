@@ -415,6 +415,8 @@ void ChildEnvironment(const fs::path& home, const fs::path& runtime)
 
 pid_t Spawn(const fs::path& folder, const fs::path& home, const std::vector<std::string>& args, const fs::path& out)
 {
+    // The child's stdout is reopened: what the parent has not written yet would go twice.
+    std::fflush(stdout);
     const pid_t child = ::fork();
     if (child != 0)
         return child;

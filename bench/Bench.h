@@ -162,6 +162,17 @@ inline std::string Figure(double value, int decimals, const char* unit)
     return text;
 }
 
+// Whether a program's arguments name the case; no arguments name them all.
+inline bool Wanted(int argc, char** argv, const char* name)
+{
+    if (argc < 2)
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name)
+            return true;
+    return false;
+}
+
 // Keeps a value alive so the compiler cannot drop the work that made it.
 template <class T>
 inline void Keep(const T& value)

@@ -5,10 +5,14 @@
 # peer's figure from the same run and the ratio. QUOR_BENCH_MB sets the size of
 # the serialiser's document (50 by default). QUOR_BENCH_CPU=1 times by the
 # process's CPU time instead of the wall clock, for a machine loaded by other work. Arguments name the programs to
-# run (game, gop, engine_base, level, csl, minutes); none runs them all.
+# run (game, gop, engine_base, level, csl, minutes, program); none runs them all.
 # minutes: the bundled map's game minutes with its computer players through
 # the program (QUOR_BENCH_MINUTES a repetition, 3 by default; one frame in
 # QUOR_BENCH_DRAW_EVERY drawn, 10 by default).
+# program: the program's start (warm and cold, with its phases), its frames
+# at 1280 x 1024 on both devices, its resident memory one minute into the
+# game, one tick of the bundled map's game and the two-process lock-step
+# run of 10,000 ticks, each in a child process of its own.
 # At the end a table of the performance goals: each goal a run measures with
 # its figure, the bound or the peer's figure, and "met" or "not met"; a run of
 # all programs first builds the whole tree in Release (warnings are errors),
@@ -33,7 +37,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON >/dev/null
 jobs="${QUOR_BENCH_JOBS:-$(nproc)}"
 programs=("$@")
-if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level csl minutes); fi
+if [ ${#programs[@]} -eq 0 ]; then programs=(game gop engine_base level csl minutes program); fi
 targets=()
 for program in "${programs[@]}"; do targets+=("bench_$program"); done
 goals="$(mktemp)"
@@ -59,14 +63,5 @@ echo "### goals"
 printf '%-96s %-12s %-12s %s\n' "goal" "figure" "bound/peer" "result"
 cut -f2- "$goals" | while IFS=$'\t' read -r goal figure bound result; do
   printf '%-96s %-12s %-12s %s\n' "$goal" "$figure" "$bound" "$result"
-done
-# The goals no benchmark program measures yet.
-for missing in "1 frames: CPU per frame at 1280 x 1024 on the software renderer, both devices" \
-               "2 tick of a world started through the level start with its computer players' scripts" \
-               "2 tick of the bundled map with both players acting" \
-               "3 two-process lock-step test of 10,000 ticks" \
-               "4 resident memory one minute into a game on the bundled map, by owner" \
-               "6 start to the first frame, headless, warm and cold"; do
-  printf '%-96s %-12s %-12s %s\n' "$missing" "-" "-" "no case"
 done
 exit $status

@@ -7,6 +7,7 @@
 // a savegame of 10,000 buildings written and read in both forms.
 
 #include "bench/Bench.h"
+#include "bench/WorkingWorld.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -30,35 +31,6 @@
 #include <string>
 
 namespace {
-
-// Eleven islands of 64 x 64 tiles, each with 31 x 31 objects two tiles apart
-// (an island's objects must stay below the generator's 1,000 HIDs): rocks,
-// or for the working world peasant houses of player 1 with every third
-// island wheat farms, and streets along the islands' edge row and column.
-std::string WriteLargeDescription(const std::filesystem::path& folder, bool working)
-{
-    const char* name = working ? "Working" : "Large";
-    const std::filesystem::path path = folder / (std::string(name) + ".map");
-    std::ofstream out(path);
-    out << "world " << name << ".www 320 240\n";
-    for (int32 island = 0; island < 11; ++island) {
-        const int32 x = 8 + (island % 4) * 76;
-        const int32 z = 8 + (island / 4) * 76;
-        out << "island " << island + 1 << " Isle" << island + 1 << " " << name << "_" << island + 1 << ".isd " << x
-            << " " << z << " 64 64 0 0 1 1\n";
-        out << "land rect 0 0 64 64 1.5\n";
-        // The working world's walkers go along streets on the free edge row and column.
-        if (working)
-            out << "street 10 0 0 63 0\nstreet 10 0 0 0 63\n";
-        const char* object = !working ? "100001" : island % 3 == 2 ? "103001" : "102001";
-        const int32 player = working ? 1 : 15;
-        for (int32 j = 0; j < 31; ++j)
-            for (int32 i = 0; i < 31; ++i)
-                out << "object " << object << " 0 " << 2 + 2 * i << ".5 " << 2 + 2 * j << ".5 0 " << player << "\n";
-        out << "end\n";
-    }
-    return path.string();
-}
 
 void LevelCase(const char* name, const std::string& map)
 {
@@ -368,21 +340,14 @@ void SavegameCase(const std::filesystem::path& folder, const std::string& map)
 // savegame), so that one of them can be profiled alone; none runs them all.
 int main(int argc, char** argv)
 {
-    const auto wanted = [&](const char* name) {
-        if (argc < 2)
-            return true;
-        for (int i = 1; i < argc; ++i)
-            if (std::string(argv[i]) == name)
-                return true;
-        return false;
-    };
+    const auto wanted = [&](const char* name) { return Bench::Wanted(argc, argv, name); };
     Bench::Heading("level load and tick");
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quor_bench_level_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     CMemoryLog::Instance().SetLogFolder(folder.string());
     const auto generate = [&](bool working) {
-        const std::string description = WriteLargeDescription(folder, working);
+        const std::string description = Bench::WriteLargeDescription(folder, working);
         const std::string command = std::string("\"") + QUOR_MAPGEN + "\" \"" + QUOR_GAME_DIR + "\" \"" +
                                     description + "\" \"" + folder.string() + "\" > /dev/null";
         if (std::system(command.c_str()) == 0)

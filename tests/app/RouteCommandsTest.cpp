@@ -129,7 +129,8 @@ TEST_F(RouteCommandsTest, RouteCommandsActOnlyForTheSendersOwnPlayer)
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000021), 0);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000028), 0);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000020), -1);
-    EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000029), -1);
+    // The diplomatic actions name their acting player in a1.
+    EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000029), 1);
     EXPECT_EQ(GetWorldCommandPlayerIndex(CWorldManager::kCmdStepTreatyDown), 0);
 }
 

@@ -1067,6 +1067,13 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         call.Insert(text);
         return kTagTrue;
     }
+    case TAG_DIPLOMACY_SUCCESSPERCENTAGE: {
+        // Any other offer: the caller's context carries its text and chance.
+        CZQStringW text;
+        text.Format(u"%s (%d%%)", TagContext::String(format).GetString(), TagContext::Integer(format));
+        call.Insert(text);
+        return kTagTrue;
+    }
     case TAG_DIPLOMACY_OFFER_TRIBUTE_SUCCESSPERCENTAGE:
     case TAG_DIPLOMACY_DEMAND_TRIBUTE_SUCCESSPERCENTAGE: {
         // The tribute of the diplomacy menu's level towards the tool tip's
@@ -1090,8 +1097,7 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
     }
     default:
         // TODO: the family's other rows insert nothing until their values
-        // are kept: the diplomacy success row of the other actions waits for
-        // a rule naming its offer's text; the achievement description waits
+        // are kept: the achievement description waits
         // for a rule saying what its "%d/%d" progress counts (an asset's
         // achievement group keeps only its description text and the
         // prestige flag, and no condition list belongs to an asset) and

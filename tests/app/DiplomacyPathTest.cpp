@@ -5,12 +5,14 @@
 // map's trade treaty; a click on its frame selects it (its panel half
 // transparent, the connection shown); the break button steps the treaty
 // down to peace on both sides at the tick; the low tribute offer and its
-// confirm button move that gold at the tick; back on the own slot the
+// confirm button, whose tool tip shows that amount and the party's chance,
+// move that gold at the tick; back on the own slot the
 // frame shows the peace treaty's colour.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
 #include "ProgramFrames.h"
+#include "LabelInFrameSupport.h"
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
@@ -23,10 +25,13 @@
 #include "app/MainControl.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "gui/text/TextEngine.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/info/DiplomacyMenu.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +169,28 @@ int32 RunDiplomacy(const std::string& commandLine)
         const CGUIWnd* confirm = GetGUIElementMap().FindWnd("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON");
         return confirm && confirm->IsEnabled();
     });
+    // The pointer resting on it shows its tool tip's success row: the low
+    // amount and the party's chance.
+    {
+        CGUIWnd* confirm = GetGUIElementMap().FindWnd("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON");
+        const RECT r = confirm->GetPixelRect();
+        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!program.FramesUntil(40, [] { return Shown("TOOLTIP_FRAME"); }))
+            return Fail(24, "the confirm button shows no tool tip");
+        CZQStringW row;
+        row.Format(u"%s(%d%%)", CGUIListenerHelper::FormatNumber(amount).GetString(),
+                   other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW));
+        const std::u16string wide(row.GetString());
+        const std::string expected(wide.begin(), wide.end());
+        auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
+        if (!program.FramesUntil(10, [&] {
+                return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
+            })) {
+            std::fprintf(stderr, "the tool tip shows '%s', not '%s'\n", body ? QuorTest::ShownWords(*body).c_str() : "",
+                         expected.c_str());
+            return Fail(25, "the confirm button's tool tip does not show the low tribute and its chance");
+        }
+    }
     if (!QuorTest::ClickShownWindow("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON") ||
         !program.FramesUntil(60, [&] {
             return self->GetResource(0) <= goldBefore - amount && other->GetResource(0) >= otherBefore + amount;

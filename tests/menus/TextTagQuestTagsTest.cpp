@@ -23,6 +23,7 @@
 #include "data/QuestDefinitions.h"
 #include "engine/base/EnumNames.h"
 #include "gui/text/TextEngine.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "menus/texttags/TagCall.h"
 #include "menus/texttags/TextTagProcessor.h"
 
@@ -327,4 +328,45 @@ TEST_F(TextTagQuestTagsTest, QuestTagsTheEscortOffersWaitingTimeAndItsToolTipNot
     TagContext::SetHIDOrQuest(format, plain->m_QuestID);
     EXPECT_EQ(Expand(u"[QUEST_ESCORTWAITINGTIME]", format), "");
     EXPECT_EQ(Expand(u"[QUEST_ESCORTWAITINGTIME 987654]"), "");
+}
+
+// The tribute rows of the confirm buttons' tool tips: without the diplomacy
+// menu the low level's amount and chance; the other offers' row shows the
+// text and chance its caller puts into the context.
+TEST_F(TextTagQuestTagsTest, TributeTagsShowTheAmountAndChanceOfTheMenusLevel)
+{
+    ASSERT_EQ(m_Engine->GetListenerSet(), nullptr);
+    CTextFormat format;
+    TagContext::SetPlayer(format, kParty);
+    struct SCase
+    {
+        const char16_t* m_Tag;
+        bool m_Demand;
+    };
+    for (const SCase& row : {SCase {u"[DIPLOMACY_OFFER_TRIBUTE_SUCCESSPERCENTAGE]", false},
+                             SCase {u"[DIPLOMACY_DEMAND_TRIBUTE_SUCCESSPERCENTAGE]", true}})
+    {
+        const int32 amount = m_World->GetTributeAmount(kHuman, 1, row.m_Demand, kParty);
+        const int32 chance = Player(kParty)->GetTributeSuccessChance(kHuman, row.m_Demand ? 0 : 1, 1);
+        EXPECT_GT(amount, 0);
+        EXPECT_NE(amount, m_World->GetTributeAmount(kHuman, 0, row.m_Demand, kParty)) << "level 1, not 0";
+        EXPECT_EQ(Expand(row.m_Tag, format), Narrow(CGUIListenerHelper::FormatNumber(amount)) + " (" +
+                                                 std::to_string(chance) + "%)");
+        // A tool tip without a party inserts nothing.
+        EXPECT_EQ(Expand(row.m_Tag), "");
+    }
+    // The chance follows the party's behaviour: a demand right after one ran.
+    CDiplomacyBehaviour& behaviour = Player(kParty)->m_DiplomacyBehaviour;
+    behaviour.m_Data.clear();
+    m_World->AdvanceGameTime(1000);
+    behaviour.SetStartTime(DIPLOMACYACTION_ORDERTRIBUTE, kHuman);
+    const int32 amount = m_World->GetTributeAmount(kHuman, 1, true, kParty);
+    EXPECT_EQ(Expand(u"[DIPLOMACY_DEMAND_TRIBUTE_SUCCESSPERCENTAGE]", format),
+              Narrow(CGUIListenerHelper::FormatNumber(amount)) + " (0%)");
+    behaviour.m_Data.clear();
+
+    CTextFormat offer;
+    offer.m_Text = u"Ingratiate";
+    TagContext::SetInteger(offer, 35);
+    EXPECT_EQ(Expand(u"[DIPLOMACY_SUCCESSPERCENTAGE]", offer), "Ingratiate (35%)");
 }

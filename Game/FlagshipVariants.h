@@ -4,7 +4,7 @@
 
 #include "platform/PlatformTypes.h"
 
-class CPlayerProfile;
+struct CPlayerProfile;
 
 // Whether the profile (the current one when none is given) has gained the
 // balancing's "GoldenShipAchievement"; false when that is 0.

@@ -33,21 +33,21 @@ protected:
     std::string m_Folder;
 };
 
-std::vector<uint8> Int32Bytes(int32 v)
+void AppendInt32(std::vector<uint8>& bytes, int32 v)
 {
     const uint32 u = static_cast<uint32>(v);
-    return {static_cast<uint8>(u), static_cast<uint8>(u >> 8), static_cast<uint8>(u >> 16),
-            static_cast<uint8>(u >> 24)};
+    for (int32 shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8>(u >> shift));
 }
 
 std::vector<uint8> SpFile(int32 length, const std::vector<uint8>& values, int32 steps, int32 mode)
 {
-    std::vector<uint8> bytes = Int32Bytes(length);
-    bytes.insert(bytes.end(), values.begin(), values.end());
-    for (int32 v : {steps, mode}) {
-        const std::vector<uint8> word = Int32Bytes(v);
-        bytes.insert(bytes.end(), word.begin(), word.end());
-    }
+    std::vector<uint8> bytes;
+    AppendInt32(bytes, length);
+    for (uint8 value : values)
+        bytes.push_back(value);
+    AppendInt32(bytes, steps);
+    AppendInt32(bytes, mode);
     return bytes;
 }
 

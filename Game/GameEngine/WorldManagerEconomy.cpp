@@ -141,44 +141,43 @@ int32 CWorldManager::GetPlayerIncome(int32 player) const
     return income;
 }
 
+namespace
+{
+// One figure of a resident player summed over every island; 0 for any other.
+template <class Islands, class Figure>
+int32 SumOverIslands(const Islands& islands, bool residentPlayer, Figure figure)
+{
+    int32 sum = 0;
+    if (residentPlayer)
+        for (const auto& entry : islands)
+            sum += figure(*entry.second);
+    return sum;
+}
+} // namespace
+
 int32 CWorldManager::SumIslandCosts(int32 player, int32 kind) const
 {
-    if (!IsResidentPlayer(player))
-        return 0;
-    int32 sum = 0;
-    for (const auto& entry : m_Islands)
-        sum += entry.second->GetWholeMaintenance(kind, player);
-    return sum;
+    return SumOverIslands(m_Islands, IsResidentPlayer(player),
+                          [&](const CIsland& island) { return island.GetWholeMaintenance(kind, player); });
 }
 
 int32 CWorldManager::SumIslandIncome(int32 player) const
 {
-    if (!IsResidentPlayer(player))
-        return 0;
-    int32 sum = 0;
-    for (const auto& entry : m_Islands)
-        sum += entry.second->GetTotalIncome(player);
-    return sum;
+    return SumOverIslands(m_Islands, IsResidentPlayer(player),
+                          [&](const CIsland& island) { return island.GetTotalIncome(player); });
 }
 
 int32 CWorldManager::SumIslandBeggarValue(int32 player, int32 kind) const
 {
-    if (!IsResidentPlayer(player))
-        return 0;
-    int32 sum = 0;
-    for (const auto& entry : m_Islands)
-        sum += entry.second->GetBeggarValue(player, kind);
-    return sum;
+    return SumOverIslands(m_Islands, IsResidentPlayer(player),
+                          [&](const CIsland& island) { return island.GetBeggarValue(player, kind); });
 }
 
 int32 CWorldManager::GetPlayerUpkeep(int32 player) const
 {
-    if (!IsResidentPlayer(player))
-        return 0;
-    int32 upkeep = 0;
-    for (const auto& entry : m_Islands)
-        upkeep += entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, player);
-    return upkeep;
+    return SumOverIslands(m_Islands, IsResidentPlayer(player), [&](const CIsland& island) {
+        return island.GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, player);
+    });
 }
 
 int32 CWorldManager::GetPlayerBalance(int32 player) const { return GetPlayerIncome(player) - GetPlayerUpkeep(player); }

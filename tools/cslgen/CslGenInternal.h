@@ -2,7 +2,7 @@
 // The generator's stages share these forms: the grammar source as read, the
 // regular expressions of the terminals, and the stage entry points.
 
-#include "csl/tools/CslGen.h"
+#include "tools/cslgen/CslGen.h"
 
 #include <bitset>
 #include <map>

@@ -3,7 +3,7 @@
 // and exits with 1 (2 for a wrong command line or a file that can not be
 // read or written).
 
-#include "csl/tools/CslGen.h"
+#include "tools/cslgen/CslGen.h"
 
 #include <cstdio>
 #include <fstream>

@@ -3,7 +3,7 @@
 // propagation links between kernel items, iterated to a fixed point).
 // Also the grammar checks and the assembly of all tables from the source.
 
-#include "csl/tools/CslGenInternal.h"
+#include "tools/cslgen/CslGenInternal.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,7 +1,7 @@
 // The scanner table: one NFA of all terminals (Thompson construction), made
 // deterministic by subset construction over the bytes 1-255.
 
-#include "csl/tools/CslGenInternal.h"
+#include "tools/cslgen/CslGenInternal.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Reads the grammar source notation (README.md) into parameters, terminals
 // with their regular expressions and rules.
 
-#include "csl/tools/CslGenInternal.h"
+#include "tools/cslgen/CslGenInternal.h"
 
 #include <cctype>
 #include <set>

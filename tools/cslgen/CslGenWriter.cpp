@@ -3,7 +3,7 @@
 // The parameters come first, so an engine reads the case flag before any
 // character set.
 
-#include "csl/tools/CslGenInternal.h"
+#include "tools/cslgen/CslGenInternal.h"
 
 namespace CslGen
 {

@@ -6,7 +6,7 @@
 // frame it is drawn. Beside them the two slot backgrounds and the slot
 // sequences.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

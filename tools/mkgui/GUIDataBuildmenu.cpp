@@ -7,7 +7,7 @@
 // with a left click and its placement from a ship with a right click; the
 // listener fills the icons. Showing the frame refreshes tabs and buttons.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // group for the third parties, three rows of three feature buttons with
 // their icons, level backgrounds and owned markers, one panel per row.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // the third party message box and the four background layouts on the white
 // cell, so that a tinted frame shows its tint.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 

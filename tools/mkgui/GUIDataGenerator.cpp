@@ -19,13 +19,13 @@
 // on a transparent ground, so that each cell and its alpha mask (".abm"
 // beside it, made from the picture by the mask's own operations) differ.
 
-#include "gui/definitions/tools/GUIDataParts.h"
-#include "gui/definitions/tools/GUIDataOnlineDialogs.h"
-#include "gui/definitions/tools/GUIDataWebDialog.h"
-#include "gui/definitions/tools/GUIDataOptionsCard.h"
-#include "gui/definitions/tools/GUIDataNetworkCard.h"
-#include "gui/definitions/tools/GUIDataWizardCard.h"
-#include "gui/definitions/tools/GUIDataProfileCards.h"
+#include "tools/mkgui/GUIDataParts.h"
+#include "tools/mkgui/GUIDataOnlineDialogs.h"
+#include "tools/mkgui/GUIDataWebDialog.h"
+#include "tools/mkgui/GUIDataOptionsCard.h"
+#include "tools/mkgui/GUIDataNetworkCard.h"
+#include "tools/mkgui/GUIDataWizardCard.h"
+#include "tools/mkgui/GUIDataProfileCards.h"
 #include "engine/services/PNG.h"
 #include "gui/definitions/AlphaBitMask.h"
 #include "gui/definitions/BackgroundLayout.h"
@@ -2837,7 +2837,7 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
            WriteText(folder / "popup_passive_trade_modifier.dlg", PassiveTradeModifierPopup(passive)) &&
            WriteText(root / "data/config/gui/sequences/waretransferhighlight.xml", highlight);
 }
-#include "gui/definitions/tools/GUIDataShipMenu.h"
+#include "tools/mkgui/GUIDataShipMenu.h"
 
 // --- The object-menu listener's dialogs --------------------------------------------------
 

@@ -4,7 +4,7 @@
 // and bar) and the residents card (one panel per resident kind); each card's
 // "OnShow" asks for its update. The bars' three backgrounds.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -6,7 +6,7 @@
 // whose frame asks its listener for the buttons' state at every drawing;
 // and the frame and label template of the floating messages over the world.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -5,7 +5,7 @@
 // cards and the catastrophe mark; the tax screw's five morale backgrounds,
 // the portraits by level and the bars' highlight sequence.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The island information bar beside the info bar's wares and the public
 // building and resource object menus, a part of quor_guidata's writers.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 

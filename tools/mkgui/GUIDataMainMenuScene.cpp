@@ -2,7 +2,7 @@
 // render-object configuration it shows and the two camera positions the
 // menu's pages glide between (the start page, the pages entered from it).
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

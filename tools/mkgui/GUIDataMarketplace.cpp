@@ -4,7 +4,7 @@
 // with their boxes), the details page (a panel per level with the people and
 // money bars), the totals and the bars' background layout.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 // selection to the point; the frame asks its listener for the buttons' state
 // at every drawing.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,7 @@
 // "MultiselectionThresholds" of the bundled GUI balancing add up to), the
 // twelve multi-ship action buttons of the ship menu and their mode row.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 

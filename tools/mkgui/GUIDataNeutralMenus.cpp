@@ -6,7 +6,7 @@
 // trade, production, producer and military cards, laid out from its
 // listener's name table.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include "menus/objectmenus/NeutralBuildingMenuNames.h"
 

@@ -8,7 +8,7 @@
 // shows its hints. The frame asks its listener for the view and the hovered
 // reminder's hints at every drawing, and the quest log for its update.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

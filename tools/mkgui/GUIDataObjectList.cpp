@@ -5,7 +5,7 @@
 // its type icon, name, hit-point bar and status, which let the pointer
 // through to it.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "gui/definitions/tools/GUIDataOnlineDialogs.h"
+#include "tools/mkgui/GUIDataOnlineDialogs.h"
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <utility>
 #include <vector>

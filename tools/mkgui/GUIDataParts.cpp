@@ -1,4 +1,4 @@
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include "gui/definitions/BackgroundLayout.h"
 #include "gui/definitions/BackgroundLayoutManager.h"

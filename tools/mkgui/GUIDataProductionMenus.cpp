@@ -1,7 +1,7 @@
 // The dialogs of the production, military and shipyard menus and of the
 // in-game menu buttons, laid out from their listeners' name tables.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include "menus/objectmenus/ManufactoryMenuNames.h"
 #include "menus/objectmenus/MarineBuildingMenuNames.h"

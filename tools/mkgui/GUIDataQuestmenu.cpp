@@ -5,7 +5,7 @@
 // rows at every drawing. The entries themselves are made at run time from
 // the templates written here.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <filesystem>
 #include <string>

@@ -5,7 +5,7 @@
 // colour and size so that a picture tells the kinds apart; the two line
 // textures and the markers' highlight sequence.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include "engine/services/PNG.h"
 

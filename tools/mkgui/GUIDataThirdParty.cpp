@@ -6,7 +6,7 @@
 // drag templates of the trade offers; the computer player's warehouse menu;
 // the highlight boxes of the partner menus that have no dialog yet.
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "gui/definitions/tools/GUIDataWebDialog.h"
+#include "tools/mkgui/GUIDataWebDialog.h"
 
-#include "gui/definitions/tools/GUIDataParts.h"
+#include "tools/mkgui/GUIDataParts.h"
 
 #include <cctype>
 

@@ -11,12 +11,12 @@
 //
 // The bundled map is made with:
 //   ninja -C build quor_mapgen
-//   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/FirstIsles.map game/data/maps
+//   build/tools/mkmap/quor_mapgen game tools/mkmap/FirstIsles.map game/data/maps
 // (game folder, description, output folder; the asset definitions are read
 // from the game folder). Run it again after changing the description or a
 // stored form, and commit the written files. The random-map islands are a
 // description without a world line:
-//   build/Components2/GOP/tools/quor_mapgen game Components2/GOP/tools/RandomMapIslands.map game/data/islands/randommap
+//   build/tools/mkmap/quor_mapgen game tools/mkmap/RandomMapIslands.map game/data/islands/randommap
 // A world may carry its own quest file ("quests"), written beside it, and be
 // packed as a user map ("container"), as QuestIsle.map and QuestPack.map are.
 

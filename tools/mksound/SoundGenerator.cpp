@@ -7,7 +7,7 @@
 //
 // Made with:
 //   ninja -C build quor_soundgen
-//   build/sound/tools/quor_soundgen game/data/sound game/data
+//   build/tools/mksound/quor_soundgen game/data/sound game/data
 // The data folder gets each language's spoken recordings (MPEG layer III)
 // with their volume envelopes and the folder's "volume.xml", and the
 // sequence-sound files beside the animated models.

@@ -814,8 +814,9 @@ void CConfigDocTemplate::RemoveChildren(CConfigNode* node)
 
 std::string CConfigDocTemplate::GetDocumentFileName() const
 {
+    // The root and a tree that is no file yet name no file.
     CConfigNode* file = FileNodeOf(m_Current);
-    return file == m_Document->GetRoot() ? std::string() : file->m_Name;
+    return file->GetParent() != m_Document->GetRoot() ? std::string() : file->m_Name;
 }
 
 bool CConfigDocTemplate::Save(int32 /*flags*/)

@@ -258,6 +258,7 @@ TEST_F(ConfigDocWideTest, ATreeBuiltBeforeAnyLoadBecomesAFileOnlyThroughSaveAs)
         view.SetNodeInt64(7);
         EXPECT_EQ(view.FindNode("/Table/Row"), view.GetCurrentNode()) << "one separator starts at the top node";
         EXPECT_EQ(document.GetFileModified("<unnamed>"), 0) << "no file, no entry in the file map";
+        EXPECT_EQ(view.GetDocumentFileName(), "");
         EXPECT_FALSE(view.Save()) << "a tree that is no file has no name to be written under";
         EXPECT_FALSE(std::filesystem::exists("<unnamed>"));
 

@@ -278,6 +278,9 @@ bool WriteCursors(const std::filesystem::path& root)
     return true;
 }
 
+// The sheet of the items' icons.
+constexpr int32 kItemFileID = 7;
+
 struct SIconSheet
 {
     int32 m_Id;
@@ -295,6 +298,8 @@ constexpr SIconSheet kIconSheets[] = {
     {3, "data/graphics/ui/backgrounds/cells2_16.png", 16, 3, 3, {50, 70, 200, 255}},
     // One white cell: a window tinted on it shows its tint itself.
     {4, "data/graphics/ui/backgrounds/white_16.png", 16, 1, 1, {255, 255, 255, 255}},
+    // The items' icons, one colour an item.
+    {kItemFileID, "data/graphics/ui/icons/item_icons_32.png", 32, 4, 4, {40, 200, 180, 255}},
 };
 
 // Cell n of a sheet in its own flat colour.
@@ -659,6 +664,17 @@ bool WriteIconDefinitions(const std::filesystem::path& root)
         CIconFileEntry entry;
         entry.m_GUID = 7200 + category;
         entry.m_Icons.push_back(CIconFileVariation{0, 3 + category, 0});
+        entries.push_back(entry);
+    }
+    // The items the bundled level stocks player 0's Kontor with, each on a
+    // cell of its own of the item sheet, so that the warehouse menu's item
+    // pages show which items they hold.
+    int32 itemCell = 0;
+    for (const int32 guid : {20010, 20013, 20014, 20015, 20016, 20018, 20019, 20020, 20021, 20030, 109010, 109011, 109012,
+                             109016}) {
+        CIconFileEntry entry;
+        entry.m_GUID = guid;
+        entry.m_Icons.push_back(CIconFileVariation{kItemFileID, itemCell++, 0});
         entries.push_back(entry);
     }
     // The build menu's buildings and the HUD's buttons on the kind sheet.

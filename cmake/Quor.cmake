@@ -1,15 +1,13 @@
 # One static library per source folder, built from every .cpp in it.
 #   quor_add_library(<name> [RECURSIVE] [DEPS <libs>...] [SYSTEM_LIBS <libs>...]
 #                    [EXCLUDE <files>...])
-# RECURSIVE takes the .cpp files of the subfolders too (not those of "tools"
-# folders), for a folder whose parts call each other in both directions.
+# RECURSIVE takes the .cpp files of the subfolders too, for a folder whose
+# parts call each other in both directions.
 # EXCLUDE leaves out files that another library of the folder builds.
 function(quor_add_library name)
   cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;SYSTEM_LIBS;EXCLUDE" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    # A "tools" subfolder holds programs of its own, never library code.
-    list(FILTER sources EXCLUDE REGEX "/tools/")
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()

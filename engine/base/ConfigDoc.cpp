@@ -383,8 +383,14 @@ CConfigDocTemplate::CConfigDocTemplate(const char* fileName, CConfigDoc* documen
 
 CConfigDocTemplate::CConfigDocTemplate(CConfigDoc* document)
     : m_OwnDocument(document == nullptr ? std::make_unique<CConfigDoc>() : nullptr),
-      m_Document(document != nullptr ? document : m_OwnDocument.get()), m_Current(m_Document->GetRoot())
+      m_Document(document != nullptr ? document : m_OwnDocument.get()), m_Current(nullptr)
 {
+    // A tree built before any Load goes below a node of its own, outside the
+    // document's files until SaveAs gives it a file name.
+    SConfigDocShared& shared = m_Document->m_Shared;
+    m_Top = shared.m_Nodes.Allocate();
+    m_Top->Init(&shared, "<unnamed>");
+    m_Current = m_Top;
 }
 
 CConfigDocTemplate::~CConfigDocTemplate()
@@ -394,9 +400,27 @@ CConfigDocTemplate::~CConfigDocTemplate()
 
 void CConfigDocTemplate::CloseTopNode()
 {
+    ReleaseDetachedTop(nullptr);
     m_Top = nullptr;
     m_Current = nullptr;
     m_LoadedPath.clear();
+}
+
+void CConfigDocTemplate::ReleaseDetachedTop(const CConfigNode* next)
+{
+    // Only a top node that never became a file goes back to the pool; a
+    // file's node stays in the document for the next Load of its name.
+    if (m_Top != nullptr && m_Top != next && m_Top->m_Parent == nullptr && m_Top != m_Document->GetRoot()) {
+        if (m_Current != nullptr && FileNodeOf(m_Current) == m_Top)
+            m_Current = nullptr;
+        m_Top->Release();
+    }
+}
+
+void CConfigDocTemplate::SetTop(CConfigNode* node)
+{
+    ReleaseDetachedTop(node);
+    m_Top = node;
 }
 
 CConfigNode* CConfigDocTemplate::GoToFirstChild(CConfigNode* node)
@@ -445,7 +469,9 @@ void CConfigDocTemplate::SetModified(bool modified)
 {
     m_Modified = modified;
     m_Document->SetModified(modified);
-    if (const CConfigNode* file = GetFileNode(m_Top))
+    // A tree that is no file yet has no entry in the file map.
+    const CConfigNode* file = GetFileNode(m_Top);
+    if (file != nullptr && file->GetParent() == m_Document->GetRoot())
         m_Document->SetFileModified(file->GetName(), modified ? 1 : 0);
 }
 
@@ -479,8 +505,8 @@ bool CConfigDocTemplate::Load(const char* path, int32 /*unused*/, bool reload, i
     const std::string name = FileNodeName(path);
     if (!reload) {
         if (CConfigNode* loaded = m_Document->GetRoot()->FindChild(name)) {
+            SetTop(loaded);
             m_Current = loaded;
-            m_Top = loaded;
             m_LoadedPath = path;
             m_Modified = m_Document->GetFileModified(name) != 0;
             return true;
@@ -507,8 +533,8 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
     CConfigNode* root = m_Document->GetRoot();
     CConfigNode* fileNode = root->FindChild(name);
     if (fileNode != nullptr && !reload) {
+        SetTop(fileNode);
         m_Current = fileNode;
-        m_Top = fileNode;
         m_Modified = m_Document->GetFileModified(name) != 0;
         return true;
     }
@@ -531,8 +557,8 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
         m_Current = root;
         return false;
     }
+    SetTop(fileNode);
     m_Current = fileNode;
-    m_Top = fileNode;
     m_Modified = false;
     m_Document->SetFileModified(name, 0);
     return true;
@@ -541,9 +567,12 @@ bool CConfigDocTemplate::LoadFromMemory(const char* path, const void* data, size
 CConfigNode* CConfigDocTemplate::FileNodeOf(CConfigNode* node) const
 {
     CConfigNode* root = m_Document->GetRoot();
-    while (node != nullptr && node != root && node->GetParent() != root)
+    if (node == nullptr)
+        return root;
+    // A tree outside the document's files is its own file node.
+    while (node != root && node->GetParent() != nullptr && node->GetParent() != root)
         node = node->GetParent();
-    return node != nullptr ? node : root;
+    return node;
 }
 
 CConfigNode* CConfigDocTemplate::FindNode(const char* path, int32 index) const
@@ -785,8 +814,9 @@ void CConfigDocTemplate::RemoveChildren(CConfigNode* node)
 
 std::string CConfigDocTemplate::GetDocumentFileName() const
 {
+    // The root and a tree that is no file yet name no file.
     CConfigNode* file = FileNodeOf(m_Current);
-    return file == m_Document->GetRoot() ? std::string() : file->m_Name;
+    return file->GetParent() != m_Document->GetRoot() ? std::string() : file->m_Name;
 }
 
 bool CConfigDocTemplate::Save(int32 /*flags*/)
@@ -794,7 +824,8 @@ bool CConfigDocTemplate::Save(int32 /*flags*/)
     // The 16-bit form saves the template's own file; the 8-bit form the
     // file under the cursor, as its callers move it between files.
     CConfigNode* file = m_Wide && m_Top != nullptr ? GetFileNode(m_Top) : FileNodeOf(m_Current);
-    if (file == nullptr || file == m_Document->GetRoot())
+    // Only a file's node names a file: a tree that never was one needs SaveAs.
+    if (file == nullptr || file->GetParent() != m_Document->GetRoot())
         return false;
     const std::string own = m_FileName.GetString();
     std::string path = file->m_Name;
@@ -856,8 +887,14 @@ bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node, boo
     const std::string name = keepPath ? std::string(path) : FileNodeName(path);
     if (m_Top != nullptr && m_Top == node) {
         CConfigNode* root = m_Document->GetRoot();
-        if (m_Top->m_Parent == root)
+        if (m_Top->m_Parent == root) {
             m_Top->m_Name = name;
+        } else if (m_Top->m_Parent == nullptr && root->FindChild(name) == nullptr) {
+            // The tree becomes the file it was saved as; where the document
+            // holds that file already, the loaded node stays the file's.
+            m_Top->m_Name = name;
+            root->AddChild(m_Top);
+        }
     }
     m_FileName = path;
     m_Modified = false;

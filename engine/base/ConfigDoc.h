@@ -151,6 +151,8 @@ public:
     const SConfigDocShared& GetShared() const { return m_Shared; }
 
 private:
+    // A template takes its unnamed top node from the pools.
+    friend class CConfigDocTemplate;
     // The pools outlive every node they handed out, the root's list included.
     SConfigDocShared m_Shared;
     CConfigNode m_Root;
@@ -168,7 +170,8 @@ public:
     static constexpr uint32 kMaxFileSize = 64u << 20;
 
     CConfigDocTemplate(const char* fileName, CConfigDoc* document);
-    // With null: a document of its own, freed with the template.
+    // With null: a document of its own, freed with the template. The top
+    // and current node is a node "<unnamed>" from the document's pool.
     explicit CConfigDocTemplate(CConfigDoc* document = nullptr);
     virtual ~CConfigDocTemplate();
     CConfigDocTemplate(const CConfigDocTemplate&) = delete;
@@ -194,7 +197,9 @@ public:
     CConfigNode* GetCurrentNode() const { return m_Current; }
     void SetCurrentNode(CConfigNode* node) { m_Current = node; }
     bool HasCurrentNode() const { return m_Current != nullptr; }
-    // The node of the last loaded or saved file; null after CloseTopNode.
+    // The node of the last loaded or saved file; before the first, a node
+    // "<unnamed>" outside the document's files that SaveAs makes a file;
+    // null after CloseTopNode.
     CConfigNode* GetTopNode() const { return m_Top; }
     void GoToTopNode() { m_Current = m_Top; }
     // The node's (the cursor's when null) first child, made current; null
@@ -284,6 +289,9 @@ protected:
 
 private:
     CConfigNode* FileNodeOf(CConfigNode* node) const;
+    // The top node made that node; a top that never became a file goes back to the pool.
+    void SetTop(CConfigNode* node);
+    void ReleaseDetachedTop(const CConfigNode* next);
     static CConfigNode* CopyTree(const CConfigNode& source, SConfigDocShared& pools);
 
     std::unique_ptr<CConfigDoc> m_OwnDocument;

@@ -3,7 +3,7 @@
 // grammar text in memory, loading it into the real engine and running parses.
 
 #include "csl/GpeParser.h"
-#include "csl/tools/CslGen.h"
+#include "tools/cslgen/CslGen.h"
 
 #include <gtest/gtest.h>
 

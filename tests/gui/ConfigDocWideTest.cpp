@@ -232,8 +232,82 @@ TEST_F(ConfigDocWideTest, ANodeWithoutChildrenIsNotSavedAndWritesNothing)
     EXPECT_FALSE(view.SaveNodeToFile(Path("never.xml").c_str(), empty));
     EXPECT_FALSE(std::filesystem::exists(Path("never.xml")));
     EXPECT_FALSE(view.SaveNodeToFile(Path("never.xml").c_str(), nullptr));
-    EXPECT_FALSE(view.SaveAs(Path("never.xml").c_str())) << "no top node";
+    EXPECT_FALSE(view.SaveAs(Path("never.xml").c_str())) << "the unnamed top node has no children";
     EXPECT_FALSE(std::filesystem::exists(Path("never.xml")));
+}
+
+TEST_F(ConfigDocWideTest, ATreeBuiltBeforeAnyLoadBecomesAFileOnlyThroughSaveAs)
+{
+    CConfigDoc document;
+    const SConfigDocShared& pools = document.GetShared();
+    const std::string path = Path("made.xml");
+    const CConfigNode* unnamed = nullptr;
+    {
+        CConfigDocTemplateW view(&document);
+        unnamed = view.GetTopNode();
+        ASSERT_NE(unnamed, nullptr);
+        EXPECT_EQ(unnamed->GetName(), "<unnamed>");
+        EXPECT_EQ(unnamed->GetParent(), nullptr) << "no file of the document";
+        EXPECT_EQ(view.GetCurrentNode(), unnamed);
+        EXPECT_EQ(document.GetRoot()->GetChildCount(), 0);
+        EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 127u) << "the top node came from the pool";
+
+        CConfigNode* table = view.AddNode("Table");
+        EXPECT_EQ(table->GetParent(), unnamed) << "a relative edit goes below the top node";
+        view.AddNode("Row", table);
+        view.SetNodeInt64(7);
+        EXPECT_EQ(view.FindNode("/Table/Row"), view.GetCurrentNode()) << "one separator starts at the top node";
+        EXPECT_EQ(document.GetFileModified("<unnamed>"), 0) << "no file, no entry in the file map";
+        EXPECT_EQ(view.GetDocumentFileName(), "");
+        EXPECT_FALSE(view.Save()) << "a tree that is no file has no name to be written under";
+        EXPECT_FALSE(std::filesystem::exists("<unnamed>"));
+
+        ASSERT_TRUE(view.SaveAs(path.c_str()));
+        EXPECT_EQ(Units(ReadBytes(path)), u"\xFEFF<Table>\n  <Row>7</Row>\n</Table>\n");
+        EXPECT_EQ(view.GetTopNode(), unnamed);
+        EXPECT_EQ(unnamed->GetName(), CConfigDocTemplate::FileNodeName(path.c_str()));
+        EXPECT_EQ(unnamed->GetParent(), document.GetRoot()) << "the saved tree is the file's node now";
+    }
+    // The file's node outlives its template: a Load of the name reuses it
+    // without reading the file.
+    std::filesystem::remove(path);
+    CConfigDocTemplateW again(&document);
+    const CConfigNode* second = again.GetTopNode();
+    EXPECT_NE(second, unnamed);
+    ASSERT_TRUE(again.Load(path.c_str()));
+    EXPECT_EQ(again.GetTopNode(), unnamed);
+    EXPECT_EQ(again.GetNodeInt("/Table/Row"), 7);
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 128u - 3u) << "the replaced unnamed node went back to the pool";
+}
+
+TEST_F(ConfigDocWideTest, AnUnsavedTreeGoesBackToThePoolWithItsTemplate)
+{
+    CConfigDoc document;
+    const SConfigDocShared& pools = document.GetShared();
+    const CConfigNode* first = nullptr;
+    {
+        CConfigDocTemplateW view(&document);
+        first = view.GetTopNode();
+        view.AddNode("Kept", view.AddNode("Never"));
+        EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 125u);
+    }
+    EXPECT_EQ(pools.m_Nodes.GetFreeCount(), 128u) << "the unnamed node and its children are free again";
+    EXPECT_EQ(document.GetRoot()->GetChildCount(), 0);
+    CConfigDocTemplateW next(&document);
+    EXPECT_EQ(next.GetTopNode(), first) << "the freed node is the next one handed out";
+    EXPECT_EQ(next.GetTopNode()->GetChildCount(), 0);
+    EXPECT_EQ(next.GetTopNode()->GetName(), "<unnamed>");
+    // Saved under the name of a file the document holds, the tree stays
+    // outside it: the loaded node remains that file's.
+    const std::string path = Path("held.xml");
+    WriteUnits(path, u"<Held/>");
+    CConfigDocTemplateW holder(&document);
+    ASSERT_TRUE(holder.Load(path.c_str()));
+    next.AddNode("Other");
+    ASSERT_TRUE(next.SaveAs(path.c_str()));
+    EXPECT_EQ(document.GetRoot()->GetChildCount(), 1);
+    EXPECT_EQ(document.GetRoot()->GetChild(0), holder.GetTopNode());
+    EXPECT_EQ(next.GetTopNode()->GetParent(), nullptr);
 }
 
 TEST_F(ConfigDocWideTest, RemovingAChildCanKeepItsChildrenInItsPlace)

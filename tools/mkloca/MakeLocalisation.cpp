@@ -269,10 +269,10 @@ bool WriteDefaultHighscores(const std::filesystem::path& folder, const std::stri
     const std::filesystem::path path = folder / "txt" / "DefaultHighscores.xml";
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
+    // Built below the template's own unnamed node, which the save makes the file.
     CConfigDocTemplateW document;
-    CConfigNode* fileNode = document.AddNode("DefaultHighscores", document.GetRoot());
-    table.WriteTree(document, fileNode);
-    return !error && document.SaveNodeToFile(path.string().c_str(), fileNode);
+    table.WriteTree(document, document.GetTopNode());
+    return !error && document.SaveAs(path.string().c_str());
 }
 
 int main(int argc, char** argv)

@@ -26,6 +26,7 @@
 #include "platform/Thread.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
+#include "online/OnlineClient.h"
 #include "app/LanguageSubtitles.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
@@ -532,8 +533,21 @@ void CMainControl::Init()
     NotifyInitStep("Dispatchers");
 
     InitUserInterface();
-    if (m_OnlineService != nullptr)
+    if (m_OnlineService != nullptr) {
+        SOnlineClientSettings online;
+        if (g_InitFile != nullptr) {
+            online.m_Host = g_InitFile->m_OnlineServiceHost.GetString();
+            if (g_InitFile->m_OnlineServicePort > 0 && g_InitFile->m_OnlineServicePort < 65536)
+                online.m_Port = uint16(g_InitFile->m_OnlineServicePort);
+            online.m_ApplicationKey = g_InitFile->m_OnlineApplicationKey.GetString();
+        }
+        // The working folder is the bundled data and may be read-only.
+        online.m_LogPath = Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";
+        m_OnlineClient = Create<COnlineClient>("OnlineClient", std::move(online));
+        if (m_OnlineClient != nullptr)
+            m_OnlineService->SetClient(m_OnlineClient);
         m_OnlineService->Start();
+    }
     if (m_PlayerProfiles != nullptr) {
         m_PlayerProfiles->SetProfilesFolder(Platform::ToNativePath(GetProfilesFolder().GetString()));
         m_PlayerProfiles->SetRegistryKey(*GetUserRegistryKey());
@@ -889,6 +903,11 @@ void CMainControl::ShutDown()
     Release("PlayerProfiles", m_PlayerProfiles);
     // A failed log-in asks no dialog once the queue is gone.
     SetMainMenuPasswordDialog(nullptr, nullptr);
+    // The client (and with it the online core) goes while the base library
+    // still runs; the wrapper's end stops the library.
+    if (m_OnlineService != nullptr)
+        m_OnlineService->SetClient(nullptr);
+    Release("OnlineClient", m_OnlineClient);
     Release("OnlineService", m_OnlineService);
     Release("OnlineStorage", m_OnlineStorage);
     Release("AccountStore", m_AccountStore);

@@ -148,6 +148,9 @@ const std::vector<std::pair<std::string, std::string>>& ExpectedDefaults()
         {"Resourcen", "0"},
         {"EnableEasyGui", "1"},
         {"EnableEasyStreet", "1"},
+        {"OnlineServiceHost", ""},
+        {"OnlineServicePort", "3074"},
+        {"OnlineApplicationKey", ""},
         {"GUIDefinitionFolder", "data/config/gui/menudefinitions/"},
     };
     return keys;
@@ -295,7 +298,7 @@ TEST_F(InitFileTest, FirstStartWritesEveryKeyInOrderWithItsDefault)
 
     const auto elements = Elements(text);
     const auto& expected = ExpectedDefaults();
-    ASSERT_EQ(expected.size(), 125u);
+    ASSERT_EQ(expected.size(), 128u);
     ASSERT_EQ(elements.size(), expected.size()) << text;
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(elements[k].first, expected[k].first) << "position " << k;
@@ -643,7 +646,7 @@ TEST_F(InitFileTest, NeitherFileReadsWritesTheDefaultsOverTheFirstPath)
     settings.Load(Wide(m_Path), Wide(m_Fallback));
     EXPECT_EQ(settings.m_GameSpeed, 14);
     const std::string text = ReadAll(m_Path);
-    EXPECT_EQ(Elements(text).size(), 125u);
+    EXPECT_EQ(Elements(text).size(), 128u);
     EXPECT_EQ(ElementText(text, "GameSpeed"), "14");
     EXPECT_EQ(ReadAll(m_Fallback), "more garbage");
 }

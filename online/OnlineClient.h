@@ -1,0 +1,54 @@
+#pragma once
+// The online services client the wrapper's tasks run on. It makes the online
+// core on first use (only when a configuration host and an application key
+// are set), pumps it on every step and fetches the service configuration
+// before any operation goes on.
+#include "online/OnlineServiceWrapper.h"
+
+#include "Modules/Core/Src/Generic/Core.h"
+
+#include <string>
+
+struct SOnlineClientSettings {
+    // The configuration host; empty: no service, nothing is ever contacted.
+    std::string m_Host;
+    uint16 m_Port = 3074;
+    // Public: it names the game to the service and is masked in the log.
+    std::string m_ApplicationKey;
+    std::string m_Locale = "en-US";
+    // The online log, a disk-device path; made only with the core.
+    std::string m_LogPath;
+};
+
+class COnlineClient : public IOnlineClient, public Ov::CoreListener
+{
+public:
+    explicit COnlineClient(SOnlineClientSettings settings);
+    // Destroys the core it made, and with it the logger and the log file.
+    ~COnlineClient() override;
+    COnlineClient(const COnlineClient&) = delete;
+    COnlineClient& operator=(const COnlineClient&) = delete;
+
+    EOnlineResult Begin(SOnlineRequest& request) override;
+    EOnlineResult Poll(SOnlineRequest& request) override;
+    void Update(uint32 elapsedMs) override;
+
+    bool IsServiceConfigured() const { return !m_Settings.m_Host.empty() && !m_Settings.m_ApplicationKey.empty(); }
+    bool HasCore() const { return m_CoreMade; }
+    // True once a configuration reply was accepted.
+    bool HasConfiguration() const { return m_ConfigurationAccepted; }
+
+    void onGetMarovaneSettings(uint32 taskID, Ov::Result result) override;
+
+private:
+    bool MakeCore();
+    // The answer of a kind once the configuration exchange ended.
+    EOnlineResult AnswerAfterConfiguration(EOnlineTaskKind kind) const;
+
+    SOnlineClientSettings m_Settings;
+    bool m_CoreMade = false;
+    void* m_LogFile = nullptr;
+    bool m_ConfigurationAccepted = false;
+    uint32 m_SettingsTaskID = 0;
+    bool m_SettingsPending = false;
+};

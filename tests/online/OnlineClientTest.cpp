@@ -1,0 +1,255 @@
+#include "online/OnlineClient.h"
+#include "online/OnlineServiceWrapper.h"
+
+#include "Modules/Core/Src/Generic/Logger.h"
+#include "platform/Clock.h"
+#include "tests/online/StandIn/StandInHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+class CManualClock : public Platform::IClock
+{
+public:
+    DWORD GetTickCount() override { return m_Ticks; }
+    bool QueryPerformanceCounter(int64* count) override
+    {
+        *count = int64(m_Ticks) * 1000;
+        return true;
+    }
+    bool QueryPerformanceFrequency(int64* frequency) override
+    {
+        *frequency = 1000000;
+        return true;
+    }
+    void Sleep(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    DWORD m_Ticks = 1000;
+};
+
+class CRecorder : public CTransactionListener
+{
+public:
+    void OnTransactionEvent(int32 type) override { m_Events.push_back(type); }
+    std::vector<int32> m_Events;
+};
+
+const char* const kKey = "feedfacefeedfacefeedfacefeedface";
+
+class OnlineClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Folder = std::filesystem::temp_directory_path() /
+                   ("quor-online-client-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_Folder);
+        m_LogPath = (m_Folder / "Logs" / "zabrel.log").string();
+        m_Wrapper.Start();
+        m_Wrapper.AddListener(&m_Recorder);
+    }
+    void TearDown() override
+    {
+        m_Wrapper.SetClient(nullptr);
+        m_Client.reset();
+        std::filesystem::remove_all(m_Folder);
+    }
+
+    void MakeClient(const std::string& host, const std::string& key = kKey)
+    {
+        SOnlineClientSettings settings;
+        settings.m_Host = host;
+        settings.m_Port = m_Host.port();
+        settings.m_ApplicationKey = key;
+        settings.m_LogPath = m_LogPath;
+        m_Client = std::make_unique<COnlineClient>(settings);
+        m_Wrapper.SetClient(m_Client.get());
+    }
+
+    // Steps until the queue is empty; the manual clock moves stepMs per frame.
+    void Run(DWORD stepMs = 16)
+    {
+        for (int i = 0; i < 30000 && !m_Wrapper.IsEmpty(); ++i) {
+            m_Clock.m_Ticks += stepMs;
+            m_Wrapper.Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        EXPECT_TRUE(m_Wrapper.IsEmpty());
+    }
+
+    std::string Log() const
+    {
+        std::ifstream in(m_LogPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    CManualClock m_Clock;
+    Platform::CScopedClock m_ScopedClock {&m_Clock};
+    StandIn::Host m_Host;
+    COnlineServiceWrapper m_Wrapper;
+    CRecorder m_Recorder;
+    std::unique_ptr<COnlineClient> m_Client;
+    std::filesystem::path m_Folder;
+    std::string m_LogPath;
+};
+
+struct SKindCase {
+    const char* m_Name;
+    void (*m_Queue)(COnlineServiceWrapper&);
+    int32 m_Base;
+};
+
+const SKindCase kKinds[] = {
+    {"connect", [](COnlineServiceWrapper& w) { w.QueueConnect(); }, 0},
+    {"log-in", [](COnlineServiceWrapper& w) { w.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret")); }, 4},
+    {"log-out", [](COnlineServiceWrapper& w) { w.QueueLogout(); }, 8},
+    {"upload", [](COnlineServiceWrapper& w) { w.QueueUpload(CZQStringW(u"a.sav"), {1}, {}); }, 12},
+    {"download", [](COnlineServiceWrapper& w) { w.QueueDownload(CZQStringW(u"*.profile")); }, 16},
+    {"removal", [](COnlineServiceWrapper& w) { w.QueueRemoval(CZQStringW(u"1.profile")); }, 20},
+    {"replacement", [](COnlineServiceWrapper& w) { w.QueueReplacement(CZQStringW(u"1.profile"), {1}); }, 28},
+    {"duplicates", [](COnlineServiceWrapper& w) { w.QueueRemoveDuplicates(CZQStringW(u"1.profile")); }, 32},
+};
+
+// Connect: 0 then 2 (failed) or 3; every other kind: started then its no-connection event.
+std::vector<int32> Expected(const SKindCase& kind, bool connected)
+{
+    if (kind.m_Base == 0)
+        return {0, connected ? 3 : 2};
+    return {kind.m_Base, kind.m_Base + 1};
+}
+
+TEST_F(OnlineClientTest, WithoutServiceEveryKindEndsAtOnceAndNothingIsMade)
+{
+    for (const char* host : {"", "127.0.0.1"}) {
+        // An empty host, or a host without a key.
+        MakeClient(host, *host ? "" : kKey);
+        for (const SKindCase& kind : kKinds) {
+            SCOPED_TRACE(std::string(kind.m_Name) + " host '" + host + "'");
+            m_Recorder.m_Events.clear();
+            kind.m_Queue(m_Wrapper);
+            Run();
+            EXPECT_EQ(m_Recorder.m_Events, Expected(kind, false));
+        }
+        EXPECT_FALSE(m_Client->HasCore());
+    }
+    EXPECT_EQ(m_Host.requestCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m_LogPath));
+}
+
+TEST_F(OnlineClientTest, EveryKindFetchesTheConfigurationFirst)
+{
+    for (const SKindCase& kind : kKinds) {
+        SCOPED_TRACE(kind.m_Name);
+        MakeClient("127.0.0.1");
+        const size_t before = m_Host.requestCount();
+        m_Recorder.m_Events.clear();
+        kind.m_Queue(m_Wrapper);
+        Run();
+        EXPECT_EQ(m_Recorder.m_Events, Expected(kind, true));
+        EXPECT_EQ(m_Host.requestCount(), before + 1);
+        EXPECT_TRUE(m_Client->HasConfiguration());
+        // An accepted configuration answers at once, without a second exchange.
+        m_Recorder.m_Events.clear();
+        kind.m_Queue(m_Wrapper);
+        Run();
+        EXPECT_EQ(m_Recorder.m_Events, Expected(kind, true));
+        EXPECT_EQ(m_Host.requestCount(), before + 1);
+        m_Wrapper.SetClient(nullptr);
+        m_Client.reset();
+    }
+}
+
+TEST_F(OnlineClientTest, FailingExchangeIsRetriedByTheNextTask)
+{
+    MakeClient("127.0.0.1");
+    StandIn::Reply notFound;
+    notFound.segments = {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
+    m_Host.script(notFound);
+    m_Host.script(notFound);
+    m_Wrapper.QueueConnect();
+    m_Wrapper.QueueDownload(CZQStringW(u"*.profile"));
+    Run();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {0, 2, 16, 17}));
+    EXPECT_EQ(m_Host.requestCount(), 2u);
+    EXPECT_FALSE(m_Client->HasConfiguration());
+    // The third exchange gets the stand-in's configuration document.
+    m_Recorder.m_Events.clear();
+    m_Wrapper.QueueConnect();
+    Run();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {0, 3}));
+}
+
+TEST_F(OnlineClientTest, PausedQueueStillTimesOutTheRunningRequest)
+{
+    MakeClient("127.0.0.1");
+    StandIn::Reply silent;
+    silent.silent = true;
+    m_Host.script(silent);
+    m_Wrapper.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret"));
+    for (int i = 0; i < 200 && m_Host.requestCount() == 0; ++i) {
+        m_Wrapper.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(m_Host.requestCount(), 1u);
+    // Paused, the queue holds its task while the client's clock runs on.
+    m_Wrapper.m_Paused = 1;
+    for (int i = 0; i < 80; ++i) {
+        m_Clock.m_Ticks += 250;
+        m_Wrapper.Step();
+    }
+    EXPECT_EQ(m_Wrapper.GetQueuedTaskCount(), 1u);
+    m_Wrapper.m_Paused = 0;
+    Run(0);
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 5}));
+    m_Wrapper.SetClient(nullptr);
+    m_Client.reset();
+    EXPECT_NE(Log().find("TASK_TIMEOUT"), std::string::npos) << Log();
+    m_Host.stop();
+}
+
+TEST_F(OnlineClientTest, LogFileIsMadeWithTheCoreAndEndsWithIt)
+{
+    MakeClient("127.0.0.1");
+    m_Wrapper.QueueConnect();
+    Run();
+    ASSERT_TRUE(m_Client->HasCore());
+    m_Wrapper.SetClient(nullptr);
+    m_Client.reset();
+    const std::string log = Log();
+    EXPECT_NE(log.find(" - Ov Log File\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Core, INFO, TaskID="), std::string::npos) << log;
+    EXPECT_NE(log.find("gid=" + std::string(32, '*')), std::string::npos) << log;
+    EXPECT_EQ(log.find(kKey), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 6), " - End") << log;
+}
+
+TEST_F(OnlineClientTest, UpdateReachesTheClientOnEmptyAndPausedQueues)
+{
+    struct CCountingClient : COfflineClient {
+        void Update(uint32 elapsedMs) override { m_Elapsed.push_back(elapsedMs); }
+        std::vector<uint32> m_Elapsed;
+    } client;
+    m_Wrapper.SetClient(&client);
+    m_Wrapper.Step();
+    m_Clock.m_Ticks += 40;
+    m_Wrapper.m_Paused = 1;
+    m_Wrapper.Step();
+    m_Clock.m_Ticks += 25;
+    m_Wrapper.Step();
+    ASSERT_EQ(client.m_Elapsed.size(), 3u);
+    EXPECT_EQ(client.m_Elapsed[1], 40u);
+    EXPECT_EQ(client.m_Elapsed[2], 25u);
+    m_Wrapper.SetClient(nullptr);
+}
+
+} // namespace

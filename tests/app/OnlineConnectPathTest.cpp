@@ -1,0 +1,301 @@
+// The online services client in the running program, headless under the
+// manual clock: the main menu's profile download, typed in as a player types
+// it, first fetches the service configuration from a stand-in configuration
+// host on 127.0.0.1 named in the per-user Engine.ini, then answers the
+// account operations with "no connection". A silent host times out on the
+// manual clock; without a host nothing is contacted and no online log made.
+
+#include "PathSupport.h"
+#include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
+
+#include "app/GameApp.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/MainFrame.h"
+#include "app/UserFolders.h"
+#include "engine/files/ResourceArchive.h"
+#include "online/OnlineClient.h"
+#include "online/OnlineServices.h"
+#include "platform/WideString.h"
+#include "platform/Window.h"
+
+#include "Modules/Core/Src/Generic/Core.h"
+#include "Modules/Core/Src/Generic/Logger.h"
+#include "tests/online/StandIn/StandInHost.h"
+#include "tests/platform/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr int32 kFlagMainMenu = 0x80;
+constexpr int32 kFlagStartUpScreen = 0x40;
+constexpr uint32 kKeyA = 4;
+const char* const kKey = "c0ffeec0ffeec0ffeec0ffeec0ffee00";
+
+void Inject(Platform::EInputEvent kind, uint32 key = 0, const std::u16string& text = std::u16string())
+{
+    Platform::SInputEvent event;
+    event.m_Kind = kind;
+    event.m_Scancode = key;
+    event.m_Text = text;
+    g_MainFrame->m_Window->InjectInputEvent(event);
+}
+
+bool Click(const char* name, CManualClock& clock)
+{
+    if (!QuorTest::ClickShownWindow(name))
+        return false;
+    clock.Advance(1000);
+    return true;
+}
+
+// Small letters only, each as a key press with the text it types.
+void Type(const std::u16string& text)
+{
+    for (char16_t c : text) {
+        const uint32 key = kKeyA + static_cast<uint32>(c - u'a') % 26;
+        Inject(Platform::EInputEvent::KeyDown, key);
+        Inject(Platform::EInputEvent::Text, 0, std::u16string(1, c));
+        Inject(Platform::EInputEvent::KeyUp, key);
+    }
+}
+
+void Frames(CGameApp& app, int32 count)
+{
+    for (int32 i = 0; i < count; ++i)
+        app.RunFrame();
+}
+
+using QuorTest::Shown;
+
+class CEventRecorder : public CTransactionListener
+{
+public:
+    void OnTransactionEvent(int32 type) override { m_Events.push_back(type); }
+    std::vector<int32> m_Events;
+};
+
+std::set<std::string> ProfileFiles()
+{
+    std::set<std::string> files;
+    std::error_code error;
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".profile")
+            files.insert(entry.path().filename().string());
+    return files;
+}
+
+std::string OnlineLogPath()
+{
+    return Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The per-user settings as the player would edit them.
+bool WriteOnlineSettings(const std::string& host, uint16 port)
+{
+    std::error_code error;
+    std::filesystem::create_directories(Platform::ToNativePath(GetConfigFolder().GetString()), error);
+    CZQStringW path = GetConfigFolder();
+    path += u'\\';
+    path += CZQStringW(u"Engine.ini");
+    CInitFile settings;
+    settings.Load(path, CZQStringW(u"engine.ini"));
+    settings.m_OnlineServiceHost = host.c_str();
+    settings.m_OnlineServicePort = port;
+    settings.m_OnlineApplicationKey = kKey;
+    return settings.Save();
+}
+
+bool OpenProfilePage(CGameApp& app, CManualClock& clock)
+{
+    app.BeginFrameLoop();
+    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
+        app.RunFrame();
+        clock.Advance(250);
+    }
+    Frames(app, 3);
+    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+        return false;
+    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return false;
+    Frames(app, 3);
+    return true;
+}
+
+// The download dialog filled in and confirmed.
+int32 AskForDownload(CGameApp& app, CManualClock& clock)
+{
+    if (!Click("MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", clock))
+        return 30;
+    Frames(app, 2);
+    if (!Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG") || !Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", clock))
+        return 31;
+    Frames(app, 1);
+    Type(u"tester");
+    Frames(app, 1);
+    if (!Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD", clock))
+        return 32;
+    Frames(app, 1);
+    Type(u"secret");
+    Frames(app, 1);
+    if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
+        return 33;
+    return 0;
+}
+
+// The program's own end, as its frame loop's end runs it.
+class CEndingApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+enum class EHost { Answering, Silent, None };
+
+int32 DownloadThroughTheService(CManualClock& clock, EHost kind)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    StandIn::Host host;
+    if (kind == EHost::Silent) {
+        StandIn::Reply silent;
+        silent.silent = true;
+        for (int i = 0; i < 3; ++i)
+            host.script(silent);
+    }
+    if (!WriteOnlineSettings(kind == EHost::None ? std::string() : std::string("127.0.0.1"), host.port()))
+        return 2;
+    CEndingApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!OpenProfilePage(app, clock))
+        return 4;
+    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
+    CPlayerProfiles* profiles = g_MainControl->m_PlayerProfiles;
+    if (service == nullptr || profiles == nullptr || g_MainControl->m_OnlineClient == nullptr)
+        return 5;
+    const int32 profileCount = profiles->GetProfileCount();
+    const std::set<std::string> files = ProfileFiles();
+    CEventRecorder recorder;
+    service->AddListener(&recorder);
+    Frames(app, 1);
+    if (const int32 failed = AskForDownload(app, clock))
+        return failed;
+
+    // The network is real (loopback): frames go on until the queue is done,
+    // the clock a millisecond on per frame (far from the 15 s time-out), a
+    // quarter second for the silent host.
+    const int32 step = kind == EHost::Silent ? 250 : 1;
+    int32 advanced = 0;
+    int32 advancedAtNoConnection = -1;
+    for (int32 i = 0; i < 4000 && (i < 5 || !service->IsEmpty()); ++i) {
+        app.RunFrame();
+        clock.Advance(step);
+        advanced += step;
+        if (advancedAtNoConnection < 0 && !recorder.m_Events.empty() && recorder.m_Events.back() == 5)
+            advancedAtNoConnection = advanced;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(app, 3);
+    if (recorder.m_Events != std::vector<int32>{4, 5, 16, 17, 8, 9}) {
+        for (int32 event : recorder.m_Events)
+            std::fprintf(stderr, "event %d\n", event);
+        std::fprintf(stderr, "queued %zu paused %d\n", service->GetQueuedTaskCount(), int(service->m_Paused));
+        return 40;
+    }
+    if (Shown("MAIN_MENU_ONLINE_STATUS") || Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG"))
+        return 41;
+    if (profiles->GetProfileCount() != profileCount || ProfileFiles() != files)
+        return 42;
+
+    const std::string request = std::string("GET /MatchMakingConfig.aspx?action=g_mmc&gid=") + kKey +
+                                "&locale=en-US&format=xml HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (kind == EHost::Answering) {
+        if (host.requestCount() != 1 || host.requests()[0].bytes != request) {
+            std::fprintf(stderr, "requests %zu core %d host '%s' port %d\n", host.requestCount(),
+                         int(g_MainControl->m_OnlineClient->HasCore()),
+                         g_InitFile != nullptr ? g_InitFile->m_OnlineServiceHost.GetString() : "?",
+                         g_InitFile != nullptr ? g_InitFile->m_OnlineServicePort : 0);
+            Ov::Logger::flush();
+            std::fprintf(stderr, "%s\n", ReadFile(OnlineLogPath()).c_str());
+            return 50;
+        }
+        Pivra::PivraWideString uri;
+        if (!Ov::Core::getInstance()->getMarovanePropertySet()->getStringProperty(u"ZabrelUserServiceURI", uri))
+            return 51;
+        const std::string expected = "http://127.0.0.1:" + std::to_string(host.port()) + "/UserService.svc";
+        if (std::u16string(uri.Data(), uri.GetLength()) != std::u16string(expected.begin(), expected.end()))
+            return 52;
+    } else if (kind == EHost::Silent) {
+        // Each of the three operations tried the exchange and timed out after 15 s of the clock.
+        if (host.requestCount() < 1 || host.requests()[0].bytes != request)
+            return 55;
+        if (advancedAtNoConnection < 15000 || advancedAtNoConnection > 17000) {
+            std::fprintf(stderr, "no connection after %d ms\n", advancedAtNoConnection);
+            return 56;
+        }
+    } else {
+        if (host.requestCount() != 0 || g_MainControl->m_OnlineClient->HasCore())
+            return 57;
+    }
+    service->RemoveListener(&recorder);
+    Frames(app, 2);
+    app.ShutDownSequence();
+    host.stop();
+
+    const std::string log = ReadFile(OnlineLogPath());
+    if (kind == EHost::None)
+        return std::filesystem::exists(OnlineLogPath()) ? 60 : 0;
+    const std::regex header("^[0-9]{2}h[0-9]{2}:[0-9]{2}  [0-9]{4}/[0-9]{2}/[0-9]{2} - Ov Log File\r\n");
+    const std::regex taskLine("[0-9]{2}h[0-9]{2}:[0-9]{2} \\[Core, INFO, TaskID=[0-9]+\\] [^\r\n]* : "
+                              "Modules/Core/Src/Generic/TaskManager\\([0-9]+\\)");
+    const std::regex trailer("[0-9]{2}h[0-9]{2}:[0-9]{2}  [0-9]{4}/[0-9]{2}/[0-9]{2} - End$");
+    if (!std::regex_search(log, header) || !std::regex_search(log, taskLine) || !std::regex_search(log, trailer))
+        return 61;
+    if (log.find(kKey) != std::string::npos || log.find("gid=" + std::string(32, '*')) == std::string::npos ||
+        log.find("secret") != std::string::npos)
+        return 62;
+    if (kind == EHost::Silent && log.find("CoreResult::TASK_TIMEOUT") == std::string::npos)
+        return 63;
+    return 0;
+}
+
+class OnlineConnectPathTest : public GUIProgramPathTest
+{
+};
+
+} // namespace
+
+TEST_F(OnlineConnectPathTest, TheDownloadFetchesTheConfigurationFromTheNamedHost)
+{
+    RunInChild([](CManualClock& clock) { return DownloadThroughTheService(clock, EHost::Answering); });
+}
+
+TEST_F(OnlineConnectPathTest, ASilentHostTimesOutOnTheClock)
+{
+    RunInChild([](CManualClock& clock) { return DownloadThroughTheService(clock, EHost::Silent); });
+}
+
+TEST_F(OnlineConnectPathTest, WithoutAHostNothingIsContacted)
+{
+    RunInChild([](CManualClock& clock) { return DownloadThroughTheService(clock, EHost::None); });
+}

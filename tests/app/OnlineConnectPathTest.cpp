@@ -10,6 +10,7 @@
 #include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
+#include "base/StartUp.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
 #include "app/MainFrame.h"
@@ -261,6 +262,9 @@ int32 DownloadThroughTheService(CManualClock& clock, EHost kind)
     Frames(app, 2);
     app.ShutDownSequence();
     host.stop();
+    // The core and its log went before the wrapper stopped the base library.
+    if (Pivra::GetLastShutdownLeaks() != 0)
+        return 59;
 
     const std::string log = ReadFile(OnlineLogPath());
     if (kind == EHost::None)

@@ -2,6 +2,7 @@
 #include "online/OnlineServiceWrapper.h"
 
 #include "Modules/Core/Src/Generic/Logger.h"
+#include "base/StartUp.h"
 #include "platform/Clock.h"
 #include "tests/online/StandIn/StandInHost.h"
 
@@ -231,6 +232,33 @@ TEST_F(OnlineClientTest, LogFileIsMadeWithTheCoreAndEndsWithIt)
     EXPECT_NE(log.find("gid=" + std::string(32, '*')), std::string::npos) << log;
     EXPECT_EQ(log.find(kKey), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 6), " - End") << log;
+}
+
+// The client goes before the wrapper, whose end stops the base library: the
+// core's memory is all back when the library ends.
+TEST(OnlineClientReleaseTest, ReleaseOrderLeavesNoLiveBlocks)
+{
+    CManualClock clock;
+    Platform::CScopedClock scoped(&clock);
+    StandIn::Host host;
+    auto wrapper = std::make_unique<COnlineServiceWrapper>();
+    wrapper->Start();
+    SOnlineClientSettings settings;
+    settings.m_Host = "127.0.0.1";
+    settings.m_Port = host.port();
+    settings.m_ApplicationKey = kKey;
+    auto client = std::make_unique<COnlineClient>(settings);
+    wrapper->SetClient(client.get());
+    wrapper->QueueConnect();
+    for (int i = 0; i < 30000 && !wrapper->IsEmpty(); ++i) {
+        wrapper->Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(client->HasConfiguration());
+    wrapper->SetClient(nullptr);
+    client.reset();
+    wrapper.reset();
+    EXPECT_EQ(Pivra::GetLastShutdownLeaks(), 0u);
 }
 
 TEST_F(OnlineClientTest, UpdateReachesTheClientOnEmptyAndPausedQueues)

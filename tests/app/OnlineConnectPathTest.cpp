@@ -46,15 +46,6 @@ constexpr int32 kFlagStartUpScreen = 0x40;
 constexpr uint32 kKeyA = 4;
 const char* const kKey = "c0ffeec0ffeec0ffeec0ffeec0ffee00";
 
-void Inject(Platform::EInputEvent kind, uint32 key = 0, const std::u16string& text = std::u16string())
-{
-    Platform::SInputEvent event;
-    event.m_Kind = kind;
-    event.m_Scancode = key;
-    event.m_Text = text;
-    g_MainFrame->m_Window->InjectInputEvent(event);
-}
-
 bool Click(const char* name, CManualClock& clock)
 {
     if (!QuorTest::ClickShownWindow(name))
@@ -67,10 +58,7 @@ bool Click(const char* name, CManualClock& clock)
 void Type(const std::u16string& text)
 {
     for (char16_t c : text) {
-        const uint32 key = kKeyA + static_cast<uint32>(c - u'a') % 26;
-        Inject(Platform::EInputEvent::KeyDown, key);
-        Inject(Platform::EInputEvent::Text, 0, std::u16string(1, c));
-        Inject(Platform::EInputEvent::KeyUp, key);
+        QuorTest::PressWindowKey(kKeyA + static_cast<uint32>(c - u'a') % 26, std::u16string(1, c));
     }
 }
 

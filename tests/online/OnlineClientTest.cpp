@@ -4,6 +4,9 @@
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "base/StartUp.h"
 #include "platform/Clock.h"
+#include "tests/online/OnlineTaskKinds.h"
+#include "tests/online/OnlineTestSupport.h"
+#include "tests/platform/ManualClock.h"
 #include "tests/online/StandIn/StandInHost.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +22,6 @@
 namespace
 {
 
-class CManualClock : public Platform::IClock
-{
-public:
-    DWORD GetTickCount() override { return m_Ticks; }
-    bool QueryPerformanceCounter(int64* count) override
-    {
-        *count = int64(m_Ticks) * 1000;
-        return true;
-    }
-    bool QueryPerformanceFrequency(int64* frequency) override
-    {
-        *frequency = 1000000;
-        return true;
-    }
-    void Sleep(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    DWORD m_Ticks = 1000;
-};
-
 class CRecorder : public CTransactionListener
 {
 public:
@@ -51,11 +36,7 @@ class OnlineClientTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("quor-online-client-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_Folder);
-        m_LogPath = (m_Folder / "Logs" / "zabrel.log").string();
+        m_LogPath = m_Folder.Path("Logs/zabrel.log");
         m_Wrapper.Start();
         m_Wrapper.AddListener(&m_Recorder);
     }
@@ -63,7 +44,6 @@ protected:
     {
         m_Wrapper.SetClient(nullptr);
         m_Client.reset();
-        std::filesystem::remove_all(m_Folder);
     }
 
     void MakeClient(const std::string& host, const std::string& key = kKey)
@@ -81,7 +61,7 @@ protected:
     void Run(DWORD stepMs = 16)
     {
         for (int i = 0; i < 30000 && !m_Wrapper.IsEmpty(); ++i) {
-            m_Clock.m_Ticks += stepMs;
+            m_Clock.Advance(stepMs);
             m_Wrapper.Step();
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
@@ -94,35 +74,27 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), {});
     }
 
-    CManualClock m_Clock;
+    COnlineTempFolder m_Folder;
+    CManualClock m_Clock {1000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
     StandIn::Host m_Host;
     COnlineServiceWrapper m_Wrapper;
     CRecorder m_Recorder;
     std::unique_ptr<COnlineClient> m_Client;
-    std::filesystem::path m_Folder;
     std::string m_LogPath;
 };
 
-struct SKindCase {
-    const char* m_Name;
-    void (*m_Queue)(COnlineServiceWrapper&);
-    int32 m_Base;
-};
-
-const SKindCase kKinds[] = {
-    {"connect", [](COnlineServiceWrapper& w) { w.QueueConnect(); }, 0},
-    {"log-in", [](COnlineServiceWrapper& w) { w.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret")); }, 4},
-    {"log-out", [](COnlineServiceWrapper& w) { w.QueueLogout(); }, 8},
-    {"upload", [](COnlineServiceWrapper& w) { w.QueueUpload(CZQStringW(u"a.sav"), {1}, {}); }, 12},
-    {"download", [](COnlineServiceWrapper& w) { w.QueueDownload(CZQStringW(u"*.profile")); }, 16},
-    {"removal", [](COnlineServiceWrapper& w) { w.QueueRemoval(CZQStringW(u"1.profile")); }, 20},
-    {"replacement", [](COnlineServiceWrapper& w) { w.QueueReplacement(CZQStringW(u"1.profile"), {1}); }, 28},
-    {"duplicates", [](COnlineServiceWrapper& w) { w.QueueRemoveDuplicates(CZQStringW(u"1.profile")); }, 32},
-};
+// Connect first, then every other kind.
+std::vector<SOnlineKindCase> AllKinds()
+{
+    std::vector<SOnlineKindCase> kinds = {{"connect", [](COnlineServiceWrapper& w) { w.QueueConnect(); }, 0}};
+    kinds.insert(kinds.end(), std::begin(kOnlineKinds), std::end(kOnlineKinds));
+    return kinds;
+}
+const std::vector<SOnlineKindCase> kKinds = AllKinds();
 
 // Connect: 0 then 2 (failed) or 3; every other kind: started then its no-connection event.
-std::vector<int32> Expected(const SKindCase& kind, bool connected)
+std::vector<int32> Expected(const SOnlineKindCase& kind, bool connected)
 {
     if (kind.m_Base == 0)
         return {0, connected ? 3 : 2};
@@ -134,7 +106,7 @@ TEST_F(OnlineClientTest, WithoutServiceEveryKindEndsAtOnceAndNothingIsMade)
     for (const char* host : {"", "127.0.0.1"}) {
         // An empty host, or a host without a key.
         MakeClient(host, *host ? "" : kKey);
-        for (const SKindCase& kind : kKinds) {
+        for (const SOnlineKindCase& kind : kKinds) {
             SCOPED_TRACE(std::string(kind.m_Name) + " host '" + host + "'");
             m_Recorder.m_Events.clear();
             kind.m_Queue(m_Wrapper);
@@ -149,7 +121,7 @@ TEST_F(OnlineClientTest, WithoutServiceEveryKindEndsAtOnceAndNothingIsMade)
 
 TEST_F(OnlineClientTest, EveryKindFetchesTheConfigurationFirst)
 {
-    for (const SKindCase& kind : kKinds) {
+    for (const SOnlineKindCase& kind : kKinds) {
         SCOPED_TRACE(kind.m_Name);
         MakeClient("127.0.0.1");
         const size_t before = m_Host.requestCount();
@@ -205,7 +177,7 @@ TEST_F(OnlineClientTest, PausedQueueStillTimesOutTheRunningRequest)
     // Paused, the queue holds its task while the client's clock runs on.
     m_Wrapper.m_Paused = 1;
     for (int i = 0; i < 80; ++i) {
-        m_Clock.m_Ticks += 250;
+        m_Clock.Advance(250);
         m_Wrapper.Step();
     }
     EXPECT_EQ(m_Wrapper.GetQueuedTaskCount(), 1u);
@@ -238,7 +210,7 @@ TEST_F(OnlineClientTest, LogFileIsMadeWithTheCoreAndEndsWithIt)
 // core's memory is all back when the library ends.
 TEST(OnlineClientReleaseTest, ReleaseOrderLeavesNoLiveBlocks)
 {
-    CManualClock clock;
+    CManualClock clock(1000);
     Platform::CScopedClock scoped(&clock);
     StandIn::Host host;
     auto wrapper = std::make_unique<COnlineServiceWrapper>();
@@ -269,10 +241,10 @@ TEST_F(OnlineClientTest, UpdateReachesTheClientOnEmptyAndPausedQueues)
     } client;
     m_Wrapper.SetClient(&client);
     m_Wrapper.Step();
-    m_Clock.m_Ticks += 40;
+    m_Clock.Advance(40);
     m_Wrapper.m_Paused = 1;
     m_Wrapper.Step();
-    m_Clock.m_Ticks += 25;
+    m_Clock.Advance(25);
     m_Wrapper.Step();
     ASSERT_EQ(client.m_Elapsed.size(), 3u);
     EXPECT_EQ(client.m_Elapsed[1], 40u);

@@ -162,10 +162,11 @@ TEST_F(OvConfigurationRequestTest, ClosedPortFails)
     StandIn::Host closed;
     const uint16_t port = closed.port();
     closed.stop();
-    const Ov::Result result = request("127.0.0.1", port);
-    // Loopback refuses at once (unreachable) or on the first readiness test.
-    EXPECT_TRUE(result == Ov::CoreResult::MAROVANE_UNREACHABLE || result == Ov::CoreResult::SOCKET_SEND_ERROR)
-        << Ov::Core::convertResult(result).CStr();
+    // The connect is under way when it returns; the refusal comes with the
+    // first readiness test, before anything was sent.
+    EXPECT_EQ(request("127.0.0.1", port), Ov::CoreResult::SOCKET_SEND_ERROR);
+    EXPECT_TRUE(logged("HTTPConnection: OOB data or error detected."));
+    EXPECT_FALSE(logged("HTTPConnection: Request to send:"));
 }
 
 TEST_F(OvConfigurationRequestTest, SilentHostTimesOutAfterFifteenSeconds)

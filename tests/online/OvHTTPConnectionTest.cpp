@@ -222,17 +222,16 @@ TEST_F(OvHTTPConnectionTest, ClosedPortIsRefused)
     Capture capture;
     Ov::SharedPointer<Ov::HTTPConnection> connection(Pivra::PivraNewWith<Ov::HTTPConnection>(Pivra::GetDefaultAllocator()));
     connection->addListener(&capture);
-    if (connection->open(Ov::Address(Ov::IPv4Address(127, 0, 0, 1), port))) {
-        connection->send(Pivra::PivraString(kRequest.c_str()));
-        for (int i = 0; i < 30000 && !capture.m_done; ++i) {
-            Ov::Core::getInstance()->update(0);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        ASSERT_TRUE(capture.m_done);
-        EXPECT_NE(capture.m_result, Ov::CoreResult::SUCCESS);
-    } else {
-        EXPECT_TRUE(logged("HTTPConnection: Connection failed (socket error: 24).", Ov::LOG_ERROR));
+    // The connect is under way when open returns; the refusal shows at the first readiness test.
+    ASSERT_TRUE(connection->open(Ov::Address(Ov::IPv4Address(127, 0, 0, 1), port)));
+    connection->send(Pivra::PivraString(kRequest.c_str()));
+    for (int i = 0; i < 30000 && !capture.m_done; ++i) {
+        Ov::Core::getInstance()->update(0);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+    ASSERT_TRUE(capture.m_done);
+    EXPECT_EQ(capture.m_result, Ov::CoreResult::SOCKET_SEND_ERROR);
+    EXPECT_TRUE(logged("HTTPConnection: OOB data or error detected.", Ov::LOG_ERROR));
     connection->removeListener(&capture);
 }
 

@@ -190,6 +190,29 @@ TEST_F(OnlineClientTest, PausedQueueStillTimesOutTheRunningRequest)
     m_Host.stop();
 }
 
+// The program may end while a request still waits: the core goes with its
+// tasks, nobody is told, and the log still gets its trailer.
+TEST_F(OnlineClientTest, EndingWhileTheExchangeWaits)
+{
+    MakeClient("127.0.0.1");
+    StandIn::Reply silent;
+    silent.silent = true;
+    m_Host.script(silent);
+    m_Wrapper.QueueConnect();
+    for (int i = 0; i < 2000 && m_Host.requestCount() == 0; ++i) {
+        m_Wrapper.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(m_Host.requestCount(), 1u);
+    m_Wrapper.SetClient(nullptr);
+    m_Client.reset();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {0}));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Cancelling all tasks without notification"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - 6), " - End") << log;
+    m_Host.stop();
+}
+
 TEST_F(OnlineClientTest, LogFileIsMadeWithTheCoreAndEndsWithIt)
 {
     MakeClient("127.0.0.1");

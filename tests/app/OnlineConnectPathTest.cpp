@@ -41,7 +41,6 @@
 namespace
 {
 
-constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagStartUpScreen = 0x40;
 constexpr uint32 kKeyA = 4;
 const char* const kKey = "c0ffeec0ffeec0ffeec0ffeec0ffee00";
@@ -117,13 +116,7 @@ bool WriteOnlineSettings(const std::string& host, uint16 port)
 
 bool OpenProfilePage(CGameApp& app, CManualClock& clock)
 {
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    Frames(app, 3);
-    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+    if (!RunIntoMainMenu(app, clock) || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
         return false;
     if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
         return false;

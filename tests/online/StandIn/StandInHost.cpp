@@ -115,6 +115,79 @@ Reply Host::ok(const std::string& body, const std::string& extraHeaders)
     return reply;
 }
 
+namespace {
+
+std::string soapEnvelope(const std::string& body)
+{
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
+           "</s:Body></s:Envelope>";
+}
+
+Reply withStatus(const std::string& status, const std::string& body)
+{
+    Reply reply;
+    reply.segments.push_back("HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    return reply;
+}
+
+} // namespace
+
+Reply Host::authenticated(const std::string& token)
+{
+    const std::string result = token.empty() ? "<AuthenticateTesAccountResult/>"
+                                             : "<AuthenticateTesAccountResult>" + token + "</AuthenticateTesAccountResult>";
+    return withStatus("200 OK", soapEnvelope("<AuthenticateTesAccountResponse>" + result +
+                                             "</AuthenticateTesAccountResponse>"));
+}
+
+Reply Host::authenticationWithoutToken()
+{
+    return withStatus("200 OK", soapEnvelope("<AuthenticateTesAccountResponse/>"));
+}
+
+Reply Host::fault(const std::string& faultCode, const std::string& faultString, const std::string& errorNumber,
+                  const std::string& description)
+{
+    return withStatus("500 Internal Server Error",
+                      soapEnvelope("<s:Fault><faultcode>" + faultCode + "</faultcode><faultstring xml:lang=\"en-US\">" +
+                                   faultString + "</faultstring><detail><ZabrelFault><ErrorNumber>" + errorNumber +
+                                   "</ErrorNumber><Description>" + description +
+                                   "</Description></ZabrelFault></detail></s:Fault>"));
+}
+
+Reply Host::emptyFault()
+{
+    return withStatus("500 Internal Server Error", "");
+}
+
+std::string Host::element(const std::string& body, const std::string& name)
+{
+    for (size_t at = body.find("<" + name); at != std::string::npos; at = body.find("<" + name, at + 1)) {
+        const size_t after = at + 1 + name.size();
+        if (after >= body.size())
+            break;
+        if (body.compare(after, 2, "/>") == 0)
+            return "";
+        if (body[after] != '>' && body[after] != ' ')
+            continue;
+        const size_t open = body.find('>', after);
+        const size_t close = body.find("</" + name + ">", open);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        return body.substr(open + 1, close - open - 1);
+    }
+    return "<none>";
+}
+
+std::string Host::header(const Request& request, const std::string& name)
+{
+    for (const auto& [field, value] : request.headers)
+        if (lowerCase(field) == lowerCase(name))
+            return value;
+    return "<none>";
+}
+
 Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders)
 {
     std::string text = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders + "\r\n";

@@ -51,6 +51,17 @@ public:
     std::string configurationDocument() const;
     static Reply ok(const std::string& body, const std::string& extraHeaders = "");
     Reply configurationReply() const { return ok(configurationDocument()); }
+    // The authentication service: a token ("" writes the empty element), or an answer without one.
+    static Reply authenticated(const std::string& token);
+    static Reply authenticationWithoutToken();
+    // A SOAP fault (status 500) and a 500 without a body.
+    static Reply fault(const std::string& faultCode, const std::string& faultString, const std::string& errorNumber,
+                       const std::string& description);
+    static Reply emptyFault();
+    // The stand-in's own scanner: the text of the first element of that name, "" for an
+    // empty one, "<none>" when there is none.
+    static std::string element(const std::string& body, const std::string& name);
+    static std::string header(const Request& request, const std::string& name);
     // A chunked body in pieces of chunkSize.
     static Reply chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders = "");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <sstream>
 
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/Ablauf/FSMSystem.h"
@@ -540,6 +541,16 @@ void CMainControl::Init()
             if (g_InitFile->m_OnlineServicePort > 0 && g_InitFile->m_OnlineServicePort < 65536)
                 online.m_Port = uint16(g_InitFile->m_OnlineServicePort);
             online.m_ApplicationKey = g_InitFile->m_OnlineApplicationKey.GetString();
+            online.m_AllowPlainHttp = g_InitFile->m_OnlineAllowPlainHttp == 1;
+            online.m_CaFile = g_InitFile->m_OnlineCAFile.GetString();
+            online.m_ServiceNamespace = g_InitFile->m_OnlineServiceNamespace.GetString();
+            std::string hosts = g_InitFile->m_OnlineTrustedHosts.GetString();
+            for (char& c : hosts)
+                if (c == ',')
+                    c = ' ';
+            std::istringstream list(hosts);
+            for (std::string host; list >> host;)
+                online.m_TrustedHosts.push_back(host);
         }
         // The working folder is the bundled data and may be read-only.
         online.m_LogPath = Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";

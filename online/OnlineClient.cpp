@@ -6,6 +6,7 @@
 #include "base/DeviceManager.h"
 #include "base/MemoryInterface.h"
 #include "platform/FileSystem.h"
+#include "platform/WideString.h"
 
 #include <utility>
 
@@ -15,6 +16,11 @@ COnlineClient::~COnlineClient()
 {
     if (!m_CoreMade)
         return;
+    if (m_Account) {
+        m_Account->removeListener(this);
+        // Its tasks end with the core's task manager; the account goes first.
+        m_Account = Ov::SharedPointer<Ov::Zabrel::Account>();
+    }
     if (Ov::Core* core = Ov::Core::getInstance())
         core->removeListener(this);
     // The logger and its appender go with the core; the file is closed after its trailer.
@@ -30,6 +36,14 @@ bool COnlineClient::MakeCore()
 {
     if (m_CoreMade)
         return true;
+    Ov::Zabrel::TransportSettings transport;
+    transport.serviceHost = m_Settings.m_Host;
+    transport.trustedHosts = m_Settings.m_TrustedHosts;
+    transport.allowPlainHttp = m_Settings.m_AllowPlainHttp;
+    transport.caFile = m_Settings.m_CaFile;
+    if (!m_Settings.m_ServiceNamespace.empty())
+        transport.serviceNamespace = m_Settings.m_ServiceNamespace;
+    Ov::Zabrel::setTransportSettings(transport);
     Ov::LogAppender* appender = nullptr;
     Pivra::DeviceManager* manager = Pivra::GetDeviceManager();
     if (!m_Settings.m_LogPath.empty() && manager != nullptr) {
@@ -66,26 +80,70 @@ bool COnlineClient::MakeCore()
     return true;
 }
 
-EOnlineResult COnlineClient::AnswerAfterConfiguration(EOnlineTaskKind kind) const
+EOnlineResult COnlineClient::AnswerAfterConfiguration(SOnlineRequest& request)
 {
-    if (kind == EOnlineTaskKind::Connect)
+    if (request.m_Kind == EOnlineTaskKind::Connect)
         return m_ConfigurationAccepted ? EOnlineResult::Succeeded : EOnlineResult::Failed;
-    // TODO: log-in, log-out and the content transfers are not built on the
-    // service yet; until then every other kind ends with "no connection".
+    if (!m_ConfigurationAccepted)
+        return EOnlineResult::NoConnection;
+    if (request.m_Kind == EOnlineTaskKind::Login)
+        return StartLogin(request);
+    if (request.m_Kind == EOnlineTaskKind::Logout)
+        return StartLogout();
+    // TODO: the content transfers are not built on the service yet; until
+    // then they end with "no connection".
     return EOnlineResult::NoConnection;
+}
+
+EOnlineResult COnlineClient::StartLogin(SOnlineRequest& request)
+{
+    m_RequestStarted = true;
+    if (!m_Account) {
+        m_Account = Ov::Zabrel::Account::create(0);
+        if (!m_Account)
+            return m_Answer = EOnlineResult::Failed;
+        m_Account->addListener(this);
+    }
+    const std::string account = Platform::Utf16ToUtf8(request.m_Account.GetString());
+    // The password passes straight to the log-in; the client keeps no copy.
+    std::string password = Platform::Utf16ToUtf8(request.m_Password.GetString());
+    m_AnswerPending = true;
+    m_LoginTaskID = m_Account->login(Pivra::PivraString(account.c_str()), Pivra::PivraString(password.c_str()));
+    std::fill(password.begin(), password.end(), '\0');
+    if (m_LoginTaskID == 0) {
+        m_AnswerPending = false;
+        return m_Answer = EOnlineResult::Failed;
+    }
+    return EOnlineResult::Pending;
+}
+
+EOnlineResult COnlineClient::StartLogout()
+{
+    m_RequestStarted = true;
+    // Nothing to end: the wrapper puts a log-out before every retried log-in.
+    if (!m_Account || m_Account->getState() == Ov::Zabrel::Account::LOGGED_OUT)
+        return m_Answer = EOnlineResult::Succeeded;
+    // A running log-in hears its cancellation first; that is no answer of this request.
+    m_LoggingOut = true;
+    m_Account->logout();
+    m_LoggingOut = false;
+    return m_Answer = EOnlineResult::Succeeded;
 }
 
 EOnlineResult COnlineClient::Begin(SOnlineRequest& request)
 {
     if (!IsServiceConfigured() || !MakeCore())
         return request.m_Kind == EOnlineTaskKind::Connect ? EOnlineResult::Failed : EOnlineResult::NoConnection;
+    m_AnswerPending = false;
+    m_RequestStarted = false;
+    m_Answer = EOnlineResult::Pending;
     if (m_ConfigurationAccepted)
-        return AnswerAfterConfiguration(request.m_Kind);
+        return AnswerAfterConfiguration(request);
     m_SettingsPending = true;
     m_SettingsTaskID = Ov::Core::getInstance()->getMarovaneSettings();
     if (m_SettingsTaskID == 0) {
         m_SettingsPending = false;
-        return AnswerAfterConfiguration(request.m_Kind);
+        return AnswerAfterConfiguration(request);
     }
     return EOnlineResult::Pending;
 }
@@ -94,7 +152,10 @@ EOnlineResult COnlineClient::Poll(SOnlineRequest& request)
 {
     if (m_SettingsPending)
         return EOnlineResult::Pending;
-    return AnswerAfterConfiguration(request.m_Kind);
+    // The configuration exchange just ended: the request itself goes on now.
+    if (!m_RequestStarted)
+        return AnswerAfterConfiguration(request);
+    return m_AnswerPending ? EOnlineResult::Pending : m_Answer;
 }
 
 void COnlineClient::Update(uint32 elapsedMs)
@@ -110,4 +171,18 @@ void COnlineClient::onGetMarovaneSettings(uint32 taskID, Ov::Result result)
         return;
     m_SettingsPending = false;
     m_ConfigurationAccepted = result == Ov::CoreResult::SUCCESS;
+}
+
+void COnlineClient::onLogin(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::Account> /*account*/)
+{
+    if (m_LoggingOut || !m_AnswerPending || taskID != m_LoginTaskID)
+        return;
+    m_AnswerPending = false;
+    m_LastLoginResult = result;
+    m_Answer = result == Ov::CoreResult::SUCCESS ? EOnlineResult::Succeeded : EOnlineResult::Failed;
+}
+
+void COnlineClient::onLogout(Ov::Result /*result*/, Ov::SharedPointer<Ov::Zabrel::Account> /*account*/)
+{
+    // The log-out of this client ends at once (StartLogout answers it).
 }

@@ -46,12 +46,13 @@ protected:
         m_Client.reset();
     }
 
-    void MakeClient(const std::string& host, const std::string& key = kKey)
+    void MakeClient(const std::string& host, const std::string& key = kKey, bool allowPlainHttp = false)
     {
         SOnlineClientSettings settings;
         settings.m_Host = host;
         settings.m_Port = m_Host.port();
         settings.m_ApplicationKey = key;
+        settings.m_AllowPlainHttp = allowPlainHttp;
         settings.m_LogPath = m_LogPath;
         m_Client = std::make_unique<COnlineClient>(settings);
         m_Wrapper.SetClient(m_Client.get());
@@ -93,11 +94,14 @@ std::vector<SOnlineKindCase> AllKinds()
 }
 const std::vector<SOnlineKindCase> kKinds = AllKinds();
 
-// Connect: 0 then 2 (failed) or 3; every other kind: started then its no-connection event.
+// Connect: 0 then 2 (failed) or 3; a log-out with nobody logged in
+// succeeds once connected; every other kind: started then its no-connection event.
 std::vector<int32> Expected(const SOnlineKindCase& kind, bool connected)
 {
     if (kind.m_Base == 0)
         return {0, connected ? 3 : 2};
+    if (kind.m_Base == 8 && connected)
+        return {8, 11};
     return {kind.m_Base, kind.m_Base + 1};
 }
 
@@ -122,6 +126,9 @@ TEST_F(OnlineClientTest, WithoutServiceEveryKindEndsAtOnceAndNothingIsMade)
 TEST_F(OnlineClientTest, EveryKindFetchesTheConfigurationFirst)
 {
     for (const SOnlineKindCase& kind : kKinds) {
+        // The log-in has cases of its own below.
+        if (kind.m_Base == 4)
+            continue;
         SCOPED_TRACE(kind.m_Name);
         MakeClient("127.0.0.1");
         const size_t before = m_Host.requestCount();
@@ -140,6 +147,66 @@ TEST_F(OnlineClientTest, EveryKindFetchesTheConfigurationFirst)
         m_Wrapper.SetClient(nullptr);
         m_Client.reset();
     }
+}
+
+TEST_F(OnlineClientTest, LogInAndLogOutReachTheAuthenticationService)
+{
+    MakeClient("127.0.0.1", kKey, true);
+    m_Host.script(m_Host.configurationReply());
+    m_Host.script(StandIn::Host::authenticated("session-token-1"));
+    m_Wrapper.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret"));
+    m_Wrapper.QueueLogout();
+    Run();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 7, 8, 11}));
+    ASSERT_EQ(m_Host.requestCount(), 2u);
+    const StandIn::Request call = m_Host.requests()[1];
+    EXPECT_EQ(StandIn::Host::element(call.body, "Username"), "tester");
+    EXPECT_EQ(StandIn::Host::element(call.body, "Password"), "secret");
+    m_Wrapper.SetClient(nullptr);
+    m_Client.reset();
+    const std::string log = Log();
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_EQ(log.find("session-token-1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Account [0] logged out (by user request)"), std::string::npos) << log;
+}
+
+TEST_F(OnlineClientTest, RefusedLogInWaitsForANewPasswordAndTheRetryLogsIn)
+{
+    MakeClient("127.0.0.1", kKey, true);
+    m_Host.script(m_Host.configurationReply());
+    m_Host.script(StandIn::Host::fault("s:65539", "Authentication failed", "1", "Wrong password"));
+    m_Host.script(StandIn::Host::authenticated("t2"));
+    m_Wrapper.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"wrong"));
+    for (int i = 0; i < 30000 && m_Recorder.m_Events.size() < 2; ++i) {
+        m_Clock.Advance(16);
+        m_Wrapper.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 6}));
+    EXPECT_EQ(m_Wrapper.GetQueuedTaskCount(), 1u);
+    m_Wrapper.UpdateLoginPassword(CZQStringW(u"tester"), CZQStringW(u"right"));
+    Run();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 6, 8, 11, 4, 7}));
+    ASSERT_EQ(m_Host.requestCount(), 3u);
+    EXPECT_EQ(StandIn::Host::element(m_Host.requests()[2].body, "Password"), "right");
+}
+
+TEST_F(OnlineClientTest, PlainHttpEndPointNeverGetsThePassword)
+{
+    // Without the switch the stand-in's plain http end point is not used.
+    MakeClient("127.0.0.1");
+    m_Wrapper.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret"));
+    for (int i = 0; i < 30000 && m_Recorder.m_Events.size() < 2; ++i) {
+        m_Clock.Advance(16);
+        m_Wrapper.Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 6}));
+    EXPECT_EQ(m_Host.requestCount(), 1u);
+    EXPECT_EQ(m_Client->GetLastLoginResult(), 0xB0001u);
+    m_Wrapper.SetClient(nullptr);
+    m_Client.reset();
+    EXPECT_NE(Log().find("ZabrelAuthServiceURI"), std::string::npos);
 }
 
 TEST_F(OnlineClientTest, FailingExchangeIsRetriedByTheNextTask)

@@ -1,8 +1,9 @@
 // The online services client in the running program, headless under the
 // manual clock: the main menu's profile download, typed in as a player types
 // it, first fetches the service configuration from a stand-in configuration
-// host on 127.0.0.1 named in the per-user Engine.ini, then answers the
-// account operations with "no connection". A silent host times out on the
+// host on 127.0.0.1 named in the per-user Engine.ini; its plain http
+// end points never get the password. Without a configuration the account
+// operations end with "no connection". A silent host times out on the
 // manual clock; without a host nothing is contacted and no online log made.
 
 #include "PathSupport.h"
@@ -189,7 +190,7 @@ int32 DownloadThroughTheService(CManualClock& clock, EHost kind)
     const int32 step = kind == EHost::Silent ? 250 : 1;
     int32 advanced = 0;
     int32 advancedAtNoConnection = -1;
-    for (int32 i = 0; i < 4000 && (i < 5 || !service->IsEmpty()); ++i) {
+    for (int32 i = 0; i < 4000 && (i < 5 || (!service->IsEmpty() && service->m_Paused == 0)); ++i) {
         app.RunFrame();
         clock.Advance(step);
         advanced += step;
@@ -198,14 +199,22 @@ int32 DownloadThroughTheService(CManualClock& clock, EHost kind)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     Frames(app, 3);
-    if (recorder.m_Events != std::vector<int32>{4, 5, 16, 17, 8, 9}) {
+    // With a configuration, the log-in refuses the plain http end point (the
+    // password is never sent) and the password dialog holds the queue.
+    const std::vector<int32> expected = kind == EHost::Answering ? std::vector<int32>{4, 6}
+                                                                 : std::vector<int32>{4, 5, 16, 17, 8, 9};
+    if (recorder.m_Events != expected) {
         for (int32 event : recorder.m_Events)
             std::fprintf(stderr, "event %d\n", event);
         std::fprintf(stderr, "queued %zu paused %d\n", service->GetQueuedTaskCount(), int(service->m_Paused));
         return 40;
     }
-    if (Shown("MAIN_MENU_ONLINE_STATUS") || Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG"))
+    if (kind == EHost::Answering) {
+        if (!Shown("MAIN_MENU_CHANGE_PASSWORD_DLG") || service->m_Paused == 0)
+            return 43;
+    } else if (Shown("MAIN_MENU_ONLINE_STATUS") || Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG")) {
         return 41;
+    }
     if (profiles->GetProfileCount() != profileCount || ProfileFiles() != files)
         return 42;
 

@@ -6,9 +6,7 @@
 // operations end with "no connection". A silent host times out on the
 // manual clock; without a host nothing is contacted and no online log made.
 
-#include "PathSupport.h"
-#include "GUIProgramPathSupport.h"
-#include "WindowInputSupport.h"
+#include "OnlinePathSupport.h"
 
 #include "app/GameApp.h"
 #include "base/StartUp.h"
@@ -42,109 +40,7 @@
 namespace
 {
 
-constexpr int32 kFlagStartUpScreen = 0x40;
-constexpr uint32 kKeyA = 4;
-const char* const kKey = "c0ffeec0ffeec0ffeec0ffeec0ffee00";
-
-bool Click(const char* name, CManualClock& clock)
-{
-    if (!QuorTest::ClickShownWindow(name))
-        return false;
-    clock.Advance(1000);
-    return true;
-}
-
-// Small letters only, each as a key press with the text it types.
-void Type(const std::u16string& text)
-{
-    for (char16_t c : text) {
-        QuorTest::PressWindowKey(kKeyA + static_cast<uint32>(c - u'a') % 26, std::u16string(1, c));
-    }
-}
-
-void Frames(CGameApp& app, int32 count)
-{
-    for (int32 i = 0; i < count; ++i)
-        app.RunFrame();
-}
-
-using QuorTest::Shown;
-
-class CEventRecorder : public CTransactionListener
-{
-public:
-    void OnTransactionEvent(int32 type) override { m_Events.push_back(type); }
-    std::vector<int32> m_Events;
-};
-
-std::set<std::string> ProfileFiles()
-{
-    std::set<std::string> files;
-    std::error_code error;
-    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".profile")
-            files.insert(entry.path().filename().string());
-    return files;
-}
-
-std::string OnlineLogPath()
-{
-    return Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-// The per-user settings as the player would edit them.
-bool WriteOnlineSettings(const std::string& host, uint16 port)
-{
-    std::error_code error;
-    std::filesystem::create_directories(Platform::ToNativePath(GetConfigFolder().GetString()), error);
-    CZQStringW path = GetConfigFolder();
-    path += u'\\';
-    path += CZQStringW(u"Engine.ini");
-    CInitFile settings;
-    settings.Load(path, CZQStringW(u"engine.ini"));
-    settings.m_OnlineServiceHost = host.c_str();
-    settings.m_OnlineServicePort = port;
-    settings.m_OnlineApplicationKey = kKey;
-    return settings.Save();
-}
-
-bool OpenProfilePage(CGameApp& app, CManualClock& clock)
-{
-    if (!RunIntoMainMenu(app, clock) || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
-        return false;
-    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
-        return false;
-    Frames(app, 3);
-    return true;
-}
-
-// The download dialog filled in and confirmed.
-int32 AskForDownload(CGameApp& app, CManualClock& clock)
-{
-    if (!Click("MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", clock))
-        return 30;
-    Frames(app, 2);
-    if (!Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG") || !Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", clock))
-        return 31;
-    Frames(app, 1);
-    Type(u"tester");
-    Frames(app, 1);
-    if (!Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD", clock))
-        return 32;
-    Frames(app, 1);
-    Type(u"secret");
-    Frames(app, 1);
-    if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
-        return 33;
-    return 0;
-}
+using namespace QuorOnlinePath;
 
 // The program's own end, as its frame loop's end runs it.
 class CEndingApp : public CGameApp

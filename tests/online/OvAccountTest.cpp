@@ -4,6 +4,7 @@
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
 #include "tests/Modules/OvTestSupport.h"
 #include "tests/online/StandIn/StandInHost.h"
+#include "tests/platform/http/TlsFixture.h"
 
 #include <chrono>
 #include <string>
@@ -293,6 +294,44 @@ TEST_F(OvAccountTest, UntrustedEndPointsNeverGetThePassword)
     waitLogins(1);
     EXPECT_EQ(m_listener.m_heard[0].result, ZabrelResult::INVALID_PARAMETER);
     EXPECT_EQ(host.requestCount(), 1u);
+}
+
+TEST_F(OvAccountTest, LogInOverVerifiedTlsAndRefusedForAnUnknownCa)
+{
+    TlsFixture::Certificates certificates;
+    const StandIn::Reply answer = StandIn::Host::authenticated("tls-token");
+    for (bool rightCa : {true, false}) {
+        SCOPED_TRACE(rightCa ? "right CA" : "other CA");
+        TlsFixture::Server tls(certificates.m_KeyPem, certificates.m_CertFor127Pem, answer.segments[0]);
+        StandIn::Host host(8, 30000);
+        // The configuration names the TLS server as the authentication end point.
+        std::string document = host.configurationDocument();
+        const std::string plain = "http://127.0.0.1:" + std::to_string(host.port()) + "/AuthService.svc";
+        document.replace(document.find(plain), plain.size(),
+                         "https://127.0.0.1:" + std::to_string(tls.port()) + "/AuthService.svc");
+        host.script(StandIn::Host::ok(document));
+        TransportSettings transport;
+        transport.serviceHost = "127.0.0.1";
+        transport.caFile = rightCa ? certificates.m_CaFile : certificates.m_OtherCaFile;
+        setTransportSettings(transport);
+        m_settings.m_calls = 0;
+        m_listener.m_heard.clear();
+        configure(host);
+        m_account->login("tester", "secret");
+        waitLogins(1);
+        if (rightCa) {
+            EXPECT_EQ(m_listener.m_heard[0].result, Ov::CoreResult::SUCCESS);
+            ASSERT_EQ(tls.received().size(), 1u);
+            EXPECT_EQ(StandIn::Host::element(tls.received()[0], "Password"), "secret");
+        } else {
+            EXPECT_EQ(m_listener.m_heard[0].result, ZabrelResult::SSL_ERROR_UNKNOWN_CA);
+            EXPECT_EQ(tls.handshakes(), 0);
+            for (const std::string& bytes : tls.received())
+                EXPECT_EQ(bytes, "");
+        }
+        m_account->removeListener(&m_listener);
+        m_account = Ov::SharedPointer<Account>();
+    }
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include "base/StartUp.h"
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "online/AccountCredentialStore.h"
+#include "online/OnlineClient.h"
 #include "platform/Window.h"
 #include "tests/online/StandIn/StandInHost.h"
+#include "tests/platform/http/TlsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,59 @@ int32 CheckCall(const StandIn::Request& call, const char* password)
         Host::element(call.body, "Zone") != "US")
         return 3;
     return 0;
+}
+
+// Over TLS: the authentication end point is the TLS server; the CA file is
+// the one that issued its certificate, or another one.
+int32 LogInOverTls(CManualClock& clock, bool rightCa)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    TlsFixture::Certificates certificates;
+    TlsFixture::Server tls(certificates.m_KeyPem, certificates.m_CertFor127Pem,
+                           StandIn::Host::authenticated("path-token-7").segments[0]);
+    StandIn::Host host;
+    std::string document = host.configurationDocument();
+    const std::string plain = "http://127.0.0.1:" + std::to_string(host.port()) + "/AuthService.svc";
+    document.replace(document.find(plain), plain.size(),
+                     "https://127.0.0.1:" + std::to_string(tls.port()) + "/AuthService.svc");
+    host.script(StandIn::Host::ok(document));
+    if (!WriteOnlineSettings("127.0.0.1", host.port(), 0,
+                             rightCa ? certificates.m_CaFile : certificates.m_OtherCaFile))
+        return 2;
+    CEndingApp app;
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!OpenProfilePage(app, clock))
+        return 4;
+    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
+    if (service == nullptr || g_MainControl->m_OnlineClient == nullptr)
+        return 5;
+    CEventRecorder recorder;
+    service->AddListener(&recorder);
+    Frames(app, 1);
+    if (const int32 failed = AskForDownload(app, clock))
+        return failed;
+    RunUntilIdle(app, clock, *service);
+    if (rightCa) {
+        if (recorder.m_Events != std::vector<int32>{4, 7, 16, 17, 8, 11} || tls.received().size() != 1 ||
+            StandIn::Host::element(tls.received()[0], "Password") != "secret")
+            return 10;
+    } else {
+        const Ov::Result result = g_MainControl->m_OnlineClient->GetLastLoginResult();
+        // 0xB0090 unknown CA, 0xB0093 verification failed.
+        if (recorder.m_Events != std::vector<int32>{4, 6} || (result != 0xB0090u && result != 0xB0093u))
+            return 11;
+        if (tls.handshakes() != 0)
+            return 12;
+        for (const std::string& bytes : tls.received())
+            if (!bytes.empty())
+                return 13;
+    }
+    service->RemoveListener(&recorder);
+    Frames(app, 2);
+    app.ShutDownSequence();
+    host.stop();
+    return Pivra::GetLastShutdownLeaks() != 0 ? 20 : 0;
 }
 
 int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
@@ -158,4 +213,14 @@ TEST_F(OnlineLoginPathTest, TheDownloadLogsTheAccountInAndOut)
 TEST_F(OnlineLoginPathTest, ARefusedPasswordIsAskedAgainAndTheRetryLogsIn)
 {
     RunInChild([](CManualClock& clock) { return LogInThroughTheService(clock, true); });
+}
+
+TEST_F(OnlineLoginPathTest, OverTlsTheConfiguredCaLogsIn)
+{
+    RunInChild([](CManualClock& clock) { return LogInOverTls(clock, true); });
+}
+
+TEST_F(OnlineLoginPathTest, OverTlsAnotherCaFailsBeforeAnyRequestByte)
+{
+    RunInChild([](CManualClock& clock) { return LogInOverTls(clock, false); });
 }

@@ -69,6 +69,25 @@ int32 CheckCall(const StandIn::Request& call, const char* password)
     return 0;
 }
 
+// The program started, the profile page opened and the download asked for,
+// with the recorder listening; 0, or where it stopped.
+int32 StartAndAskForDownload(CEndingApp& app, CManualClock& clock, CEventRecorder& recorder)
+{
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    if (!OpenProfilePage(app, clock))
+        return 4;
+    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
+    if (service == nullptr || g_MainControl->m_OnlineClient == nullptr || g_MainControl->m_AccountStore == nullptr)
+        return 5;
+    service->AddListener(&recorder);
+    Frames(app, 1);
+    if (const int32 failed = AskForDownload(app, clock))
+        return failed;
+    RunUntilIdle(app, clock, *service);
+    return 0;
+}
+
 // Over TLS: the authentication end point is the TLS server; the CA file is
 // the one that issued its certificate, or another one.
 int32 LogInOverTls(CManualClock& clock, bool rightCa)
@@ -87,19 +106,10 @@ int32 LogInOverTls(CManualClock& clock, bool rightCa)
                              rightCa ? certificates.m_CaFile : certificates.m_OtherCaFile))
         return 2;
     CEndingApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    if (!OpenProfilePage(app, clock))
-        return 4;
-    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
-    if (service == nullptr || g_MainControl->m_OnlineClient == nullptr)
-        return 5;
     CEventRecorder recorder;
-    service->AddListener(&recorder);
-    Frames(app, 1);
-    if (const int32 failed = AskForDownload(app, clock))
+    if (const int32 failed = StartAndAskForDownload(app, clock, recorder))
         return failed;
-    RunUntilIdle(app, clock, *service);
+    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
     if (rightCa) {
         if (recorder.m_Events != std::vector<int32>{4, 7, 16, 17, 8, 11} || tls.received().size() != 1 ||
             StandIn::Host::element(tls.received()[0], "Password") != "secret")
@@ -133,19 +143,10 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     if (!WriteOnlineSettings("127.0.0.1", host.port(), 1))
         return 2;
     CEndingApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    if (!OpenProfilePage(app, clock))
-        return 4;
-    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
-    if (service == nullptr || g_MainControl->m_OnlineClient == nullptr || g_MainControl->m_AccountStore == nullptr)
-        return 5;
     CEventRecorder recorder;
-    service->AddListener(&recorder);
-    Frames(app, 1);
-    if (const int32 failed = AskForDownload(app, clock))
+    if (const int32 failed = StartAndAskForDownload(app, clock, recorder))
         return failed;
-    RunUntilIdle(app, clock, *service);
+    COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
 
     const char* password = "secret";
     std::vector<int32> expected = {4, 7, 16, 17, 8, 11};

@@ -52,17 +52,6 @@ int32 leadingDecimal(const char16_t* text, uint32 length)
     return int32(value);
 }
 
-Pivra::PivraString narrow(const Pivra::PivraWideString& text)
-{
-    Pivra::PivraWideString copy(text);
-    char* utf8 = nullptr;
-    if (!wideToUtf8(copy.CStr(), utf8))
-        return Pivra::PivraString();
-    Pivra::PivraString result(utf8);
-    Pivra::PivraFree(utf8);
-    return result;
-}
-
 } // namespace
 
 uint32 SOAPResponseStream::write(const void* bytes, uint32 count)
@@ -192,7 +181,7 @@ void SOAPResponse::extractFaultData()
         OV_LOG(LOG_ERROR, "ZABREL", "SOAPResponse::extractFaultData", "Could not read <faultcode> from fault exception");
     }
     if (readElement(u"faultstring", value, false))
-        m_faultString = narrow(value);
+        m_faultString = wideToUtf8String(value);
     else
         OV_LOG(LOG_ERROR, "ZABREL", "SOAPResponse::extractFaultData",
                "Could not read <faultstring> from fault exception");
@@ -202,7 +191,7 @@ void SOAPResponse::extractFaultData()
         OV_LOG(LOG_ERROR, "ZABREL", "SOAPResponse::extractFaultData",
                "Could not read <ErrorNumber> from fault exception");
     if (readElement(u"Description", value, false))
-        m_description = narrow(value);
+        m_description = wideToUtf8String(value);
     else
         OV_LOG(LOG_ERROR, "ZABREL", "SOAPResponse::extractFaultData",
                "Could not read <Description> from fault exception");

@@ -29,17 +29,6 @@ std::string text(const Pivra::PivraString& s)
     return std::string(s.Data() ? s.Data() : "", s.GetLength());
 }
 
-Pivra::PivraString narrowOf(const Pivra::PivraWideString& wide)
-{
-    Pivra::PivraWideString copy(wide);
-    char* utf8 = nullptr;
-    if (!wideToUtf8(copy.CStr(), utf8))
-        return Pivra::PivraString();
-    Pivra::PivraString result(utf8);
-    Pivra::PivraFree(utf8);
-    return result;
-}
-
 bool sameHost(const std::string& left, const std::string& right)
 {
     if (left.size() != right.size())
@@ -224,7 +213,7 @@ Result ZabrelSoapSession::initialize()
             OV_LOG(LOG_ERROR, "ZABREL", "Ov::Zabrel::ZabrelSoapSession::initialize", "%s", key.failure);
             return CoreResult::MAROVANE_INVALID_DATA;
         }
-        *key.into = narrowOf(value);
+        *key.into = wideToUtf8String(value);
     }
     Platform::Http::SUrlParts parts;
     if (!Platform::Http::CrackUrl(text(m_userServiceURI), parts)) {

@@ -15,31 +15,6 @@ namespace {
 const char* const s_sourceFile = "Modules/Zabrel/Src/Platform/Linux/Account";
 const char* const s_logoutSourceFile = "Modules/Zabrel/Src/Generic/Account";
 
-Pivra::PivraWideString wideOf(const Pivra::PivraString& text)
-{
-    Pivra::PivraString copy(text);
-    char16_t* wide = nullptr;
-    if (!utf8ToWide(copy.CStr(), wide)) {
-        if (wide != nullptr)
-            Pivra::PivraFree(wide);
-        return Pivra::PivraWideString();
-    }
-    Pivra::PivraWideString result(wide);
-    Pivra::PivraFree(wide);
-    return result;
-}
-
-Pivra::PivraString narrowOf(const Pivra::PivraWideString& text)
-{
-    Pivra::PivraWideString copy(text);
-    char* utf8 = nullptr;
-    if (!wideToUtf8(copy.CStr(), utf8))
-        return Pivra::PivraString();
-    Pivra::PivraString result(utf8);
-    Pivra::PivraFree(utf8);
-    return result;
-}
-
 const char* cstr(const Pivra::PivraString& text)
 {
     return text.Data() ? text.Data() : "";
@@ -93,8 +68,8 @@ uint32 AccountInternal::login(const Pivra::PivraString& userName, const Pivra::P
     Core* core = Core::getInstance();
     if (core == nullptr)
         return 0;
-    Pivra::PivraWideString wideUser = wideOf(userName);
-    Pivra::PivraWideString widePassword = wideOf(password);
+    Pivra::PivraWideString wideUser = utf8ToWideString(userName);
+    Pivra::PivraWideString widePassword = utf8ToWideString(password);
     Task* task = Pivra::PivraNewWith<LoginPlayerTask>(Pivra::GetDefaultAllocator(), m_state, m_controller, wideUser,
                                                       widePassword);
     wipe(widePassword);
@@ -186,7 +161,7 @@ Result LoginPlayerTask::getMarovaneSettings()
                "Failed to get authentication service hostname from Marovane");
         return CoreResult::MAROVANE_INVALID_DATA;
     }
-    m_authServiceURI = narrowOf(value);
+    m_authServiceURI = wideToUtf8String(value);
     if (!properties->getStringProperty(u"ZabrelAuthServiceActivity", m_activity)) {
         OV_LOG(LOG_ERROR, "ZABREL", "Ov::Zabrel::LoginPlayerTask::getMarovaneSettings",
                "Failed to get authentication service activity from Marovane");
@@ -206,7 +181,7 @@ Result LoginPlayerTask::sendAuthenticateAccountRequest()
     request->setSOAPAction(action.Data());
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::LoginPlayerTask::sendAuthenticateAccountRequest",
            "Sending Request to IAuthenticationService with method AuthenticateTesAccount (username = %s), URI = %s",
-           cstr(narrowOf(m_userName)), cstr(request->getURI()));
+           cstr(wideToUtf8String(m_userName)), cstr(request->getURI()));
     m_pendingTaskID = m_session->sendRequest(request);
     if (Core* core = Core::getInstance())
         core->getTaskManager()->link(this, m_pendingTaskID);
@@ -282,7 +257,7 @@ void LoginPlayerTask::onSendRequest(uint32 /*taskID*/, Result result, SharedPoin
 
 bool LoginPlayerTask::parseAuthenticateAccountResponse(SOAPResponse& response)
 {
-    const Pivra::PivraString user = narrowOf(m_userName);
+    const Pivra::PivraString user = wideToUtf8String(m_userName);
     if (!response.readElement(u"AuthenticateTesAccountResult", m_sessionToken, false)) {
         OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::LoginPlayerTask::parseAuthenticateAccountResponse",
                "Received Response from IAuthenticationService, method AuthenticateTesAccount : Could not find session "

@@ -168,6 +168,45 @@ TEST(OvHttpTransfer, ChunkedBodyWithoutLength)
     EXPECT_EQ(host.requests()[0].body, std::string(5000, 'x'));
 }
 
+TEST(OvHttpTransfer, DownloadsOfOneByteAndTwoMebibytesArriveWhole)
+{
+    for (size_t size : {size_t(1), size_t(2) << 20}) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            content[i] = char((i * 131) >> 3);
+        StandIn::Host host(4, 30000);
+        host.script(StandIn::Host::chunked(content, 65536));
+        SRequest request;
+        request.m_Url = Local(host.port());
+        std::string received;
+        size_t pieces = 0;
+        request.m_Write = [&](const char* bytes, size_t count) {
+            received.append(bytes, count);
+            ++pieces;
+            return true;
+        };
+        CSession session;
+        std::string error;
+        ASSERT_TRUE(session.Open(error));
+        CTransfer transfer;
+        ASSERT_TRUE(transfer.Start(session, std::move(request), error));
+        uint64 progress = 0;
+        bool rose = true;
+        for (int step = 0; step < 60000 && !transfer.Pump(); ++step) {
+            rose = rose && transfer.GetBytesReceived() >= progress;
+            progress = transfer.GetBytesReceived();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(transfer.GetFailure(), EFailure::None) << transfer.GetError();
+        EXPECT_EQ(transfer.GetStatus(), 200);
+        EXPECT_TRUE(rose);
+        EXPECT_EQ(transfer.GetBytesReceived(), size);
+        EXPECT_TRUE(received == content);
+        EXPECT_GE(pieces, 1u);
+    }
+}
+
 struct FailureCase {
     const char* name;
     EFailure expected;

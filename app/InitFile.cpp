@@ -208,10 +208,19 @@ constexpr SKey kKeys[] = {
     IntKey("Resourcen", &C::m_Resourcen, 0),
     IntKey("EnableEasyGui", &C::m_EnableEasyGui, 1),
     IntKey("EnableEasyStreet", &C::m_EnableEasyStreet, 1),
+    // The online services: no service is built in; the user names one.
+    TextKey("OnlineServiceHost", &C::m_OnlineServiceHost, ""),
+    IntKey("OnlineServicePort", &C::m_OnlineServicePort, 3074),
+    TextKey("OnlineApplicationKey", &C::m_OnlineApplicationKey, ""),
+    // TLS is always verified; plain http only towards a loopback host.
+    IntKey("OnlineAllowPlainHttp", &C::m_OnlineAllowPlainHttp, 0),
+    TextKey("OnlineCAFile", &C::m_OnlineCAFile, ""),
+    TextKey("OnlineTrustedHosts", &C::m_OnlineTrustedHosts, ""),
+    TextKey("OnlineServiceNamespace", &C::m_OnlineServiceNamespace, "zabrel.invalid"),
     TextKey("GUIDefinitionFolder", &C::m_GUIDefinitionFolder, "data/config/gui/menudefinitions/"),
 };
 
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 125 keys");
+static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 132 keys");
 
 // The built-in presets 0 to 3 by quality index.
 constexpr int32 kBuiltInPresets[CInitFile::kCurrentColumn][CInitFile::kQualityValueCount] = {

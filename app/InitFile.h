@@ -70,8 +70,8 @@ public:
     static constexpr int32 kQualityColumnCount = 5;
     // The column that holds the values in use.
     static constexpr int32 kCurrentColumn = kQualityColumnCount - 1;
-    // The keys of the file: 103 plain keys and the 20 quality keys.
-    static constexpr int32 kKeyCount = 125;
+    // The keys of the file: the plain keys and the 20 quality keys.
+    static constexpr int32 kKeyCount = 132;
 
     // Five columns of zeros; the defaults come with Load (or SetDefaults).
     CInitFile();
@@ -240,6 +240,17 @@ public:
     int32 m_Resourcen = 0;
     int32 m_EnableEasyGui = 0;
     int32 m_EnableEasyStreet = 0;
+    // The configuration host of the online services (empty: none), its port,
+    // and the application key sent with every request. The key identifies
+    // the game to the service; it is public, not a secret.
+    CZQString m_OnlineServiceHost;
+    int32 m_OnlineServicePort = 0;
+    CZQString m_OnlineApplicationKey;
+    int32 m_OnlineAllowPlainHttp = 0;
+    CZQString m_OnlineCAFile;
+    // Host names separated by commas or blanks.
+    CZQString m_OnlineTrustedHosts;
+    CZQString m_OnlineServiceNamespace;
     CZQString m_GUIDefinitionFolder;
 
     // Where a copy of an unreadable settings file is kept before the

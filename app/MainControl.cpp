@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <sstream>
 
 #include "Components2/GOP/GUIDVariation.h"
 #include "Game/Ablauf/FSMSystem.h"
@@ -26,6 +27,7 @@
 #include "platform/Thread.h"
 #include "app/GameApp.h"
 #include "app/InitFile.h"
+#include "online/OnlineClient.h"
 #include "app/LanguageSubtitles.h"
 #include "app/KeyFunctionTable.h"
 #include "app/MainFrame.h"
@@ -532,8 +534,31 @@ void CMainControl::Init()
     NotifyInitStep("Dispatchers");
 
     InitUserInterface();
-    if (m_OnlineService != nullptr)
+    if (m_OnlineService != nullptr) {
+        SOnlineClientSettings online;
+        if (g_InitFile != nullptr) {
+            online.m_Host = g_InitFile->m_OnlineServiceHost.GetString();
+            if (g_InitFile->m_OnlineServicePort > 0 && g_InitFile->m_OnlineServicePort < 65536)
+                online.m_Port = uint16(g_InitFile->m_OnlineServicePort);
+            online.m_ApplicationKey = g_InitFile->m_OnlineApplicationKey.GetString();
+            online.m_AllowPlainHttp = g_InitFile->m_OnlineAllowPlainHttp == 1;
+            online.m_CaFile = g_InitFile->m_OnlineCAFile.GetString();
+            online.m_ServiceNamespace = g_InitFile->m_OnlineServiceNamespace.GetString();
+            std::string hosts = g_InitFile->m_OnlineTrustedHosts.GetString();
+            for (char& c : hosts)
+                if (c == ',')
+                    c = ' ';
+            std::istringstream list(hosts);
+            for (std::string host; list >> host;)
+                online.m_TrustedHosts.push_back(host);
+        }
+        // The working folder is the bundled data and may be read-only.
+        online.m_LogPath = Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";
+        m_OnlineClient = Create<COnlineClient>("OnlineClient", std::move(online));
+        if (m_OnlineClient != nullptr)
+            m_OnlineService->SetClient(m_OnlineClient);
         m_OnlineService->Start();
+    }
     if (m_PlayerProfiles != nullptr) {
         m_PlayerProfiles->SetProfilesFolder(Platform::ToNativePath(GetProfilesFolder().GetString()));
         m_PlayerProfiles->SetRegistryKey(*GetUserRegistryKey());
@@ -889,6 +914,11 @@ void CMainControl::ShutDown()
     Release("PlayerProfiles", m_PlayerProfiles);
     // A failed log-in asks no dialog once the queue is gone.
     SetMainMenuPasswordDialog(nullptr, nullptr);
+    // The client (and with it the online core) goes while the base library
+    // still runs; the wrapper's end stops the library.
+    if (m_OnlineService != nullptr)
+        m_OnlineService->SetClient(nullptr);
+    Release("OnlineClient", m_OnlineClient);
     Release("OnlineService", m_OnlineService);
     Release("OnlineStorage", m_OnlineStorage);
     Release("AccountStore", m_AccountStore);

@@ -71,6 +71,7 @@ class CMainMenuProfileChangeNameListener;
 class CMainMenuProfileOnlineAccountDlgListener;
 class CAccountCredentialStore;
 class COnlineServiceWrapper;
+class COnlineClient;
 class COnlineStorageInterface;
 class CPlayerProfileRecord;
 class CPopupApplyGraphicsSettings;
@@ -658,6 +659,8 @@ public:
     CFSMMachine* m_MainStateMachine = nullptr;
     CPlayerProfiles* m_PlayerProfiles = nullptr;
     COnlineServiceWrapper* m_OnlineService = nullptr;
+    // The wrapper's client; taken back from the wrapper and deleted before it.
+    COnlineClient* m_OnlineClient = nullptr;
     CTesPasswordCollector* m_PasswordCollector = nullptr;
     // 0 none, 1 quit at the end of the next render-queue swap, 2 show the quit dialog.
     int32 m_QuitRequest = 0;

@@ -3,6 +3,7 @@
 #include "online/AccountCredentialStore.h"
 
 #include "base/StartUp.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 
@@ -209,6 +210,11 @@ bool COnlineServiceWrapper::Finish(STask& task, EOnlineResult result)
 
 void COnlineServiceWrapper::Step()
 {
+    const DWORD now = Platform::GetTickCount();
+    const uint32 elapsed = m_Stepped ? uint32(now - m_LastStepTicks) : 0;
+    m_LastStepTicks = now;
+    m_Stepped = true;
+    m_Client->Update(elapsed);
     if (m_Paused != 0 || m_Tasks.empty())
         return;
     STask& task = *m_Tasks.front();

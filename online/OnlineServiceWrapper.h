@@ -72,10 +72,12 @@ public:
     // The state of the request begun last; a download leaves its bytes in
     // request.m_Data.
     virtual EOnlineResult Poll(SOnlineRequest& request) = 0;
+    // Called on every step with the milliseconds since the previous one, also
+    // while the queue is empty or paused, so that running requests advance.
+    virtual void Update(uint32 /*elapsedMs*/) {}
 };
 
-// TODO: least form of the online services client (its issues are not filed
-// yet): no service is reachable on this platform, so every request ends with
+// The client of a wrapper that was given none: every request ends with
 // "no connection".
 class COfflineClient : public IOnlineClient
 {
@@ -174,6 +176,8 @@ private:
     CZQStringW m_ReportedPassword;
     bool m_Started = false;
     bool m_BaseLibraryStarted = false;
+    DWORD m_LastStepTicks = 0;
+    bool m_Stepped = false;
 };
 
 // The first event type of a task kind (its "started").

@@ -35,6 +35,10 @@ QUOR_PACKAGES=(
   # The game's font (DejaVu Sans), found through fontconfig; no font file
   # is kept in the repository.
   fonts-dejavu-core
+  # The online client's HTTP sender (platform/http); the TLS tests make
+  # their certificates with OpenSSL at test time.
+  libcurl4-openssl-dev
+  libssl-dev
 )
 
 # The number-format tests switch to a locale with a decimal comma.

@@ -36,9 +36,10 @@ public:
     // The per-user screenshots and web scenarios folders; empty when unknown.
     virtual CZQStringW GetScreenshotsFolder() const { return CZQStringW(); }
     virtual CZQStringW GetScenariosFolder() const { return CZQStringW(); }
-    // A short-lived token with which the web companion logs the account in;
-    // empty while the online client issues none (then no log-in is sent).
-    // TODO: the online client has no session tokens yet.
+    // A token with which the web companion would log the account in; always
+    // empty: the account's token never leaves the online client (no web
+    // companion runs on this platform, and a local peer that claims to be
+    // one is not trusted with it), so no web log-in is sent.
     virtual CZQStringW GetWebSessionToken(const CZQStringW& /*account*/) const { return CZQStringW(); }
     // Checks the savegame and queues its load; false (with the main
     // control's own popup) when a check refuses it.

@@ -148,6 +148,13 @@ const std::vector<std::pair<std::string, std::string>>& ExpectedDefaults()
         {"Resourcen", "0"},
         {"EnableEasyGui", "1"},
         {"EnableEasyStreet", "1"},
+        {"OnlineServiceHost", ""},
+        {"OnlineServicePort", "3074"},
+        {"OnlineApplicationKey", ""},
+        {"OnlineAllowPlainHttp", "0"},
+        {"OnlineCAFile", ""},
+        {"OnlineTrustedHosts", ""},
+        {"OnlineServiceNamespace", "zabrel.invalid"},
         {"GUIDefinitionFolder", "data/config/gui/menudefinitions/"},
     };
     return keys;
@@ -295,7 +302,7 @@ TEST_F(InitFileTest, FirstStartWritesEveryKeyInOrderWithItsDefault)
 
     const auto elements = Elements(text);
     const auto& expected = ExpectedDefaults();
-    ASSERT_EQ(expected.size(), 125u);
+    ASSERT_EQ(expected.size(), 132u);
     ASSERT_EQ(elements.size(), expected.size()) << text;
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(elements[k].first, expected[k].first) << "position " << k;
@@ -643,7 +650,7 @@ TEST_F(InitFileTest, NeitherFileReadsWritesTheDefaultsOverTheFirstPath)
     settings.Load(Wide(m_Path), Wide(m_Fallback));
     EXPECT_EQ(settings.m_GameSpeed, 14);
     const std::string text = ReadAll(m_Path);
-    EXPECT_EQ(Elements(text).size(), 125u);
+    EXPECT_EQ(Elements(text).size(), 132u);
     EXPECT_EQ(ElementText(text, "GameSpeed"), "14");
     EXPECT_EQ(ReadAll(m_Fallback), "more garbage");
 }

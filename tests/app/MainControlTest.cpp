@@ -1,4 +1,5 @@
 #include "app/MainControl.h"
+#include "online/OnlineClient.h"
 
 #include "Game/Ablauf/FSMSystem.h"
 #include "Game/Ablauf/TriggerEngine.h"
@@ -199,6 +200,23 @@ TEST_F(MainControlTest, ShutDownFreesEverythingInItsFixedOrder)
     EXPECT_EQ(m_Observer.m_Released, std::vector<std::string>{"GUIDManager"});
 }
 
+// The online client (and with it the online core) goes while the base
+// library still runs: it is taken from the wrapper and released just before
+// the wrapper, whose end stops the library.
+TEST_F(MainControlTest, TheOnlineClientGoesJustBeforeTheWrapper)
+{
+    CMainControl control(&m_Observer);
+    control.Init();
+    ASSERT_NE(control.m_OnlineClient, nullptr);
+    EXPECT_FALSE(control.m_OnlineClient->IsServiceConfigured());
+    control.ShutDown();
+    EXPECT_EQ(control.m_OnlineClient, nullptr);
+    const auto client = std::find(m_Observer.m_Released.begin(), m_Observer.m_Released.end(), "OnlineClient");
+    ASSERT_NE(client, m_Observer.m_Released.end());
+    ASSERT_NE(client + 1, m_Observer.m_Released.end());
+    EXPECT_EQ(*(client + 1), "OnlineService");
+}
+
 TEST_F(MainControlTest, ThePageLayoutsKeepTheirPagesUntilTheShutDown)
 {
     CMainControl control(&m_Observer);
@@ -273,6 +291,7 @@ TEST_F(MainControlTest, InitRunsItsStepsInOrder)
         "+SafetyCheckListener",
         "+LoadingScreenListener",
         "+SystemMessagesListener",
+        "+OnlineClient",
         "UserInterface",
         "Accounts",
         "StartStep",

@@ -1,5 +1,6 @@
 #include "online/AccountCredentialStore.h"
 #include "online/OnlineServiceWrapper.h"
+#include "tests/online/OnlineTaskKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -63,21 +64,8 @@ void RunQueue(COnlineServiceWrapper& wrapper, int32 frames = 100)
         wrapper.Step();
 }
 
-struct SKindCase {
-    const char* m_Name;
-    void (*m_Queue)(COnlineServiceWrapper&);
-    int32 m_Base;
-};
-
-const SKindCase kKinds[] = {
-    {"log-in", [](COnlineServiceWrapper& w) { w.QueueLogin(CZQStringW(u"acc"), CZQStringW(u"pw")); }, 4},
-    {"log-out", [](COnlineServiceWrapper& w) { w.QueueLogout(); }, 8},
-    {"upload", [](COnlineServiceWrapper& w) { w.QueueUpload(CZQStringW(u"a.sav"), {1}, {}); }, 12},
-    {"download", [](COnlineServiceWrapper& w) { w.QueueDownload(CZQStringW(u"*.profile")); }, 16},
-    {"removal", [](COnlineServiceWrapper& w) { w.QueueRemoval(CZQStringW(u"1.profile")); }, 20},
-    {"replacement", [](COnlineServiceWrapper& w) { w.QueueReplacement(CZQStringW(u"1.profile"), {1}); }, 28},
-    {"duplicates", [](COnlineServiceWrapper& w) { w.QueueRemoveDuplicates(CZQStringW(u"1.profile")); }, 32},
-};
+using SKindCase = SOnlineKindCase;
+constexpr const auto& kKinds = kOnlineKinds;
 
 } // namespace
 

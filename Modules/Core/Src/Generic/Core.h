@@ -43,6 +43,8 @@ public:
 
     // Valid only after a successful configuration request.
     virtual SharedPointer<PropertySet> getMarovanePropertySet() = 0;
+    // Pushes the configuration request; its end reaches onGetMarovaneSettings.
+    virtual uint32 getMarovaneSettings() = 0;
     virtual Pivra::PivraString getApplicationKey() = 0;
     virtual Pivra::PivraString getLocale() = 0;
     virtual const Pivra::Vector<IPv4Address>& getLocalIPAddresses() = 0;
@@ -61,6 +63,8 @@ public:
     virtual bool isPs3NpCallbackRegistered() = 0;
     virtual bool pushPs3NpEvent(int32, int32, void*) = 0;
     virtual bool pushPs3NpBasicEvent(int32, int32, void*) = 0;
+    // The configuration host is a setting of the game: nothing is built in.
+    virtual void setMarovaneHost(const char* hostName, uint16 port) = 0;
 
     // MODULE_ALREADY_CREATED when a core exists; the logger owns the appender from then on.
     static Result create(const char* applicationKey, const char* locale, LogAppender* appender, void* unused = nullptr);

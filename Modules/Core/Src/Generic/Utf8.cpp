@@ -37,4 +37,29 @@ bool wideToUtf8(const char16_t* text, char*& out)
     return true;
 }
 
+Pivra::PivraString wideToUtf8String(const Pivra::PivraWideString& text)
+{
+    Pivra::PivraWideString copy(text);
+    char* utf8 = nullptr;
+    if (!wideToUtf8(copy.CStr(), utf8))
+        return Pivra::PivraString();
+    Pivra::PivraString result(utf8);
+    Pivra::PivraFree(utf8);
+    return result;
+}
+
+Pivra::PivraWideString utf8ToWideString(const Pivra::PivraString& text)
+{
+    Pivra::PivraString copy(text);
+    char16_t* wide = nullptr;
+    if (!utf8ToWide(copy.CStr(), wide)) {
+        if (wide != nullptr)
+            Pivra::PivraFree(wide);
+        return Pivra::PivraWideString();
+    }
+    Pivra::PivraWideString result(wide);
+    Pivra::PivraFree(wide);
+    return result;
+}
+
 } // namespace Ov

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/MemoryInterface.h"
+#include "platform/Clock.h"
 #include "platform/LocalTime.h"
 
 namespace Ov {
@@ -116,9 +117,11 @@ void AppenderWriter::writeOutNow()
 
 void AppenderWriter::Run()
 {
+    // The pass follows the machine's time: a replaced program clock (a
+    // manual one) must neither be moved by the writer nor stall it.
     while (m_running.load())
         if (!writePass())
-            Pivra::Sleep(50);
+            Platform::GetSystemClock().Sleep(50);
     writePass();
 }
 

@@ -1,5 +1,6 @@
 #include "Modules/Core/Src/Platform/Linux/CoreInternal.h"
 
+#include "Modules/Core/Src/Generic/CoreTaskGetMarovaneSettings.h"
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Platform/Linux/CoreTasks.h"
 #include "base/MemoryInterface.h"
@@ -123,6 +124,21 @@ uint32 CoreInternal::resolveHostName(const char* hostName)
         return 0;
     return m_taskManager->push(Pivra::PivraNewWith<CoreTaskResolveHostName>(Pivra::GetDefaultAllocator(), hostName),
                                this, 0);
+}
+
+uint32 CoreInternal::getMarovaneSettings()
+{
+    if (!m_taskManager)
+        return 0;
+    return m_taskManager->push(Pivra::PivraNewWith<CoreTaskGetMarovaneSettings>(Pivra::GetDefaultAllocator(),
+                                                                               m_marovaneHost.CStr(), m_marovanePort),
+                               this, 1);
+}
+
+void CoreInternal::setMarovaneHost(const char* hostName, uint16 port)
+{
+    m_marovaneHost = Pivra::PivraString(hostName ? hostName : "");
+    m_marovanePort = port;
 }
 
 uint32 CoreInternal::updateNetworkInformation()

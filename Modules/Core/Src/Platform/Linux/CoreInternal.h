@@ -14,6 +14,7 @@ public:
     ~CoreInternal() override;
 
     SharedPointer<PropertySet> getMarovanePropertySet() override { return m_propertySet; }
+    uint32 getMarovaneSettings() override;
     Pivra::PivraString getApplicationKey() override { return m_applicationKey; }
     Pivra::PivraString getLocale() override { return m_locale; }
     const Pivra::Vector<IPv4Address>& getLocalIPAddresses() override { return m_localAddresses; }
@@ -32,6 +33,7 @@ public:
     bool isPs3NpCallbackRegistered() override;
     bool pushPs3NpEvent(int32, int32, void*) override;
     bool pushPs3NpBasicEvent(int32, int32, void*) override;
+    void setMarovaneHost(const char* hostName, uint16 port) override;
 
     void onTaskDone(Task* task, uint32 taskID, uint32 tag, Result result) override;
 
@@ -55,6 +57,8 @@ private:
     OnlineID m_onlineID;
     Pivra::Vector<IPv4Address> m_localAddresses;
     IPv4Address m_publicAddress;
+    Pivra::PivraString m_marovaneHost;
+    uint16 m_marovanePort = 0;
 };
 
 } // namespace Ov

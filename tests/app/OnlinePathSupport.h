@@ -1,0 +1,135 @@
+#pragma once
+// What the online path tests share: the per-user online settings written as
+// a player edits them, the profile page and its download dialog driven by
+// input, and the transaction events heard from the wrapper.
+
+#include "PathSupport.h"
+#include "GUIProgramPathSupport.h"
+#include "WindowInputSupport.h"
+
+#include "app/GameApp.h"
+#include "app/InitFile.h"
+#include "app/MainControl.h"
+#include "app/UserFolders.h"
+#include "online/OnlineServices.h"
+#include "platform/WideString.h"
+#include "tests/platform/ManualClock.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace QuorOnlinePath
+{
+
+using QuorTest::Shown;
+
+constexpr int32 kFlagStartUpScreen = 0x40;
+constexpr uint32 kKeyA = 4;
+inline const char* const kKey = "c0ffeec0ffeec0ffeec0ffeec0ffee00";
+
+inline bool Click(const char* name, CManualClock& clock)
+{
+    if (!QuorTest::ClickShownWindow(name))
+        return false;
+    clock.Advance(1000);
+    return true;
+}
+
+// Small letters only, each as a key press with the text it types.
+inline void Type(const std::u16string& text)
+{
+    for (char16_t c : text) {
+        QuorTest::PressWindowKey(kKeyA + static_cast<uint32>(c - u'a') % 26, std::u16string(1, c));
+    }
+}
+
+inline void Frames(CGameApp& app, int32 count)
+{
+    for (int32 i = 0; i < count; ++i)
+        app.RunFrame();
+}
+
+
+class CEventRecorder : public CTransactionListener
+{
+public:
+    void OnTransactionEvent(int32 type) override { m_Events.push_back(type); }
+    std::vector<int32> m_Events;
+};
+
+inline std::set<std::string> ProfileFiles()
+{
+    std::set<std::string> files;
+    std::error_code error;
+    const std::string folder = Platform::ToNativePath(GetProfilesFolder().GetString());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".profile")
+            files.insert(entry.path().filename().string());
+    return files;
+}
+
+inline std::string OnlineLogPath()
+{
+    return Platform::ToNativePath(GetLogsFolder().GetString()) + "/zabrel.log";
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The per-user settings as the player would edit them.
+inline bool WriteOnlineSettings(const std::string& host, uint16 port, int32 allowPlainHttp = 0, const std::string& caFile = "")
+{
+    std::error_code error;
+    std::filesystem::create_directories(Platform::ToNativePath(GetConfigFolder().GetString()), error);
+    CZQStringW path = GetConfigFolder();
+    path += u'\\';
+    path += CZQStringW(u"Engine.ini");
+    CInitFile settings;
+    settings.Load(path, CZQStringW(u"engine.ini"));
+    settings.m_OnlineServiceHost = host.c_str();
+    settings.m_OnlineServicePort = port;
+    settings.m_OnlineApplicationKey = kKey;
+    settings.m_OnlineAllowPlainHttp = allowPlainHttp;
+    settings.m_OnlineCAFile = caFile.c_str();
+    return settings.Save();
+}
+
+inline bool OpenProfilePage(CGameApp& app, CManualClock& clock)
+{
+    if (!RunIntoMainMenu(app, clock) || (g_MainControl->m_Flags & kFlagStartUpScreen) != 0)
+        return false;
+    if (!Click("MAIN_MENU_START_PROFILES_BUTTON", clock))
+        return false;
+    Frames(app, 3);
+    return true;
+}
+
+// The download dialog filled in and confirmed.
+inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
+{
+    if (!Click("MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", clock))
+        return 30;
+    Frames(app, 2);
+    if (!Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG") || !Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", clock))
+        return 31;
+    Frames(app, 1);
+    Type(u"tester");
+    Frames(app, 1);
+    if (!Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD", clock))
+        return 32;
+    Frames(app, 1);
+    Type(u"secret");
+    Frames(app, 1);
+    if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
+        return 33;
+    return 0;
+}
+
+} // namespace QuorOnlinePath

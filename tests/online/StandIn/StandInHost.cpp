@@ -1,0 +1,334 @@
+#include "tests/online/StandIn/StandInHost.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+
+namespace StandIn {
+
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trim(const std::string& text)
+{
+    size_t begin = text.find_first_not_of(" \t");
+    size_t end = text.find_last_not_of(" \t\r");
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+
+std::string headerValue(const Request& request, const std::string& name)
+{
+    for (const auto& [field, value] : request.headers)
+        if (lowerCase(field) == lowerCase(name))
+            return value;
+    return {};
+}
+
+} // namespace
+
+Host::Host(int maxConnections, int maxRunMs) : m_maxConnections(maxConnections), m_maxRunMs(maxRunMs)
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    int yes = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_listen, 8) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return;
+    }
+    socklen_t length = sizeof(address);
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { run(); });
+}
+
+Host::~Host()
+{
+    stop();
+}
+
+void Host::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listen >= 0) {
+        ::close(m_listen);
+        m_listen = -1;
+    }
+}
+
+void Host::script(Reply reply)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replies.push_back(std::move(reply));
+}
+
+std::vector<Request> Host::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+size_t Host::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests.size();
+}
+
+std::string Host::configurationDocument() const
+{
+    const std::string base = "http://127.0.0.1:" + std::to_string(m_port) + "/";
+    std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<RESPONSE>";
+    for (const char* name : {"ZabrelAuthServiceURI", "ZabrelUserServiceURI", "ZabrelContentServiceURI",
+                             "ZabrelConfigServiceURI", "ZabrelTransferServiceURI"}) {
+        std::string service = std::string(name).substr(6);
+        service = service.substr(0, service.size() - 3);
+        document += std::string("<") + name + "><VALUE>" + base + service + ".svc</VALUE></" + name + ">";
+    }
+    document += "<ZabrelAuthServiceActivity><VALUE>StandInActivity</VALUE></ZabrelAuthServiceActivity></RESPONSE>";
+    return document;
+}
+
+Reply Host::ok(const std::string& body, const std::string& extraHeaders)
+{
+    Reply reply;
+    reply.segments.push_back("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
+    return reply;
+}
+
+namespace {
+
+std::string soapEnvelope(const std::string& body)
+{
+    return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
+           "</s:Body></s:Envelope>";
+}
+
+Reply withStatus(const std::string& status, const std::string& body)
+{
+    Reply reply;
+    reply.segments.push_back("HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    return reply;
+}
+
+} // namespace
+
+Reply Host::authenticated(const std::string& token)
+{
+    const std::string result = token.empty() ? "<AuthenticateTesAccountResult/>"
+                                             : "<AuthenticateTesAccountResult>" + token + "</AuthenticateTesAccountResult>";
+    return withStatus("200 OK", soapEnvelope("<AuthenticateTesAccountResponse>" + result +
+                                             "</AuthenticateTesAccountResponse>"));
+}
+
+Reply Host::authenticationWithoutToken()
+{
+    return withStatus("200 OK", soapEnvelope("<AuthenticateTesAccountResponse/>"));
+}
+
+Reply Host::fault(const std::string& faultCode, const std::string& faultString, const std::string& errorNumber,
+                  const std::string& description)
+{
+    return withStatus("500 Internal Server Error",
+                      soapEnvelope("<s:Fault><faultcode>" + faultCode + "</faultcode><faultstring xml:lang=\"en-US\">" +
+                                   faultString + "</faultstring><detail><ZabrelFault><ErrorNumber>" + errorNumber +
+                                   "</ErrorNumber><Description>" + description +
+                                   "</Description></ZabrelFault></detail></s:Fault>"));
+}
+
+Reply Host::emptyFault()
+{
+    return withStatus("500 Internal Server Error", "");
+}
+
+std::string Host::element(const std::string& body, const std::string& name)
+{
+    for (size_t at = body.find("<" + name); at != std::string::npos; at = body.find("<" + name, at + 1)) {
+        const size_t after = at + 1 + name.size();
+        if (after >= body.size())
+            break;
+        if (body.compare(after, 2, "/>") == 0)
+            return "";
+        if (body[after] != '>' && body[after] != ' ')
+            continue;
+        const size_t open = body.find('>', after);
+        const size_t close = body.find("</" + name + ">", open);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
+        return body.substr(open + 1, close - open - 1);
+    }
+    return "<none>";
+}
+
+std::string Host::header(const Request& request, const std::string& name)
+{
+    for (const auto& [field, value] : request.headers)
+        if (lowerCase(field) == lowerCase(name))
+            return value;
+    return "<none>";
+}
+
+Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders)
+{
+    std::string text = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders + "\r\n";
+    char size[32];
+    for (size_t at = 0; at < body.size(); at += chunkSize) {
+        const std::string piece = body.substr(at, chunkSize);
+        std::snprintf(size, sizeof(size), "%zx\r\n", piece.size());
+        text += size + piece + "\r\n";
+    }
+    text += "0\r\n\r\n";
+    Reply reply;
+    reply.segments.push_back(text);
+    return reply;
+}
+
+bool Host::readSome(int socket, std::string& into, size_t chunk)
+{
+    while (!m_stop) {
+        pollfd entry{socket, POLLIN, 0};
+        if (::poll(&entry, 1, 20) <= 0)
+            continue;
+        char buffer[65536];
+        const size_t size = chunk ? std::min(chunk, sizeof(buffer)) : sizeof(buffer);
+        const ssize_t got = ::recv(socket, buffer, size, 0);
+        if (got <= 0)
+            return false;
+        into.append(buffer, size_t(got));
+        if (chunk)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    return false;
+}
+
+bool Host::readRequest(int socket, Request& request, size_t chunk)
+{
+    std::string& data = request.bytes;
+    size_t end;
+    while ((end = data.find("\r\n\r\n")) == std::string::npos)
+        if (!readSome(socket, data, chunk) || data.size() > 65536)
+            return false;
+    const std::string head = data.substr(0, end + 2);
+    size_t lineEnd = head.find("\r\n");
+    request.requestLine = head.substr(0, lineEnd);
+    for (size_t at = lineEnd + 2; at < head.size();) {
+        const size_t next = head.find("\r\n", at);
+        const std::string line = head.substr(at, next - at);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos)
+            request.headers.emplace_back(line.substr(0, colon), trim(line.substr(colon + 1)));
+        at = next + 2;
+    }
+    size_t bodyAt = end + 4;
+    if (lowerCase(headerValue(request, "Transfer-Encoding")).find("chunked") != std::string::npos) {
+        for (;;) {
+            size_t line;
+            while ((line = data.find("\r\n", bodyAt)) == std::string::npos)
+                if (!readSome(socket, data, chunk))
+                    return false;
+            const size_t size = std::strtoul(data.substr(bodyAt, line - bodyAt).c_str(), nullptr, 16);
+            while (data.size() < line + 2 + size + 2)
+                if (!readSome(socket, data, chunk))
+                    return false;
+            request.body += data.substr(line + 2, size);
+            bodyAt = line + 2 + size + 2;
+            if (size == 0)
+                return true;
+        }
+    }
+    const size_t length = std::strtoul(headerValue(request, "Content-Length").c_str(), nullptr, 10);
+    while (data.size() < bodyAt + length)
+        if (!readSome(socket, data, chunk))
+            return false;
+    request.body = data.substr(bodyAt, length);
+    return true;
+}
+
+void Host::serve(int socket, const Reply& reply)
+{
+    Request request;
+    const bool complete = readRequest(socket, request, reply.readChunk);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(request);
+    }
+    if (!complete)
+        return;
+    if (reply.silent) {
+        while (!m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+    }
+    for (size_t i = 0; i < reply.segments.size() && !m_stop; ++i) {
+        if (i > 0 && reply.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+        const std::string& segment = reply.segments[i];
+        for (size_t sent = 0; sent < segment.size() && !m_stop;) {
+            const ssize_t done = ::send(socket, segment.data() + sent, segment.size() - sent, MSG_NOSIGNAL);
+            if (done <= 0)
+                return;
+            sent += size_t(done);
+        }
+    }
+    // Let the client read everything before the close.
+    ::shutdown(socket, SHUT_WR);
+    for (int i = 0; i < 200 && !m_stop; ++i) {
+        pollfd entry{socket, POLLIN, 0};
+        if (::poll(&entry, 1, 10) > 0) {
+            char buffer[256];
+            if (::recv(socket, buffer, sizeof(buffer), 0) <= 0)
+                break;
+        }
+    }
+}
+
+void Host::run()
+{
+    const auto begin = std::chrono::steady_clock::now();
+    int served = 0;
+    while (!m_stop && served < m_maxConnections &&
+           std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(m_maxRunMs)) {
+        pollfd entry{m_listen, POLLIN, 0};
+        if (::poll(&entry, 1, 20) <= 0)
+            continue;
+        const int client = ::accept(m_listen, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        ++served;
+        Reply reply;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_replies.empty()) {
+                reply = std::move(m_replies.front());
+                m_replies.pop_front();
+            } else {
+                reply = configurationReply();
+            }
+        }
+        serve(client, reply);
+        ::close(client);
+    }
+}
+
+} // namespace StandIn

@@ -1,0 +1,86 @@
+#pragma once
+// A stand-in for the configuration host, for tests only: a server on
+// 127.0.0.1 (port chosen by the system) that records every request and
+// answers each connection with the next scripted reply. It has its own small
+// HTTP reader and shares no code with the client.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace StandIn {
+
+struct Request {
+    std::string bytes; // everything read, exactly as it came
+    std::string requestLine;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+struct Reply {
+    // Sent in order; the server waits delayMs before each segment after the first.
+    std::vector<std::string> segments;
+    int delayMs = 0;
+    // Reads the request and never answers; the connection stays open until the host stops.
+    bool silent = false;
+    // Bytes of the client's request read per poll pass (0: as many as come); a
+    // small value keeps the client's send buffer full.
+    size_t readChunk = 0;
+};
+
+class Host {
+public:
+    // At most maxConnections are served; the loop ends after maxRunMs at the latest.
+    explicit Host(int maxConnections = 64, int maxRunMs = 60000);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    uint16_t port() const { return m_port; }
+    // The reply for the next connection; without one a connection gets the configuration document.
+    void script(Reply reply);
+    std::vector<Request> requests() const;
+    size_t requestCount() const;
+    void stop();
+
+    // The RESPONSE document whose end points point back at this host.
+    std::string configurationDocument() const;
+    static Reply ok(const std::string& body, const std::string& extraHeaders = "");
+    Reply configurationReply() const { return ok(configurationDocument()); }
+    // The authentication service: a token ("" writes the empty element), or an answer without one.
+    static Reply authenticated(const std::string& token);
+    static Reply authenticationWithoutToken();
+    // A SOAP fault (status 500) and a 500 without a body.
+    static Reply fault(const std::string& faultCode, const std::string& faultString, const std::string& errorNumber,
+                       const std::string& description);
+    static Reply emptyFault();
+    // The stand-in's own scanner: the text of the first element of that name, "" for an
+    // empty one, "<none>" when there is none.
+    static std::string element(const std::string& body, const std::string& name);
+    static std::string header(const Request& request, const std::string& name);
+    // A chunked body in pieces of chunkSize.
+    static Reply chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders = "");
+
+private:
+    void run();
+    void serve(int socket, const Reply& reply);
+    // Reads one request (chunked bodies too); false when the peer went or the host stops.
+    bool readRequest(int socket, Request& request, size_t chunk);
+    bool readSome(int socket, std::string& into, size_t chunk);
+
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    int m_maxConnections;
+    int m_maxRunMs;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::deque<Reply> m_replies;
+    std::vector<Request> m_requests;
+    std::thread m_thread;
+};
+
+} // namespace StandIn

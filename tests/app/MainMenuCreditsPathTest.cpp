@@ -29,6 +29,9 @@
 #include "menus/hud/CreditsLabel.h"
 #include "platform/Window.h"
 #include "sound/SoundManager.h"
+#include "al/ALImplementation.h"
+#include "render/core/RenderEngine.h"
+
 
 #include "tests/platform/ManualClock.h"
 
@@ -176,6 +179,13 @@ int32 SequenceOf(const char* status)
     return g_Balancing->GetSequenceID(AnimationSequenceTable().FromName(status, -1));
 }
 
+// What render command 3 last set in the render engine (-1 without one).
+int32 RenderWord()
+{
+    const CRenderEngine* engine = g_MainControl->m_AL != nullptr ? g_MainControl->m_AL->GetEngine() : nullptr;
+    return engine != nullptr ? engine->m_StartupParameters[1] : -1;
+}
+
 // Whether the recording back end loaded a file whose name holds the text.
 bool Loaded(const ScopedRecordingBackEnd& backEnd, const std::string& file)
 {
@@ -186,8 +196,10 @@ bool Loaded(const ScopedRecordingBackEnd& backEnd, const std::string& file)
 }
 
 // The program on a copy of the game folder with a recording sound back end
-// stepped by the frames, up to the main menu; then the body.
-int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecordingBackEnd&, const Frame&)>& body)
+// stepped by the frames, up to the main menu; then the body, with a
+// recording GUI renderer when it looks at the portraits' requests.
+int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecordingBackEnd&, const Frame&)>& body,
+                      bool makesRenderTargets = false)
 {
     ScopedRecordingBackEnd backEnd(true);
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
@@ -210,7 +222,8 @@ int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecor
         return 4;
     // A renderer that makes render targets, so the portraits are asked for.
     CRecordingRenderer recorder;
-    SetGUIRenderer(&recorder);
+    if (makesRenderTargets)
+        SetGUIRenderer(&recorder);
     const int32 result = body(backEnd, frame);
     SetGUIRenderer(nullptr);
     return result;
@@ -234,6 +247,8 @@ int32 WatchTheOuttakes(ScopedRecordingBackEnd& backEnd, const Frame& frame)
     if (menu->GetCreditsOuttake() != 0 || menu->GetCreditsState() != 0)
         return 12;
     int32 waited = 0;
+    if (RenderWord() != 0)
+        return 27;
     while (waited < 3000 && !first->IsVisible(false)) {
         frame(100);
         waited += 100;
@@ -276,6 +291,9 @@ int32 WatchTheOuttakes(ScopedRecordingBackEnd& backEnd, const Frame& frame)
         return 18;
     if (!asked && !requested())
         return 16;
+    // The first outtake's start has sent render command 3 with 1.
+    if (RenderWord() != 1)
+        return 28;
     // The first line plays its recording until the back end lets it end.
     frame(100);
     const int32 line = menu->GetCreditsSpeech();
@@ -323,6 +341,9 @@ int32 WatchTheOuttakes(ScopedRecordingBackEnd& backEnd, const Frame& frame)
         return 25;
     if (!Loaded(backEnd, "speech/31123.mp3") || Loaded(backEnd, "speech/31124.mp3"))
         return 26;
+    // Stopping the credits sends it with 0.
+    if (RenderWord() != 0)
+        return 29;
     return 0;
 }
 
@@ -379,8 +400,13 @@ int32 WatchTheClosingVideo(ScopedRecordingBackEnd& backEnd, const Frame& frame)
     frame(100);
     frame(100);
     if (video->IsPlaying() || menu->GetCreditsState() != 0 || menu->GetCreditsOuttake() != 0 || !back->IsVisible(false) ||
-        video->IsVisible(false) || menu->FindCreditsLabel() == nullptr || menu->FindCreditsLabel()->GetScrollPosition() > 1.0f)
+        video->IsVisible(false) || menu->FindCreditsLabel() == nullptr || menu->FindCreditsLabel()->GetScrollPosition() > 1.0f) {
+        std::fprintf(stderr, "after the video: playing %d, state %d, outtake %d, back %d, video shown %d, scroll %f\n",
+                     video->IsPlaying() ? 1 : 0, menu->GetCreditsState(), menu->GetCreditsOuttake(),
+                     back->IsVisible(false) ? 1 : 0, video->IsVisible(false) ? 1 : 0,
+                     menu->FindCreditsLabel() != nullptr ? static_cast<double>(menu->FindCreditsLabel()->GetScrollPosition()) : -1.0);
         return 16;
+    }
     return 0;
 }
 
@@ -397,7 +423,7 @@ TEST_F(MainMenuCreditsPathTest, TheCreditsCardScrollsTheCreditsLabelStartsItAgai
 
 TEST_F(MainMenuCreditsPathTest, TheOuttakesFadeInSpeakTheirRecordedLinesAndFadeOutAndTheBackButtonStopsThem)
 {
-    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, WatchTheOuttakes); });
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, WatchTheOuttakes, true); });
 }
 
 TEST_F(MainMenuCreditsPathTest, TheEnglishCreditsEndWithTheClosingVideoGrownToTheCardThenStartAgain)

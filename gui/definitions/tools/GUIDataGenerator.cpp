@@ -1659,14 +1659,17 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const char* name : {"CREDITS_PARENT", "CREDITS_VIDEO_PARENT", "CREDITS_VIDEO", "MAIN_MENU_CREDITS_DIALOGUE",
                              "OUTTAKE_PARENT", "MAIN_MENU_CREDITS_OUTTAKE1", "MAIN_MENU_CREDITS_OUTTAKE2"})
         laidOut.insert(name);
+    // Each portrait lies on a panel, its frame, which fades with it.
+    const std::string kOuttakeFrame =
+        "<HIDDEN>1</HIDDEN>\n<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
     const std::string creditsCard =
         nested("CREDITS_VIDEO_PARENT", 0, 0, kCardWidth, kCardHeight,
                nested("CREDITS_VIDEO", 0, 0, 480, 270,
                       "<HIDDEN>1</HIDDEN>\n<VIDEOFILE>data/movies/ui/credits.bik</VIDEOFILE>\n")) +
         nested("MAIN_MENU_CREDITS_DIALOGUE", 60, 20, 10, 10, "") +
         nested("OUTTAKE_PARENT", 20, 60, 220, 560,
-               nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
-                   nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
+               nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, kOuttakeFrame) +
+                   nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, kOuttakeFrame)) +
         nested("CREDITS_PARENT", 260, 40, 600, 620, "");
     // The user-content card's rows, one below the other over the card.
     laidOut.insert("USERCONTENT_LAYOUT");

@@ -31,13 +31,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
 namespace
 {
 
-constexpr int32 kFlagMainMenu = 0x80;
 
 bool Click(const char* name, CManualClock& clock)
 {
@@ -67,6 +67,14 @@ bool OnCard(CMainMenuListener& menu, const char* card)
     return !menu.GetCardHistory().empty() && menu.GetCardHistory().back() == CZQString(card);
 }
 
+void RunFrames(CGameApp& app, CManualClock& clock, int32 count)
+{
+    for (int32 i = 0; i < count; ++i) {
+        clock.Advance(100);
+        app.RunFrame();
+    }
+}
+
 bool ClickWindow(CGUIWnd* window)
 {
     if (window == nullptr || !window->IsVisible(true))
@@ -76,26 +84,22 @@ bool ClickWindow(CGUIWnd* window)
     return true;
 }
 
-int32 OpenUsercontentCard(CManualClock& clock)
+using Frames = std::function<void(int32)>;
+
+// The program started on a copy of the game folder up to the main menu;
+// then the body with the menu and a run of frames of 100 ms each.
+int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(CMainMenuListener*, const Frames&)>& body)
 {
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL) || !RunIntoMainMenu(app, clock))
         return 3;
-    const auto frames = [&](int32 count) {
-        for (int32 i = 0; i < count; ++i) {
-            clock.Advance(100);
-            app.RunFrame();
-        }
-    };
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    frames(3);
-    CMainMenuListener* menu = g_MainControl->m_MainMenuListener;
-    if ((g_MainControl->m_Flags & kFlagMainMenu) == 0 || menu == nullptr || Shown(kDisclaimer))
+    return body(g_MainControl->m_MainMenuListener, [&](int32 count) { RunFrames(app, clock, count); });
+}
+
+int32 OpenUsercontentCard(CManualClock& clock, CMainMenuListener* menu, const Frames& frames)
+{
+    if (menu == nullptr || Shown(kDisclaimer))
         return 4;
 
     // The player's scenarios: two this program plays (their names sort
@@ -176,25 +180,8 @@ int32 OpenUsercontentCard(CManualClock& clock)
 }
 
 // A third visit in the same run asks no more.
-int32 VisitAfterAccepting(CManualClock& clock)
+int32 VisitAfterAccepting(CManualClock& clock, CMainMenuListener* menu, const Frames& frames)
 {
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    const auto frames = [&](int32 count) {
-        for (int32 i = 0; i < count; ++i) {
-            clock.Advance(100);
-            app.RunFrame();
-        }
-    };
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    frames(3);
-    CMainMenuListener* menu = g_MainControl->m_MainMenuListener;
     if (menu == nullptr || !Click("MAIN_MENU_START_USERCONTENT_BUTTON", clock))
         return 4;
     frames(5);
@@ -222,10 +209,14 @@ class MainMenuUsercontentPathTest : public GUIProgramPathTest
 
 TEST_F(MainMenuUsercontentPathTest, TheDisclaimerIsAnsweredByClicksAndTheSortedRowsSelectAndStartTheirScenario)
 {
-    RunInChild([](CManualClock& clock) { return OpenUsercontentCard(clock); });
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, [&](CMainMenuListener* menu, const Frames& frames) {
+        return OpenUsercontentCard(clock, menu, frames);
+    }); });
 }
 
 TEST_F(MainMenuUsercontentPathTest, OnceAcceptedTheDisclaimerIsNotAskedAgainInTheSameRun)
 {
-    RunInChild([](CManualClock& clock) { return VisitAfterAccepting(clock); });
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, [&](CMainMenuListener* menu, const Frames& frames) {
+        return VisitAfterAccepting(clock, menu, frames);
+    }); });
 }

@@ -37,8 +37,6 @@
 
 namespace
 {
-constexpr int32 kFlagMainMenu = 0x80;
-
 // The folder of the recording browser and of what it recorded: each start
 // writes "open.<its pid>" whole (renamed into place when complete).
 std::filesystem::path RecordingFolder()
@@ -123,14 +121,7 @@ bool StartToTheMainMenu(CGameApp& app, CManualClock& clock)
 {
     if (!InstallRecordingBrowser() || !app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
         return false;
-    app.BeginFrameLoop();
-    for (int32 i = 0; i < 120 && (g_MainControl->m_Flags & kFlagMainMenu) == 0; ++i) {
-        app.RunFrame();
-        clock.Advance(250);
-    }
-    for (int32 i = 0; i < 3; ++i)
-        app.RunFrame();
-    return (g_MainControl->m_Flags & kFlagMainMenu) != 0 && !g_MainFrame->m_Window->IsMinimised();
+    return RunIntoMainMenu(app, clock) && !g_MainFrame->m_Window->IsMinimised();
 }
 
 int32 OpenTheLinks(CManualClock& clock)

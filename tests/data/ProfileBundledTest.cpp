@@ -163,3 +163,35 @@ TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines
     EXPECT_EQ(offered[2], (std::vector<int32>{ 30021, 30022, 30023, 30024 }));
     EXPECT_EQ(offered[3], (std::vector<int32>{ 30031, 30032, 30033, 30034 }));
 }
+
+// A portrait entry names the model the portrait shows: the credits' two
+// computer players name render configurations whose model file exists, with
+// a preview file of their own beside them that holds the cameras the
+// portrait targets use (0 and 1), so no portrait falls back to the default
+// cameras or draws an empty target.
+TEST_F(ProfileBundledTest, TheCreditsComputerPlayersNameAPortraitModelWithItsOwnCameras)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    for (const int32 guid : { 30001, 30002 }) {
+        SCOPED_TRACE(guid);
+        const CProfileDataContainer* profile = profiles.FindByGUID(guid);
+        ASSERT_NE(profile, nullptr);
+        ASSERT_NE(profile->GetStandard(), nullptr);
+        const std::filesystem::path configuration = profile->GetStandard()->GetPortraitFilename().GetString();
+        ASSERT_EQ(configuration.extension(), ".cfg");
+        const std::string text = ReadFile(configuration.string().c_str());
+        const size_t begin = text.find("<m_FileName>");
+        const size_t end = text.find("</m_FileName>");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string model = text.substr(begin + 12, end - begin - 12);
+        EXPECT_EQ(std::filesystem::path(model).extension(), ".model");
+        EXPECT_GT(std::filesystem::file_size(model), 0u) << model;
+        std::filesystem::path preview = configuration;
+        preview.replace_extension(".preview");
+        const std::string cameras = ReadFile(preview.string().c_str());
+        EXPECT_NE(cameras.find("<ID>0</ID>"), std::string::npos) << preview;
+        EXPECT_NE(cameras.find("<ID>1</ID>"), std::string::npos) << preview;
+    }
+}

@@ -45,8 +45,8 @@ constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagStartUpScreen = 0x40;
 // The returning player's stored profile.
 constexpr int32 kStoredProfile = 1;
-// The bundled portraits' preview file.
-constexpr const char* kPreviewFile = "data/config/game/default.preview";
+// The model the stored profile's bundled portrait shows.
+constexpr const char* kPortraitModel = "data/graphics/portraits/ai_portrait_01.cfg";
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
 {
@@ -188,18 +188,18 @@ int32 ManageProfiles(CGameApp& app, CManualClock& clock, CPlayerProfiles* profil
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
-    // The portrait preview: the portrait's preview file, the portrait
+    // The portrait preview: the portrait's model, the portrait
     // sequence and the scene preview's hint, handed to the layer each frame.
     auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_PORTRAIT"));
     if (portrait == nullptr || !portrait->IsVisible(true) || portrait->GetTargetSetting().m_RenderHint != 8 ||
-        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPreviewFile ||
+        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPortraitModel ||
         portrait->GetContentID() != g_Balancing->GetSequenceID(73))
         return 17;
     {
         std::map<int32, CGUIRenderTargetContent>& records = CGUICore::GetInstance()->GetMenuManager()->GetRenderTargetContents();
         const auto found = records.find(portrait->GetTarget());
         if (found == records.end() || found->second.m_RenderHint != 8 ||
-            std::string(found->second.m_ObjectFileName.GetString()) != kPreviewFile ||
+            std::string(found->second.m_ObjectFileName.GetString()) != kPortraitModel ||
             found->second.m_ContentNumber != g_Balancing->GetSequenceID(73))
             return 18;
     }

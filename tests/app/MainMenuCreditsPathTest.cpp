@@ -6,6 +6,7 @@
 // video rises, grows to the card and plays, and the credits start again;
 // leaving the card stops them, and coming back restarts the same label.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 #include "OuttakeSpeechSupport.h"
 #include "WindowInputSupport.h"
@@ -416,6 +417,36 @@ class MainMenuCreditsPathTest : public GUIProgramPathTest
 
 } // namespace
 
+// The back buffer's colour at a point, as 0xRRGGBB; -1 outside or without one.
+int64 PixelAt(int32 x, int32 y)
+{
+    return g_MainControl->m_AL != nullptr ? QuorTest::BackBufferPixel(*g_MainControl->m_AL, x, y) : -1;
+}
+
+// On the program's own renderer the first outtake, once faded in, shows its
+// computer player's portrait model: the middle of the target, where the
+// face is, differs from the target's edge beside it, where only the panel
+// behind the portrait is.
+// An empty target (a portrait entry that names no model) draws one colour.
+int32 SeeTheFirstPortrait(ScopedRecordingBackEnd&, const Frame& frame)
+{
+    CGUIWndRenderTarget* first = OuttakeTarget(0);
+    if (first == nullptr || !QuorTest::ClickShownWindow("MAIN_MENU_START_CREDITS_BUTTON"))
+        return 10;
+    for (int32 waited = 0; waited < 3000 && !(first->IsVisible(false) && first->GetSettings().m_Alpha == 1.0f);
+         waited += 100)
+        frame(100);
+    if (!first->IsVisible(false) || first->GetSettings().m_Alpha != 1.0f)
+        return 11;
+    frame(100);
+    const RECT r = first->GetPixelRect();
+    const int64 middle = PixelAt((r.left + r.right) / 2, r.top + (r.bottom - r.top) * 2 / 5);
+    const int64 edge = PixelAt(r.left + (r.right - r.left) / 10, r.top + (r.bottom - r.top) * 2 / 5);
+    if (middle < 0 || edge < 0)
+        return 12;
+    return middle != edge ? 0 : 13;
+}
+
 TEST_F(MainMenuCreditsPathTest, TheCreditsCardScrollsTheCreditsLabelStartsItAgainAfterTheTextAndRestartsItOnReturn)
 {
     RunInChild([](CManualClock& clock) { return WatchTheCredits(clock); });
@@ -429,4 +460,9 @@ TEST_F(MainMenuCreditsPathTest, TheOuttakesFadeInSpeakTheirRecordedLinesAndFadeO
 TEST_F(MainMenuCreditsPathTest, TheEnglishCreditsEndWithTheClosingVideoGrownToTheCardThenStartAgain)
 {
     RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, WatchTheClosingVideo); });
+}
+
+TEST_F(MainMenuCreditsPathTest, TheFirstOuttakeShowsItsComputerPlayersPortraitModel)
+{
+    RunInChild([](CManualClock& clock) { return FromTheMainMenu(clock, SeeTheFirstPortrait); });
 }

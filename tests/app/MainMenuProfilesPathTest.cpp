@@ -116,19 +116,10 @@ int64 SwatchColour()
 {
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     CGUIWnd* swatch = GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_COLOR_LABEL");
-    std::vector<uint8> bytes;
-    UINT width = 0;
-    UINT height = 0;
-    if (renderer == nullptr || renderer->GetAL() == nullptr || swatch == nullptr || !swatch->IsVisible(true) ||
-        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+    if (renderer == nullptr || renderer->GetAL() == nullptr || swatch == nullptr || !swatch->IsVisible(true))
         return -1;
     const RECT r = swatch->GetPixelRect();
-    const int32 x = (r.left + r.right) / 2;
-    const int32 y = (r.top + r.bottom) / 2;
-    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
-    if (x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
-        return -1;
-    return (static_cast<int64>(bytes[at + 2]) << 16) | (static_cast<int64>(bytes[at + 1]) << 8) | bytes[at];
+    return QuorTest::BackBufferPixel(*renderer->GetAL(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Frames until the swatch shows the colour (a few at most).

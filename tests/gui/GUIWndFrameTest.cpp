@@ -167,6 +167,32 @@ TEST_F(GUIWndFrameTest, AModalFrameShowsItsBackgroundAndSuppressesInputWhileShow
     EXPECT_EQ(frame->GetModalBackground()->GetParent(), m_Desktop);
 }
 
+// A show queued for the GUI job (as a menu queues its dialog) takes the
+// frame's own path: the background shows with it and input is suppressed;
+// the queued hide ends both.
+TEST_F(GUIWndFrameTest, AQueuedShowOfAModalFrameShowsItsBackground)
+{
+    CGUIWndFrame* frame = BuildOne<CGUIWndFrame>(
+        "<FRAME><ACCESSID>FR_QUEUED_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
+        "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT></EXTENT></FRAME>");
+    ASSERT_NE(frame, nullptr);
+    CGUIWnd* background = frame->GetModalBackground();
+    ASSERT_NE(background, nullptr);
+    CDIEngine& input = m_Core->GetInputEngine();
+    m_Core->QueueSetVisible("FR_QUEUED_MODAL", true, true, false);
+    EXPECT_FALSE(frame->IsVisible(true));
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_TRUE(background->IsVisible(true));
+    EXPECT_TRUE(frame->IsVisible(true));
+    EXPECT_NE(input.GetSuppressed() & CGUIWndFrame::kSuppressModal, 0u);
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0) << "carried out, not queued again";
+    m_Core->QueueSetVisible("FR_QUEUED_MODAL", false, true, false);
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_FALSE(background->IsVisible(false));
+    EXPECT_FALSE(frame->IsVisible(true));
+    EXPECT_EQ(input.GetSuppressed() & CGUIWndFrame::kSuppressModal, 0u);
+}
+
 TEST_F(GUIWndFrameTest, TheTitleStripIsDrawnOnlyWhenTheLayoutHasOne)
 {
     const std::string withTitle = m_Files.Write("titled.bg2", FlatLayoutText({"FR_Background", "FR_TitleRect"}));

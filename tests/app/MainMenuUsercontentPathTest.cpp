@@ -15,6 +15,7 @@
 #include "app/UserFolders.h"
 #include "engine/files/ResFile.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndFrame.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "menus/mainmenu/MainMenuListener.h"
 #include "menus/mainmenu/UsercontentSlot.h"
@@ -117,11 +118,21 @@ int32 OpenUsercontentCard(CManualClock& clock, CMainMenuListener* menu, const Fr
     frames(5);
     if (!OnCard(*menu, "MAIN_MENU_CARD_USERCONTENT_GAME") || !Shown(kDisclaimer))
         return 11;
+    // The queued dialog lies on its modal background, which holds input.
+    auto* dialog = dynamic_cast<CGUIWndFrame*>(GetGUIElementMap().FindWnd(kDisclaimer));
+    CGUIWnd* background = dialog != nullptr ? dialog->GetModalBackground() : nullptr;
+    const auto holdsInput = [] {
+        return (CGUICore::GetInstance()->GetInputEngine().GetSuppressed() & CGUIWndFrame::kSuppressModal) != 0;
+    };
+    if (background == nullptr || !background->IsVisible(true) || !holdsInput())
+        return 14;
     if (!Click("MAIN_MENU_USERCONTENT_DISCLAIMER_REJECT_BUTTON", clock))
         return 12;
     frames(5);
     if (Shown(kDisclaimer) || !OnCard(*menu, "MAIN_MENU_CARD_START") || menu->IsUsercontentDisclaimerAccepted())
         return 13;
+    if (background->IsVisible(false) || holdsInput())
+        return 15;
 
     // The next visit asks again; accepting closes the dialog and the rows follow.
     if (!Click("MAIN_MENU_START_USERCONTENT_BUTTON", clock))

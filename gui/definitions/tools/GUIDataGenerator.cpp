@@ -1379,7 +1379,8 @@ std::string ProfileChangeNameDialog()
 
 // The user-content card's disclaimer, asked once a run when the card
 // opens: accepting lets the list be used, declining leaves the card; either
-// answer closes the dialog. It lies above the card, over its rows.
+// answer closes the dialog. It lies above the card, over its rows, on a
+// modal background that holds the card's clicks until it is answered.
 constexpr int32 kDisclaimerText = 122298;
 constexpr int32 kDisclaimerAcceptText = 122299;
 constexpr int32 kDisclaimerRejectText = 122300;
@@ -1394,7 +1395,7 @@ std::string UsercontentDisclaimerDialog()
     };
     return "<FRAME>\n<ACCESSID>" + id + "</ACCESSID>\n<PATHID>MainMenuUsercontentDisclaimerDialog</PATHID>\n"
            "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
-           MenuExtent(340, 362, 600, 280) + "<HIDDEN>1</HIDDEN>\n<ZORDER>860000</ZORDER>\n" +
+           MenuExtent(340, 362, 600, 280) + "<HIDDEN>1</HIDDEN>\n<ZORDER>860000</ZORDER>\n<FRAME_MODAL>1</FRAME_MODAL>\n" +
            Element("LABEL", "MAIN_MENU_USERCONTENT_DISCLAIMER_TEXT", 20, 20, 560, 160,
                    "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kDisclaimerText) +
                        "</TEXTGUID>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n") +

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,7 +153,6 @@ TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines
         offered[standard->GetDifficulty()].push_back(entry.first);
         EXPECT_TRUE(standard->GetAvailable()) << entry.first;
         EXPECT_NE(standard->GetSymbol(), 0) << entry.first;
-        EXPECT_STREQ(standard->GetPortraitFilename(), "data/config/game/default.preview") << entry.first;
         for (const int32 category : { 106, 193, 194, 195 }) {
             const auto& lines = entry.second->GetMessages()->GetMessages(category);
             ASSERT_EQ(lines.size(), 1u) << entry.first << " " << category;
@@ -165,15 +165,20 @@ TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines
 }
 
 // A portrait entry names the model the portrait shows: the credits' two
-// computer players name render configurations whose model file exists, with
-// a preview file of their own beside them that holds the cameras the
-// portrait targets use (0 and 1), so no portrait falls back to the default
-// cameras or draws an empty target.
-TEST_F(ProfileBundledTest, TheCreditsComputerPlayersNameAPortraitModelWithItsOwnCameras)
+// computer players and every offered one name render configurations whose
+// model file exists, with a preview file of their own beside them that
+// holds the cameras the portrait targets use (0 and 1), so no portrait
+// falls back to the default cameras or draws an empty target.
+TEST_F(ProfileBundledTest, TheComputerPlayersNameAPortraitModelWithItsOwnCameras)
 {
     CProfileDefinitions profiles;
     ASSERT_TRUE(profiles.Load());
-    for (const int32 guid : { 30001, 30002 }) {
+    std::vector<int32> players = { 30001, 30002 };
+    for (const auto& entry : profiles.GetProfiles())
+        if (entry.second->GetStandard() != nullptr && entry.second->GetStandard()->GetPlayerType() == 2)
+            players.push_back(entry.first);
+    ASSERT_GT(players.size(), 2u);
+    for (const int32 guid : players) {
         SCOPED_TRACE(guid);
         const CProfileDataContainer* profile = profiles.FindByGUID(guid);
         ASSERT_NE(profile, nullptr);

@@ -1187,6 +1187,8 @@ std::vector<SMenuWindow> MainMenuWindows()
         const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
         if (window.m_Name == "USERGAME_EMPTY_SLOT" || window.m_Name == "USERCONTENT_EMPTY_SLOT_BUTTON1")
             window.m_Keys = "<HIDDEN>1</HIDDEN>\n" + field;
+        if (window.m_Name == "USERCONTENT_EMPTY_SLOT_SCREENSHOT1")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n";
         if (window.m_Name == "USERCONTENT_EMPTY_SLOT_START")
             window.m_Keys = "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
                             "</TEXTGUID>\n</TEXTSETTING>\n";

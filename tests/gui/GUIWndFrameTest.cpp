@@ -43,6 +43,14 @@ protected:
         m_Core->UnregisterListener(&m_Listener);
         WidgetTest::TearDown();
     }
+    // A hidden modal frame of 200 x 100 under the desktop.
+    CGUIWndFrame* BuildModalFrame(const std::string& name)
+    {
+        return BuildOne<CGUIWndFrame>("<FRAME><ACCESSID>" + name +
+                                      "</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
+                                      "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT>"
+                                      "</EXTENT></FRAME>");
+    }
     CActionListener m_Listener;
 };
 } // namespace
@@ -134,9 +142,7 @@ TEST_F(GUIWndFrameTest, TheCancelRequestIsTakenOnlyByAFocusedFrameThatBindsOnCan
 
 TEST_F(GUIWndFrameTest, AModalFrameShowsItsBackgroundAndSuppressesInputWhileShown)
 {
-    CGUIWndFrame* frame = BuildOne<CGUIWndFrame>(
-        "<FRAME><ACCESSID>FR_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
-        "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT></EXTENT></FRAME>");
+    CGUIWndFrame* frame = BuildModalFrame("FR_MODAL");
     ASSERT_NE(frame, nullptr);
     CGUIWnd* background = frame->GetModalBackground();
     ASSERT_NE(background, nullptr);
@@ -172,9 +178,7 @@ TEST_F(GUIWndFrameTest, AModalFrameShowsItsBackgroundAndSuppressesInputWhileShow
 // the queued hide ends both.
 TEST_F(GUIWndFrameTest, AQueuedShowOfAModalFrameShowsItsBackground)
 {
-    CGUIWndFrame* frame = BuildOne<CGUIWndFrame>(
-        "<FRAME><ACCESSID>FR_QUEUED_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
-        "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT></EXTENT></FRAME>");
+    CGUIWndFrame* frame = BuildModalFrame("FR_QUEUED_MODAL");
     ASSERT_NE(frame, nullptr);
     CGUIWnd* background = frame->GetModalBackground();
     ASSERT_NE(background, nullptr);

@@ -512,8 +512,9 @@ struct CreditsOuttake {
     // Text GUIDs of the spoken lines.
     std::vector<int32> m_Audio;
     int32 m_BlendingTime = 0;
-    // An animation sequence value.
-    int32 m_PortraitStatus = 0;
+    // An animation sequence value; -1 while no name of the table was read,
+    // so a misspelt status shows the portrait without a sequence.
+    int32 m_PortraitStatus = -1;
 };
 
 // Both members are text GUIDs: the caption, and the text whose content is

@@ -422,12 +422,14 @@ void CGUICore::ExecuteDeferredCommands()
             const CGUIDeferredCommand command = m_DeferredCommands[i];
             if (command.m_Kind == CGUIDeferredCommand::kSetVisible) {
                 // A window destroyed in between is skipped. The change is made
-                // here: queueing it again would never reach the window. What
-                // its show starts (a sequence holding a following hide back)
-                // starts at once, before the next command.
+                // here, as a GUI-thread call so that it is not queued again,
+                // through the window's own SetVisible: a modal frame shows its
+                // background with it. What its show starts (a sequence
+                // holding a following hide back) starts at once, before the
+                // next command.
                 if (CGUIWnd* window = GetGUIElementMap().FindWnd(command.m_WindowName.c_str()))
                     CGUIThreadCalls::RunAsCall([&] {
-                        window->ApplyVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
+                        window->SetVisible(command.m_Arguments[0], command.m_Arguments[1], command.m_Arguments[2]);
                     });
             } else if (command.m_Arguments[0]) {
                 GetGameGUIManager()->ShowRemembered();

@@ -180,8 +180,9 @@ void CMainMenuListener::UpdateCreditsOuttake()
                     definitions != nullptr ? definitions->FindByGUID(record.m_AIProfile) : nullptr;
                 if (const CProfileDataStandard* standard = container != nullptr ? container->GetStandard() : nullptr)
                     target->SetFileName(standard->GetPortraitFilename().GetString());
-                if (g_Balancing != nullptr)
-                    target->SetContentID(g_Balancing->GetSequenceID(record.m_PortraitStatus));
+                const bool known = record.m_PortraitStatus >= 0 && record.m_PortraitStatus < kAnimationSequenceCount;
+                target->SetContentID(known && g_Balancing != nullptr ? g_Balancing->GetSequenceID(record.m_PortraitStatus)
+                                                                     : -1);
                 target->SetRenderHint(kTalkingHint);
             }
             m_CreditsPhase = 1;

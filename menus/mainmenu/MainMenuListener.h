@@ -182,6 +182,8 @@ public:
     int32 GetCreditsState() const { return m_CreditsState; }
     int32 GetCreditsOuttake() const { return m_CreditsOuttake; }
     int32 GetCreditsOuttakePhase() const { return m_CreditsPhase; }
+    // The handle of the outtake line being spoken, -1 when none.
+    int32 GetCreditsSpeech() const { return m_CreditsSpeech; }
 
     // --- Load/save card ------------------------------------------------------------------
     void RefreshSavegameList();

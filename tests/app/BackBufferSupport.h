@@ -33,4 +33,18 @@ inline bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, 
     return device && device->GetBackBufferSurface() &&
            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
 }
+
+// The back buffer's colour at a pixel, as 0xRRGGBB; -1 outside it or without one.
+inline int64 BackBufferPixel(CALImplementation& layer, int32 x, int32 y)
+{
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!ReadBackBuffer(layer, bytes, width, height))
+        return -1;
+    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    if (x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
+        return -1;
+    return (static_cast<int64>(bytes[at + 2]) << 16) | (static_cast<int64>(bytes[at + 1]) << 8) | bytes[at];
+}
 } // namespace QuorTest

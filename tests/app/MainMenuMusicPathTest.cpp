@@ -6,6 +6,7 @@
 // silences them while it plays, and German credits without it never do.
 
 #include "GUIProgramPathSupport.h"
+#include "OuttakeSpeechSupport.h"
 #include "WindowInputSupport.h"
 
 #include "app/GameApp.h"
@@ -121,6 +122,8 @@ int32 FromTheMainMenu(CManualClock& clock, const std::function<int32(ScopedRecor
     CGameApp app;
     CSoundManager* sound = CSoundManager::GetInstance();
     const Frame frame = [&](int32 ms) {
+        // The credits' spoken lines end, so the credits go on past them.
+        QuorTest::EndTheSpokenOuttakeLine(backEnd);
         clock.Advance(ms);
         app.RunFrame();
         sound->ThreadStep();

@@ -45,8 +45,8 @@ constexpr int32 kFlagMainMenu = 0x80;
 constexpr int32 kFlagStartUpScreen = 0x40;
 // The returning player's stored profile.
 constexpr int32 kStoredProfile = 1;
-// The bundled portraits' preview file.
-constexpr const char* kPreviewFile = "data/config/game/default.preview";
+// The model the stored profile's bundled portrait shows.
+constexpr const char* kPortraitModel = "data/graphics/portraits/ai_portrait_01.cfg";
 
 void Inject(Platform::EInputEvent kind, int32 button, int32 x, int32 y)
 {
@@ -116,19 +116,10 @@ int64 SwatchColour()
 {
     auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
     CGUIWnd* swatch = GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_COLOR_LABEL");
-    std::vector<uint8> bytes;
-    UINT width = 0;
-    UINT height = 0;
-    if (renderer == nullptr || renderer->GetAL() == nullptr || swatch == nullptr || !swatch->IsVisible(true) ||
-        !QuorTest::ReadBackBuffer(*renderer->GetAL(), bytes, width, height))
+    if (renderer == nullptr || renderer->GetAL() == nullptr || swatch == nullptr || !swatch->IsVisible(true))
         return -1;
     const RECT r = swatch->GetPixelRect();
-    const int32 x = (r.left + r.right) / 2;
-    const int32 y = (r.top + r.bottom) / 2;
-    const size_t at = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
-    if (x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
-        return -1;
-    return (static_cast<int64>(bytes[at + 2]) << 16) | (static_cast<int64>(bytes[at + 1]) << 8) | bytes[at];
+    return QuorTest::BackBufferPixel(*renderer->GetAL(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // Frames until the swatch shows the colour (a few at most).
@@ -188,18 +179,18 @@ int32 ManageProfiles(CGameApp& app, CManualClock& clock, CPlayerProfiles* profil
     if (!(list->GetCellText(0, 0) == CZQStringW(u"Livia")) || list->GetSelection() != RowOf(*list, kStoredProfile))
         return 12;
 
-    // The portrait preview: the portrait's preview file, the portrait
+    // The portrait preview: the portrait's model, the portrait
     // sequence and the scene preview's hint, handed to the layer each frame.
     auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("MAIN_MENU_PROFILE_PORTRAIT"));
     if (portrait == nullptr || !portrait->IsVisible(true) || portrait->GetTargetSetting().m_RenderHint != 8 ||
-        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPreviewFile ||
+        std::string(portrait->GetTargetSetting().m_ObjectFileName) != kPortraitModel ||
         portrait->GetContentID() != g_Balancing->GetSequenceID(73))
         return 17;
     {
         std::map<int32, CGUIRenderTargetContent>& records = CGUICore::GetInstance()->GetMenuManager()->GetRenderTargetContents();
         const auto found = records.find(portrait->GetTarget());
         if (found == records.end() || found->second.m_RenderHint != 8 ||
-            std::string(found->second.m_ObjectFileName.GetString()) != kPreviewFile ||
+            std::string(found->second.m_ObjectFileName.GetString()) != kPortraitModel ||
             found->second.m_ContentNumber != g_Balancing->GetSequenceID(73))
             return 18;
     }

@@ -3,6 +3,9 @@
 
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDefinitions.h"
+#include "engine/base/EnumNames.h"
 
 #include "tests/data/DefinitionTestSupport.h"
 #include "tests/platform/TempGameFolder.h"
@@ -101,9 +104,9 @@ TEST_F(BalancingBundledTest, CityLevelsRiseThroughDefinedIntermediateLevels)
 
 // The English texts of the bundled localisation: "guid=text" lines in
 // UTF-16 little endian.
-std::map<int32, std::string> ReadEnglishGameTexts()
+std::map<int32, std::string> ReadEnglishGameTexts(const char* name = "data/loca/eng/txt/game.txt")
 {
-    std::ifstream file("data/loca/eng/txt/game.txt", std::ios::binary);
+    std::ifstream file(name, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::map<int32, std::string> texts;
     std::string line;
@@ -314,4 +317,60 @@ TEST_F(BalancingBundledTest, TheSilverAndGoldenShipsAreUnlockedByTwoBundledTitle
     EXPECT_EQ(titles.count(guids->m_SilverShipAchievement), 1u);
     EXPECT_EQ(titles.count(guids->m_GoldenShipAchievement), 1u);
     EXPECT_NE(guids->m_SilverShipAchievement, guids->m_GoldenShipAchievement);
+}
+
+// The credits' outtakes: one on each render target, each the portrait of a
+// bundled computer player with a status the sequence table knows (written
+// in any letter case) and lines that have text and, in every language, the
+// recording the speech folder's scan takes.
+TEST_F(BalancingBundledTest, TheCreditsOuttakesNameBundledPortraitsKnownStatusesAndRecordedLines)
+{
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const std::vector<CreditsOuttake>& outtakes = g_pGUIBalancing->GetCreditsOuttakes();
+    ASSERT_EQ(outtakes.size(), 2u);
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    const std::map<int32, std::string> texts = ReadEnglishGameTexts("data/loca/eng/txt/interface.txt");
+    const int32 statuses[] = {AnimationSequenceFromName("portrait_talk_neutral", -1),
+                              AnimationSequenceFromName("portrait_talk_friendly", -1)};
+    const int32 delays[] = {1000, 500};
+    for (size_t i = 0; i < outtakes.size(); ++i) {
+        const CreditsOuttake& outtake = outtakes[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(outtake.m_RenderTarget, static_cast<int32>(i));
+        EXPECT_EQ(outtake.m_StartDelay, delays[i]);
+        EXPECT_EQ(outtake.m_BlendingTime, 500);
+        EXPECT_EQ(outtake.m_PortraitStatus, statuses[i]);
+        const CProfileDataContainer* profile = profiles.FindByGUID(outtake.m_AIProfile);
+        ASSERT_NE(profile, nullptr);
+        ASSERT_NE(profile->GetStandard(), nullptr);
+        const std::string portrait = profile->GetStandard()->GetPortraitFilename().GetString();
+        EXPECT_TRUE(!portrait.empty() && std::filesystem::exists(portrait)) << portrait;
+        ASSERT_EQ(outtake.m_Audio.size(), 2u);
+        for (const int32 line : outtake.m_Audio) {
+            EXPECT_TRUE(texts.count(line) != 0 && !texts.at(line).empty()) << line;
+            for (const char* language : {"eng", "ger"})
+                EXPECT_TRUE(std::filesystem::exists(std::string("data/loca/") + language + "/speech/" +
+                                                    std::to_string(line) + ".mp3"))
+                    << language << " " << line;
+        }
+    }
+}
+
+// The four web links have their labels and, as addresses, web pages under
+// the reserved domain "quor4.invalid": this project has no pages online.
+TEST_F(BalancingBundledTest, TheWebLinksAreLabelledPlaceholderPagesOfTheReservedDomain)
+{
+    ASSERT_NE(g_pGUIBalancing, nullptr);
+    const std::map<int32, std::string> texts = ReadEnglishGameTexts();
+    for (int32 link = 0; link < 4; ++link) {
+        SCOPED_TRACE(link);
+        const WebLink& entry = g_pGUIBalancing->GetLinks2Web20(link);
+        ASSERT_TRUE(texts.count(entry.m_Linklabel) != 0 && texts.count(entry.m_URL) != 0);
+        EXPECT_FALSE(texts.at(entry.m_Linklabel).empty());
+        const std::string& address = texts.at(entry.m_URL);
+        EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
+        const size_t host = address.find('/', 8);
+        EXPECT_NE(address.substr(8, host - 8).find("quor4.invalid"), std::string::npos) << address;
+    }
 }

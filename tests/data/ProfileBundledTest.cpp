@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,7 +153,6 @@ TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines
         offered[standard->GetDifficulty()].push_back(entry.first);
         EXPECT_TRUE(standard->GetAvailable()) << entry.first;
         EXPECT_NE(standard->GetSymbol(), 0) << entry.first;
-        EXPECT_STREQ(standard->GetPortraitFilename(), "data/config/game/default.preview") << entry.first;
         for (const int32 category : { 106, 193, 194, 195 }) {
             const auto& lines = entry.second->GetMessages()->GetMessages(category);
             ASSERT_EQ(lines.size(), 1u) << entry.first << " " << category;
@@ -162,4 +162,41 @@ TEST_F(ProfileBundledTest, FourOfferedComputerPlayersPerDifficultyWithTheirLines
     EXPECT_EQ(offered[1], (std::vector<int32>{ 30011, 30012, 30013, 30014 }));
     EXPECT_EQ(offered[2], (std::vector<int32>{ 30021, 30022, 30023, 30024 }));
     EXPECT_EQ(offered[3], (std::vector<int32>{ 30031, 30032, 30033, 30034 }));
+}
+
+// A portrait entry names the model the portrait shows: the credits' two
+// computer players and every offered one name render configurations whose
+// model file exists, with a preview file of their own beside them that
+// holds the cameras the portrait targets use (0 and 1), so no portrait
+// falls back to the default cameras or draws an empty target.
+TEST_F(ProfileBundledTest, TheComputerPlayersNameAPortraitModelWithItsOwnCameras)
+{
+    CProfileDefinitions profiles;
+    ASSERT_TRUE(profiles.Load());
+    std::vector<int32> players = { 30001, 30002 };
+    for (const auto& entry : profiles.GetProfiles())
+        if (entry.second->GetStandard() != nullptr && entry.second->GetStandard()->GetPlayerType() == 2)
+            players.push_back(entry.first);
+    ASSERT_GT(players.size(), 2u);
+    for (const int32 guid : players) {
+        SCOPED_TRACE(guid);
+        const CProfileDataContainer* profile = profiles.FindByGUID(guid);
+        ASSERT_NE(profile, nullptr);
+        ASSERT_NE(profile->GetStandard(), nullptr);
+        const std::filesystem::path configuration = profile->GetStandard()->GetPortraitFilename().GetString();
+        ASSERT_EQ(configuration.extension(), ".cfg");
+        const std::string text = ReadFile(configuration.string().c_str());
+        const size_t begin = text.find("<m_FileName>");
+        const size_t end = text.find("</m_FileName>");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string model = text.substr(begin + 12, end - begin - 12);
+        EXPECT_EQ(std::filesystem::path(model).extension(), ".model");
+        EXPECT_GT(std::filesystem::file_size(model), 0u) << model;
+        std::filesystem::path preview = configuration;
+        preview.replace_extension(".preview");
+        const std::string cameras = ReadFile(preview.string().c_str());
+        EXPECT_NE(cameras.find("<ID>0</ID>"), std::string::npos) << preview;
+        EXPECT_NE(cameras.find("<ID>1</ID>"), std::string::npos) << preview;
+    }
 }

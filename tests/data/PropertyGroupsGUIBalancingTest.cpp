@@ -939,6 +939,20 @@ TEST(PropertyGroupGUIBalancingTest, CreditsOuttakesReadPortraitStatusByName)
     EXPECT_EQ(outtakes[1].m_PortraitStatus, 0); // unknown: the item's value stays
 }
 
+// Without a class default for the status, a name the sequence table does
+// not know leaves none (-1): the credits then show the portrait without a
+// sequence rather than the table's first one.
+TEST(PropertyGroupGUIBalancingTest, AnUnknownPortraitStatusWithoutClassDefaultIsNone)
+{
+    CGUIClassDefaultsGuard guard;
+    auto defaults = ReadDefaults(El("CreditsOuttakes", El("Item", El("PortraitStatus", "portrait_talk_neutra")) +
+                                                           El("Item", El("PortraitStatus", "Portrait_Talk_Neutral"))));
+    const std::vector<CreditsOuttake>& outtakes = GUI(*defaults).GetCreditsOuttakes();
+    ASSERT_EQ(outtakes.size(), 2u);
+    EXPECT_EQ(outtakes[0].m_PortraitStatus, -1);
+    EXPECT_EQ(outtakes[1].m_PortraitStatus, AnimationSequenceFromName("portrait_talk_neutral", -1));
+}
+
 TEST(PropertyGroupGUIBalancingTest, OnlyPlainWebAddressesMayBeOpened)
 {
     CGUIClassDefaultsGuard guard;

@@ -43,6 +43,14 @@ protected:
         m_Core->UnregisterListener(&m_Listener);
         WidgetTest::TearDown();
     }
+    // A hidden modal frame of 200 x 100 under the desktop.
+    CGUIWndFrame* BuildModalFrame(const std::string& name)
+    {
+        return BuildOne<CGUIWndFrame>("<FRAME><ACCESSID>" + name +
+                                      "</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
+                                      "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT>"
+                                      "</EXTENT></FRAME>");
+    }
     CActionListener m_Listener;
 };
 } // namespace
@@ -134,9 +142,7 @@ TEST_F(GUIWndFrameTest, TheCancelRequestIsTakenOnlyByAFocusedFrameThatBindsOnCan
 
 TEST_F(GUIWndFrameTest, AModalFrameShowsItsBackgroundAndSuppressesInputWhileShown)
 {
-    CGUIWndFrame* frame = BuildOne<CGUIWndFrame>(
-        "<FRAME><ACCESSID>FR_MODAL</ACCESSID><FRAME_MODAL>1</FRAME_MODAL><HIDDEN>1</HIDDEN>"
-        "<EXTENT><LEFT>100</LEFT><TOP>100</TOP><WIDTH>200</WIDTH><HEIGHT>100</HEIGHT></EXTENT></FRAME>");
+    CGUIWndFrame* frame = BuildModalFrame("FR_MODAL");
     ASSERT_NE(frame, nullptr);
     CGUIWnd* background = frame->GetModalBackground();
     ASSERT_NE(background, nullptr);
@@ -165,6 +171,30 @@ TEST_F(GUIWndFrameTest, AModalFrameShowsItsBackgroundAndSuppressesInputWhileShow
     ASSERT_NE(frame->GetModalBackground(), nullptr);
     EXPECT_NE(dynamic_cast<CGUIWndModalFrame*>(frame->GetModalBackground()), nullptr);
     EXPECT_EQ(frame->GetModalBackground()->GetParent(), m_Desktop);
+}
+
+// A show queued for the GUI job (as a menu queues its dialog) takes the
+// frame's own path: the background shows with it and input is suppressed;
+// the queued hide ends both.
+TEST_F(GUIWndFrameTest, AQueuedShowOfAModalFrameShowsItsBackground)
+{
+    CGUIWndFrame* frame = BuildModalFrame("FR_QUEUED_MODAL");
+    ASSERT_NE(frame, nullptr);
+    CGUIWnd* background = frame->GetModalBackground();
+    ASSERT_NE(background, nullptr);
+    CDIEngine& input = m_Core->GetInputEngine();
+    m_Core->QueueSetVisible("FR_QUEUED_MODAL", true, true, false);
+    EXPECT_FALSE(frame->IsVisible(true));
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_TRUE(background->IsVisible(true));
+    EXPECT_TRUE(frame->IsVisible(true));
+    EXPECT_NE(input.GetSuppressed() & CGUIWndFrame::kSuppressModal, 0u);
+    EXPECT_EQ(m_Core->GetDeferredCommandCount(), 0) << "carried out, not queued again";
+    m_Core->QueueSetVisible("FR_QUEUED_MODAL", false, true, false);
+    m_Core->ExecuteDeferredCommands();
+    EXPECT_FALSE(background->IsVisible(false));
+    EXPECT_FALSE(frame->IsVisible(true));
+    EXPECT_EQ(input.GetSuppressed() & CGUIWndFrame::kSuppressModal, 0u);
 }
 
 TEST_F(GUIWndFrameTest, TheTitleStripIsDrawnOnlyWhenTheLayoutHasOne)

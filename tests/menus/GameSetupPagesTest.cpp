@@ -559,7 +559,7 @@ TEST_F(EndlessWizard, ComputerPlayerSlotsOnTheDiplomacyPage)
     EXPECT_EQ(emblem->GetIconGUID(), kMedium);
     auto* portrait = MenuWindow<CGUIWndRenderTarget>("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_PORTRAIT1");
     EXPECT_TRUE(portrait->IsVisible());
-    EXPECT_STREQ(portrait->GetTargetSetting().m_ObjectFileName, "data/config/game/default.preview");
+    EXPECT_STREQ(portrait->GetTargetSetting().m_ObjectFileName, "data/graphics/portraits/ai_portrait_01.cfg");
     EXPECT_EQ(portrait->GetTargetSetting().m_RenderHint, 9);
     EXPECT_EQ(portrait->GetContentID(), g_Balancing->GetSequenceID(73));
     EXPECT_STREQ(MenuWindow<CGUIWndCardLayout>("MAIN_MENU_ENDLESS_COMPUTER_PLAYER_BORDERS1")->GetCurrentCard().GetString(),

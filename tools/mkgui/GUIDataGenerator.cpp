@@ -1203,6 +1203,8 @@ std::vector<SMenuWindow> MainMenuWindows()
         const std::string field = "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n";
         if (window.m_Name == "USERGAME_EMPTY_SLOT" || window.m_Name == "USERCONTENT_EMPTY_SLOT_BUTTON1")
             window.m_Keys = "<HIDDEN>1</HIDDEN>\n" + field;
+        if (window.m_Name == "USERCONTENT_EMPTY_SLOT_SCREENSHOT1")
+            window.m_Keys = "<HIDDEN>1</HIDDEN>\n";
         if (window.m_Name == "USERCONTENT_EMPTY_SLOT_START")
             window.m_Keys = "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kStartGameText) +
                             "</TEXTGUID>\n</TEXTSETTING>\n";
@@ -1391,6 +1393,47 @@ std::string ProfileChangeNameDialog()
            "</ACCESSID>\n<TEMPLATE_REF_ID>BUTTON_DEFAULT</TEMPLATE_REF_ID>\n" + MenuExtent(180, 100, 240, 50) +
            "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kProfileRenameOkText) + "</TEXTGUID>\n</TEXTSETTING>\n" +
            Handler("OnLeftClick", {{"ACCEPT_NAME_AND_CLOSE_DIALOG", ""}}) + "</BUTTON>\n</FRAME>\n";
+}
+
+// The user-content card's disclaimer, asked once a run when the card
+// opens: accepting lets the list be used, declining leaves the card; either
+// answer closes the dialog. It lies above the card, over its rows, on a
+// modal background that holds the card's clicks until it is answered.
+constexpr int32 kDisclaimerText = 122298;
+constexpr int32 kDisclaimerAcceptText = 122299;
+constexpr int32 kDisclaimerRejectText = 122300;
+
+std::string UsercontentDisclaimerDialog()
+{
+    const std::string id = "MAIN_MENU_USERCONTENT_DISCLAIMER_DIALOG";
+    const std::pair<std::string, std::string> close = {"SETVISIBLE", id + ";false"};
+    const auto button = [&](const char* name, int32 text, int32 left, const char* answer) {
+        return Element("BUTTON", name, left, 200, 240, 50,
+                       Caption(text) + Handler("OnLeftClick", {close, {answer, ""}}));
+    };
+    return "<FRAME>\n<ACCESSID>" + id + "</ACCESSID>\n<PATHID>MainMenuUsercontentDisclaimerDialog</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(340, 362, 600, 280) + "<HIDDEN>1</HIDDEN>\n<ZORDER>860000</ZORDER>\n<FRAME_MODAL>1</FRAME_MODAL>\n" +
+           Element("LABEL", "MAIN_MENU_USERCONTENT_DISCLAIMER_TEXT", 20, 20, 560, 160,
+                   "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kDisclaimerText) +
+                       "</TEXTGUID>\n<FONT>Default</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n") +
+           button("MAIN_MENU_USERCONTENT_DISCLAIMER_ACCEPT_BUTTON", kDisclaimerAcceptText, 40,
+                  "ACCEPT_USERCONTENT_DISCLAIMER") +
+           button("MAIN_MENU_USERCONTENT_DISCLAIMER_REJECT_BUTTON", kDisclaimerRejectText, 320,
+                  "REJECT_USERCONTENT_DISCLAIMER") +
+           "</FRAME>\n";
+}
+
+// The buttons that open the web link table's pages in the system's browser,
+// captioned with the entries' labels (the table is in Assets.xml).
+constexpr int32 kWebPortalLabel = 122290;
+constexpr int32 kCreateWebAccountLabel = 122291;
+constexpr int32 kEulaLabel = 122293;
+
+std::string WebLinkButton(const char* id, int32 label, int32 left, int32 top, const char* event)
+{
+    return Element("BUTTON", id, left, top, 240, 50,
+                   Caption(label) + Handler("OnLeftClick", {{event, ""}}));
 }
 
 // A slot template of the main menu's lists: its access id, its extent and what
@@ -1635,15 +1678,23 @@ bool WriteMainMenu(const std::filesystem::path& root)
     for (const char* name : {"CREDITS_PARENT", "CREDITS_VIDEO_PARENT", "CREDITS_VIDEO", "MAIN_MENU_CREDITS_DIALOGUE",
                              "OUTTAKE_PARENT", "MAIN_MENU_CREDITS_OUTTAKE1", "MAIN_MENU_CREDITS_OUTTAKE2"})
         laidOut.insert(name);
+    // Each portrait lies on a panel, its frame, which fades with it.
+    const std::string kOuttakeFrame =
+        "<HIDDEN>1</HIDDEN>\n<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
     const std::string creditsCard =
         nested("CREDITS_VIDEO_PARENT", 0, 0, kCardWidth, kCardHeight,
                nested("CREDITS_VIDEO", 0, 0, 480, 270,
                       "<HIDDEN>1</HIDDEN>\n<VIDEOFILE>data/movies/ui/credits.bik</VIDEOFILE>\n")) +
         nested("MAIN_MENU_CREDITS_DIALOGUE", 60, 20, 10, 10, "") +
         nested("OUTTAKE_PARENT", 20, 60, 220, 560,
-               nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, "<HIDDEN>1</HIDDEN>\n") +
-                   nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, "<HIDDEN>1</HIDDEN>\n")) +
+               nested("MAIN_MENU_CREDITS_OUTTAKE1", 0, 0, 220, 260, kOuttakeFrame) +
+                   nested("MAIN_MENU_CREDITS_OUTTAKE2", 0, 300, 220, 260, kOuttakeFrame)) +
         nested("CREDITS_PARENT", 260, 40, 600, 620, "");
+    // The user-content card's rows, one below the other over the card.
+    laidOut.insert("USERCONTENT_LAYOUT");
+    const std::string usercontentCard =
+        nested("USERCONTENT_LAYOUT", 20, 20, 960, 680,
+               "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n");
     // The campaign card: the eight missions in a row with the journey marks
     // between them, the selected mission's title and detail, and a column per
     // difficulty with its button, its background, its description and its
@@ -1759,17 +1810,24 @@ bool WriteMainMenu(const std::filesystem::path& root)
     };
     startCard += startGame("MAIN_MENU_QUICK_START_BUTTON", 720, 30);
     startCard += NetworkGameStartButton();
+    startCard += WebLinkButton("MAIN_MENU_START_EULA_BUTTON", kEulaLabel, 720, 444, "GOTO_EULA");
     for (const char* page : {"CAMPAIGN", "ENDLESS_GAME_PRESETS", "ENDLESS_GAME_CUSTOM", "ENDLESS_GAME_WIZARD"})
         cards[std::string("MAIN_MENU_CARD_") + page] +=
             startGame((std::string("MAIN_MENU_") + page + "_START_GAME_BUTTON").c_str(), 740, 670);
     for (const auto& [card, contents] : profileCards)
         cards[card] = contents + cards[card];
     cards["MAIN_MENU_CARD_START"] = startCard + cards["MAIN_MENU_CARD_START"];
+    // The web pages of the player's online account beside the profile's look.
+    cards["MAIN_MENU_CARD_CHARACTER"] += WebLinkButton("MAIN_MENU_PROFILE_WEB_PORTAL_BUTTON", kWebPortalLabel, 720, 20,
+                                                       "GOTOWEBPORTAL") +
+                                         WebLinkButton("MAIN_MENU_PROFILE_CREATE_WEB_ACCOUNT_BUTTON",
+                                                       kCreateWebAccountLabel, 720, 80, "GOTOCREATEWEBACCOUNT");
     cards["MAIN_MENU_CARD_FIRST_START"] = firstStartCard + cards["MAIN_MENU_CARD_FIRST_START"];
     cards["MAIN_MENU_CARD_CAMPAIGN"] = campaignCard + cards["MAIN_MENU_CARD_CAMPAIGN"];
     cards["MAIN_MENU_CARD_LOAD_GAME"] = LoadCardWindows() + cards["MAIN_MENU_CARD_LOAD_GAME"];
     cards["MAIN_MENU_CARD_OPTIONS"] += optionsCard;
     cards["MAIN_MENU_CARD_CREDITS"] = creditsCard + cards["MAIN_MENU_CARD_CREDITS"];
+    cards["MAIN_MENU_CARD_USERCONTENT_GAME"] = usercontentCard + cards["MAIN_MENU_CARD_USERCONTENT_GAME"];
     cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"] = wizardCard + cards["MAIN_MENU_CARD_ENDLESS_GAME_WIZARD"];
     cards["MAIN_MENU_CARD_CSP_SELECTION"] = selectionCard + cards["MAIN_MENU_CARD_CSP_SELECTION"];
 
@@ -1913,7 +1971,8 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
-    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup() + ProfileChangeNameDialog()) &&
+    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup() + ProfileChangeNameDialog() +
+                                                  UsercontentDisclaimerDialog()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&
            WriteText(sequences / "mainmenu_show.xml", fade(0.0f, 1.0f, "Show")) &&

@@ -187,7 +187,8 @@ std::string Wave(const std::vector<int16>& samples)
 }
 // The spoken recordings: text id, syllable count and base pitch. The
 // lighthouse keeper's greeting speaks one of its two lines when its message
-// is shown.
+// is shown; the credits' two outtakes speak two lines each, the merchant
+// lower than the admiral.
 struct BundledSpeech
 {
     int32 m_Text;
@@ -197,6 +198,10 @@ struct BundledSpeech
 const BundledSpeech kSpeeches[] = {
     {31111, 9, 180},
     {31112, 7, 220},
+    {31121, 8, 150},
+    {31122, 6, 160},
+    {31123, 5, 250},
+    {31124, 7, 240},
 };
 const char* const kSpeechLanguages[] = {"eng", "ger"};
 constexpr int32 kSpeechRate = 22050;

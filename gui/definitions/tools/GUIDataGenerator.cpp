@@ -1298,6 +1298,9 @@ std::set<std::string> LoadCardWindowNames()
             "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
 }
 
+// The new-savegame slot's caption.
+constexpr int32 kNewSavegameText = 105150;
+
 std::string LoadCardWindows()
 {
     const std::string action = Handler("OnLeftClick", {{"SAVEGAME_ACTION", ""}});
@@ -1317,7 +1320,7 @@ std::string LoadCardWindows()
                  "<HIDDEN>1</HIDDEN>\n"
                  "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_BUTTON</ACCESSID>\n"
                  "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_BUTTON</TEMPLATE_REF_ID>\n" +
-                     MenuExtent(0, 0, 420, 130) + action + "</BUTTON>\n" +
+                     MenuExtent(0, 0, 420, 130) + "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n" + Caption(kNewSavegameText) + action + "</BUTTON>\n" +
                      label("SAVEGAME_EMPTY_SLOT_ICON", 430, 4, 120, 122, "") +
                      "<RENDERTARGET>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_SCREENSHOT</ACCESSID>\n" + MenuExtent(560, 4, 160, 122) +
                      "</RENDERTARGET>\n"

@@ -42,7 +42,9 @@ std::string Slider(const std::string& event, const std::string& parameter)
 
 std::string Combo(const std::string& event, const std::string& parameter)
 {
-    return Handler("OnChangeValue", {{event, parameter}});
+    // Its button spans the box under the shown value: the button's look frames it.
+    return "<BACKGROUND_BUTTON>data/config/gui/backgrounds/button.bg2</BACKGROUND_BUTTON>\n" +
+           Handler("OnChangeValue", {{event, parameter}});
 }
 
 std::string TextButton(const char* id, int32 text, int32 left, int32 top,

@@ -14,6 +14,7 @@
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "TestDisplaySupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
@@ -34,14 +35,12 @@
 #include "gui/widgets/GUIWndSlider.h"
 #include "menus/hud/GUIListenerHelper.h"
 #include "platform/Window.h"
-#include "tests/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -152,20 +151,22 @@ void Type(std::u16string_view text)
     }
 }
 
-bool OnDisplay()
+// The program started in its real window: 0, else the failed step's code.
+int32 StartOnDisplay(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
     Platform::SetHeadlessForced(false);
-    return true;
-}
-
-int32 RunMenuScreens(const std::string& commandLine)
-{
-    OnDisplay();
-    QuorTest::CProgramRun program;
     if (!program.Start(commandLine))
         return 3;
     if (g_MainFrame == nullptr || g_MainFrame->m_Window == nullptr || g_MainFrame->m_Window->IsHeadless())
         return 4;
+    return 0;
+}
+
+int32 RunMenuScreens(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = StartOnDisplay(program, commandLine))
+        return failed;
     // The first start asks for the player's name.
     if (!program.FramesUntil(300, [] { return Shown("MAIN_MENU_FIRST_START_NAME_EDITFIELD"); }))
         return 5;
@@ -209,12 +210,9 @@ int32 RunMenuScreens(const std::string& commandLine)
 
 int32 RunGameScreens(const std::string& commandLine)
 {
-    OnDisplay();
     QuorTest::CProgramRun program;
-    if (!program.Start(commandLine))
-        return 3;
-    if (g_MainFrame == nullptr || g_MainFrame->m_Window == nullptr || g_MainFrame->m_Window->IsHeadless())
-        return 4;
+    if (const int32 failed = StartOnDisplay(program, commandLine))
+        return failed;
     // The loading screen waits on its start button.
     int32 x = 0;
     int32 y = 0;
@@ -311,24 +309,8 @@ protected:
     void RunOnDisplay(int32 (*run)(const std::string&), const std::string& arguments)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        // The child runs the case again from its start: it takes the
-        // parent's server from the marker instead of starting its own.
-        std::optional<QuorTest::CXvfb> server;
-        std::string display;
-        if (const char* inherited = std::getenv("QUOR_TEST_DISPLAY")) {
-            display = inherited;
-        } else {
-            if (!QuorTest::FindOnPath("Xvfb"))
-                GTEST_SKIP() << "Xvfb is not installed";
-            std::string error;
-            server.emplace();
-            ASSERT_TRUE(server->Start(kWidth, kHeight, error)) << error;
-            display = server->Display();
-        }
-        CScopedEnv marker("QUOR_TEST_DISPLAY", display);
-        CScopedEnv displayEnv("DISPLAY", display);
-        CScopedEnv headlessEnv("QUOR_HEADLESS", "0");
-        CScopedEnv driverEnv("SDL_VIDEODRIVER", std::nullopt);
+        QuorTest::CTestDisplay display;
+        QUOR_OPEN_TEST_DISPLAY(display, kWidth, kHeight, "the screens need a display");
         const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + arguments;
         EXPECT_EXIT(
             {

@@ -1298,8 +1298,9 @@ std::set<std::string> LoadCardWindowNames()
             "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
 }
 
-// The new-savegame slot's caption.
+// The new-savegame slot's caption and the first start's question.
 constexpr int32 kNewSavegameText = 105150;
+constexpr int32 kFirstStartQuestionText = 105151;
 
 std::string LoadCardWindows()
 {
@@ -1683,7 +1684,10 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::string firstStartCard =
         nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 180, 300, 640, 44,
                "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
+        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "") +
+        // The question above the field, so a new player knows what to type.
+        "<LABEL>\n<ACCESSID>FIRST_START_QUESTION</ACCESSID>\n" + MenuExtent(180, 240, 640, 44) +
+        "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kFirstStartQuestionText) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n";
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;

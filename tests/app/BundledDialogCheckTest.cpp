@@ -4,7 +4,7 @@
 // overlap on one layer. The check's own case damages a copy of the data (one
 // button's text taken out, its text id changed to one the texts lack, the
 // button moved onto its neighbour, the button made too narrow for its
-// caption) and finds exactly that fault.
+// caption, also with the button hidden at load) and finds exactly that fault.
 
 #include "DialogCheckSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -97,6 +97,11 @@ constexpr SDamage kDamages[] = {
      "SAFETY_CHECK_YES: a button with neither text nor image"},
     {"<TEXTGUID>104532</TEXTGUID>", "<TEXTGUID>104999</TEXTGUID>",
      "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
+    // Hidden at load, as a slot that waits for the program to show it.
+    {"<TEXTSETTING>\n<TEXTGUID>104532</TEXTGUID>", "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>104999</TEXTGUID>",
+     "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
+    {"<WIDTH>240</WIDTH>\n<HEIGHT>60</HEIGHT>\n</EXTENT>\n", "<WIDTH>16</WIDTH>\n<HEIGHT>60</HEIGHT>\n</EXTENT>\n<HIDDEN>1</HIDDEN>\n",
+     "SAFETY_CHECK_YES: text 104532 \\([0-9]+ x [0-9]+\\) is cut by its window \\(16 x 60\\)"},
     // Onto the "No" button beside it.
     {"<LEFT>30</LEFT>", "<LEFT>290</LEFT>", "SAFETY_CHECK_YES and SAFETY_CHECK_NO overlap on one layer"},
     // Too narrow for its caption.

@@ -1694,10 +1694,12 @@ bool WriteMainMenu(const std::filesystem::path& root)
         const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
         const int32 index = counts[card]++;
         // The start card keeps its upper part for its own buttons; its
-        // captions below them get cells their texts fit in.
+        // captions below them, and the user-content card's start button, get
+        // cells their texts fit in.
         const bool start = window.m_Page == "START";
-        const int32 cellWidth = start ? 200 : kCellWidth;
-        const int32 cellHeight = start ? 26 : kCellHeight;
+        const bool roomy = start || window.m_Page == "USERCONTENT_GAME";
+        const int32 cellWidth = roomy ? 200 : kCellWidth;
+        const int32 cellHeight = roomy ? 26 : kCellHeight;
         const int32 columns = kCardWidth / cellWidth;
         const int32 top = (start ? 560 : 20) + (index / columns) * cellHeight;
         cards[card] += BoundWindow(window, (index % columns) * cellWidth, top, cellWidth - 4, cellHeight - 2);

@@ -5,10 +5,12 @@
 // Kontor, the build menu with a building button's tool tip after the delay,
 // and the exit menu whose save button opens the save card above the game.
 // On each screen every shown button draws a caption or an icon (or holds
-// shown windows that do). With QUOR_TEST_SHOTS naming a folder, each screen
+// shown windows that do). On a 1024 x 768 window each options pane keeps its
+// rows on the screen, their captions uncut. With QUOR_TEST_SHOTS naming a folder, each screen
 // is written there as "<screen>.png" as the display shows it.
 
 #include "AppTestSupport.h"
+#include "DialogCheckSupport.h"
 #include "LabelInFrameSupport.h"
 #include "LoadingScreenSupport.h"
 #include "ObjectAimSupport.h"
@@ -51,7 +53,14 @@ namespace
 
 constexpr int32 kWidth = 1280;
 constexpr int32 kHeight = 1024;
+// The smallest screen the options card offers.
+constexpr int32 kSmallWidth = 1024;
+constexpr int32 kSmallHeight = 768;
 constexpr uint32 kKeyEscape = 41;
+
+// The size of the case's window (set in the child before its run).
+int32 g_ScreenWidth = kWidth;
+int32 g_ScreenHeight = kHeight;
 
 bool Shown(const char* name)
 {
@@ -98,8 +107,8 @@ bool Shoot(const char* screen)
         return true;
     std::vector<uint8_t> rgba;
     std::vector<BYTE> png;
-    if (!QuorTest::ReadShownWindow(g_MainFrame->m_Window->GetSdlWindow(), kWidth, kHeight, rgba) ||
-        !EncodePNG(kWidth, kHeight, 4, rgba.data(), 0, png))
+    if (!QuorTest::ReadShownWindow(g_MainFrame->m_Window->GetSdlWindow(), g_ScreenWidth, g_ScreenHeight, rgba) ||
+        !EncodePNG(g_ScreenWidth, g_ScreenHeight, 4, rgba.data(), 0, png))
         return false;
     std::ofstream out(std::string(folder) + "/" + screen + ".png", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -162,9 +171,17 @@ int32 StartOnDisplay(QuorTest::CProgramRun& program, const std::string& commandL
     return 0;
 }
 
-int32 RunMenuScreens(const std::string& commandLine)
+// The options card's panes and the tabs that show them.
+constexpr const char* kOptionPanes[][2] = {{"MAIN_MENU_OPTIONS_TABS_BUTTON1", "MAIN_MENU_OPTIONS_COMMON_TAB"},
+                                           {"MAIN_MENU_OPTIONS_TABS_BUTTON2", "MAIN_MENU_OPTIONS_GRAPHICS_TAB"},
+                                           {"MAIN_MENU_OPTIONS_TABS_BUTTON3", "MAIN_MENU_OPTIONS_INTERFACE_TAB"},
+                                           {"MAIN_MENU_OPTIONS_TABS_BUTTON4", "MAIN_MENU_OPTIONS_SOUND_TAB"},
+                                           {"MAIN_MENU_OPTIONS_TABS_BUTTON5", "MAIN_MENU_OPTIONS_CONTROLS_TAB"}};
+
+// Through the first start's name question to the options card: 0, else the
+// failed step's code.
+int32 OpenOptionsCard(QuorTest::CProgramRun& program, const std::string& commandLine)
 {
-    QuorTest::CProgramRun program;
     if (const int32 failed = StartOnDisplay(program, commandLine))
         return failed;
     // The first start asks for the player's name.
@@ -182,16 +199,19 @@ int32 RunMenuScreens(const std::string& commandLine)
         return 7;
     if (const int32 failed = CheckScreen(program, "main_menu", {"MAIN_MENU"}, 20))
         return failed;
-    // The options card, one pane after the other through its tabs.
     if (!ClickAndWait(program, "MAIN_MENU_START_OPTIONS_BUTTON", "MAIN_MENU_OPTIONS_COMMON_TAB"))
         return 30;
-    const char* const panes[][2] = {{"MAIN_MENU_OPTIONS_TABS_BUTTON1", "MAIN_MENU_OPTIONS_COMMON_TAB"},
-                                    {"MAIN_MENU_OPTIONS_TABS_BUTTON2", "MAIN_MENU_OPTIONS_GRAPHICS_TAB"},
-                                    {"MAIN_MENU_OPTIONS_TABS_BUTTON3", "MAIN_MENU_OPTIONS_INTERFACE_TAB"},
-                                    {"MAIN_MENU_OPTIONS_TABS_BUTTON4", "MAIN_MENU_OPTIONS_SOUND_TAB"},
-                                    {"MAIN_MENU_OPTIONS_TABS_BUTTON5", "MAIN_MENU_OPTIONS_CONTROLS_TAB"}};
+    return 0;
+}
+
+int32 RunMenuScreens(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = OpenOptionsCard(program, commandLine))
+        return failed;
+    // The options card, one pane after the other through its tabs.
     int32 code = 31;
-    for (const auto& [tab, pane] : panes) {
+    for (const auto& [tab, pane] : kOptionPanes) {
         if (!ClickAndWait(program, tab, pane))
             return code;
         const std::string shot = std::string("options_") + (pane + std::string_view("MAIN_MENU_OPTIONS_").size());
@@ -206,6 +226,55 @@ int32 RunMenuScreens(const std::string& commandLine)
     if (!ClickAndWait(program, "MAIN_MENU_START_CAMPAIGN_BUTTON", "MAIN_MENU_CARD_CAMPAIGN"))
         return 61;
     return CheckScreen(program, "campaign", {"MAIN_MENU"}, 62);
+}
+
+// The shown windows below the window that reach past the screen's edges,
+// each printed with its path.
+int32 CountOffScreen(CGUIWnd* window, const std::string& path)
+{
+    int32 count = 0;
+    for (CGUIWnd* child : window->GetChildren()) {
+        if (!child->IsVisible(false))
+            continue;
+        const std::string name = path + "/" + QuorTest::DialogElementName(child);
+        const RECT r = child->GetPixelRect();
+        if (r.left < 0 || r.top < 0 || r.right > g_ScreenWidth || r.bottom > g_ScreenHeight) {
+            std::fprintf(stderr, "%s (%d, %d to %d, %d) reaches past the %d x %d screen\n", name.c_str(),
+                         static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                         static_cast<int>(r.bottom), g_ScreenWidth, g_ScreenHeight);
+            ++count;
+        }
+        count += CountOffScreen(child, name);
+    }
+    return count;
+}
+
+// On the smallest screen each options pane keeps every row on the screen,
+// its captions uncut and its rows apart.
+int32 RunOptionsOnSmallScreen(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = OpenOptionsCard(program, commandLine))
+        return failed;
+    int32 code = 31;
+    for (const auto& [tab, pane] : kOptionPanes) {
+        if (!ClickAndWait(program, tab, pane))
+            return code;
+        program.FramesUntil(5, [] { return false; });
+        CGUIWnd* shown = GetGUIElementMap().FindWnd(pane);
+        int32 faults = CountOffScreen(shown, pane);
+        for (const std::string& fault : QuorTest::FindDialogFaults(shown)) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+            ++faults;
+        }
+        if (faults != 0)
+            return code + 1;
+        const std::string shot = std::string("small_options_") + (pane + std::string_view("MAIN_MENU_OPTIONS_").size());
+        if (!Shoot(shot.c_str()))
+            return code + 2;
+        code += 4;
+    }
+    return 0;
 }
 
 int32 RunGameScreens(const std::string& commandLine)
@@ -301,7 +370,8 @@ int32 RunGameScreens(const std::string& commandLine)
     return CheckScreen(program, "save_card", {"MAIN_MENU"}, 56);
 }
 
-class GUIScreensOnDisplayPathTest : public CProgramStartOnScreen<kWidth, kHeight>
+template <int32 Width, int32 Height>
+class CScreensOnDisplay : public CProgramStartOnScreen<Width, Height>
 {
 protected:
     // Runs the case in a child process on a private display of the window's
@@ -310,20 +380,30 @@ protected:
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         QuorTest::CTestDisplay display;
-        QUOR_OPEN_TEST_DISPLAY(display, kWidth, kHeight, "the screens need a display");
-        const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + arguments;
+        QUOR_OPEN_TEST_DISPLAY(display, Width, Height, "the screens need a display");
+        const std::string commandLine = "Quor4 /benchmarkinitpath " + this->m_SettingsFolder + arguments;
         EXPECT_EXIT(
             {
                 std::thread([] {
                     std::this_thread::sleep_for(RunBound(240));
                     std::_Exit(99);
                 }).detach();
+                g_ScreenWidth = Width;
+                g_ScreenHeight = Height;
                 const int32 result = run(commandLine);
                 QuorTest::PinLoadedDrivers();
                 std::exit(result);
             },
             ::testing::ExitedWithCode(0), "");
     }
+};
+
+class GUIScreensOnDisplayPathTest : public CScreensOnDisplay<kWidth, kHeight>
+{
+};
+
+class GUIScreensOnSmallDisplayPathTest : public CScreensOnDisplay<kSmallWidth, kSmallHeight>
+{
 };
 
 } // namespace
@@ -336,4 +416,9 @@ TEST_F(GUIScreensOnDisplayPathTest, TheMainMenuTheOptionsPanesAndTheCampaignCard
 TEST_F(GUIScreensOnDisplayPathTest, TheHUDWarehouseBuildAndExitMenusLabelEveryButtonShowTheGoldAndTheToolTip)
 {
     RunOnDisplay(RunGameScreens, " /level data/maps/FirstIsles.www");
+}
+
+TEST_F(GUIScreensOnSmallDisplayPathTest, TheOptionsPanesKeepEveryRowOnScreenAndUncut)
+{
+    RunOnDisplay(RunOptionsOnSmallScreen, "");
 }

@@ -2,7 +2,7 @@
 // private Xvfb server), reached only by clicks and keys: the main menu, each
 // pane of the options card and the campaign card; in a game the HUD with the
 // player's gold in the info bar, the warehouse menu after a click on the
-// Kontor, the build menu with a building button's tool tip after the delay,
+// Kontor (a ware row's figure shown only while the ware is in stock), the build menu with a building button's tool tip after the delay,
 // and the exit menu whose save button opens the save card above the game.
 // On each screen every shown button draws a caption or an icon (or holds
 // shown windows that do). On a 1024 x 768 window each options pane keeps its
@@ -24,8 +24,11 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
 #include "app/MainFrame.h"
+#include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "engine/services/PNG.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -321,6 +324,32 @@ int32 RunGameScreens(const std::string& commandLine)
         return 22;
     if (const int32 failed = CheckScreen(program, "warehouse_menu", {"OBJECTMENU_WAREHOUSE", "INFOBAR"}, 23))
         return failed;
+    // The menu opens on the first resident level's wares: a row shows its
+    // figure and bar and takes a click only while the Kontor holds at least
+    // a ton of its ware; a ware not in stock keeps just its icon.
+    const CWarehouse* store = kontor->GetCity();
+    const std::vector<int32>& wares = g_pBalancing->GetWarehouseGoodsList(0);
+    if (store == nullptr)
+        return 26;
+    int32 rows = 0;
+    for (int32 s = 1; s <= 20 && s <= static_cast<int32>(wares.size()); ++s) {
+        const std::string n = std::to_string(s);
+        auto* button = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd(("WHSE_WARE_DEFAULT" + n).c_str()));
+        if (!Shown(("WHSE_WARE_PANEL" + n).c_str()) || button == nullptr)
+            continue;
+        ++rows;
+        const bool stocked = store->GetStock(wares[static_cast<size_t>(s - 1)]) >= 1000;
+        const bool figure = Shown(("WHSE_AMOUNT_VALUE" + n).c_str());
+        const bool bar = Shown(("WHSE_AMOUNT_BAR" + n).c_str());
+        if (button->GetIconGUID() < 0 || button->IsEnabled() != stocked || figure != stocked || bar != stocked) {
+            std::fprintf(stderr, "ware row %d (in stock %d): icon %d, enabled %d, figure %d, bar %d\n", s,
+                         stocked ? 1 : 0, button->GetIconGUID(), button->IsEnabled() ? 1 : 0, figure ? 1 : 0,
+                         bar ? 1 : 0);
+            return 28;
+        }
+    }
+    if (rows == 0)
+        return 29;
     // The build menu from its menu button; the pointer resting on a
     // building button shows its tool tip only after the delay.
     if (!ClickAndWait(program, "BUILDMENU_BUTTON", "BUILDMENU_BUTTON_0"))

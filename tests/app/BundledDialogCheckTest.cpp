@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // Starts the program, prints every fault of the named dialogs or elements (all
 // dialogs when the list is empty) to the error stream and answers their
 // number, or 100 and more when the start failed.
-int32 StartAndCountFaults(const std::vector<std::string>& roots)
+int32 StartAndCountFaults(const std::vector<std::string>& roots, bool everyWindowShown = false,
+                          const QuorTest::DialogSkips& skips = {})
 {
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -62,7 +63,7 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots)
     }
     int32 count = 0;
     for (CGUIWnd* root : checked) {
-        for (const std::string& fault : QuorTest::FindDialogFaults(root)) {
+        for (const std::string& fault : QuorTest::FindDialogFaults(root, skips, everyWindowShown)) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             ++count;
         }
@@ -80,6 +81,20 @@ TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
     RunInChild([](CManualClock&) { return StartAndCountFaults({}); });
+}
+
+// Parts hidden at load that the program shows as they stand, not filled:
+// the new-savegame slot (its picture label gets the running game's
+// background from the program) and the trade popups' load quantity rows.
+TEST_F(BundledDialogCheckTest, ThePartsShownAsTheyStandShowATextOrImageOnEveryControl)
+{
+    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
+    RunInChild([](CManualClock&) {
+        return StartAndCountFaults({"SAVEGAME_EMPTY_SLOT", "WHSEMENU_TRADE_QUANTITY_BUTTONS",
+                                    "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS",
+                                    "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS"},
+                                   true, {"SAVEGAME_EMPTY_SLOT_ICON"});
+    });
 }
 
 // A damage to the safety question's "Yes" button in this process's own copy

@@ -117,10 +117,12 @@ inline bool Overlap(const RECT& a, const RECT& b)
 // The elements (with all they hold) a check leaves out.
 using DialogSkips = std::set<std::string>;
 
+// With every window shown, the windows hidden at load count as shown (a
+// part the program shows as it stands).
 inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults,
-                            const DialogSkips& skips = {}, bool shownAtLoad = true)
+                            const DialogSkips& skips = {}, bool shownAtLoad = true, bool everyWindowShown = false)
 {
-    const bool cards = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
+    const bool cards = everyWindowShown || dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
     // Windows hidden at load (an empty save slot, a row shown when filled)
     // can be shown, so each is checked too; only those shown together can
     // overlap, as hidden ones may be shown in turn in one place.
@@ -128,7 +130,8 @@ inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vecto
     for (CGUIWnd* child : window->GetChildren())
         if (cards || child->IsVisible(false))
             shown.push_back(child);
-    const bool laidOut = !shownAtLoad || cards || dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
+    const bool laidOut = !shownAtLoad || dynamic_cast<CGUIWndCardLayout*>(window) != nullptr ||
+                         dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
     for (size_t i = 0; i < shown.size() && !laidOut; ++i) {
         const RECT a = shown[i]->GetRect(true);
         for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -147,16 +150,17 @@ inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vecto
         // A combo box, list box or slider makes and places its own parts.
         const int32 type = child->GetWidgetType();
         if (type != CGUIWnd::kComboBoxType && type != CGUIWndListbox::kWidgetType && type != CGUIWndSlider::kWidgetType)
-            CheckDialogTree(child, childPath, faults, skips, childShown);
+            CheckDialogTree(child, childPath, faults, skips, childShown, everyWindowShown);
     }
 }
 
 // The faults below the dialog (the dialog's own hidden state is how every
 // dialog waits to be opened and is not a fault).
-inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog, const DialogSkips& skips = {})
+inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog, const DialogSkips& skips = {},
+                                                 bool everyWindowShown = false)
 {
     std::vector<std::string> faults;
-    CheckDialogTree(dialog, DialogElementName(dialog), faults, skips);
+    CheckDialogTree(dialog, DialogElementName(dialog), faults, skips, true, everyWindowShown);
     return faults;
 }
 } // namespace QuorTest

@@ -2306,9 +2306,6 @@ constexpr int32 kPassivePriceText = 153596;
 constexpr int32 kItemsNextText = 153505;
 constexpr int32 kPassiveBuyText = 153506;
 constexpr int32 kPassiveSellText = 153507;
-constexpr int32 kQuantityOneText = 153508;
-constexpr int32 kQuantityTenText = 153509;
-constexpr int32 kQuantityAllText = 153510;
 
 const std::string& FieldText()
 {

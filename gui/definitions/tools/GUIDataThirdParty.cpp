@@ -181,15 +181,7 @@ std::string CSPWarehouseMenu()
                             Element("LABEL", "CSP_WAREHOUSE_TAKEOVER_ELEMENTS", 70, 10, 300, 50,
                                     Element("PROGRESSBAR", "CSP_WAREHOUSE_TAKEOVER_PROGRESS", 0, 20, 300, 12, "")))) +
             Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, kCSPFrame));
-    const std::string quantities = Element(
-        "BOXLAYOUT", "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
-        std::string(kHidden) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_ONE", 0, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_TEN", 64, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_INF", 128, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+    const std::string quantities = QuantityButtons("CSPWAREHOUSE", 10, 420);
     const std::string objectButtons = Element(
         "CARDLAYOUT", "CSPWAREHOUSE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
         Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "<ICONGUID>101001</ICONGUID>\n") +

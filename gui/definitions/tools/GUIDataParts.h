@@ -61,6 +61,10 @@ bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList&
 std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
                     const std::string& inside);
 
+// The answers of a message: yes, no, close.
+constexpr int32 kTextYes = 175095;
+constexpr int32 kTextNo = 175096;
+constexpr int32 kTextClose = 175097;
 // The load quantities' captions: one, ten, all.
 constexpr int32 kQuantityOneText = 153508;
 constexpr int32 kQuantityTenText = 153509;

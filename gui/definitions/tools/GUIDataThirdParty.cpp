@@ -74,11 +74,11 @@ std::string TextPanel()
     const std::string buttons =
         Element("LABEL", "THIRDPARTY_BUTTON_BOX", 0, 100, kPanelWidth, 40,
                 Element("BUTTON", "THIRDPARTY_MESSAGE_YES", 0, 2, 100, 36,
-                        std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_OK", ""}})) +
+                        std::string(kHidden) + Caption(kTextYes) + Handler("OnLeftClick", {{"THIRDPARTY_OK", ""}})) +
                     Element("BUTTON", "THIRDPARTY_MESSAGE_NO", 110, 2, 100, 36,
-                            std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})) +
-                    Element("BUTTON", "THIRDPARTY_MESSAGE_CLOSE", kPanelWidth - 40, 2, 36, 36,
-                            std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})));
+                            std::string(kHidden) + Caption(kTextNo) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})) +
+                    Element("BUTTON", "THIRDPARTY_MESSAGE_CLOSE", kPanelWidth - 70, 2, 66, 36,
+                            std::string(kHidden) + Caption(kTextClose) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})));
     return Element("LABEL", "THIRDPARTY_TEXT_AND_BUTTONS", kPanelLeft, 60, kPanelWidth, 140,
                    std::string(kHidden) + Element("LABEL", "THIRDPARTY_TEXT_BACKGROUND", 0, 0, kPanelWidth, 96, "") +
                        Element("LABEL", "THIRDPARTY_SCROLLBAR_TEXTBOX", 0, 0, kPanelWidth, 96,

@@ -207,21 +207,32 @@ int32 OpenOptionsCard(QuorTest::CProgramRun& program, const std::string& command
     return 0;
 }
 
+// Each options pane shown through its tab, then checked (0, else the code
+// it answers, from the one handed to it): 0, else the failed step's code.
+template <class Check>
+int32 VisitOptionPanes(QuorTest::CProgramRun& program, Check check)
+{
+    int32 code = 31;
+    for (const auto& [tab, pane] : kOptionPanes) {
+        if (!ClickAndWait(program, tab, pane))
+            return code;
+        if (const int32 failed = check(pane, std::string(pane + std::string_view("MAIN_MENU_OPTIONS_").size()), code + 1))
+            return failed;
+        code += 4;
+    }
+    return 0;
+}
+
 int32 RunMenuScreens(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
     if (const int32 failed = OpenOptionsCard(program, commandLine))
         return failed;
     // The options card, one pane after the other through its tabs.
-    int32 code = 31;
-    for (const auto& [tab, pane] : kOptionPanes) {
-        if (!ClickAndWait(program, tab, pane))
-            return code;
-        const std::string shot = std::string("options_") + (pane + std::string_view("MAIN_MENU_OPTIONS_").size());
-        if (const int32 failed = CheckScreen(program, shot.c_str(), {"MAIN_MENU"}, code + 1))
-            return failed;
-        code += 4;
-    }
+    if (const int32 failed = VisitOptionPanes(program, [&program](const char*, const std::string& name, int32 code) {
+            return CheckScreen(program, ("options_" + name).c_str(), {"MAIN_MENU"}, code);
+        }))
+        return failed;
     // Back to the start card, then the campaign card.
     QuorTest::PressWindowKey(kKeyEscape);
     if (!program.FramesUntil(60, [] { return Shown("MAIN_MENU_START_CAMPAIGN_BUTTON"); }))
@@ -259,10 +270,7 @@ int32 RunOptionsOnSmallScreen(const std::string& commandLine)
     QuorTest::CProgramRun program;
     if (const int32 failed = OpenOptionsCard(program, commandLine))
         return failed;
-    int32 code = 31;
-    for (const auto& [tab, pane] : kOptionPanes) {
-        if (!ClickAndWait(program, tab, pane))
-            return code;
+    return VisitOptionPanes(program, [&program](const char* pane, const std::string& name, int32 code) {
         program.FramesUntil(5, [] { return false; });
         CGUIWnd* shown = GetGUIElementMap().FindWnd(pane);
         int32 faults = CountOffScreen(shown, pane);
@@ -271,13 +279,9 @@ int32 RunOptionsOnSmallScreen(const std::string& commandLine)
             ++faults;
         }
         if (faults != 0)
-            return code + 1;
-        const std::string shot = std::string("small_options_") + (pane + std::string_view("MAIN_MENU_OPTIONS_").size());
-        if (!Shoot(shot.c_str()))
-            return code + 2;
-        code += 4;
-    }
-    return 0;
+            return code;
+        return Shoot(("small_options_" + name).c_str()) ? 0 : code + 1;
+    });
 }
 
 int32 RunGameScreens(const std::string& commandLine)

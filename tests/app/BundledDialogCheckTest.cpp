@@ -86,15 +86,17 @@ TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl
 // Parts hidden at load that the program shows as they stand, not filled:
 // the new-savegame slot (its picture label gets the running game's
 // background from the program), the trade popups' load quantity rows and
-// the answers below a third party's message.
+// the answers below a third party's message and the helper quests' page
+// turns (their texts above are the program's).
 TEST_F(BundledDialogCheckTest, ThePartsShownAsTheyStandShowATextOrImageOnEveryControl)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
     RunInChild([](CManualClock&) {
         return StartAndCountFaults({"SAVEGAME_EMPTY_SLOT", "WHSEMENU_TRADE_QUANTITY_BUTTONS",
                                     "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS",
-                                    "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", "THIRDPARTY_BUTTON_BOX"},
-                                   true, {"SAVEGAME_EMPTY_SLOT_ICON"});
+                                    "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", "THIRDPARTY_BUTTON_BOX",
+                                    "QUESTMENU_HELPERQUEST"},
+                                   true, {"SAVEGAME_EMPTY_SLOT_ICON", "HELPERQUEST_BODYBOX"});
     });
 }
 

@@ -2300,10 +2300,8 @@ private:
     std::vector<std::string> m_Taken;
 };
 
-constexpr int32 kItemsBackText = 153504;
 constexpr int32 kPassiveAmountText = 153595;
 constexpr int32 kPassivePriceText = 153596;
-constexpr int32 kItemsNextText = 153505;
 constexpr int32 kPassiveBuyText = 153506;
 constexpr int32 kPassiveSellText = 153507;
 

@@ -61,6 +61,9 @@ bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList&
 std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
                     const std::string& inside);
 
+// A page turn's captions: back, next.
+constexpr int32 kItemsBackText = 153504;
+constexpr int32 kItemsNextText = 153505;
 // The answers of a message: yes, no, close.
 constexpr int32 kTextYes = 175095;
 constexpr int32 kTextNo = 175096;

@@ -63,6 +63,15 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots, bool everyWindo
     }
     int32 count = 0;
     for (CGUIWnd* root : checked) {
+        // A part shown as it stands may be a single control.
+        if (everyWindowShown) {
+            std::vector<std::string> own;
+            QuorTest::CheckDialogElement(root, QuorTest::DialogElementName(root), own);
+            for (const std::string& fault : own) {
+                std::fprintf(stderr, "%s\n", fault.c_str());
+                ++count;
+            }
+        }
         for (const std::string& fault : QuorTest::FindDialogFaults(root, skips, everyWindowShown)) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             ++count;
@@ -87,7 +96,8 @@ TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl
 // the new-savegame slot (its picture label gets the running game's
 // background from the program), the trade popups' load quantity rows and
 // the answers below a third party's message and the helper quests' page
-// turns (their texts above are the program's).
+// turns (their texts above are the program's), a third party's ship
+// switches.
 TEST_F(BundledDialogCheckTest, ThePartsShownAsTheyStandShowATextOrImageOnEveryControl)
 {
     QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
@@ -95,7 +105,7 @@ TEST_F(BundledDialogCheckTest, ThePartsShownAsTheyStandShowATextOrImageOnEveryCo
         return StartAndCountFaults({"SAVEGAME_EMPTY_SLOT", "WHSEMENU_TRADE_QUANTITY_BUTTONS",
                                     "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS",
                                     "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", "THIRDPARTY_BUTTON_BOX",
-                                    "QUESTMENU_HELPERQUEST"},
+                                    "QUESTMENU_HELPERQUEST", "THIRDPARTY_PREV_SHIP", "THIRDPARTY_NEXT_SHIP"},
                                    true, {"SAVEGAME_EMPTY_SLOT_ICON", "HELPERQUEST_BODYBOX"});
     });
 }

@@ -230,8 +230,10 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
         return false;
     const std::string inside = Portrait() + Header() + TextPanel() + CargoPanel() + CityStatusPanel() +
                                Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, kCSPFrame) +
-                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 40, 40, kHidden) +
-                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
+                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 60, 40,
+                                       kHidden + Caption(kItemsBackText)) +
+                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 60, 40,
+                                       kHidden + Caption(kItemsNextText));
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,
                                         Handler("OnRender", {{"UPDATE_THIRDPARTY_MENU", ""}}), inside);
     return WriteText(folder / "thirdparty.dlg", frame) &&

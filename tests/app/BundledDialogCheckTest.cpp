@@ -4,7 +4,7 @@
 // overlap on one layer. The check's own case damages a copy of the data (one
 // button's text taken out, its text id changed to one the texts lack, the
 // button moved onto its neighbour, the button made too narrow for its
-// caption) and finds exactly that fault.
+// caption, also with the button hidden at load) and finds exactly that fault.
 
 #include "DialogCheckSupport.h"
 #include "GUIProgramPathSupport.h"
@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // Starts the program, prints every fault of the named dialogs or elements (all
 // dialogs when the list is empty) to the error stream and answers their
 // number, or 100 and more when the start failed.
-int32 StartAndCountFaults(const std::vector<std::string>& roots)
+int32 StartAndCountFaults(const std::vector<std::string>& roots, bool everyWindowShown = false,
+                          const QuorTest::DialogSkips& skips = {})
 {
     CGameApp app;
     if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
@@ -62,7 +63,16 @@ int32 StartAndCountFaults(const std::vector<std::string>& roots)
     }
     int32 count = 0;
     for (CGUIWnd* root : checked) {
-        for (const std::string& fault : QuorTest::FindDialogFaults(root)) {
+        // A part shown as it stands may be a single control.
+        if (everyWindowShown) {
+            std::vector<std::string> own;
+            QuorTest::CheckDialogElement(root, QuorTest::DialogElementName(root), own);
+            for (const std::string& fault : own) {
+                std::fprintf(stderr, "%s\n", fault.c_str());
+                ++count;
+            }
+        }
+        for (const std::string& fault : QuorTest::FindDialogFaults(root, skips, everyWindowShown)) {
             std::fprintf(stderr, "%s\n", fault.c_str());
             ++count;
         }
@@ -82,6 +92,24 @@ TEST_F(BundledDialogCheckTest, EveryBundledDialogShowsATextOrImageOnEveryControl
     RunInChild([](CManualClock&) { return StartAndCountFaults({}); });
 }
 
+// Parts hidden at load that the program shows as they stand, not filled:
+// the new-savegame slot (its picture label gets the running game's
+// background from the program), the trade popups' load quantity rows and
+// the answers below a third party's message and the helper quests' page
+// turns (their texts above are the program's), a third party's ship
+// switches.
+TEST_F(BundledDialogCheckTest, ThePartsShownAsTheyStandShowATextOrImageOnEveryControl)
+{
+    QuorTest::CPristineGameFolder game(QUOR_GAME_DIR);
+    RunInChild([](CManualClock&) {
+        return StartAndCountFaults({"SAVEGAME_EMPTY_SLOT", "WHSEMENU_TRADE_QUANTITY_BUTTONS",
+                                    "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS",
+                                    "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", "THIRDPARTY_BUTTON_BOX",
+                                    "QUESTMENU_HELPERQUEST", "THIRDPARTY_PREV_SHIP", "THIRDPARTY_NEXT_SHIP"},
+                                   true, {"SAVEGAME_EMPTY_SLOT_ICON", "HELPERQUEST_BODYBOX"});
+    });
+}
+
 // A damage to the safety question's "Yes" button in this process's own copy
 // of the data (the child re-makes the same copy), and the one fault the check
 // must report for it.
@@ -97,6 +125,11 @@ constexpr SDamage kDamages[] = {
      "SAFETY_CHECK_YES: a button with neither text nor image"},
     {"<TEXTGUID>104532</TEXTGUID>", "<TEXTGUID>104999</TEXTGUID>",
      "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
+    // Hidden at load, as a slot that waits for the program to show it.
+    {"<TEXTSETTING>\n<TEXTGUID>104532</TEXTGUID>", "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>104999</TEXTGUID>",
+     "SAFETY_CHECK_YES: text 104999 is not among the bundled texts"},
+    {"<WIDTH>240</WIDTH>\n<HEIGHT>60</HEIGHT>\n</EXTENT>\n", "<WIDTH>16</WIDTH>\n<HEIGHT>60</HEIGHT>\n</EXTENT>\n<HIDDEN>1</HIDDEN>\n",
+     "SAFETY_CHECK_YES: text 104532 \\([0-9]+ x [0-9]+\\) is cut by its window \\(16 x 60\\)"},
     // Onto the "No" button beside it.
     {"<LEFT>30</LEFT>", "<LEFT>290</LEFT>", "SAFETY_CHECK_YES and SAFETY_CHECK_NO overlap on one layer"},
     // Too narrow for its caption.

@@ -1,14 +1,15 @@
 #pragma once
 // What a person would find wrong in a dialog as the program's loader builds
-// it: a shown button without a text or an icon, a shown label without a text,
+// it: a button without a text or an icon, a label without a text,
 // a text setting (the program writes its text), an icon, a picture, a
 // background or windows of its own (a button or label with a text setting and no text
 // is a field the program writes); a text or tool-tip id the bundled texts do not
 // hold; a fixed text wider or taller than its window's client area (a cut
-// caption); two shown siblings that overlap on the same layer. Every card of a
-// card layout is checked, as each is shown in turn; cards and the rows of a
-// box layout lie where their layout puts them, so their overlaps are not
-// faults.
+// caption); two shown siblings that overlap on the same layer. Windows hidden
+// at load are checked for their text ids and fixed captions, as the program
+// may show them; every card of a card layout counts as shown, as each is
+// shown in turn. Cards and the rows of a box layout lie where their layout
+// puts them, so their overlaps are not faults.
 
 #include "gui/core/GUIWnd.h"
 #include "gui/definitions/DefinitionReaders.h"
@@ -68,8 +69,12 @@ inline void CheckTextFits(CGUIWnd* window, CGUITextElement& text, const std::str
                          ")");
 }
 
-// The faults of one shown window itself, each a line "path: what".
-inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults)
+// The faults of one window itself, each a line "path: what". A window hidden
+// at load is checked only for what its data alone decides (its text ids and
+// fixed captions): many such windows are slots the program fills with an icon
+// or text before it shows them.
+inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults,
+                               bool shownAtLoad = true)
 {
     const CGUIToolTipSetting& tip = window->GetToolTipSetting();
     if (tip.m_TextGUID >= 0 && !BundledTextExists(tip.m_TextGUID))
@@ -82,7 +87,7 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
             (button->GetButtonSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
         const bool drawsText =
             button->HasFlag(CGUIWndButton::kFlagDrawText) && (button->GetTextElement().HasText() || textField);
-        if (!drawsText && button->GetIconGUID() < 0 && !HasShownChild(button))
+        if (shownAtLoad && !drawsText && button->GetIconGUID() < 0 && !HasShownChild(button))
             faults.push_back(path + ": a button with neither text nor image");
         if (button->HasFlag(CGUIWndButton::kFlagDrawText))
             CheckTextFits(button, button->GetTextElement(), path, faults);
@@ -97,7 +102,8 @@ inline void CheckDialogElement(CGUIWnd* window, const std::string& path, std::ve
                            (background != nullptr && background[0] != '\0');
         const bool textField = (label->GetLabelSetting().m_TextSetting.m_Flags & CGUITextSetting::kFlagFontGiven) != 0;
         // A label that holds windows is their panel.
-        if (!label->GetTextElement().HasText() && !textField && !image && label->GetChildren().empty())
+        if (shownAtLoad && !label->GetTextElement().HasText() && !textField && !image &&
+            label->GetChildren().empty())
             faults.push_back(path + ": a label with neither text nor image");
         CheckTextFits(label, label->GetTextElement(), path, faults);
     }
@@ -111,15 +117,21 @@ inline bool Overlap(const RECT& a, const RECT& b)
 // The elements (with all they hold) a check leaves out.
 using DialogSkips = std::set<std::string>;
 
+// With every window shown, the windows hidden at load count as shown (a
+// part the program shows as it stands).
 inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vector<std::string>& faults,
-                            const DialogSkips& skips = {})
+                            const DialogSkips& skips = {}, bool shownAtLoad = true, bool everyWindowShown = false)
 {
-    const bool cards = dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
+    const bool cards = everyWindowShown || dynamic_cast<CGUIWndCardLayout*>(window) != nullptr;
+    // Windows hidden at load (an empty save slot, a row shown when filled)
+    // can be shown, so each is checked too; only those shown together can
+    // overlap, as hidden ones may be shown in turn in one place.
     std::vector<CGUIWnd*> shown;
     for (CGUIWnd* child : window->GetChildren())
         if (cards || child->IsVisible(false))
             shown.push_back(child);
-    const bool laidOut = cards || dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
+    const bool laidOut = !shownAtLoad || dynamic_cast<CGUIWndCardLayout*>(window) != nullptr ||
+                         dynamic_cast<CGUIWndBoxLayout*>(window) != nullptr;
     for (size_t i = 0; i < shown.size() && !laidOut; ++i) {
         const RECT a = shown[i]->GetRect(true);
         for (size_t j = i + 1; j < shown.size(); ++j) {
@@ -129,24 +141,26 @@ inline void CheckDialogTree(CGUIWnd* window, const std::string& path, std::vecto
                              " overlap on one layer");
         }
     }
-    for (CGUIWnd* child : shown) {
+    for (CGUIWnd* child : window->GetChildren()) {
         if (skips.count(DialogElementName(child)) != 0)
             continue;
         const std::string childPath = path + "/" + DialogElementName(child);
-        CheckDialogElement(child, childPath, faults);
+        const bool childShown = shownAtLoad && (cards || child->IsVisible(false));
+        CheckDialogElement(child, childPath, faults, childShown);
         // A combo box, list box or slider makes and places its own parts.
         const int32 type = child->GetWidgetType();
         if (type != CGUIWnd::kComboBoxType && type != CGUIWndListbox::kWidgetType && type != CGUIWndSlider::kWidgetType)
-            CheckDialogTree(child, childPath, faults, skips);
+            CheckDialogTree(child, childPath, faults, skips, childShown, everyWindowShown);
     }
 }
 
 // The faults below the dialog (the dialog's own hidden state is how every
 // dialog waits to be opened and is not a fault).
-inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog, const DialogSkips& skips = {})
+inline std::vector<std::string> FindDialogFaults(CGUIWnd* dialog, const DialogSkips& skips = {},
+                                                 bool everyWindowShown = false)
 {
     std::vector<std::string> faults;
-    CheckDialogTree(dialog, DialogElementName(dialog), faults, skips);
+    CheckDialogTree(dialog, DialogElementName(dialog), faults, skips, true, everyWindowShown);
     return faults;
 }
 } // namespace QuorTest

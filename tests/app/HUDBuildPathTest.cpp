@@ -185,17 +185,6 @@ int32 RunBuildFromTheMenu(const std::string& commandLine)
 // 30000000 (pressed) above the button's base text.
 constexpr int32 kStateOffset = 10000000;
 
-// The words of the text's first line, without spaces, as the label's shown words are.
-std::string FirstLineWords(const CZQStringW& text)
-{
-    std::u16string_view units(text.GetString());
-    units = units.substr(0, units.find(u"[CR]"));
-    std::string out;
-    for (const char16_t c : units)
-        if (c != u' ')
-            out.push_back(static_cast<char>(c));
-    return out;
-}
 
 int32 RunToolTip(const std::string& commandLine)
 {
@@ -226,7 +215,7 @@ int32 RunToolTip(const std::string& commandLine)
     if (!run.Until(40, [] { return Shown("TOOLTIP_FRAME"); }))
         return 9;
     auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
-    const std::string expected = FirstLineWords(text);
+    const std::string expected = QuorTest::FirstLineWords(text);
     if (body == nullptr || expected.empty() || QuorTest::ShownWords(*body).rfind(expected, 0) != 0) {
         std::fprintf(stderr, "the tool tip shows '%s', not '%s'\n",
                      body != nullptr ? QuorTest::ShownWords(*body).c_str() : "", expected.c_str());

@@ -18,6 +18,7 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 #include "tests/XDisplay.h"
+#include "TestDisplaySupport.h"
 #include "LoadingScreenSupport.h"
 #include "app/MainFrame.h"
 #include "platform/Window.h"
@@ -164,22 +165,8 @@ using HUDGameStartPathTest = CProgramStartFixture;
 TEST_F(HUDGameStartPathTest, WithADisplayTheLoadingScreenFadesLoadsAndStartsTheLevelOnItsButton)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    std::optional<QuorTest::CXvfb> server;
-    std::string display;
-    if (const char* inherited = std::getenv("QUOR_TEST_DISPLAY")) {
-        display = inherited;
-    } else {
-        if (!QuorTest::FindOnPath("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed; the loading screen's button needs a display";
-        std::string error;
-        server.emplace();
-        ASSERT_TRUE(server->Start(256, 256, error)) << error;
-        display = server->Display();
-    }
-    CScopedEnv marker("QUOR_TEST_DISPLAY", display);
-    CScopedEnv displayEnv("DISPLAY", display);
-    CScopedEnv headlessEnv("QUOR_HEADLESS", "0");
-    CScopedEnv driverEnv("SDL_VIDEODRIVER", std::nullopt);
+    QuorTest::CTestDisplay display;
+    QUOR_OPEN_TEST_DISPLAY(display, 256, 256, "the loading screen's button needs a display");
     const std::string commandLine = "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     EXPECT_EXIT(
         {

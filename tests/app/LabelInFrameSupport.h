@@ -9,6 +9,7 @@
 #include "gui/widgets/GUIWndLabel.h"
 
 #include <string>
+#include <string_view>
 
 namespace QuorTest
 {
@@ -25,6 +26,18 @@ inline std::string ShownWords(CGUIWndLabel& label)
             for (char16_t c : part->m_Text)
                 if (c != u' ')
                     out.push_back(static_cast<char>(c));
+    return out;
+}
+
+// The words of the text's first line, without spaces, as the label's shown words are.
+inline std::string FirstLineWords(const CZQStringW& text)
+{
+    std::u16string_view units(text.GetString());
+    units = units.substr(0, units.find(u"[CR]"));
+    std::string out;
+    for (const char16_t c : units)
+        if (c != u' ')
+            out.push_back(static_cast<char>(c));
     return out;
 }
 

@@ -107,6 +107,7 @@
 #include "tests/platform/ManualClock.h"
 #include "tests/platform/TempGameFolder.h"
 #include "tests/XDisplay.h"
+#include "TestDisplaySupport.h"
 #include "tests/render/HeadlessDevice10.h"
 
 #include <gtest/gtest.h>
@@ -3495,24 +3496,8 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
 TEST_F(ModelsOnScreenTest, WithADisplayTheWindowShowsTheFrameOfTheBackBuffer)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The children run the test again: they find the parent's server in the
-    // environment.
-    std::optional<QuorTest::CXvfb> server;
-    std::string display;
-    if (const char* inherited = std::getenv("QUOR_TEST_DISPLAY")) {
-        display = inherited;
-    } else {
-        if (!QuorTest::FindOnPath("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed; the window's pixels need a display";
-        std::string error;
-        server.emplace();
-        ASSERT_TRUE(server->Start(256, 256, error)) << error;
-        display = server->Display();
-    }
-    CScopedEnv marker("QUOR_TEST_DISPLAY", display);
-    CScopedEnv displayEnv("DISPLAY", display);
-    CScopedEnv headlessEnv("QUOR_HEADLESS", "0");
-    CScopedEnv driverEnv("SDL_VIDEODRIVER", std::nullopt);
+    QuorTest::CTestDisplay display;
+    QUOR_OPEN_TEST_DISPLAY(display, 256, 256, "the window's pixels need a display");
     const std::string commandLine =
         "Quor4 /benchmarkinitpath " + m_SettingsFolder + " /level data/maps/FirstIsles.www";
     const auto [a, b] =

@@ -45,9 +45,6 @@ constexpr int32 kTextCancel = 175091;
 constexpr int32 kTextMedals = 175092;
 constexpr int32 kTextTitles = 175093;
 constexpr int32 kTextAwards = 175094;
-constexpr int32 kTextYes = 175095;
-constexpr int32 kTextNo = 175096;
-constexpr int32 kTextClose = 175097;
 
 // Slot k's place in the ring: the own slot on top, the factions beside the
 // centre, the other parties below.

@@ -1316,6 +1316,10 @@ std::set<std::string> LoadCardWindowNames()
             "SAVEGAME_EMPTY_SLOT_SCREENSHOT", "SAVEGAME_FILENAME", "SAVEGAME_LAYOUT"};
 }
 
+// The new-savegame slot's caption and the first start's question.
+constexpr int32 kNewSavegameText = 105150;
+constexpr int32 kFirstStartQuestionText = 105151;
+
 std::string LoadCardWindows()
 {
     const std::string action = Handler("OnLeftClick", {{"SAVEGAME_ACTION", ""}});
@@ -1335,7 +1339,7 @@ std::string LoadCardWindows()
                  "<HIDDEN>1</HIDDEN>\n"
                  "<BUTTON>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_BUTTON</ACCESSID>\n"
                  "<TEMPLATE_REF_ID>MAIN_MENU_SAVEGAME_SLOT_BUTTON</TEMPLATE_REF_ID>\n" +
-                     MenuExtent(0, 0, 420, 130) + action + "</BUTTON>\n" +
+                     MenuExtent(0, 0, 420, 130) + "<BUTTON_TEXT_ENABLE>1</BUTTON_TEXT_ENABLE>\n" + Caption(kNewSavegameText) + action + "</BUTTON>\n" +
                      label("SAVEGAME_EMPTY_SLOT_ICON", 430, 4, 120, 122, "") +
                      "<RENDERTARGET>\n<ACCESSID>SAVEGAME_EMPTY_SLOT_SCREENSHOT</ACCESSID>\n" + MenuExtent(560, 4, 160, 122) +
                      "</RENDERTARGET>\n"
@@ -1747,17 +1751,22 @@ bool WriteMainMenu(const std::filesystem::path& root)
     const std::string firstStartCard =
         nested("MAIN_MENU_FIRST_START_NAME_EDITFIELD", 180, 300, 640, 44,
                "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<TEXTSETTING>\n<FONT>Header</FONT>\n</TEXTSETTING>\n") +
-        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "");
+        nested("MAIN_MENU_FIRST_START_OK_BUTTON", 380, 370, 240, 50, "") +
+        // The question above the field, so a new player knows what to type.
+        "<LABEL>\n<ACCESSID>FIRST_START_QUESTION</ACCESSID>\n" + MenuExtent(180, 240, 640, 44) +
+        "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(kFirstStartQuestionText) + "</TEXTGUID>\n<FONT>Header</FONT>\n</TEXTSETTING>\n</LABEL>\n";
     for (const SMenuWindow& window : windows) {
         if (window.m_Page == "FRAME" || window.m_Page == "CARDS" || laidOut.count(window.m_Name) != 0)
             continue;
         const std::string card = "MAIN_MENU_CARD_" + window.m_Page;
         const int32 index = counts[card]++;
         // The start card keeps its upper part for its own buttons; its
-        // captions below them get cells their texts fit in.
+        // captions below them, and the user-content card's start button, get
+        // cells their texts fit in.
         const bool start = window.m_Page == "START";
-        const int32 cellWidth = start ? 200 : kCellWidth;
-        const int32 cellHeight = start ? 26 : kCellHeight;
+        const bool roomy = start || window.m_Page == "USERCONTENT_GAME";
+        const int32 cellWidth = roomy ? 200 : kCellWidth;
+        const int32 cellHeight = roomy ? 26 : kCellHeight;
         const int32 columns = kCardWidth / cellWidth;
         const int32 top = (start ? 560 : 20) + (index / columns) * cellHeight;
         cards[card] += BoundWindow(window, (index % columns) * cellWidth, top, cellWidth - 4, cellHeight - 2);
@@ -2366,15 +2375,10 @@ private:
     std::vector<std::string> m_Taken;
 };
 
-constexpr int32 kItemsBackText = 153504;
 constexpr int32 kPassiveAmountText = 153595;
 constexpr int32 kPassivePriceText = 153596;
-constexpr int32 kItemsNextText = 153505;
 constexpr int32 kPassiveBuyText = 153506;
 constexpr int32 kPassiveSellText = 153507;
-constexpr int32 kQuantityOneText = 153508;
-constexpr int32 kQuantityTenText = 153509;
-constexpr int32 kQuantityAllText = 153510;
 
 const std::string& FieldText()
 {

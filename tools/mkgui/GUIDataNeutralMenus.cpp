@@ -151,15 +151,7 @@ std::string NeutralBaseMenu()
                 Element("LABEL", "NEUTRALBASE_DEFAULT_CARD", 0, 0, kBaseWidth, 70,
                         Element("LABEL", "NEUTRALBASE_STATUS_PANEL", 0, 0, kBaseWidth, 70, kIconFrame)) +
                     Element("LABEL", "NEUTRALBASE_POPUP_CARD", 0, 0, kBaseWidth, 70, kIconFrame));
-    const std::string quantities = Element(
-        "BOXLAYOUT", "NEUTRALBASE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
-        std::string(kHidden) +
-            Element("BUTTON", "NEUTRALBASE_QUANTITY_ONE", 0, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
-            Element("BUTTON", "NEUTRALBASE_QUANTITY_TEN", 64, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
-            Element("BUTTON", "NEUTRALBASE_QUANTITY_INF", 128, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+    const std::string quantities = QuantityButtons("NEUTRALBASE", 10, 420);
     const std::string objectButtons = Element(
         "CARDLAYOUT", "NEUTRALBASE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
         Element("BUTTON", "NEUTRALBASE_OBJECT_BUTTON", 0, 0, 60, 60, IconKey(kNeutralIcon)) +
@@ -254,15 +246,7 @@ std::string BuildingTradePanel()
     const std::string cards =
         Element("CARDLAYOUT", "NEUTRALBUILDING_TRADE_CARDS", 0, 0, 360, 200,
                 cooldown + Element("LABEL", "NEUTRALBUILDING_TRADE_CARD", 0, 0, 360, 200, offers));
-    const std::string quantities = Element(
-        "BOXLAYOUT", "NEUTRALBUILDING_TRADE_QUANTITY_BUTTONS", 0, 204, 200, 40,
-        std::string(kHidden) +
-            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_ONE", 0, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
-            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_TEN", 64, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
-            Element("BUTTON", "NEUTRALBUILDING_QUANTITY_INF", 128, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+    const std::string quantities = QuantityButtons("NEUTRALBUILDING", 0, 204);
     const std::string updates =
         Handler("OnShow", {{"UPDATE_WARE_BUTTONS", ""}}) +
         Handler("OnRender", {{"UPDATE_WARE_BUTTONS", ""}, {"UPDATE_WAREHOUSE_BUTTONS", "NEUTRALBUILDING_"}});

@@ -35,13 +35,16 @@ std::string Toggle(const std::string& group, const std::string& event, const std
 
 std::string Slider(const std::string& event, const std::string& parameter)
 {
-    // Positions 0 to 100, as the menu reads them.
-    return "<RESOLUTION>101</RESOLUTION>\n" + Handler("OnChangeValue", {{event, parameter}});
+    // Positions 0 to 100, as the menu reads them; the track and thumb make it seen.
+    return "<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n<RESOLUTION>101</RESOLUTION>\n" +
+           Handler("OnChangeValue", {{event, parameter}});
 }
 
 std::string Combo(const std::string& event, const std::string& parameter)
 {
-    return Handler("OnChangeValue", {{event, parameter}});
+    // Its button spans the box under the shown value: the button's look frames it.
+    return "<BACKGROUND_BUTTON>data/config/gui/backgrounds/button.bg2</BACKGROUND_BUTTON>\n" +
+           Handler("OnChangeValue", {{event, parameter}});
 }
 
 std::string TextButton(const char* id, int32 text, int32 left, int32 top,
@@ -251,6 +254,84 @@ std::string OptionsPageHandlers(const std::string& name)
 }
 
 
+namespace
+{
+// A row of a pane: its caption on the left, then its controls (the control
+// or the numbered array named by the group), then a label that shows the
+// row's current value. The caption is a text of the bundled localisation or,
+// where the menu binds a caption label of its own, that label.
+struct SOptionsRow
+{
+    const char* m_Group;
+    int32 m_Caption;
+    const char* m_CaptionLabel;
+    const char* m_Beside;
+};
+
+const std::vector<SOptionsRow>& OptionsRows()
+{
+    static const std::vector<SOptionsRow> rows = {
+        {"MAIN_MENU_OPTIONS_COMMON_QUALITY_COMBO", 105100, nullptr, "MAIN_MENU_OPTIONS_COMMON_CUSTOM_QUALITY_LABEL"},
+        {"MAIN_MENU_OPTIONS_COMMON_RESOLUTION_COMBO", 105101, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_COMMON_SCREEN_MODE_BUTTON", 105102, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_COMMON_AUTOSAVE_BUTTON", 105103, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_COMMON_MAIN_GAMMA_SLIDER", 105104, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_COMMON_MAIN_VOLUME_SLIDER", 105105, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_TEXTURE_QUALITY_BUTTON", 105110, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_OBJECT_QUALITY_BUTTON", 105111, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_TERRAIN_QUALITY_BUTTON", 105112, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_SHADOW_QUALITY_BUTTON", 105113, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_EFFECTS_QUALITY_BUTTON", 105114, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_CLOTH_QUALITY_BUTTON", 105115, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_WATER_QUALITY_BUTTON", 105116, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_WATER_REFLECTIONS_BUTTON", 105117, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_WATER_REFRACTIONS_BUTTON", 105118, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_NORMAL_MAPPING_BUTTON", 105119, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_POST_EFFECTS_BUTTON", 105120, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_ATMO_SCATTERING_BUTTON", 105121, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_ATOC_BUTTON", 105122, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_VSYNC_BUTTON", 105123, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_ANISOTROPIC_COMBO", 105124, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_GRAPHICS_ANTIALIASING_COMBO", 105125, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_MOUSE_SCROLL_BUTTON", 105130, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_RIGHT_CLICK_MENU_BUTTON", 105131, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_CONTEXT_MENU_BUTTON", 0, "MAIN_MENU_OPTIONS_INTERFACE_CONTEXT_MENU_LABEL", nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_ACTIONBARS_BUTTON", 105132, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_INFO_LAYER_BUTTON", 105133, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_START_TIPS_BUTTON", 105134, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_HELPER_QUESTS_BUTTON", 105135, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_COMBAT_DETAILS_BUTTON", 105136, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_CLOUDS_BUTTON", 105137, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_STARTSHIP_BUTTON", 105138, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_INTERFACE_TOOLTIP_DELAY", 105139, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_MUSIC", 105140, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_SFX", 105141, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_SPEECH", 105142, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_ATMO", 105143, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_MSG", 105144, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_SLIDER_GUI", 105145, nullptr, nullptr},
+        {"MAIN_MENU_OPTIONS_SOUND_DRIVER_COMBO", 105146, nullptr, "MAIN_MENU_OPTIONS_SOUND_DRIVER_LABEL"},
+    };
+    return rows;
+}
+
+// Whether the name is the group itself or a member of its numbered array.
+bool InGroup(const std::string& name, const std::string& group)
+{
+    return name == group || NumberAfter(name, group) >= 0;
+}
+
+// The width of a control in a row, by its kind as its name tells it.
+int32 RowControlWidth(const std::string& name)
+{
+    if (name.find("_COMBO") != std::string::npos)
+        return 300;
+    if (name.find("SLIDER") != std::string::npos || name == "MAIN_MENU_OPTIONS_INTERFACE_TOOLTIP_DELAY")
+        return 400;
+    return 150;
+}
+} // namespace
+
 std::string OptionsCardKeys()
 {
     // The card opens on its common pane. The graphics pane opens and closes
@@ -328,6 +409,34 @@ std::string OptionsCardWindows(const BoundWindowWriter& bound, std::set<std::str
                             "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>1</LINECOLUMNCOUNT>\n<YSPACE>4</YSPACE>\n" +
                                 rows);
             rowsTop += 490;
+        }
+        // The pane's captioned rows, one under the other.
+        constexpr int32 kCaptionWidth = 300;
+        constexpr int32 kRowHeight = 36;
+        for (const SOptionsRow& row : OptionsRows()) {
+            if (std::string(row.m_Group).rfind(pane.m_Stems.front(), 0) != 0)
+                continue;
+            std::string controls;
+            int32 left = kCaptionWidth + 10;
+            for (const std::string& name : names) {
+                if (!InGroup(name, row.m_Group) || laidOut.count(name) != 0)
+                    continue;
+                const int32 width = RowControlWidth(name);
+                controls += write(name, left, rowsTop, width, kRowHeight - 4, "");
+                left += width + 6;
+            }
+            if (controls.empty())
+                continue;
+            if (row.m_Beside != nullptr && std::find(names.begin(), names.end(), row.m_Beside) != names.end())
+                controls += write(row.m_Beside, left, rowsTop, kPaneWidth - left, kRowHeight - 4, "");
+            if (row.m_CaptionLabel != nullptr)
+                inside += write(row.m_CaptionLabel, 0, rowsTop, kCaptionWidth, kRowHeight - 4, "");
+            else
+                inside += std::string("<LABEL>\n<ACCESSID>OPTIONS_CAPTION_") +
+                          (row.m_Group + std::string("MAIN_MENU_OPTIONS_").size()) + "</ACCESSID>\n" +
+                          MenuExtent(0, rowsTop, kCaptionWidth, kRowHeight - 4) + Caption(row.m_Caption) + "</LABEL>\n";
+            inside += controls;
+            rowsTop += kRowHeight;
         }
         for (const std::string& name : names) {
             if (isPane(name) || laidOut.count(name) != 0)

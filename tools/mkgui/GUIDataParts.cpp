@@ -167,3 +167,15 @@ std::string Sequence(int32 duration, const std::vector<std::pair<int32, const ch
         text += "<marker>\n<name>" + std::string(name) + "</name>\n<time>" + std::to_string(time) + "</time>\n</marker>\n";
     return text + "</sequence>\n";
 }
+
+std::string QuantityButtons(const std::string& stem, int32 left, int32 top)
+{
+    return Element("BOXLAYOUT", stem + "_TRADE_QUANTITY_BUTTONS", left, top, 200, 40,
+                   "<HIDDEN>1</HIDDEN>\n" +
+                       Element("BUTTON", stem + "_QUANTITY_ONE", 0, 0, 60, 36,
+                               Caption(kQuantityOneText) + Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
+                       Element("BUTTON", stem + "_QUANTITY_TEN", 64, 0, 60, 36,
+                               Caption(kQuantityTenText) + Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
+                       Element("BUTTON", stem + "_QUANTITY_INF", 128, 0, 60, 36,
+                               Caption(kQuantityAllText) + Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+}

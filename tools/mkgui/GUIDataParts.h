@@ -60,6 +60,21 @@ bool WriteTemplateFiles(const std::filesystem::path& folder, const TemplateList&
 // and its children.
 std::string Element(const char* keyword, const std::string& name, int32 left, int32 top, int32 width, int32 height,
                     const std::string& inside);
+
+// A page turn's captions: back, next.
+constexpr int32 kItemsBackText = 153504;
+constexpr int32 kItemsNextText = 153505;
+// The answers of a message: yes, no, close.
+constexpr int32 kTextYes = 175095;
+constexpr int32 kTextNo = 175096;
+constexpr int32 kTextClose = 175097;
+// The load quantities' captions: one, ten, all.
+constexpr int32 kQuantityOneText = 153508;
+constexpr int32 kQuantityTenText = 153509;
+constexpr int32 kQuantityAllText = 153510;
+// A trade popup's row of the three load quantity buttons, each with its
+// caption, hidden until a trade opens.
+std::string QuantityButtons(const std::string& stem, int32 left, int32 top);
 // A menu frame: hidden at the start, its handlers, its children.
 std::string MenuFrame(const char* name, const char* path, int32 left, int32 top, int32 width, int32 height,
                       const std::string& handlers, const std::string& inside);

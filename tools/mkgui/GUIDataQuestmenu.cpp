@@ -70,9 +70,9 @@ std::string HelperPage()
     return Label("QUESTMENU_HELPERQUEST", 10, kHelperTop, kEntryWidth, kHelperHeight, true,
                  Box("HELPERQUEST_BODYBOX", 0, 0, kEntryWidth, 170, false, body) +
                      Button("HELPERQUEST_PREV", 0, 174, 60, 24,
-                            Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "-1"}})) +
+                            Caption(kItemsBackText) + Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "-1"}})) +
                      Button("HELPERQUEST_NEXT", kEntryWidth - 60, 174, 60, 24,
-                            Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "1"}})));
+                            Caption(kItemsNextText) + Handler("OnLeftClick", {{"TOGGLE_HELPERQUEST", "1"}})));
 }
 
 std::string VictoryPanel()

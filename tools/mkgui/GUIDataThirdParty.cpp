@@ -74,11 +74,11 @@ std::string TextPanel()
     const std::string buttons =
         Element("LABEL", "THIRDPARTY_BUTTON_BOX", 0, 100, kPanelWidth, 40,
                 Element("BUTTON", "THIRDPARTY_MESSAGE_YES", 0, 2, 100, 36,
-                        std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_OK", ""}})) +
+                        std::string(kHidden) + Caption(kTextYes) + Handler("OnLeftClick", {{"THIRDPARTY_OK", ""}})) +
                     Element("BUTTON", "THIRDPARTY_MESSAGE_NO", 110, 2, 100, 36,
-                            std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})) +
-                    Element("BUTTON", "THIRDPARTY_MESSAGE_CLOSE", kPanelWidth - 40, 2, 36, 36,
-                            std::string(kHidden) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})));
+                            std::string(kHidden) + Caption(kTextNo) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})) +
+                    Element("BUTTON", "THIRDPARTY_MESSAGE_CLOSE", kPanelWidth - 70, 2, 66, 36,
+                            std::string(kHidden) + Caption(kTextClose) + Handler("OnLeftClick", {{"THIRDPARTY_DENY", ""}})));
     return Element("LABEL", "THIRDPARTY_TEXT_AND_BUTTONS", kPanelLeft, 60, kPanelWidth, 140,
                    std::string(kHidden) + Element("LABEL", "THIRDPARTY_TEXT_BACKGROUND", 0, 0, kPanelWidth, 96, "") +
                        Element("LABEL", "THIRDPARTY_SCROLLBAR_TEXTBOX", 0, 0, kPanelWidth, 96,
@@ -181,15 +181,7 @@ std::string CSPWarehouseMenu()
                             Element("LABEL", "CSP_WAREHOUSE_TAKEOVER_ELEMENTS", 70, 10, 300, 50,
                                     Element("PROGRESSBAR", "CSP_WAREHOUSE_TAKEOVER_PROGRESS", 0, 20, 300, 12, "")))) +
             Element("LABEL", "CSP_POPUP_HEADER_CARD", 0, 0, 380, 70, kCSPFrame));
-    const std::string quantities = Element(
-        "BOXLAYOUT", "CSPWAREHOUSE_TRADE_QUANTITY_BUTTONS", 10, 420, 200, 40,
-        std::string(kHidden) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_ONE", 0, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "1"}})) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_TEN", 64, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "10"}})) +
-            Element("BUTTON", "CSPWAREHOUSE_QUANTITY_INF", 128, 0, 60, 36,
-                    Handler("OnLeftClick", {{"SET_LOAD_QUANTITY", "-1"}})));
+    const std::string quantities = QuantityButtons("CSPWAREHOUSE", 10, 420);
     const std::string objectButtons = Element(
         "CARDLAYOUT", "CSPWAREHOUSE_OBJECT_BUTTON_CARDS", 220, 410, 150, 60,
         Element("BUTTON", "CSPWAREHOUSE_OBJECT_BUTTON", 0, 0, 60, 60, "<ICONGUID>101001</ICONGUID>\n") +
@@ -238,8 +230,10 @@ bool WriteThirdPartyWindow(const std::filesystem::path& root)
         return false;
     const std::string inside = Portrait() + Header() + TextPanel() + CargoPanel() + CityStatusPanel() +
                                Element("LABEL", "THIRDPARTY_BOTTOM_BAR", 0, kHeight - 40, kWidth, 40, kCSPFrame) +
-                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 40, 40, kHidden) +
-                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 40, 40, kHidden);
+                               Element("BUTTON", "THIRDPARTY_PREV_SHIP", 0, 210, 60, 40,
+                                       kHidden + Caption(kItemsBackText)) +
+                               Element("BUTTON", "THIRDPARTY_NEXT_SHIP", 100, 210, 60, 40,
+                                       kHidden + Caption(kItemsNextText));
     const std::string frame = MenuFrame("THIRDPARTY", "Thirdparty", kLeft, kTop, kWidth, kHeight,
                                         Handler("OnRender", {{"UPDATE_THIRDPARTY_MENU", ""}}), inside);
     return WriteText(folder / "thirdparty.dlg", frame) &&

@@ -564,8 +564,8 @@ public:
     CPlayerProfileRecord* m_ProfileRecord = nullptr;
     // The running game's engine; null in the main menu.
     CGameEngine* m_GameEngine = nullptr;
-    // Set after a camera move while the switch is on.
-    // TODO: nothing reads the mark yet.
+    // Set after a camera move while the switch is on; the frame loop reads
+    // and clears it.
     BYTE m_CameraChanged = 0;
     BYTE m_NotifyCameraChanges = 1;
     void MarkCameraChanged()

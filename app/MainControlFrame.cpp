@@ -403,6 +403,13 @@ void CMainControl::SwapRenderQueues()
                 if (m_UpdateOnAdvance)
                     m_ForceFrameUpdate = 1;
             }
+            // The moves of the drag, its drift, the minimap and the jumps
+            // bring the world's frame up to date as the camera step does.
+            if (m_CameraChanged != 0) {
+                m_CameraChanged = 0;
+                if (m_UpdateOnAdvance)
+                    m_ForceFrameUpdate = 1;
+            }
             // The wheel's zoom step, unless a sequence holds the camera.
             if (m_GameEngine->m_CameraControllerEnabled && !sequenceCamera && !m_GameEngine->IsPostcardView() &&
                 m_AL->GetCameraHandle() != nullptr)

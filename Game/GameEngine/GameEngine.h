@@ -550,11 +550,11 @@ public:
     bool IsCameraNorthRequested() const { return m_CameraHeadingReset; }
     // While set the world window shows pointer 14 (local state).
     bool m_CameraPointerOverride = false;
-    // Whether the mouse may move the camera (the right-button drag).
-    // TODO: the engine's two blocking flag bytes, the tool bar's blocking
-    // flag and window list and the mode value are not built; allowed while
-    // the camera step runs.
-    bool IsCameraInputAllowed() const { return m_CameraControllerEnabled; }
+    // Whether the mouse may move the camera (the right-button drag): the
+    // camera step runs, no key-consuming state or input-blocking cutscene
+    // holds the input, the tool bar's HUD is enabled and shows none of its
+    // full-screen windows, and the postcard view is off.
+    bool IsCameraInputAllowed() const;
     // Adds the 20.12 offsets to the record's x and z, then as every camera
     // move (the frame's camera step keeps the target over the world).
     void MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz);

@@ -10,6 +10,7 @@
 #include "al/ALImplementation.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIScreen.h"
+#include "menus/hud/QuorToolBar.h"
 #include "online/PlayerProfiles.h"
 
 #include <algorithm>
@@ -165,6 +166,15 @@ bool CGameEngine::SetCameraPreset(const CZQString& tag)
     float distance = preset.m_Distance;
     camera->SetTarget(target, camera->GetSlotYaw(), pitch, distance, true, 0);
     return true;
+}
+
+bool CGameEngine::IsCameraInputAllowed() const
+{
+    if (!m_CameraControllerEnabled || m_ConsumeAllKeys || BlocksInput() || m_PostcardView)
+        return false;
+    // Scripted sequences disable the HUD; the strategy map and the diplomacy
+    // menu cover the world.
+    return m_ToolBar == nullptr || (m_ToolBar->IsHUDEnabled() && !m_ToolBar->IsFullscreenMenuOpen());
 }
 
 void CGameEngine::MoveCameraTarget(SCameraTarget& target, int64 dx, int64 dz)

@@ -318,6 +318,29 @@ TEST_F(FrameStepTest, FrameUpdateAfterATickOrWhenForced)
     EXPECT_EQ(m_Control->m_FrameUpdatePending, 0);
 }
 
+TEST_F(FrameStepTest, AMarkedCameraMoveForcesTheFrameUpdateOnceAndTheSwitchOffMarksNothing)
+{
+    CGameEngine* engine = StartGame(10000, 5000);
+    engine->SetMainControlLink(m_Control->GetEngineLink());
+    CGameEngine::SCameraTarget target = engine->m_CameraTarget;
+    // A move as the drag or the minimap makes it: marked, read by the next frame.
+    engine->MoveCameraTarget(target, 4096, 0);
+    EXPECT_EQ(m_Control->m_CameraChanged, 1);
+    m_Control->m_ForceFrameUpdate = 0;
+    m_Control->SwapRenderQueues();
+    EXPECT_EQ(m_Control->m_CameraChanged, 0);
+    EXPECT_EQ(m_Control->m_ForceFrameUpdate, 1);
+    m_Control->m_ForceFrameUpdate = 0;
+    m_Control->SwapRenderQueues();
+    EXPECT_EQ(m_Control->m_ForceFrameUpdate, 0);
+
+    m_Control->m_NotifyCameraChanges = 0;
+    engine->MoveCameraTarget(target, 4096, 0);
+    EXPECT_EQ(m_Control->m_CameraChanged, 0);
+    m_Control->SwapRenderQueues();
+    EXPECT_EQ(m_Control->m_ForceFrameUpdate, 0);
+}
+
 TEST_F(FrameStepTest, TickLogLineOncePerFiveMinutesOfGameTime)
 {
     CTempHome home;

@@ -161,6 +161,38 @@ int32 RunExitMenuFromTheBar(const std::string& commandLine)
     return 0;
 }
 
+constexpr uint32 kKeyEscape = 41;
+
+// What the player sees while playing: the game runs with its HUD on and no
+// exit menu.
+bool Playing()
+{
+    return Engine()->GetPauseState() == CGameEngine::PAUSE_RUNNING && g_MainControl->m_GUIHideMode == 0 &&
+           !Shown("EXIT_GAME_MENU");
+}
+
+// Escape opens the exit menu and pauses; the next Escape closes it and the
+// game goes on with its HUD, every time.
+int32 RunExitMenuByEscape(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = StartTheGame(program, commandLine); failed != 0)
+        return failed;
+    if (!program.FramesUntil(20, Playing))
+        return Fail(5, "the started game is not running with its HUD");
+    for (int32 round = 0; round < 2; ++round) {
+        QuorTest::PressWindowKey(kKeyEscape);
+        if (!program.FramesUntil(10, [] {
+                return Shown("EXIT_GAME_MENU") && Engine()->GetPauseState() != CGameEngine::PAUSE_RUNNING;
+            }))
+            return Fail(6, "Escape does not open the exit menu with the pause");
+        QuorTest::PressWindowKey(kKeyEscape);
+        if (!program.FramesUntil(10, Playing))
+            return Fail(7, "Escape closing the exit menu leaves the game paused or the HUD off");
+    }
+    return 0;
+}
+
 bool Enabled(const char* name)
 {
     const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
@@ -227,6 +259,11 @@ TEST_F(SystemMessagesPathTest, ThePanelShowsTheNormalCardThePauseCardWhilePaused
 TEST_F(FullscreenDialogsMenuPathTest, TheBarRefreshesItsButtonsAndItsOptionsButtonLeadsThroughTheExitMenuToTheMainMenu)
 {
     ExpectBundledMapRunEndsWell(RunExitMenuFromTheBar, 120);
+}
+
+TEST_F(FullscreenDialogsMenuPathTest, EscapeOpensTheExitMenuWithThePauseAndEscapeClosesItAndTheGameGoesOnWithItsHUD)
+{
+    ExpectBundledMapRunEndsWell(RunExitMenuByEscape, 120);
 }
 
 TEST_F(FullscreenDialogsMenuPathTest, TheBooksSpeedButtonsChangeTheSpeedAndFollowIt)

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace
@@ -288,6 +291,39 @@ TEST_F(MiniMapWrapperTest, AFactionDotLiesOnItsPlayersWarehouseAndOnesWithoutPla
     Map().AddDisaster(-1);
     Map().UpdateTwister();
     EXPECT_FALSE(GetGUIElementMap().FindWnd("MINIMAP_TWISTER")->IsVisible(false));
+}
+
+// The game job adds and removes disasters and pings while the GUI side
+// places the twister and reads the pings: every operation takes the lock,
+// and what both sides did is all there at the end.
+TEST_F(MiniMapWrapperTest, TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)
+{
+    constexpr int32 kRounds = 400;
+    std::atomic<bool> done{false};
+    std::thread game([&] {
+        for (int32 i = 0; i < kRounds; ++i) {
+            Map().AddDisaster(1000 + i);
+            Map().AddPing(false, 4096 * (i % 50), 4096 * 7);
+            if (i % 2 == 0)
+                Map().RemoveDisaster(1000 + i);
+        }
+        done = true;
+    });
+    size_t seen = 0;
+    while (!done) {
+        Map().UpdateTwister();
+        seen = std::max(seen, Map().GetPings().size());
+    }
+    game.join();
+    Map().UpdateTwister();
+    EXPECT_FALSE(GetGUIElementMap().FindWnd("MINIMAP_TWISTER")->IsVisible(false));
+    EXPECT_EQ(Map().GetPings().size(), static_cast<size_t>(kRounds));
+    EXPECT_LE(seen, static_cast<size_t>(kRounds));
+    // The odd ones stay, in the order they came.
+    const std::vector<int32> twisters = Map().GetTwisters();
+    ASSERT_EQ(twisters.size(), static_cast<size_t>(kRounds / 2));
+    for (size_t i = 0; i < twisters.size(); ++i)
+        EXPECT_EQ(twisters[i], 1001 + 2 * static_cast<int32>(i));
 }
 
 } // namespace

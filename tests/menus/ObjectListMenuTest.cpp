@@ -8,6 +8,7 @@
 
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyArmy.h"
 #include "gui/core/GUIListenerMessage.h"
 #include "menus/info/ObjectList.h"
 
@@ -78,6 +79,37 @@ TEST_F(ObjectListMenuTest, ANewerKontorReplacesItsIslandsCityAndAnotherIslandsKo
     ASSERT_EQ(cities.size(), 2u);
     EXPECT_EQ(cities[0], other);
     EXPECT_EQ(Object(cities[1])->GetIslandID(), Object(m_Kontor)->GetIslandID());
+}
+
+TEST_F(ObjectListMenuTest, ATroopGoesToTheArmiesAndResolvesToItsLiveHomeBase)
+{
+    constexpr int32 kTroop = 109301;
+    CObjectListMenuListener list(m_Engine.get());
+    CHandle* troop = MakeNear(kTroop, 0, m_Kontor, 8, 8);
+    ASSERT_NE(troop, nullptr);
+    auto* army = dynamic_cast<CPropertyArmy*>(troop->GetProperty(PROPERTYTYPE_ARMY));
+    ASSERT_NE(army, nullptr);
+    list.AddObject(troop->m_ID);
+    EXPECT_EQ(list.GetArmies(), std::vector<int32>{troop->m_ID});
+    EXPECT_TRUE(list.GetShips().empty());
+    EXPECT_TRUE(list.GetCities().empty());
+    // Without a home base, and with one that is gone, the troop stands for itself.
+    const struct
+    {
+        int32 homeBase;
+        int32 resolved;
+    } cases[] = {{0, troop->m_ID}, {99999999, troop->m_ID}, {m_Kontor, m_Kontor}};
+    for (const auto& c : cases) {
+        army->m_HomeBase = c.homeBase;
+        int32 hid = troop->m_ID;
+        CHandle* object = troop;
+        ResolveArmyHomeBase(hid, object, World());
+        EXPECT_EQ(hid, c.resolved) << c.homeBase;
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->m_ID, c.resolved) << c.homeBase;
+    }
+    list.RemoveObject(troop->m_ID);
+    EXPECT_TRUE(list.GetArmies().empty());
 }
 
 TEST_F(ObjectListMenuTest, ATwiceAddedShipIsRemovedOnceAtATime)

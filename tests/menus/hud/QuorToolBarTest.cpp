@@ -22,6 +22,7 @@
 
 #include <map>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace
@@ -97,6 +98,36 @@ TEST_F(QuorToolBarTest, TheNameListsAreExactAndInOrder)
     EXPECT_EQ(Bar().GetPanelWindows()[19], "BUILDMENU");
     EXPECT_EQ(Bar().GetPanelWindows().back(), "EFFECT_BAR");
     EXPECT_EQ(Bar().GetFullscreenWindows(), (std::vector<std::string>{"STRATEGYMAP", "DIPLOMACYMENU"}));
+}
+
+TEST_F(QuorToolBarTest, CameraInputWaitsForTheHUDTheWorldViewAndNoInputBlock)
+{
+    CGameEngine& engine = *m_Engine;
+    engine.m_CameraControllerEnabled = true;
+    ASSERT_TRUE(engine.IsCameraInputAllowed());
+    CGUIWnd* map = Frame("STRATEGYMAP", false);
+    CGUIWnd* diplomacy = Frame("DIPLOMACYMENU", false);
+    const struct
+    {
+        const char* what;
+        std::function<void(bool)> set;
+        bool allowedWhileSet;
+    } cases[] = {
+        {"camera step off", [&](bool on) { engine.m_CameraControllerEnabled = !on; }, false},
+        {"every key consumed", [&](bool on) { engine.m_ConsumeAllKeys = on; }, false},
+        {"cutscene blocking input", [&](bool on) { engine.SetCutscene(on, true); }, false},
+        {"cutscene letting input pass", [&](bool on) { engine.SetCutscene(on, false); }, true},
+        {"HUD disabled", [&](bool on) { Bar().SetHUDEnabled(!on); }, false},
+        {"strategy map shown", [&](bool on) { map->SetVisible(on, false, true); }, false},
+        {"diplomacy menu shown", [&](bool on) { diplomacy->SetVisible(on, false, true); }, false},
+        {"postcard view", [&](bool) { engine.TogglePostcardView(0); }, false},
+    };
+    for (const auto& c : cases) {
+        c.set(true);
+        EXPECT_EQ(engine.IsCameraInputAllowed(), c.allowedWhileSet) << c.what;
+        c.set(false);
+        EXPECT_TRUE(engine.IsCameraInputAllowed()) << "after " << c.what;
+    }
 }
 
 TEST_F(QuorToolBarTest, NotificationsAreTakenOrLeftForTheNextListener)

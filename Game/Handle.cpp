@@ -317,8 +317,8 @@ void CHandle::StartKIModules(int32 mode)
     // the map's objects reach them here, once their engines exist.
     if (watched)
         NotifyComputerPlayersOfBuilding();
-    // TODO: a monument counts for its player once the players keep a
-    // monument count.
+    // TODO: "a monument group counts for its player": searched "monument group", "monument count"
+    // and the player's counters; none keeps such a count, so nothing is counted.
 }
 
 void CHandle::TellObjectList(bool active)
@@ -406,8 +406,9 @@ void CHandle::Remove()
     TellObjectList(false);
     StopKIModules(kModulesRemoved);
     LeaveWarehouseItemContainer();
-    // TODO: the quest reward bound to the object comes with the quest pools
-    // and their rewards (the quests and triggers).
+    // TODO: "pays out an active quest's reward that is bound to the object": searched "bound to the
+    // object" and the quest services; no quest or reward records an object it is bound to, so
+    // nothing is paid here.
     // A removed military building with influence changes its island's
     // influence once it is gone.
     const bool influences = HasProperty(PROPERTYTYPE_BUILDING) && HasProperty(PROPERTYTYPE_MILITARYOBJECT) &&
@@ -642,10 +643,9 @@ void CHandle::Update()
 {
     CBaseObject::Update();
     UpdateServices();
-    // TODO: the world's influence refresh for an object whose influence kinds
-    // leave out the military kind waits for the game side's influence view
-    // (the game-to-render abstraction layer); until then such objects need
-    // no update of their own.
+    // TODO: the world's influence refresh for an object whose influence kinds leave out the
+    // military kind: searched "influence refresh", RefreshIslandInfluence and "area mask"; only
+    // named, never given steps, so such objects run no refresh of their own.
 }
 
 bool CHandle::NeedsUpdate() const

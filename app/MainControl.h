@@ -564,7 +564,8 @@ public:
     // The running game's engine; null in the main menu.
     CGameEngine* m_GameEngine = nullptr;
     // Set after a camera move while the switch is on.
-    // TODO: nothing reads the mark yet.
+    // TODO: searched m_CameraChanged and "camera-moved marker": the frame loop is to read and clear
+    // it, but no rule says what the read decides, so nothing reads it.
     BYTE m_CameraChanged = 0;
     BYTE m_NotifyCameraChanges = 1;
     void MarkCameraChanged()

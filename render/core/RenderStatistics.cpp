@@ -196,10 +196,10 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 Megabytes(objectBytes));
         total += objectBytes;
     }
-    // TODO: the render-object pools of the debug, disaster,
-    // influence, rope, cloth and instancing managers,
-    // the configuration counts and the terrain chunk lists: their managers do
-    // not count objects or memory yet, so their lines are left out.
+    // TODO: the render-object pools of the debug, disaster, influence, rope, cloth and instancing
+    // managers (objects and memory), the configuration counts and the terrain chunk lists: those
+    // managers keep no live count or memory sum of their pools yet (the border line manager's live
+    // set above is the form to follow), so their lines are left out.
     if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {
         const double objectBytes = models->GetRenderObjectMemory();
         const double grannyBytes = m_Engine->GetGrannyMemory();

@@ -8,6 +8,7 @@
 
 #include "engine/files/ResFile.h"
 #include "render/config/ConfigManager.h"
+#include "render/disaster/DisasterManager.h"
 #include "render/effects/EffectManager.h"
 #include "render/environment/TerrainDecalManager.h"
 #include "render/core/ConstantsCache.h"
@@ -184,10 +185,9 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 Megabytes(objectBytes));
         total += objectBytes;
     }
-    if (auto* effects = dynamic_cast<CEffectManager*>(m_Engine->GetManager(MANAGER_EFFECT))) {
-        const double objectBytes = static_cast<double>(effects->GetRenderObjectMemory());
-        out.Add("Effects: %u RenderObjects: %u / %.2f MB", static_cast<uint32>(effects->GetEffectCount()),
-                static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
+    if (auto* disasters = dynamic_cast<CDisasterManager*>(m_Engine->GetManager(MANAGER_DISASTER))) {
+        const double objectBytes = static_cast<double>(disasters->GetObjectMemory());
+        out.Add("DisasterRenderObjects: %u / %.2f MB", disasters->GetObjectCount(), Megabytes(objectBytes));
         total += objectBytes;
     }
     if (auto* decals = dynamic_cast<CTerrainDecalManager*>(m_Engine->GetManager(MANAGER_TERRAINDECAL))) {
@@ -196,7 +196,13 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 Megabytes(objectBytes));
         total += objectBytes;
     }
-    // TODO: the render-object pools of the debug, disaster, influence, rope, cloth and instancing
+    if (auto* effects = dynamic_cast<CEffectManager*>(m_Engine->GetManager(MANAGER_EFFECT))) {
+        const double objectBytes = static_cast<double>(effects->GetRenderObjectMemory());
+        out.Add("Effects: %u RenderObjects: %u / %.2f MB", static_cast<uint32>(effects->GetEffectCount()),
+                static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
+        total += objectBytes;
+    }
+    // TODO: the render-object pools of the debug, influence, rope, cloth and instancing
     // managers (objects and memory), the configuration counts and the terrain chunk lists: those
     // managers keep no live count or memory sum of their pools yet (the border line manager's live
     // set above is the form to follow), so their lines are left out.

@@ -3,6 +3,8 @@
 // the previous report, the total over the counted memory lines, and the
 // modes without lines.
 
+#include "render/disaster/DisasterManager.h"
+#include "render/disaster/DisasterRenderObjects.h"
 #include "render/overlays/BorderLineObject.h"
 #include "tests/render/GUITestSupport.h"
 
@@ -237,4 +239,29 @@ TEST_F(RenderStatisticsTest, TheSchedulerGroupCountsItsQueuesAndTheJobsRunSoFar)
     // The count only grows: a later frame's report holds at least as many.
     const std::vector<std::string> later = Group(QuadFrameReport(6, 1), "Scheduler");
     EXPECT_GE(processed(later), processed(first));
+}
+
+TEST_F(RenderStatisticsTest, TheDisasterObjectsFollowTheBorderLinesAndTheEffectsComeAfterThePools)
+{
+    auto* disasters = dynamic_cast<CDisasterManager*>(m_Interface->GetEngine()->GetManager(MANAGER_DISASTER));
+    ASSERT_NE(disasters, nullptr);
+    CDisasterRenderObject* tornado = disasters->CreateRenderObject(DISASTER_TORNADO);
+    CDisasterRenderObject* storm = disasters->CreateRenderObject(DISASTER_STORM);
+    ASSERT_TRUE(tornado && storm);
+    const std::vector<std::string> memory = Group(QuadFrameReport(6, 1), "Memory usage");
+    const auto at = [&memory](const char* head) {
+        return std::find_if(memory.begin(), memory.end(),
+                            [head](const std::string& text) { return text.rfind(head, 0) == 0; });
+    };
+    const auto line = at("DisasterRenderObjects: ");
+    ASSERT_NE(line, memory.end());
+    EXPECT_EQ(line->rfind("DisasterRenderObjects: 2 / ", 0), 0u) << *line;
+    // The render-object pools come as one group before the effects.
+    EXPECT_LT(at("BorderLineRenderObjects: "), line);
+    const auto effects = at("Effects: ");
+    if (effects != memory.end()) {
+        EXPECT_LT(line, effects);
+    }
+    disasters->ReleaseRenderObject(tornado);
+    disasters->ReleaseRenderObject(storm);
 }

@@ -9,6 +9,8 @@
 #include "Game/Island/PropertyResidenceBuilding.h"
 #include "Game/Island/Warehouse.h"
 #include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"
@@ -67,6 +69,18 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
             for (int32 id = 0; id < CPlayer::kPlayerCount; ++id)
                 if (const CPlayer* player = sources.m_Engine->GetPlayer(id))
                     player->WriteDebugInfo(texts);
+    } else if (m_Channel == "diplomacy") {
+        // The page lists every party towards the local player; any party's
+        // diplomacy writes it.
+        if (sources.m_Engine)
+            for (int32 id = 0; id < CPlayer::kPlayerCount; ++id) {
+                const CPlayer* player = sources.m_Engine->GetPlayer(id);
+                const CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr;
+                if (CThirdPartyDiplomacy* diplomacy = data ? data->GetDiplomacy() : nullptr) {
+                    diplomacy->WriteDebugInfo(texts);
+                    break;
+                }
+            }
     } else if (m_Channel == "economy") {
         if (sources.m_Engine)
             CollectEconomy(*sources.m_Engine);
@@ -74,13 +88,12 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
     for (const CZQString& text : texts)
         m_Lines.emplace_back(text.GetString());
     // TODO: the other channels' sources (the object manager's general state
-    // and pools, the feedback, quest and diplomacy states, the local AI
+    // and pools, the feedback and quest states, the local AI
     // engine, the layer's two listings, the network engine, the sync trace,
     // the GUID counts and the GUI state) keep no debug lines of their own:
     // searched their owners' rules for "debug lines" and "WriteDebugInfo";
-    // only the players', the warehouse's, the island's economy report and a
-    // third party's diplomacy (which party the page shows is not given) have
-    // them.
+    // only the players', the warehouse's, the island's economy report and the
+    // third parties' diplomacy have them.
 }
 
 void CGameInfoDebugOutput::CollectEconomy(CGameEngine& engine)

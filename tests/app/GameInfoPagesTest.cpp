@@ -1,6 +1,7 @@
 // The game-information pages of a running game on the bundled map: the
 // "economy" page reports the city of the island in view with the local
-// player's warehouse on it, the "playerinfos" page every player's lines.
+// player's warehouse on it, the "playerinfos" page every player's lines, the
+// "diplomacy" page each party towards the local player.
 
 #include "LevelStartTestSupport.h"
 #include "DebugChannelMessage.h"
@@ -63,6 +64,16 @@ TEST_F(GameInfoPagesTest, ThePlayerInfosPageHoldsEveryPlayersLines)
     const std::vector<std::string>& lines = Page("playerinfos");
     for (int32 id = 0; id < CPlayer::kPlayerCount; ++id)
         EXPECT_TRUE(Has(lines, "- PlayerInfos: " + std::to_string(id) + " -")) << id;
+}
+
+TEST_F(GameInfoPagesTest, TheDiplomacyPageListsEachPartyTowardsTheLocalPlayer)
+{
+    ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
+    const std::vector<std::string>& lines = Page("diplomacy");
+    size_t parties = 0;
+    for (const std::string& line : lines)
+        parties += line.find(" Reputation : ") != std::string::npos ? 1 : 0;
+    EXPECT_GT(parties, 0u) << "the bundled map's parties";
 }
 
 } // namespace

@@ -15,7 +15,12 @@
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
 #include "render/models/ModelManager.h"
+#include "render/cloth/ClothManager.h"
+#include "render/instancing/InstancingManager.h"
 #include "render/overlays/BorderLineManager.h"
+#include "render/overlays/DebugManager.h"
+#include "render/overlays/InfluenceManager.h"
+#include "render/ropes/RopeManager.h"
 #include "render/device/Direct3D.h"
 #include "render/instancing/InstancingRenderer.h"
 #include "render/renderers/Renderer.h"
@@ -74,6 +79,18 @@ double ConstantBytes(const CConstant& constant)
 {
     return static_cast<double>(GetConstantElementSize(constant.m_Type)) * constant.m_Count +
            static_cast<double>(constant.m_Name.size()) + static_cast<double>(sizeof(CConstant));
+}
+
+// A manager's pool line: its live render objects and their memory, which
+// counts into the total.
+template <class Manager>
+void AddPoolLine(CLines& out, double& total, const CRenderEngine& engine, int32 number, const char* format)
+{
+    if (auto* manager = dynamic_cast<Manager*>(engine.GetManager(number))) {
+        const double bytes = static_cast<double>(manager->GetObjectMemoryUsage());
+        out.Add(format, static_cast<uint32>(manager->GetLiveObjects()), Megabytes(bytes));
+        total += bytes;
+    }
 }
 
 } // namespace
@@ -179,17 +196,15 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(shaders->GetResourceCount()), Megabytes(shaderBytes));
         total += shaderBytes;
     }
-    if (auto* lines = dynamic_cast<CBorderLineManager*>(m_Engine->GetManager(MANAGER_BORDERLINE))) {
-        const double objectBytes = static_cast<double>(lines->GetObjectMemoryUsage());
-        out.Add("BorderLineRenderObjects: %u / %.2f MB", static_cast<uint32>(lines->GetLiveObjects()),
-                Megabytes(objectBytes));
-        total += objectBytes;
-    }
+    AddPoolLine<CBorderLineManager>(out, total, *m_Engine, MANAGER_BORDERLINE, "BorderLineRenderObjects: %u / %.2f MB");
+    AddPoolLine<CDebugManager>(out, total, *m_Engine, MANAGER_DEBUG, "DebugRenderObjects: %u / %.2f MB");
     if (auto* disasters = dynamic_cast<CDisasterManager*>(m_Engine->GetManager(MANAGER_DISASTER))) {
         const double objectBytes = static_cast<double>(disasters->GetObjectMemory());
         out.Add("DisasterRenderObjects: %u / %.2f MB", disasters->GetObjectCount(), Megabytes(objectBytes));
         total += objectBytes;
     }
+    AddPoolLine<CInfluenceManager>(out, total, *m_Engine, MANAGER_INFLUENCE, "InfluenceRenderObjects: %u / %.2f MB");
+    AddPoolLine<CRopeManager>(out, total, *m_Engine, MANAGER_ROPE, "RopeRenderObjects: %u / %.2f MB");
     if (auto* decals = dynamic_cast<CTerrainDecalManager*>(m_Engine->GetManager(MANAGER_TERRAINDECAL))) {
         const double objectBytes = static_cast<double>(decals->GetMemoryUsage());
         out.Add("TerrainDecalRenderObjects: %u / %.2f MB", static_cast<uint32>(decals->GetDecals().size()),
@@ -202,10 +217,6 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
         total += objectBytes;
     }
-    // TODO: the render-object pools of the debug, influence, rope, cloth and instancing
-    // managers (objects and memory), the configuration counts and the terrain chunk lists: those
-    // managers keep no live count or memory sum of their pools yet (the border line manager's live
-    // set above is the form to follow), so their lines are left out.
     if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {
         const double objectBytes = models->GetRenderObjectMemory();
         const double grannyBytes = m_Engine->GetGrannyMemory();
@@ -218,6 +229,23 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         out.Add("ModelManager: %.2f MB (Not contained in TotalSize)", Megabytes(models->GetMemoryUsage()));
         out.Add("GrannyAllocationSize: %.2f MB", Megabytes(grannyBytes));
         total += objectBytes + grannyBytes;
+    }
+    if (auto* cloths = dynamic_cast<CClothManager*>(m_Engine->GetManager(MANAGER_CLOTH))) {
+        // The two simulation lines stay out of the total.
+        const double objectBytes = static_cast<double>(cloths->GetRenderObjectMemory());
+        out.Add("ClothRenderObjects: %u / %.2f MB", static_cast<uint32>(cloths->RenderObjects().size()),
+                Megabytes(objectBytes));
+        out.Add("ClothMeshes: %u", static_cast<uint32>(cloths->MeshCache().size()));
+        out.Add("ClothSimulations: %u / %.2f MB", static_cast<uint32>(cloths->SharedSimulations().size()),
+                Megabytes(static_cast<double>(cloths->GetSharedSimulationMemory())));
+        out.Add("UniqueClothSimulations: %u / %.2f MB", static_cast<uint32>(cloths->UniqueSimulations().size()),
+                Megabytes(static_cast<double>(cloths->GetUniqueSimulationMemory())));
+        total += objectBytes;
+    }
+    if (auto* instancing = dynamic_cast<CInstancingManager*>(m_Engine->GetManager(MANAGER_INSTANCING))) {
+        AddPoolLine<CInstancingManager>(out, total, *m_Engine, MANAGER_INSTANCING,
+                                        "InstancingRenderObjects: %u / %.2f MB");
+        out.Add("InstancingBase: %u", static_cast<uint32>(instancing->GetBaseCount()));
     }
     if (auto* configs = dynamic_cast<CConfigManager*>(m_Engine->GetManager(MANAGER_CONFIG))) {
         out.Add("ConfigManager (Pools): %.2f MB (Not contained in TotalSize)", Megabytes(configs->GetMemoryUsage()));

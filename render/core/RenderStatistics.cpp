@@ -24,6 +24,7 @@
 #include "render/device/Direct3D.h"
 #include "render/instancing/InstancingRenderer.h"
 #include "render/renderers/Renderer.h"
+#include "render/renderers/VolumeLineManager.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ResourceLoader.h"
@@ -248,10 +249,26 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         out.Add("InstancingBase: %u", static_cast<uint32>(instancing->GetBaseCount()));
     }
     if (auto* configs = dynamic_cast<CConfigManager*>(m_Engine->GetManager(MANAGER_CONFIG))) {
+        const double rootBytes = static_cast<double>(configs->GetLiveRootMemory());
+        const double dataBytes = static_cast<double>(configs->GetCachedDataMemory());
+        out.Add("Configs: %u (%u) / %.2f MB", static_cast<uint32>(configs->GetLiveCount()),
+                static_cast<uint32>(configs->GetWaitingCount()), Megabytes(rootBytes));
+        out.Add("ConfigData: %u (%u) / %.2f MB", static_cast<uint32>(configs->GetCachedDataCount()),
+                static_cast<uint32>(configs->GetLoadingDataCount()), Megabytes(dataBytes));
+        total += rootBytes + dataBytes;
         out.Add("ConfigManager (Pools): %.2f MB (Not contained in TotalSize)", Megabytes(configs->GetMemoryUsage()));
         out.Add("Instancing Configs: Model %u BBCluster %u", configs->CountChildren(6), configs->CountChildren(7));
         out.Add("Instancing Root Configs: Model %u BBCluster %u", configs->CountRootsWithChildren(6),
                 configs->CountRootsWithChildren(7));
+    }
+    // TODO: the five terrain chunk lines ("Default", "Reflected", "Refracted", "Deep-Water",
+    // "Water Terrain Chunks"): the terrain data keeps thirteen pass lists, and searching for
+    // "chunk lists", "Deep-Water" and "Water Terrain Chunks" finds no rule that says which of
+    // them the deep-water and the water lines count, so the group is left out.
+    if (auto* volumeLines = dynamic_cast<CVolumeLineManager*>(m_Engine->GetManager(MANAGER_VOLUMELINE))) {
+        const double lineBytes = static_cast<double>(volumeLines->GetMemoryUsage());
+        out.Add("VolumeLineManager: %.2f MB", Megabytes(lineBytes));
+        total += lineBytes;
     }
     if (CResourceLoader* loader = m_Engine->m_pResourceLoader) {
         const double poolBytes = loader->GetPoolBytes();

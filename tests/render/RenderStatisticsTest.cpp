@@ -327,3 +327,29 @@ TEST_F(RenderStatisticsTest, TheClothAndInstancingLinesFollowTheModelsInTheRepor
     for (size_t i = 1; i < heads.size(); ++i)
         EXPECT_EQ(memory[start + i], heads[i]);
 }
+
+TEST_F(RenderStatisticsTest, TheConfigurationLinesOpenTheirGroupAndTheVolumeLinesComeBeforeTheResourceData)
+{
+    const std::vector<std::string> memory = Group(QuadFrameReport(10, 1), "Memory usage");
+    const auto at = [&memory](const char* head) {
+        return std::find_if(memory.begin(), memory.end(),
+                            [head](const std::string& text) { return text.rfind(head, 0) == 0; });
+    };
+    const auto configs = at("Configs: ");
+    ASSERT_NE(configs, memory.end());
+    unsigned live = 0, waiting = 0, cached = 0, loading = 0;
+    float megabytes = 0.0f;
+    EXPECT_EQ(std::sscanf(configs->c_str(), "Configs: %u (%u) / %f MB", &live, &waiting, &megabytes), 3) << *configs;
+    ASSERT_LT(configs + 1, memory.end());
+    EXPECT_EQ(std::sscanf((configs + 1)->c_str(), "ConfigData: %u (%u) / %f MB", &cached, &loading, &megabytes), 3)
+        << *(configs + 1);
+    ASSERT_LT(configs + 2, memory.end());
+    EXPECT_EQ((configs + 2)->rfind("ConfigManager (Pools): ", 0), 0u) << *(configs + 2);
+    // After the instancing lines, ahead of the resource loader's.
+    EXPECT_LT(at("InstancingBase: "), configs);
+    const auto volumeLines = at("VolumeLineManager: ");
+    ASSERT_NE(volumeLines, memory.end());
+    EXPECT_LT(at("Instancing Root Configs: "), volumeLines);
+    EXPECT_EQ(volumeLines + 1, at("ResourceData: "));
+    EXPECT_EQ(volumeLines->substr(volumeLines->size() - 3), " MB") << *volumeLines;
+}

@@ -81,6 +81,10 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
                     break;
                 }
             }
+    } else if (m_Channel == "3dengine" || m_Channel == "constants") {
+        // The render side's report asked for in an earlier frame; the next is asked for now.
+        if (sources.m_Layer)
+            sources.m_Layer->TakeReplyTexts(texts, m_Channel == "3dengine" ? 1 : 2);
     } else if (m_Channel == "economy") {
         if (sources.m_Engine)
             CollectEconomy(*sources.m_Engine);
@@ -89,11 +93,11 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
         m_Lines.emplace_back(text.GetString());
     // TODO: the other channels' sources (the object manager's general state
     // and pools, the feedback and quest states, the local AI
-    // engine, the layer's two listings, the network engine, the sync trace,
-    // the GUID counts and the GUI state) keep no debug lines of their own:
-    // searched their owners' rules for "debug lines" and "WriteDebugInfo";
-    // only the players', the warehouse's, the island's economy report and the
-    // third parties' diplomacy have them.
+    // engine, the network engine, the sync trace, the GUID counts and the GUI
+    // state) keep no debug lines of their own: searched their owners' rules
+    // for "debug lines" and "WriteDebugInfo"; only the players', the
+    // warehouse's, the island's economy report, the third parties' diplomacy
+    // and the layer's render report have them.
 }
 
 void CGameInfoDebugOutput::CollectEconomy(CGameEngine& engine)

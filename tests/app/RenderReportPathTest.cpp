@@ -9,10 +9,8 @@
 #include "ProgramStartFixture.h"
 #include "DebugChannelMessage.h"
 
-#include "app/GameApp.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/MainControl.h"
-#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +44,10 @@ bool ShowPage(CProgramFrames& run, const char* channel, const char* awaited)
 
 int32 RunRenderReport(const std::string& commandLine)
 {
-    CManualClock clock(5000000);
-    Platform::CScopedClock scoped(&clock);
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
-    SetProgramCommandLine(CZQString(commandLine.c_str()));
-    CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    app.BeginFrameLoop();
-    CProgramFrames run(app, clock);
-    if (!run.Until(600, [] { return CProgramFrames::GameTime() >= 1000; }))
-        return 4;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "render report"))
+        return failed;
+    CProgramFrames& run = program.Frames();
 
     if (!ShowPage(run, "3dengine", "TotalSize: "))
         return 5;

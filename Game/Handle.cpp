@@ -317,8 +317,8 @@ void CHandle::StartKIModules(int32 mode)
     // the map's objects reach them here, once their engines exist.
     if (watched)
         NotifyComputerPlayersOfBuilding();
-    // TODO: a monument counts for its player once the players keep a
-    // monument count.
+    // TODO: "a monument group counts for its player": searched "monument group", "monument count"
+    // and the player's counters; none keeps such a count, so nothing is counted.
 }
 
 void CHandle::TellObjectList(bool active)
@@ -406,8 +406,9 @@ void CHandle::Remove()
     TellObjectList(false);
     StopKIModules(kModulesRemoved);
     LeaveWarehouseItemContainer();
-    // TODO: the quest reward bound to the object comes with the quest pools
-    // and their rewards (the quests and triggers).
+    // TODO: "pays out an active quest's reward that is bound to the object": searched "bound to the
+    // object" and the quest services; no quest or reward records an object it is bound to, so
+    // nothing is paid here.
     // A removed military building with influence changes its island's
     // influence once it is gone.
     const bool influences = HasProperty(PROPERTYTYPE_BUILDING) && HasProperty(PROPERTYTYPE_MILITARYOBJECT) &&
@@ -642,10 +643,9 @@ void CHandle::Update()
 {
     CBaseObject::Update();
     UpdateServices();
-    // TODO: the world's influence refresh for an object whose influence kinds
-    // leave out the military kind waits for the game side's influence view
-    // (the game-to-render abstraction layer); until then such objects need
-    // no update of their own.
+    // TODO: the world's influence refresh for an object whose influence kinds leave out the
+    // military kind: searched "influence refresh", RefreshIslandInfluence and "area mask"; only
+    // named, never given steps, so such objects run no refresh of their own.
 }
 
 bool CHandle::NeedsUpdate() const
@@ -976,23 +976,22 @@ void CHandle::SetSelected(bool on, bool report)
     const bool local = engine && engine->m_CurPlayerID == m_PlayerID;
     auto* building = dynamic_cast<CPropertyBuilding*>(GetProperty(PROPERTYTYPE_BUILDING));
     if (!on) {
-        // TODO: the object's panels and info sounds close; the HUD ties no
-        // panel or sound to one object yet.
+        // TODO: searched "hides the object's panels" and "info sounds": no panel or sound is tied
+        // to one object; the object menus follow the selection themselves.
         selection->Deselect();
         if (building)
             building->ShowInfluence(false);
         GetGameActionFactory().NotifySelectionChanged(m_ID, false);
         return;
     }
-    // TODO: the marker grid, the trade route editor, the quest marker and the
-    // bound quest (no quest names objects that vanish on selection, so
-    // command 0x5000001B {HID, 500, 1} is not posted), the notices by building type
-    // and the third parties' offers (commands 0x60000006 and 0x7000001C with
-    // text 188 for a faction's building of type 10, 0x7000002B with text 141
-    // for an allied ship: their arguments come with the island and world
-    // commands that carry them out), the info icons' refresh and the
-    // world-wide highlighting of its GUID are not built. The selection sound
-    // and spoken feedback play where the world selects (SelectByHID).
+    // TODO: searched "marker grid", "vanish on selection", "production state texts", "offer", "info
+    // icons are refreshed" and "highlighting of the same GUID": the marker grid has no caller of
+    // its tiles, no quest keeps a vanish-on-selection flag (so 0x5000001B {HID, 500, 1} is not
+    // posted), the texts 160, 161, 58, 188 and 141 name no window or message that shows them, the
+    // offers' commands 0x60000006, 0x7000001C and 0x7000002B are given without arguments, and
+    // neither what refreshing the info icons 23, 36, 52, 55, 58 and 59 does nor how the GUID is
+    // highlighted is given; the trade route editor is the strategy map's. None of these is built.
+    // The selection sound and spoken feedback play where the world selects (SelectByHID).
     (void)report;
     selection->Select();
     if (local && building)

@@ -434,9 +434,9 @@ public:
     int32 m_NationID = 0;
     // The player whose id replaces this one as payer and audience, and the
     // player this one works for; -1 none.
-    // TODO: the contracts that would set them are described by no rule (they
-    // are only read, for the payer and the nearest own base), so no player
-    // has either.
+    // TODO: searched m_AliasPlayerID, m_EmployerPlayerID and "contract": the contracts that would
+    // set them are described by no rule (they are only read, for the payer and the nearest own
+    // base), so no player has either.
     int32 m_AliasPlayerID = -1;
     int32 m_EmployerPlayerID = -1;
     CSelectionGroupManager* m_selectionGroupManager = nullptr;

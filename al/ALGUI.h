@@ -10,10 +10,10 @@
 // The main thread translates the read side into the render engine's GUI
 // commands; a payload cut short ends that channel's translation.
 //
-// TODO: least form: nothing makes the influence-layer targets yet
-// (`CreateLayerTargets`, `UpdateLayerColours` have no caller; the minimap
-// sends the layer look), and the global alpha of the layer looks is taken
-// as an argument until its setting exists.
+// TODO: least form (searched CreateLayerTargets, UpdateLayerColours and "global alpha": only the
+// operations are given, no caller and no setting): nothing makes the influence-layer targets yet
+// (the minimap sends the layer look), and the global alpha of the layer looks is taken as an
+// argument.
 
 #include "engine/services/CriticalSection.h"
 #include "engine/services/UniqueIDManager.h"

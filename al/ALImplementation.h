@@ -237,8 +237,8 @@ public:
     // side each part applies in the frame.
     void SwapPartQueues();
     // Checks for a lost render device and restores it; whether it is usable.
-    // TODO: least form (render issues): without a render device none is lost.
-    bool CheckAndRestoreDevice() { return true; }
+    // A reset is told as reply 17. Without a render engine no device is lost.
+    bool CheckAndRestoreDevice() { return GetEngine() == nullptr || IsDeviceReady(); }
 
     CALObjectLayer& GetObjectLayer() { return m_ObjectLayer; }
     // The parts; null before they are made.

@@ -78,10 +78,10 @@ public:
 
     // Border circles of one type, for the local player only (the game
     // actions' radius circles are of type 15).
-    // TODO: least form (render-side recording): the circle types' colours and
-    // flags and the placed circles are kept; the influence areas do not draw
-    // them, their render commands come with the border lines of the map
-    // overlays.
+    // TODO: least form (render-side recording; searched "border circles" and the influence part's
+    // rules: the circles are named by the game side only, and no render command draws them): the
+    // circle types' colours and flags and the placed circles are kept; the influence areas do not
+    // draw them.
     struct SCircleType {
         float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         int32 m_Flags[4] = {0, 0, 0, 0};

@@ -75,9 +75,9 @@ void CALSelectionMarkers::AddQuadrilateral(const CFixedVector2 (&corners)[4], co
     std::memcpy(quad.m_Words, words, sizeof(quad.m_Words));
 }
 
-// TODO: no game-engine step calls SetTileRectangle or ClearTileRectangles
-// yet; their caller is the game engine's marker grid, which no open issue
-// builds so far.
+// TODO: no game-engine step calls SetTileRectangle or ClearTileRectangles: searched
+// SetTileRectangle and "marker grid": the game engine is named as the caller, its marker grid is
+// never given steps.
 void CALSelectionMarkers::SetTileRectangle(int32 index, const CFixedVector2& position, const uint32 (&words)[6])
 {
     if (index < 0)

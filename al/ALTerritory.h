@@ -9,9 +9,9 @@
 
 #include <map>
 
-// TODO: least form for the territory records: the circles are kept by handle;
-// drawing them (border lines, colours per owner) comes with the abstraction
-// layer, which also reaches this part through its own instance.
+// TODO: least form for the territory records (searched "territory records" and the layer's parts:
+// none draws them): the circles are kept by handle; no rule gives their border lines or colours per
+// owner.
 class CALTerritoryLayer
 {
 public:

@@ -2,6 +2,15 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Handle.h"
+#include "Game/Island/Island.h"
+#include "Game/Island/PropertyResidenceBuilding.h"
+#include "Game/Island/Warehouse.h"
+#include "Game/Player.h"
+#include "Game/ThirdParty/ThirdPartyData.h"
+#include "Game/ThirdParty/ThirdPartyDiplomacy.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/AIPlayerInterface/AIFleetServices.h"
 #include "Game/KIEngine/AIPlayerInterface/AIShipGroupManager.h"
@@ -41,6 +50,8 @@ void CGameInfoDebugOutput::SetChannel(const CZQString& channel, int32 mode)
 void CGameInfoDebugOutput::Collect(const SSources& sources)
 {
     m_Lines.clear();
+    // The sources that write wide-capable texts.
+    std::vector<CZQString> texts;
     // The names are compared exactly; a source that does not exist adds nothing.
     if (m_Channel == "shipai") {
         AIFleet::CollectDebugText(m_Lines);
@@ -48,25 +59,66 @@ void CGameInfoDebugOutput::Collect(const SSources& sources)
         if (CKIControlEngine* ai = sources.m_Engine ? sources.m_Engine->GetKIControlEngine() : nullptr)
             ai->GetDebugInfo(m_Lines);
     } else if (m_Channel == "sound1" || m_Channel == "sound2") {
-        if (CSoundManager::HasInstance()) {
-            std::vector<CZQString> lines;
-            CSoundManager::GetInstance()->GetStatistics(lines);
-            for (const CZQString& line : lines)
-                m_Lines.emplace_back(line.GetString());
-        }
+        if (CSoundManager::HasInstance())
+            CSoundManager::GetInstance()->GetStatistics(texts);
     } else if (m_Channel == "trigger") {
-        if (sources.m_Triggers) {
-            std::vector<CZQString> lines;
-            sources.m_Triggers->DumpStateLines(lines);
-            for (const CZQString& line : lines)
-                m_Lines.emplace_back(line.GetString());
-        }
+        if (sources.m_Triggers)
+            sources.m_Triggers->DumpStateLines(texts);
+    } else if (m_Channel == "playerinfos") {
+        if (sources.m_Engine)
+            for (int32 id = 0; id < CPlayer::kPlayerCount; ++id)
+                if (const CPlayer* player = sources.m_Engine->GetPlayer(id))
+                    player->WriteDebugInfo(texts);
+    } else if (m_Channel == "diplomacy") {
+        // The page lists every party towards the local player; any party's
+        // diplomacy writes it.
+        if (sources.m_Engine)
+            for (int32 id = 0; id < CPlayer::kPlayerCount; ++id) {
+                const CPlayer* player = sources.m_Engine->GetPlayer(id);
+                const CThirdPartyData* data = player ? player->GetThirdPartyData() : nullptr;
+                if (CThirdPartyDiplomacy* diplomacy = data ? data->GetDiplomacy() : nullptr) {
+                    diplomacy->WriteDebugInfo(texts);
+                    break;
+                }
+            }
+    } else if (m_Channel == "3dengine" || m_Channel == "constants") {
+        // The render side's report asked for in an earlier frame; the next is asked for now.
+        if (sources.m_Layer)
+            sources.m_Layer->TakeReplyTexts(texts, m_Channel == "3dengine" ? 1 : 2);
+    } else if (m_Channel == "economy") {
+        if (sources.m_Engine)
+            CollectEconomy(*sources.m_Engine);
     }
+    for (const CZQString& text : texts)
+        m_Lines.emplace_back(text.GetString());
     // TODO: the other channels' sources (the object manager's general state
-    // and pools, the feedback, quest and diplomacy states, the local AI
-    // engine, the layer's two listings, the network
-    // engine, the sync trace, the GUID counts, the player infos, the economy
-    // and the GUI state) keep no debug lines of their own yet.
+    // and pools, the feedback and quest states, the local AI
+    // engine, the network engine, the sync trace, the GUID counts and the GUI
+    // state) keep no debug lines of their own: searched their owners' rules
+    // for "debug lines" and "WriteDebugInfo"; only the players', the
+    // warehouse's, the island's economy report, the third parties' diplomacy
+    // and the layer's render report have them.
+}
+
+void CGameInfoDebugOutput::CollectEconomy(CGameEngine& engine)
+{
+    CWorldManager* world = engine.GetWorldManager();
+    if (!world)
+        return;
+    // The island in view: the first selected object's, else the local
+    // player's current one; the level filter is the selected residence's.
+    const CHandle* selected = dynamic_cast<const CHandle*>(world->GetFirstSelected());
+    CIsland* island = selected ? selected->GetGameIsland() : world->GetIsland(engine.m_CurrentIslandID);
+    if (!island)
+        return;
+    const auto* residence =
+        selected ? dynamic_cast<const CPropertyResidenceBuilding*>(selected->GetProperty(PROPERTYTYPE_RESIDENCEBUILDING))
+                 : nullptr;
+    const int32 local = engine.m_CurPlayerID;
+    island->WriteEconomyDebugInfo(local, residence ? residence->GetLevel() : -1, m_Lines);
+    const CHandle* warehouse = GetHandleByHID(island->GetWarehouseHID(local), world);
+    if (const CWarehouse* city = warehouse ? warehouse->GetCity() : nullptr)
+        city->DumpDebugInfo(m_Lines);
 }
 
 void CGameInfoDebugOutput::Draw(const SSources& sources)

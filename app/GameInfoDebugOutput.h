@@ -67,6 +67,8 @@ public:
 
 private:
     void Collect(const SSources& sources);
+    // The "economy" page: the island in view and the local warehouse on it.
+    void CollectEconomy(CGameEngine& engine);
     void Draw(const SSources& sources);
     void Send(uint32 now);
 

@@ -65,11 +65,10 @@ CFrameJob::~CFrameJob()
 void CFrameJob::SetThreadIdentity(DWORD threadId)
 {
     m_Identity = threadId;
-    // TODO: the GUI job is to point the GUI core's GUI-thread id
-    // (CGUICore::SetFirstGUIThread) at the thread that runs its body. With
-    // threaded jobs that takes the GUI rights from the main thread, whose
-    // input and window work outside the sync step still needs them (clicks
-    // in the world stop acting), so the core keeps the main thread.
+    // The GUI core's GUI-thread id (CGUICore::SetFirstGUIThread) stays the
+    // main thread's: moved to a threaded GUI job, it would take the GUI
+    // rights from the main thread, whose input and window work outside the
+    // sync step still needs them (clicks in the world stop acting).
     (void)m_GUIIdentity;
 }
 

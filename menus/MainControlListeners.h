@@ -2,11 +2,9 @@
 // The GUI listeners of the main menu and the in-game screens that the main
 // control owns, and the high-score table.
 //
-// TODO: least forms for the main control: the listeners other than the
-// main menu's, the main listener, the safety-check dialog's, the loading
-// screen's, the exit menu's and the system messages' bind no window and
-// handle no event. They come with the HUD, information-menu
-// and main-menu subsystems.
+// TODO: the upload dialog's listener (online user content) binds no window
+// and handles no event: searched CUploadDialogListener and UploadDialogBase;
+// only its place among the listeners and its menu number are given.
 
 #include "Game/HighscoreTable.h"
 #include "engine/base/ZQString.h"

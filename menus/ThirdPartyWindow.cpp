@@ -26,6 +26,7 @@
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "menus/hud/GUIListenerHelper.h"
+#include "menus/info/DiplomacyMenu.h"
 
 #include <algorithm>
 
@@ -239,9 +240,9 @@ void CThirdPartyWindow::UpdatePanel(int32 player, int32 mood)
                              : nullptr;
         const CPropertyDataSelection* data = selection != nullptr ? selection->GetData() : nullptr;
         if (!own) {
-            // TODO: the House selection test of the message list joins the
-            // orient case once the diplomacy menu's orient level exists.
-            orient = c->m_NationID == 1 && m_Engine->m_TradeFlag == 0;
+            // A selected own house keeps the message list quiet and the
+            // Orient elements hidden.
+            orient = c->m_NationID == 1 && m_Engine->m_TradeFlag == 0 && !list->IsOwnHouseSelected();
         } else if (data != nullptr && first->IsWarehouse()) {
             card = m_MessageCityname.GetName();
             cityPanel = true;
@@ -392,8 +393,7 @@ int32 CThirdPartyWindow::OnUpdateCityStatus(const CGUIEventContext& /*context*/)
 
 int32 CThirdPartyWindow::OnUpdateOrientLevel(const CGUIEventContext& /*context*/)
 {
-    // TODO: the diplomacy menu's orient-level routine fills the six labels
-    // and the progress; it comes with the diplomacy menu.
+    UpdateOrientLevels(m_OrientLevel, m_OrientLevelProgress.GetName(), m_OrientLevelProgressFake.GetName());
     return 1;
 }
 

@@ -632,6 +632,33 @@ int32 CountProfileAwards(int32 kind, const CPlayerProfile* profile)
     return count;
 }
 
+namespace
+{
+template <class TRecord>
+void CountGainedLevels(const CPlayerProfile* profile, const std::vector<TRecord>& records, int32& gained, int32& total)
+{
+    for (const TRecord& record : records)
+        for (const auto& level : record.m_Levels) {
+            ++total;
+            gained += HasGainedAchievement(profile, level.m_Name) ? 1 : 0;
+        }
+}
+} // namespace
+
+void CountOwnAchievements(const CPlayerProfile* profile, int32& gained, int32& total)
+{
+    gained = 0;
+    total = 0;
+    if (profile == nullptr) {
+        const CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
+        profile = profiles != nullptr ? profiles->GetCurrentProfile() : nullptr;
+    }
+    if (g_Balancing == nullptr)
+        return;
+    CountGainedLevels(profile, *g_Balancing->GetTotalAchievements(), gained, total);
+    CountGainedLevels(profile, *g_Balancing->GetGameAchievements(), gained, total);
+}
+
 float GetAchievementProgress()
 {
     if (g_Balancing == nullptr)

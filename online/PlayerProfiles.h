@@ -263,6 +263,9 @@ int32 CountProfileAwards(int32 kind, const CPlayerProfile* profile = nullptr);
 // Gained titles (type other than 5) over all such titles; 1 when there is none.
 float GetAchievementProgress();
 inline float CountOwnTitles() { return GetAchievementProgress(); }
+// The levels of the total and the game achievements that the profile (the
+// current one unless given) has gained, and how many levels there are.
+void CountOwnAchievements(const CPlayerProfile* profile, int32& gained, int32& total);
 // 2, 1 or 0 for the first of the levels Gold, Silver, Bronze whose "Name" the
 // current profile gained; -1 when none.
 int32 GetReachedMedalLevel(const SBalancingMedal& medal);

@@ -110,9 +110,9 @@ void CGRIDClipper::UpdateFrame()
 
 void CGRIDClipper::RefreshRect(const RECT& tiles)
 {
-    // TODO: the clipper's regions are named by the object manager's refresh
-    // only; no part of the clipper defines them, so nothing is refreshed and
-    // no object is listed as touched.
+    // TODO: searched "refreshes its regions" and RefreshClipperRect: the clipper's regions are
+    // named by the object manager's refresh only; no part of the clipper defines them, so nothing
+    // is refreshed and no object is listed as touched.
     (void)tiles;
 }
 

@@ -62,8 +62,9 @@ struct SPlacementObjectRequest
     POINT m_StartTile {-1, -1};
 };
 
-// TODO: least form for the object manager: the region refresh behind
-// RefreshRect refreshes nothing, since the clipper defines no regions.
+// TODO: least form for the object manager (searched "refreshes its regions", RefreshClipperRect and
+// the grid clipper's rules: the regions are named by the object manager's refresh only): the region
+// refresh behind RefreshRect refreshes nothing, since the clipper defines no regions.
 class CGRIDClipper
 {
 public:

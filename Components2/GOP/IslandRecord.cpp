@@ -445,9 +445,10 @@ void CIslandRecord::CollectSnapPositions(const CSnapPositionRequest& request) co
 
 void CIslandRecord::SnapToPlacement(const CObjectPlacement& placement, int64& direction, CFixedVector3& position) const
 {
-    // TODO: nothing fills an axis vector or a snap line of the request apart
-    // from its align line, and the variation record defines no reference
-    // offset: the align line stands for both and the offset is zero.
+    // TODO: searched "axis vector", "snap line" and "reference offset": they are named by this snap
+    // only; nothing fills an axis vector or a snap line of the request apart from its align line,
+    // and the variation record defines no reference offset, so the align line stands for both and
+    // the offset is zero.
     const SAlignLine& line = placement.m_AlignLine;
     const CFixedVector2 axis = line.m_Direction;
     const CFixedVector2 referenceOffset(0, 0);

@@ -66,9 +66,9 @@ uint8 MoleDockMask(const CZQString& name)
 
 void CGOPManager::CollectHarbourGroup(int32 hid, std::vector<int32>& hids)
 {
-    // TODO: the game's world manager adds the objects attached to the
-    // harbour that are of building kind 19 (piers); objects know no
-    // attachments yet, so a harbour is its own group.
+    // TODO: the game lists the objects attached to the harbour that are of building kind 19:
+    // searched "attached to it", "attachments" and the building property's attached-object list; no
+    // rule attaches an object to another, so a harbour is its own group.
     if (hid == 0 || hid == -1)
         return;
     hids.push_back(hid);

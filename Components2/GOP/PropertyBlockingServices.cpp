@@ -61,9 +61,9 @@ CStreetPlanner* StreetPlanner()
 
 } // namespace
 
-// TODO: least form: the street network exists, but the two street types it
-// keeps as exceptions to the speed-up are named by none of its parts, so no
-// street is known to speed a walker up.
+// TODO: least form (searched "MarketWagonStreetSpeedup", "street speed-up" and the street network's
+// rules: the two street types it keeps as exceptions to the speed-up are named by none of its
+// parts), so no street is known to speed a walker up.
 bool HasSpeedupStreetNear(const CFixedVector2& /*point*/, int64 /*distance*/)
 {
     return false;

@@ -264,7 +264,6 @@ struct SWallTileOrder {
 using WallTileSet = std::set<POINT, SWallTileOrder>;
 // Widens the set until every tile lies in a complete 2 x 2 block: the block
 // of a tile starts at its even corner.
-// TODO: the path grid's own block layout (the world topology's
-// CFastQuadTopology::ExpandToBlocks) is not built; the even-corner blocks
-// are the wall kind's 2 x 2 blocks.
+// TODO: searched CFastQuadTopology::ExpandToBlocks and "2 × 2 block": the topology's blocks are
+// named, never where one starts; the even-corner blocks stand for them.
 void ExpandToBlocks(WallTileSet& tiles);

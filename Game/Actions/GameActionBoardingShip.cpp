@@ -377,8 +377,9 @@ void CGameActionBoardingShip::Release(CHandle* ship)
     if (CPropertyWalking* walking = WalkingOf(ship))
         walking->DetachFromShip();
     Unlock(ship);
-    // TODO: the ship's mesh state reset (render side) comes with the render
-    // objects of the game side.
+    // TODO: the ship's mesh state is to be reset: searched "mesh state" and the boarding's steps:
+    // no step sets a state on the mesh and none says which one the reset clears, so nothing is
+    // reset.
 }
 
 void CGameActionBoardingShip::UpdateFight(CHandle* attacker, CHandle* target)

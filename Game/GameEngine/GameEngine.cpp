@@ -906,6 +906,12 @@ void CGameEngine::UpdateCurrentIsland()
     m_CurrentIslandID = island > 0 ? island : 0;
 }
 
+void CGameEngine::SetRenderCoatOfArms(int32 player, const CZQString& texture)
+{
+    if (m_GameInterface != nullptr)
+        m_GameInterface->SetGlyphName(player, texture);
+}
+
 bool CGameEngine::IsEndGameScreenShown() const
 {
     return m_MainControl && m_MainControl->IsWindowShown("ENDGAME_SCREEN");

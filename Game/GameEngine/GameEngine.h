@@ -674,12 +674,13 @@ public:
     void RefreshDiplomacyView() {}
     void RefreshInformationView() {}
     // Hands a player's colour (red, green, blue, alpha as 0..1) and coat of
-    // arms texture to the render side.
-    // TODO: the render side's player colours and coat-of-arms textures come
-    // with the game-to-render layer; nothing is handed over yet.
-    bool HasRenderLink() const { return false; }
+    // arms texture to the render side; the texture becomes the player's
+    // glyph name, which the cloth of the player's objects shows.
+    // TODO: the colour reaches no render part: searched "player colour" in
+    // the abstraction layer's rules; only its hand-over is named.
+    bool HasRenderLink() const { return m_GameInterface != nullptr; }
     void SetRenderPlayerColor(int32 /*player*/, const float* /*rgba*/) {}
-    void SetRenderCoatOfArms(int32 /*player*/, const CZQString& /*texture*/) {}
+    void SetRenderCoatOfArms(int32 player, const CZQString& texture);
     bool IsShuttingDown() const { return m_ShuttingDown; }
     // Set when an object records a close-combat attacker; read by the
     // presentation.

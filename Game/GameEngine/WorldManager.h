@@ -363,8 +363,9 @@ public:
                             int32 value, bool added);
     // After a player's global effect changed: the player's objects take
     // their upgraded values again.
-    // TODO: as above, the objects do not read the player's global upgrade
-    // list, so nothing is re-applied.
+    // TODO: searched RefreshPlayerObjectsForEffect, "refreshes the player's objects" and the
+    // producers' upgrade lists: the producers read only the GUID lists, no rule has an object read
+    // the global list, so nothing is re-applied.
     void RefreshPlayerObjectsForEffect(int32 /*player*/, const CObjectEffect& /*effect*/, bool /*added*/) {}
     // The player's global upgrades, or those of one object type; null when
     // the player (or the type's list) does not exist.
@@ -661,9 +662,9 @@ public:
     // and, when it has build costs, the player owns an object of its
     // "NeedsGUID" and has reached its "NeedsIntermediatelevel" (every level
     // counts as reached while the world says so).
-    // TODO: the island's own rules for an asset and the developer switch
-    // that lifts the building rules (a console command of the game
-    // dispatcher) are not known; nothing else is refused.
+    // TODO: searched CanPlayerBuild and "building rules": only named with "building rules, required
+    // counts, unlocks"; the island's own rules for an asset and a developer switch that lifts them
+    // are given nowhere, so nothing else is refused.
     bool CanPlayerBuild(int32 guid, int32 player, int32 islandId) const;
     // The island zone of a tile (1-based; 0 or less: none): the military
     // area the island's area blockers (walls) enclose it in.

@@ -264,8 +264,8 @@ void CIsland::AddMilitaryBase(int32 owner, int32 hid)
     if (owner == kNoMilitaryBaseOwner)
         return;
     m_MilitaryBases[MilitarySlot(owner)].push_back(hid);
-    // TODO: the game engine's per-island area watchers that learn of the
-    // object's rectangle are named but defined nowhere.
+    // TODO: searched "area watchers" and "per-island area": the game engine's watchers that learn
+    // of the object's rectangle are named, never defined.
     if (m_World)
         m_World->MarkIslandMilitarilyChanged(m_IslandID);
     RefreshSelectedInfluence();

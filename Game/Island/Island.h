@@ -170,9 +170,9 @@ public:
     void SetAutomaticUpgrade(int32 player, bool on);
     int32 GetBanditInvitationCost(int32 player) const;
     int32 GetBeggarsToShow(int32 player) const;
-    // TODO: the beggars' value of a kind (the balance view's beggar row)
-    // comes with the island's beggar economy; until then the island keeps
-    // none and the value is 0.
+    // TODO: searched GetBeggarValue, "beggar value" and the island's beggar rules: the value is
+    // named for the balance view and the AI's beggar surplus, never computed; the island keeps none
+    // and the value is 0.
     int32 GetBeggarValue(int32 /*player*/, int32 /*kind*/) const { return 0; }
     // The game-wide refund mode of demolitions (EDemolitionRefund): the
     // "DemolitionReturn" of the game's create parameters, full by default.

@@ -172,8 +172,8 @@ void CIsland::ChangeResidents(int32 player, int32 level, int32 delta, int32 fact
         if (after == kStatusMetropolis)
             m_World->SendGameMessage(kMessageMetropolis, player, -1);
     }
-    // 6. TODO: the players keep no product-level unlocks yet, so the world
-    // manager's refresh of them for the local player is not made.
+    // 6. TODO: searched "product-level unlocks" and "unlock refresh": the world manager's refresh
+    // of them is only named, and the players keep no such unlocks, so no refresh is made.
     m_HighestCityStatus[player] = std::max(m_HighestCityStatus[player], after);
     record->NoteCityStatus(after);
     // 7.
@@ -574,8 +574,9 @@ void CIsland::WriteEconomyDebugInfo(int32 player, int32 levelFilter, std::vector
         lines.emplace_back(buffer);
     };
     const CZQString name(GetCityName(player));
-    // TODO: the world manager's world-corner flag of an island is named but
-    // not defined anywhere; the report shows 0.
+    // TODO: searched "world-corner flag" and IsInWorldCorners: the world's diamond test is for
+    // positions; no rule gives which point of an island or which flag of it the report shows, so it
+    // shows 0.
     add("Cityname %s IsInWorldCorners:%d", name.GetString(), 0);
     int32 text = 0;
     const int32 status = GetCityStatus(player, &text);

@@ -1,8 +1,9 @@
 #pragma once
 // The main city record of an island: the city's capacity, its use and its
 // keyed entries, read by the ambient population's scripts.
-// TODO: the record's members are not specified yet and no island keeps one,
-// so every island answers that it has none and the readers fail.
+// TODO: searched "main city record", GetCityFreeCapacity and HasCityEntry: only the AI functions
+// that read it are given; its members are not, and no island keeps one, so every island answers
+// that it has none and the readers fail.
 
 #include "platform/PlatformTypes.h"
 

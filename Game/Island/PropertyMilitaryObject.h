@@ -144,8 +144,8 @@ public:
     int32 GetMilitaryState() const { return m_CombatType; }
     bool IsBusy() const { return AttacksDirectly(); }
     // The island layer's question (passive objects never block building).
-    // TODO: no property keeps a passive flag yet (the military object's own
-    // data has none); until one does, no object is passive.
+    // TODO: searched IsPassive, "passive flag" and "passive object": the military object's data
+    // keeps no such flag, so no object is passive.
     bool IsPassive() const { return false; }
     // A target in either target member.
     bool HasTargets() const { return m_Target != 0 || m_ScheduledTarget != 0; }
@@ -238,8 +238,8 @@ public:
     bool IsAnyCooldownActive() const;
     // One of the eight counters above 0 (the cooldowns' own test).
     bool HasActiveCounter() const { return IsAnyCooldownActive(); }
-    // The group's ready value, when it is known. TODO: nothing in the game
-    // keeps a ready value yet, so it is never known and orders that need it
+    // The group's ready value, when it is known. TODO: searched "ready value": only read by the
+    // orders 9, 10, 15 and 16, never kept or computed, so it is never known and orders that need it
     // refuse to act on a guess.
     bool GetReadyValue(int32& value) const;
     bool IsCooldownActive(int32 index) const;

@@ -124,8 +124,8 @@ bool CPropertyMilitaryObject::IsAnyCooldownActive() const
 
 bool CPropertyMilitaryObject::GetReadyValue(int32& /*value*/) const
 {
-    // TODO: no part of the game keeps a military group's ready value; the
-    // orders that wait for it do not act until it exists.
+    // TODO: see the declaration: no rule keeps a military group's ready value (searched "ready
+    // value").
     return false;
 }
 

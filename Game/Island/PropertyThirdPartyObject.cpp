@@ -60,9 +60,8 @@ int32 Now()
     return world ? world->GetGameTime() : 0;
 }
 
-// TODO: least form: the game setup's harbour switch comes with the game
-// setup's options; no setup turns it on yet, so no occidental harbour entry
-// is shown.
+// TODO: least form (searched "harbour switch" and the game setup's options: the switch is named as
+// a game-setup flag, which no setup record defines), so no occidental harbour entry is shown.
 bool IsHarbourSwitchOn() { return false; }
 
 void ShowInfo(CHandle* object, int32 type, int32 audience)

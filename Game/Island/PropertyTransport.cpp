@@ -541,8 +541,8 @@ bool CPropertyTransport::TakeCargoFrom(int32 sourceHID)
     CGameEngine* engine = world ? world->GetGameEngine() : nullptr;
     if (CIngameMessageFrame* frame = engine ? engine->GetIngameMessageFrame() : nullptr)
         frame->AddIconMessage(0, 0, movedKg, m_Owner->m_Position);
-    // TODO: an emptied source is to change to state 0, which is none of the
-    // game object's statuses (1, 3, 4); its status is left alone.
+    // TODO: an emptied source is to change to state 0 (searched the object's statuses and states:
+    // they are 1, 3 and 4, none is 0); its status is left alone.
     return true;
 }
 

@@ -749,5 +749,6 @@ void CPropertyWalking::UpdateWaypointList(bool moving, const CFixedVector3& posi
 
 void CPropertyWalking::SetStreetWalkTargets(int32 /*a*/, int32 /*b*/, int32 /*c*/, int32 /*d*/)
 {
-    // TODO: the street walker's target set along the street network.
+    // TODO: searched SetStreetWalkTargets, StreetWalkTargets and "street walker": the four
+    // selecting values are never given a meaning.
 }

@@ -222,13 +222,13 @@ public:
     void ShowWaypointSplash(const CFixedVector3& position);
     int32 GetRemainingTime() const;
     // The value of the walker's link record; -1 until one is set.
-    // TODO: the link record's other members and its savegame form are not
-    // specified yet; the value lives only while the walker does.
+    // TODO: searched "link record" and GetUnitLinkValue: only the value is named; the record's
+    // other members and its savegame form are not, so the value lives only while the walker does.
     int32 GetLinkValue() const { return m_LinkValue; }
     void SetLinkValue(int32 value) { m_LinkValue = value; }
     // The street walker's targets along the street network (four selecting
-    // values). TODO: the street walker's target set is not built yet; the
-    // call changes nothing.
+    // values). TODO: searched "street walker": its target set is never given, so the call
+    // changes nothing.
     void SetStreetWalkTargets(int32 a, int32 b, int32 c, int32 d);
     // The walking speed for the owner's upgrades ("WalkingSpeed").
     int64 GetUpgradedWalkingSpeed() const;

@@ -96,8 +96,9 @@ CFixedVector2 AlongAngle(int64 angle, int64 length)
 }
 
 // The line effects of the way display, for the local player's view only.
-// TODO: least form: the abstraction layer has no effect manager that takes
-// line effects, so the lines are dropped.
+// TODO: least form (searched "line effect" and "effect manager" in the abstraction layer's rules:
+// the render side has line effects, but the layer names no way for the game to post one), so the
+// lines are dropped.
 void PostLineEffect(const float /*from*/[2], const float /*to*/[2], const float /*colour*/[3])
 {
 }

@@ -255,8 +255,8 @@ bool CKIAPI::CallObjectFunction(CKIModule* module, int32 functionId, CScriptStac
         PopScriptValue(stack);
         PopScriptValue(stack);
         out = 0;
-        // TODO: no asset definition names a follow-up object (no group or
-        // key of the asset data holds one), so none is made (0).
+        // TODO: searched SpawnFollowUpObject and "follow-up object": no group or key of the asset
+        // data names one, so none is made (0).
         return true;
     case FN_REMOVE_OBJECT: {
         const int32 plain = PopScriptValue(stack);
@@ -826,9 +826,9 @@ bool CKIAPI::CallObjectQueryFunction(CKIModule* module, int32 functionId, CScrip
     case FN_GET_DISTANCE_BETWEEN_OBJECTS: {
         CHandle* second = ObjectOf(module, PopScriptValue(stack));
         CHandle* first = ObjectOf(module, PopScriptValue(stack));
-        // TODO: no definition says which related object the game engine
-        // names for a game object (the nearer one would be measured instead);
-        // only the object itself is measured.
+        // TODO: searched GetDistanceBetweenObjects and "related object": no definition says which
+        // related object the game engine names for a game object (the nearer one would be measured
+        // instead); only the object itself is measured.
         if (first && second)
             out = static_cast<int32>(Distance2D(first->m_Position, second->m_Position));
         return true;

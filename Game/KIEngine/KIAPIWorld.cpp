@@ -346,9 +346,9 @@ bool CKIAPI::CallSoundFunction(CKIModule* module, int32 functionId, CScriptStack
     }
     case FN_GET_MUSIC_MOOD:
     case FN_GET_SITUATION_MUSIC:
-        // TODO: no definition gives how the game engine turns the activity
-        // meters and the music requests into the mood of the local player's
-        // view, nor which music goes with a mood; unknown (-1).
+        // TODO: searched GetMusicMood, GetSituationMusic and "music mood": no definition gives how
+        // the game engine turns the activity meters and the music requests into the mood of the
+        // local player's view, nor which music goes with a mood; unknown (-1).
         return true;
     default: return false;
     }

@@ -993,8 +993,7 @@ void CActionBarListener::AssignObjectListEntry(int32 position, CGUIWndButton* bu
     if (position < 0)
         return;
     CWorldManager* world = m_Engine != nullptr ? m_Engine->GetWorldManager() : nullptr;
-    // TODO: the object list registers its entry's HID as the drag value; it
-    // comes with the object list's issue, until then no drag carries one.
+    // The object list's row being dragged set its HID as the drag value.
     const int32 dragged = CDragAndDropManager::GetInstance()->GetDragValue();
     if (dragged == -1 || dragged == 0 || GetHandleByHID(dragged, world) == nullptr)
         return;

@@ -240,8 +240,10 @@ void CDiplomacyMenuListener::UpdateOwnProgressBars()
                     : static_cast<int32>(100.0f * static_cast<float>(CountProfileAwards(0)) / static_cast<float>(medals));
     m_PlayerMedalsBar->SetValue(medalPercent);
     m_PlayerTitlesBar->SetValue(static_cast<int32>(100.0f * CountOwnTitles()));
-    // TODO: the achievements bar waits for the achievement definitions
-    // (gained over all achievements); no list of them is loaded yet.
+    int32 gained = 0;
+    int32 total = 0;
+    CountOwnAchievements(nullptr, gained, total);
+    m_PlayerAchievementsBar->SetValue(total == 0 ? 100 : static_cast<int32>(int64 {gained} * 100 / total));
 }
 
 void CDiplomacyMenuListener::UpdateThirdPartyMessage()

@@ -1096,12 +1096,11 @@ ETagResult TextTags::ExpandQuestTag(STagCall& call)
         return kTagTrue;
     }
     default:
-        // TODO: the family's other rows insert nothing until their values
-        // are kept: the achievement description waits
-        // for a rule saying what its "%d/%d" progress counts (an asset's
-        // achievement group keeps only its description text and the
-        // prestige flag, and no condition list belongs to an asset) and
-        // which texts follow the description in its plain and coloured form.
+        // TODO: the family's other rows insert nothing: searched "AchievementDescription" and the
+        // achievement group: what the description's "%d/%d" progress counts is not given (an
+        // asset's achievement group keeps only its description text and the prestige flag, and no
+        // condition list belongs to an asset), nor which texts follow the description in its plain
+        // and coloured form.
         return kTagNotMine;
     }
 }

@@ -235,10 +235,7 @@ void CClothManager::DestroySimulation(CClothSimulation* simulation)
 
 uint32 CClothManager::GetRenderObjectMemory() const
 {
-    uint32 bytes = 0;
-    for (CClothRenderObject* object : m_RenderObjects)
-        bytes += uint32(object->GetMemoryUsage());
-    return bytes;
+    return static_cast<uint32>(SumRenderObjectMemory(m_RenderObjects));
 }
 
 uint32 CClothManager::GetSharedSimulationMemory() const

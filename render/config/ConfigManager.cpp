@@ -596,6 +596,23 @@ uint32 CConfigManager::GetMemoryUsage()
     return bytes + GetPoolMemoryUsage();
 }
 
+uint64 CConfigManager::GetLiveRootMemory() const
+{
+    uint64 bytes = 0;
+    for (const CRootConfig* root : m_Live)
+        bytes += root->GetMemorySize();
+    return bytes;
+}
+
+uint64 CConfigManager::GetCachedDataMemory() const
+{
+    uint64 bytes = 0;
+    for (const auto& entry : m_Cache)
+        if (entry.second)
+            bytes += entry.second->GetMemorySize();
+    return bytes;
+}
+
 uint32 CConfigManager::CountChildren(int32 type) const
 {
     uint32 count = 0;

@@ -89,6 +89,14 @@ public:
     // The roots handed out and not released yet.
     size_t GetLiveCount() const { return m_Live.size(); }
     uint32 CountRootsWithChildren(int32 type) const;
+    // The statistics' figures: the roots still to be created, the live roots'
+    // memory, the cached root data, the data being loaded or prepared and the
+    // cached data's memory.
+    size_t GetWaitingCount() const { return m_Waiting.size(); }
+    uint64 GetLiveRootMemory() const;
+    size_t GetCachedDataCount() const { return m_Cache.size(); }
+    size_t GetLoadingDataCount() const { return m_Requests.size() + m_Preparing.size(); }
+    uint64 GetCachedDataMemory() const;
     // Every live root whose tree includes the data (its own file included).
     void RecreateRootsOf(const CRootConfigData* data);
 

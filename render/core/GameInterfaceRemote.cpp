@@ -20,6 +20,7 @@
 #include "render/device/Direct3D.h"
 #include "render/disaster/DisasterManager.h"
 #include "render/effects/LightManager.h"
+#include "render/output/GUIFont.h"
 #include "render/effects/ShadowManager.h"
 #include "render/environment/AmbientMap.h"
 #include "render/environment/ForceManager.h"
@@ -451,8 +452,14 @@ void CGameInterface::ListObjects(int32 clientId)
                     text += data->m_FileName.GetString();
             }
         }
-        // TODO: a font's name comes with the GUI fonts, which keep only
-        // their description yet. Pooled render targets have no name.
+        if (m_Kinds[i] == 3) {
+            const WCHAR* face = static_cast<const CGUIFont*>(m_Objects[i])->GetLogFont().m_FaceName;
+            ptrdiff_t length = 0;
+            while (length < 32 && face[length] != 0)
+                ++length;
+            text += Platform::WideToLatin1(face, length);
+        }
+        // Kind 5 holds pooled render targets only, which have no name.
         SendTextToClient(clientId, kMessageObject, text.c_str());
     }
 }

@@ -8,9 +8,8 @@
 //
 // The terrain, water and lake queries of the frame copy are least members of
 // their managers until the terrain and environment rendering issues.
-// TODO: the root property and child property edits go to the configuration
-// root unchanged until the configuration tree exists (the configuration
-// tree issue).
+// The root and child property edits go to the object's configuration tree,
+// and the object is prepared again before it next draws.
 
 #include "engine/services/Job.h"
 #include "platform/PlatformTypes.h"

@@ -8,16 +8,23 @@
 
 #include "engine/files/ResFile.h"
 #include "render/config/ConfigManager.h"
+#include "render/disaster/DisasterManager.h"
 #include "render/effects/EffectManager.h"
 #include "render/environment/TerrainDecalManager.h"
 #include "render/core/ConstantsCache.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderTarget.h"
 #include "render/models/ModelManager.h"
+#include "render/cloth/ClothManager.h"
+#include "render/instancing/InstancingManager.h"
 #include "render/overlays/BorderLineManager.h"
+#include "render/overlays/DebugManager.h"
+#include "render/overlays/InfluenceManager.h"
+#include "render/ropes/RopeManager.h"
 #include "render/device/Direct3D.h"
 #include "render/instancing/InstancingRenderer.h"
 #include "render/renderers/Renderer.h"
+#include "render/renderers/VolumeLineManager.h"
 #include "render/resources/BufferManager.h"
 #include "render/resources/Constant.h"
 #include "render/resources/ResourceLoader.h"
@@ -73,6 +80,18 @@ double ConstantBytes(const CConstant& constant)
 {
     return static_cast<double>(GetConstantElementSize(constant.m_Type)) * constant.m_Count +
            static_cast<double>(constant.m_Name.size()) + static_cast<double>(sizeof(CConstant));
+}
+
+// A manager's pool line: its live render objects and their memory, which
+// counts into the total.
+template <class Manager>
+void AddPoolLine(CLines& out, double& total, const CRenderEngine& engine, int32 number, const char* format)
+{
+    if (auto* manager = dynamic_cast<Manager*>(engine.GetManager(number))) {
+        const double bytes = static_cast<double>(manager->GetObjectMemoryUsage());
+        out.Add(format, static_cast<uint32>(manager->GetLiveObjects()), Megabytes(bytes));
+        total += bytes;
+    }
 }
 
 } // namespace
@@ -178,9 +197,18 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(shaders->GetResourceCount()), Megabytes(shaderBytes));
         total += shaderBytes;
     }
-    if (auto* lines = dynamic_cast<CBorderLineManager*>(m_Engine->GetManager(MANAGER_BORDERLINE))) {
-        const double objectBytes = static_cast<double>(lines->GetObjectMemoryUsage());
-        out.Add("BorderLineRenderObjects: %u / %.2f MB", static_cast<uint32>(lines->GetLiveObjects()),
+    AddPoolLine<CBorderLineManager>(out, total, *m_Engine, MANAGER_BORDERLINE, "BorderLineRenderObjects: %u / %.2f MB");
+    AddPoolLine<CDebugManager>(out, total, *m_Engine, MANAGER_DEBUG, "DebugRenderObjects: %u / %.2f MB");
+    if (auto* disasters = dynamic_cast<CDisasterManager*>(m_Engine->GetManager(MANAGER_DISASTER))) {
+        const double objectBytes = static_cast<double>(disasters->GetObjectMemory());
+        out.Add("DisasterRenderObjects: %u / %.2f MB", disasters->GetObjectCount(), Megabytes(objectBytes));
+        total += objectBytes;
+    }
+    AddPoolLine<CInfluenceManager>(out, total, *m_Engine, MANAGER_INFLUENCE, "InfluenceRenderObjects: %u / %.2f MB");
+    AddPoolLine<CRopeManager>(out, total, *m_Engine, MANAGER_ROPE, "RopeRenderObjects: %u / %.2f MB");
+    if (auto* decals = dynamic_cast<CTerrainDecalManager*>(m_Engine->GetManager(MANAGER_TERRAINDECAL))) {
+        const double objectBytes = static_cast<double>(decals->GetMemoryUsage());
+        out.Add("TerrainDecalRenderObjects: %u / %.2f MB", static_cast<uint32>(decals->GetDecals().size()),
                 Megabytes(objectBytes));
         total += objectBytes;
     }
@@ -190,16 +218,6 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
                 static_cast<uint32>(effects->GetRenderObjectCount()), Megabytes(objectBytes));
         total += objectBytes;
     }
-    if (auto* decals = dynamic_cast<CTerrainDecalManager*>(m_Engine->GetManager(MANAGER_TERRAINDECAL))) {
-        const double objectBytes = static_cast<double>(decals->GetMemoryUsage());
-        out.Add("TerrainDecalRenderObjects: %u / %.2f MB", static_cast<uint32>(decals->GetDecals().size()),
-                Megabytes(objectBytes));
-        total += objectBytes;
-    }
-    // TODO: the render-object pools of the debug, disaster,
-    // influence, rope, cloth and instancing managers,
-    // the configuration counts and the terrain chunk lists: their managers do
-    // not count objects or memory yet, so their lines are left out.
     if (auto* models = dynamic_cast<CModelManager*>(m_Engine->GetManager(MANAGER_MODEL))) {
         const double objectBytes = models->GetRenderObjectMemory();
         const double grannyBytes = m_Engine->GetGrannyMemory();
@@ -213,11 +231,44 @@ void CGameInterface::GatherRenderStatistics(std::vector<std::string>& lines)
         out.Add("GrannyAllocationSize: %.2f MB", Megabytes(grannyBytes));
         total += objectBytes + grannyBytes;
     }
+    if (auto* cloths = dynamic_cast<CClothManager*>(m_Engine->GetManager(MANAGER_CLOTH))) {
+        // The two simulation lines stay out of the total.
+        const double objectBytes = static_cast<double>(cloths->GetRenderObjectMemory());
+        out.Add("ClothRenderObjects: %u / %.2f MB", static_cast<uint32>(cloths->RenderObjects().size()),
+                Megabytes(objectBytes));
+        out.Add("ClothMeshes: %u", static_cast<uint32>(cloths->MeshCache().size()));
+        out.Add("ClothSimulations: %u / %.2f MB", static_cast<uint32>(cloths->SharedSimulations().size()),
+                Megabytes(static_cast<double>(cloths->GetSharedSimulationMemory())));
+        out.Add("UniqueClothSimulations: %u / %.2f MB", static_cast<uint32>(cloths->UniqueSimulations().size()),
+                Megabytes(static_cast<double>(cloths->GetUniqueSimulationMemory())));
+        total += objectBytes;
+    }
+    if (auto* instancing = dynamic_cast<CInstancingManager*>(m_Engine->GetManager(MANAGER_INSTANCING))) {
+        AddPoolLine<CInstancingManager>(out, total, *m_Engine, MANAGER_INSTANCING,
+                                        "InstancingRenderObjects: %u / %.2f MB");
+        out.Add("InstancingBase: %u", static_cast<uint32>(instancing->GetBaseCount()));
+    }
     if (auto* configs = dynamic_cast<CConfigManager*>(m_Engine->GetManager(MANAGER_CONFIG))) {
+        const double rootBytes = static_cast<double>(configs->GetLiveRootMemory());
+        const double dataBytes = static_cast<double>(configs->GetCachedDataMemory());
+        out.Add("Configs: %u (%u) / %.2f MB", static_cast<uint32>(configs->GetLiveCount()),
+                static_cast<uint32>(configs->GetWaitingCount()), Megabytes(rootBytes));
+        out.Add("ConfigData: %u (%u) / %.2f MB", static_cast<uint32>(configs->GetCachedDataCount()),
+                static_cast<uint32>(configs->GetLoadingDataCount()), Megabytes(dataBytes));
+        total += rootBytes + dataBytes;
         out.Add("ConfigManager (Pools): %.2f MB (Not contained in TotalSize)", Megabytes(configs->GetMemoryUsage()));
         out.Add("Instancing Configs: Model %u BBCluster %u", configs->CountChildren(6), configs->CountChildren(7));
         out.Add("Instancing Root Configs: Model %u BBCluster %u", configs->CountRootsWithChildren(6),
                 configs->CountRootsWithChildren(7));
+    }
+    // TODO: the five terrain chunk lines ("Default", "Reflected", "Refracted", "Deep-Water",
+    // "Water Terrain Chunks"): the terrain data keeps thirteen pass lists, and searching for
+    // "chunk lists", "Deep-Water" and "Water Terrain Chunks" finds no rule that says which of
+    // them the deep-water and the water lines count, so the group is left out.
+    if (auto* volumeLines = dynamic_cast<CVolumeLineManager*>(m_Engine->GetManager(MANAGER_VOLUMELINE))) {
+        const double lineBytes = static_cast<double>(volumeLines->GetMemoryUsage());
+        out.Add("VolumeLineManager: %.2f MB", Megabytes(lineBytes));
+        total += lineBytes;
     }
     if (CResourceLoader* loader = m_Engine->m_pResourceLoader) {
         const double poolBytes = loader->GetPoolBytes();

@@ -37,6 +37,17 @@ public:
     uint32 m_Word4 = 0;
 };
 
+// The summed memory of the render objects a manager holds, for the render
+// statistics.
+template <class Objects>
+uint64 SumRenderObjectMemory(const Objects& objects)
+{
+    uint64 bytes = 0;
+    for (auto* object : objects)
+        bytes += static_cast<uint64>(static_cast<CRenderObject*>(object)->GetMemoryUsage());
+    return bytes;
+}
+
 // The effect renderer's key carries nothing: every effect object of a pass
 // shares one batch.
 struct EFFECT_CRITERION

@@ -387,11 +387,10 @@ void CForceManager::PrepareForces()
         engine->AddPass(static_cast<int32>(kDynamicWavesPass), this);
     else if (IsWaterShown())
         UpdateOceanWaveTexture();
-    // TODO: nothing makes unit-force particles yet (which units or effects
-    // give one, and their place, radius and strength, is not known here);
-    // each would append one sprite to the force renderer's list
-    // (CForceRenderer::AppendSprites). Until then the list stays empty and
-    // the force pass draws no unit forces.
+    // TODO: searched "unit forces" and the force renderer's sprites: which units or effects give
+    // one, and their place, radius and strength, are never given, so nothing makes unit-force
+    // particles (each would append one sprite with CForceRenderer::AppendSprites) and the force
+    // pass draws no unit forces.
     if (AreForcesOn() && m_pForceMap)
         engine->AddPass(static_cast<int32>(kForceMapPass), this);
 }

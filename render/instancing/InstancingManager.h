@@ -56,6 +56,11 @@ public:
     uint32 GetFreeBufferCount() const { return m_BufferPool.GetFreeCount(); }
     const std::set<CInstancingBase*>& GetPendingBases() const { return m_PendingBases; }
     CTexture* GetNoiseTexture() const { return m_pNoiseTexture; }
+    // The render objects handed out and not yet returned, and the bases made
+    // for the data nodes.
+    int32 GetLiveObjects() const { return static_cast<int32>(m_RenderObjects.size()); }
+    uint64 GetObjectMemoryUsage() const { return SumRenderObjectMemory(m_RenderObjects); }
+    int32 GetBaseCount() const { return static_cast<int32>(m_BaseByData.size()); }
 
 private:
     INSTANCING_BUFFER* FindOrCreateBuffer(CInstancingConfig* node, CInstancingBase* base, const void* key);

@@ -31,10 +31,3 @@ void CBorderLineManager::ReleaseRenderObject(CBorderLineRenderObject* object)
     m_Pool.Free(object);
 }
 
-uint64 CBorderLineManager::GetObjectMemoryUsage() const
-{
-    uint64 bytes = 0;
-    for (CBorderLineRenderObject* object : m_Live)
-        bytes += static_cast<uint64>(object->GetMemoryUsage());
-    return bytes;
-}

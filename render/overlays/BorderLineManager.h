@@ -29,8 +29,7 @@ public:
 
     int32 GetLiveObjects() const { return static_cast<int32>(m_Live.size()); }
     const std::set<CBorderLineRenderObject*>& GetLiveSet() const { return m_Live; }
-    // The sum over the live objects.
-    uint64 GetObjectMemoryUsage() const;
+    uint64 GetObjectMemoryUsage() const { return SumRenderObjectMemory(m_Live); }
     const CFreeingObjectPool<CBorderLineRenderObject>& GetPool() const { return m_Pool; }
 
 private:

@@ -83,6 +83,8 @@ public:
     // Every object handed out and not yet released, in the order handed out.
     const std::vector<CDebugRenderObject*>& GetObjects() const { return m_Objects; }
     const std::vector<CDebugRenderObject*>& GetKeptObjects() const { return m_KeptActive; }
+    int32 GetLiveObjects() const { return static_cast<int32>(m_Objects.size()); }
+    uint64 GetObjectMemoryUsage() const { return SumRenderObjectMemory(m_Objects); }
 
     int32 m_Shapes[8] = {};
     int32 m_ShapeVertices = 0;

@@ -58,6 +58,8 @@ public:
     uint32 TakeRevision() { return revision++; }
 
     const std::set<CInfluenceRenderObject*>& GetAreas() const { return m_Areas; }
+    int32 GetLiveObjects() const { return static_cast<int32>(m_Areas.size()); }
+    uint64 GetObjectMemoryUsage() const { return SumRenderObjectMemory(m_Areas); }
     const std::vector<INFLUENCE_TARGET_SLOT>& GetFreeSlots() const { return m_FreeSlots; }
     size_t GetSlotCount() const { return m_Slots.size(); }
 

@@ -18,6 +18,8 @@ public:
     int32 Init() override;
 
     int32 GetConstantCount() const { return m_ConstantCount; }
+    // The manager and the room its segment list holds.
+    uint64 GetMemoryUsage() const { return sizeof(*this) + m_ScratchSegments.capacity() * sizeof(float); }
     // The segment list that batches are built in, emptied for a new one:
     // eight floats a segment (start x, y, z, w, end x, y, z, w).
     std::vector<float>& GetScratchSegments()

@@ -19,6 +19,8 @@ public:
     void ReleaseRope(CRopeRenderObject* rope);
 
     const std::set<CRopeRenderObject*>& GetRopes() const { return m_Ropes; }
+    int32 GetLiveObjects() const { return static_cast<int32>(m_Ropes.size()); }
+    uint64 GetObjectMemoryUsage() const { return SumRenderObjectMemory(m_Ropes); }
     const CFreeingObjectPool<CRopeRenderObject>& GetPool() const { return m_Pool; }
 
 private:

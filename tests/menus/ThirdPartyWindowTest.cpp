@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,5 +385,47 @@ TEST_F(ThirdPartyWindowTest, AtCityStatusFiveTheFirstFourLiliesTakeTheLevelsColo
         EXPECT_EQ(lily->GetButtonSetting().m_UseOwnIconColor, level <= 5 && colour != -1);
     }
     island->UnregisterObject(CIsland::CATEGORY_MARKETPLACE, 0, 4242);
+}
+} // namespace
+
+namespace
+{
+// The Orient elements of an Orient party's panel, and the title bar they show.
+TEST_F(ThirdPartyWindowTest, AnOrientPartysPanelShowsTheTitleBarUnlessAnOwnHouseIsSelected)
+{
+    CPlayer* party = Player(1);
+    ASSERT_NE(party, nullptr);
+    party->m_NationID = 1;
+    m_Engine->m_TradeFlag = 0;
+    const auto orientShown = [&] {
+        m_Window->UpdatePanel(1, 0);
+        return MenuWindowShown("THIRDPARTY_ORIENT_LEVEL_OFFSET") &&
+               MenuWindowShown("THIRDPARTY_ORIENT_LEVEL_PROGRESS") &&
+               MenuWindowShown("THIRDPARTY_ORIENT_LEVEL_PROGRESS_FAKE");
+    };
+    World()->ClearSelection();
+    EXPECT_TRUE(orientShown()) << "nothing selected";
+    CHandle* house = MakeNear(kHouse, 0, Warehouse(1, 0), 5, 5);
+    ASSERT_NE(house, nullptr);
+    World()->Select(house, false, false);
+    ASSERT_EQ(World()->GetFirstSelected(), house);
+    EXPECT_FALSE(orientShown()) << "an own house is selected";
+    World()->ClearSelection();
+    EXPECT_TRUE(orientShown());
+    party->m_NationID = 0;
+    EXPECT_FALSE(orientShown()) << "an Occident party";
+}
+
+TEST_F(ThirdPartyWindowTest, TheOrientLevelEventFillsTheBarWithTheShareOfTheNextTitlesPrice)
+{
+    CPlayer* local = Player(0);
+    const SUnlockedLevelInfo info = local->GetUnlockedLevelInfo();
+    ASSERT_GE(info.m_NextPrice, 100) << "the bundled first title has a price";
+    CGUIWndProgressBar* bar = MenuWindow<CGUIWndProgressBar>("THIRDPARTY_ORIENT_LEVEL_PROGRESS");
+    for (const int32 honour : {0, info.m_NextPrice / 2, info.m_NextPrice * 3}) {
+        local->SetResource(2, honour);
+        m_Window->OnUpdateOrientLevel(CGUIEventContext());
+        EXPECT_EQ(bar->GetValue(), std::min<int64>(100, int64 {honour} * 100 / info.m_NextPrice)) << honour;
+    }
 }
 } // namespace

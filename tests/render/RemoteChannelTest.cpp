@@ -309,3 +309,28 @@ TEST(RemoteChannelOffTest, WithTheChannelOffThereIsNoListener)
 }
 
 } // namespace
+
+namespace
+{
+// The object listing names a font by its face.
+TEST_F(RemoteChannelTest, TheObjectListingNamesAFontByItsFace)
+{
+    SFontDescription description {};
+    const std::u16string face = u"DejaVu Sans";
+    std::memcpy(&description, face.c_str(), face.size() * sizeof(char16_t));
+    const int32 height = -20;
+    const int32 weight = 400;
+    std::memcpy(reinterpret_cast<uint8*>(&description) + 68, &height, sizeof(height));
+    std::memcpy(reinterpret_cast<uint8*>(&description) + 72, &weight, sizeof(weight));
+    BeginFrame();
+    WriteRenderCommand(Writer(), RC_CREATE_FONT, 7);
+    WriteRenderData(Writer(), sizeof(description), &description);
+    EndFrame();
+    ASSERT_TRUE(m_Interface->ProcessFrame(true));
+    Request(3);
+    bool named = false;
+    for (const Peer::SFrame& frame : Frames(3))
+        named = named || FieldBytes(frame).find("7:3:DejaVu Sans") == 0;
+    EXPECT_TRUE(named);
+}
+} // namespace

@@ -3,7 +3,10 @@
 // the previous report, the total over the counted memory lines, and the
 // modes without lines.
 
+#include "render/disaster/DisasterManager.h"
+#include "render/disaster/DisasterRenderObjects.h"
 #include "render/overlays/BorderLineObject.h"
+#include "render/overlays/InfluenceRenderObject.h"
 #include "tests/render/GUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +161,8 @@ TEST_F(RenderStatisticsTest, TheTotalIsTheSumOfTheCountedLines)
             continue;
         }
         if (line.find("MB") == std::string::npos || line.find("Not contained") != std::string::npos ||
-            line.rfind("UGLUT", 0) == 0)
+            line.rfind("UGLUT", 0) == 0 || line.rfind("ClothSimulations", 0) == 0 ||
+            line.rfind("UniqueClothSimulations", 0) == 0)
             continue;
         sum += Megabytes(line);
         ++counted;
@@ -237,4 +241,115 @@ TEST_F(RenderStatisticsTest, TheSchedulerGroupCountsItsQueuesAndTheJobsRunSoFar)
     // The count only grows: a later frame's report holds at least as many.
     const std::vector<std::string> later = Group(QuadFrameReport(6, 1), "Scheduler");
     EXPECT_GE(processed(later), processed(first));
+}
+
+TEST_F(RenderStatisticsTest, TheDisasterObjectsFollowTheBorderLinesAndTheEffectsComeAfterThePools)
+{
+    auto* disasters = dynamic_cast<CDisasterManager*>(m_Interface->GetEngine()->GetManager(MANAGER_DISASTER));
+    ASSERT_NE(disasters, nullptr);
+    CDisasterRenderObject* tornado = disasters->CreateRenderObject(DISASTER_TORNADO);
+    CDisasterRenderObject* storm = disasters->CreateRenderObject(DISASTER_STORM);
+    ASSERT_TRUE(tornado && storm);
+    const std::vector<std::string> memory = Group(QuadFrameReport(6, 1), "Memory usage");
+    const auto at = [&memory](const char* head) {
+        return std::find_if(memory.begin(), memory.end(),
+                            [head](const std::string& text) { return text.rfind(head, 0) == 0; });
+    };
+    const auto line = at("DisasterRenderObjects: ");
+    ASSERT_NE(line, memory.end());
+    EXPECT_EQ(line->rfind("DisasterRenderObjects: 2 / ", 0), 0u) << *line;
+    // The render-object pools come as one group before the effects.
+    EXPECT_LT(at("BorderLineRenderObjects: "), line);
+    const auto effects = at("Effects: ");
+    if (effects != memory.end()) {
+        EXPECT_LT(line, effects);
+    }
+    disasters->ReleaseRenderObject(tornado);
+    disasters->ReleaseRenderObject(storm);
+}
+
+TEST_F(RenderStatisticsTest, TheDebugInfluenceAndRopePoolsCountWhatTheirManagersHoldInTheReportsOrder)
+{
+    // Three of each made by their commands, one of each released again.
+    const INFLUENCE_AREA_DESC area;
+    for (int32 id = 41; id <= 43; ++id) {
+        WriteRenderCommand(Writer(), RC_CREATE_DEBUG_OBJECT, id);
+        WriteRenderCommand(Writer(), RC_CREATE_INFLUENCE_AREA, id + 10);
+        WriteRenderData(Writer(), sizeof(area), &area);
+        WriteRenderCommand(Writer(), RC_CREATE_ROPE, id + 20);
+    }
+    WriteRenderCommand(Writer(), RC_RELEASE_DEBUG_OBJECT, 42);
+    WriteRenderCommand(Writer(), RC_RELEASE_INFLUENCE_AREA, 52);
+    WriteRenderCommand(Writer(), RC_RELEASE_ROPE, 62);
+    const std::vector<std::string> memory = Group(QuadFrameReport(8, 1), "Memory usage");
+    const auto at = [&memory](const std::string& head) {
+        return static_cast<size_t>(
+            std::find_if(memory.begin(), memory.end(),
+                         [&head](const std::string& text) { return text.rfind(head, 0) == 0; }) -
+            memory.begin());
+    };
+    const struct
+    {
+        const char* m_Head;
+        const char* m_Counted;
+    } pools[] = {
+        {"BorderLineRenderObjects: ", nullptr},  {"DebugRenderObjects: ", "DebugRenderObjects: 2 / "},
+        {"DisasterRenderObjects: ", nullptr},    {"InfluenceRenderObjects: ", "InfluenceRenderObjects: 2 / "},
+        {"RopeRenderObjects: ", "RopeRenderObjects: 2 / "}, {"TerrainDecalRenderObjects: ", nullptr},
+    };
+    size_t last = 0;
+    for (const auto& pool : pools) {
+        const size_t index = at(pool.m_Head);
+        ASSERT_LT(index, memory.size()) << pool.m_Head;
+        if (pool.m_Counted) {
+            EXPECT_EQ(memory[index].rfind(pool.m_Counted, 0), 0u) << memory[index];
+        }
+        EXPECT_EQ(memory[index].substr(memory[index].size() - 3), " MB") << memory[index];
+        if (last != 0) {
+            EXPECT_EQ(index, last + 1) << pool.m_Head;
+        }
+        last = index;
+    }
+}
+
+TEST_F(RenderStatisticsTest, TheClothAndInstancingLinesFollowTheModelsInTheReportsOrder)
+{
+    const std::vector<std::string> memory = Group(QuadFrameReport(9, 1), "Memory usage");
+    const std::vector<std::string> heads = {"GrannyAllocationSize: ", "ClothRenderObjects: 0 / 0.00 MB",
+                                            "ClothMeshes: 0", "ClothSimulations: 0 / 0.00 MB",
+                                            "UniqueClothSimulations: 0 / 0.00 MB",
+                                            "InstancingRenderObjects: 0 / 0.00 MB", "InstancingBase: 0"};
+    const auto first = std::find_if(memory.begin(), memory.end(),
+                                    [&heads](const std::string& text) { return text.rfind(heads[0], 0) == 0; });
+    ASSERT_NE(first, memory.end());
+    const size_t start = static_cast<size_t>(first - memory.begin());
+    ASSERT_LE(start + heads.size(), memory.size());
+    for (size_t i = 1; i < heads.size(); ++i)
+        EXPECT_EQ(memory[start + i], heads[i]);
+}
+
+TEST_F(RenderStatisticsTest, TheConfigurationLinesOpenTheirGroupAndTheVolumeLinesComeBeforeTheResourceData)
+{
+    const std::vector<std::string> memory = Group(QuadFrameReport(10, 1), "Memory usage");
+    const auto at = [&memory](const char* head) {
+        return std::find_if(memory.begin(), memory.end(),
+                            [head](const std::string& text) { return text.rfind(head, 0) == 0; });
+    };
+    const auto configs = at("Configs: ");
+    ASSERT_NE(configs, memory.end());
+    unsigned live = 0, waiting = 0, cached = 0, loading = 0;
+    float megabytes = 0.0f;
+    EXPECT_EQ(std::sscanf(configs->c_str(), "Configs: %u (%u) / %f MB", &live, &waiting, &megabytes), 3) << *configs;
+    ASSERT_LT(configs + 1, memory.end());
+    EXPECT_EQ(std::sscanf((configs + 1)->c_str(), "ConfigData: %u (%u) / %f MB", &cached, &loading, &megabytes), 3)
+        << *(configs + 1);
+    ASSERT_LT(configs + 2, memory.end());
+    EXPECT_EQ((configs + 2)->rfind("ConfigManager (Pools): ", 0), 0u) << *(configs + 2);
+    // After the instancing lines, ahead of the resource loader's.
+    EXPECT_LT(at("InstancingBase: "), configs);
+    const auto volumeLines = at("VolumeLineManager: ");
+    ASSERT_NE(volumeLines, memory.end());
+    EXPECT_LT(at("Instancing Root Configs: "), volumeLines);
+    EXPECT_EQ(volumeLines + 1, at("ResourceData: "));
+    EXPECT_EQ(volumeLines->substr(volumeLines->size() - 3), " MB") << *volumeLines;
 }

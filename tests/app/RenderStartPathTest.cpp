@@ -1725,20 +1725,7 @@ int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
 }
 
 
-// Where a world point falls on the back buffer under the camera; false
-// behind it.
-bool ProjectToPixel(CCamera& camera, const float point[3], UINT width, UINT height, int32& x, int32& y)
-{
-    const D3DXMATRIX& m = camera.GetViewProjection();
-    const float cx = point[0] * m._11 + point[1] * m._21 + point[2] * m._31 + m._41;
-    const float cy = point[0] * m._12 + point[1] * m._22 + point[2] * m._32 + m._42;
-    const float cw = point[0] * m._14 + point[1] * m._24 + point[2] * m._34 + m._44;
-    if (!(cw > 0.0f))
-        return false;
-    x = int32((cx / cw * 0.5f + 0.5f) * float(width));
-    y = int32((0.5f - cy / cw * 0.5f) * float(height));
-    return x >= 0 && y >= 0 && x < int32(width) && y < int32(height);
-}
+using QuorTest::ProjectToPixel;
 
 bool IsBackBufferColour(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y, uint8 r, uint8 g, uint8 b)
 {

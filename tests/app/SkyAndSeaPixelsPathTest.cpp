@@ -69,16 +69,25 @@ bool ReadScreen(std::vector<uint8>& bytes, UINT& width)
            height == kScreenHeight;
 }
 
-int32 SeeTheSkyAndTheSea(const std::string& commandLine)
+// The bundled map started and played for ten frames: the screen it shows.
+int32 SeeTheStartView(QuorTest::CProgramRun& program, const std::string& commandLine, std::vector<uint8>& bytes,
+                      UINT& width)
 {
-    QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     program.Frames().Run(10);
-    std::vector<uint8> bytes;
-    UINT width = 0;
     if (!ReadScreen(bytes, width))
         return Fail(5, "no back buffer of the screen's size");
+    return 0;
+}
+
+int32 SeeTheSkyAndTheSea(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
+        return failed;
     // Open sea between the player's island and the fog over the north.
     const SMean sea = MeanAt(bytes, width, 340, 110, 400, 140);
     std::fprintf(stderr, "sea %d %d %d\n", sea.r, sea.g, sea.b);
@@ -176,13 +185,10 @@ int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, c
 int32 SeeTheIslandsKinds(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, kPath))
-        return failed;
-    program.Frames().Run(10);
     std::vector<uint8> bytes;
     UINT width = 0;
-    if (!ReadScreen(bytes, width))
-        return Fail(5, "no back buffer of the screen's size");
+    if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
+        return failed;
     CCamera* camera = ActiveCamera();
     CGOPManager* world = CGOPManager::GetInstance();
     if (!camera || !world)

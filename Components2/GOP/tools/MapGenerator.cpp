@@ -130,9 +130,8 @@ struct SIsland {
     // file; -1: none, the game samples the heights for the render side.
     int32 m_TerrainTexture = -1;
     // The beach: a ground texture under the island's own one, which shows
-    // alone on the sea floor and on the land within m_BeachWidth tiles of the
-    // sea; between tile corners of both the splatting fades one into the other.
-    // -1: none.
+    // alone on the land within m_BeachWidth tiles of the sea; between tile
+    // corners of both the splatting fades one into the other. -1: none.
     int32 m_BeachTexture = -1;
     int32 m_BeachWidth = 0;
     std::vector<CCoastBuildingLine> m_CoastLines;
@@ -600,20 +599,23 @@ bool LayStreets(CGOPManager& manager, const SIsland& island)
 // corners, so the local far edge of an axis the turn mirrors lands on the
 // near edge of its world rectangle, where the game has no island tile: its
 // vertices take the height of an untouched world tile.
-// The beach layer's weight at a tile corner: 0 on the sea floor and up to the
-// beach's width inland, 255 from one tile further on. Distances are counted
-// in tiles to the nearest sea tile in any direction (diagonals count one).
+// The beach layer's weight at a tile corner: 0 (the beach alone) on land up
+// to the beach's width from the sea, 255 (the island's texture) further
+// inland and on the sea floor, whose darker ground keeps the water's ripples
+// soft. Distances are counted in tiles in any direction (diagonals one).
 uint8 BeachWeight(const CGOPManager& manager, const SIsland& island, int32 x, int32 z)
 {
-    const int32 reach = island.m_BeachWidth + 1;
-    int32 nearest = reach;
-    for (int32 dz = -reach; dz <= reach; ++dz)
-        for (int32 dx = -reach; dx <= reach; ++dx) {
-            const POINT tile {std::clamp(x + dx, 0, island.m_Width - 1), std::clamp(z + dz, 0, island.m_Height - 1)};
-            if (manager.GetTerrainHeightAtTile(tile) <= 0)
-                nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dz)));
-        }
-    return nearest <= island.m_BeachWidth ? uint8(0) : uint8(255);
+    auto sea = [&](int32 tx, int32 tz) {
+        const POINT tile {std::clamp(tx, 0, island.m_Width - 1), std::clamp(tz, 0, island.m_Height - 1)};
+        return manager.GetTerrainHeightAtTile(tile) <= 0;
+    };
+    if (sea(x, z))
+        return 255;
+    for (int32 dz = -island.m_BeachWidth; dz <= island.m_BeachWidth; ++dz)
+        for (int32 dx = -island.m_BeachWidth; dx <= island.m_BeachWidth; ++dx)
+            if (sea(x + dx, z + dz))
+                return 0;
+    return 255;
 }
 
 void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& island)

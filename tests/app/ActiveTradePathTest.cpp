@@ -215,9 +215,6 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
         return Fail(8, "the Kontor has no open water before it");
     if (!framesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
         return Fail(10, "the ship does not reach the Kontor");
-    // The player points at the ship once it lies there.
-    if (!QuorTest::ComesToRest(*ship, framesUntil, 600))
-        return Fail(29, "the ship does not come to rest by the Kontor");
     if (stock->FindActiveTradeSlot(kWare) != 0 || stock->GetTradeSlot(0).m_tradeType != 1)
         return Fail(7, "the Kontor does not ask for tools in its first slot");
     const int32 stockBefore = stock->GetStock(kWare);

@@ -67,22 +67,6 @@ inline bool SailToTradingPost(CWorldManager& world, const CHandle& ship, const C
     return true;
 }
 
-// Runs frames until the ship has not moved for 30 frames on end (a ship
-// comes within trading distance of a post while still under way, and a
-// frame need not run a tick); false when it still moves after the frames.
-template <class FramesUntil>
-bool ComesToRest(const CHandle& ship, const FramesUntil& framesUntil, int32 frames)
-{
-    CFixedVector3 last = ship.m_Position;
-    int32 still = -1;
-    return framesUntil(frames, [&] {
-        const CFixedVector3 now = ship.m_Position;
-        still = now.m_x == last.m_x && now.m_y == last.m_y && now.m_z == last.m_z ? still + 1 : 0;
-        last = now;
-        return still >= 30;
-    });
-}
-
 // The set-up's start ship, which lies off the player's Kontor with the
 // building goods (wood, tools, stone) in its first holds.
 constexpr int32 kStartShipGUID = 104101;

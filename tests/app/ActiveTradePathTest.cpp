@@ -236,7 +236,7 @@ int32 RunTrade(const std::string& commandLine, ETradeRun run)
     const bool inView = framesUntil(60, [&] {
         return QuorTest::AimAtObject(*layer, *ship, kScreenWidth, kScreenHeight, 40, x, y);
     });
-    if (!QuorTest::PointAtObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y)) {
+    if (!QuorTest::PointAtSettledObject(*engine(), *ship, kScreenWidth, kScreenHeight, framesUntil, x, y)) {
         std::fprintf(stderr, "in view %d at %d %d, hovered %d, ship %d\n", inView, x, y, engine()->m_HoverHID,
                      ship->m_ID);
         return Fail(11, "the ship is not the hovered object under the pointer");

@@ -3,6 +3,7 @@
 
 #include "al/ALImplementation.h"
 #include "platform/d3d9/D3D9TestHooks.h"
+#include "render/config/Camera.h"
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
@@ -46,5 +47,20 @@ inline int64 BackBufferPixel(CALImplementation& layer, int32 x, int32 y)
     if (x < 0 || y < 0 || x >= static_cast<int32>(width) || at + 3 >= bytes.size())
         return -1;
     return (static_cast<int64>(bytes[at + 2]) << 16) | (static_cast<int64>(bytes[at + 1]) << 8) | bytes[at];
+}
+
+// Where a world point falls on the back buffer under the camera; false
+// behind it or off the buffer.
+inline bool ProjectToPixel(CCamera& camera, const float point[3], UINT width, UINT height, int32& x, int32& y)
+{
+    const D3DXMATRIX& m = camera.GetViewProjection();
+    const float cx = point[0] * m._11 + point[1] * m._21 + point[2] * m._31 + m._41;
+    const float cy = point[0] * m._12 + point[1] * m._22 + point[2] * m._32 + m._42;
+    const float cw = point[0] * m._14 + point[1] * m._24 + point[2] * m._34 + m._44;
+    if (!(cw > 0.0f))
+        return false;
+    x = int32((cx / cw * 0.5f + 0.5f) * float(width));
+    y = int32((0.5f - cy / cw * 0.5f) * float(height));
+    return x >= 0 && y >= 0 && x < int32(width) && y < int32(height);
 }
 } // namespace QuorTest

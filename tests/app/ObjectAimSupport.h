@@ -64,6 +64,18 @@ bool PointAtObject(CGameEngine& engine, const CBaseObject& object, int32 width, 
     return framesUntil(5, [&] { return engine.m_HoverHID == object.m_ID; });
 }
 
+// PointAtObject, aimed anew up to twelve times: the camera may still be
+// settling on its target after a jump.
+template <class FramesUntil>
+bool PointAtSettledObject(CGameEngine& engine, const CBaseObject& object, int32 width, int32 height,
+                          const FramesUntil& framesUntil, int32& x, int32& y)
+{
+    bool aimed = false;
+    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
+        aimed = PointAtObject(engine, object, width, height, framesUntil, x, y);
+    return aimed;
+}
+
 // The first of the player's residences of that GUID on the island; null without one.
 inline CHandle* FindResidence(CIsland& island, CWorldManager* world, int32 player, int32 guid)
 {

@@ -51,10 +51,7 @@ bool ClickObjectOnScreen(CGameEngine& engine, Object& object, int32 width, int32
     camera->SetTarget(target, engine.m_CameraYaw, preset.m_Angle, preset.m_Distance, true, 0);
     camera->ResetInterpolation(0);
     framesUntil(60, [&] { return AimAtObject(*layer, object, width, height, 40, x, y); });
-    bool aimed = false;
-    for (int32 attempt = 0; attempt < 12 && !aimed; ++attempt)
-        aimed = PointAtObject(engine, object, width, height, framesUntil, x, y);
-    if (!aimed)
+    if (!PointAtSettledObject(engine, object, width, height, framesUntil, x, y))
         return false;
     ClickWindowAt(x, y);
     return true;

@@ -80,8 +80,10 @@
 #include "render/resources/TextureManager.h"
 #include "render/overlays/StreetRenderer.h"
 #include "render/core/EngineSettings.h"
+#include "render/terrain/AlphaMap.h"
 #include "render/terrain/ChunkRenderData.h"
 #include "render/terrain/ChunkRenderData10.h"
+#include "render/terrain/GroundTextures.h"
 #include "render/terrain/TerrainManager.h"
 #include "render/environment/TerrainRenderer.h"
 #include "render/terrain/TerrainRenderers.h"
@@ -1724,20 +1726,7 @@ int32 RunBundledMapTerrainDrawing(const std::string& commandLine)
 }
 
 
-// Where a world point falls on the back buffer under the camera; false
-// behind it.
-bool ProjectToPixel(CCamera& camera, const float point[3], UINT width, UINT height, int32& x, int32& y)
-{
-    const D3DXMATRIX& m = camera.GetViewProjection();
-    const float cx = point[0] * m._11 + point[1] * m._21 + point[2] * m._31 + m._41;
-    const float cy = point[0] * m._12 + point[1] * m._22 + point[2] * m._32 + m._42;
-    const float cw = point[0] * m._14 + point[1] * m._24 + point[2] * m._34 + m._44;
-    if (!(cw > 0.0f))
-        return false;
-    x = int32((cx / cw * 0.5f + 0.5f) * float(width));
-    y = int32((0.5f - cy / cw * 0.5f) * float(height));
-    return x >= 0 && y >= 0 && x < int32(width) && y < int32(height);
-}
+using QuorTest::ProjectToPixel;
 
 bool IsBackBufferColour(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y, uint8 r, uint8 g, uint8 b)
 {
@@ -1774,11 +1763,43 @@ bool StreetCovers(CALImplementation& layer, float x, float z)
     return false;
 }
 
+// The ground texture drawn alone around a chunk's middle point: the layer
+// of the highest splat id that is fully there and at the eight points
+// around it, with every layer above it absent there; null for a blend.
+const GroundTexture* CentreGround(const CGroundTextureTable& table, const TerrainChunk& chunk, int32 middle)
+{
+    const GroundTexture* top = nullptr;
+    bool blended = false;
+    for (const auto& [id, map] : chunk.layers) {
+        const GroundTexture* entry = table.Find(id);
+        const ByteGrid& grid = map.GetGrid();
+        if (!entry || grid.Width != AlphaMap::kTileWidth)
+            continue;
+        int32 lowest = 255;
+        int32 highest = 0;
+        for (int32 dz = -1; dz <= 1; ++dz)
+            for (int32 dx = -1; dx <= 1; ++dx) {
+                const int32 weight = grid.Bytes[size_t((middle + dz) * grid.Width + middle + dx)];
+                lowest = std::min(lowest, weight);
+                highest = std::max(highest, weight);
+            }
+        if (highest == 0)
+            continue;
+        if (top && entry->splatId < top->splatId) {
+            // Drawn under the one found so far.
+            continue;
+        }
+        top = entry;
+        blended = lowest != 255;
+    }
+    return blended ? nullptr : top;
+}
+
 // The child's run of the bundled map with the splat renderer the factory
 // made (the ninth front's, or with arrays the tenth front's kind 2): the
-// centre of every flat island chunk of one ground texture shows that
-// texture's mean colour, lit by the effect's light of its normal; every
-// chunk of the main pass has its render data.
+// centre of every flat island chunk where one ground texture lies alone
+// shows that texture's mean colour, lit by the effect's light of its
+// normal; every chunk of the main pass has its render data.
 int32 RunBundledMapSplatGround(const std::string& commandLine, bool arrays = false)
 {
     CManualClock clock(5000000);
@@ -1826,14 +1847,12 @@ int32 RunBundledMapSplatGround(const std::string& commandLine, bool arrays = fal
         auto* data10 = dynamic_cast<CChunkRenderData10*>(cached);
         if (arrays ? !data10 : !data9)
             return 7;
-        const size_t layers = data9 ? data9->GetLayers().size() : data10->Layers.size();
-        if (node->highestHeight <= 1.0f || layers != 1)
+        if (node->highestHeight <= 1.0f)
             continue;
-        const uint16 base = uint16(data9 ? data9->GetLayers()[0].TextureId : data10->Layers[0].TextureId);
         const TerrainChunk& chunk = *node->chunk;
         const int32 middle = chunk.vertexCount / 2;
         const TerrainVertex& vertex = chunk.Vertex(middle, middle);
-        const GroundTexture* ground = terrain->GetGroundTextures().Find(base);
+        const GroundTexture* ground = CentreGround(terrain->GetGroundTextures(), chunk, middle);
         // The sea covers the ground below its waves.
         if (!ground || vertex.normal[1] < 0.98f || vertex.height < 0.5f)
             continue;

@@ -108,13 +108,22 @@ int32 SelectTheGuardTower(const std::string& commandLine)
     if (colour[3] != 1.0f)
         return 13;
     // The picture shows it: most points of the line in view are drawn in
-    // the player's colour, and few of the ground two tiles further out.
+    // the player's colour, and few of the ground two tiles further out. A
+    // pixel counts only where the picture without the selection lacks the
+    // colour: the player's own flags and the sea may show it too.
     program.Frame();
     std::vector<uint8> shown;
     UINT width = 0;
     UINT height = 0;
     const CALCameraHandle* camera = CALImplementation::GetCameraHandle(layer);
     if (!camera || !QuorTest::ReadBackBuffer(*layer, shown, width, height) || width != kScreen || height != kScreen)
+        return 14;
+    world->ClearSelection();
+    if (!framesUntil(20, [&] { return !tower->IsSelected(); }))
+        return 16;
+    program.Frames().Run(10);
+    std::vector<uint8> plain;
+    if (!QuorTest::ReadBackBuffer(*layer, plain, width, height) || plain.size() != shown.size())
         return 14;
     const auto colouredNear = [&](const float world[3], bool& inView) {
         float screen[3];
@@ -124,8 +133,10 @@ int32 SelectTheGuardTower(const std::string& commandLine)
         inView = x >= 2 && y >= 2 && x <= kScreen - 3 && y <= kScreen - 3;
         bool found = false;
         for (int32 dy = -1; dy <= 1 && inView && !found; ++dy)
-            for (int32 dx = -1; dx <= 1 && !found; ++dx)
-                found = IsPlayerColoured(&shown[(static_cast<size_t>(y + dy) * kScreen + static_cast<size_t>(x + dx)) * 4]);
+            for (int32 dx = -1; dx <= 1 && !found; ++dx) {
+                const size_t i = (static_cast<size_t>(y + dy) * kScreen + static_cast<size_t>(x + dx)) * 4;
+                found = IsPlayerColoured(&shown[i]) && !IsPlayerColoured(&plain[i]);
+            }
         return found;
     };
     int32 seen = 0;

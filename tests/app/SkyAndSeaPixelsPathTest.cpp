@@ -4,19 +4,28 @@
 // grey-green of an untinted sea. The console's postcard line lowers the
 // camera until the horizon shows: the band above it is the day sky, light
 // blue (blue above red and green), and higher up the sky is bluer still.
+// In the start view the player's island reads as land with beaches: its
+// shore tiles are sand, lighter than the grass inland and redder than green;
+// the warehouse's slate roof covers far more of the screen than a house's
+// red one, the wheat farm's field is yellow and the warehouse's flag shows
+// the owner's blue.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
+#include "Components2/GOP/GOPManager.h"
 #include "app/Console.h"
 #include "app/MainControl.h"
 #include "Game/GameEngine/GameEngine.h"
+#include "render/environment/CameraManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,16 +69,25 @@ bool ReadScreen(std::vector<uint8>& bytes, UINT& width)
            height == kScreenHeight;
 }
 
-int32 SeeTheSkyAndTheSea(const std::string& commandLine)
+// The bundled map started and played for ten frames: the screen it shows.
+int32 SeeTheStartView(QuorTest::CProgramRun& program, const std::string& commandLine, std::vector<uint8>& bytes,
+                      UINT& width)
 {
-    QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
     program.Frames().Run(10);
-    std::vector<uint8> bytes;
-    UINT width = 0;
     if (!ReadScreen(bytes, width))
         return Fail(5, "no back buffer of the screen's size");
+    return 0;
+}
+
+int32 SeeTheSkyAndTheSea(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
+        return failed;
     // Open sea between the player's island and the fog over the north.
     const SMean sea = MeanAt(bytes, width, 340, 110, 400, 140);
     std::fprintf(stderr, "sea %d %d %d\n", sea.r, sea.g, sea.b);
@@ -107,6 +125,134 @@ int32 SeeTheSkyAndTheSea(const std::string& commandLine)
     return 0;
 }
 
+// The player's island, North, in world tiles: its origin and size, its
+// ground's height; the map's objects on it at their world places.
+constexpr int32 kIslandX = 16, kIslandZ = 16, kIslandWidth = 48, kIslandDepth = 32;
+constexpr float kGround = 1.5f;
+constexpr float kWarehouse[2] = {40.5f, 41.5f};
+constexpr float kHouse[2] = {42.0f, 29.0f};
+constexpr float kFarm[2] = {42.5f, 36.5f};
+
+CCamera* ActiveCamera()
+{
+    CRenderEngine* engine = g_MainControl->m_AL->GetEngine();
+    auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
+    return cameras ? cameras->GetActiveCamera() : nullptr;
+}
+
+SMean PixelAt(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y)
+{
+    const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    return {bytes[i + 2], bytes[i + 1], bytes[i]};
+}
+
+// The median of each channel.
+SMean Median(std::vector<SMean> samples)
+{
+    SMean median;
+    for (int32 SMean::*channel : {&SMean::r, &SMean::g, &SMean::b}) {
+        std::vector<int32> values;
+        for (const SMean& sample : samples)
+            values.push_back(sample.*channel);
+        std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+        median.*channel = values[values.size() / 2];
+    }
+    return median;
+}
+
+// The pixels of the screen rectangle that the box of half size HALF around
+// the ground point AT, from the ground to TOP units above it, covers, which
+// pass the test.
+int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, const float (&at)[2], float half,
+                 float top, const std::function<bool(const SMean&)>& test)
+{
+    int32 x0 = kScreenWidth, y0 = kScreenHeight, x1 = -1, y1 = -1;
+    for (int32 corner = 0; corner < 8; ++corner) {
+        const float point[3] = {at[0] + ((corner & 1) ? half : -half), kGround + ((corner & 2) ? top : 0.0f),
+                                at[1] + ((corner & 4) ? half : -half)};
+        int32 x = 0, y = 0;
+        if (!QuorTest::ProjectToPixel(camera, point, kScreenWidth, kScreenHeight, x, y))
+            return -1;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    int32 count = 0;
+    for (int32 y = y0; y <= y1; ++y)
+        for (int32 x = x0; x <= x1; ++x)
+            count += test(PixelAt(bytes, width, x, y)) ? 1 : 0;
+    return count;
+}
+
+int32 SeeTheIslandsKinds(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
+        return failed;
+    CCamera* camera = ActiveCamera();
+    CGOPManager* world = CGOPManager::GetInstance();
+    if (!camera || !world)
+        return Fail(6, "no camera or no world");
+    auto land = [&](int32 x, int32 z) { return world->GetTerrainHeightAtTile(POINT {x, z}) > 0; };
+    // Tiles to the nearest sea tile, diagonals one; 4 for three and more.
+    auto seaDistance = [&](int32 x, int32 z) {
+        for (int32 reach = 0; reach < 4; ++reach)
+            for (int32 dz = -reach; dz <= reach; ++dz)
+                for (int32 dx = -reach; dx <= reach; ++dx)
+                    if (!land(x + dx, z + dz))
+                        return reach;
+        return 4;
+    };
+    // A tile is drawn in one ground texture when its four corners are: sand
+    // within the map's two beach tiles of the sea (and on land, so the tile
+    // is flat), grass from two tiles further on.
+    std::vector<SMean> beach, grass;
+    for (int32 z = kIslandZ; z < kIslandZ + kIslandDepth; ++z)
+        for (int32 x = kIslandX; x < kIslandX + kIslandWidth; ++x) {
+            int32 nearest = 4, farthest = 0;
+            for (int32 corner = 0; corner < 4; ++corner) {
+                const int32 distance = seaDistance(x + (corner & 1), z + (corner >> 1));
+                nearest = std::min(nearest, distance);
+                farthest = std::max(farthest, distance);
+            }
+            const bool sandy = nearest >= 1 && farthest <= 2;
+            const float centre[3] = {float(x) + 0.5f, kGround, float(z) + 0.5f};
+            int32 px = 0, py = 0;
+            if ((sandy || nearest >= 4) &&
+                QuorTest::ProjectToPixel(*camera, centre, kScreenWidth, kScreenHeight, px, py))
+                (sandy ? beach : grass).push_back(PixelAt(bytes, width, px, py));
+        }
+    if (beach.size() < 20 || grass.size() < 20)
+        return Fail(7, "too few shore or inland tiles of the island on screen");
+    const SMean sand = Median(beach), green = Median(grass);
+    std::fprintf(stderr, "beach %d %d %d of %zu tiles, grass %d %d %d of %zu\n", sand.r, sand.g, sand.b, beach.size(),
+                 green.r, green.g, green.b, grass.size());
+    if (green.g < green.r + 30 || green.g < green.b + 30)
+        return Fail(8, "the island's inland is not green");
+    if (sand.r < sand.g || sand.g < sand.b + 20 || sand.r + sand.g + sand.b < green.r + green.g + green.b + 120)
+        return Fail(9, "the island's shore is not sand, light and yellow beside the grass");
+
+    auto red = [](const SMean& c) { return c.r >= c.g + 50 && c.r >= c.b + 50; };
+    auto slate = [](const SMean& c) { return c.b >= c.r + 10 && c.b >= c.g + 4 && c.r >= 50 && c.b <= 170; };
+    auto yellow = [](const SMean& c) { return c.r >= c.b + 70 && c.g >= c.b + 50; };
+    auto ownerBlue = [](const SMean& c) { return c.b >= 160 && c.b >= c.r + 100 && c.g >= c.r + 30; };
+    const int32 warehouseRoof = CountInBox(bytes, width, *camera, kWarehouse, 1.6f, 2.2f, slate);
+    const int32 houseRoof = CountInBox(bytes, width, *camera, kHouse, 1.0f, 1.5f, red);
+    const int32 field = CountInBox(bytes, width, *camera, kFarm, 1.5f, 0.3f, yellow);
+    const int32 flag = CountInBox(bytes, width, *camera, kWarehouse, 1.6f, 3.5f, ownerBlue);
+    std::fprintf(stderr, "warehouse roof %d, house roof %d, field %d, flag %d pixels\n", warehouseRoof, houseRoof,
+                 field, flag);
+    if (houseRoof < 10)
+        return Fail(10, "the house shows no red roof");
+    if (warehouseRoof < 2 * houseRoof)
+        return Fail(11, "the warehouse's slate roof is not far larger than a house's roof");
+    if (field < 10)
+        return Fail(12, "the wheat farm shows no yellow field");
+    if (flag < 3)
+        return Fail(13, "the warehouse's flag does not show the owner's blue");
+    return 0;
+}
+
 using SkyAndSeaPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreenWidth, kScreenHeight>>;
 
 } // namespace
@@ -114,6 +260,11 @@ using SkyAndSeaPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScr
 TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsABlueSeaAndThePostcardViewABlueSky)
 {
     ExpectBundledMapRunEndsWell(SeeTheSkyAndTheSea, 120);
+}
+
+TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsSandyBeachesTheBuildingKindsAndTheOwnersFlag)
+{
+    ExpectBundledMapRunEndsWell(SeeTheIslandsKinds, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SkyAndSeaPixelsPathTest, kStartDevices, StartDeviceName);

@@ -5,8 +5,8 @@
 // its position stream changes between two frames 100 ms apart while the
 // pinned column stays at the pole and no particle comes inside the pole's
 // cylinder; the flag is in the back buffer (the frame with the cloth's draw
-// step differs from the frame without it in the flag's colour), and a
-// paused frame draws it without changing its stream.
+// step differs from the frame without it in the flag's colour, the owner's
+// blue), and a paused frame draws it without changing its stream.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -262,15 +262,16 @@ int32 RunWarehouseFlag(const std::string& commandLine)
     if (StreamOf(simulation) != stream)
         return 21;
     int32 changed = 0;
-    int32 red = 0;
+    int32 blue = 0;
     for (size_t i = 0; i + 3 < with.size(); i += 4)
         if (with[i] != without[i] || with[i + 1] != without[i + 1] || with[i + 2] != without[i + 2]) {
             ++changed;
-            // B, G, R: the flag's cloth is red.
-            red += with[i + 2] > with[i + 1] && with[i + 2] > with[i] ? 1 : 0;
+            // B, G, R: the flag's white cloth takes its owner's colour, the
+            // player's blue.
+            blue += with[i] > with[i + 1] && with[i] > with[i + 2] ? 1 : 0;
         }
-    std::fprintf(stderr, "%d pixels of the flag, %d of them red\n", changed, red);
-    if (changed < 10 || red * 10 < changed * 9)
+    std::fprintf(stderr, "%d pixels of the flag, %d of them blue\n", changed, blue);
+    if (changed < 10 || blue * 10 < changed * 9)
         return 22;
     app.ShutDownSequence();
     return 0;

@@ -111,7 +111,10 @@ int32 RunRightDrag(const std::string& commandLine)
 
 // Pixels of the box within 4 of what they were before, blended with the
 // selection's grey or unchanged; the ring two pixels round its edge counts
-// for neither, where the quad's edge may round either way.
+// for neither, where the quad's edge may round either way. With a steady
+// picture, taken as many frames before the first as the second follows it,
+// only pixels that picture and the first agree on count: swaying trees and
+// the surf move on their own.
 struct SShades
 {
     int32 m_InsideBlended = 0;
@@ -120,8 +123,13 @@ struct SShades
     int32 m_Outside = 0;
 };
 
+bool Near(const std::vector<uint8>& a, const std::vector<uint8>& b, size_t i)
+{
+    return std::abs(a[i] - b[i]) <= 4 && std::abs(a[i + 1] - b[i + 1]) <= 4 && std::abs(a[i + 2] - b[i + 2]) <= 4;
+}
+
 SShades CompareShades(const std::vector<uint8>& before, const std::vector<uint8>& after, UINT width,
-                      const RECT& box, int32 margin)
+                      const RECT& box, int32 margin, const std::vector<uint8>* steady = nullptr)
 {
     const uint32 colour = CGUIWndIngameMenu::kRectangleColour;
     const int32 alpha = static_cast<int32>(colour >> 24);
@@ -135,6 +143,8 @@ SShades CompareShades(const std::vector<uint8>& before, const std::vector<uint8>
             if (!inside && !outside)
                 continue;
             const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+            if (steady && !Near(*steady, before, i))
+                continue;
             bool same = true;
             for (int32 c = 0; c < 3; ++c) {
                 const int32 was = before[i + c];
@@ -189,23 +199,34 @@ int32 RunLeftDrag(const std::string& commandLine)
     Mouse(EInputEvent::MouseMove, 0, x + kHalfWidth, y + kHalfHeight);
     program.Frame();
     program.Frame();
-    std::vector<uint8> before;
+    // The press and the three frames after it: the steady picture lies as
+    // many frames before the first.
+    constexpr int32 kFramesBetween = 4;
+    std::vector<uint8> steady;
     UINT width = 0;
     UINT height = 0;
-    if (!QuorTest::ReadProgramBackBuffer(before, width, height) || width != kScreenWidth || height != kScreenHeight)
+    if (!QuorTest::ReadProgramBackBuffer(steady, width, height) || width != kScreenWidth || height != kScreenHeight)
+        return Fail(8, "no back buffer", 0.0f);
+    program.Frames().Run(kFramesBetween);
+    std::vector<uint8> before;
+    if (!QuorTest::ReadProgramBackBuffer(before, width, height) || before.size() != steady.size())
         return Fail(8, "no back buffer", 0.0f);
     Mouse(EInputEvent::MouseButtonDown, kLeft, x + kHalfWidth, y + kHalfHeight);
     program.Frame();
     Mouse(EInputEvent::MouseMove, 0, x - kHalfWidth, y - kHalfHeight);
     // The picture of a frame shows on the back buffer a frame later.
-    program.Frames().Run(3);
+    program.Frames().Run(kFramesBetween - 1);
     std::vector<uint8> after;
     if (!QuorTest::ReadProgramBackBuffer(after, width, height) || after.size() != before.size())
         return Fail(8, "no back buffer", 0.0f);
     const RECT box {x - kHalfWidth, y - kHalfHeight, x + kHalfWidth, y + kHalfHeight};
-    const SShades shades = CompareShades(before, after, width, box, kMargin);
+    const SShades shades = CompareShades(before, after, width, box, kMargin, &steady);
     std::fprintf(stderr, "world input path: %d of %d pixels inside shaded, %d of %d outside unchanged\n",
                  shades.m_InsideBlended, shades.m_Inside, shades.m_OutsideUnchanged, shades.m_Outside);
+    // Most of the box is steady ground and sea: the shade is seen there.
+    const int32 boxPixels = (2 * kHalfWidth - 4) * (2 * kHalfHeight - 4);
+    if (shades.m_Inside * 2 < boxPixels)
+        return Fail(13, "the box holds too few steady pixels to see its shade", static_cast<float>(shades.m_Inside));
     // The sea moves a little between the two pictures.
     if (shades.m_InsideBlended * 10 < shades.m_Inside * 9)
         return Fail(9, "the selection rectangle is not shaded grey", static_cast<float>(shades.m_InsideBlended));

@@ -14,7 +14,10 @@ set(cases
     "slot_without_asset|nativeslot 0 4 4 0|nativeslot"
     "slot_without_direction|nativeslot 5 4 4|nativeslot"
     "slot_partial_gate|nativeslot 5 4 4 0 6 6|nativeslot"
-    "slot_trailing|nativeslot 5 4 4 0 6 6 90 1|nativeslot")
+    "slot_trailing|nativeslot 5 4 4 0 6 6 90 1|nativeslot"
+    "beach_without_width|beach 0|beach"
+    "beach_too_wide|beach 0 9|beach"
+    "beach_negative_texture|beach -1 1|beach")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)

@@ -129,6 +129,11 @@ struct SIsland {
     // The ground texture of the render terrain written into the island's
     // file; -1: none, the game samples the heights for the render side.
     int32 m_TerrainTexture = -1;
+    // The beach: a ground texture under the island's own one, which shows
+    // alone on the land within m_BeachWidth tiles of the sea; between tile
+    // corners of both the splatting fades one into the other. -1: none.
+    int32 m_BeachTexture = -1;
+    int32 m_BeachWidth = 0;
     std::vector<CCoastBuildingLine> m_CoastLines;
     // The object values by the HIDs the island file gives its objects.
     std::map<int32, std::map<int32, int32>> m_ObjectConfigs;
@@ -255,6 +260,8 @@ bool ParseDescription(const std::string& path, SWorld& world)
         } else if (!island) {
             return Fail(number, keyword + " outside an island");
         } else if (keyword == "end") {
+            if (island->m_BeachTexture >= 0 && island->m_TerrainTexture < 0)
+                return Fail(number, "a beach lies on the island's render terrain: terrain first");
             island = nullptr;
         } else if (keyword == "land") {
             SLand land;
@@ -360,6 +367,10 @@ bool ParseDescription(const std::string& path, SWorld& world)
             if (!(line >> island->m_TerrainTexture) || island->m_TerrainTexture < 0 ||
                 island->m_TerrainTexture > 0xFFFF)
                 return Fail(number, "terrain <ground texture GUID>");
+        } else if (keyword == "beach") {
+            if (!(line >> island->m_BeachTexture >> island->m_BeachWidth) || island->m_BeachTexture < 0 ||
+                island->m_BeachTexture > 0xFFFF || island->m_BeachWidth < 0 || island->m_BeachWidth > 8)
+                return Fail(number, "beach <ground texture GUID> <width in tiles 0..8>");
         } else if (keyword == "desert") {
             double x0 = 0.0;
             double z0 = 0.0;
@@ -588,6 +599,25 @@ bool LayStreets(CGOPManager& manager, const SIsland& island)
 // corners, so the local far edge of an axis the turn mirrors lands on the
 // near edge of its world rectangle, where the game has no island tile: its
 // vertices take the height of an untouched world tile.
+// The beach layer's weight at a tile corner: 0 (the beach alone) on land up
+// to the beach's width from the sea, 255 (the island's texture) further
+// inland and on the sea floor, whose darker ground keeps the water's ripples
+// soft. Distances are counted in tiles in any direction (diagonals one).
+uint8 BeachWeight(const CGOPManager& manager, const SIsland& island, int32 x, int32 z)
+{
+    auto sea = [&](int32 tx, int32 tz) {
+        const POINT tile {std::clamp(tx, 0, island.m_Width - 1), std::clamp(tz, 0, island.m_Height - 1)};
+        return manager.GetTerrainHeightAtTile(tile) <= 0;
+    };
+    if (sea(x, z))
+        return 255;
+    for (int32 dz = -island.m_BeachWidth; dz <= island.m_BeachWidth; ++dz)
+        for (int32 dx = -island.m_BeachWidth; dx <= island.m_BeachWidth; ++dx)
+            if (sea(x + dx, z + dz))
+                return 0;
+    return 255;
+}
+
 void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& island)
 {
     const bool mirroredX = island.m_Direction == 2 || island.m_Direction == 3;
@@ -612,7 +642,17 @@ void WriteRenderTerrain(CInOut& ar, const CGOPManager& manager, const SIsland& i
                         outside ? kWorldSeaHeight : static_cast<float>(manager.GetTerrainHeightAtTile(tile)) / 4096.0f;
                 }
             }
-            chunk.layers[static_cast<uint16>(island.m_TerrainTexture)].CopyFrom(weights);
+            if (island.m_BeachTexture < 0) {
+                chunk.layers[static_cast<uint16>(island.m_TerrainTexture)].CopyFrom(weights);
+                continue;
+            }
+            // The beach covers the chunk; the island's texture lies over it.
+            chunk.layers[static_cast<uint16>(island.m_BeachTexture)].CopyFrom(weights);
+            AlphaMap& ground = chunk.layers[static_cast<uint16>(island.m_TerrainTexture)];
+            ground.Reset(0);
+            for (int32 row = 0; row < AlphaMap::kTileWidth; ++row)
+                for (int32 column = 0; column < AlphaMap::kTileWidth; ++column)
+                    ground.SetValue(BeachWeight(manager, island, 16 * chunkX + column, 16 * chunkZ + row), column, row);
         }
     }
     TerrainFileBlock block;
@@ -688,7 +728,12 @@ bool WriteIsland(SIsland& island, int32 index, const std::filesystem::path& fold
     const std::vector<float> heights = BuildHeights(island);
     manager.SetTerrainHeights(RECT {0, 0, island.m_Width, island.m_Height}, heights.data());
     for (const SObject& object : island.m_Objects) {
-        const CFixedVector3 position(ToFixed(object.m_X), 0, ToFixed(object.m_Z));
+        CFixedVector3 position(ToFixed(object.m_X), 0, ToFixed(object.m_Z));
+        // An object that follows the terrain stands on it, as the game sets a
+        // moved one (creation keeps the height it is given).
+        const CPropertyDataContainer* asset = GetAssetByGUID(object.m_GUID);
+        if (asset && asset->GetObject() && asset->GetObject()->GetObjectPlacement() == 0)
+            position.m_y = manager.GetTerrainHeight(position, false, true);
         const int64 direction = static_cast<int64>(object.m_Direction) << 12;
         CBaseObject* made =
             manager.CreateObject(object.m_Player, object.m_GUID, object.m_Variation, &position, direction, 0);

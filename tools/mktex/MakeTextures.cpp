@@ -8,7 +8,8 @@
 //   to bottom) | normal (128, 128, 255) | noise SEED CELL [C C] (grey value noise, or
 //   tinted from the first colour to the second)
 //   | alphanoise SEED CELL (the same noise in the alpha channel too, for
-//   maps loaded as single-channel alpha)
+//   maps loaded as single-channel alpha) | tilenoise SEED CELL [C C] and
+//   tilealphanoise SEED CELL (the same, tiling, see MakeTiledNoise)
 //   | levels C... (level n flat in the n-th colour) | rows C... (equal
 //   bands top to bottom, the n-th in the n-th colour) | sky ... (a
 //   seamless sky cube, see MakeSky) | wavenormal ... (a tiling normal map
@@ -246,8 +247,25 @@ bool MakeSky(std::istringstream& args, int32 width, int32 height, CImage& image)
     return true;
 }
 
-// A normal map of waves: value noise whose lattice wraps at the picture's
-// edges, so that it tiles; the normal from its slopes, times STRENGTH/16.
+// Value noise whose lattice wraps at the picture's edges, so that it tiles:
+// smoothstep between lattice values CELL texels apart, 0..1. CELL divides
+// the width and the height.
+float TiledNoise(uint32 seed, int32 cell, int32 width, int32 height, int32 x, int32 y)
+{
+    const int32 across = width / cell, down = height / cell;
+    x = (x % width + width) % width;
+    y = (y % height + height) % height;
+    const int32 gx = x / cell, gy = y / cell;
+    const float fx = float(x % cell) / float(cell), fy = float(y % cell) / float(cell);
+    const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
+    auto at = [&](int32 i, int32 j) { return float(Lattice(seed, i % across, j % down)) / 255.0f; };
+    const float top = at(gx, gy) * (1.0f - sx) + at(gx + 1, gy) * sx;
+    const float bottom = at(gx, gy + 1) * (1.0f - sx) + at(gx + 1, gy + 1) * sx;
+    return top * (1.0f - sy) + bottom * sy;
+}
+
+// A normal map of waves: tiling value noise, the normal from its slopes,
+// times STRENGTH/16.
 //   wavenormal SEED CELL STRENGTH (CELL divides the width and the height)
 bool MakeWaveNormal(std::istringstream& args, int32 width, int32 height, CImage& image)
 {
@@ -255,18 +273,7 @@ bool MakeWaveNormal(std::istringstream& args, int32 width, int32 height, CImage&
     int32 cell = 0, strength = 0;
     if (!(args >> seed >> cell >> strength) || cell < 1 || width % cell != 0 || height % cell != 0 || strength < 0)
         return false;
-    const int32 across = width / cell, down = height / cell;
-    auto heightAt = [&](int32 x, int32 y) {
-        x = (x % width + width) % width;
-        y = (y % height + height) % height;
-        const int32 gx = x / cell, gy = y / cell;
-        const float fx = float(x % cell) / float(cell), fy = float(y % cell) / float(cell);
-        const float sx = fx * fx * (3.0f - 2.0f * fx), sy = fy * fy * (3.0f - 2.0f * fy);
-        auto at = [&](int32 i, int32 j) { return float(Lattice(seed, i % across, j % down)) / 255.0f; };
-        const float top = at(gx, gy) * (1.0f - sx) + at(gx + 1, gy) * sx;
-        const float bottom = at(gx, gy + 1) * (1.0f - sx) + at(gx + 1, gy + 1) * sx;
-        return top * (1.0f - sy) + bottom * sy;
-    };
+    auto heightAt = [&](int32 x, int32 y) { return TiledNoise(seed, cell, width, height, x, y); };
     image = Blank(width, height, 1, 1);
     const float k = float(strength) / 16.0f * float(cell);
     for (int32 y = 0; y < height; ++y)
@@ -276,6 +283,35 @@ bool MakeWaveNormal(std::istringstream& args, int32 width, int32 height, CImage&
             const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
             auto encode = [](float v) { return uint8(std::lround((v * 0.5f + 0.5f) * 255.0f)); };
             Put(image.Level(0, 0), width, x, y, {encode(-dx / length), encode(-dy / length), encode(1.0f / length), 255});
+        }
+    return true;
+}
+
+// Tiling noise in two octaves (the second at half the cell, a third of the
+// weight), from the first colour to the second; "tilealphanoise" writes the
+// grey value noise into the alpha channel too.
+//   tilenoise SEED CELL [C C] | tilealphanoise SEED CELL
+// CELL is even and divides the width and the height.
+bool MakeTiledNoise(std::istringstream& args, int32 width, int32 height, bool alpha, CImage& image)
+{
+    uint32 seed = 0;
+    int32 cell = 0;
+    if (!(args >> seed >> cell) || cell < 2 || cell % 2 != 0 || width % cell != 0 || height % cell != 0)
+        return false;
+    SColour a{0, 0, 0, 255}, b{255, 255, 255, 255};
+    std::string first, second;
+    if (args >> first && (alpha || !(args >> second) || !ParseColour(first, a) || !ParseColour(second, b)))
+        return false;
+    image = Blank(width, height, 1, 1);
+    for (int32 y = 0; y < height; ++y)
+        for (int32 x = 0; x < width; ++x) {
+            const float n = (2.0f * TiledNoise(seed, cell, width, height, x, y) +
+                             TiledNoise(seed + 1, cell / 2, width, height, x, y)) /
+                            3.0f;
+            SColour c = Mix(a, b, n);
+            if (alpha)
+                c.a = uint8(std::lround(n * 255.0f));
+            Put(image.Level(0, 0), width, x, y, c);
         }
     return true;
 }
@@ -293,6 +329,8 @@ bool Make(const std::string& recipe, std::istringstream& args, int32 width, int3
         return MakeSky(args, width, height, image);
     if (recipe == "wavenormal")
         return MakeWaveNormal(args, width, height, image);
+    if (recipe == "tilenoise" || recipe == "tilealphanoise")
+        return MakeTiledNoise(args, width, height, recipe == "tilealphanoise", image);
     if (recipe == "levels") {
         SColour c;
         while (colour(c))

@@ -129,11 +129,11 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     const SScenarioRun first = Run({"data/maps/FirstIsles.www", "5", savegame});
     ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
     const std::vector<std::string> players = first.Lines("player");
-    // The two map players, the map's three third parties, the harbour
-    // guild, the corsairs and the free harbour, the alchemists and the
-    // raiders.
-    const int ids[] = {0, 1, 8, 9, 11, 13, 28};
-    ASSERT_EQ(players.size(), 7u) << ::testing::PrintToString(first.m_Lines);
+    // The two map players, the map's third parties: the harbour guild, the
+    // corsairs, the free harbour, the western merchants, the alchemists and
+    // the raiders.
+    const int ids[] = {0, 1, 8, 9, 11, 12, 13, 28};
+    ASSERT_EQ(players.size(), 8u) << ::testing::PrintToString(first.m_Lines);
     for (size_t i = 0; i < players.size(); ++i) {
         EXPECT_EQ(players[i].rfind(std::to_string(ids[i]) + " gold ", 0), 0u) << players[i];
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
@@ -148,13 +148,13 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
-    for (size_t i = 2; i < 5; ++i)
+    for (size_t i = 2; i < 6; ++i)
         EXPECT_NE(players[i].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 1 "), std::string::npos) << players[i];
     // The alchemists have no building of their own on the map.
-    EXPECT_NE(players[5].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 "), std::string::npos) << players[5];
+    EXPECT_NE(players[6].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 "), std::string::npos) << players[6];
     // The raiders have their trader and no building.
-    EXPECT_NE(players[6].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 ships 1 "), std::string::npos)
-        << players[6];
+    EXPECT_NE(players[7].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 ships 1 "), std::string::npos)
+        << players[7];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);
     EXPECT_NE(first.Lines("digest")[0], "unknown");
@@ -172,7 +172,7 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     const SScenarioRun loaded = Run({savegame, "6"});
     ASSERT_EQ(loaded.m_Status, 0) << ::testing::PrintToString(loaded.m_Lines);
     EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"600"});
-    EXPECT_EQ(loaded.Lines("player").size(), 7u);
+    EXPECT_EQ(loaded.Lines("player").size(), 8u);
 }
 
 // The map's forester has trees on a fifth of its usable ground: after its
@@ -194,7 +194,7 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10"});
     ASSERT_EQ(late.m_Status, 0) << ::testing::PrintToString(late.m_Lines);
     const std::vector<std::string> players = late.Lines("player");
-    ASSERT_EQ(players.size(), 7u) << ::testing::PrintToString(late.m_Lines);
+    ASSERT_EQ(players.size(), 8u) << ::testing::PrintToString(late.m_Lines);
     ASSERT_EQ(players[0].rfind("0 ", 0), 0u) << players[0];
     EXPECT_GT(produced(players[0]), 0) << players[0];
     EXPECT_NE(players, early.Lines("player"));

@@ -22,12 +22,14 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "menus/info/HousePortraitMenu.h"
 
 #include <gtest/gtest.h>
 
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -202,6 +204,61 @@ int32 RunThumbDrag(const std::string& commandLine)
     return 0;
 }
 
+// The thumb dragged a step each frame, a frame being 100 ms of the manual
+// clock: a tax goes out only when strictly more than 100 ms passed since
+// the last, so six moves in six frames post three taxes, each of its own
+// position, and the island ends at the last posted one.
+int32 RunDragRateLimit(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    std::vector<std::vector<int32>> taxes;
+    g_MainControl->m_NetEngine.SetCommandRouter([&taxes](const int32* record, int32 senderSlot) {
+        if (record[0] == CObjectmenuHousePortraitListener::kCmdTax)
+            taxes.emplace_back(record, record + 2 + record[1]);
+        CMainControl::DispatchGameCommand(record, g_MainControl, senderSlot);
+    });
+    CGUIWndSlider* screw = run.m_Screw;
+    using Platform::EInputEvent;
+    const RECT thumb = screw->GetThumbRect();
+    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    const RECT track = screw->GetPixelRect();
+    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
+    run.m_Program.Frames().Run(1);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
+    run.m_Program.Frames().Run(1);
+    if (!run.m_FramesUntil(3, [&] { return screw->IsDragging(); }))
+        return Fail(10, "a press on the thumb does not take hold of it");
+    // Let the press's own tax reach the island first.
+    run.m_Program.Frames().Run(20);
+    taxes.clear();
+    const int32 step = (track.right - track.left) / 12 * (grip.x >= (track.left + track.right) / 2 ? -1 : 1);
+    for (int32 n = 1; n <= 6; ++n) {
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x + n * step, grip.y);
+        run.m_Program.Frames().Run(1);
+    }
+    run.m_Program.Frames().Run(20);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, grip.x + 6 * step, grip.y);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
+    run.m_Program.Frames().Run(2);
+    if (taxes.size() != 3) {
+        for (const std::vector<int32>& record : taxes)
+            std::fprintf(stderr, "tax record: level %d, %d%%\n", record[4], record[5]);
+        return Fail(11, "six moves 100 ms apart do not post every other tax");
+    }
+    for (size_t i = 0; i < taxes.size(); ++i) {
+        const std::vector<int32>& record = taxes[i];
+        if (record[2] != run.m_Island->GetIslandID() || record[3] != run.m_Player || record[4] != run.m_Level ||
+            (i > 0 && record[5] == taxes[i - 1][5]))
+            return Fail(12, "a posted tax is not of the house's island, player and level or repeats its value");
+    }
+    if (run.Tax() != taxes.back()[5])
+        return Fail(13, "the island's tax is not the last posted one");
+    return 0;
+}
+
 // A click on the morale-1 bar, filled to the full tax, with Shift held: the
 // tax jumps to the clicked point's share of the bar at a tick.
 int32 RunBarClick(const std::string& commandLine)
@@ -244,6 +301,11 @@ TEST_F(HousePortraitPathTest, AClickedHouseShowsItsPortraitAndItsTaxScrewSetsThe
 TEST_F(HousePortraitPathTest, DraggingTheThumbSetsTheIslandsTaxOfEachPositionAtATick)
 {
     ExpectBundledMapRunEndsWell(RunThumbDrag, 120);
+}
+
+TEST_F(HousePortraitPathTest, ADragOfAStepAFramePostsATaxOnlyAfterMoreThanAHundredMilliseconds)
+{
+    ExpectBundledMapRunEndsWell(RunDragRateLimit, 120);
 }
 
 TEST_F(HousePortraitPathTest, AClickOnASatisfactionBarJumpsTheTaxToItsPointAtATick)

@@ -107,6 +107,24 @@ struct SPortraitRun
     {
         return static_cast<int32>(m_Screw->GetValue() * 100.0 / (m_Screw->GetStepCount() - 1) + 0.5);
     }
+    // Shift held, the mouse pressed on the thumb's middle (`grip`); 0 when
+    // the screw then drags.
+    int32 TakeThumb(POINT& grip)
+    {
+        using Platform::EInputEvent;
+        const RECT thumb = m_Screw->GetThumbRect();
+        if (thumb.right - thumb.left < 8)
+            return Fail(10, "the screw's thumb is too narrow to take hold of");
+        grip = QuorTest::GUIPointToPixel(*m_Screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
+        m_Program.Frames().Run(1);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
+        m_Program.Frames().Run(1);
+        if (!m_FramesUntil(3, [&] { return m_Screw->IsDragging(); }))
+            return Fail(11, "a press on the thumb does not take hold of it");
+        return 0;
+    }
 };
 
 int32 RunHousePortrait(const std::string& commandLine)
@@ -160,19 +178,11 @@ int32 RunThumbDrag(const std::string& commandLine)
         return failed;
     CGUIWndSlider* screw = run.m_Screw;
     using Platform::EInputEvent;
-    const RECT thumb = screw->GetThumbRect();
-    if (thumb.right - thumb.left < 8)
-        return Fail(10, "the screw's thumb is too narrow to take hold of");
-    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
-    const RECT track = screw->GetPixelRect();
     const int32 startPercent = run.ScrewPercent();
-    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    if (!run.m_FramesUntil(3, [&] { return screw->IsDragging(); }))
-        return Fail(11, "a press on the thumb does not take hold of it");
+    POINT grip {};
+    if (const int32 failed = run.TakeThumb(grip))
+        return failed;
+    const RECT track = screw->GetPixelRect();
     // Two points far enough from the start and from each other to stand for
     // other taxes.
     const int32 width = track.right - track.left;
@@ -219,18 +229,11 @@ int32 RunDragRateLimit(const std::string& commandLine)
             taxes.emplace_back(record, record + 2 + record[1]);
         CMainControl::DispatchGameCommand(record, g_MainControl, senderSlot);
     });
-    CGUIWndSlider* screw = run.m_Screw;
     using Platform::EInputEvent;
-    const RECT thumb = screw->GetThumbRect();
-    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
-    const RECT track = screw->GetPixelRect();
-    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    if (!run.m_FramesUntil(3, [&] { return screw->IsDragging(); }))
-        return Fail(10, "a press on the thumb does not take hold of it");
+    POINT grip {};
+    if (const int32 failed = run.TakeThumb(grip))
+        return failed;
+    const RECT track = run.m_Screw->GetPixelRect();
     // Let the press's own tax reach the island first.
     run.m_Program.Frames().Run(20);
     taxes.clear();

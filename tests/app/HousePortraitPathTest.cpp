@@ -5,6 +5,7 @@
 // on the island at a tick, and the refresh keeps the screw there.
 
 #include "AppTestSupport.h"
+#include "BackBufferPixels.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -290,6 +291,58 @@ int32 RunBarClick(const std::string& commandLine)
     return 0;
 }
 
+// The drawn frame: the satisfaction bars' fill is drawn in one colour over
+// the part each bar's value fills, and the rest of a bar shows another.
+int32 RunBarPixels(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    run.m_Program.Frames().Run(2);
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadProgramBackBuffer(bytes, width, height))
+        return Fail(10, "no back buffer to read");
+    // The pixel's colour as 0xRRGGBB (the buffer holds B, G, R, A).
+    const auto colourAt = [&](const POINT& p) {
+        const uint8* pixel = &bytes[(static_cast<size_t>(p.y) * width + static_cast<size_t>(p.x)) * 4];
+        return (uint32(pixel[2]) << 16) | (uint32(pixel[1]) << 8) | pixel[0];
+    };
+    uint32 fill = 0;
+    int32 filled = 0;
+    int32 unfilled = 0;
+    for (int32 n = 1; n <= 5; ++n) {
+        CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>(("HOUSE_SATISFACTION_BAR" + std::to_string(n)).c_str());
+        if (!bar || !bar->IsVisible(true))
+            return Fail(11, "a peasant house's satisfaction bar is not shown");
+        const RECT whole = bar->GetScreenRect(false);
+        const RECT part = bar->GetBarRect();
+        const int32 mid = (whole.top + whole.bottom) / 2;
+        if (part.right - part.left > 4) {
+            const uint32 inside = colourAt(QuorTest::GUIPointToPixel(*bar, part.left + 2, mid));
+            if (filled++ > 0 && inside != fill) {
+                std::fprintf(stderr, "bar %d (value %d): fill %06x, first fill %06x\n", n, bar->GetValue(), inside, fill);
+                return Fail(12, "the bars' fills are not drawn in one colour");
+            }
+            fill = inside;
+        }
+        if (whole.right - part.right > 4) {
+            const uint32 outside = colourAt(QuorTest::GUIPointToPixel(*bar, whole.right - 2, mid));
+            if (filled > 0 && outside == fill) {
+                std::fprintf(stderr, "bar %d (value %d): unfilled end %06x\n", n, bar->GetValue(), outside);
+                return Fail(13, "a bar's unfilled end shows the fill colour");
+            }
+            ++unfilled;
+        }
+    }
+    if (filled == 0 || unfilled == 0) {
+        std::fprintf(stderr, "%d filled, %d unfilled ends\n", filled, unfilled);
+        return Fail(14, "the bars do not show both a fill and an unfilled end to compare");
+    }
+    return 0;
+}
+
 class HousePortraitPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -309,6 +362,11 @@ TEST_F(HousePortraitPathTest, DraggingTheThumbSetsTheIslandsTaxOfEachPositionAtA
 TEST_F(HousePortraitPathTest, ADragOfAStepAFramePostsATaxOnlyAfterMoreThanAHundredMilliseconds)
 {
     ExpectBundledMapRunEndsWell(RunDragRateLimit, 120);
+}
+
+TEST_F(HousePortraitPathTest, TheDrawnSatisfactionBarsShowOneFillColourOverWhatTheirValuesFill)
+{
+    ExpectBundledMapRunEndsWell(RunBarPixels, 120);
 }
 
 TEST_F(HousePortraitPathTest, AClickOnASatisfactionBarJumpsTheTaxToItsPointAtATick)

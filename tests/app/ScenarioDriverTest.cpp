@@ -407,6 +407,45 @@ TEST_F(ScenarioDriverTest, TheTaxScrewSetLowFillsTheVillagesHousesAndSetHighKeep
     EXPECT_GT(high, 0);
 }
 
+// The market place's upgrade step as the village grows: the script's
+// clicks switch the island to upgrades by hand; at minute 2 (four houses of
+// the start, few peasants) the peasant step offers no button, and the click
+// on it fails; by minute 5 the village's houses and sixty peasants give the
+// step its rights, its button shows and a click on it goes out, but no
+// peasant house has asked to rise: the charges stay 0 and every house stays
+// a first-stage peasant house.
+TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsItsRightsAndNoHouseRisesWithoutACharge)
+{
+    const auto run = [this](int minute, int minutes) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 10\n"
+               << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+               << minute << " select first:107001:0\n"
+               << minute << " click MARKETPLACE_ACTIONBUTTON1\n";
+        const std::string file = m_Home.Path("market" + std::to_string(minute) + ".txt");
+        std::ofstream(file) << script.str();
+        return Run({"data/maps/FirstIsles.www", std::to_string(minutes), "--commands", file, "--draw-every", "20"});
+    };
+    const SScenarioRun early = run(2, 3);
+    EXPECT_EQ(early.m_Status, 8) << ::testing::PrintToString(early.m_Lines);
+    const SScenarioRun grown = run(5, 6);
+    ASSERT_EQ(grown.m_Status, 0) << ::testing::PrintToString(grown.m_Lines);
+    const std::vector<std::string> houses = grown.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(grown.m_Lines);
+    int island = 0, charges = -1, automatic = -1, count = 0;
+    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d", &island, &charges,
+                          &automatic, &count),
+              4)
+        << houses[0];
+    EXPECT_EQ(island, 1);
+    EXPECT_EQ(charges, 0);
+    EXPECT_EQ(automatic, 0) << "the build-material click switches to upgrades by hand";
+    // Seven houses give the peasants' 15 % its first right.
+    EXPECT_GE(count, 7) << houses[0];
+    EXPECT_EQ(houses[0].find(" 102002:"), std::string::npos) << houses[0];
+}
+
 // A player who spends the gold by playing is refused the next building for
 // it, with the bundled text that says so: the start ship's goods landed in
 // the Kontor, iron smelters (1500 gold each) go down on a grid over player

@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
+#include "ObjectClickSupport.h"
 #include "PathSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -75,12 +76,8 @@ int32 RunCultureMenu(const std::string& commandLine)
     if (!house)
         return Fail(8, "no peasant house of the player on island 1");
     const int32 houseId = house->m_ID;
-    world->ClearSelection();
-    int32 x = 0;
-    int32 y = 0;
-    if (!QuorTest::PointAtObject(*engine, *house, kScreenWidth, kScreenHeight, framesUntil, x, y))
-        return Fail(9, "the house is not the hovered object under the pointer");
-    QuorTest::ClickWindowAt(x, y);
+    if (!QuorTest::ClickObjectOnScreen(*engine, *house, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(9, "the house can not be brought under the pointer");
     if (!framesUntil(30, [&] { return world->GetFirstSelected() == house; }))
         return Fail(10, "the click does not select the house");
     // The peasant house's second stage, then the citizens' house.

@@ -446,6 +446,33 @@ TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsIts
     EXPECT_EQ(houses[0].find(" 102002:"), std::string::npos) << houses[0];
 }
 
+// Full houses of content peasants ask the island for the next level: the
+// charges come within the played minutes, and a click on the market place's
+// peasant step spends one, so one house rises to its second stage.
+TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlacesClickSpendsACharge)
+{
+    std::ifstream in(kVillageScript);
+    std::ostringstream script;
+    script << in.rdbuf() << "2 tax 1 7 10\n"
+           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+           << "7 select first:107001:0\n7 click MARKETPLACE_ACTIONBUTTON1\n";
+    const std::string file = m_Home.Path("upgrade.txt");
+    std::ofstream(file) << script.str();
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> houses = run.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
+                          &charges, &automatic, &first, &second),
+              5)
+        << houses[0];
+    EXPECT_EQ(island, 1);
+    EXPECT_GE(charges, 1) << houses[0];
+    EXPECT_EQ(automatic, 0);
+    EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
+}
+
 // A player who spends the gold by playing is refused the next building for
 // it, with the bundled text that says so: the start ship's goods landed in
 // the Kontor, iron smelters (1500 gold each) go down on a grid over player

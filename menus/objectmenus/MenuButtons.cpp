@@ -70,7 +70,8 @@ bool CMenuButtonsListener::CultureUnlocked() const
     if (local < 0 || local > kLastPlayerRecord)
         return false;
     CWorldManager* world = m_Engine->GetWorldManager();
-    const int32 level = local <= kLastLocalPlayer && world ? world->GetHighestResidentLevelReached(local) : 0;
+    // The level ever held by residents, which the islands note as houses fill.
+    const int32 level = local <= kLastLocalPlayer && world ? world->GetMaximumResidentsLevelEver(local) : 0;
     const CPlayer* player = m_Engine->GetPlayer(local);
     const CPlayer* current = m_Engine->GetCurrentPlayer();
     const bool met = (player && (player->HasMetNation(2) || player->HasMetNation(1))) ||

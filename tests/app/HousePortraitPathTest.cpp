@@ -5,6 +5,7 @@
 // on the island at a tick, and the refresh keeps the screw there.
 
 #include "AppTestSupport.h"
+#include "BackBufferPixels.h"
 #include "MenuPathSupport.h"
 #include "ObjectAimSupport.h"
 #include "ProgramFrames.h"
@@ -22,12 +23,14 @@
 #include "gui/widgets/GUIWndLabel.h"
 #include "gui/widgets/GUIWndProgressBar.h"
 #include "gui/widgets/GUIWndSlider.h"
+#include "menus/info/HousePortraitMenu.h"
 
 #include <gtest/gtest.h>
 
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -105,6 +108,24 @@ struct SPortraitRun
     {
         return static_cast<int32>(m_Screw->GetValue() * 100.0 / (m_Screw->GetStepCount() - 1) + 0.5);
     }
+    // Shift held, the mouse pressed on the thumb's middle (`grip`); 0 when
+    // the screw then drags.
+    int32 TakeThumb(POINT& grip)
+    {
+        using Platform::EInputEvent;
+        const RECT thumb = m_Screw->GetThumbRect();
+        if (thumb.right - thumb.left < 8)
+            return Fail(10, "the screw's thumb is too narrow to take hold of");
+        grip = QuorTest::GUIPointToPixel(*m_Screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+        QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
+        m_Program.Frames().Run(1);
+        QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
+        m_Program.Frames().Run(1);
+        if (!m_FramesUntil(3, [&] { return m_Screw->IsDragging(); }))
+            return Fail(11, "a press on the thumb does not take hold of it");
+        return 0;
+    }
 };
 
 int32 RunHousePortrait(const std::string& commandLine)
@@ -158,19 +179,11 @@ int32 RunThumbDrag(const std::string& commandLine)
         return failed;
     CGUIWndSlider* screw = run.m_Screw;
     using Platform::EInputEvent;
-    const RECT thumb = screw->GetThumbRect();
-    if (thumb.right - thumb.left < 8)
-        return Fail(10, "the screw's thumb is too narrow to take hold of");
-    const POINT grip = QuorTest::GUIPointToPixel(*screw, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
-    const RECT track = screw->GetPixelRect();
     const int32 startPercent = run.ScrewPercent();
-    QuorTest::InjectWindowInput(EInputEvent::KeyDown, 0, 0, 0, 0, kKeyLeftShift);
-    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseLeft, grip.x, grip.y);
-    run.m_Program.Frames().Run(1);
-    if (!run.m_FramesUntil(3, [&] { return screw->IsDragging(); }))
-        return Fail(11, "a press on the thumb does not take hold of it");
+    POINT grip {};
+    if (const int32 failed = run.TakeThumb(grip))
+        return failed;
+    const RECT track = screw->GetPixelRect();
     // Two points far enough from the start and from each other to stand for
     // other taxes.
     const int32 width = track.right - track.left;
@@ -202,6 +215,54 @@ int32 RunThumbDrag(const std::string& commandLine)
     return 0;
 }
 
+// The thumb dragged a step each frame, a frame being 100 ms of the manual
+// clock: a tax goes out only when strictly more than 100 ms passed since
+// the last, so six moves in six frames post three taxes, each of its own
+// position, and the island ends at the last posted one.
+int32 RunDragRateLimit(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    std::vector<std::vector<int32>> taxes;
+    g_MainControl->m_NetEngine.SetCommandRouter([&taxes](const int32* record, int32 senderSlot) {
+        if (record[0] == CObjectmenuHousePortraitListener::kCmdTax)
+            taxes.emplace_back(record, record + 2 + record[1]);
+        CMainControl::DispatchGameCommand(record, g_MainControl, senderSlot);
+    });
+    using Platform::EInputEvent;
+    POINT grip {};
+    if (const int32 failed = run.TakeThumb(grip))
+        return failed;
+    const RECT track = run.m_Screw->GetPixelRect();
+    // Let the press's own tax reach the island first.
+    run.m_Program.Frames().Run(20);
+    taxes.clear();
+    const int32 step = (track.right - track.left) / 12 * (grip.x >= (track.left + track.right) / 2 ? -1 : 1);
+    for (int32 n = 1; n <= 6; ++n) {
+        QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, grip.x + n * step, grip.y);
+        run.m_Program.Frames().Run(1);
+    }
+    run.m_Program.Frames().Run(20);
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, grip.x + 6 * step, grip.y);
+    QuorTest::InjectWindowInput(EInputEvent::KeyUp, 0, 0, 0, 0, kKeyLeftShift);
+    run.m_Program.Frames().Run(2);
+    if (taxes.size() != 3) {
+        for (const std::vector<int32>& record : taxes)
+            std::fprintf(stderr, "tax record: level %d, %d%%\n", record[4], record[5]);
+        return Fail(11, "six moves 100 ms apart do not post every other tax");
+    }
+    for (size_t i = 0; i < taxes.size(); ++i) {
+        const std::vector<int32>& record = taxes[i];
+        if (record[2] != run.m_Island->GetIslandID() || record[3] != run.m_Player || record[4] != run.m_Level ||
+            (i > 0 && record[5] == taxes[i - 1][5]))
+            return Fail(12, "a posted tax is not of the house's island, player and level or repeats its value");
+    }
+    if (run.Tax() != taxes.back()[5])
+        return Fail(13, "the island's tax is not the last posted one");
+    return 0;
+}
+
 // A click on the morale-1 bar, filled to the full tax, with Shift held: the
 // tax jumps to the clicked point's share of the bar at a tick.
 int32 RunBarClick(const std::string& commandLine)
@@ -230,6 +291,58 @@ int32 RunBarClick(const std::string& commandLine)
     return 0;
 }
 
+// The drawn frame: the satisfaction bars' fill is drawn in one colour over
+// the part each bar's value fills, and the rest of a bar shows another.
+int32 RunBarPixels(const std::string& commandLine)
+{
+    SPortraitRun run;
+    if (const int32 failed = run.Start(commandLine))
+        return failed;
+    run.m_Program.Frames().Run(2);
+    std::vector<uint8> bytes;
+    UINT width = 0;
+    UINT height = 0;
+    if (!QuorTest::ReadProgramBackBuffer(bytes, width, height))
+        return Fail(10, "no back buffer to read");
+    // The pixel's colour as 0xRRGGBB (the buffer holds B, G, R, A).
+    const auto colourAt = [&](const POINT& p) {
+        const uint8* pixel = &bytes[(static_cast<size_t>(p.y) * width + static_cast<size_t>(p.x)) * 4];
+        return (uint32(pixel[2]) << 16) | (uint32(pixel[1]) << 8) | pixel[0];
+    };
+    uint32 fill = 0;
+    int32 filled = 0;
+    int32 unfilled = 0;
+    for (int32 n = 1; n <= 5; ++n) {
+        CGUIWndProgressBar* bar = Named<CGUIWndProgressBar>(("HOUSE_SATISFACTION_BAR" + std::to_string(n)).c_str());
+        if (!bar || !bar->IsVisible(true))
+            return Fail(11, "a peasant house's satisfaction bar is not shown");
+        const RECT whole = bar->GetScreenRect(false);
+        const RECT part = bar->GetBarRect();
+        const int32 mid = (whole.top + whole.bottom) / 2;
+        if (part.right - part.left > 4) {
+            const uint32 inside = colourAt(QuorTest::GUIPointToPixel(*bar, part.left + 2, mid));
+            if (filled++ > 0 && inside != fill) {
+                std::fprintf(stderr, "bar %d (value %d): fill %06x, first fill %06x\n", n, bar->GetValue(), inside, fill);
+                return Fail(12, "the bars' fills are not drawn in one colour");
+            }
+            fill = inside;
+        }
+        if (whole.right - part.right > 4) {
+            const uint32 outside = colourAt(QuorTest::GUIPointToPixel(*bar, whole.right - 2, mid));
+            if (filled > 0 && outside == fill) {
+                std::fprintf(stderr, "bar %d (value %d): unfilled end %06x\n", n, bar->GetValue(), outside);
+                return Fail(13, "a bar's unfilled end shows the fill colour");
+            }
+            ++unfilled;
+        }
+    }
+    if (filled == 0 || unfilled == 0) {
+        std::fprintf(stderr, "%d filled, %d unfilled ends\n", filled, unfilled);
+        return Fail(14, "the bars do not show both a fill and an unfilled end to compare");
+    }
+    return 0;
+}
+
 class HousePortraitPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -244,6 +357,16 @@ TEST_F(HousePortraitPathTest, AClickedHouseShowsItsPortraitAndItsTaxScrewSetsThe
 TEST_F(HousePortraitPathTest, DraggingTheThumbSetsTheIslandsTaxOfEachPositionAtATick)
 {
     ExpectBundledMapRunEndsWell(RunThumbDrag, 120);
+}
+
+TEST_F(HousePortraitPathTest, ADragOfAStepAFramePostsATaxOnlyAfterMoreThanAHundredMilliseconds)
+{
+    ExpectBundledMapRunEndsWell(RunDragRateLimit, 120);
+}
+
+TEST_F(HousePortraitPathTest, TheDrawnSatisfactionBarsShowOneFillColourOverWhatTheirValuesFill)
+{
+    ExpectBundledMapRunEndsWell(RunBarPixels, 120);
 }
 
 TEST_F(HousePortraitPathTest, AClickOnASatisfactionBarJumpsTheTaxToItsPointAtATick)

@@ -3,7 +3,8 @@
 // fertilities in the balancing's "FertilityOrder", a hovered one lending the
 // fertility button its tool tip; a minimap click over the
 // South island shows its iron vein's panel, and a click on the panel moves
-// the camera to the vein. A click on the player's chapel shows the public
+// the camera to the vein; over the West island the panel of its two veins
+// moves the camera to one and then the other. A click on the player's chapel shows the public
 // building menu.
 
 #include "AppTestSupport.h"
@@ -44,6 +45,7 @@ constexpr int32 kSmallWidth = 640;
 constexpr int32 kSmallHeight = 512;
 constexpr int32 kStartIsland = 1;
 constexpr int32 kSouthIsland = 2;
+constexpr int32 kWestIsland = 7;
 constexpr const char* kPath = "island information path";
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
@@ -133,18 +135,19 @@ int32 RunStartIsland(const std::string& commandLine)
     return 0;
 }
 
-// The HID of the first deposit on the island, 0 without one.
-int32 FirstDeposit(CWorldManager& world, int32 islandId, int32& resource)
+// The HIDs of the island's deposits, in HID order.
+std::vector<int32> Deposits(CWorldManager& world, int32 islandId, int32& resource)
 {
+    std::vector<int32> found;
     for (const auto& [hid, config] : world.GetObjectConfigs()) {
         const CBaseObject* object = world.FindObject(hid);
         const auto kind = config.find(0);
         if (object && kind != config.end() && object->GetIslandID() == islandId) {
             resource = kind->second;
-            return hid;
+            found.push_back(hid);
         }
     }
-    return 0;
+    return found;
 }
 
 float DistanceToObject(const CGameEngine& engine, const CBaseObject& object)
@@ -154,7 +157,10 @@ float DistanceToObject(const CGameEngine& engine, const CBaseObject& object)
     return std::hypot(engine.m_CameraTarget.m_X - x, engine.m_CameraTarget.m_Z - z);
 }
 
-int32 RunDepositPanel(const std::string& commandLine)
+// A minimap click over the island's middle shows its one resource panel of
+// all its deposits, each of one kind; each click on the panel moves the
+// camera to the next deposit, in the world's order.
+int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t depositCount)
 {
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
@@ -163,16 +169,15 @@ int32 RunDepositPanel(const std::string& commandLine)
     CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
     CMiniMapWrapper* minimap = engine ? engine->GetMiniMap() : nullptr;
     CGUIWnd* map = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
-    CIslandRecord* south = world ? world->CGOPManager::GetIsland(kSouthIsland, false) : nullptr;
-    if (!world || !minimap || !map || !map->IsVisible(true) || !south)
-        return Fail(5, "no minimap or no South island");
+    CIslandRecord* island = world ? world->CGOPManager::GetIsland(islandId, false) : nullptr;
+    if (!world || !minimap || !map || !map->IsVisible(true) || !island)
+        return Fail(5, "no minimap or no such island");
     int32 resource = -1;
-    const int32 vein = FirstDeposit(*world, kSouthIsland, resource);
-    CBaseObject* deposit = world->FindObject(vein);
-    if (!deposit)
-        return Fail(6, "the South island holds no deposit");
-    // The minimap point over the middle of the South island's bounds.
-    const RECT bounds = south->GetRect();
+    const std::vector<int32> deposits = Deposits(*world, islandId, resource);
+    if (deposits.size() != depositCount)
+        return Fail(6, "the island does not hold its deposits");
+    // The minimap point over the middle of the island's bounds.
+    const RECT bounds = island->GetRect();
     const float middleX = (bounds.left + bounds.right) / 2.0f;
     const float middleZ = (bounds.top + bounds.bottom) / 2.0f;
     const RECT gui = map->GetScreenRect(false);
@@ -181,7 +186,7 @@ int32 RunDepositPanel(const std::string& commandLine)
     for (int32 y = gui.top + 1; y < gui.bottom - 1; ++y)
         for (int32 x = gui.left + 1; x < gui.right - 1; ++x) {
             const CFixedVector3 point = minimap->MinimapToWorld(x, y);
-            if (world->GetIslandIDAtPosition(point) != kSouthIsland)
+            if (world->GetIslandIDAtPosition(point) != islandId)
                 continue;
             const float d = std::hypot(point.m_x / 4096.0f - middleX, point.m_z / 4096.0f - middleZ);
             if (d < nearest) {
@@ -190,25 +195,34 @@ int32 RunDepositPanel(const std::string& commandLine)
             }
         }
     if (nearest == std::numeric_limits<float>::max())
-        return Fail(7, "no minimap point lies over the South island");
+        return Fail(7, "no minimap point lies over the island");
     const POINT click = QuorTest::GUIPointToPixel(*map, best.x, best.y);
     QuorTest::ClickWindowAt(click.x, click.y);
     CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
-    if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == kSouthIsland && panel->IsVisible(true); }))
-        return Fail(8, "the minimap click does not show the South island's deposit panel");
+    if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == islandId && panel->IsVisible(true); }))
+        return Fail(8, "the minimap click does not show the island's deposit panel");
     if (Label("INFOBAR_RESOURCE_ICON1")->GetIconGUID() != g_pGUIBalancing->GetResourceIconGUID(resource))
         return Fail(9, "the panel does not show the deposit's resource icon");
     if (QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || QuorTest::Shown("INFOBAR_RESOURCE_PANEL1"))
-        return Fail(10, "one deposit shows more than its one panel");
-    if (DistanceToObject(*engine, *deposit) < 1.0f)
-        return Fail(11, "the camera already stands on the vein");
-    QuorTest::ClickOn(panel);
-    if (!program.FramesUntil(10, [&] { return DistanceToObject(*engine, *deposit) < 0.5f; })) {
-        std::fprintf(stderr, "distance %f\n", DistanceToObject(*engine, *deposit));
-        return Fail(12, "a click on the panel does not move the camera to the deposit");
+        return Fail(10, "deposits of one kind show more than their one panel");
+    // Each click goes on to the next deposit, in the world's order.
+    for (size_t n = 0; n < depositCount; ++n) {
+        // Clicks apart as a hand makes them, never a double click.
+        program.Frames().Run(30);
+        QuorTest::ClickOn(panel);
+        const CBaseObject& next = *world->FindObject(deposits[n]);
+        if (!program.FramesUntil(10, [&] { return DistanceToObject(*engine, next) < 0.5f; })) {
+            std::fprintf(stderr, "click %zu: camera at %f %f\n", n + 1, engine->m_CameraTarget.m_X,
+                         engine->m_CameraTarget.m_Z);
+            return Fail(11, "a click on the panel does not move the camera to the next deposit");
+        }
     }
     return 0;
 }
+
+int32 RunSouthIslandVein(const std::string& commandLine) { return RunDepositPanel(commandLine, kSouthIsland, 1); }
+
+int32 RunWestIslandVeins(const std::string& commandLine) { return RunDepositPanel(commandLine, kWestIsland, 2); }
 
 // A click on the player's chapel shows the public building menu: no fort,
 // so no upgrade button and the plain object button card; no fighting
@@ -258,7 +272,12 @@ TEST_F(ObjectMenusPathTest, TheIslandBarNamesTheStartIslandAndShowsItsFertilitie
 
 TEST_F(ObjectMenusPathTest, AClickOnADepositPanelMovesTheCameraToTheDeposit)
 {
-    ExpectBundledMapRunEndsWell(RunDepositPanel, 120);
+    ExpectBundledMapRunEndsWell(RunSouthIslandVein, 120);
+}
+
+TEST_F(ObjectMenusPathTest, TwoClicksOnThePanelOfTwoVeinsMoveTheCameraToTheFirstAndThenTheSecond)
+{
+    ExpectBundledMapRunEndsWell(RunWestIslandVeins, 120);
 }
 
 TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)

@@ -129,11 +129,11 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     const SScenarioRun first = Run({"data/maps/FirstIsles.www", "5", savegame});
     ASSERT_EQ(first.m_Status, 0) << ::testing::PrintToString(first.m_Lines);
     const std::vector<std::string> players = first.Lines("player");
-    // The two map players, the map's three third parties, the harbour
-    // guild, the corsairs and the free harbour, the alchemists and the
-    // raiders.
-    const int ids[] = {0, 1, 8, 9, 11, 13, 28};
-    ASSERT_EQ(players.size(), 7u) << ::testing::PrintToString(first.m_Lines);
+    // The two map players, the map's third parties: the harbour guild, the
+    // corsairs, the free harbour, the western merchants, the alchemists and
+    // the raiders.
+    const int ids[] = {0, 1, 8, 9, 11, 12, 13, 28};
+    ASSERT_EQ(players.size(), 8u) << ::testing::PrintToString(first.m_Lines);
     for (size_t i = 0; i < players.size(); ++i) {
         EXPECT_EQ(players[i].rfind(std::to_string(ids[i]) + " gold ", 0), 0u) << players[i];
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
@@ -148,13 +148,13 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
-    for (size_t i = 2; i < 5; ++i)
+    for (size_t i = 2; i < 6; ++i)
         EXPECT_NE(players[i].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 1 "), std::string::npos) << players[i];
     // The alchemists have no building of their own on the map.
-    EXPECT_NE(players[5].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 "), std::string::npos) << players[5];
+    EXPECT_NE(players[6].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 "), std::string::npos) << players[6];
     // The raiders have their trader and no building.
-    EXPECT_NE(players[6].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 ships 1 "), std::string::npos)
-        << players[6];
+    EXPECT_NE(players[7].find(" residents 0,0,0,0,0,0,0,0,0,0,0 buildings 0 ships 1 "), std::string::npos)
+        << players[7];
     EXPECT_EQ(first.Lines("ticks"), std::vector<std::string> {"3000"});
     ASSERT_EQ(first.Lines("digest").size(), 1u);
     EXPECT_NE(first.Lines("digest")[0], "unknown");
@@ -172,7 +172,7 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     const SScenarioRun loaded = Run({savegame, "6"});
     ASSERT_EQ(loaded.m_Status, 0) << ::testing::PrintToString(loaded.m_Lines);
     EXPECT_EQ(loaded.Lines("ticks"), std::vector<std::string> {"600"});
-    EXPECT_EQ(loaded.Lines("player").size(), 7u);
+    EXPECT_EQ(loaded.Lines("player").size(), 8u);
 }
 
 // The map's forester has trees on a fifth of its usable ground: after its
@@ -194,7 +194,7 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     const SScenarioRun late = Run({"data/maps/FirstIsles.www", "10"});
     ASSERT_EQ(late.m_Status, 0) << ::testing::PrintToString(late.m_Lines);
     const std::vector<std::string> players = late.Lines("player");
-    ASSERT_EQ(players.size(), 7u) << ::testing::PrintToString(late.m_Lines);
+    ASSERT_EQ(players.size(), 8u) << ::testing::PrintToString(late.m_Lines);
     ASSERT_EQ(players[0].rfind("0 ", 0), 0u) << players[0];
     EXPECT_GT(produced(players[0]), 0) << players[0];
     EXPECT_NE(players, early.Lines("player"));
@@ -405,6 +405,72 @@ TEST_F(ScenarioDriverTest, TheTaxScrewSetLowFillsTheVillagesHousesAndSetHighKeep
     const int high = peasants(90);
     EXPECT_GT(low, high);
     EXPECT_GT(high, 0);
+}
+
+// The market place's upgrade step as the village grows: the script's
+// clicks switch the island to upgrades by hand; at minute 2 (four houses of
+// the start, few peasants) the peasant step offers no button, and the click
+// on it fails; by minute 5 the village's houses and sixty peasants give the
+// step its rights, its button shows and a click on it goes out, but no
+// peasant house has asked to rise: the charges stay 0 and every house stays
+// a first-stage peasant house.
+TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsItsRightsAndNoHouseRisesWithoutACharge)
+{
+    const auto run = [this](int minute, int minutes) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 10\n"
+               << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+               << minute << " select first:107001:0\n"
+               << minute << " click MARKETPLACE_ACTIONBUTTON1\n";
+        const std::string file = m_Home.Path("market" + std::to_string(minute) + ".txt");
+        std::ofstream(file) << script.str();
+        return Run({"data/maps/FirstIsles.www", std::to_string(minutes), "--commands", file, "--draw-every", "20"});
+    };
+    const SScenarioRun early = run(2, 3);
+    EXPECT_EQ(early.m_Status, 8) << ::testing::PrintToString(early.m_Lines);
+    const SScenarioRun grown = run(5, 6);
+    ASSERT_EQ(grown.m_Status, 0) << ::testing::PrintToString(grown.m_Lines);
+    const std::vector<std::string> houses = grown.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(grown.m_Lines);
+    int island = 0, charges = -1, automatic = -1, count = 0;
+    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d", &island, &charges,
+                          &automatic, &count),
+              4)
+        << houses[0];
+    EXPECT_EQ(island, 1);
+    EXPECT_EQ(charges, 0);
+    EXPECT_EQ(automatic, 0) << "the build-material click switches to upgrades by hand";
+    // Seven houses give the peasants' 15 % its first right.
+    EXPECT_GE(count, 7) << houses[0];
+    EXPECT_EQ(houses[0].find(" 102002:"), std::string::npos) << houses[0];
+}
+
+// Full houses of content peasants ask the island for the next level: the
+// charges come within the played minutes, and a click on the market place's
+// peasant step spends one, so one house rises to its second stage.
+TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlacesClickSpendsACharge)
+{
+    std::ifstream in(kVillageScript);
+    std::ostringstream script;
+    script << in.rdbuf() << "2 tax 1 7 10\n"
+           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+           << "7 select first:107001:0\n7 click MARKETPLACE_ACTIONBUTTON1\n";
+    const std::string file = m_Home.Path("upgrade.txt");
+    std::ofstream(file) << script.str();
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> houses = run.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
+                          &charges, &automatic, &first, &second),
+              5)
+        << houses[0];
+    EXPECT_EQ(island, 1);
+    EXPECT_GE(charges, 1) << houses[0];
+    EXPECT_EQ(automatic, 0);
+    EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
 }
 
 // A player who spends the gold by playing is refused the next building for

@@ -122,7 +122,8 @@ TEST_F(MenuButtonsTest, CultureNeedsLevelEightAndANationMetOutsideACampaign)
     World()->RecordResidentLevelReached(0, 7);
     Update();
     EXPECT_FALSE(culture->IsEnabled()) << "level 7";
-    World()->RecordResidentLevelReached(0, 8);
+    // Residents of level 8 in a house count as the level reached.
+    World()->NoteResidentLevelEver(0, 8);
     Update();
     EXPECT_TRUE(culture->IsEnabled());
     // Only nation 3 met.

@@ -33,6 +33,9 @@
 //   "supply ID L0,L1,..."
 // (per resident level the share in percent of its needs that the city's
 // store met at the last demand round there),
+//   "houses P island I charges C automatic A GUID:N ..."
+// (the local player's residences by GUID on each island where he has any,
+// the island's upgrade charges of the peasants and its upgrade mode),
 // then "refusal REASON text T words W" (the last floating message the
 // local player was shown: REASON is the cost of a build it names, "money",
 // "honour", "goods" or "claim", "other" for another text and "none" without
@@ -66,8 +69,10 @@
 //   select OBJECT                     select the object as a left click on it
 //                                     does (the camera goes to it first)
 //   key down|up shift                 press or let go the shift key
+//   click ELEMENT                     a left click on the middle of the named
+//                                     GUI element once it shows
 // OBJECT may also be "first:GUID:PLAYER", the player's object of that kind
-// with the lowest HID. select and key are the local player's input, not
+// with the lowest HID. select, key and click are the local player's input, not
 // posted commands: they go through the window's input between frames.
 // A command that names what the world does not hold ends the run with
 // status 8.
@@ -102,6 +107,7 @@
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUICore.h"
 #include "gui/text/TextEngine.h"
+#include "menus/hud/QuorToolBar.h"
 #include "menus/info/HousePortraitMenu.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
@@ -482,10 +488,33 @@ std::string RefusalLine(CGameEngine& engine)
     return Format("refusal %s text %d words %d\n", text > 0 ? reason : "none", text, found ? 1 : 0);
 }
 
+// The local player's residences by GUID on each island where he has any,
+// with the island's upgrade charges of the peasants and its upgrade mode.
+std::string HouseLines(CGameEngine& engine)
+{
+    std::string report;
+    const int32 player = engine.m_CurPlayerID;
+    CWorldManager& world = *engine.GetWorldManager();
+    for (const auto& [id, island] : world.GetIslands()) {
+        std::map<int32, int32> guids;
+        for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_RESIDENCE, player))
+            if (const CHandle* house = GetHandleByHID(hid, &world))
+                ++guids[house->m_GUID];
+        if (guids.empty())
+            continue;
+        report += Format("houses %d island %d charges %d automatic %d", player, id, island->GetUpgradeCharges(player, 7),
+                         island->GetAutomaticUpgrade(player) ? 1 : 0);
+        for (const auto& [guid, count] : guids)
+            report += Format(" %d:%d", guid, count);
+        report += "\n";
+    }
+    return report;
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
-    std::string report = PlayerLines(engine, "") + WorldLine(engine);
+    std::string report = PlayerLines(engine, "") + HouseLines(engine) + WorldLine(engine);
     report += RefusalLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
@@ -800,7 +829,7 @@ public:
     }
     static bool IsInput(const SCommand& command)
     {
-        return command.m_Words[0] == "select" || command.m_Words[0] == "key";
+        return command.m_Words[0] == "select" || command.m_Words[0] == "key" || command.m_Words[0] == "click";
     }
     // The input commands that are due, for the main thread.
     std::vector<SCommand> TakeInput()
@@ -859,6 +888,15 @@ bool RunInput(const SCommand& command, const Frames& frames)
                                     0, 0, 0, 0, kLeftShift);
         return true;
     }
+    if (words[0] == "click") {
+        if (words.size() != 2)
+            return fail("click ELEMENT");
+        // The element's window must show before the pointer goes there.
+        if (!frames(20, [&] { return QuorTest::ClickShownWindow(words[1].c_str()); }))
+            return fail("the element is not shown");
+        frames(2, [] { return false; });
+        return true;
+    }
     if (words.size() != 2)
         return fail("select OBJECT");
     const int32 hid = ObjectHID(*world, words[1]);
@@ -871,6 +909,9 @@ bool RunInput(const SCommand& command, const Frames& frames)
     engine->SetCameraTargetToObject(object->m_ID);
     world->ClearSelection(false);
     world->Select(object, false, false);
+    // The click's end shows the selection's object menus at once.
+    if (CQuorToolBar* toolBar = engine->GetToolBar())
+        toolBar->RefreshObjectMenus();
     if (!frames(20, [&] { return object->IsSelected(); }))
         return fail("the object was not selected");
     return true;

@@ -175,10 +175,11 @@ TEST_F(StreetWallPipetteTest, ThePipetteFindsTheFirstStageOfAnUpgradeChain)
         int32 guid;
         int32 entry;
     };
-    // The house's chain: 102001 upgrades to 102002; an entry without asset
-    // matches only itself; the tiers come before the records.
-    for (const SCase& c : std::vector<SCase>{{kHouse, kHouse}, {102002, kHouse}, {kWarehouse, kWarehouse},
-                                             {999999, 999999}, {104001, -1}, {102003, -1}})
+    // The house's chain: 102001 upgrades to 102002 and that to the citizens'
+    // 102003; an entry without asset matches only itself; the tiers come
+    // before the records.
+    for (const SCase& c : std::vector<SCase>{{kHouse, kHouse}, {102002, kHouse}, {102003, kHouse},
+                                             {kWarehouse, kWarehouse}, {999999, 999999}, {104001, -1}, {102009, -1}})
         EXPECT_EQ(CSetWindowListener::FindPipetteEntry(tables, c.guid), c.entry) << c.guid;
     EXPECT_EQ(CSetWindowListener::FindPipetteEntry({}, kHouse), -1);
 }

@@ -3499,8 +3499,39 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
     // Lit pixels may round apart by one step: the two versions interpolate
     // the normals from vertices placed half a pixel apart (the texel offset).
     auto apart = [](uint8 p, uint8 q) { return std::abs(int32(p) - int32(q)) > 1; };
+    auto pixelApart = [&](size_t i, size_t j) {
+        return apart(a[i], b[j]) || apart(a[i + 1], b[j + 1]) || apart(a[i + 2], b[j + 2]);
+    };
+    // The same half pixel moves an edge that falls between two pixel centres
+    // by one pixel and samples a texture half a texel apart: a pixel may take
+    // any colour inside the span of its 3 x 3 neighbourhood on the other
+    // version, but none outside it.
+    auto shifted = [&](size_t i) {
+        const int32 x = int32(i / 3 % kSize);
+        const int32 y = int32(i / 3 / kSize);
+        // The frame's outer ring shows, on one version only, half a pixel of
+        // what lies beyond the other's view.
+        if (x == 0 || y == 0 || x == kSize - 1 || y == kSize - 1)
+            return true;
+        for (size_t c = 0; c < 3; ++c) {
+            int32 low = 255;
+            int32 high = 0;
+            for (int32 dy = -1; dy <= 1; ++dy)
+                for (int32 dx = -1; dx <= 1; ++dx) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= kSize || y + dy >= kSize)
+                        continue;
+                    const int32 other = uint8(b[size_t((y + dy) * kSize + x + dx) * 3 + c]);
+                    low = std::min(low, other);
+                    high = std::max(high, other);
+                }
+            const int32 own = uint8(a[i + c]);
+            if (own < low - 1 || own > high + 1)
+                return false;
+        }
+        return true;
+    };
     for (size_t i = 0; i < a.size(); i += 3)
-        if (apart(a[i], b[i]) || apart(a[i + 1], b[i + 1]) || apart(a[i + 2], b[i + 2])) {
+        if (pixelApart(i, i) && !shifted(i)) {
             if (++differing <= 8)
                 std::fprintf(stderr, "pixel (%zu, %zu): (%d, %d, %d) on 9, (%d, %d, %d) on 10\n", i / 3 % kSize,
                              i / 3 / kSize, a[i], a[i + 1], a[i + 2], b[i], b[i + 1], b[i + 2]);

@@ -3499,8 +3499,10 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
     // Lit pixels may round apart by one step: the two versions interpolate
     // the normals from vertices placed half a pixel apart (the texel offset).
     auto apart = [](uint8 p, uint8 q) { return std::abs(int32(p) - int32(q)) > 1; };
+    const std::vector<char>& ninth = a;
+    const std::vector<char>& tenth = b;
     auto pixelApart = [&](size_t i, size_t j) {
-        return apart(a[i], b[j]) || apart(a[i + 1], b[j + 1]) || apart(a[i + 2], b[j + 2]);
+        return apart(ninth[i], tenth[j]) || apart(ninth[i + 1], tenth[j + 1]) || apart(ninth[i + 2], tenth[j + 2]);
     };
     // The same half pixel moves an edge that falls between two pixel centres
     // by one pixel and samples a texture half a texel apart: a pixel may take
@@ -3520,11 +3522,11 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
                 for (int32 dx = -1; dx <= 1; ++dx) {
                     if (x + dx < 0 || y + dy < 0 || x + dx >= kSize || y + dy >= kSize)
                         continue;
-                    const int32 other = uint8(b[size_t((y + dy) * kSize + x + dx) * 3 + c]);
+                    const int32 other = uint8(tenth[size_t((y + dy) * kSize + x + dx) * 3 + c]);
                     low = std::min(low, other);
                     high = std::max(high, other);
                 }
-            const int32 own = uint8(a[i + c]);
+            const int32 own = uint8(ninth[i + c]);
             if (own < low - 1 || own > high + 1)
                 return false;
         }
@@ -3534,7 +3536,7 @@ TEST_F(ModelsOnScreenTest, TheNorthWarehouseIsDrawnAsAModelAndBothVersionsDrawTh
         if (pixelApart(i, i) && !shifted(i)) {
             if (++differing <= 8)
                 std::fprintf(stderr, "pixel (%zu, %zu): (%d, %d, %d) on 9, (%d, %d, %d) on 10\n", i / 3 % kSize,
-                             i / 3 / kSize, a[i], a[i + 1], a[i + 2], b[i], b[i + 1], b[i + 2]);
+                             i / 3 / kSize, ninth[i], ninth[i + 1], ninth[i + 2], tenth[i], tenth[i + 1], tenth[i + 2]);
         }
     EXPECT_EQ(differing, 0u) << "pixels of the two versions' frames differ";
 }

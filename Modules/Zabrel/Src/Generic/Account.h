@@ -117,7 +117,8 @@ private:
     Pivra::PivraString m_authServiceURI;
     Pivra::PivraWideString m_activity;
     uint32 m_pendingTaskID = 0;
-    int32 m_controller;
+    // Kept as the task was made for it; no step of the log-in reads it.
+    [[maybe_unused]] int32 m_controller;
     uint32 m_step = 0;
     Result m_result = CoreResult::SUCCESS;
 };

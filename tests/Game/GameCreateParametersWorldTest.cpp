@@ -59,7 +59,7 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
     CWorldManager manager(nullptr, nullptr, nullptr);
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     const std::vector<CPlayerInfo>& infos = g_GameCreateParameters.GetPlayerInfos();
-    ASSERT_EQ(infos.size(), 7u);
+    ASSERT_EQ(infos.size(), 8u);
     const CPlayerInfo* human = g_GameCreateParameters.GetPlayerInfo(0);
     ASSERT_NE(human, nullptr);
     EXPECT_EQ(human->m_Type, 1);
@@ -87,13 +87,15 @@ TEST_F(GameCreateParametersWorld, TheBundledMapFillsThePlayersFromItsBlock)
         EXPECT_EQ(party->m_Team, id) << id;
         EXPECT_EQ(party->m_Color, color) << id;
     }
-    // And the free harbour, a third party of the harbour type.
-    const CPlayerInfo* harbour = g_GameCreateParameters.GetPlayerInfo(11);
-    ASSERT_NE(harbour, nullptr);
-    EXPECT_EQ(harbour->m_Type, 3);
-    EXPECT_EQ(harbour->m_Profile, 30105);
-    EXPECT_EQ(harbour->m_Team, 11);
-    EXPECT_EQ(harbour->m_Color, 0xffcc9933u);
+    // And the free harbour and the western merchants, third parties of the harbour type.
+    for (const auto& [id, profile, color] : {std::tuple {11, 30105, 0xffcc9933u}, std::tuple {12, 30108, 0xffe5cc7fu}}) {
+        const CPlayerInfo* harbour = g_GameCreateParameters.GetPlayerInfo(id);
+        ASSERT_NE(harbour, nullptr) << id;
+        EXPECT_EQ(harbour->m_Type, 3) << id;
+        EXPECT_EQ(harbour->m_Profile, profile) << id;
+        EXPECT_EQ(harbour->m_Team, id) << id;
+        EXPECT_EQ(harbour->m_Color, color) << id;
+    }
 }
 
 TEST_F(GameCreateParametersWorld, AWrittenWorldCarriesTheSetUpsMembersInOrder)

@@ -130,10 +130,10 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetWidth(), 128);
     EXPECT_EQ(manager.GetHeight(), 128);
 
-    // Engine records and game-side islands for the sea and the six islands.
-    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 7);
-    const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove", "Market"};
-    for (int32 id = 0; id <= 6; ++id) {
+    // Engine records and game-side islands for the sea and the seven islands.
+    EXPECT_EQ(manager.GetIslandManager().GetIslandCount(), 8);
+    const char* const names[] = {"Das weite Meer", "North", "South", "East", "Guild", "Cove", "Market", "West"};
+    for (int32 id = 0; id <= 7; ++id) {
         CIslandRecord* record = manager.GetIsland(id, false);
         ASSERT_NE(record, nullptr) << id;
         EXPECT_STREQ(record->GetName().GetString(), names[id]) << id;
@@ -145,26 +145,27 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {74, 60}), 4);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {120, 104}), 5);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {80, 24}), 6);
+    EXPECT_EQ(manager.GetIslandIDAtTile(POINT {12, 58}), 7);
     EXPECT_EQ(manager.GetIslandIDAtTile(POINT {5, 5}), 0);
 
     // The same objects as in the editing manager, renumbered from 1, and
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's); the North island's native slot brings its trading post
     // and its gate.
-    EXPECT_EQ(CountObjects(manager), 63);
+    EXPECT_EQ(CountObjects(manager), 66);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 64);
-    for (int32 hid = 1; hid <= 63; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 67);
+    for (int32 hid = 1; hid <= 66; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 39);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 36u);
+    ASSERT_EQ(handles.size(), 39u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -204,7 +205,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 63u);
+        ASSERT_EQ(saved.size(), 66u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -216,7 +217,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
                 EXPECT_NE(dynamic_cast<CHandle*>(object), nullptr);
             }
         }
-        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 7);
+        EXPECT_EQ(loaded.GetIslandManager().GetIslandCount(), 8);
         EXPECT_NE(loaded.GetIsland(2), nullptr);
     }
 }
@@ -256,8 +257,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 64);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 39);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 67);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -319,13 +320,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 63);
+    EXPECT_EQ(CountObjects(manager), 66);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 63);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 63);
+    EXPECT_EQ(CountObjects(manager), 66);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 66);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -439,11 +440,13 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     {
         CProgressWorldManager game;
         ASSERT_TRUE(game.LoadWorldFile(kMap));
-        // Seven island records (the sea is skipped): steps of 1200 / 7 from 100 on.
-        EXPECT_EQ(game.m_Progress, (std::vector<int32> {100, 271, 442, 613, 784, 955, 1126, 1300, 1400}));
+        // Eight island records (the sea is skipped): steps of 1200 / 8 from 100 on.
+        EXPECT_EQ(game.m_Progress,
+                  (std::vector<int32> {100, 250, 400, 550, 700, 850, 1000, 1150, 1300, 1400}));
         std::vector<std::string> expected = {"Loadworld: ReleaseAll", "Island loaded", "Island loaded",
                                              "Island loaded",         "Island loaded", "Island loaded",
-                                             "Island loaded",         "Islands loaded", "GOP initialized"};
+                                             "Island loaded",         "Island loaded", "Islands loaded",
+                                             "GOP initialized"};
         expected.insert(expected.end(), kTail.begin(), kTail.end());
         EXPECT_EQ(LoggedSteps(wanted), expected);
         ASSERT_TRUE(game.SaveWorldFile(CZQStringW(path.c_str()).GetString(), true, true, false, 6, false));
@@ -452,13 +455,14 @@ TEST_F(WorldManagerFilesTest, LoadingTheMapAndItsSavegameReportsTheirProgressAnd
     std::filesystem::create_directories(m_Folder / "second");
     CProgressWorldManager loaded;
     ASSERT_TRUE(loaded.LoadWorldFile(CZQStringW(path.c_str()).GetString()));
-    ASSERT_GE(loaded.m_Progress.size(), 11u);
-    // Savegame: island steps of 200 / 7, the grid 300 to 500, then the objects.
-    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 9),
-              (std::vector<int32> {100, 128, 156, 184, 212, 240, 268, 300, 400}));
+    ASSERT_GE(loaded.m_Progress.size(), 12u);
+    // Savegame: island steps of 200 / 8, the grid 300 to 500, then the objects.
+    EXPECT_EQ(std::vector<int32>(loaded.m_Progress.begin(), loaded.m_Progress.begin() + 10),
+              (std::vector<int32> {100, 125, 150, 175, 200, 225, 250, 275, 300, 400}));
     EXPECT_EQ(loaded.m_Progress[loaded.m_Progress.size() - 2], 1300);
     EXPECT_EQ(loaded.m_Progress.back(), 1400);
     std::vector<std::string> expected = {"Loadworld: ReleaseAll",
+                                         "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
                                          "Island loaded",
@@ -532,6 +536,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 36) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 39) << c.what;
     }
 }

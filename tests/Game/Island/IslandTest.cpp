@@ -415,8 +415,8 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
 {
     CWorldManager manager(nullptr, nullptr, nullptr);
     ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles.www"));
-    EXPECT_EQ(manager.GetIslandCount(), 7);
-    for (int32 id = 0; id <= 6; ++id) {
+    EXPECT_EQ(manager.GetIslandCount(), 8);
+    for (int32 id = 0; id <= 7; ++id) {
         CIsland* island = manager.GetIsland(id);
         ASSERT_NE(island, nullptr) << id;
         EXPECT_EQ(island->GetIslandID(), id);
@@ -436,8 +436,9 @@ TEST_F(IslandSavegameTest, TheBundledMapGivesEveryIslandItsObjectAndTheWarehouse
     EXPECT_EQ(warehouse.GetStorageBuildings(), (std::map<int32, int32> {{kontor, 30000}}));
     const int32 mapCapacity = 999 + 30000 + g_pBalancing->GetBaseStorage() * 1000;
     EXPECT_EQ(warehouse.GetCapacity(), mapCapacity);
-    // The three third parties' warehouses on their own islands count theirs alike.
-    for (const auto& [island, player] : {std::pair {4, 8}, std::pair {5, 9}, std::pair {6, 11}}) {
+    // The four third parties' warehouses on their own islands count theirs alike.
+    for (const auto& [island, player] :
+         {std::pair {4, 8}, std::pair {5, 9}, std::pair {6, 11}, std::pair {7, 12}}) {
         const CWarehouse* party = manager.GetIsland(island)->GetWarehouse(player);
         ASSERT_NE(party, nullptr) << player;
         EXPECT_GT(manager.GetIsland(island)->GetWarehouseHID(player), 0) << player;
@@ -757,7 +758,7 @@ TEST_F(IslandSavegameTest, TheWorldManagerArchivesItsIslandsWithTheirWarehouses)
         ASSERT_TRUE(archive.BeginElement("save"));
         ASSERT_TRUE(loaded.SerializeIslands(archive));
         archive.EndElement("save");
-        EXPECT_EQ(loaded.GetIslandCount(), 7);
+        EXPECT_EQ(loaded.GetIslandCount(), 8);
         EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetStock(3), 7000);
         EXPECT_EQ(loaded.GetIsland(1)->GetWarehouse(0)->GetCapacity(), warehouse.GetCapacity());
         EXPECT_EQ(loaded.GetIsland(3)->GetCityName(5), CZQStringW(u"Haven"));

@@ -390,6 +390,7 @@ CConfigDocTemplate::CConfigDocTemplate(CConfigDoc* document)
     SConfigDocShared& shared = m_Document->m_Shared;
     m_Top = shared.m_Nodes.Allocate();
     m_Top->Init(&shared, "<unnamed>");
+    m_TopIsOwn = true;
     m_Current = m_Top;
 }
 
@@ -410,11 +411,16 @@ void CConfigDocTemplate::ReleaseDetachedTop(const CConfigNode* next)
 {
     // Only a top node that never became a file goes back to the pool; a
     // file's node stays in the document for the next Load of its name.
-    if (m_Top != nullptr && m_Top != next && m_Top->m_Parent == nullptr && m_Top != m_Document->GetRoot()) {
+    // A file's node belongs to the document, which may already be gone when
+    // the template ends: only the node this template took is looked at.
+    if (m_TopIsOwn && m_Top != nullptr && m_Top != next && m_Top->m_Parent == nullptr &&
+        m_Top != m_Document->GetRoot()) {
         if (m_Current != nullptr && FileNodeOf(m_Current) == m_Top)
             m_Current = nullptr;
         m_Top->Release();
     }
+    if (m_Top != next)
+        m_TopIsOwn = false;
 }
 
 void CConfigDocTemplate::SetTop(CConfigNode* node)
@@ -894,6 +900,8 @@ bool CConfigDocTemplate::SaveNodeToFile(const char* path, CConfigNode* node, boo
             // holds that file already, the loaded node stays the file's.
             m_Top->m_Name = name;
             root->AddChild(m_Top);
+            // Now a file of the document, which owns it from here on.
+            m_TopIsOwn = false;
         }
     }
     m_FileName = path;

@@ -298,6 +298,8 @@ private:
     CConfigDoc* m_Document;
     CConfigNode* m_Current;
     CConfigNode* m_Top = nullptr;
+    // The top is the pooled node this template took before any load.
+    bool m_TopIsOwn = false;
     CZQString m_FileName;
     // The path the top node was loaded from, as given.
     std::string m_LoadedPath;

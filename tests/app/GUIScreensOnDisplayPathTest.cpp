@@ -305,8 +305,9 @@ int32 RunGameScreens(const std::string& commandLine)
         if (player == nullptr || label == nullptr)
             return false;
         std::string expected;
-        for (char16_t c : std::u16string_view(
-                 CGUIListenerHelper::FormatNumber(static_cast<int32>(player->GetResource(0))).GetString()))
+        // The formatted text lives while the loop reads it.
+        const auto formatted = CGUIListenerHelper::FormatNumber(static_cast<int32>(player->GetResource(0)));
+        for (char16_t c : std::u16string_view(formatted.GetString()))
             if (c != u' ')
                 expected.push_back(static_cast<char>(c));
         return !expected.empty() && QuorTest::ShownWords(*label) == expected;

@@ -2605,9 +2605,10 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
         const std::pair<std::string, std::string> closeConfirmation = {"SETVISIBLE",
                                                                        "WAREHOUSE_ITEM_USECONFIRMATION_PANEL;false"};
         if (name == "WAREHOUSE_ITEM_CONFIRM")
-            window.m_Keys = Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}, closeConfirmation});
+            window.m_Keys = Caption(kTextYes) +
+                            Handler("OnLeftClick", {{"ACTIVATE_WAREHOUSE_ITEM_WITHOUT_CONFIRMATION", "-1"}, closeConfirmation});
         if (name == "WAREHOUSE_ITEM_CANCEL")
-            window.m_Keys = Handler("OnLeftClick", {closeConfirmation});
+            window.m_Keys = Caption(kTextNo) + Handler("OnLeftClick", {closeConfirmation});
         // The passive rows: the icon opens the modifier popup on the row, the
         // slider sets the row's target.
         if (name.rfind("WHSEMENU_PASSIVE_WARE_ICONBUTTON", 0) == 0)

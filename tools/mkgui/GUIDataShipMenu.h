@@ -191,11 +191,11 @@ bool WriteShipMenu(const std::filesystem::path& root)
                                          window("LABEL", "ITEM_SOCKET_ITEMTYPE_ICON" + n, 36, 36, 12, 12, "")) +
                               window("CIRCULARLYPROGRESSBAR", "ITEM_SOCKET_PROGRESS" + n, 0, 0, 60, 60,
                                      "<HIDDEN>1</HIDDEN>\n")) +
-                   window("BUTTON", "ITEM_SOCKET_CONFIRM" + n, left + 62, 0, 30, 28,
-                          "<HIDDEN>1</HIDDEN>\n" +
+                   window("BUTTON", "ITEM_SOCKET_CONFIRM" + n, left + 62, 0, 50, 28,
+                          "<HIDDEN>1</HIDDEN>\n" + Caption(kTextYes) +
                               Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM_WITHOUT_CONFIRMATION", number(i - 1)}})) +
-                   window("BUTTON", "ITEM_SOCKET_CANCEL" + n, left + 62, 32, 30, 28,
-                          "<HIDDEN>1</HIDDEN>\n" +
+                   window("BUTTON", "ITEM_SOCKET_CANCEL" + n, left + 62, 32, 50, 28,
+                          "<HIDDEN>1</HIDDEN>\n" + Caption(kTextNo) +
                               Handler("OnLeftClick", {{"ACTIVATE_SHIP_ITEM_WITHOUT_CONFIRMATION", "-1"}}));
         for (const char* stem : {"ITEM_SOCKET_BG", "ITEM_SOCKET_BACK", "ITEM_SOCKET", "ITEM_SOCKET_ITEMTYPE_ICON",
                                  "ITEM_SOCKET_PROGRESS", "ITEM_SOCKET_CONFIRM", "ITEM_SOCKET_CANCEL"})

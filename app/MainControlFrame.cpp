@@ -22,6 +22,7 @@
 #include "app/FrameStatistics.h"
 #include "app/GameInfoDebugOutput.h"
 #include "app/GameJobs.h"
+#include "gui/core/GUIActionList.h"
 #include "app/InitFile.h"
 #include "app/MainFrame.h"
 #include "app/SyncCheckState.h"
@@ -658,9 +659,14 @@ void CMainControl::SyncStep()
             minimap->UpdateTwister();
         }
         if (m_GameEngine->m_PendingEndScreen != -1) {
-            // TODO: open the end-of-game screen with the request unless the
-            // engine blocks it: searched "end-of-game screen" and
-            // "ENDGAME_SCREEN"; only its look-up is defined, no screen.
+            // No rule gives the screen's content: the bundled dialog shows the
+            // line of the request (0 won, 1 lost) with the ways on.
+            if (!m_GameEngine->m_PendingEndScreenBlocking && !m_GameEngine->m_SuppressEndScreen) {
+                const bool won = m_GameEngine->m_PendingEndScreen == 0;
+                ShowWindowByName("ENDGAME_SCREEN_WON", won);
+                ShowWindowByName("ENDGAME_SCREEN_LOST", !won);
+                ShowWindowByName("ENDGAME_SCREEN", true);
+            }
             m_GameEngine->m_PendingEndScreen = -1;
         }
         if (CWorldManager* world = m_GameEngine->GetWorldManager())

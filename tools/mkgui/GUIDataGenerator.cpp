@@ -1588,6 +1588,31 @@ std::string ExitGameMenu()
            MenuExtent(490, 292, 300, 20 + row * 60) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700000</ZORDER>\n" + buttons + "</FRAME>\n";
 }
 
+// The end-of-game screen: the frame loop shows it with the line of the local
+// player's end (won or lost); it leads to the main menu or back to the game.
+constexpr int32 kEndGameWonText = 104936;
+constexpr int32 kEndGameLostText = 104937;
+constexpr int32 kEndGameMainMenuText = 104938;
+constexpr int32 kEndGameGoOnText = 104939;
+
+std::string EndGameScreen()
+{
+    const auto line = [](const char* name, int32 text) {
+        return Element("LABEL", name, 20, 20, 560, 80,
+                       "<HIDDEN>1</HIDDEN>\n<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+                           "</TEXTGUID>\n<FONT>Header</FONT>\n<ENABLE_LINEBREAK>1</ENABLE_LINEBREAK>\n</TEXTSETTING>\n");
+    };
+    return "<FRAME>\n<ACCESSID>ENDGAME_SCREEN</ACCESSID>\n<PATHID>EndGameScreen</PATHID>\n"
+           "<TEMPLATE_REF_ID>FRAME_DEFAULT</TEMPLATE_REF_ID>\n" +
+           MenuExtent(340, 362, 600, 200) + "<HIDDEN>1</HIDDEN>\n<ZORDER>700001</ZORDER>\n" +
+           line("ENDGAME_SCREEN_WON", kEndGameWonText) + line("ENDGAME_SCREEN_LOST", kEndGameLostText) +
+           Element("BUTTON", "ENDGAME_SCREEN_MAIN_MENU", 40, 120, 240, 50,
+                   Caption(kEndGameMainMenuText) + Handler("OnLeftClick", {{"QUIT_GAME_TO_MAIN_MENU", "108090"}})) +
+           Element("BUTTON", "ENDGAME_SCREEN_GO_ON", 320, 120, 240, 50,
+                   Caption(kEndGameGoOnText) + Handler("OnLeftClick", {{"SETVISIBLE", "ENDGAME_SCREEN;false"}})) +
+           "</FRAME>\n";
+}
+
 // The character and activations pages' greyed items: dimmed to half, from
 // the marker "complete" on.
 std::string PortraitButtonGreyed()
@@ -1980,7 +2005,7 @@ bool WriteMainMenu(const std::filesystem::path& root)
         if (!WriteText(folder / file, text))
             return false;
     }
-    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + ApplyGraphicsSettingsPopup() + ProfileChangeNameDialog() +
+    return WriteText(folder / "mainmenu.dlg", menu + ExitGameMenu() + EndGameScreen() + ApplyGraphicsSettingsPopup() + ProfileChangeNameDialog() +
                                                   UsercontentDisclaimerDialog()) &&
            WriteText(folder / "mainmenu_background.dlg", background) &&
            WriteText(sequences / "mainmenu_hide.xml", fade(1.0f, 0.0f, "Hide")) &&

@@ -26,9 +26,14 @@ std::string Row(const std::string& stem, int32 index)
                            kBar + Element("LABEL", stem + "_VIEW", 8, 0, kWidth - 32, kRowHeight - 2, kText)));
 }
 
-std::string Panel(const char* name, int32 index)
+// A resident row: the bar with the kind's line, whose tags count the local
+// player's residents of that kind each time the line is laid out anew.
+std::string Panel(const char* name, int32 index, int32 text)
 {
-    return Element("LABEL", name, 8, 8 + index * kRowHeight, kWidth - 16, kRowHeight - 2, kBar);
+    return Element("LABEL", name, 8, 8 + index * kRowHeight, kWidth - 16, kRowHeight - 2,
+                   kBar + Element("LABEL", std::string(name) + "_TEXT", 8, 0, kWidth - 32, kRowHeight - 2,
+                                  "<TEXTSETTING>\n<TEXTGUID>" + std::to_string(text) +
+                                      "</TEXTGUID>\n<FONT>Default</FONT>\n<AUTOUPDATE>1</AUTOUPDATE>\n</TEXTSETTING>\n"));
 }
 
 std::string DetailView()
@@ -37,13 +42,21 @@ std::string DetailView()
     int32 row = 0;
     for (const char* kind : {"MONEY_INCOME", "BUILDING_COST", "SHIP_COST", "ARMY_COST", "BEGGAR_COST", ""})
         balance += Row(std::string("GLOBAL_INFO_") + (kind[0] != '\0' ? kind : "BALANCE"), row++);
+    // The peasants' row is always shown; the update shows the others as the
+    // player reaches their kinds.
+    const struct
+    {
+        const char* m_Name;
+        int32 m_Text;
+    } kinds[] = {{"GLOBAL_INFO_PEASANT_PANEL", 105000},       {"GLOBAL_INFO_CITIZEN_PANEL", 105001},
+                 {"GLOBAL_INFO_PATRICIAN_PANEL", 105002},     {"GLOBAL_INFO_NOBLEMEN_PANEL", 105003},
+                 {"GLOBAL_INFO_MILITARYCLAIM_PANEL", 105007}, {"GLOBAL_INFO_BEGGAR_PANEL", 105004},
+                 {"GLOBAL_INFO_NOMAD_PANEL", 105005},         {"GLOBAL_INFO_AMBASSADOR_PANEL", 105006}};
     int32 index = 0;
     std::string residents;
-    for (const char* name : {"GLOBAL_INFO_BEGGAR_PANEL", "GLOBAL_INFO_NOMAD_PANEL", "GLOBAL_INFO_AMBASSADOR_PANEL",
-                             "GLOBAL_INFO_CITIZEN_PANEL", "GLOBAL_INFO_PATRICIAN_PANEL", "GLOBAL_INFO_NOBLEMEN_PANEL",
-                             "GLOBAL_INFO_MILITARYCLAIM_PANEL"})
-        residents += Panel(name, index++);
-    const int32 height = 8 + 7 * kRowHeight + 8;
+    for (const auto& kind : kinds)
+        residents += Panel(kind.m_Name, index++, kind.m_Text);
+    const int32 height = 8 + 8 * kRowHeight + 8;
     // The cards are hidden until one is made current; the frame itself draws
     // nothing, since the tool bar shows it again with the HUD.
     const char* ground = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";

@@ -387,6 +387,19 @@ bool WriteWheelSheet(const std::filesystem::path& root)
     return true;
 }
 
+// Writes a sheet's RGBA picture below the game folder.
+bool WriteSheetPicture(const std::filesystem::path& root, const char* file, int32 width, int32 height,
+                       const std::vector<BYTE>& pixels)
+{
+    const std::filesystem::path path = root / file;
+    std::filesystem::create_directories(path.parent_path());
+    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 // The kind icons: for each building of the build menu and each HUD button
 // without a picture of its own a tinted square with its initial in white,
 // one 64-pixel cell each, so that a button shows what it does.
@@ -561,13 +574,7 @@ bool WriteKindIconSheet(const std::filesystem::path& root)
             }
         }
     }
-    const std::filesystem::path path = root / kKindSheet;
-    std::filesystem::create_directories(path.parent_path());
-    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return WriteSheetPicture(root, kKindSheet, width, height, pixels);
 }
 
 // The frames' sheet: nine 16-pixel cells of a carved frame, corners, edges
@@ -614,13 +621,7 @@ bool WriteFrameSheet(const std::filesystem::path& root)
             pixel[3] = colour.m_A;
         }
     }
-    const std::filesystem::path path = root / kFrameSheet;
-    std::filesystem::create_directories(path.parent_path());
-    if (!WritePNGFile(path.string().c_str(), kSize, kSize, 4, pixels.data(), 0)) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return WriteSheetPicture(root, kFrameSheet, kSize, kSize, pixels);
 }
 
 bool WriteIconSheets(const std::filesystem::path& root)
@@ -644,12 +645,8 @@ bool WriteIconSheets(const std::filesystem::path& root)
                 pixel[3] = colour.m_A;
             }
         }
-        const std::filesystem::path path = root / sheet.m_Path;
-        std::filesystem::create_directories(path.parent_path());
-        if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
-            std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        if (!WriteSheetPicture(root, sheet.m_Path, width, height, pixels))
             return false;
-        }
         map += IconFileEntry(sheet.m_Path, sheet.m_Cell, sheet.m_Id);
     }
     map += "</IconFileMap>\n";

@@ -768,15 +768,8 @@ bool WriteBackgrounds(const std::filesystem::path& root)
     layout.SetCell(0, 0, CBackgroundIcon{3, 3, 0});
     layout.SetCell(1, 0, CBackgroundIcon{3, 4, CBackgroundIcon::kStretchAcross});
     layout.SetCell(2, 0, CBackgroundIcon{3, 5, 0});
-    const std::filesystem::path path = root / "data/config/gui/backgrounds/panel.bg2";
-    std::filesystem::create_directories(path.parent_path());
-    if (!layout.Save(path.string().c_str())) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return SaveBackgroundLayout(root, "panel.bg2", layout);
 }
-
 
 // "frame.bg2": the frame's ground of the frames' sheet, its corners at
 // their size, its edges stretched along and its centre both ways, so the
@@ -800,13 +793,7 @@ bool WriteFrameLayout(const std::filesystem::path& root)
     layout.AddBackground("FR_TitleRect");
     layout.ResizeGrid(1, 1);
     layout.SetCell(0, 0, CBackgroundIcon{2, 1, CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
-    const std::filesystem::path path = root / "data/config/gui/backgrounds/frame.bg2";
-    std::filesystem::create_directories(path.parent_path());
-    if (!layout.Save(path.string().c_str())) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return SaveBackgroundLayout(root, "frame.bg2", layout);
 }
 
 // "button.bg2": the nine button states on the cells of sheet 3;

@@ -151,6 +151,17 @@ int32 RunDust(const std::string& commandLine)
     UINT height = 0;
     UINT maskedWidth = 0;
     UINT maskedHeight = 0;
+    // The figures walking into the new view load their models first: the
+    // frames are compared once nothing waits to load (the clock stands
+    // still, so the dust does not age).
+    layer.ResetPendingResourceCount(-1);
+    pending = -1;
+    for (int32 frame = 0; frame < 60 && pending != 0; ++frame) {
+        app.RunFrame();
+        pending = layer.RequestPendingResourceCount();
+    }
+    if (pending != 0)
+        return 14;
     const uint32 before = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST];
     app.RunFrame();
     const uint32 drawn = engine->m_pDevice->m_PrimitiveCounters[PT_TRIANGLELIST] - before;

@@ -697,10 +697,11 @@ int32 RunMissingMapPopup(CManualClock& clock)
         return 4;
     uint32 frameColour = 0;
     uint32 buttonColour = 0;
-    // "frame.bg2" draws cell 4 of icon file 2; over the right end of the
-    // button's "normal" in its marked look ("button_marked.bg2") lies its
-    // overlay "Overlay_normal", cell 15 of icon file 1.
-    if (!CellCentre("data/graphics/ui/backgrounds/cells_16.png", 16, 4, frameColour) ||
+    // "frame.bg2" draws the frames' sheet, its ground the centre cell 4
+    // inside a 16-pixel border; over the right end of the button's "normal"
+    // in its marked look ("button_marked.bg2") lies its overlay
+    // "Overlay_normal", cell 15 of icon file 1.
+    if (!CellCentre("data/graphics/ui/backgrounds/frame_16.png", 16, 4, frameColour) ||
         !CellCentre("data/graphics/ui/icons/gui_icons_32.png", 32, 15, buttonColour))
         return 5;
     app.BeginFrameLoop();
@@ -724,7 +725,7 @@ int32 RunMissingMapPopup(CManualClock& clock)
     const RECT f = popup->GetPixelRect();
     const RECT l = label->GetPixelRect();
     const RECT b = button->GetPixelRect();
-    const std::vector<SShownPoint> points = {{f.left + 10, (l.bottom + b.top) / 2, frameColour},
+    const std::vector<SShownPoint> points = {{f.left + 24, (l.bottom + b.top) / 2, frameColour},
                                              {(f.left + f.right) / 2, (l.top + l.bottom) / 2, frameColour},
                                              {b.right - 6, (b.top + b.bottom) / 2, buttonColour}};
     // "The map could not be loaded." stands on the frame in the label's first line.

@@ -181,19 +181,26 @@ int32 RunWidgetPath()
     const char* const sheets[] = {"", "data/graphics/ui/icons/gui_icons_32.png",
                                   "data/graphics/ui/backgrounds/cells_16.png",
                                   "data/graphics/ui/backgrounds/cells2_16.png"};
+    // The frames' sheet: 3 x 3 cells of 16, corners, edges and centre.
+    const std::string frameSheet = "data/graphics/ui/backgrounds/frame_16.png";
     uint32 textures[4] = {0, 0, 0, 0};
+    uint32 frameTexture = 0;
     for (const std::string& call : recorder.CallsOf("LoadTexture")) {
         for (int32 id = 1; id <= 3; ++id) {
             const std::string prefix = std::string("LoadTexture(") + sheets[id] + " -> ";
             if (call.rfind(prefix, 0) == 0)
                 textures[id] = static_cast<uint32>(std::stoul(call.substr(prefix.size())));
         }
+        const std::string prefix = "LoadTexture(" + frameSheet + " -> ";
+        if (call.rfind(prefix, 0) == 0)
+            frameTexture = static_cast<uint32>(std::stoul(call.substr(prefix.size())));
     }
-    if (textures[2] == 0 || textures[3] == 0)
+    if (frameTexture == 0 || textures[3] == 0)
         return 5;
     recorder.m_TextureSizes[textures[1]] = SGUISize{128, 128};
     recorder.m_TextureSizes[textures[2]] = SGUISize{48, 48};
     recorder.m_TextureSizes[textures[3]] = SGUISize{48, 48};
+    recorder.m_TextureSizes[frameTexture] = SGUISize{48, 48};
     recorder.m_Calls.clear();
     app.RunFrame();
 
@@ -224,9 +231,11 @@ int32 RunWidgetPath()
     }
     if (!textInside)
         return 16;
-    // The frame's background ("FR_Background": cell 4 of sheet 2) and the
-    // button's normal state (cell 0 of sheet 3).
-    if (!HasQuad(recorder.m_Calls, textures[2], 1.0f / 3.0f, 1.0f / 3.0f, framePixels) ||
+    // The frame's background ("FR_Background": the frames' sheet, its top
+    // edge cell 1 and its centre cell 4) and the button's normal state (cell
+    // 0 of sheet 3).
+    if (!HasQuad(recorder.m_Calls, frameTexture, 1.0f / 3.0f, 0.0f, framePixels) ||
+        !HasQuad(recorder.m_Calls, frameTexture, 1.0f / 3.0f, 1.0f / 3.0f, framePixels) ||
         !HasQuad(recorder.m_Calls, textures[3], 0.0f, 0.0f, button->GetPixelRect())) {
         for (const std::string& call : recorder.m_Calls)
             std::fprintf(stderr, "%s\n", call.c_str());

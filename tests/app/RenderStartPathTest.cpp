@@ -124,6 +124,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -3082,8 +3083,11 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
         return 16;
     // The placed objects with a model the current camera sees, each listed
     // once by the model renderer; moving ones (pooled, interpolated) only
-    // when asked for, the others only when not.
-    const auto inViewListedOnce = [&](bool moving, int32& inView) {
+    // when asked for and only those whose model was ready before the frame
+    // (ready, when given), the others only when not.
+    const auto inViewListedOnce = [&](bool moving, int32& inView,
+                                      const std::set<const CModelRenderObject*>* ready = nullptr,
+                                      int32* walkers = nullptr) {
         auto* renderer = dynamic_cast<CModelRenderer*>(layer.GetEngine()->GetRenderer(RENDERER_MODEL));
         auto* cameras = dynamic_cast<CCameraManager*>(layer.GetEngine()->GetManager(MANAGER_CAMERA));
         CCamera* view = cameras ? cameras->GetCurrentCamera() : nullptr;
@@ -3099,7 +3103,7 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
                 continue;
             // Placed objects whose configuration holds no model draw none.
             const std::vector<CModelRenderObject*> models = ModelsOf(*shown);
-            if (models.empty())
+            if (models.empty() || (ready && !ready->count(models[0])))
                 continue;
             RENDERENGINE::SBounds box;
             shown->GetWorldBounds(box);
@@ -3111,6 +3115,9 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
                 std::fprintf(stderr, "object %d in view is not listed once\n", placed->m_ID);
                 return 13;
             }
+            const CRootConfigData* root = shown->m_pConfig->GetRootData();
+            if (walkers && root && std::strstr(root->m_FileName.GetString(), "walker_01.cfg"))
+                ++*walkers;
         }
         return 0;
     };
@@ -3118,11 +3125,27 @@ int32 ShowTheNorthWarehouse(const std::string& commandLine, int32 deviceType, co
     // reaches the model renderer through the game, which hands it over at
     // its ticks for the cells the camera sees; the frames below stand the
     // clock still, so no tick hands it over for their camera. It is checked
-    // here, in the view the game ran under.
+    // here, in the view the game ran under. A walker that steps out in the
+    // last tick is first handed over in the last frame, whose model is made
+    // ready during that frame, after the frame took its objects (the model
+    // manager readies waiting models before drawing): it draws from the next
+    // frame on. So the models ready now are checked one tick later.
+    std::set<const CModelRenderObject*> ready;
+    for (CBaseObject* placed : AllObjects(*world))
+        if (RENDERENGINE::CObject* shown = MapRenderObjectOf(layer, placed))
+            for (CModelRenderObject* model : ModelsOf(*shown))
+                if (model->GetState() & CModelRenderObject::kStateInitialised)
+                    ready.insert(model);
+    clock.Advance(CMainControl::kTickLength);
+    app.RunFrame();
+    HoldTheGameJob();
+    // Among them the market walkers on the street by the warehouse, in their
+    // own smock and hat.
     int32 movingInView = 0;
-    if (const int32 failed = inViewListedOnce(true, movingInView); failed != 0)
+    int32 walkers = 0;
+    if (const int32 failed = inViewListedOnce(true, movingInView, &ready, &walkers); failed != 0)
         return failed;
-    if (movingInView < 1)
+    if (movingInView < 1 || walkers < 1)
         return 18;
 
     // Straight down on the warehouse, +z up on the screen; the clock stands

@@ -6,9 +6,12 @@
 // blue (blue above red and green), and higher up the sky is bluer still.
 // In the start view the player's island reads as land with beaches: its
 // shore tiles are sand, lighter than the grass inland and redder than green;
-// the warehouse's slate roof covers far more of the screen than a house's
-// red one, the wheat farm's field is yellow and the warehouse's flag shows
-// the owner's blue.
+// the warehouse's slate roof covers far more of the screen than a peasant
+// hut's straw one (a hut has no red tiles: those are the second level's),
+// the wheat farm's field is yellow and the warehouse's flag shows the owner's
+// blue; the market place is a paved square with red and white stalls,
+// the guard tower rises in stone above the houses' height and the wall's
+// tiles are stone.
 
 #include "AppTestSupport.h"
 #include "BackBufferSupport.h"
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -132,6 +136,9 @@ constexpr float kGround = 1.5f;
 constexpr float kWarehouse[2] = {40.5f, 41.5f};
 constexpr float kHouse[2] = {42.0f, 29.0f};
 constexpr float kFarm[2] = {42.5f, 36.5f};
+constexpr float kMarket[2] = {38.5f, 26.5f};
+constexpr float kTower[2] = {35.5f, 41.5f};
+constexpr float kWalls[2] = {38.0f, 41.0f};
 
 CCamera* ActiveCamera()
 {
@@ -160,16 +167,16 @@ SMean Median(std::vector<SMean> samples)
     return median;
 }
 
-// The pixels of the screen rectangle that the box of half size HALF around
-// the ground point AT, from the ground to TOP units above it, covers, which
-// pass the test.
-int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, const float (&at)[2], float half,
-                 float top, const std::function<bool(const SMean&)>& test)
+// The pixels of the screen rectangle that the box of half sizes HALF_X and
+// HALF_Z around the ground point AT, from BOTTOM to TOP units above the
+// ground, covers, which pass the test.
+int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, const float (&at)[2], float halfX,
+                 float halfZ, float bottom, float top, const std::function<bool(const SMean&)>& test)
 {
     int32 x0 = kScreenWidth, y0 = kScreenHeight, x1 = -1, y1 = -1;
     for (int32 corner = 0; corner < 8; ++corner) {
-        const float point[3] = {at[0] + ((corner & 1) ? half : -half), kGround + ((corner & 2) ? top : 0.0f),
-                                at[1] + ((corner & 4) ? half : -half)};
+        const float point[3] = {at[0] + ((corner & 1) ? halfX : -halfX), kGround + ((corner & 2) ? top : bottom),
+                                at[1] + ((corner & 4) ? halfZ : -halfZ)};
         int32 x = 0, y = 0;
         if (!QuorTest::ProjectToPixel(camera, point, kScreenWidth, kScreenHeight, x, y))
             return -1;
@@ -180,6 +187,12 @@ int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, c
         for (int32 x = x0; x <= x1; ++x)
             count += test(PixelAt(bytes, width, x, y)) ? 1 : 0;
     return count;
+}
+
+int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, const float (&at)[2], float half,
+                 float top, const std::function<bool(const SMean&)>& test)
+{
+    return CountInBox(bytes, width, camera, at, half, half, 0.0f, top, test);
 }
 
 int32 SeeTheIslandsKinds(const std::string& commandLine)
@@ -235,21 +248,41 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
     auto red = [](const SMean& c) { return c.r >= c.g + 50 && c.r >= c.b + 50; };
     auto slate = [](const SMean& c) { return c.b >= c.r + 10 && c.b >= c.g + 4 && c.r >= 50 && c.b <= 170; };
     auto yellow = [](const SMean& c) { return c.r >= c.b + 70 && c.g >= c.b + 50; };
+    auto straw = [](const SMean& c) { return c.r >= c.b + 60 && c.g >= c.b + 35 && c.r >= c.g + 15; };
+    auto white = [](const SMean& c) { return c.r >= 170 && c.g >= 165 && c.b >= 150 && c.r <= c.b + 40; };
+    auto stone = [](const SMean& c) {
+        return c.r >= 70 && c.r <= 190 && std::abs(c.r - c.g) <= 12 && std::abs(c.g - c.b) <= 12;
+    };
     auto ownerBlue = [](const SMean& c) { return c.b >= 160 && c.b >= c.r + 100 && c.g >= c.r + 30; };
     const int32 warehouseRoof = CountInBox(bytes, width, *camera, kWarehouse, 1.6f, 2.2f, slate);
     const int32 houseRoof = CountInBox(bytes, width, *camera, kHouse, 1.0f, 1.5f, red);
+    const int32 hutStraw = CountInBox(bytes, width, *camera, kHouse, 1.0f, 1.5f, straw);
     const int32 field = CountInBox(bytes, width, *camera, kFarm, 1.5f, 0.3f, yellow);
     const int32 flag = CountInBox(bytes, width, *camera, kWarehouse, 1.6f, 3.5f, ownerBlue);
-    std::fprintf(stderr, "warehouse roof %d, house roof %d, field %d, flag %d pixels\n", warehouseRoof, houseRoof,
-                 field, flag);
-    if (houseRoof < 10)
-        return Fail(10, "the house shows no red roof");
-    if (warehouseRoof < 2 * houseRoof)
-        return Fail(11, "the warehouse's slate roof is not far larger than a house's roof");
+    const int32 awnings = CountInBox(bytes, width, *camera, kMarket, 1.5f, 1.0f, red);
+    const int32 canvas = CountInBox(bytes, width, *camera, kMarket, 1.5f, 1.0f, white);
+    const int32 marketStone = CountInBox(bytes, width, *camera, kMarket, 1.5f, 0.2f, stone);
+    const int32 towerLow = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 0.0f, 1.2f, stone);
+    const int32 towerHigh = CountInBox(bytes, width, *camera, kTower, 0.8f, 0.8f, 1.6f, 2.6f, stone);
+    const int32 walls = CountInBox(bytes, width, *camera, kWalls, 1.0f, 2.0f, 0.0f, 1.2f, stone);
+    std::fprintf(stderr, "warehouse roof %d, hut straw %d and red %d, field %d, flag %d pixels\n", warehouseRoof,
+                 hutStraw, houseRoof, field, flag);
+    std::fprintf(stderr, "market awnings %d, canvas %d, paving %d; tower low %d, high %d; walls %d\n",
+                 awnings, canvas, marketStone, towerLow, towerHigh, walls);
+    if (hutStraw < 8 || houseRoof > 3)
+        return Fail(10, "the peasant's hut shows no straw roof, or the red tiles of a higher level");
+    if (warehouseRoof < 10 * hutStraw)
+        return Fail(11, "the warehouse's slate roof is not far larger than a hut's roof");
     if (field < 10)
         return Fail(12, "the wheat farm shows no yellow field");
     if (flag < 3)
         return Fail(13, "the warehouse's flag does not show the owner's blue");
+    if (awnings < 15 || canvas < 15 || marketStone < 60)
+        return Fail(14, "the market place shows no paved square with red and white stalls");
+    if (towerLow < 60 || towerHigh < 30)
+        return Fail(15, "the guard tower does not rise in stone above the houses' height");
+    if (walls < 150)
+        return Fail(16, "the wall's tiles show no stone");
     return 0;
 }
 

@@ -387,6 +387,19 @@ bool WriteWheelSheet(const std::filesystem::path& root)
     return true;
 }
 
+// Writes a sheet's RGBA picture below the game folder.
+bool WriteSheetPicture(const std::filesystem::path& root, const char* file, int32 width, int32 height,
+                       const std::vector<BYTE>& pixels)
+{
+    const std::filesystem::path path = root / file;
+    std::filesystem::create_directories(path.parent_path());
+    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
+        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
 // The kind icons: for each building of the build menu and each HUD button
 // without a picture of its own a tinted square with its initial in white,
 // one 64-pixel cell each, so that a button shows what it does.
@@ -561,21 +574,63 @@ bool WriteKindIconSheet(const std::filesystem::path& root)
             }
         }
     }
-    const std::filesystem::path path = root / kKindSheet;
-    std::filesystem::create_directories(path.parent_path());
-    if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
+    return WriteSheetPicture(root, kKindSheet, width, height, pixels);
+}
+
+// The frames' sheet: nine 16-pixel cells of a carved frame, corners, edges
+// and a flat centre, so that a frame of any size has a border of the same
+// width and a plain ground under its texts. Across the border from the
+// outside: a dark rim, a bronze bevel lit from the top left, a dark inner
+// line; the centre a deep slate on which the white texts stand out.
+constexpr const char* kFrameSheet = "data/graphics/ui/backgrounds/frame_16.png";
+constexpr int32 kFrameFileID = 8;
+constexpr int32 kFrameCell = 16;
+constexpr SColour kFrameCentre = {34, 44, 62, 255};
+
+SColour FrameBorderColour(int32 depth, bool lit)
+{
+    if (depth < 2 || depth == 7)
+        return {24, 18, 12, 255};
+    if (depth < 7)
+        return lit ? SColour{214, 170, 96, 255} : SColour{150, 108, 56, 255};
+    return kFrameCentre;
+}
+
+bool WriteFrameSheet(const std::filesystem::path& root)
+{
+    constexpr int32 kSize = 3 * kFrameCell;
+    std::vector<BYTE> pixels(static_cast<size_t>(kSize * kSize * 4));
+    for (int32 y = 0; y < kSize; ++y) {
+        for (int32 x = 0; x < kSize; ++x) {
+            const int32 column = x / kFrameCell;
+            const int32 row = y / kFrameCell;
+            const int32 inX = x % kFrameCell;
+            const int32 inY = y % kFrameCell;
+            // The distance to the frame's outer edge on each side this cell lies on.
+            const int32 fromLeft = column == 0 ? inX : kFrameCell;
+            const int32 fromRight = column == 2 ? kFrameCell - 1 - inX : kFrameCell;
+            const int32 fromTop = row == 0 ? inY : kFrameCell;
+            const int32 fromBottom = row == 2 ? kFrameCell - 1 - inY : kFrameCell;
+            const int32 depth = std::min({fromLeft, fromRight, fromTop, fromBottom});
+            const bool lit = depth == fromLeft || depth == fromTop;
+            const SColour colour = FrameBorderColour(depth, lit);
+            BYTE* pixel = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            pixel[0] = colour.m_R;
+            pixel[1] = colour.m_G;
+            pixel[2] = colour.m_B;
+            pixel[3] = colour.m_A;
+        }
     }
-    return true;
+    return WriteSheetPicture(root, kFrameSheet, kSize, kSize, pixels);
 }
 
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root))
+    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root) || !WriteFrameSheet(root))
         return false;
     std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0) +
-                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID) + IconFileEntry(kKindSheet, kKindCell, kKindFileID);
+                      IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID) + IconFileEntry(kKindSheet, kKindCell, kKindFileID) +
+                      IconFileEntry(kFrameSheet, kFrameCell, kFrameFileID);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;
@@ -590,12 +645,8 @@ bool WriteIconSheets(const std::filesystem::path& root)
                 pixel[3] = colour.m_A;
             }
         }
-        const std::filesystem::path path = root / sheet.m_Path;
-        std::filesystem::create_directories(path.parent_path());
-        if (!WritePNGFile(path.string().c_str(), width, height, 4, pixels.data(), 0)) {
-            std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
+        if (!WriteSheetPicture(root, sheet.m_Path, width, height, pixels))
             return false;
-        }
         map += IconFileEntry(sheet.m_Path, sheet.m_Cell, sheet.m_Id);
     }
     map += "</IconFileMap>\n";
@@ -717,19 +768,37 @@ bool WriteBackgrounds(const std::filesystem::path& root)
     layout.SetCell(0, 0, CBackgroundIcon{3, 3, 0});
     layout.SetCell(1, 0, CBackgroundIcon{3, 4, CBackgroundIcon::kStretchAcross});
     layout.SetCell(2, 0, CBackgroundIcon{3, 5, 0});
-    const std::filesystem::path path = root / "data/config/gui/backgrounds/panel.bg2";
-    std::filesystem::create_directories(path.parent_path());
-    if (!layout.Save(path.string().c_str())) {
-        std::fprintf(stderr, "quor_guidata: can not write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
+    return SaveBackgroundLayout(root, "panel.bg2", layout);
 }
 
+// "frame.bg2": the frame's ground of the frames' sheet, its corners at
+// their size, its edges stretched along and its centre both ways, so the
+// border keeps its width on every frame; and its title strip.
+bool WriteFrameLayout(const std::filesystem::path& root)
+{
+    CBackgroundLayoutManager manager;
+    CBackgroundLayout layout(&manager);
+    layout.ResetToSingle();
+    layout.RenameBackground(0, "FR_Background");
+    layout.ResizeGrid(3, 3);
+    for (int32 row = 0; row < 3; ++row) {
+        for (int32 column = 0; column < 3; ++column) {
+            const uint32 stretch = (column == 1 ? CBackgroundIcon::kStretchAcross : 0u) |
+                                   (row == 1 ? CBackgroundIcon::kStretchDown : 0u);
+            layout.SetCell(column, row,
+                           CBackgroundIcon{static_cast<uint32>(kFrameFileID), static_cast<uint32>(row * 3 + column),
+                                           stretch});
+        }
+    }
+    layout.AddBackground("FR_TitleRect");
+    layout.ResizeGrid(1, 1);
+    layout.SetCell(0, 0, CBackgroundIcon{2, 1, CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown});
+    return SaveBackgroundLayout(root, "frame.bg2", layout);
+}
 
 // "button.bg2": the nine button states on the cells of sheet 3;
 // "button_marked.bg2" the same with the normal state's overlay at the
-// button's right end (it lies over the label); "frame.bg2": a frame and its title strip; "slider.bg2": the track
+// button's right end (it lies over the label); "slider.bg2": the track
 // with its arrow ends and the thumb's states; "scrollbar.bg2" the same at
 // the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
@@ -747,7 +816,6 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
     for (SFlatBackground& state : marked)
         state.m_ClientRight = kIconSheets[0].m_Cell;
     marked.push_back({"Overlay_normal", 1, 15, true});
-    const std::vector<SFlatBackground> frame = {{"FR_Background", 2, 4}, {"FR_TitleRect", 2, 1}};
     const std::vector<SFlatBackground> slider = {
         {"normal", 1, 9},           {"disabled", 1, 10},         {"lefttop_mouseover", 1, 11},
         {"lefttop_pressed", 1, 12}, {"rightbottom_mouseover", 1, 13}, {"rightbottom_pressed", 1, 14},
@@ -761,7 +829,7 @@ bool WriteWidgetBackgrounds(const std::filesystem::path& root)
         background.m_FixedWidth = true;
     return WriteFlatLayout(root, "button.bg2", button) && WriteFlatLayout(root, "button_marked.bg2", marked) &&
            WriteFlatLayout(root, "tooltip.bg2", {{"FR_Background", 1, 8}}) &&
-           WriteFlatLayout(root, "frame.bg2", frame) &&
+           WriteFrameLayout(root) &&
            WriteFlatLayout(root, "slider.bg2", slider) && WriteFlatLayout(root, "scrollbar.bg2", scrollBar);
 }
 

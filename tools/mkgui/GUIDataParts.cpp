@@ -125,6 +125,11 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
         if (background.m_ClientRight != 0)
             layout.SetClientAreaOffsets(RECT{0, 0, background.m_ClientRight, 0});
     }
+    return SaveBackgroundLayout(root, file, layout);
+}
+
+bool SaveBackgroundLayout(const std::filesystem::path& root, const char* file, CBackgroundLayout& layout)
+{
     const std::filesystem::path path = root / "data/config/gui/backgrounds" / file;
     std::filesystem::create_directories(path.parent_path());
     if (!layout.Save(path.string().c_str())) {

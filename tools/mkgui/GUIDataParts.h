@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class CBackgroundLayout;
+
 // Writes the file; a dialog's HUD buttons get their tool tips on the way.
 bool WriteText(const std::filesystem::path& path, const std::string& text);
 // The tool tip in each state of a button: normal, disabled, pressed.
@@ -84,6 +86,8 @@ std::string Sequence(int32 duration, const std::vector<std::pair<int32, const ch
                      const std::vector<std::pair<const char*, int32>>& markers);
 
 bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const std::vector<SFlatBackground>& backgrounds);
+// Saves a background layout as the file of that name in the game folder's backgrounds.
+bool SaveBackgroundLayout(const std::filesystem::path& root, const char* file, CBackgroundLayout& layout);
 
 // The strategy map's dialog, marker templates, line textures and sequence.
 bool WriteStrategyMap(const std::filesystem::path& root);

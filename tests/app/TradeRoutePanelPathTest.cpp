@@ -13,6 +13,7 @@
 #include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "StrategyMapPathSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/ActivationManager.h"
@@ -52,25 +53,7 @@ int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code
 
 CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
 
-std::string Named(const std::string& part) { return std::string(CStrategyMapWrapper::kPrefix) + part; }
-
-bool Shown(const std::string& name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
-    return window != nullptr && window->IsVisible(true);
-}
-
-std::u16string Text(const std::string& name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
-    CGUITextElement* text = nullptr;
-    if (auto* label = dynamic_cast<CGUIWndLabel*>(window))
-        text = &label->GetTextElement();
-    else if (auto* button = dynamic_cast<CGUIWndButton*>(window))
-        text = &button->GetTextElement();
-    const CGUITextElementState* state = text != nullptr ? text->GetState() : nullptr;
-    return state != nullptr ? std::u16string(state->m_Literal.GetString()) : std::u16string();
-}
+using namespace StrategyMapPath;
 
 // Screen pixels of the line's first leg between its stop markers, found as
 // the line draws them: its points from its window's corner, in pixels. One
@@ -240,20 +223,12 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     if (!QuorTest::ClickShownWindow(Named("ADD_WARE_PLUS0").c_str()) ||
         !program.FramesUntil(30, [] { return Shown("POPUP_WARES_VIEW"); }))
         return Fail(23, "the plus button does not open the wares view");
-    // The first ware row the view shows.
-    std::string wareName;
-    program.FramesUntil(30, [&] {
-        for (int32 n = 1; n <= 20 && wareName.empty(); ++n)
-            if (Shown("POPUP_WARESVIEW_WARE_STRATEGYBTN" + std::to_string(n)))
-                wareName = "POPUP_WARESVIEW_WARE_STRATEGYBTN" + std::to_string(n);
-        return !wareName.empty();
-    });
+    const std::string wareName = ShownWareButton(program, "POPUP_WARESVIEW_WARE_STRATEGYBTN");
     if (wareName.empty())
         return Fail(34, "the wares view shows no ware button of the load form");
     if (!map->IsPositiveAmount())
         return Fail(24, "the plus button does not ask for a load");
-    const auto* wareButton = dynamic_cast<const CGUIWndButton*>(GetGUIElementMap().FindWnd(wareName.c_str()));
-    const int32 ware = wareButton != nullptr ? GetWareIndex(wareButton->GetIconGUID()) : -1;
+    const int32 ware = WareOf(wareName);
     program.Frame();
     if (ware < 0 || !QuorTest::ClickShownWindow(wareName.c_str()))
         return Fail(31, "the wares view's ware is no ware to click");
@@ -270,19 +245,7 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     program.Frame();
     if (!program.FramesUntil(30, [&] { return !Shown("POPUP_WARES_VIEW"); }))
         return Fail(35, "the ware's click does not close the wares view");
-    // The map scrolled the stop to its middle: the click waits for the
-    // marker to stand still.
-    RECT last{-1, -1, -1, -1};
-    const auto settled = [&] {
-        CGUIWnd* marker = GetGUIElementMap().FindWnd(shipMarker.c_str());
-        if (marker == nullptr || !marker->IsVisible(true))
-            return false;
-        const RECT now = marker->GetPixelRect();
-        const bool same = now.left == last.left && now.top == last.top;
-        last = now;
-        return same;
-    };
-    if (!program.FramesUntil(120, settled) || !QuorTest::ClickShownWindow(shipMarker.c_str()))
+    if (!ClickWhenSettled(program, shipMarker))
         return Fail(32, "the ship's marker is not shown to click");
     const std::u16string loaded = u"+" + std::u16string(CZQStringW(std::to_string(load).c_str()).GetString());
     if (!program.FramesUntil(60, [&] { return Shown(Named("SHIPENTITY_0")); }))

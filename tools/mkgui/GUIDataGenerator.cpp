@@ -2318,7 +2318,8 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
             const std::string name = panel.m_Buttons[b] + n;
             std::string keys = keysOf(name) + WareToolTip();
             // The strategy map's ware choice: the clicked ware becomes the slot's.
-            if (panel.m_Buttons[b] == "POPUP_WARESVIEW_WARE_STRATEGYBTN")
+            if (panel.m_Buttons[b] == "POPUP_WARESVIEW_WARE_STRATEGYBTN" ||
+                panel.m_Buttons[b] == "POPUP_WARESVIEW_UNLOAD_WARE_BTN")
                 keys += Handler("OnLeftClick", {{"SELECT_TRADEROUTE_WARE", ""}});
             std::string templ = "BUTTON_DEFAULT";
             if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)

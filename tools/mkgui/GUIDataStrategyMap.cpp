@@ -44,6 +44,8 @@ struct SMarkerKind
     bool m_Toggle = false;
     // An icon inside a marker button lets the clicks through to the button.
     bool m_PassClicks = false;
+    // A line modifier is dragged onto the map to add or move a waypoint.
+    bool m_Draggable = false;
 };
 
 const std::vector<SMarkerKind>& MarkerKinds()
@@ -63,7 +65,7 @@ const std::vector<SMarkerKind>& MarkerKinds()
         {"TRADEROUTE_DYNBUTTON_TROOP", "troop", 11, 14, 14},
         {"TRADEROUTE_DYNBUTTON_CAMP", "camp", 12, 16, 16},
         {"TRADEROUTE_DYNBUTTON_NEUTRALBUILDING", "neutral_building", 13, 18, 18},
-        {"TRADEROUTE_LINE_MODIFIER", "line_modifier", 14, 12, 12},
+        {"TRADEROUTE_LINE_MODIFIER", "line_modifier", 14, 12, 12, false, false, true},
         {"TRADEROUTE_TOOLTIP_ENTITY", "tooltip", 15, 220, 90},
         {"TRADEROUTE_DROPDOWN_BUTTON_COLOR", "dropdown", 16, 200, 24},
     };
@@ -79,7 +81,8 @@ TemplateList MarkerTemplates()
     for (const SMarkerKind& kind : MarkerKinds())
         templates.emplace_back(kind.m_Template, Background(kind.m_Background) + MenuExtent(0, 0, kind.m_Width, kind.m_Height) +
                                                     (kind.m_Toggle ? "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" : "") +
-                                                    (kind.m_PassClicks ? "<TRANSPARENT>1</TRANSPARENT>\n" : ""));
+                                                    (kind.m_PassClicks ? "<TRANSPARENT>1</TRANSPARENT>\n" : "") +
+                                                    (kind.m_Draggable ? "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" : ""));
     // The stop number over its background; the tool tip's titled box with
     // its body, header and separator.
     templates.emplace_back("TRADEROUTE_WAYPOINT_INDEX_NUMBER",
@@ -308,6 +311,12 @@ bool WriteStrategyMap(const std::filesystem::path& root)
            // The guidance's pulse, once, ending at "complete".
            WriteText(sequences / "StrategymapUserGuidance.xml",
                      Sequence(800, {{0, "1.0"}, {400, "0.4"}, {800, "1.0"}}, {{"complete", 800}})) &&
+           // The warning while there is no ship to give: a quicker, deeper pulse.
+           WriteText(sequences / "StrategymapUserGuidanceWarning.xml",
+                     Sequence(400, {{0, "1.0"}, {200, "0.2"}, {400, "1.0"}}, {{"complete", 400}})) &&
+           // A faded warehouse name away from the pointer fades out.
+           WriteText(sequences / "Strategymap_Autohide.xml",
+                     Sequence(600, {{0, "1.0"}, {600, "0.0"}}, {{"OnMouseExitIncludingChildren", 0}})) &&
            WriteText(sequences / "strategymap_highlight.xml",
                      Sequence(400, {{0, "0.5"}, {200, "1.0"}, {400, "0.5"}}, {{"OnMouseEnter", 0}, {"OnMouseExit", 200}}));
 }

@@ -14,6 +14,8 @@
 #include "gui/core/DelayedActions.h"
 #include "gui/definitions/GUIWndTemplate.h"
 #include "gui/text/Editfield.h"
+#include "gui/managers/GUISequenceManager.h"
+#include "gui/widgets/GUIWndComboBox.h"
 #include "gui/widgets/GUIWndSlider.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +380,58 @@ TEST_F(RouteGuidanceBits, TheLocalPlayersRouteStepsClearTheirBitsAndAnotherPlaye
     EXPECT_EQ(activation.m_strategyMapActivations.to_ulong(), 0x0u);
     Map().Update();
     EXPECT_TRUE(Map().IsGuidanceDone());
+}
+
+// --- The guidance ------------------------------------------------------------------------------
+
+using StrategyMapGuidance = RouteCommandsFixture;
+
+TEST_F(StrategyMapGuidance, OneHintAtATimeAndTheWarningWhileTheShipSelectorIsDisabled)
+{
+    for (const char* name : {"STRATEGYMAP_NEWROUTE_BUTTON"})
+        m_Frame->AddChild(new CGUIWndButton(name));
+    auto* stops = new CGUIWndComboBox("STRATEGYMAP_NEWWAYPOINT_BUTTON");
+    auto* ships = new CGUIWndComboBox("STRATEGYMAP_NEWSHIP_BUTTON");
+    m_Frame->AddChild(stops);
+    m_Frame->AddChild(ships);
+    // A window of a dialog's tree (one with a path) can be disabled.
+    ships->SetPathID("StrategymapNewship");
+    ships->SetEnabled(false);
+    CGUISequenceManager& sequences = m_GUI.GetSequenceManager();
+    const auto running = [&](const char* window) { return sequences.HasSequences(window); };
+    // The map's update, then the sequences' step that drops finished ones.
+    const auto Frame = [&] {
+        Map().Update();
+        sequences.Update(1);
+    };
+    const std::string guidance = "data/config/gui/sequences/StrategymapUserGuidance.xml";
+    const std::string warning = "data/config/gui/sequences/StrategymapUserGuidanceWarning.xml";
+    CActivationManager& activation = *CActivationManager::GetInstance();
+    activation.m_strategyMapActivations.set();
+    Frame();
+    EXPECT_TRUE(running("STRATEGYMAP_NEWROUTE_BUTTON"));
+    EXPECT_FALSE(running("STRATEGYMAP_NEWWAYPOINT_BUTTON"));
+    EXPECT_FALSE(running("STRATEGYMAP_NEWSHIP_BUTTON"));
+    activation.m_strategyMapActivations.reset(0);
+    Frame();
+    EXPECT_FALSE(running("STRATEGYMAP_NEWROUTE_BUTTON"));
+    EXPECT_TRUE(running("STRATEGYMAP_NEWWAYPOINT_BUTTON"));
+    activation.m_strategyMapActivations.reset(1);
+    Frame();
+    EXPECT_FALSE(running("STRATEGYMAP_NEWWAYPOINT_BUTTON"));
+    EXPECT_TRUE(sequences.IsSequenceRunning("STRATEGYMAP_NEWSHIP_BUTTON", warning));
+    ships->SetEnabled(true);
+    Frame();
+    EXPECT_TRUE(sequences.IsSequenceRunning("STRATEGYMAP_NEWSHIP_BUTTON", guidance));
+    EXPECT_FALSE(sequences.IsSequenceRunning("STRATEGYMAP_NEWSHIP_BUTTON", warning));
+    activation.m_strategyMapActivations.reset();
+    Frame();
+    EXPECT_FALSE(running("STRATEGYMAP_NEWSHIP_BUTTON"));
+    EXPECT_TRUE(Map().IsGuidanceDone());
+    // Done once: a bit set again starts nothing more.
+    activation.m_strategyMapActivations.set(0);
+    Frame();
+    EXPECT_FALSE(running("STRATEGYMAP_NEWROUTE_BUTTON"));
 }
 
 // --- Drops -------------------------------------------------------------------------------------

@@ -300,6 +300,8 @@ private:
     int32 ResolveStopWarehouse(const CTradeRouteWaypoint& stop) const;
     void RemoveWindow(const CZQString& name);
     bool IsLineModifier(const CGUIWndButton* window) const;
+    // The warehouse's marker shows that visit of the route with the stop's number.
+    void ShowStopOnWarehouseMarker(const CTradeRoute& route, int32 waypointId, int32 hid, int32 visit);
     POINT ToPlaceholder(const POINT& screen) const;
 
     static Creator s_Creator;

@@ -265,12 +265,18 @@ int32 CStrategyMapWrapper::OnAddWaypointWareslot(int32 positive, int32 i, const 
     m_IsNewWareSlot = true;
     ShowStopTradeMenus(*stop, false);
     const int32 hid = ResolveStopWarehouse(*stop);
-    if (const auto found = m_WarehouseMarkers.find(hid); found != m_WarehouseMarkers.end()) {
-        found->second.m_ShownVisit = route->CountVisits(hid, true) - 1;
-        UpdateWarehouseWareSlots();
-        GetGUIElementMap()
-            .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))
-            ->SetTextA(Number(route->GetStopIndex(w) + 1), false);
-    }
+    ShowStopOnWarehouseMarker(*route, w, hid, route->CountVisits(hid, true) - 1);
     return 1;
+}
+
+void CStrategyMapWrapper::ShowStopOnWarehouseMarker(const CTradeRoute& route, int32 waypointId, int32 hid, int32 visit)
+{
+    const auto found = m_WarehouseMarkers.find(hid);
+    if (found == m_WarehouseMarkers.end())
+        return;
+    found->second.m_ShownVisit = visit;
+    UpdateWarehouseWareSlots();
+    GetGUIElementMap()
+        .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))
+        ->SetTextA(Number(route.GetStopIndex(waypointId) + 1), false);
 }

@@ -142,14 +142,7 @@ int32 CStrategyMapWrapper::OnSelectWaypointWareslot(int32 i, int32 a, const CGUI
         if (popup != nullptr)
             popup->SetVisible(true, true, false);
     }
-    const int32 hid = ResolveStopWarehouse(*stop);
-    if (const auto found = m_WarehouseMarkers.find(hid); found != m_WarehouseMarkers.end()) {
-        found->second.m_ShownVisit = route->GetVisitIndex(w);
-        UpdateWarehouseWareSlots();
-        GetGUIElementMap()
-            .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))
-            ->SetTextA(Number(route->GetStopIndex(w) + 1), false);
-    }
+    ShowStopOnWarehouseMarker(*route, w, ResolveStopWarehouse(*stop), route->GetVisitIndex(w));
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/ActivationManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
@@ -266,6 +267,24 @@ void CWorldManager::OrderGroupMove(int64 x, int64 z, const std::vector<int32>& s
         CPropertyWalking::GroupMove(group, x, z);
 }
 
+namespace
+{
+
+// The local player's strategy map guidance step is done (the other players'
+// guidance lives on their own machines).
+void ClearGuidance(CGameEngine* engine, int32 player, int32 bit)
+{
+    if (engine != nullptr && player == engine->m_CurPlayerID)
+        if (CActivationManager* activation = engine->GetActivationManager())
+            if (bit >= 0 && bit < static_cast<int32>(activation->m_strategyMapActivations.size()))
+                activation->m_strategyMapActivations.reset(static_cast<size_t>(bit));
+}
+
+// The longest route name kept, as the name field allows.
+constexpr int32 kMaxRouteNameUnits = 64;
+
+} // namespace
+
 int32 CWorldManager::CreateTradeRoute(int32 player)
 {
     CPlayer* owner = FindPlayer(player);
@@ -277,6 +296,7 @@ int32 CWorldManager::CreateTradeRoute(int32 player)
     if (routes.GetRouteCount() >= limit)
         return -1;
     const int32 routeId = routes.CreateRoute();
+    ClearGuidance(m_GameEngine, player, 0);
     if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
         map->OnRouteCreated(routeId);
     return routeId;
@@ -304,6 +324,10 @@ void CWorldManager::AddOrMoveWaypoint(int32 player, int32 routeId, int32 waypoin
     waypoint->m_waypointLocation = position;
     waypoint->SetTarget(targetHID);
     waypoint->m_waypointType = targetHID == -1 ? CTradeRouteWaypoint::TYPE_POSITION : CTradeRouteWaypoint::TYPE_STOP;
+    std::vector<int32> stops;
+    route->GetStopWaypointIDs(stops);
+    if (stops.size() > 1)
+        ClearGuidance(m_GameEngine, player, 1);
     if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
         map->OnStopChanged(waypointId, routeId);
 }
@@ -348,6 +372,12 @@ void CWorldManager::RenameTradeRoute(const CZQStringW& name, int32 player, int32
     if (!route)
         return;
     route->m_Name = name;
+    if (name.GetLength() > kMaxRouteNameUnits) {
+        CZQStringW kept;
+        for (int32 i = 0; i < kMaxRouteNameUnits; ++i)
+            kept += name.GetAt(i);
+        route->m_Name = kept;
+    }
     if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
         map->UpdateRouteEntry(owner->m_tradeRouteManager.GetRouteIndex(routeId));
 }
@@ -379,6 +409,7 @@ void CWorldManager::SetWaypointWareSlot(int32 slot, int32 ware, int32 player, in
         // INT_MIN has no absolute value in 32 bits: it saturates.
         setting->m_quantity = amount == INT32_MIN ? INT32_MAX : std::abs(amount);
     }
+    ClearGuidance(m_GameEngine, player, 3);
     if (CStrategyMapWrapper* map = GetRouteMapToNotify(m_GameEngine, player))
         map->OnWareSlotChanged(slot, waypointId, routeId);
 }

@@ -47,12 +47,7 @@ CZQString CargoName(int32 n, int32 j)
     return name;
 }
 
-CHandle* LivingShip(CGameEngine* engine, int32 hid)
-{
-    if (hid == -1 || hid == 0 || engine == nullptr || engine->GetWorldManager() == nullptr)
-        return nullptr;
-    return GetHandleByHID(hid, engine->GetWorldManager());
-}
+CHandle* LivingShip(CGameEngine* engine, int32 hid) { return StrategyMapWindows::ObjectOf(engine, hid); }
 
 void StartGuidance(const CZQString& window)
 {

@@ -39,12 +39,7 @@ namespace
 constexpr int32 kMaxPlayers = 30;
 constexpr int32 kMilitarySlots = 9;
 
-CHandle* Living(CGameEngine* engine, int32 hid)
-{
-    if (hid == -1 || hid == 0 || engine == nullptr || engine->GetWorldManager() == nullptr)
-        return nullptr;
-    return GetHandleByHID(hid, engine->GetWorldManager());
-}
+CHandle* Living(CGameEngine* engine, int32 hid) { return StrategyMapWindows::ObjectOf(engine, hid); }
 
 // The window's own tool-tip setting with the object's GUID and HID, for the
 // tags of the tool-tip text.

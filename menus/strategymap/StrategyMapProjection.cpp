@@ -13,6 +13,7 @@
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndLabel.h"
+#include "menus/strategymap/StrategyMapWindows.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <cmath>
@@ -92,12 +93,7 @@ void PutFloat(float value, int32& word)
     std::memcpy(&word, &value, sizeof(word));
 }
 
-CHandle* LivingObject(int32 hid, CGameEngine* engine)
-{
-    if (hid == -1 || hid == 0 || engine == nullptr || engine->GetWorldManager() == nullptr)
-        return nullptr;
-    return GetHandleByHID(hid, engine->GetWorldManager());
-}
+CHandle* LivingObject(int32 hid, CGameEngine* engine) { return StrategyMapWindows::ObjectOf(engine, hid); }
 
 } // namespace
 

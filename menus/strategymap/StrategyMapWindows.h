@@ -9,6 +9,11 @@
 #include "menus/frame/DynamicGUIElementManager.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
+#include <vector>
+
+class CGameEngine;
+class CHandle;
+
 namespace StrategyMapWindows
 {
 
@@ -61,6 +66,12 @@ inline void Bind(CGUIWnd* window, const char* event, const char* action, const C
     handler->AddMessage(action, parameter.GetString());
     window->AddEventHandler(handler);
 }
+
+// The game object of the HID; null for -1, 0, no engine or no world.
+CHandle* ObjectOf(CGameEngine* engine, int32 hid);
+
+// A game command (id, count, arguments) onto the lock-step path.
+void PostCommand(CGameEngine* engine, int32 id, std::vector<int32> arguments);
 
 inline CDynamicGUIElementManager& Elements() { return *CSingletonTemplate<CDynamicGUIElementManager>::GetInstance(); }
 

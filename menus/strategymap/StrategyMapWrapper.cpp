@@ -311,44 +311,6 @@ int32 CStrategyMapWrapper::OnToggleFilterButton(int32 bits, const CGUIEventConte
     return 1;
 }
 
-int32 CStrategyMapWrapper::OnDrop(CGUIWndButton* /*button*/, const POINT& /*point*/) { return 1; }
-void CStrategyMapWrapper::OnDragOver(CGUIWndButton* /*button*/, const POINT& /*point*/) {}
-
-// --- Events of the route commands, the panel and the pop-up --------------------------------
-// TODO: the other route commands come with the editing of trade routes on
-// the strategy map and the pop-up's with its ware amount pop-up; until then
-// they are taken and do nothing.
-
-int32 CStrategyMapWrapper::OnAddTraderouteShip(int32, int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnChangeWaypointWarehouse(int32, int32, const CZQString&, const CGUIEventContext&)
-{
-    return 1;
-}
-int32 CStrategyMapWrapper::OnCreateTraderoute(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnCreateTraderouteWaypoint(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnEditTraderouteName(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnHighlightDynship(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnHighlightDynwarehouse(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnHighlightWaypointPanel(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnInitialiseTradePopup(const CZQString&, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnPreAddTraderouteShip(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnRemoveTraderouteShip(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnRemoveWaypointWareslot(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnRenameTraderoute(int32, const CZQString&, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnSelectTraderouteWare(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnSelectWaypointWareslot(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnSetWaypointWareAmount(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapDynshipLclick(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapDynshipRclick(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapDynwarehouseRclick(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapLinemodifierLdown(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnStrategymapLinemodifierRclick(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnToggleShipTraderouteActivestate(int32, int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnUpdatePortraitFrame(const CZQString&, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnUpdateTraderouteCitynames(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnUpdateTraderouteIndices(int32, const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnUpdateTraderouteShipnames(const CGUIEventContext&) { return 1; }
-int32 CStrategyMapWrapper::OnUpdateWareAmountSlider(const CGUIEventContext&) { return 1; }
 
 CStrategyMapWrapper* CreateStrategyMapWrapper(CGameEngine* engine)
 {

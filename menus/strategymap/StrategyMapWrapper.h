@@ -140,11 +140,20 @@ public:
         return StrategymapBase::OnListenerMessage(message, context);
     }
 
-    // --- Drops ------------------------------------------------------------------
-    // TODO: the dropping of line modifiers comes with the editing of trade
-    // routes on the strategy map; until then a drop is not taken.
+    // --- Guidance, highlights and drops (Guidance.cpp) --------------------------
+    // A dragged line modifier dropped on warehouse markers adds them as stops
+    // after its waypoint; on water it adds or moves a free waypoint. 1 for
+    // anything that is not a line modifier.
     int32 OnDrop(CGUIWndButton* button, const POINT& point) override;
+    // The warehouse marker under a dragged line modifier is highlighted.
     void OnDragOver(CGUIWndButton* button, const POINT& point) override;
+    void HighlightWarehouseMarker(int32 hid, bool on);
+    // The last marker (by HID) whose shown button or highlight holds the
+    // point of the map area; -1 for none. All hits go into the list.
+    int32 WarehouseMarkerAt(const POINT& point, std::vector<int32>* all) const;
+    int32 GetDragHoverWarehouseHID() const { return m_DragHoverWarehouseHID; }
+    int32 GetPressedModifierWaypointID() const { return m_PressedModifierWaypointID; }
+    bool IsGuidanceDone() const { return m_GuidanceFlag; }
 
     // --- Projection and drawing (StrategyMapProjection.cpp) ---------------------
     // A world position (20.12) as a point of the map area.
@@ -213,6 +222,12 @@ public:
     void SetWarePopupToolTips(bool keep);
     bool IsPositiveAmount() const { return m_IsPositiveAmount; }
 
+    // --- Ware amount pop-up (WareAmountPopup.cpp) -----------------------------
+    static int32 ParseTypedAmount(const CZQStringW& text);
+    const CTradeRouteWaypoint* EditedStop() const;
+    int32 GetEditSlotIndex() const { return m_EditSlotIndex; }
+    const CZQString& GetSliderName() const { return m_SliderName; }
+
     // --- Ship entries (ShipEntries.cpp) -----------------------------------------
     void CreateShipEntry();
     // Route -1: the selected route.
@@ -266,12 +281,10 @@ protected:
     void ApplyShipJoinedRoute(int32 routeId, int32 shipHID);
     void ApplyShipLeftRoute(int32 routeId, int32 firstShipIndex, int32 shipHID);
 
-    // TODO: the user guidance comes with the map's guidance, highlights and
-    // dropping of line modifiers; until then there is none.
-    virtual void UpdateUserGuidance() {}
-    // TODO: the warehouse name windows come with the map's guidance; until
-    // then none is hidden.
-    virtual void AutoHideWarehouseNames() {}
+    // The hint at the next step of making a route, one at a time.
+    virtual void UpdateUserGuidance();
+    // Faded warehouse names away from the pointer are hidden.
+    virtual void AutoHideWarehouseNames();
 
 private:
     void QueueNotice(int32 kind, std::vector<int32> arguments);
@@ -286,6 +299,10 @@ private:
     // object) the player's warehouse on the island; -1 when none.
     int32 ResolveStopWarehouse(const CTradeRouteWaypoint& stop) const;
     void RemoveWindow(const CZQString& name);
+    bool IsLineModifier(const CGUIWndButton* window) const;
+    // The warehouse's marker shows that visit of the route with the stop's number.
+    void ShowStopOnWarehouseMarker(const CTradeRoute& route, int32 waypointId, int32 hid, int32 visit);
+    POINT ToPlaceholder(const POINT& screen) const;
 
     static Creator s_Creator;
 

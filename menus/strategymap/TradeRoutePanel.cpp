@@ -8,6 +8,7 @@
 #include "menus/strategymap/StrategyMapWindows.h"
 
 #include "Game/GameEngine/GameEngine.h"
+#include "Game/GameEngine/GameHelpers.h"
 #include "Game/TradeRouteManager.h"
 #include "gui/widgets/GUIWndBoxLayout.h"
 #include "gui/widgets/GUIWndButton.h"
@@ -182,10 +183,14 @@ void CStrategyMapWrapper::RebuildPanel()
 
 // --- The panel's handlers ---------------------------------------------------------------------
 
-namespace
+CHandle* StrategyMapWindows::ObjectOf(CGameEngine* engine, int32 hid)
 {
+    if (hid == -1 || hid == 0 || engine == nullptr || engine->GetWorldManager() == nullptr)
+        return nullptr;
+    return GetHandleByHID(hid, engine->GetWorldManager());
+}
 
-void Post(CGameEngine* engine, std::vector<int32> arguments, int32 id)
+void StrategyMapWindows::PostCommand(CGameEngine* engine, int32 id, std::vector<int32> arguments)
 {
     if (engine == nullptr)
         return;
@@ -195,8 +200,6 @@ void Post(CGameEngine* engine, std::vector<int32> arguments, int32 id)
         link->PostGameCommand(record);
     }
 }
-
-} // namespace
 
 int32 CStrategyMapWrapper::OnShowTraderoute(int32 r, int32 keep, int32 i, const CGUIEventContext& context)
 {
@@ -214,7 +217,7 @@ int32 CStrategyMapWrapper::OnDeleteTraderoute(int32 i, const CGUIEventContext& /
 {
     const int32 r = GetRouteIDAt(i);
     if (r != -1)
-        Post(m_GameEngine, {LocalPlayer(), r}, 0x70000024);
+        PostCommand(m_GameEngine, 0x70000024, {LocalPlayer(), r});
     return 1;
 }
 
@@ -229,7 +232,7 @@ int32 CStrategyMapWrapper::OnHighlightTraderoute(int32 i, const CGUIEventContext
 int32 CStrategyMapWrapper::OnStrategymapDynwarehouseLclick(int32 hid, const CGUIEventContext& /*context*/)
 {
     // Without a selected route the click makes a new route with this stop.
-    Post(m_GameEngine, {LocalPlayer(), m_SelectedRouteID, -1, -1, hid}, 0x70000021);
+    PostCommand(m_GameEngine, 0x70000021, {LocalPlayer(), m_SelectedRouteID, -1, -1, hid});
     return 1;
 }
 
@@ -237,7 +240,7 @@ int32 CStrategyMapWrapper::OnDeleteTraderouteWaypoint(int32 i, const CGUIEventCo
 {
     const int32 w = GetStopWaypointIDAt(m_SelectedRouteID, i);
     if (w != -1)
-        Post(m_GameEngine, {LocalPlayer(), m_SelectedRouteID, w}, 0x70000026);
+        PostCommand(m_GameEngine, 0x70000026, {LocalPlayer(), m_SelectedRouteID, w});
     return 1;
 }
 
@@ -262,12 +265,18 @@ int32 CStrategyMapWrapper::OnAddWaypointWareslot(int32 positive, int32 i, const 
     m_IsNewWareSlot = true;
     ShowStopTradeMenus(*stop, false);
     const int32 hid = ResolveStopWarehouse(*stop);
-    if (const auto found = m_WarehouseMarkers.find(hid); found != m_WarehouseMarkers.end()) {
-        found->second.m_ShownVisit = route->CountVisits(hid, true) - 1;
-        UpdateWarehouseWareSlots();
-        GetGUIElementMap()
-            .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))
-            ->SetTextA(Number(route->GetStopIndex(w) + 1), false);
-    }
+    ShowStopOnWarehouseMarker(*route, w, hid, route->CountVisits(hid, true) - 1);
     return 1;
+}
+
+void CStrategyMapWrapper::ShowStopOnWarehouseMarker(const CTradeRoute& route, int32 waypointId, int32 hid, int32 visit)
+{
+    const auto found = m_WarehouseMarkers.find(hid);
+    if (found == m_WarehouseMarkers.end())
+        return;
+    found->second.m_ShownVisit = visit;
+    UpdateWarehouseWareSlots();
+    GetGUIElementMap()
+        .GetElementOrDummy<CGUIWndLabel>(Name("%sDYNWAREHOUSE_HIGHLIGHT_NUMBER_%d", hid))
+        ->SetTextA(Number(route.GetStopIndex(waypointId) + 1), false);
 }

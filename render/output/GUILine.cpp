@@ -4,6 +4,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D.h"
 #include "render/renderers/VolumeLineRenderer.h"
+#include "render/resources/Texture.h"
 
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,12 @@ void CGUILine::Set(CRenderEngine* engine, CShader* style, int32 count, const SGU
         segment.Colour[2] = static_cast<float>(bytes[0]) / 255.0f;
         segment.Colour[3] = static_cast<float>(bytes[3]) / 255.0f;
         segment.HalfWidth = static_cast<float>(point.Width) * 0.5f;
-        std::memcpy(&segment.Value, &point.Value, sizeof(segment.Value));
+        // The recorded texture length is in pixels: the texture repeats along
+        // the segment once per its own width (once in all when unknown).
+        float length = 0.0f;
+        std::memcpy(&length, &point.Value, sizeof(length));
+        const int32 texels = texture != nullptr ? texture->Current.Width : 0;
+        segment.Value = texels > 0 && length > 0.0f ? length / static_cast<float>(texels) : 1.0f;
         segment.TextureOffset = TextureOffset(point.Speed, time);
     }
 }

@@ -1,24 +1,28 @@
 // The trade-route panel of the strategy map in the running program on the
 // bundled map: the map opened by a click on its button, a click on the local
 // player's Kontor marker makes a route, a click on player 1's Kontor adds
-// it as the second stop; the panel lists the route with its stops, the load
-// of a ware slot and the ship given to the route; the route's dotted line
-// runs through the stops and the middle of its legs; the stop's delete
-// button takes the second stop off and the line falls back to one point; the
-// stop's plus button opens the wares view in the load form; the minimap's
+// it as the second stop; the stop's plus button opens the wares view in the
+// load form and a click on a ware there loads it; a click on the player's
+// ship marker gives the ship to the route; the panel lists the route with its
+// stops, the load and the ship; the route's dotted line runs through the
+// stops and the middle of its legs; the stop's delete button takes the
+// second stop off and the line falls back to one point; the minimap's
 // balance button shows the balance card and hides it again.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "StrategyMapPathSupport.h"
 #include "WindowInputSupport.h"
 
+#include "Game/ActivationManager.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/Island.h"
+#include "Game/Island/Warehouse.h"
 #include "Game/Island/PropertyMilitaryObject.h"
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
@@ -34,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,43 +53,33 @@ int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code
 
 CGameEngine* Engine() { return g_MainControl ? g_MainControl->m_GameEngine : nullptr; }
 
-std::string Named(const std::string& part) { return std::string(CStrategyMapWrapper::kPrefix) + part; }
-
-bool Shown(const std::string& name)
-{
-    const CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
-    return window != nullptr && window->IsVisible(true);
-}
-
-std::u16string Text(const std::string& name)
-{
-    CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
-    CGUITextElement* text = nullptr;
-    if (auto* label = dynamic_cast<CGUIWndLabel*>(window))
-        text = &label->GetTextElement();
-    else if (auto* button = dynamic_cast<CGUIWndButton*>(window))
-        text = &button->GetTextElement();
-    const CGUITextElementState* state = text != nullptr ? text->GetState() : nullptr;
-    return state != nullptr ? std::u16string(state->m_Literal.GetString()) : std::u16string();
-}
+using namespace StrategyMapPath;
 
 // Screen pixels of the line's first leg between its stop markers, found as
-// the line draws them: its points from its window's corner, in pixels.
-std::vector<POINT> FirstLegPixels(CGUIWndDotlineButton& line)
+// the line draws them: its points from its window's corner, in pixels. One
+// pixel a step between an eighth and seven eighths of the leg, off the
+// markers; the leg's length in screen pixels beside.
+std::vector<POINT> FirstLegPixels(CGUIWndDotlineButton& line, float& legPixels)
 {
     const std::vector<POINT> points = line.GetPoints();
     std::vector<POINT> pixels;
+    legPixels = 0.0f;
     if (points.size() < 2)
         return pixels;
     const RECT extent = line.GetRect(false);
     const RECT origin = line.GetPixelRect();
-    // Every step between an eighth and seven eighths of the leg, off the markers.
-    for (int32 step = 8; step <= 56; ++step) {
-        int32 x = points[0].x + (points[1].x - points[0].x) * step / 64 - extent.left;
-        int32 y = points[0].y + (points[1].y - points[0].y) * step / 64 - extent.top;
+    auto toScreen = [&](int32 x, int32 y) {
         CGUIScreen::GetInstance()->GUIToScreen(x, y);
-        pixels.push_back(POINT{x + origin.left, y + origin.top});
-    }
+        return POINT{x + origin.left, y + origin.top};
+    };
+    const POINT a = toScreen(points[0].x - extent.left, points[0].y - extent.top);
+    const POINT b = toScreen(points[1].x - extent.left, points[1].y - extent.top);
+    const float dx = static_cast<float>(b.x - a.x);
+    const float dy = static_cast<float>(b.y - a.y);
+    legPixels = std::sqrt(dx * dx + dy * dy);
+    const int32 steps = static_cast<int32>(legPixels);
+    for (int32 step = steps / 8; step <= steps * 7 / 8; ++step)
+        pixels.push_back(POINT{a.x + (b.x - a.x) * step / std::max(steps, 1), a.y + (b.y - a.y) * step / std::max(steps, 1)});
     return pixels;
 }
 
@@ -168,26 +164,6 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     if (Text(Named("WAYPOINT_NAME0")) != std::u16string(world->GetIsland(homeIsland)->GetCityName(local).GetString()) ||
         Text(Named("WAYPOINT_NAME1")) != std::u16string(world->GetIsland(foreignIsland)->GetCityName(1).GetString()))
         return Fail(13, "the stops do not show their city names");
-    // The load of 30 of ware 3 at the first stop, and the ship on the route.
-    std::vector<int32> stops;
-    route.GetStopWaypointIDs(stops);
-    g_MainControl->PostGameCommand({0x70000028, 7, local, routeId, stops[0], 0, 3, 30, -1});
-    int32 ship = -1;
-    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
-        if (const CHandle* object = GetHandleByHID(hid, world);
-            ship == -1 && object != nullptr && !object->HasProperty(PROPERTYTYPE_MILITARYOBJECT))
-            ship = hid;
-    if (ship == -1)
-        return Fail(14, "the local player has no trade ship");
-    g_MainControl->PostGameCommand({0x50000018, 2, ship, routeId});
-    if (!program.FramesUntil(60, [&] {
-            const std::u16string amount = Text(Named("WAYPOINT_WARE_AMOUNT0_0"));
-            return amount.size() >= 3 && amount.substr(amount.size() - 3) == u"+30" && Shown(Named("SHIPENTITY_0"));
-        }))
-        return Fail(15, "the load and the ship do not reach the panel");
-    if (!Shown(Named("WAYPOINT_WARE0_0")) ||
-        Text(Named("SHIP_NAME_0")) != std::u16string(GetHandleByHID(ship, world)->GetHandleName().GetString()))
-        return Fail(16, "the ware slot or the ship's name is not shown");
     // The dotted line: from the last stop through the middle of each leg.
     auto* line = dynamic_cast<CGUIWndDotlineButton*>(
         GetGUIElementMap().FindWnd(Named("DOTLINE_" + std::to_string(routeId)).c_str()));
@@ -204,7 +180,8 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
         return Fail(19, "the line has not its two modifiers");
     program.Frame();
     program.Frame();
-    const std::vector<POINT> leg = FirstLegPixels(*line);
+    float legPixels = 0.0f;
+    const std::vector<POINT> leg = FirstLegPixels(*line, legPixels);
     const std::vector<std::array<uint8, 3>> withLine = BackBufferColours(leg);
     // The second stop's delete button takes it off: one point, no line drawn.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
@@ -220,9 +197,10 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     const std::vector<std::array<uint8, 3>> bare = BackBufferColours(leg);
     if (withLine.empty() || bare.size() != withLine.size())
         return Fail(29, "the legs' pixels do not read");
-    // The line draws with its texture: the texture's dash covers half of the
-    // leg and its clear half lets the map show through (where along the leg
-    // depends on the scroll).
+    // The line draws with its texture: the texture's dash covers half of it
+    // and its clear half lets the map show through; the texture repeats
+    // along the leg once per its own width (16 pixels), so the sampled three
+    // quarters of the leg change between dash and gap about twice a repeat.
     size_t drawn = 0;
     int32 changes = 0;
     for (size_t i = 0; i < bare.size(); ++i) {
@@ -232,16 +210,58 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     }
     if (drawn * 4 < bare.size())
         return Fail(20, "the route's line is not drawn between its stops");
-    if (drawn * 4 > bare.size() * 3 || changes < 1)
-        return Fail(30, "the route's line does not show its texture's gap");
-    // The first stop's plus button opens the wares view in the load form.
+    const int32 repeats = static_cast<int32>(legPixels * 0.75f / 16.0f);
+    if (drawn * 4 > bare.size() * 3 || repeats < 2 || changes < repeats)
+        return Fail(30, "the route's line does not repeat its texture's dash and gap along the leg");
+    std::vector<int32> stops;
+    route.GetStopWaypointIDs(stops);
+    // The first stop's plus button opens the wares view in the load form; a
+    // click on a ware there loads the player's full load amount of it.
+    const int32 load = CActivationManager::GetInstance()->m_strategymapLoadAmount;
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
     program.Frame();
     if (!QuorTest::ClickShownWindow(Named("ADD_WARE_PLUS0").c_str()) ||
         !program.FramesUntil(30, [] { return Shown("POPUP_WARES_VIEW"); }))
         return Fail(23, "the plus button does not open the wares view");
+    const std::string wareName = ShownWareButton(program, "POPUP_WARESVIEW_WARE_STRATEGYBTN");
+    if (wareName.empty())
+        return Fail(34, "the wares view shows no ware button of the load form");
     if (!map->IsPositiveAmount())
         return Fail(24, "the plus button does not ask for a load");
+    const int32 ware = WareOf(wareName);
+    program.Frame();
+    if (ware < 0 || !QuorTest::ClickShownWindow(wareName.c_str()))
+        return Fail(31, "the wares view's ware is no ware to click");
+    // A click on the local player's free trade ship gives it to the route.
+    int32 ship = -1;
+    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
+        if (const CHandle* object = GetHandleByHID(hid, world);
+            ship == -1 && object != nullptr && !object->HasProperty(PROPERTYTYPE_MILITARYOBJECT))
+            ship = hid;
+    if (ship == -1)
+        return Fail(14, "the local player has no trade ship");
+    const std::string shipMarker = Named("DYNSHIP_HIGHLIGHT_" + std::to_string(ship));
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!program.FramesUntil(30, [&] { return !Shown("POPUP_WARES_VIEW"); }))
+        return Fail(35, "the ware's click does not close the wares view");
+    if (!ClickWhenSettled(program, shipMarker))
+        return Fail(32, "the ship's marker is not shown to click");
+    const std::u16string loaded = u"+" + std::u16string(CZQStringW(std::to_string(load).c_str()).GetString());
+    if (!program.FramesUntil(60, [&] { return Shown(Named("SHIPENTITY_0")); }))
+        return Fail(15, "the ship does not reach the panel");
+    if (!program.FramesUntil(60, [&] {
+            const std::u16string amount = Text(Named("WAYPOINT_WARE_AMOUNT0_0"));
+            return amount.size() >= loaded.size() && amount.substr(amount.size() - loaded.size()) == loaded;
+        }))
+        return Fail(36, "the load does not reach the panel");
+    const STradeSlot& slot = route.FindWaypoint(stops[0])->m_ware[0];
+    if (slot.m_productType != ware || slot.m_quantity != load || slot.m_tradeType != -1 ||
+        std::find(route.m_Ships.begin(), route.m_Ships.end(), ship) == route.m_Ships.end())
+        return Fail(33, "the route does not hold the clicked ware and ship");
+    if (!Shown(Named("WAYPOINT_WARE0_0")) ||
+        Text(Named("SHIP_NAME_0")) != std::u16string(GetHandleByHID(ship, world)->GetHandleName().GetString()))
+        return Fail(16, "the ware slot or the ship's name is not shown");
     // The map closed, the minimap's balance button shows the balance card:
     // the income minus every cost of the local player; a second click hides it.
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);

@@ -2410,6 +2410,10 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
         for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
             const std::string name = panel.m_Buttons[b] + n;
             std::string keys = keysOf(name) + WareToolTip();
+            // The strategy map's ware choice: the clicked ware becomes the slot's.
+            if (panel.m_Buttons[b] == "POPUP_WARESVIEW_WARE_STRATEGYBTN" ||
+                panel.m_Buttons[b] == "POPUP_WARESVIEW_UNLOAD_WARE_BTN")
+                keys += Handler("OnLeftClick", {{"SELECT_TRADEROUTE_WARE", ""}});
             std::string templ = "BUTTON_DEFAULT";
             if (keys.rfind("<TEMPLATE_REF_ID>", 0) == 0)
                 templ.clear();
@@ -2553,6 +2557,10 @@ std::string WarehousePassiveCard(CCardWindows& card)
 }
 
 constexpr int32 kWaresPopupHeaderText = 153511;
+// The strategy map's slider panel lies under the wares, not over their
+// buttons: the map's form of the popup is taller by it.
+constexpr int32 kWaresPopupSliderTop = 484;
+constexpr int32 kWaresPopupSliderHeight = 170;
 
 // The wares view popup: its header over the wares panel, and the strategy
 // map's slider panel, which that map fills and shows over the wares.
@@ -2564,7 +2572,7 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
     int32 index = 0;
     for (const SMenuWindow& window : windows)
         if (window.m_Name.rfind("WARE_POPUP_SLIDER", 0) == 0) {
-            slider += popup.Place(window.m_Name, (index % 3) * 126, 4 + (index / 3) * 34, 122, 30, FieldText());
+            slider += popup.Place(window.m_Name, (index % 4) * 94, 2 + (index / 4) * 27, 90, 25, FieldText());
             ++index;
         }
     const std::string inside =
@@ -2574,7 +2582,10 @@ std::string WaresPopup(const std::vector<SMenuWindow>& windows)
         popup.Place("POPUP_WARESVIEW_PANEL", 10, 40, 380, 440,
                     popup.Place("POPUP_WARESVIEW_WARES_PANEL", 0, 0, 380, 440,
                                 WaresPanel(windows, PopupWaresNames()))) +
-        popup.Place("POPUP_WARESVIEW_SLIDER_PANEL", 10, 40, 380, 440, "<ZORDER>1</ZORDER>\n" + slider, true);
+        popup.Place("POPUP_WARESVIEW_SLIDER_PANEL", 10, kWaresPopupSliderTop, 380, kWaresPopupSliderHeight,
+                    "<ZORDER>1</ZORDER>\n" + SliderPanelBindings("WARE_POPUP_SLIDER") +
+                        slider,
+                    true);
     placed.insert(placed.end(), popup.Taken().begin(), popup.Taken().end());
     placed.push_back("POPUP_WARES_VIEW");
     return "<FRAME>\n<ACCESSID>POPUP_WARES_VIEW</ACCESSID>\n<PATHID>PopupWaresView</PATHID>\n"
@@ -2638,8 +2649,12 @@ bool WriteWarehouseMenu(const std::filesystem::path& root)
                               MenuExtent(frame.m_Left, kWarehouseTop, kWarehouseWidth, kWarehouseHeight)))
             return false;
     }
-    if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME", MenuExtent(440, 200, 400, 500)) ||
-        !templateFile("WARESPOPUP_PASSIVETRADE_FRAME", MenuExtent(60, 200, 400, 500)) ||
+    // The strategy map's form lies over the map (the map's frame stands at
+    // 1100); the passive trade's keeps the menus' order.
+    if (!templateFile("WARESPOPUP_STRATEGYMAP_FRAME",
+                      MenuExtent(440, 200, 400, kWaresPopupSliderTop + kWaresPopupSliderHeight + 6) +
+                          "<ZORDER>1150</ZORDER>\n") ||
+        !templateFile("WARESPOPUP_PASSIVETRADE_FRAME", MenuExtent(60, 200, 400, 500) + "<ZORDER>210</ZORDER>\n") ||
         !templateFile("ITEM_WAREHOUSE_BUTTON",
                       "<BACKGROUND>data/config/gui/backgrounds/button.bg2</BACKGROUND>\n<IS_DRAGGABLE>1</IS_DRAGGABLE>\n") ||
         !templateFile("ITEM_WAREHOUSE_SOCKET_TEMPLATE",

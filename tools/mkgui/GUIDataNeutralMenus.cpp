@@ -138,7 +138,8 @@ std::string NeutralBaseMenu()
         values += Element("LABEL", "NEUTRALBASE_SLIDER_VALUE_INDEX" + Number(k), k * 60, 40, 56, 16, "");
     const std::string sliderPanel =
         Element("LABEL", "NEUTRALBASE_SLIDER_PANEL", 0, 220, 360, 80,
-                std::string(kHidden) + Element("LABEL", "NEUTRALBASE_SLIDER", 0, 0, 300, 36, slider) + values);
+                std::string(kHidden) + SliderPanelBindings("NEUTRALBASE_SLIDER") +
+                    Element("LABEL", "NEUTRALBASE_SLIDER", 0, 0, 300, 36, slider) + values);
     // The wares card of the object-button row holds the level panel.
     const std::string main = Element(
         "LABEL", "NEUTRALBASE_MAIN_PANEL", 10, 74, 360, 330,

@@ -68,6 +68,11 @@ std::string Handler(const char* event, const std::vector<std::pair<std::string, 
     return text + "</EVENTHANDLER>\n";
 }
 
+std::string SliderPanelBindings(const std::string& prefix)
+{
+    return Handler("OnShow", {{"INITIALISE_TRADE_POPUP", prefix}, {"UPDATE_PORTRAIT_FRAME", prefix}});
+}
+
 std::string DefinitionWindow(const char* keyword, const std::string& id, const std::string& templ, int32 left,
                              int32 top, int32 width, int32 height, bool hidden, const std::string& inner)
 {

@@ -20,6 +20,9 @@ std::string StateToolTips(int32 text);
 std::string WithHUDToolTips(const std::string& dialog);
 std::string MenuExtent(int32 left, int32 top, int32 width, int32 height);
 std::string Handler(const char* event, const std::vector<std::pair<std::string, std::string>>& actions);
+// A menu's trade-route amount slider panel: when it shows, the strategy map
+// fills the slider's windows named by the prefix and their portrait frame.
+std::string SliderPanelBindings(const std::string& prefix);
 // A window's keys: its text, its icon, a text whose tags the program fills
 // and lays out again at each step.
 std::string Caption(int32 text);

@@ -42,26 +42,30 @@ struct SMarkerKind
     int32 m_Height;
     // Toggle buttons show the route they belong to pressed.
     bool m_Toggle = false;
+    // An icon inside a marker button lets the clicks through to the button.
+    bool m_PassClicks = false;
+    // A line modifier is dragged onto the map to add or move a waypoint.
+    bool m_Draggable = false;
 };
 
 const std::vector<SMarkerKind>& MarkerKinds()
 {
     static const std::vector<SMarkerKind> kinds = {
         {"TRADEROUTE_DYNBUTTON_WAREHOUSE", "warehouse", 0, 24, 24},
-        {"TRADEROUTE_DYNBUTTON_WAREHOUSE_ICONLABEL", "warehouse_emblem", 1, 12, 12},
+        {"TRADEROUTE_DYNBUTTON_WAREHOUSE_ICONLABEL", "warehouse_emblem", 1, 12, 12, false, true},
         {"TRADEROUTE_DYNBUTTON_WAREHOUSE_HIGHLIGHT", "warehouse_highlight", 2, 28, 28},
         {"TRADEROUTE_DYNBUTTON_WAREHOUSE_DESTROYED", "warehouse_destroyed", 3, 20, 20},
-        {"TRADEROUTE_WAYPOINTICON", "waypoint_icon", 4, 16, 16},
+        {"TRADEROUTE_WAYPOINTICON", "waypoint_icon", 4, 16, 16, false, true},
         {"TRADEROUTE_WAYPOINT_INDEX_BG", "waypoint_index_bg", 5, 14, 14},
         {"TRADEROUTE_WAYPOINT_INDEX_FRAME", "waypoint_index_frame", 6, 14, 14},
         {"TRADEROUTE_DYNBUTTON_SHIP_HIGHLIGHT", "ship_highlight", 7, 20, 20, true},
         {"TRADEROUTE_FOREIGN_DYNBUTTON_SHIP_HIGHLIGHT", "foreign_ship_highlight", 8, 20, 20},
-        {"TRADEROUTE_DYNBUTTON_SHIP", "ship", 9, 12, 12},
-        {"TRADEROUTE_DYNBUTTON_FOREIGN_SHIP", "foreign_ship", 10, 12, 12},
+        {"TRADEROUTE_DYNBUTTON_SHIP", "ship", 9, 12, 12, false, true},
+        {"TRADEROUTE_DYNBUTTON_FOREIGN_SHIP", "foreign_ship", 10, 12, 12, false, true},
         {"TRADEROUTE_DYNBUTTON_TROOP", "troop", 11, 14, 14},
         {"TRADEROUTE_DYNBUTTON_CAMP", "camp", 12, 16, 16},
         {"TRADEROUTE_DYNBUTTON_NEUTRALBUILDING", "neutral_building", 13, 18, 18},
-        {"TRADEROUTE_LINE_MODIFIER", "line_modifier", 14, 12, 12},
+        {"TRADEROUTE_LINE_MODIFIER", "line_modifier", 14, 12, 12, false, false, true},
         {"TRADEROUTE_TOOLTIP_ENTITY", "tooltip", 15, 220, 90},
         {"TRADEROUTE_DROPDOWN_BUTTON_COLOR", "dropdown", 16, 200, 24},
     };
@@ -76,7 +80,9 @@ TemplateList MarkerTemplates()
     TemplateList templates;
     for (const SMarkerKind& kind : MarkerKinds())
         templates.emplace_back(kind.m_Template, Background(kind.m_Background) + MenuExtent(0, 0, kind.m_Width, kind.m_Height) +
-                                                    (kind.m_Toggle ? "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" : ""));
+                                                    (kind.m_Toggle ? "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" : "") +
+                                                    (kind.m_PassClicks ? "<TRANSPARENT>1</TRANSPARENT>\n" : "") +
+                                                    (kind.m_Draggable ? "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" : ""));
     // The stop number over its background; the tool tip's titled box with
     // its body, header and separator.
     templates.emplace_back("TRADEROUTE_WAYPOINT_INDEX_NUMBER",
@@ -194,9 +200,12 @@ std::string WarePopup()
     const std::string inside =
         Element("LABEL", "WARE_MODIFIER_TAB", 0, 0, 60, 20, "") +
         Element("BUTTON", "TRADEROUTE_WARE_MODIFIER_ICON", 10, 24, 32, 32, "") +
-        Element("EDITFIELD", "TRADEROUTE_WARE_MODIFIER_AMOUNT", 50, 28, 80, 24, "") +
+        Element("EDITFIELD", "TRADEROUTE_WARE_MODIFIER_AMOUNT", 50, 28, 80, 24,
+                Handler("OnAccept", {{"SET_WAYPOINT_WARE_AMOUNT", "0"}})) +
         Element("SLIDER", "TRADEROUTE_WAREAMOUNT_SLIDER", 10, 64, 300, 20,
-                "<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n") +
+                "<BACKGROUND>data/config/gui/backgrounds/slider.bg2</BACKGROUND>\n" +
+                    Handler("OnChangeValue", {{"UPDATE_WARE_AMOUNT_SLIDER", ""}}) +
+                    Handler("OnLeftButtonUp", {{"SET_WAYPOINT_WARE_AMOUNT", "1"}})) +
         Element("LABEL", "TRADEROUTE_WAREAMOUNT_SLIDER_LEFT_ICON", 0, 64, 10, 20, "") +
         Element("LABEL", "TRADEROUTE_WAREAMOUNT_SLIDER_RIGHT_ICON", 310, 64, 10, 20, "") +
         Element("LABEL", "TRADEROUTE_WAREAMOUNT_SLIDER_THUMB_PANEL", 10, 44, 60, 18,
@@ -218,14 +227,20 @@ std::string Dialog()
                                 Filter("STRATEGYMAP_FILTER_IAMOWNER", 4, 0x10, 7002) +
                                 Filter("STRATEGYMAP_FILTER_NEUTRALBUILDING", 5, 0x20, 7007);
     const std::string panel =
-        filters + Element("BUTTON", "STRATEGYMAP_NEWROUTE_BUTTON", 10, 100, 160, 28, IconKey(7003)) +
+        filters +
+        Element("BUTTON", "STRATEGYMAP_NEWROUTE_BUTTON", 10, 100, 160, 28,
+                IconKey(7003) + Handler("OnLeftClick", {{"CREATE_TRADEROUTE", ""}})) +
         Element("BOXLAYOUT", "STRATEGYMAP_TRADEROUTES_BOX", 10, 136, 340, 160, kColumn) +
         Element("LABEL", "STRATEGYMAP_WAYPOINT_PANEL", 10, 304, 340, 300,
                 Element("BOXLAYOUT", "STRATEGYMAP_WAYPOINTS_BOX", 0, 0, 340, 264, kColumn) +
-                    Element("COMBOBOX", "STRATEGYMAP_NEWWAYPOINT_BUTTON", 0, 268, 200, 24, "<COLUMNS>1</COLUMNS>\n")) +
+                    Element("COMBOBOX", "STRATEGYMAP_NEWWAYPOINT_BUTTON", 0, 268, 200, 24,
+                            "<COLUMNS>1</COLUMNS>\n" + Handler("OnChangeValue", {{"CREATE_TRADEROUTE_WAYPOINT", ""}}) +
+                                Handler("OnMouseEnter", {{"HIGHLIGHT_DYNWAREHOUSE", ""}}))) +
         Element("LABEL", "STRATEGYMAP_SHIP_PANEL", 10, 612, 340, 200,
                 Element("BOXLAYOUT", "STRATEGYMAP_SHIPS_BOX", 0, 0, 340, 164, kColumn) +
-                    Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 168, 200, 24, "<COLUMNS>1</COLUMNS>\n") +
+                    Element("COMBOBOX", "STRATEGYMAP_NEWSHIP_BUTTON", 0, 168, 200, 24,
+                            "<COLUMNS>1</COLUMNS>\n" + Handler("OnChangeValue", {{"PRE_ADD_TRADEROUTE_SHIP", ""}}) +
+                                Handler("OnMouseEnter", {{"HIGHLIGHT_DYNSHIP", ""}})) +
                     Element("LABEL", "STRATEGYMAP_NOSHIP", 210, 168, 130, 24,
                             "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n")) +
         WarePopup();
@@ -241,7 +256,10 @@ std::string Dialog()
                                       IconKey(7006) + Handler("OnLeftClick", {{"SETVISIBLE", "STRATEGYMAP;false"}}));
     return "<FRAME>\n<ACCESSID>STRATEGYMAP</ACCESSID>\n<PATHID>STRATEGYMAPDIALOG</PATHID>\n" +
            MenuExtent(0, 0, kScreenWidth, kScreenHeight) + "<HIDDEN>1</HIDDEN>\n<ZORDER>1100</ZORDER>\n" +
-           Handler("OnShow", {{"INITIALISE_STRATEGYMAP", ""}}) +
+           // The selectors' rows are filled anew whenever the map opens.
+           Handler("OnShow", {{"INITIALISE_STRATEGYMAP", ""},
+                              {"UPDATE_TRADEROUTE_SHIPNAMES", ""},
+                              {"UPDATE_TRADEROUTE_CITYNAMES", ""}}) +
            Element("LABEL", "STRATEGYMAP_PANEL_GROUND", 0, 0, kPanelWidth, kScreenHeight, Background("panel") + panel) +
            map + close + "</FRAME>\n";
 }
@@ -293,6 +311,12 @@ bool WriteStrategyMap(const std::filesystem::path& root)
            // The guidance's pulse, once, ending at "complete".
            WriteText(sequences / "StrategymapUserGuidance.xml",
                      Sequence(800, {{0, "1.0"}, {400, "0.4"}, {800, "1.0"}}, {{"complete", 800}})) &&
+           // The warning while there is no ship to give: a quicker, deeper pulse.
+           WriteText(sequences / "StrategymapUserGuidanceWarning.xml",
+                     Sequence(400, {{0, "1.0"}, {200, "0.2"}, {400, "1.0"}}, {{"complete", 400}})) &&
+           // A faded warehouse name away from the pointer fades out.
+           WriteText(sequences / "Strategymap_Autohide.xml",
+                     Sequence(600, {{0, "1.0"}, {600, "0.0"}}, {{"OnMouseExitIncludingChildren", 0}})) &&
            WriteText(sequences / "strategymap_highlight.xml",
                      Sequence(400, {{0, "0.5"}, {200, "1.0"}, {400, "0.5"}}, {{"OnMouseEnter", 0}, {"OnMouseExit", 200}}));
 }

@@ -193,8 +193,8 @@ std::string CSPWarehouseMenu()
                 Element("LABEL", "CSP_WAREHOUSE_WARE_PANEL", 0, 0, 380, 336,
                         Handler("OnRender", {{"UPDATE_WAREHOUSE_BUTTONS", "CSP_WHSEMENU_"}}) + rows) +
                     Element("LABEL", "CSP_WARE_SLIDER_PANEL", 0, 250, 380, 80,
-                            std::string(kHidden) + Element("LABEL", "CSP_POPUP_SLIDER", 0, 0, 300, 36, slider) +
-                                values));
+                            std::string(kHidden) + SliderPanelBindings("CSP_POPUP_SLIDER") +
+                                Element("LABEL", "CSP_POPUP_SLIDER", 0, 0, 300, 36, slider) + values));
     const std::string inside = header + main + quantities + objectButtons +
                                Element("BUTTON", "CSPWAREHOUSE_SHIP_TRADE", 220, 470, 60, 40, kHidden) +
                                Element("LABEL", "CSP_WHSE_HIGHLIGHT_BOX", 0, 0, 380, 520,

@@ -1,8 +1,8 @@
 // The GUI's lines through the volume-line renderer: the template vertex is
 // (side, end, segment) and the segment's three vectors come from
 // cVolumelineInst: (x0, y0, x1, y1) in screen pixels, the colour, and
-// (half width, a free value, texture offset, 0). One technique per line
-// mode.
+// (half width, the texture's repeats along the segment, texture offset, 0).
+// One technique per line mode.
 #include "shared.fxh"
 
 #ifndef VOLUMELINE_CONST_COUNT
@@ -31,7 +31,7 @@ void main()
     pixel -= cVecViewPort.xy;
     gl_Position = ApplyTexelOffset(float4(pixel.x / cVecViewPort.z * 2.0 - 1.0, 1.0 - pixel.y / cVecViewPort.w * 2.0, 0.0, 1.0));
     vColor = colour;
-    vUV = float2((inPosition.y > 0.5 ? 1.0 : 0.0) + extra.z, inPosition.x * 0.5 + 0.5);
+    vUV = float2((inPosition.y > 0.5 ? extra.y : 0.0) + extra.z, inPosition.x * 0.5 + 0.5);
 }
 }
 

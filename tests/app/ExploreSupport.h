@@ -11,12 +11,14 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace QuorTest
 {
@@ -78,6 +80,34 @@ bool ExploreWithOwnShip(CGameEngine& engine, const CFixedVector3& place, int32 w
                      at ? static_cast<long long>(at->m_Position.m_x / 4096) : -1LL,
                      at ? static_cast<long long>(at->m_Position.m_z / 4096) : -1LL);
         return false;
+    }
+    return true;
+}
+// ExploreWithOwnShip for each Kontor of the player that lies in the fog, by
+// the islands' order, until none is left there.
+template <class FramesUntil>
+bool ExploreKontorsOf(CGameEngine& engine, int32 player, int32 width, int32 height, const FramesUntil& framesUntil,
+                      int32 frames)
+{
+    CWorldManager* world = engine.GetWorldManager();
+    for (bool sailed = true; sailed;) {
+        sailed = false;
+        // A copy: the game runs while the ship sails.
+        std::vector<int32> kontors;
+        for (const auto& [id, island] : world->GetIslands())
+            if (island)
+                for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_KONTOR, player))
+                    kontors.push_back(hid);
+        for (const int32 hid : kontors) {
+            const CBaseObject* kontor = world->FindObject(hid);
+            if (!kontor || world->IsTileDiscovered(static_cast<int32>(kontor->m_Position.m_x / 4096),
+                                                   static_cast<int32>(kontor->m_Position.m_z / 4096)))
+                continue;
+            const CFixedVector3 place = kontor->m_Position;
+            if (!ExploreWithOwnShip(engine, place, width, height, framesUntil, frames))
+                return false;
+            sailed = true;
+        }
     }
     return true;
 }

@@ -83,6 +83,7 @@ bool ExploreWithOwnShip(CGameEngine& engine, const CFixedVector3& place, int32 w
     }
     return true;
 }
+
 // ExploreWithOwnShip for each Kontor of the player that lies in the fog, by
 // the islands' order, until none is left there.
 template <class FramesUntil>

@@ -301,6 +301,7 @@ bool CMainControl::LoadOnLoadingThread()
     m_LoadingThread = thread;
     const DWORD mainThread = Platform::GetCurrentThreadId();
     const DWORD guiThread = g_GUIThreadId;
+    const DWORD loadingThread = g_LoadingThreadId;
     // 2. The render engine loads its resources on a thread of its own
     // meanwhile. Written before the loader starts: from then on it owns the
     // layer's writer queue.
@@ -387,10 +388,11 @@ bool CMainControl::LoadOnLoadingThread()
         m_AL->SetLoadingPoll(false);
         m_AL->SetResourceLoadingThread(g_InitFile ? g_InitFile->m_EnableThreadLoading : 0);
     }
-    // The loader had put its own thread's id there.
+    // The loader had put its own thread's id there; the thread is gone.
     g_GameThreadId = mainThread;
     g_MainThreadId = mainThread;
     g_GUIThreadId = guiThread;
+    g_LoadingThreadId = loadingThread;
     const bool result = thread->GetResult();
     m_LoadingThread = nullptr;
     delete thread;

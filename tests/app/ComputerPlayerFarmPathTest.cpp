@@ -29,6 +29,7 @@
 #include "engine/base/EnumNames.h"
 
 #include "ComputerPlayerPathSupport.h"
+#include "RestoredFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -361,6 +362,8 @@ const char* const kFarmRebuildScript = R"(module FarmRebuild(farm, noria)
 
 TEST_F(ComputerPlayerFarmPathTest, AFarmDemolishedByAScriptGivesItsNodeBackAndTheNextFarmBuildTakesItAgain)
 {
+    // The process's later tests find the AI folder as bundled.
+    const QuorTest::CRestoredFile script("data/ai/FarmRebuild.csl");
     std::ofstream("data/ai/FarmRebuild.csl") << kFarmRebuildScript;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     GiveMeans(true);

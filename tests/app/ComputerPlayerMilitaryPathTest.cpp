@@ -51,13 +51,12 @@ int64 GroundDistance(const CFixedVector3& a, const CFixedVector3& b)
 
 class ComputerPlayerMilitaryPathTest : public CComputerPlayerPathFixture {
 protected:
-    // The tools and the stone the player builds with are what its start
-    // support granted; wood is no good of a reached level at the start, so
-    // the support grants none and it is still written here.
+    // What the player builds with is what the bundled start and its start
+    // support gave it: the stone the support grants, the wood of the map's
+    // Kontor stock.
     void GiveMeans()
     {
         ASSERT_TRUE(AwaitStartSupport());
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
         m_GrantedMaterial = Island()->GetWarehouse(kPlayer)->GetStock(ProductFromName("Stone", 0));
     }
     // The first tile centre, ring by ring round the player's warehouse from

@@ -40,8 +40,8 @@ protected:
                 return false;
         return condition();
     }
-    // The game up to the end of the start support, then the main island's
-    // tools lowered to 5 t by the test.
+    // The game up to the end of the start support, which leaves the main
+    // island less than 5 t of tools.
     void StartWithFewTools()
     {
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
@@ -50,8 +50,7 @@ protected:
         ASSERT_EQ(Computer()->m_CityPlaner.m_MainIslandID, kIsland);
         ASSERT_NE(Stock(), nullptr);
         ASSERT_GE(Stock()->GetUsableTradeSlotCount(), 3);
-        Stock()->ChangeStock(kTools, 5000 - Stock()->GetStock(kTools));
-        ASSERT_EQ(Stock()->GetStock(kTools), 5000);
+        ASSERT_LT(Stock()->GetStock(kTools), 5000);
     }
     static bool IsToolsBuySlot(const STradeSlot& slot) { return slot.m_productType == kTools && slot.m_tradeType == 1; }
 };
@@ -74,6 +73,8 @@ TEST_F(ComputerPlayerTradeSlotsPathTest, TheBundledPlayerWritesABuySlotForTheToo
     EXPECT_NE(Stock()->GetTradeSlot(2).m_tradeType, 1);
     // Rounds go on: once the tools are stocked again the slot goes.
     // What building sites reserve does not count as stocked.
+    // The bundled game's merchants bring less than that in twenty minutes:
+    // the stock is written here.
     Stock()->ChangeStock(kTools, 25000 - Stock()->GetStock(kTools, 0, true));
     ASSERT_GE(Stock()->GetStock(kTools, 0, true), 20000);
     EXPECT_TRUE(TickUntil(600, [&] {

@@ -13,6 +13,7 @@
 #include "Game/Actions/GameActionSimple.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "Components2/GOP/PropertyMesh.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameMessageQueue.h"
 #include "Game/Handle.h"
@@ -584,6 +585,8 @@ TEST_F(GameActionPathTest, ABoardingShipTakesTheEnemyShipOver)
 
 TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASingleHuman)
 {
+    // The set-up's second start honour choice: the active talent costs honour.
+    g_GameCreateParameters.m_StartHonour = 1;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     // The trees are built at the player's first update.
     ASSERT_TRUE(Tick());
@@ -615,13 +618,15 @@ TEST_F(GameActionPathTest, UpgradingAllTalentsInvestsEachTreesHonourAndNeedsASin
     EXPECT_NE(Factory().FindAction(passive->m_LastActionID), nullptr);
 
     // The active level is used on demand: costs paid, cooldown started.
-    player->SetResource(0, 1000);
-    player->SetResource(1, 100);
+    const int64 gold = player->GetResource(0);
+    const int64 honour = player->GetResource(1);
+    ASSERT_GE(gold, 100) << "the bundled start's gold";
+    ASSERT_GE(honour, 5) << "the start honour choice's honour";
     EXPECT_EQ(Run("game/executetalent(22002, 0)"), "OK");
     CTalent* active = player->m_TalentManager.FindTalentByGUID(22002);
     ASSERT_NE(active, nullptr);
-    EXPECT_EQ(player->GetResource(0), 900);
-    EXPECT_EQ(player->GetResource(1), 95);
+    EXPECT_EQ(player->GetResource(0), gold - 100);
+    EXPECT_EQ(player->GetResource(1), honour - 5);
     EXPECT_EQ(active->m_LastUseTime, Engine()->GetGameTime());
     EXPECT_EQ(Run("game/executetalent(99999, 0)"), "Error") << "no such talent";
     // Ready again 30 s of game time later.

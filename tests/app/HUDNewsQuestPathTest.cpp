@@ -1,8 +1,8 @@
 // The news column in the running program on the bundled map: the level start
-// makes the column's listener; a game message posted in the running game
-// shows as row 0 of the bundled column once the column is drawn; a click on
-// the row's button through the window's input moves the camera to the
-// message's object; a Shift right click on it deletes every message. A
+// makes the column's listener; a minute in, the news of the map script's
+// twister shows as row 0 of the bundled column; a click on the row's button
+// through the window's input moves the camera to the twister; once more news
+// has come, a Shift right click on it deletes every message. A
 // quest of the admiral started for the local player in the running game
 // enters the quest log, the bundled quest log, once drawn, shows its entry
 // under the quest box, and a click on the entry's header expands its body.
@@ -13,6 +13,7 @@
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "Components2/GOP/BaseObject.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -63,6 +65,11 @@ void RightClickWindowAt(int32 x, int32 y)
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, x, y);
 }
 
+// The map script's twister: its news when it comes up names it, more news
+// follows while it rages and when it has gone.
+constexpr int32 kTwisterAppears = 301013;
+constexpr int32 kTwisterGoneBy = 96000;
+
 // The child's run: 0 when every step held, else the code of the first that failed.
 int32 RunNewsColumn(const std::string& commandLine)
 {
@@ -75,48 +82,44 @@ int32 RunNewsColumn(const std::string& commandLine)
         return Fail(5, "the level start made no news column");
     CGameMessageQueue* queue = game->GetMessageQueue();
     CWorldManager* world = game->GetWorldManager();
-    CIsland* island = world ? world->GetIsland(1) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(game->m_CurPlayerID), world) : nullptr;
-    if (!queue || !kontor)
-        return Fail(6, "no message queue or no Kontor of the player on island 1");
-    // The HUD's windows come up at the end of the loading screen, which a
-    // start with a level named skips: the column is shown as the HUD does.
-    CGUIWnd* column = GetGUIElementMap().FindWnd("NEWSMENU");
-    if (!column)
+    if (!queue || !world)
+        return Fail(6, "no message queue or no world");
+    if (!GetGUIElementMap().FindWnd("NEWSMENU"))
         return Fail(7, "the bundled dialogs have no news column");
-    column->SetVisible(true, true, false);
-    queue->Clear();
-    CGameMessage message;
-    message.m_MsgId = 5001;
-    message.m_HID = kontor->m_ID;
-    queue->AddMessage(message);
-    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON0"); }))
-        return Fail(8, "the posted message shows no row");
-    if (Shown("MESSAGE_BUTTON1"))
-        return Fail(9, "a second row shows for one message");
-    // The camera looks elsewhere; the click on the row brings it to the Kontor.
-    game->m_CameraTarget.m_X = 0.0f;
-    game->m_CameraTarget.m_Z = 0.0f;
-    const float kontorX = static_cast<float>(kontor->m_Position.m_x) / 4096.0f;
-    const float kontorZ = static_cast<float>(kontor->m_Position.m_z) / 4096.0f;
+    // A minute in, the twister's news is row 0; a row shows for each news.
+    CGameMessage news;
+    if (!program.FramesUntil(700, [&] {
+            return queue->GetMessage(0, news) && news.m_MsgId == kTwisterAppears && Shown("MESSAGE_BUTTON0");
+        }))
+        return Fail(8, "the twister's news shows no row");
+    if (Shown("MESSAGE_BUTTON1") != (queue->GetMessageCount() > 1))
+        return Fail(9, "the rows do not follow the news");
+    const CBaseObject* twister = world->FindObject(news.m_HID);
+    if (!twister)
+        return Fail(14, "the twister's news names no living object");
+    // The view lies over the player's home; the click on the row brings it to the twister.
     CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
     program.Frame();
     const RECT r = row->GetPixelRect();
     const int32 x = (r.left + r.right) / 2;
     const int32 y = (r.top + r.bottom) / 2;
+    const auto near = [&] {
+        const float tx = static_cast<float>(twister->m_Position.m_x) / 4096.0f;
+        const float tz = static_cast<float>(twister->m_Position.m_z) / 4096.0f;
+        return std::fabs(game->m_CameraTarget.m_X - tx) < 1.5f && std::fabs(game->m_CameraTarget.m_Z - tz) < 1.5f;
+    };
+    if (near())
+        return Fail(15, "the view lies over the twister before the click");
     QuorTest::ClickWindowAt(x, y);
-    if (!program.FramesUntil(20, [&] {
-            return game->m_CameraTarget.m_X == kontorX && game->m_CameraTarget.m_Z == kontorZ;
-        })) {
+    if (!program.FramesUntil(20, near)) {
         std::fprintf(stderr, "row at %d %d, camera %f %f\n", x, y, game->m_CameraTarget.m_X,
                      game->m_CameraTarget.m_Z);
         return Fail(10, "the click did not move the camera to the message's object");
     }
-    // A second message, then a right click with Shift held deletes both.
-    message.m_MsgId = 5002;
-    queue->AddMessage(message);
-    if (!program.FramesUntil(20, [] { return Shown("MESSAGE_BUTTON1"); }))
-        return Fail(11, "the second message shows no row");
+    // Once the twister has gone there are rows of more news; a right click
+    // with Shift held deletes them all.
+    if (!program.FramesUntil(500, [] { return CProgramFrames::GameTime() >= kTwisterGoneBy && Shown("MESSAGE_BUTTON1"); }))
+        return Fail(11, "the twister's later news shows no second row");
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kShiftKey);
     program.Frame();
     RightClickWindowAt(x, y);
@@ -295,9 +298,9 @@ class HUDNewsQuestPathTest : public CProgramStartFixture
 
 } // namespace
 
-TEST_F(HUDNewsQuestPathTest, APostedMessageShowsAsARowAndItsClicksMoveTheCameraAndDelete)
+TEST_F(HUDNewsQuestPathTest, TheTwistersNewsShowsAsARowAndItsClicksMoveTheCameraAndDelete)
 {
-    ExpectBundledMapRunEndsWell(RunNewsColumn, 120);
+    ExpectBundledMapRunEndsWell(RunNewsColumn, 240);
 }
 
 TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMenu)

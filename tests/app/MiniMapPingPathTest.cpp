@@ -1,22 +1,29 @@
-// A ping on the minimap of the bundled map in the running program: the world
-// pings the local player's first Kontor, and the minimap draws a red spot
-// that pulses for the bundled balancing's signal time and then is gone.
+// A ping on the minimap of the bundled map in the running program: a minute
+// in, the map script's twister brings its news; the pointer on the news row
+// pings the twister on the minimap, which draws a red spot that pulses for
+// the bundled balancing's signal time and then is gone.
 
 #include "AppTestSupport.h"
+#include "PathSupport.h"
 #include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
 
+#include "Components2/GOP/BaseObject.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/GameMessageQueue.h"
 #include "app/MainControl.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
 #include "menus/MiniMapWrapper.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +58,15 @@ int32 RedPixels(const RECT& box)
     return red;
 }
 
+// The map script's twister, whose news names the twister object.
+constexpr int32 kTwisterAppears = 301013;
+
+// The newest news, when it is the twister's.
+bool TwisterNewsIn(CGameMessageQueue& queue, CGameMessage& news)
+{
+    return queue.GetMessage(0, news) && news.m_MsgId == kTwisterAppears;
+}
+
 int32 RunPing(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -59,27 +75,45 @@ int32 RunPing(const std::string& commandLine)
     CGameEngine* engine = g_MainControl->m_GameEngine;
     CWorldManager* world = engine->GetWorldManager();
     CMiniMapWrapper* map = engine->GetMiniMap();
+    CGameMessageQueue* queue = engine->GetMessageQueue();
     // The minimap's window lies over its placeholder, with its rectangle.
-    if (!world || !map || !map->IsVisible(true))
+    if (!world || !map || !queue || !map->IsVisible(true))
         return Fail(5, "no minimap shown", 0);
     const int32 signalTime = g_pGUIBalancing ? g_pGUIBalancing->GetMinimapSignalTime() : 0;
     if (signalTime < 1000)
         return Fail(6, "the bundled balancing gives pings no time", signalTime);
-    std::vector<int32> kontors;
-    CProgramFrames::HoldGame();
-    world->CollectPlayerWarehouses(engine->m_CurPlayerID, kontors);
-    if (kontors.empty())
-        return Fail(7, "the local player has no Kontor", 0);
+    // A minute in the twister comes up and its news is row 0 of the column.
+    CGameMessage news;
+    if (!program.FramesUntil(700, [&] { return TwisterNewsIn(*queue, news) && QuorTest::Shown("MESSAGE_BUTTON0"); }))
+        return Fail(7, "no row for the twister's news", queue->GetMessageCount());
+    if (news.m_HID == 0 || world->FindObject(news.m_HID) == nullptr)
+        return Fail(15, "the twister's news names no living object", news.m_HID);
+    // The pointer off the column, and no ping left from before.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 2);
+    if (!program.FramesUntil(100, [&] { return map->GetPings().empty(); }))
+        return Fail(16, "a ping does not go", static_cast<int32>(map->GetPings().size()));
     const RECT box = map->GetPixelRect();
     program.Frames().Run(2);
     const int32 before = RedPixels(box);
     if (before < 0)
         return Fail(8, "no back buffer", 0);
-    CProgramFrames::HoldGame();
+    CGUIWnd* row = GetGUIElementMap().FindWnd("MESSAGE_BUTTON0");
+    if (!TwisterNewsIn(*queue, news) || row == nullptr || !row->IsVisible(true))
+        return Fail(17, "the twister's row went", 0);
+    const RECT r = row->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(5, [&] { return !map->GetPings().empty(); }))
+        return Fail(9, "hovering the row pings nothing", 0);
     const int32 pinged = world->GetGameTime();
-    world->PingObject(kontors.front(), engine->m_CurPlayerID, 0);
-    if (map->GetPings().size() != 1)
-        return Fail(9, "the ping did not reach the minimap", static_cast<int32>(map->GetPings().size()));
+    const std::vector<CMiniMapWrapper::SPing> pings = map->GetPings();
+    const CBaseObject* twister = world->FindObject(news.m_HID);
+    if (pings.size() != 1 || twister == nullptr)
+        return Fail(18, "not one ping for the hovered row", static_cast<int32>(pings.size()));
+    // The twister walks about a tile in ten seconds; the ping is where it was.
+    const int64 tile = 4096;
+    if (std::llabs(static_cast<int64>(pings[0].m_Position.m_x) - static_cast<int64>(twister->m_Position.m_x)) > tile ||
+        std::llabs(static_cast<int64>(pings[0].m_Position.m_z) - static_cast<int64>(twister->m_Position.m_z)) > tile)
+        return Fail(19, "the ping is not at the news' object", static_cast<int32>(pings[0].m_Position.m_x / tile));
     // In the first half of a pulse the spot is opaque red; the picture shows
     // a frame after it is drawn.
     const int32 period = signalTime / 4;
@@ -109,7 +143,7 @@ class MiniMapPingPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHe
 
 } // namespace
 
-TEST_F(MiniMapPingPathTest, AKontorsPingPulsesRedOnTheMinimapAndIsGoneAfterItsTime)
+TEST_F(MiniMapPingPathTest, HoveringTheTwistersNewsPingsItRedOnTheMinimapUntilItsTimeIsOver)
 {
-    ExpectBundledMapRunEndsWell(RunPing, 120);
+    ExpectBundledMapRunEndsWell(RunPing, 240);
 }

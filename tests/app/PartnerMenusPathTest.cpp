@@ -21,6 +21,7 @@
 
 #include "PathSupport.h"
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectClickSupport.h"
 #include "ObjectAimSupport.h"
@@ -31,6 +32,7 @@
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/ActiveTransaction.h"
+#include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/OrderDefinitions.h"
@@ -410,6 +412,9 @@ bool ClickObject(CGameEngine& engine, CHandle& object, const FramesUntil& frames
 
 int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
 {
+    // The set-up's second start honour choice, as the game's set-up card
+    // offers it: the licence costs honour, which the first choice gives none of.
+    g_GameCreateParameters.m_StartHonour = 1;
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
@@ -425,10 +430,12 @@ int32 RunNeutralBaseLicencePurchase(const std::string& commandLine)
         return Fail(5, "no trading post of the free harbour on the Market island");
     if (world->GetGuidCount(player, kTradeLicence) != 0)
         return Fail(6, "the player owns the licence before buying it");
-    buyer->SetResource(1, 100);
-    // The player has not sailed there yet: the map shown whole, so the post
-    // is drawn and can be pointed at.
-    world->SetRevealWorld(true);
+    if (buyer->GetResource(1) < 5)
+        return Fail(14, "the start honour choice gives the player no honour");
+    // The Market island lies in the fog at the start: the player's ship
+    // sails there first.
+    if (!QuorTest::ExploreWithOwnShip(*engine(), post->m_Position, kScreenWidth, kScreenHeight, framesUntil, 3000))
+        return Fail(15, "the player's ship does not explore the Market island");
 
     if (!ClickObject(*engine(), *post, framesUntil)) {
         int32 x = 0;
@@ -870,7 +877,7 @@ TEST_F(PartnerMenusPathTest, DraggingTheComputerKontorsOfferOntoTheShipThereBuys
 
 TEST_F(PartnerMenusPathTest, TheFreeHarboursLicenceBoughtFromItsTradingPostUnlocksItsWares)
 {
-    ExpectBundledMapRunEndsWell(RunNeutralBaseLicencePurchase, 120);
+    ExpectBundledMapRunEndsWell(RunNeutralBaseLicencePurchase, 240);
 }
 
 TEST_F(PartnerMenusPathTest, TheAlchemistsProducerTakesTheManySizeAndDrawsItsRewardByThePriorities)

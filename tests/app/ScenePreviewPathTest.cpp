@@ -1,11 +1,13 @@
 // The third-party window's animated portrait in the running program on the
-// bundled map, on both devices: a click on the computer player's Kontor
+// bundled map, on both devices: the player's ship sails to the computer
+// player's island, then a click on the computer player's Kontor
 // shows the window with its portrait, a render-target window; the next GUI
 // passes hand its content to the scene preview, which makes the portrait's
 // texture, reads the camera of the bundled default preview file and renders
 // the preview frame into the texture.
 
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "ObjectClickSupport.h"
 #include "PathSupport.h"
 #include "ProgramFrames.h"
@@ -58,12 +60,15 @@ int32 ShowThePartnersPortrait(const std::string& commandLine)
     // Nothing asked for a preview before the click.
     if (!preview->GetPreviewSettings().GetCache().empty())
         return Fail(6, "a preview camera was read before any portrait was shown");
-    // The partner's island lies in the fog at the start: the view shows the
-    // whole world, as the third-party tags path does.
-    world->SetRevealWorld(true);
     CIsland* island = world->GetIsland(kPartnerIsland);
     CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
-    if (!kontor || !QuorTest::ClickObjectOnScreen(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil))
+    if (!kontor)
+        return Fail(13, "the computer player has no Kontor on its island");
+    // The partner's island lies in the fog at the start: the player's ship
+    // sails there first.
+    if (!QuorTest::ExploreWithOwnShip(*engine, kontor->m_Position, kScreenWidth, kScreenHeight, framesUntil, 3000))
+        return Fail(14, "the player's ship does not explore the partner's island");
+    if (!QuorTest::ClickObjectOnScreen(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil))
         return Fail(7, "the computer player's Kontor can not be clicked");
     auto* portrait = dynamic_cast<CGUIWndRenderTarget*>(GetGUIElementMap().FindWnd("THIRDPARTY_MESSAGE_PORTRAIT"));
     if (!portrait || !framesUntil(60, [&] { return portrait->IsVisible(true); }))
@@ -101,7 +106,7 @@ using ScenePreviewPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreen
 
 TEST_P(ScenePreviewPathTest, TheThirdPartyWindowsPortraitHasItsPreviewRenderedThroughTheDefaultPreviewCamera)
 {
-    ExpectBundledMapRunEndsWell(ShowThePartnersPortrait, 120);
+    ExpectBundledMapRunEndsWell(ShowThePartnersPortrait, 240);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScenePreviewPathTest, kStartDevices, StartDeviceName);

@@ -2,6 +2,7 @@
 // the quest's "QuestInfoText", looked up by the running game's text engine.
 
 #include "LevelStartTestSupport.h"
+#include "RestoredFile.h"
 
 #include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
@@ -46,6 +47,8 @@ TEST_F(StatisticsQuestTitleTest, AnObjectiveIsNamedByItsQuestsInfoText)
 {
     // A world quest of the admiral whose title is the bundled text 122046.
     constexpr int32 kQuest = 320001;
+    // The process's later tests start the map without the quest.
+    const QuorTest::CRestoredFile questFile("data/maps/FirstIsles_Quests.xml");
     std::ofstream("data/maps/FirstIsles_Quests.xml")
         << "<AssetList><Groups><Group><GUID>200502</GUID><Assets><Asset><Template>Quest</Template><Values>"
            "<Standard><GUID>320001</GUID></Standard>"

@@ -9,6 +9,7 @@
 // 0 only while the map is open.
 
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -157,7 +158,10 @@ int32 RunStrategyMap(const std::string& commandLine)
     CStrategyMapWrapper* map = engine.GetStrategyMap();
     if (world == nullptr || map == nullptr)
         return Fail(5, "the game made no strategy map");
-    world->SetRevealWorld(true);
+    // Player 1's islands lie in the fog at the start: the player's ship
+    // sails to each of its Kontors first.
+    if (!QuorTest::ExploreKontorsOf(engine, 1, 1024, 768, program.FramesUntilFunction(), 3000))
+        return Fail(40, "the player's ship does not explore player 1's Kontors");
     const int32 local = engine.m_CurPlayerID;
     // The route and ship line textures of the settings are loaded.
     if (map->GetRouteLineTexture() == -1 || map->GetShipLineTexture() == -1 ||
@@ -346,5 +350,5 @@ class StrategyMapPathTest : public CProgramStartOnScreen<1024, 768>
 
 TEST_F(StrategyMapPathTest, TheMenuButtonOpensTheMapWithTheKontorsAndShipsAndItHearsTheRoutes)
 {
-    ExpectBundledMapRunEndsWell(RunStrategyMap, 120);
+    ExpectBundledMapRunEndsWell(RunStrategyMap, 240);
 }

@@ -1,11 +1,14 @@
-// Third-party tags in the running program on the bundled map: a click on the
-// free harbour's trading post through the window's input selects it and
-// shows the neutral base menu; a label of that menu's frame, laid out in the
+// Third-party tags in the running program on the bundled map: the player's
+// ship sails to the Market island, then a click on the free harbour's
+// trading post through the window's input selects it and shows the neutral
+// base menu; a label of that menu's frame, laid out in the
 // frame's GUI step, shows the shuffle offer of the level the menu shows
 // (honour, gold and cooldown of the harbour's peasant level). Once the
-// computer player's Kontor is clicked instead, the same tags show nothing.
+// computer player's Kontor, where the ship sails next, is clicked instead,
+// the same tags show nothing.
 
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "LabelInFrameSupport.h"
 #include "MenuPathSupport.h"
 #include "ObjectClickSupport.h"
@@ -86,7 +89,10 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
     CPlayer* harbour = engine()->GetPlayer(kHarbour);
     if (!post || !harbour || harbour->m_Type != PLAYERTYPE_HARBOUR)
         return Fail(5, "no trading post of the free harbour on the Market island");
-    world->SetRevealWorld(true);
+    // The Market island lies in the fog at the start: the player's ship
+    // sails there first.
+    if (!QuorTest::ExploreWithOwnShip(*engine(), post->m_Position, kScreenWidth, kScreenHeight, framesUntil, 3000))
+        return Fail(13, "the player's ship does not explore the Market island");
     if (!ClickObject(*engine(), *post, framesUntil))
         return Fail(6, "the post is not the hovered object under the pointer");
     CGUIWndFrame* frame = QuorTest::Named<CGUIWndFrame>("OBJECTMENU_NEUTRAL_BASE");
@@ -122,8 +128,13 @@ int32 RunShuffleAndSupportFleetTags(const std::string& commandLine)
     CProgramFrames::HoldGame();
     CIsland* partnerIsland = world->GetIsland(kPartnerIsland);
     CHandle* kontor = partnerIsland ? GetHandleByHID(partnerIsland->GetWarehouseHID(kPartner), world) : nullptr;
-    if (!kontor || !ClickObject(*engine(), *kontor, framesUntil))
-        return Fail(10, "the computer player's Kontor can not be clicked");
+    if (!kontor)
+        return Fail(10, "the computer player has no Kontor on its island");
+    // The partner's island is the next the ship sails to.
+    if (!QuorTest::ExploreWithOwnShip(*engine(), kontor->m_Position, kScreenWidth, kScreenHeight, framesUntil, 3000))
+        return Fail(14, "the player's ship does not explore the partner's island");
+    if (!ClickObject(*engine(), *kontor, framesUntil))
+        return Fail(15, "the computer player's Kontor can not be clicked");
     if (!framesUntil(60, [&] { return menu->GetShownActivation() == nullptr; }))
         return Fail(11, "the menu still shows a level after the Kontor's selection");
     auto* other = new CGUIWndLabel("TEXTTAG_THIRDPARTY_OTHER");
@@ -143,5 +154,5 @@ class TextTagsInGameThirdPartyPathTest : public CProgramStartOnScreen<kScreenWid
 
 TEST_F(TextTagsInGameThirdPartyPathTest, TextTagsInGameTheNeutralBaseMenusLabelShowsTheHarboursShuffleOffer)
 {
-    ExpectBundledMapRunEndsWell(RunShuffleAndSupportFleetTags, 120);
+    ExpectBundledMapRunEndsWell(RunShuffleAndSupportFleetTags, 240);
 }

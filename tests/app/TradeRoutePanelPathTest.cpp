@@ -10,6 +10,7 @@
 // balance button shows the balance card and hides it again.
 
 #include "AppTestSupport.h"
+#include "ExploreSupport.h"
 #include "BackBufferPixels.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -113,7 +114,10 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     CStrategyMapWrapper* map = engine.GetStrategyMap();
     if (world == nullptr || map == nullptr)
         return Fail(5, "the game made no strategy map");
-    world->SetRevealWorld(true);
+    // Player 1's islands lie in the fog at the start: the player's ship
+    // sails to each of its Kontors first.
+    if (!QuorTest::ExploreKontorsOf(engine, 1, 1024, 768, program.FramesUntilFunction(), 3000))
+        return Fail(40, "the player's ship does not explore player 1's Kontors");
     const int32 local = engine.m_CurPlayerID;
     CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
     // The local player's Kontor and player 1's.
@@ -295,5 +299,5 @@ class TradeRoutePanelPathTest : public CProgramStartOnScreen<1024, 768>
 
 TEST_F(TradeRoutePanelPathTest, ClicksOnTheMapMakeARouteThatThePanelListsWithItsStopsShipAndLine)
 {
-    ExpectBundledMapRunEndsWell(RunTradeRoutePanel, 120);
+    ExpectBundledMapRunEndsWell(RunTradeRoutePanel, 240);
 }

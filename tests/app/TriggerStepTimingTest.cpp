@@ -5,6 +5,7 @@
 // frames, and a game saved between two frames goes on alike when loaded.
 
 #include "LevelStartTestSupport.h"
+#include "RestoredFile.h"
 
 #include "tests/Game/Ablauf/TriggerEngineDoubles.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,13 @@ protected:
     // The bundled map's script with one more start action: a sell slot of
     // player 0's warehouse on its start island. The harbour guild's
     // merchant fleet trades with it, so when it was written shows.
-    static void WriteScriptWithTradeSlot()
+    void WriteScriptWithTradeSlot()
     {
         std::ifstream in(std::string(QUOR_GAME_DIR) + "/" + kScript, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t line = text.find("[AKTION=&910;");
         ASSERT_NE(line, std::string::npos) << "the start trigger meets the harbour guild";
+        m_Script.emplace(kScript);
         text.insert(line, "[AKTION=&911;0;0;North;5;33;0;1:sells iron ore above five tons\n");
         std::ofstream(kScript, std::ios::binary | std::ios::trunc) << text;
     }
@@ -99,6 +102,9 @@ protected:
     }
 
     CTempHome m_Home;
+    // The process's later tests share the game folder copy: the bundled
+    // script goes back there at the test's end.
+    std::optional<QuorTest::CRestoredFile> m_Script;
 };
 
 } // namespace

@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -125,12 +124,7 @@ int32 GlideBehindTheMenu(CManualClock& clock)
     return 0;
 }
 
-struct SFrame
-{
-    std::vector<uint8> m_Bytes;
-    UINT m_Width = 0;
-    UINT m_Height = 0;
-};
+using SFrame = QuorTest::SBackBufferFrame;
 
 bool ReadFrame(CGameApp& app, SFrame& frame)
 {
@@ -153,9 +147,7 @@ SChanges CountChanges(const SFrame& a, const SFrame& b, const RECT& box)
     SChanges changes;
     for (UINT y = 0; y < a.m_Height; ++y)
         for (UINT x = 0; x < a.m_Width; ++x) {
-            const size_t at = (static_cast<size_t>(y) * a.m_Width + x) * 4;
-            if (std::abs(a.m_Bytes[at] - b.m_Bytes[at]) + std::abs(a.m_Bytes[at + 1] - b.m_Bytes[at + 1]) +
-                    std::abs(a.m_Bytes[at + 2] - b.m_Bytes[at + 2]) <= 24)
+            if (!QuorTest::PixelChanged(a, b, x, y))
                 continue;
             const bool inside = static_cast<LONG>(x) >= box.left && static_cast<LONG>(x) < box.right &&
                                 static_cast<LONG>(y) >= box.top && static_cast<LONG>(y) < box.bottom;

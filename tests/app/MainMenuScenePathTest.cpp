@@ -161,12 +161,9 @@ SChanges CountChanges(const SFrame& a, const SFrame& b, const RECT& box)
 // change, and none under the card does.
 int32 SceneShowsBesideTheCards(CManualClock& clock)
 {
-    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     CGameApp app;
-    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
-        return 3;
-    if (!RunIntoMainMenu(app, clock))
-        return 4;
+    if (const int32 failed = StartIntoMainMenu(app, clock))
+        return failed;
     CGUIWnd3DObject* scene = g_MainControl->GetMainMenuScene();
     CGUIWnd* cards = GetGUIElementMap().FindWnd("MAIN_MENU_CARD_LAYOUT");
     if (scene == nullptr || scene->GetSceneID() < 0 || cards == nullptr || !cards->IsVisible(true) ||

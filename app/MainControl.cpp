@@ -694,8 +694,12 @@ void CMainControl::UpdateMainMenuScene()
         return;
     }
     CALRenderObjectWriter* writer = m_AL != nullptr ? m_AL->GetRenderObjectWriter() : nullptr;
-    if (writer != nullptr && m_MainMenuScene->GetSceneID() < 0 && !m_MainMenuScene->GetSceneFile().IsEmpty())
-        m_MainMenuScene->SetSceneID(writer->CreateNamed(m_MainMenuScene->GetSceneFile().GetString()));
+    if (writer != nullptr && m_MainMenuScene->GetSceneID() < 0 && !m_MainMenuScene->GetSceneFile().IsEmpty()) {
+        const int32 scene = writer->CreateNamed(m_MainMenuScene->GetSceneFile().GetString());
+        // Made at the origin; in the scene's grid the 3D pass draws it.
+        writer->Attach(scene);
+        m_MainMenuScene->SetSceneID(scene);
+    }
 }
 
 void CMainControl::SelectMainMenuCameraPosition(int32 index)

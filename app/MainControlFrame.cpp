@@ -483,8 +483,9 @@ void CMainControl::SwapRenderQueues()
             s_AtSyncPoint = 0;
             advance = frameTime;
         }
-        // The camera the game set during the tick, then the layer's clock.
-        if (m_GameEngine != nullptr)
+        // The camera the game set during the tick (or the main menu's scene
+        // window in its last drawing), then the layer's clock.
+        if (m_GameEngine != nullptr || (m_MainMenuScene != nullptr && m_MainMenuScene->IsVisible(false)))
             if (CALCameraHandle* camera = m_AL->GetCameraHandle())
                 camera->CommitCamera();
         m_AL->AdvanceGameTime(advance);

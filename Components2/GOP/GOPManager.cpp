@@ -452,7 +452,7 @@ CBaseObject* CGOPManager::FindObjectInRegistries(int32 hid)
         if (registry && (found = registry->FindObject(hid)) != nullptr)
             break;
     }
-    m_LookupCount += visited;
+    m_LookupCount.fetch_add(visited, std::memory_order_relaxed);
     return found;
 }
 
@@ -641,8 +641,7 @@ void CGOPManager::AdvanceGameTime(int32 step)
     // The game job may move between threads; whichever ticks owns the world.
     ClaimWorldThread();
     m_GameTickCounter.fetch_add(step, std::memory_order_relaxed);
-    m_LookupsPerSecond = m_LookupCount * 10;
-    m_LookupCount = 0;
+    m_LookupsPerSecond = m_LookupCount.exchange(0, std::memory_order_relaxed) * 10;
     m_Registries[REGISTRY_SIMPLE]->Update();
     m_Registries[REGISTRY_HANDLE]->Update();
     // The cell changes of this tick first, so the street update and every

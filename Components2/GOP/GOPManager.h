@@ -288,11 +288,11 @@ public:
             const uint32 first = static_cast<uint32>(*listed & kListedRegistryMask);
             const uint32 bit = 1u << first;
             if ((*listed & kListedShared) == 0 && ((m_SilentRegistries & bit) | (m_PendingRegistries & (bit - 1))) == 0) {
-                m_LookupCount += static_cast<int32>(first) + 1;
+                m_LookupCount.fetch_add(static_cast<int32>(first) + 1, std::memory_order_relaxed);
                 return reinterpret_cast<CBaseObject*>(*listed & ~kListedTagMask);
             }
         } else if (m_PendingRegistries == 0) {
-            m_LookupCount += REGISTRY_COUNT;
+            m_LookupCount.fetch_add(REGISTRY_COUNT, std::memory_order_relaxed);
             return nullptr;
         }
         return FindObjectInRegistries(hid);
@@ -349,7 +349,7 @@ public:
     void AdvanceGameTime(int32 step);
     int32 GetGameTickCounter() const { return m_GameTickCounter.load(std::memory_order_relaxed); }
     void SetGameTickCounter(int32 value) { m_GameTickCounter.store(value, std::memory_order_relaxed); }
-    int32 GetLookupCount() const { return m_LookupCount; }
+    int32 GetLookupCount() const { return m_LookupCount.load(std::memory_order_relaxed); }
     int32 GetLookupsPerSecond() const { return m_LookupsPerSecond; }
     void SetLoadProgressRange(int32 from, int32 to);
     // The "Objects" section: Objects / registry name / Objects / objects.
@@ -785,7 +785,9 @@ protected:
     int32 m_LoadProgressFrom = 0;
     int32 m_LoadProgressTo = 0;
     int32 m_LoadProgressStep = 0;
-    int32 m_LookupCount = 0;
+    // Raised by look-ups on any thread (the GUI reads objects beside the
+    // game job); a statistic, so no order is needed.
+    std::atomic<int32> m_LookupCount{0};
     // A HID's object in the first registry that lists it, tagged in its low
     // bits (objects are aligned to 8) with that registry's index and whether
     // another registry lists the HID too (then the walk answers), so a slot

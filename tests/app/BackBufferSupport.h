@@ -9,6 +9,7 @@
 #include "render/device/Direct3D9.h"
 #include "tests/render/HeadlessDevice10.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,25 @@ inline bool ReadBackBuffer(CALImplementation& layer, std::vector<uint8>& bytes, 
     auto* device = engine ? dynamic_cast<CDirect3D9*>(engine->m_pDevice) : nullptr;
     return device && device->GetBackBufferSurface() &&
            ReadSurface(device->GetBackBufferSurface(), bytes, width, height) == S_OK && width * height != 0;
+}
+
+// A back buffer read back whole, as B, G, R, A rows.
+struct SBackBufferFrame
+{
+    std::vector<uint8> m_Bytes;
+    UINT m_Width = 0;
+    UINT m_Height = 0;
+};
+
+// Whether the pixel at x, y differs between two frames of one size by more
+// than 24 over its three colour channels together.
+inline bool PixelChanged(const SBackBufferFrame& a, const SBackBufferFrame& b, UINT x, UINT y)
+{
+    const size_t at = (static_cast<size_t>(y) * a.m_Width + x) * 4;
+    int32 difference = 0;
+    for (size_t channel = 0; channel < 3; ++channel)
+        difference += std::abs(a.m_Bytes[at + channel] - b.m_Bytes[at + channel]);
+    return difference > 24;
 }
 
 // The back buffer's colour at a pixel, as 0xRRGGBB; -1 outside it or without one.

@@ -15,6 +15,8 @@
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
+#include "tests/Game/Ablauf/TriggerDebuggerPeer.h"
+
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -24,6 +26,7 @@
 #include "al/ALCameraHandle.h"
 #include "al/ALImplementation.h"
 #include "app/Console.h"
+#include "engine/services/SocketManager.h"
 #include "app/MainControl.h"
 #include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
@@ -439,11 +442,58 @@ int32 RunScreenEdge(const std::string& commandLine)
     return 0;
 }
 
+// Sends a console line and tells whether the console answered "ok".
+using AskFn = bool (*)(QuorTest::CProgramRun&, const char*);
+
+bool AskTyped(QuorTest::CProgramRun& program, const char* line)
+{
+    return Answers(ConsoleReplies(program, line), "ok");
+}
+
+// A failed step of a yes-or-no helper.
+bool Refused(int32 code, const char* what)
+{
+    Fail(code, what);
+    return false;
+}
+
+// A remote tool on the console's channel, as the frame loop services it: the
+// line goes in as an execute message, the echoed reply comes back as text.
+bool AskOverTheChannel(QuorTest::CProgramRun& program, const char* line)
+{
+    CConsole* console = g_MainControl->m_Console;
+    CSocketManager* sockets = CSocketManager::Instance();
+    // The developer's switch for the channel; a free loopback port keeps
+    // parallel runs apart.
+    sockets->SetChannelEnabled(CConsole::kChannel, true);
+    if (!console->OpenSocket(CConsole::kChannel, SOCKET_PROTOCOL_TCP, 0))
+        return Refused(11, "the console's channel does not open");
+    CTriggerDebuggerPeer peer;
+    if (!peer.Connect(sockets->GetListenPort(CConsole::kChannel)))
+        return Refused(12, "no connection to the console's channel");
+    if (!program.FramesUntil(20, [&] { return console->GetClientCount() == 1; }))
+        return Refused(13, "the frame loop does not take the tool's connection");
+    if (!peer.Send(CConsole::kMsgExecute, CTriggerDebuggerPeer::Text(line)))
+        return Refused(14, "the line cannot be sent");
+    const std::string ok = "2 'ok\r\n'";
+    std::vector<std::string> got;
+    const bool answered = peer.PumpUntil([&] {
+        program.Frame();
+        for (const std::string& text : peer.Take()) {
+            std::fprintf(stderr, "channel: %s\n", text.c_str());
+            got.push_back(text);
+        }
+        return std::find(got.begin(), got.end(), ok) != got.end();
+    });
+    peer.Close();
+    return answered;
+}
+
 // The console's jump to the newest news in a played game: F5 saves the game
 // quickly, whose news comes in without a place; "SetCameraToLastEvent"
-// typed into the console then answers "ok", opens the window the news'
+// sent to the console then answers "ok", opens the window the news'
 // settings name, if there is one, and leaves the view where it is.
-int32 RunLastEvent(const std::string& commandLine)
+int32 LastEventRun(const std::string& commandLine, AskFn ask)
 {
     // USB HID usage of F5, bound to "/quicksave" by the bundled bindings.
     constexpr uint32 kF5 = 62;
@@ -471,7 +521,7 @@ int32 RunLastEvent(const std::string& commandLine)
     if (window && window->IsVisible(true))
         return Fail(9, "the news' window is open before the jump");
     const SGround start = TargetOf(*camera);
-    if (!Answers(ConsoleReplies(program, "/game/wm/SetCameraToLastEvent"), "ok"))
+    if (!ask(program, "/game/wm/SetCameraToLastEvent"))
         return Fail(7, "SetCameraToLastEvent does not answer ok after the news");
     program.Frame();
     if (Between(start, TargetOf(*camera)) != 0.0f)
@@ -479,6 +529,16 @@ int32 RunLastEvent(const std::string& commandLine)
     if (window && !window->IsVisible(true))
         return Fail(10, "the jump does not open the news' window");
     return 0;
+}
+
+int32 RunLastEvent(const std::string& commandLine)
+{
+    return LastEventRun(commandLine, AskTyped);
+}
+
+int32 RunLastEventOverTheChannel(const std::string& commandLine)
+{
+    return LastEventRun(commandLine, AskOverTheChannel);
 }
 
 class CameraInputPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
@@ -521,4 +581,10 @@ TEST_F(CameraInputPathTest, ThePointerAtTheScreenEdgeScrollsThatWayAndTheDrawnPi
 TEST_F(CameraInputPathTest, SetCameraToLastEventAnswersOkAfterTheQuickSavesNewsAndKeepsTheView)
 {
     ExpectBundledMapRunEndsWell(RunLastEvent, 120);
+}
+
+// The same line from a remote tool connected to the console's debug channel.
+TEST_F(CameraInputPathTest, SetCameraToLastEventSentOverTheConsolesChannelAnswersOkToTheTool)
+{
+    ExpectBundledMapRunEndsWell(RunLastEventOverTheChannel, 120);
 }

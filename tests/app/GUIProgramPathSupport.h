@@ -127,6 +127,16 @@ inline bool RunIntoMainMenu(CGameApp& app, CManualClock& clock)
     return (g_MainControl->m_Flags & kFlagMainMenu) != 0;
 }
 
+// Starts the program in a copy of the game folder and runs it into the main
+// menu: 0 then, 3 when the program does not start, 4 without the main menu.
+inline int32 StartIntoMainMenu(CGameApp& app, CManualClock& clock)
+{
+    QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
+    if (!app.InitInstance(nullptr, Platform::SW_SHOWNORMAL))
+        return 3;
+    return RunIntoMainMenu(app, clock) ? 0 : 4;
+}
+
 // Starts the program in the game folder's copy with the recording renderer as
 // the GUI's, makes the test dialog's one window on the desktop after the
 // first frame and answers the body's result (app, recorder); 3, 4, 10 and 11

@@ -25,12 +25,7 @@
 namespace
 {
 
-struct SFrame
-{
-    std::vector<uint8> m_Bytes;
-    UINT m_Width = 0;
-    UINT m_Height = 0;
-};
+using SFrame = QuorTest::SBackBufferFrame;
 
 bool ReadFrame(SFrame& frame)
 {
@@ -47,9 +42,7 @@ RECT ChangedBox(const SFrame& a, const SFrame& b)
         return box;
     for (UINT y = 0; y < a.m_Height; ++y)
         for (UINT x = 0; x < a.m_Width; ++x) {
-            const size_t at = (static_cast<size_t>(y) * a.m_Width + x) * 4;
-            if (std::abs(a.m_Bytes[at] - b.m_Bytes[at]) + std::abs(a.m_Bytes[at + 1] - b.m_Bytes[at + 1]) +
-                    std::abs(a.m_Bytes[at + 2] - b.m_Bytes[at + 2]) <= 24)
+            if (!QuorTest::PixelChanged(a, b, x, y))
                 continue;
             box.left = std::min<decltype(box.left)>(box.left, static_cast<decltype(box.left)>(x));
             box.top = std::min<decltype(box.left)>(box.top, static_cast<decltype(box.left)>(y));

@@ -3,8 +3,10 @@
 // camera at the first position; a click on a page button glides the camera
 // to the second, halfway after 500 ms and there after the second's end; the
 // console's "resetmenuscene" releases the scene; a started game hides the
-// window and leaves the game's camera alone.
+// window and leaves the game's camera alone. In the back buffer the scene's
+// building shows beside the start card, and the card covers the scene.
 
+#include "BackBufferSupport.h"
 #include "GUIProgramPathSupport.h"
 
 #include "al/ALCameraHandle.h"
@@ -15,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/widgets/GUIWndCardLayout.h"
+#include "menus/hud/GUIRenderer3DEngine.h"
 #include "menus/input/GUIWnd3DObject.h"
 #include "platform/Window.h"
 
@@ -24,6 +27,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -120,6 +124,77 @@ int32 GlideBehindTheMenu(CManualClock& clock)
     return 0;
 }
 
+using SFrame = QuorTest::SBackBufferFrame;
+
+bool ReadFrame(CGameApp& app, SFrame& frame)
+{
+    app.RunFrame();
+    app.RunFrame();
+    auto* renderer = dynamic_cast<CGUIRenderer3DEngine*>(GetGUIRenderer());
+    return renderer != nullptr && renderer->GetAL() != nullptr &&
+           QuorTest::ReadBackBuffer(*renderer->GetAL(), frame.m_Bytes, frame.m_Width, frame.m_Height);
+}
+
+// The pixels that differ between two frames, inside and outside a rectangle.
+struct SChanges
+{
+    int32 m_Inside = 0;
+    int32 m_Outside = 0;
+};
+
+SChanges CountChanges(const SFrame& a, const SFrame& b, const RECT& box)
+{
+    SChanges changes;
+    for (UINT y = 0; y < a.m_Height; ++y)
+        for (UINT x = 0; x < a.m_Width; ++x) {
+            if (!QuorTest::PixelChanged(a, b, x, y))
+                continue;
+            const bool inside = static_cast<LONG>(x) >= box.left && static_cast<LONG>(x) < box.right &&
+                                static_cast<LONG>(y) >= box.top && static_cast<LONG>(y) < box.bottom;
+            ++(inside ? changes.m_Inside : changes.m_Outside);
+        }
+    return changes;
+}
+
+// The start card over the scene: two frames with the scene are alike; once
+// the console has released the scene the building's pixels beside the card
+// change, and none under the card does.
+int32 SceneShowsBesideTheCards(CManualClock& clock)
+{
+    CGameApp app;
+    if (const int32 failed = StartIntoMainMenu(app, clock))
+        return failed;
+    CGUIWnd3DObject* scene = g_MainControl->GetMainMenuScene();
+    CGUIWnd* cards = GetGUIElementMap().FindWnd("MAIN_MENU_CARD_LAYOUT");
+    if (scene == nullptr || scene->GetSceneID() < 0 || cards == nullptr || !cards->IsVisible(true) ||
+        g_MainControl->m_Console == nullptr)
+        return 5;
+    SFrame first;
+    SFrame second;
+    if (!ReadFrame(app, first) || !ReadFrame(app, second) || first.m_Width != second.m_Width ||
+        first.m_Height != second.m_Height)
+        return 6;
+    const RECT card = cards->GetPixelRect();
+    const SChanges still = CountChanges(first, second, card);
+    if (still.m_Inside != 0 || still.m_Outside != 0) {
+        std::fprintf(stderr, "the menu changed by itself: %d, %d pixels\n", still.m_Inside, still.m_Outside);
+        return 7;
+    }
+    g_MainControl->m_Console->ExecuteLine("/resetmenuscene");
+    SFrame released;
+    if (!ReadFrame(app, released) || scene->GetSceneID() != -1 || released.m_Width != first.m_Width ||
+        released.m_Height != first.m_Height)
+        return 8;
+    const SChanges gone = CountChanges(first, released, card);
+    std::fprintf(stderr, "the building: %d pixels beside the card, %d under it\n", gone.m_Outside, gone.m_Inside);
+    // The building stands about 60 pixels wide beside the card.
+    if (gone.m_Outside < 400)
+        return 9;
+    if (gone.m_Inside != 0)
+        return 10;
+    return 0;
+}
+
 class MainMenuScenePathTest : public GUIProgramPathTest
 {
 };
@@ -129,4 +204,9 @@ class MainMenuScenePathTest : public GUIProgramPathTest
 TEST_F(MainMenuScenePathTest, APageGlidesTheCameraBetweenTheScenesPositionsAndTheConsoleReleasesTheScene)
 {
     RunInChild([](CManualClock& clock) { return GlideBehindTheMenu(clock); });
+}
+
+TEST_F(MainMenuScenePathTest, TheScenesBuildingShowsBesideTheStartCardWhichCoversTheScene)
+{
+    RunInChild([](CManualClock& clock) { return SceneShowsBesideTheCards(clock); });
 }

@@ -2016,16 +2016,19 @@ bool WriteMainMenu(const std::filesystem::path& root)
         "</TEXTGUID>\n</TEXTSETTING>\n" + Handler("OnLeftClick", {{"BACK_TO_START", ""}}) +
         "</BUTTON>\n</LABEL>\n";
     const std::string menu =
-        "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n"
-        "<BACKGROUND>data/config/gui/backgrounds/final/mainmenu_frames/mainmenu_frame.bg2</BACKGROUND>\n" +
+        "<FRAME>\n<ACCESSID>MAIN_MENU</ACCESSID>\n<PATHID>MainMenu</PATHID>\n" +
         // Above the HUD, which stays open under the menu opened in a game.
+        // No background of its own: around its cards the scene behind the
+        // menu shows (the 3D pass lies under every window).
         MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>2000</ZORDER>\n" + Handler("OnShow", {{"INIT", ""}}) +
         "<LABEL>\n<ACCESSID>MAIN_MENU_DARK_BACKGROUND</ACCESSID>\n" + MenuExtent(0, 0, 1280, 1024) +
         "<HIDDEN>1</HIDDEN>\n</LABEL>\n" + frameWindows + cardLayout + common + "</FRAME>\n";
     const std::string background = "<FRAME>\n<ACCESSID>MAIN_MENU_BACKGROUND</ACCESSID>\n<PATHID>MainMenuBackground</PATHID>\n" +
                                    MenuExtent(0, 0, 1280, 1024) + "<HIDDEN>1</HIDDEN>\n<ZORDER>50</ZORDER>\n" +
+                                   // The video lies behind the cards, where it shows
+                                   // while they fade; around them the scene shows.
                                    "<VIDEOPANEL>\n<ACCESSID>MAIN_MENU_BACKGROUND_VIDEO</ACCESSID>\n" +
-                                   MenuExtent(0, 0, 1280, 1024) +
+                                   MenuExtent(kCardLeft, kCardTop, kCardWidth, kCardHeight) +
                                    "<VIDEOFILE>data/movies/ui/loading.bik</VIDEOFILE>\n<LOOP>1</LOOP>\n"
                                    "<SCALEMODE>2</SCALEMODE>\n</VIDEOPANEL>\n</FRAME>\n";
     // The cards slide: the hide sequence fades out, the show sequence in.

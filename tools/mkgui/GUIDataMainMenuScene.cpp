@@ -28,8 +28,10 @@ std::string Vector(const char* name, const char* const (&values)[3])
 bool WriteMainMenuScene(const std::filesystem::path& root)
 {
     const SScenePosition positions[] = {
-        {"Start", {"24.0", "16.0", "24.0"}, {"0.0", "2.0", "0.0"}, "0.8", "400.0"},
-        {"Pages", {"-18.0", "9.0", "20.0"}, {"0.0", "3.0", "0.0"}, "0.6", "400.0"},
+        // Each looks past the building, so that it stands in the strip
+        // right of the menu's cards.
+        {"Start", {"24.0", "16.0", "24.0"}, {"13.8", "2.0", "-8.4"}, "0.8", "400.0"},
+        {"Pages", {"-18.0", "9.0", "20.0"}, {"7.2", "3.0", "10.6"}, "0.6", "400.0"},
     };
     std::string list;
     for (const SScenePosition& position : positions)

@@ -5,7 +5,8 @@
 // the listener's ground point; two wheel steps in reach the nearest zoom,
 // where the far sounds fade out and the "close" ones start. The birds' wings
 // beat audibly: their flapping flight's sequence asks for its sound at its
-// moment, once in each pass.
+// moment, once in each pass; the residents' walks ask for their two
+// footsteps in each pass.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -14,6 +15,7 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/PropertyBoid.h"
+#include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/InitFile.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -242,6 +245,73 @@ int32 RunWingBeats(const std::string& commandLine)
     return 0;
 }
 
+// The walkers' walk (sequence 1010, 800 ms) has two footsteps
+// (walker_01.snd): the residents that leave the village's houses walk with
+// them.
+constexpr int32 kFootstep = 7206;
+constexpr int32 kWalkSequence = 1010;
+constexpr int32 kWalkPassMs = 800;
+constexpr int32 kStepsPerPass = 2;
+
+// The footsteps the game asked the sound thread for since its last step.
+int32 QueuedFootsteps()
+{
+    int32 count = 0;
+    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
+        if (message.m_Words.size() == 5 && message.m_Words[0] == kFootstep)
+            ++count;
+    return count;
+}
+
+// The handle objects of the bundled map that walk their walk sequence now.
+int32 WalkingObjects()
+{
+    int32 count = 0;
+    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
+    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_HANDLE)->GetObjectList())
+        if (const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
+            mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f)
+            ++count;
+    return count;
+}
+
+int32 RunFootsteps(const std::string& commandLine)
+{
+    ScopedRecordingBackEnd backEnd(true);
+    g_BackEnd = &backEnd;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    // A minute, a frame a tick: the residents come out and walk.
+    int32 steps = 0;
+    int32 walkTicks = 0;
+    int32 walkers = 0;
+    for (int32 i = 0; i < 600; ++i) {
+        program.Frame();
+        steps += QueuedFootsteps();
+        const int32 walking = WalkingObjects();
+        walkTicks += walking;
+        walkers = std::max(walkers, walking);
+        sound->ThreadStep();
+    }
+    if (walkTicks == 0)
+        return Fail(5, "nobody walked");
+    if (steps == 0)
+        return Fail(6, "no footstep was asked for", static_cast<float>(walkTicks));
+    // Two steps a pass at most; a pass begun before the window's end adds
+    // its two steps per walker (walkers out of view step unheard).
+    const int32 passes = walkTicks * CMainControl::kTickLength / kWalkPassMs;
+    if (steps > kStepsPerPass * (passes + walkers))
+        return Fail(7, "the walkers step more than twice a pass", static_cast<float>(steps - kStepsPerPass * passes));
+    bool loaded = false;
+    for (const std::string& call : backEnd.Last()->Calls())
+        loaded = loaded || call.find("data/sound/footstep.wav") != std::string::npos;
+    if (!loaded)
+        return Fail(8, "the footstep's sound was not loaded");
+    return 0;
+}
+
 class AmbientWorldPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -261,4 +331,9 @@ TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNea
 TEST_F(AmbientWorldPathTest, TheBirdsWingsBeatOnceInEachPassOfTheirFlappingFlight)
 {
     ExpectBundledMapRunEndsWell(RunWingBeats, 180);
+}
+
+TEST_F(AmbientWorldPathTest, TheResidentsStepTwiceInEachPassOfTheirWalk)
+{
+    ExpectBundledMapRunEndsWell(RunFootsteps, 240);
 }

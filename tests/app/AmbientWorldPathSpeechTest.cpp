@@ -172,13 +172,13 @@ int32 HearTheGreeting(const std::string& commandLine)
     return 0;
 }
 
-class KeeperGreetingSpeechPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
+class AmbientWorldPathSpeechTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
 
 } // namespace
 
-TEST_F(KeeperGreetingSpeechPathTest, TheGreetingSpeaksARecordedLineAndThePortraitMovesItsMouthWithItsEnvelope)
+TEST_F(AmbientWorldPathSpeechTest, TheGreetingSpeaksARecordedLineAndThePortraitMovesItsMouthWithItsEnvelope)
 {
     ExpectBundledMapRunEndsWell(HearTheGreeting, 120);
 }

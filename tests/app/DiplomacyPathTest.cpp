@@ -3,7 +3,8 @@
 // the full-screen menu with the computer player in ring slot 4 (the map's
 // nation-4 party takes slot 3), its frame tinted with the colour of the
 // map's trade treaty; a click on its frame selects it (its panel half
-// transparent, the connection shown); the break button steps the treaty
+// transparent, the connection shown), and the flattery's tool tip names
+// the action and the party's chance; the break button steps the treaty
 // down to peace on both sides at the tick; the low tribute offer and its
 // confirm button, whose tool tip shows that amount and the party's chance,
 // move that gold at the tick; back on the own slot the
@@ -45,6 +46,8 @@ namespace
 
 constexpr const char* kPath = "diplomacy path";
 constexpr int32 kComputer = 1;
+// The flattery button's caption.
+constexpr uint32 kFlatterText = 175084;
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
 
@@ -87,6 +90,29 @@ bool TreatyButtonsShow(int32 prevIcon, int32 prevTip, int32 nextIcon, int32 next
     return prev && next && prev->GetIconGUID() == prevIcon && prev->GetStateToolTipGUID(3) == prevTip &&
            next->GetIconGUID() == nextIcon && next->GetStateToolTipGUID(3) == nextTip && prev->IsEnabled() &&
            next->IsEnabled();
+}
+
+// The pointer resting on the button shows its tool tip with the row of a
+// success percentage: the text and the chance. 0, else the failed step.
+int32 ToolTipShows(QuorTest::CProgramRun& program, const char* button, const CZQStringW& text, int32 chance)
+{
+    const RECT r = GetGUIElementMap().FindWnd(button)->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(40, [] { return Shown("TOOLTIP_FRAME"); }))
+        return 24;
+    CZQStringW row;
+    row.Format(u"%s(%d%%)", text.GetString(), chance);
+    const std::u16string wide(row.GetString());
+    const std::string expected(wide.begin(), wide.end());
+    auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
+    if (!program.FramesUntil(10, [&] {
+            return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
+        })) {
+        std::fprintf(stderr, "the tool tip of %s shows '%s', not '%s'\n", button,
+                     body ? QuorTest::ShownWords(*body).c_str() : "", expected.c_str());
+        return 25;
+    }
+    return 0;
 }
 
 int32 RunDiplomacy(const std::string& commandLine)
@@ -148,6 +174,12 @@ int32 RunDiplomacy(const std::string& commandLine)
         }))
         return Fail(14, "the break button does not step the treaty down on both sides");
 
+    // The flattery's tool tip names the action and the party's chance to
+    // give in.
+    if (ToolTipShows(program, "DIPLOMACY_ACTION_INGRATIATE_BUTTON", CTextEngine::GetInstance()->GetText(kFlatterText),
+                     other->m_DiplomacyBehaviour.GetChance(DIPLOMACYACTION_INGRATIATE, local)) != 0)
+        return Fail(26, "the flattery's tool tip does not show the action and its chance");
+
     // A tribute offer of the low amount moves that gold at the tick.
     CWorldManager* world = engine.GetWorldManager();
     const int64 goldBefore = self->GetResource(0);
@@ -171,26 +203,10 @@ int32 RunDiplomacy(const std::string& commandLine)
     });
     // The pointer resting on it shows its tool tip's success row: the low
     // amount and the party's chance.
-    {
-        CGUIWnd* confirm = GetGUIElementMap().FindWnd("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON");
-        const RECT r = confirm->GetPixelRect();
-        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (!program.FramesUntil(40, [] { return Shown("TOOLTIP_FRAME"); }))
-            return Fail(24, "the confirm button shows no tool tip");
-        CZQStringW row;
-        row.Format(u"%s(%d%%)", CGUIListenerHelper::FormatNumber(amount).GetString(),
-                   other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW));
-        const std::u16string wide(row.GetString());
-        const std::string expected(wide.begin(), wide.end());
-        auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
-        if (!program.FramesUntil(10, [&] {
-                return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
-            })) {
-            std::fprintf(stderr, "the tool tip shows '%s', not '%s'\n", body ? QuorTest::ShownWords(*body).c_str() : "",
-                         expected.c_str());
-            return Fail(25, "the confirm button's tool tip does not show the low tribute and its chance");
-        }
-    }
+    if (const int32 failed =
+            ToolTipShows(program, "DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON",
+                         CGUIListenerHelper::FormatNumber(amount), other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW)))
+        return Fail(failed, "the confirm button's tool tip does not show the low tribute and its chance");
     if (!QuorTest::ClickShownWindow("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON") ||
         !program.FramesUntil(60, [&] {
             return self->GetResource(0) <= goldBefore - amount && other->GetResource(0) >= otherBefore + amount;

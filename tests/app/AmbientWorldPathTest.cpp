@@ -6,7 +6,8 @@
 // where the far sounds fade out and the "close" ones start. The birds' wings
 // beat audibly: their flapping flight's sequence asks for its sound at its
 // moment, once in each pass; the residents' walks ask for their two
-// footsteps in each pass.
+// footsteps in each pass. A restart from the exit menu keeps one set of
+// emitters.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -17,9 +18,12 @@
 #include "Components2/GOP/PropertyBoid.h"
 #include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/CameraZoom.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "sound/AmbientEmitter.h"
 #include "sound/SoundHandle.h"
 #include "sound/SoundManager.h"
@@ -245,6 +249,48 @@ int32 RunWingBeats(const std::string& commandLine)
     return 0;
 }
 
+// The keyboard's escape key (its HID usage).
+constexpr uint32 kEscapeKey = 41;
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+// The player restarts the level from the exit menu: the new game sets up its
+// ambience anew, one set of emitters as before.
+int32 RunRestart(const std::string& commandLine)
+{
+    ScopedRecordingBackEnd backEnd(true);
+    g_BackEnd = &backEnd;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CAmbientEmitterRegistry* registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();
+    if (registry == nullptr || registry->GetCount() != kEmitters)
+        return Fail(5, "the level did not make one set of emitters", registry ? registry->GetCount() : -1);
+    QuorTest::PressWindowKey(kEscapeKey);
+    if (!program.FramesUntil(20, [] { return Shown("RESTART_LEVEL_BUTTON"); }))
+        return Fail(6, "Escape does not open the exit menu with its restart button");
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("RESTART_LEVEL_BUTTON"))
+        return Fail(7, "the restart button can not be clicked");
+    // The restarted level's time starts again below the time of the click.
+    const int32 clicked = CProgramFrames::GameTime();
+    bool restarted = false;
+    if (!program.FramesUntil(600, [&] {
+            const CGameEngine* game = g_MainControl->m_GameEngine;
+            restarted = restarted || game == nullptr || CProgramFrames::GameTime() < clicked;
+            return restarted && game != nullptr && CProgramFrames::GameTime() >= 1000;
+        }))
+        return Fail(8, "the restarted level does not run");
+    registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();
+    if (registry == nullptr || registry->GetCount() != kEmitters)
+        return Fail(9, "the restarted level does not hold one set of emitters", registry ? registry->GetCount() : -1);
+    return 0;
+}
+
 // The walkers' walk (sequence 1010, 800 ms) has two footsteps
 // (walker_01.snd): the residents that leave the village's houses walk with
 // them.
@@ -336,4 +382,9 @@ TEST_F(AmbientWorldPathTest, TheBirdsWingsBeatOnceInEachPassOfTheirFlappingFligh
 TEST_F(AmbientWorldPathTest, TheResidentsStepTwiceInEachPassOfTheirWalk)
 {
     ExpectBundledMapRunEndsWell(RunFootsteps, 240);
+}
+
+TEST_F(AmbientWorldPathTest, RestartingTheLevelFromTheExitMenuKeepsOneSetOfEmitters)
+{
+    ExpectBundledMapRunEndsWell(RunRestart, 180);
 }

@@ -186,6 +186,51 @@ int32 RunForest(const std::string& commandLine)
     return 0;
 }
 
+// The requests the game queued for the sound thread since its last step
+// that play the sound at a point.
+int32 QueuedPlays(int32 soundID)
+{
+    int32 count = 0;
+    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
+        if (message.m_Words.size() == 5 && message.m_Words[0] == soundID)
+            ++count;
+    return count;
+}
+
+// What a played stretch of frames asked of one sequence sound.
+struct SSequenceSoundRun
+{
+    int32 m_Requests = 0;
+    // The objects in the sequence summed over the frames, and the most at once.
+    int32 m_SequenceTicks = 0;
+    int32 m_MostObjects = 0;
+    bool m_Loaded = false;
+};
+
+// Starts the program and plays the frames, a tick each, counting the sound's
+// requests and the objects that play its sequence; 0, else the failed step.
+int32 PlaySequenceSound(const std::string& commandLine, int32 frames, int32 soundID, const char* file,
+                        int32 (*inSequence)(), SSequenceSoundRun& run)
+{
+    ScopedRecordingBackEnd backEnd(true);
+    g_BackEnd = &backEnd;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    for (int32 i = 0; i < frames; ++i) {
+        program.Frame();
+        run.m_Requests += QueuedPlays(soundID);
+        const int32 objects = inSequence();
+        run.m_SequenceTicks += objects;
+        run.m_MostObjects = std::max(run.m_MostObjects, objects);
+        sound->ThreadStep();
+    }
+    for (const std::string& call : backEnd.Last()->Calls())
+        run.m_Loaded = run.m_Loaded || call.find(file) != std::string::npos;
+    return 0;
+}
+
 // The birds' flapping flight (sequence 2010, 1000 ms) has one wing beat
 // (bird_01.snd).
 constexpr int32 kWingBeat = 7207;
@@ -193,16 +238,6 @@ constexpr int32 kFlapSequence = 2010;
 constexpr int32 kFlapPassMs = 1000;
 // The gulls over the village and the songbirds over the wood.
 constexpr int32 kBirds = 10;
-
-// The wing beats the game asked the sound thread for since its last step.
-int32 QueuedWingBeats()
-{
-    int32 count = 0;
-    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
-        if (message.m_Words.size() == 5 && message.m_Words[0] == kWingBeat)
-            ++count;
-    return count;
-}
 
 // The birds of the bundled map that fly their flapping sequence now.
 int32 FlappingBirds()
@@ -218,34 +253,63 @@ int32 FlappingBirds()
 
 int32 RunWingBeats(const std::string& commandLine)
 {
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+    // Thirty seconds: each bird that flaps asks for at most one beat a pass,
+    // and the beats are heard.
+    SSequenceSoundRun run;
+    if (const int32 failed =
+            PlaySequenceSound(commandLine, 300, kWingBeat, "data/sound/wing_flap.wav", FlappingBirds, run))
         return failed;
-    CSoundManager* sound = CSoundManager::GetInstance();
-    // Thirty seconds, a frame a tick: each bird that flaps asks for at most
-    // one beat a pass, and the beats are heard.
-    int32 beats = 0;
-    int32 flapTicks = 0;
-    for (int32 i = 0; i < 300; ++i) {
-        program.Frame();
-        beats += QueuedWingBeats();
-        flapTicks += FlappingBirds();
-        sound->ThreadStep();
-    }
-    const int32 passes = flapTicks * CMainControl::kTickLength / kFlapPassMs;
-    if (beats == 0)
-        return Fail(5, "no bird's wing beat was asked for", static_cast<float>(flapTicks));
+    const int32 passes = run.m_SequenceTicks * CMainControl::kTickLength / kFlapPassMs;
+    if (run.m_Requests == 0)
+        return Fail(5, "no bird's wing beat was asked for", static_cast<float>(run.m_SequenceTicks));
     // A pass begun before the window's end adds one beat per bird at most
     // (birds out of view are not refreshed and beat unheard).
-    if (beats > passes + kBirds)
-        return Fail(6, "the wings beat more than once a pass", static_cast<float>(beats - passes));
-    bool loaded = false;
-    for (const std::string& call : backEnd.Last()->Calls())
-        loaded = loaded || call.find("data/sound/wing_flap.wav") != std::string::npos;
-    if (!loaded)
+    if (run.m_Requests > passes + kBirds)
+        return Fail(6, "the wings beat more than once a pass", static_cast<float>(run.m_Requests - passes));
+    if (!run.m_Loaded)
         return Fail(7, "the wing beat's sound was not loaded");
+    return 0;
+}
+
+// The walkers' walk (sequence 1010, 800 ms) has two footsteps
+// (walker_01.snd): the residents that leave the village's houses walk with
+// them.
+constexpr int32 kFootstep = 7206;
+constexpr int32 kWalkSequence = 1010;
+constexpr int32 kWalkPassMs = 800;
+constexpr int32 kStepsPerPass = 2;
+
+// The handle objects of the bundled map that walk their walk sequence now.
+int32 WalkingObjects()
+{
+    int32 count = 0;
+    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
+    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_HANDLE)->GetObjectList())
+        if (const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
+            mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f)
+            ++count;
+    return count;
+}
+
+int32 RunFootsteps(const std::string& commandLine)
+{
+    // A minute: the residents come out and walk.
+    SSequenceSoundRun run;
+    if (const int32 failed =
+            PlaySequenceSound(commandLine, 600, kFootstep, "data/sound/footstep.wav", WalkingObjects, run))
+        return failed;
+    if (run.m_SequenceTicks == 0)
+        return Fail(5, "nobody walked");
+    if (run.m_Requests == 0)
+        return Fail(6, "no footstep was asked for", static_cast<float>(run.m_SequenceTicks));
+    // Two steps a pass at most; a pass begun before the window's end adds
+    // its two steps per walker (walkers out of view step unheard).
+    const int32 passes = run.m_SequenceTicks * CMainControl::kTickLength / kWalkPassMs;
+    if (run.m_Requests > kStepsPerPass * (passes + run.m_MostObjects))
+        return Fail(7, "the walkers step more than twice a pass",
+                    static_cast<float>(run.m_Requests - kStepsPerPass * passes));
+    if (!run.m_Loaded)
+        return Fail(8, "the footstep's sound was not loaded");
     return 0;
 }
 
@@ -288,73 +352,6 @@ int32 RunRestart(const std::string& commandLine)
     registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();
     if (registry == nullptr || registry->GetCount() != kEmitters)
         return Fail(9, "the restarted level does not hold one set of emitters", registry ? registry->GetCount() : -1);
-    return 0;
-}
-
-// The walkers' walk (sequence 1010, 800 ms) has two footsteps
-// (walker_01.snd): the residents that leave the village's houses walk with
-// them.
-constexpr int32 kFootstep = 7206;
-constexpr int32 kWalkSequence = 1010;
-constexpr int32 kWalkPassMs = 800;
-constexpr int32 kStepsPerPass = 2;
-
-// The footsteps the game asked the sound thread for since its last step.
-int32 QueuedFootsteps()
-{
-    int32 count = 0;
-    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
-        if (message.m_Words.size() == 5 && message.m_Words[0] == kFootstep)
-            ++count;
-    return count;
-}
-
-// The handle objects of the bundled map that walk their walk sequence now.
-int32 WalkingObjects()
-{
-    int32 count = 0;
-    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
-    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_HANDLE)->GetObjectList())
-        if (const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
-            mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f)
-            ++count;
-    return count;
-}
-
-int32 RunFootsteps(const std::string& commandLine)
-{
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
-        return failed;
-    CSoundManager* sound = CSoundManager::GetInstance();
-    // A minute, a frame a tick: the residents come out and walk.
-    int32 steps = 0;
-    int32 walkTicks = 0;
-    int32 walkers = 0;
-    for (int32 i = 0; i < 600; ++i) {
-        program.Frame();
-        steps += QueuedFootsteps();
-        const int32 walking = WalkingObjects();
-        walkTicks += walking;
-        walkers = std::max(walkers, walking);
-        sound->ThreadStep();
-    }
-    if (walkTicks == 0)
-        return Fail(5, "nobody walked");
-    if (steps == 0)
-        return Fail(6, "no footstep was asked for", static_cast<float>(walkTicks));
-    // Two steps a pass at most; a pass begun before the window's end adds
-    // its two steps per walker (walkers out of view step unheard).
-    const int32 passes = walkTicks * CMainControl::kTickLength / kWalkPassMs;
-    if (steps > kStepsPerPass * (passes + walkers))
-        return Fail(7, "the walkers step more than twice a pass", static_cast<float>(steps - kStepsPerPass * passes));
-    bool loaded = false;
-    for (const std::string& call : backEnd.Last()->Calls())
-        loaded = loaded || call.find("data/sound/footstep.wav") != std::string::npos;
-    if (!loaded)
-        return Fail(8, "the footstep's sound was not loaded");
     return 0;
 }
 

@@ -203,9 +203,9 @@ int32 RunDiplomacy(const std::string& commandLine)
     });
     // The pointer resting on it shows its tool tip's success row: the low
     // amount and the party's chance.
-    if (const int32 failed =
-            ToolTipShows(program, "DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON",
-                         CGUIListenerHelper::FormatNumber(amount), other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW)))
+    if (const int32 failed = ToolTipShows(program, "DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON",
+                                          CGUIListenerHelper::FormatNumber(amount),
+                                          other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW)))
         return Fail(failed, "the confirm button's tool tip does not show the low tribute and its chance");
     if (!QuorTest::ClickShownWindow("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON") ||
         !program.FramesUntil(60, [&] {

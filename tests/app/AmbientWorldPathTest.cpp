@@ -54,6 +54,15 @@ constexpr int32 kEmitters = 1 + 2 * 3;
 // The run's recording back end.
 const ScopedRecordingBackEnd* g_BackEnd = nullptr;
 
+// A program run with a recording sound back end that the frames step, so
+// what the sound thread did is known at once.
+struct CRecordedRun
+{
+    CRecordedRun() { g_BackEnd = &m_BackEnd; }
+    ScopedRecordingBackEnd m_BackEnd {true};
+    QuorTest::CProgramRun m_Program;
+};
+
 int32 Fail(int32 code, const char* what, float value = 0.0f)
 {
     std::fprintf(stderr, "ambient world path: %s (%g)\n", what, value);
@@ -88,10 +97,8 @@ void TurnWheel(int32 notches)
 
 int32 RunForest(const std::string& commandLine)
 {
-    // The thread is stepped by the frames below, so what it did is known at once.
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
+    CRecordedRun run;
+    QuorTest::CProgramRun& program = run.m_Program;
     if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
         return failed;
     CSoundManager* sound = CSoundManager::GetInstance();
@@ -212,9 +219,8 @@ struct SSequenceSoundRun
 int32 PlaySequenceSound(const std::string& commandLine, int32 frames, int32 soundID, const char* file,
                         int32 (*inSequence)(), SSequenceSoundRun& run)
 {
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
+    CRecordedRun recorded;
+    QuorTest::CProgramRun& program = recorded.m_Program;
     if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
         return failed;
     CSoundManager* sound = CSoundManager::GetInstance();
@@ -226,7 +232,7 @@ int32 PlaySequenceSound(const std::string& commandLine, int32 frames, int32 soun
         run.m_MostObjects = std::max(run.m_MostObjects, objects);
         sound->ThreadStep();
     }
-    for (const std::string& call : backEnd.Last()->Calls())
+    for (const std::string& call : recorded.m_BackEnd.Last()->Calls())
         run.m_Loaded = run.m_Loaded || call.find(file) != std::string::npos;
     return 0;
 }
@@ -239,16 +245,24 @@ constexpr int32 kFlapPassMs = 1000;
 // The gulls over the village and the songbirds over the wood.
 constexpr int32 kBirds = 10;
 
-// The birds of the bundled map that fly their flapping sequence now.
-int32 FlappingBirds()
+// The objects of one of the world's registries that the test counts now.
+template <typename Counts>
+int32 CountObjects(int32 registry, const Counts& counts)
 {
     int32 count = 0;
     CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
-    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_SIMPLE)->GetObjectList())
-        if (const auto* boid = static_cast<const CPropertyBoid*>(object->GetProperty(PROPERTYTYPE_BOID));
-            boid && boid->GetAnim() == kFlapSequence)
-            ++count;
+    for (CBaseObject* object : world->GetRegistry(registry)->GetObjectList())
+        count += counts(*object) ? 1 : 0;
     return count;
+}
+
+// The birds of the bundled map that fly their flapping sequence now.
+int32 FlappingBirds()
+{
+    return CountObjects(CGOPManager::REGISTRY_SIMPLE, [](CBaseObject& object) {
+        const auto* boid = static_cast<const CPropertyBoid*>(object.GetProperty(PROPERTYTYPE_BOID));
+        return boid && boid->GetAnim() == kFlapSequence;
+    });
 }
 
 int32 RunWingBeats(const std::string& commandLine)
@@ -282,13 +296,10 @@ constexpr int32 kStepsPerPass = 2;
 // The handle objects of the bundled map that walk their walk sequence now.
 int32 WalkingObjects()
 {
-    int32 count = 0;
-    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
-    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_HANDLE)->GetObjectList())
-        if (const auto* mesh = static_cast<const CPropertyMesh*>(object->GetProperty(PROPERTYTYPE_MESH));
-            mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f)
-            ++count;
-    return count;
+    return CountObjects(CGOPManager::REGISTRY_HANDLE, [](CBaseObject& object) {
+        const auto* mesh = static_cast<const CPropertyMesh*>(object.GetProperty(PROPERTYTYPE_MESH));
+        return mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f;
+    });
 }
 
 int32 RunFootsteps(const std::string& commandLine)
@@ -326,9 +337,8 @@ bool Shown(const char* name)
 // ambience anew, one set of emitters as before.
 int32 RunRestart(const std::string& commandLine)
 {
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
+    CRecordedRun run;
+    QuorTest::CProgramRun& program = run.m_Program;
     if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
         return failed;
     CAmbientEmitterRegistry* registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();

@@ -2,13 +2,13 @@
 // known by the player's setting: the menu buttons' diplomacy button opens
 // the full-screen menu with the computer player in ring slot 4 (the map's
 // nation-4 party takes slot 3), its frame tinted with the colour of the
-// map's trade treaty; a click on its frame selects it (its panel half
-// transparent, the connection shown), and the flattery's tool tip names
-// the action and the party's chance; the break button steps the treaty
-// down to peace on both sides at the tick; the low tribute offer and its
-// confirm button, whose tool tip shows that amount and the party's chance,
-// move that gold at the tick; back on the own slot the
-// frame shows the peace treaty's colour.
+// map's trade treaty and its portrait showing the face of its portrait
+// file; a click on its frame selects it (its panel half transparent, the
+// connection shown), and the flattery's tool tip names the action and the
+// party's chance; the break button steps the treaty down to peace on both
+// sides at the tick; the low tribute offer and its confirm button, whose
+// tool tip shows that amount and the party's chance, move that gold at the
+// tick; back on the own slot the frame shows the peace treaty's colour.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
@@ -143,6 +143,21 @@ int32 RunDiplomacy(const std::string& commandLine)
     if (!FrameShows(program, start, seen)) {
         std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(10, "slot 4's frame does not show the colour of the trade treaty");
+    }
+    // The computer player's face fills its portrait, seen through the camera
+    // of its own portrait file (far off, it was a speck on the white cell).
+    CGUIWnd* portrait = GetGUIElementMap().FindWnd("DIPLOMACY_PORTRAIT4");
+    const uint8 white[3] = {255, 255, 255};
+    int32 blank = -1;
+    const bool face = portrait && program.FramesUntil(20, [&] {
+        const RECT r = portrait->GetPixelRect();
+        const int32 area = (r.right - r.left) * (r.bottom - r.top);
+        blank = QuorTest::CountBackBufferPixels(r, white);
+        return area > 0 && blank >= 0 && blank * 5 < area * 4;
+    });
+    if (!face) {
+        std::fprintf(stderr, "%d blank pixels\n", blank);
+        return Fail(27, "slot 4's portrait does not show the computer player's face");
     }
 
     // The computer player's frame selects it.

@@ -21,6 +21,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyMessage.h"
 #include "al/ALImplementation.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
@@ -48,6 +50,14 @@ constexpr const char* kPath = "diplomacy path";
 constexpr int32 kComputer = 1;
 // The flattery button's caption.
 constexpr uint32 kFlatterText = 175084;
+// The computer player's answer to a broken treaty.
+constexpr uint32 kBrokenTreatyText = 32012;
+
+std::string Narrow(const CZQStringW& text)
+{
+    const std::u16string wide(text.GetString());
+    return std::string(wide.begin(), wide.end());
+}
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
 
@@ -102,8 +112,7 @@ int32 ToolTipShows(QuorTest::CProgramRun& program, const char* button, const CZQ
         return 24;
     CZQStringW row;
     row.Format(u"%s(%d%%)", text.GetString(), chance);
-    const std::u16string wide(row.GetString());
-    const std::string expected(wide.begin(), wide.end());
+    const std::string expected = Narrow(row);
     auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
     if (!program.FramesUntil(10, [&] {
             return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
@@ -188,6 +197,29 @@ int32 RunDiplomacy(const std::string& commandLine)
                    other->m_TreatyStatus[local] == TREATY_PEACETREATY;
         }))
         return Fail(14, "the break button does not step the treaty down on both sides");
+    // The computer player answers the broken treaty with its profile's
+    // message; selected again, its centre shows it.
+    const CThirdMessageList* messages = engine.GetThirdMessageList();
+    const auto answered = [&] {
+        const CThirdMessage* message = messages->GetMessageAt(messages->FindMessageOfSender(kComputer));
+        return message && message->m_ThirdPartyTrigger == ThirdPartyMessageType::TREATY_DISSOLVED;
+    };
+    if (!program.FramesUntil(100, answered)) {
+        std::fprintf(stderr, "%d messages, %d delayed\n", messages->GetMessageCount(), messages->GetDelayedCount());
+        return Fail(28, "the computer player sends no message on the broken treaty");
+    }
+    // The label's words are read without their blanks.
+    std::string answer = Narrow(CTextEngine::GetInstance()->GetText(kBrokenTreatyText));
+    std::erase(answer, ' ');
+    auto* messageText = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("DIPLOMACY_THIRDPARTY_MESSAGE_TEXT"));
+    if (answer.empty() || !messageText || !QuorTest::ClickShownWindow("DIPLOMACY_PLAYER_BUTTON4") ||
+        !program.FramesUntil(10, [&] {
+            return answered() && Shown("DIPLOMACY_SELECTED_MESSAGE_LABEL") &&
+                   QuorTest::ShownWords(*messageText).find(answer) != std::string::npos;
+        })) {
+        std::fprintf(stderr, "the centre shows '%s'\n", messageText ? QuorTest::ShownWords(*messageText).c_str() : "");
+        return Fail(30, "the centre does not show the computer player's message on the broken treaty");
+    }
 
     // The flattery's tool tip names the action and the party's chance to
     // give in.
@@ -243,6 +275,9 @@ int32 RunDiplomacy(const std::string& commandLine)
         std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(21, "slot 4's frame does not show the colour of the peace treaty");
     }
+    // Not selected, the computer player's frame marks its waiting message.
+    if (!program.FramesUntil(10, [] { return Shown("DIPLOMACY_PLAYER_MESSAGE_INDICATOR4"); }))
+        return Fail(29, "slot 4's frame does not mark the computer player's message");
     // Selected again, the buttons lead from peace to war and trade.
     if (!QuorTest::ClickShownWindow("DIPLOMACY_PLAYER_BUTTON4") ||
         !program.FramesUntil(10, [&] { return menu->GetSelectedSlot() == 4; }) ||

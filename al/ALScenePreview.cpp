@@ -185,12 +185,16 @@ void CALScenePreview::RenderQueuedPreviews()
                                            request.m_Configuration.GetString());
             continue;
         }
-        m_Layer->BeginFrame(true, request.m_TextureID, false, false);
+        // The frame's begin sends the committed camera: the request's own is
+        // committed first, else each preview of a frame would be seen
+        // through the camera of the one before it.
         const PREVIEW_CAMERA& view = m_Settings->GetPreviewCamera(request.m_Configuration, request.m_CameraID);
         if (camera != nullptr) {
             camera->SetFieldOfView(view.m_FOV, 1);
             camera->SetEyeAndTarget(view.m_From, view.m_At, 1);
+            camera->CommitCamera();
         }
+        m_Layer->BeginFrame(true, request.m_TextureID, false, false);
         if (!request.m_Configuration.IsEmpty() && writer != nullptr) {
             auto found = m_PreviewObjects.find(request.m_Configuration);
             if (found == m_PreviewObjects.end())
@@ -200,8 +204,6 @@ void CALScenePreview::RenderQueuedPreviews()
             writer->PlaySequenceOnce(found->second, request.m_Animation, 0, 1.0f);
             writer->DrawThisFrame(found->second);
         }
-        if (camera != nullptr)
-            camera->CommitCamera();
         m_Layer->Update(false, static_cast<uint32>(-1), false);
     }
     m_Requests[m_ReadIndex].clear();

@@ -12,6 +12,7 @@
 
 #include "Game/Ablauf/TriggerEngine.h"
 #include "Game/ActivationManager.h"
+#include "Game/FlagshipVariants.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -299,7 +300,9 @@ void CGameEngine::CreateStartShips(int32 player, const std::vector<SBalancingSta
             continue;
         }
         taken.push_back(POINT {static_cast<LONG>(place.m_x >> 12), static_cast<LONG>(place.m_z >> 12)});
-        CBaseObject* made = m_WorldManager->CreateObject(player, entry.m_ShipType, 0, &place, 0, 0);
+        // The local player's flagship is made as the variant its profile chose.
+        CBaseObject* made =
+            m_WorldManager->CreateObject(player, ApplyFlagshipVariant(entry.m_ShipType, player), 0, &place, 0, 0);
         CHandle* ship = made && !made->IsEngineObject() ? static_cast<CHandle*>(made) : nullptr;
         auto* cargo = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
         if (!ship) {

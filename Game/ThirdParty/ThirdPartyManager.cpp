@@ -267,6 +267,11 @@ void CThirdPartyManager::ReportTreatyChange(int32 player, int32 other, int32 old
     const CPlayer* actor = FindPlayer(player);
     if (!actor || !FindPlayer(other) || newTreaty == oldTreaty)
         return;
+    // The level's start treaties are set before the first tick: no party has
+    // acted, and a reaction fired then would gate its message for the
+    // profile's timeout into play.
+    if (Now() == 0)
+        return;
     // A better treaty is an acceptance, a worse one the dissolution of the old treaty.
     if (newTreaty > oldTreaty)
         SendTreatyAction(GetPlayerProfileGUID(*actor), player, Type::TREATY_ACCEPTED, other, newTreaty, -1, {}, {}, 0);

@@ -9,6 +9,7 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Player.h"
 #include "gui/text/Editfield.h"
+#include "gui/text/TextEngine.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/texttags/TagCall.h"
@@ -29,6 +30,11 @@ constexpr int32 kIconAlliance = 175003;
 constexpr int32 kActionIngratiate = 2;
 constexpr int32 kActionIntimidate = 3;
 constexpr int32 kActionAskForHelp = 5;
+// The two actions' captions and the tool tip that shows an action with its
+// chance ("[DIPLOMACY_SUCCESSPERCENTAGE]").
+constexpr int32 kTextIngratiate = 175084;
+constexpr int32 kTextIntimidate = 175085;
+constexpr int32 kActionChanceToolTip = 175098;
 
 enum : int32 { kWar = 1, kPeaceTreaty = 2, kTradeTreaty = 4, kAllianceTreaty = 6 };
 
@@ -62,6 +68,19 @@ CGUIWndButton* ButtonNamed(const char* name) { return GetGUIElementMap().GetElem
 
 // The level of an amount kind (0 low, 1 medium, 2 high), -1 for another kind.
 int32 LevelOfKind(int32 kind) { return kind >= 0 && kind <= 2 ? 2 - kind : -1; }
+
+// The action's tool tip: its caption and the party's chance to give in.
+void SetActionChanceToolTip(CGUIWndButton* button, int32 caption, int32 chance)
+{
+    if (!button)
+        return;
+    button->SetStateToolTip(kActionChanceToolTip, 0, kToolTipNumber);
+    CGUIToolTipSetting tip = button->GetToolTipSetting();
+    const CTextEngine* texts = CTextEngine::GetInstance();
+    tip.m_TextFormat.m_Text = texts ? texts->GetText(static_cast<uint32>(caption)) : CZQStringW();
+    TagContext::SetInteger(tip.m_TextFormat, chance);
+    button->SetStateToolTipSetting(tip, -1);
+}
 } // namespace
 
 int32 CDiplomacyMenuListener::NextTreatyOffer(int32 t, bool nation4)
@@ -95,6 +114,12 @@ void CDiplomacyMenuListener::UpdateActionButtons(bool faction)
         Show(m_IngratiateButton.Get(), true);
         Show(m_IntimidateButton.Get(), true);
         Show(m_SupportFleetButton.Get(), false);
+        const CPlayer* other = Player(party);
+        const auto chance = [&](int32 action) {
+            return other ? other->m_DiplomacyBehaviour.GetChance(action, LocalID()) : 0;
+        };
+        SetActionChanceToolTip(m_IngratiateButton.Get(), kTextIngratiate, chance(kActionIngratiate));
+        SetActionChanceToolTip(m_IntimidateButton.Get(), kTextIntimidate, chance(kActionIntimidate));
     }
     for (const STributeTip& row : kTips) {
         CGUIWndButton* button = ButtonNamed(row.m_Button);

@@ -214,6 +214,35 @@ TEST_F(ALScenePreviewTest, EachRequestIsATargetFrameWithThePreviewLightsAndCamer
     EXPECT_EQ(lighting->GetPreviewGroup().size(), previewLights) << "the light file is loaded once";
 }
 
+TEST_F(ALScenePreviewTest, EachPreviewOfAFrameIsSeenThroughItsOwnCamera)
+{
+    // Two slots of one frame with the default file's two cameras, which
+    // stand apart: the camera a target frame begins with is its request's.
+    const int32 first = Preview().CreateSlot(32, 32, 5);
+    const int32 second = Preview().CreateSlot(32, 32, 5);
+    const char* const config = "data/graphics/buildings/warehouse_01.cfg";
+    Preview().QueueRender(first, config, 0, 0);
+    Preview().QueueRender(second, config, 0, 1);
+    const std::vector<SDecodedCommand> written = Frame();
+    for (const auto& [slot, cameraID] : {std::pair {first, 0}, std::pair {second, 1}}) {
+        const PREVIEW_CAMERA& view = Preview().GetPreviewSettings().GetPreviewCamera(CZQString(config), cameraID);
+        const size_t begin = IndexOf(written, RC_BEGIN_FRAME, Preview().GetSlotTexture(slot));
+        ASSERT_LT(begin, written.size());
+        size_t update = begin;
+        while (update > 0 && written[update].m_Opcode != RC_UPDATE_CAMERA)
+            --update;
+        ASSERT_EQ(written[update].m_Opcode, RC_UPDATE_CAMERA) << "slot " << slot;
+        const SCameraPlacement placement = written[update].Record<SCameraPlacement>(1);
+        for (int32 i = 0; i < 3; ++i) {
+            EXPECT_FLOAT_EQ(placement.m_Eye[i], view.m_From[i]) << "slot " << slot << ", axis " << i;
+            EXPECT_FLOAT_EQ(placement.m_LookAt[i], view.m_At[i]) << "slot " << slot << ", axis " << i;
+        }
+    }
+    const PREVIEW_CAMERA& zero = Preview().GetPreviewSettings().GetPreviewCamera(CZQString(config), 0);
+    const PREVIEW_CAMERA& one = Preview().GetPreviewSettings().GetPreviewCamera(CZQString(config), 1);
+    EXPECT_NE(zero.m_From[0], one.m_From[0]) << "the two cameras must differ for the case to show anything";
+}
+
 TEST_F(ALScenePreviewTest, ARequestForASlotThatWasGoneIsDropped)
 {
     const int32 slot = Preview().CreateSlot(16, 16, 5);

@@ -5,7 +5,9 @@
 // the listener's ground point; two wheel steps in reach the nearest zoom,
 // where the far sounds fade out and the "close" ones start. The birds' wings
 // beat audibly: their flapping flight's sequence asks for its sound at its
-// moment, once in each pass.
+// moment, once in each pass; the residents' walks ask for their two
+// footsteps in each pass. A restart from the exit menu keeps one set of
+// emitters.
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -14,10 +16,14 @@
 
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/PropertyBoid.h"
+#include "Components2/GOP/PropertyMesh.h"
 #include "Game/GameEngine/CameraZoom.h"
+#include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
 #include "sound/AmbientEmitter.h"
 #include "sound/SoundHandle.h"
 #include "sound/SoundManager.h"
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,6 +53,15 @@ constexpr int32 kEmitters = 1 + 2 * 3;
 
 // The run's recording back end.
 const ScopedRecordingBackEnd* g_BackEnd = nullptr;
+
+// A program run with a recording sound back end that the frames step, so
+// what the sound thread did is known at once.
+struct CRecordedRun
+{
+    CRecordedRun() { g_BackEnd = &m_BackEnd; }
+    ScopedRecordingBackEnd m_BackEnd {true};
+    QuorTest::CProgramRun m_Program;
+};
 
 int32 Fail(int32 code, const char* what, float value = 0.0f)
 {
@@ -81,10 +97,8 @@ void TurnWheel(int32 notches)
 
 int32 RunForest(const std::string& commandLine)
 {
-    // The thread is stepped by the frames below, so what it did is known at once.
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
+    CRecordedRun run;
+    QuorTest::CProgramRun& program = run.m_Program;
     if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
         return failed;
     CSoundManager* sound = CSoundManager::GetInstance();
@@ -179,6 +193,50 @@ int32 RunForest(const std::string& commandLine)
     return 0;
 }
 
+// The requests the game queued for the sound thread since its last step
+// that play the sound at a point.
+int32 QueuedPlays(int32 soundID)
+{
+    int32 count = 0;
+    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
+        if (message.m_Words.size() == 5 && message.m_Words[0] == soundID)
+            ++count;
+    return count;
+}
+
+// What a played stretch of frames asked of one sequence sound.
+struct SSequenceSoundRun
+{
+    int32 m_Requests = 0;
+    // The objects in the sequence summed over the frames, and the most at once.
+    int32 m_SequenceTicks = 0;
+    int32 m_MostObjects = 0;
+    bool m_Loaded = false;
+};
+
+// Starts the program and plays the frames, a tick each, counting the sound's
+// requests and the objects that play its sequence; 0, else the failed step.
+int32 PlaySequenceSound(const std::string& commandLine, int32 frames, int32 soundID, const char* file,
+                        int32 (*inSequence)(), SSequenceSoundRun& run)
+{
+    CRecordedRun recorded;
+    QuorTest::CProgramRun& program = recorded.m_Program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CSoundManager* sound = CSoundManager::GetInstance();
+    for (int32 i = 0; i < frames; ++i) {
+        program.Frame();
+        run.m_Requests += QueuedPlays(soundID);
+        const int32 objects = inSequence();
+        run.m_SequenceTicks += objects;
+        run.m_MostObjects = std::max(run.m_MostObjects, objects);
+        sound->ThreadStep();
+    }
+    for (const std::string& call : recorded.m_BackEnd.Last()->Calls())
+        run.m_Loaded = run.m_Loaded || call.find(file) != std::string::npos;
+    return 0;
+}
+
 // The birds' flapping flight (sequence 2010, 1000 ms) has one wing beat
 // (bird_01.snd).
 constexpr int32 kWingBeat = 7207;
@@ -187,58 +245,123 @@ constexpr int32 kFlapPassMs = 1000;
 // The gulls over the village and the songbirds over the wood.
 constexpr int32 kBirds = 10;
 
-// The wing beats the game asked the sound thread for since its last step.
-int32 QueuedWingBeats()
+// The objects of one of the world's registries that the test counts now.
+template <typename Counts>
+int32 CountObjects(int32 registry, const Counts& counts)
 {
     int32 count = 0;
-    for (const CQueuedSoundMessage& message : CSoundManager::GetInstance()->GetQueuedMessages())
-        if (message.m_Words.size() == 5 && message.m_Words[0] == kWingBeat)
-            ++count;
+    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
+    for (CBaseObject* object : world->GetRegistry(registry)->GetObjectList())
+        count += counts(*object) ? 1 : 0;
     return count;
 }
 
 // The birds of the bundled map that fly their flapping sequence now.
 int32 FlappingBirds()
 {
-    int32 count = 0;
-    CWorldManager* world = g_MainControl->m_GameEngine->GetWorldManager();
-    for (CBaseObject* object : world->GetRegistry(CGOPManager::REGISTRY_SIMPLE)->GetObjectList())
-        if (const auto* boid = static_cast<const CPropertyBoid*>(object->GetProperty(PROPERTYTYPE_BOID));
-            boid && boid->GetAnim() == kFlapSequence)
-            ++count;
-    return count;
+    return CountObjects(CGOPManager::REGISTRY_SIMPLE, [](CBaseObject& object) {
+        const auto* boid = static_cast<const CPropertyBoid*>(object.GetProperty(PROPERTYTYPE_BOID));
+        return boid && boid->GetAnim() == kFlapSequence;
+    });
 }
 
 int32 RunWingBeats(const std::string& commandLine)
 {
-    ScopedRecordingBackEnd backEnd(true);
-    g_BackEnd = &backEnd;
-    QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+    // Thirty seconds: each bird that flaps asks for at most one beat a pass,
+    // and the beats are heard.
+    SSequenceSoundRun run;
+    if (const int32 failed =
+            PlaySequenceSound(commandLine, 300, kWingBeat, "data/sound/wing_flap.wav", FlappingBirds, run))
         return failed;
-    CSoundManager* sound = CSoundManager::GetInstance();
-    // Thirty seconds, a frame a tick: each bird that flaps asks for at most
-    // one beat a pass, and the beats are heard.
-    int32 beats = 0;
-    int32 flapTicks = 0;
-    for (int32 i = 0; i < 300; ++i) {
-        program.Frame();
-        beats += QueuedWingBeats();
-        flapTicks += FlappingBirds();
-        sound->ThreadStep();
-    }
-    const int32 passes = flapTicks * CMainControl::kTickLength / kFlapPassMs;
-    if (beats == 0)
-        return Fail(5, "no bird's wing beat was asked for", static_cast<float>(flapTicks));
+    const int32 passes = run.m_SequenceTicks * CMainControl::kTickLength / kFlapPassMs;
+    if (run.m_Requests == 0)
+        return Fail(5, "no bird's wing beat was asked for", static_cast<float>(run.m_SequenceTicks));
     // A pass begun before the window's end adds one beat per bird at most
     // (birds out of view are not refreshed and beat unheard).
-    if (beats > passes + kBirds)
-        return Fail(6, "the wings beat more than once a pass", static_cast<float>(beats - passes));
-    bool loaded = false;
-    for (const std::string& call : backEnd.Last()->Calls())
-        loaded = loaded || call.find("data/sound/wing_flap.wav") != std::string::npos;
-    if (!loaded)
+    if (run.m_Requests > passes + kBirds)
+        return Fail(6, "the wings beat more than once a pass", static_cast<float>(run.m_Requests - passes));
+    if (!run.m_Loaded)
         return Fail(7, "the wing beat's sound was not loaded");
+    return 0;
+}
+
+// The walkers' walk (sequence 1010, 800 ms) has two footsteps
+// (walker_01.snd): the residents that leave the village's houses walk with
+// them.
+constexpr int32 kFootstep = 7206;
+constexpr int32 kWalkSequence = 1010;
+constexpr int32 kWalkPassMs = 800;
+constexpr int32 kStepsPerPass = 2;
+
+// The handle objects of the bundled map that walk their walk sequence now.
+int32 WalkingObjects()
+{
+    return CountObjects(CGOPManager::REGISTRY_HANDLE, [](CBaseObject& object) {
+        const auto* mesh = static_cast<const CPropertyMesh*>(object.GetProperty(PROPERTYTYPE_MESH));
+        return mesh && mesh->GetCurSequenceID() == kWalkSequence && mesh->GetCurSequenceSpeed() > 0.1f;
+    });
+}
+
+int32 RunFootsteps(const std::string& commandLine)
+{
+    // A minute: the residents come out and walk.
+    SSequenceSoundRun run;
+    if (const int32 failed =
+            PlaySequenceSound(commandLine, 600, kFootstep, "data/sound/footstep.wav", WalkingObjects, run))
+        return failed;
+    if (run.m_SequenceTicks == 0)
+        return Fail(5, "nobody walked");
+    if (run.m_Requests == 0)
+        return Fail(6, "no footstep was asked for", static_cast<float>(run.m_SequenceTicks));
+    // Two steps a pass at most; a pass begun before the window's end adds
+    // its two steps per walker (walkers out of view step unheard).
+    const int32 passes = run.m_SequenceTicks * CMainControl::kTickLength / kWalkPassMs;
+    if (run.m_Requests > kStepsPerPass * (passes + run.m_MostObjects))
+        return Fail(7, "the walkers step more than twice a pass",
+                    static_cast<float>(run.m_Requests - kStepsPerPass * passes));
+    if (!run.m_Loaded)
+        return Fail(8, "the footstep's sound was not loaded");
+    return 0;
+}
+
+// The keyboard's escape key (its HID usage).
+constexpr uint32 kEscapeKey = 41;
+
+bool Shown(const char* name)
+{
+    const CGUIWnd* window = GetGUIElementMap().FindWnd(name);
+    return window != nullptr && window->IsVisible(true);
+}
+
+// The player restarts the level from the exit menu: the new game sets up its
+// ambience anew, one set of emitters as before.
+int32 RunRestart(const std::string& commandLine)
+{
+    CRecordedRun run;
+    QuorTest::CProgramRun& program = run.m_Program;
+    if (const int32 failed = program.StartPlaying(commandLine, "ambient world path"))
+        return failed;
+    CAmbientEmitterRegistry* registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();
+    if (registry == nullptr || registry->GetCount() != kEmitters)
+        return Fail(5, "the level did not make one set of emitters", registry ? registry->GetCount() : -1);
+    QuorTest::PressWindowKey(kEscapeKey);
+    if (!program.FramesUntil(20, [] { return Shown("RESTART_LEVEL_BUTTON"); }))
+        return Fail(6, "Escape does not open the exit menu with its restart button");
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("RESTART_LEVEL_BUTTON"))
+        return Fail(7, "the restart button can not be clicked");
+    // The restarted level's time starts again below the time of the click.
+    const int32 clicked = CProgramFrames::GameTime();
+    bool restarted = false;
+    if (!program.FramesUntil(600, [&] {
+            const CGameEngine* game = g_MainControl->m_GameEngine;
+            restarted = restarted || game == nullptr || CProgramFrames::GameTime() < clicked;
+            return restarted && game != nullptr && CProgramFrames::GameTime() >= 1000;
+        }))
+        return Fail(8, "the restarted level does not run");
+    registry = CSoundManager::GetInstance()->GetAmbientEmitterRegistry();
+    if (registry == nullptr || registry->GetCount() != kEmitters)
+        return Fail(9, "the restarted level does not hold one set of emitters", registry ? registry->GetCount() : -1);
     return 0;
 }
 
@@ -261,4 +384,14 @@ TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNea
 TEST_F(AmbientWorldPathTest, TheBirdsWingsBeatOnceInEachPassOfTheirFlappingFlight)
 {
     ExpectBundledMapRunEndsWell(RunWingBeats, 180);
+}
+
+TEST_F(AmbientWorldPathTest, TheResidentsStepTwiceInEachPassOfTheirWalk)
+{
+    ExpectBundledMapRunEndsWell(RunFootsteps, 240);
+}
+
+TEST_F(AmbientWorldPathTest, RestartingTheLevelFromTheExitMenuKeepsOneSetOfEmitters)
+{
+    ExpectBundledMapRunEndsWell(RunRestart, 180);
 }

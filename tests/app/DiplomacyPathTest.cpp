@@ -2,12 +2,13 @@
 // known by the player's setting: the menu buttons' diplomacy button opens
 // the full-screen menu with the computer player in ring slot 4 (the map's
 // nation-4 party takes slot 3), its frame tinted with the colour of the
-// map's trade treaty; a click on its frame selects it (its panel half
-// transparent, the connection shown); the break button steps the treaty
-// down to peace on both sides at the tick; the low tribute offer and its
-// confirm button, whose tool tip shows that amount and the party's chance,
-// move that gold at the tick; back on the own slot the
-// frame shows the peace treaty's colour.
+// map's trade treaty and its portrait showing the face of its portrait
+// file; a click on its frame selects it (its panel half transparent, the
+// connection shown), and the flattery's tool tip names the action and the
+// party's chance; the break button steps the treaty down to peace on both
+// sides at the tick; the low tribute offer and its confirm button, whose
+// tool tip shows that amount and the party's chance, move that gold at the
+// tick; back on the own slot the frame shows the peace treaty's colour.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
@@ -20,6 +21,8 @@
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/IngameListenerSet.h"
 #include "Game/Player.h"
+#include "Game/ThirdMessageList.h"
+#include "Game/ThirdParty/ThirdPartyMessage.h"
 #include "al/ALImplementation.h"
 #include "app/InitFile.h"
 #include "app/MainControl.h"
@@ -45,6 +48,16 @@ namespace
 
 constexpr const char* kPath = "diplomacy path";
 constexpr int32 kComputer = 1;
+// The flattery button's caption.
+constexpr uint32 kFlatterText = 175084;
+// The computer player's answer to a broken treaty.
+constexpr uint32 kBrokenTreatyText = 32012;
+
+std::string Narrow(const CZQStringW& text)
+{
+    const std::u16string wide(text.GetString());
+    return std::string(wide.begin(), wide.end());
+}
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
 
@@ -89,6 +102,28 @@ bool TreatyButtonsShow(int32 prevIcon, int32 prevTip, int32 nextIcon, int32 next
            next->IsEnabled();
 }
 
+// The pointer resting on the button shows its tool tip with the row of a
+// success percentage: the text and the chance. 0, else the failed step.
+int32 ToolTipShows(QuorTest::CProgramRun& program, const char* button, const CZQStringW& text, int32 chance)
+{
+    const RECT r = GetGUIElementMap().FindWnd(button)->GetPixelRect();
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!program.FramesUntil(40, [] { return Shown("TOOLTIP_FRAME"); }))
+        return 24;
+    CZQStringW row;
+    row.Format(u"%s(%d%%)", text.GetString(), chance);
+    const std::string expected = Narrow(row);
+    auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
+    if (!program.FramesUntil(10, [&] {
+            return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
+        })) {
+        std::fprintf(stderr, "the tool tip of %s shows '%s', not '%s'\n", button,
+                     body ? QuorTest::ShownWords(*body).c_str() : "", expected.c_str());
+        return 25;
+    }
+    return 0;
+}
+
 int32 RunDiplomacy(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
@@ -117,6 +152,21 @@ int32 RunDiplomacy(const std::string& commandLine)
     if (!FrameShows(program, start, seen)) {
         std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(10, "slot 4's frame does not show the colour of the trade treaty");
+    }
+    // The computer player's face fills its portrait, seen through the camera
+    // of its own portrait file (far off, it was a speck on the white cell).
+    CGUIWnd* portrait = GetGUIElementMap().FindWnd("DIPLOMACY_PORTRAIT4");
+    const uint8 white[3] = {255, 255, 255};
+    int32 blank = -1;
+    const bool face = portrait && program.FramesUntil(20, [&] {
+        const RECT r = portrait->GetPixelRect();
+        const int32 area = (r.right - r.left) * (r.bottom - r.top);
+        blank = QuorTest::CountBackBufferPixels(r, white);
+        return area > 0 && blank >= 0 && blank * 5 < area * 4;
+    });
+    if (!face) {
+        std::fprintf(stderr, "%d blank pixels\n", blank);
+        return Fail(27, "slot 4's portrait does not show the computer player's face");
     }
 
     // The computer player's frame selects it.
@@ -147,6 +197,35 @@ int32 RunDiplomacy(const std::string& commandLine)
                    other->m_TreatyStatus[local] == TREATY_PEACETREATY;
         }))
         return Fail(14, "the break button does not step the treaty down on both sides");
+    // The computer player answers the broken treaty with its profile's
+    // message; selected again, its centre shows it.
+    const CThirdMessageList* messages = engine.GetThirdMessageList();
+    const auto answered = [&] {
+        const CThirdMessage* message = messages->GetMessageAt(messages->FindMessageOfSender(kComputer));
+        return message && message->m_ThirdPartyTrigger == ThirdPartyMessageType::TREATY_DISSOLVED;
+    };
+    if (!program.FramesUntil(100, answered)) {
+        std::fprintf(stderr, "%d messages, %d delayed\n", messages->GetMessageCount(), messages->GetDelayedCount());
+        return Fail(28, "the computer player sends no message on the broken treaty");
+    }
+    // The label's words are read without their blanks.
+    std::string answer = Narrow(CTextEngine::GetInstance()->GetText(kBrokenTreatyText));
+    std::erase(answer, ' ');
+    auto* messageText = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("DIPLOMACY_THIRDPARTY_MESSAGE_TEXT"));
+    if (answer.empty() || !messageText || !QuorTest::ClickShownWindow("DIPLOMACY_PLAYER_BUTTON4") ||
+        !program.FramesUntil(10, [&] {
+            return answered() && Shown("DIPLOMACY_SELECTED_MESSAGE_LABEL") &&
+                   QuorTest::ShownWords(*messageText).find(answer) != std::string::npos;
+        })) {
+        std::fprintf(stderr, "the centre shows '%s'\n", messageText ? QuorTest::ShownWords(*messageText).c_str() : "");
+        return Fail(30, "the centre does not show the computer player's message on the broken treaty");
+    }
+
+    // The flattery's tool tip names the action and the party's chance to
+    // give in.
+    if (ToolTipShows(program, "DIPLOMACY_ACTION_INGRATIATE_BUTTON", CTextEngine::GetInstance()->GetText(kFlatterText),
+                     other->m_DiplomacyBehaviour.GetChance(DIPLOMACYACTION_INGRATIATE, local)) != 0)
+        return Fail(26, "the flattery's tool tip does not show the action and its chance");
 
     // A tribute offer of the low amount moves that gold at the tick.
     CWorldManager* world = engine.GetWorldManager();
@@ -171,26 +250,10 @@ int32 RunDiplomacy(const std::string& commandLine)
     });
     // The pointer resting on it shows its tool tip's success row: the low
     // amount and the party's chance.
-    {
-        CGUIWnd* confirm = GetGUIElementMap().FindWnd("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON");
-        const RECT r = confirm->GetPixelRect();
-        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        if (!program.FramesUntil(40, [] { return Shown("TOOLTIP_FRAME"); }))
-            return Fail(24, "the confirm button shows no tool tip");
-        CZQStringW row;
-        row.Format(u"%s(%d%%)", CGUIListenerHelper::FormatNumber(amount).GetString(),
-                   other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW));
-        const std::u16string wide(row.GetString());
-        const std::string expected(wide.begin(), wide.end());
-        auto* body = dynamic_cast<CGUIWndLabel*>(GetGUIElementMap().FindWnd("TOOLTIP_STANDARD_BODY"));
-        if (!program.FramesUntil(10, [&] {
-                return body && QuorTest::ShownWords(*body).find(expected) != std::string::npos;
-            })) {
-            std::fprintf(stderr, "the tool tip shows '%s', not '%s'\n", body ? QuorTest::ShownWords(*body).c_str() : "",
-                         expected.c_str());
-            return Fail(25, "the confirm button's tool tip does not show the low tribute and its chance");
-        }
-    }
+    if (const int32 failed = ToolTipShows(program, "DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON",
+                                          CGUIListenerHelper::FormatNumber(amount),
+                                          other->GetTributeSuccessChance(local, 1, TRIBUTELEVEL_LOW)))
+        return Fail(failed, "the confirm button's tool tip does not show the low tribute and its chance");
     if (!QuorTest::ClickShownWindow("DIPLOMACY_OFFER_TRIBUTE_CONFIRM_BUTTON") ||
         !program.FramesUntil(60, [&] {
             return self->GetResource(0) <= goldBefore - amount && other->GetResource(0) >= otherBefore + amount;
@@ -212,6 +275,9 @@ int32 RunDiplomacy(const std::string& commandLine)
         std::fprintf(stderr, "%d pixels of the colour\n", seen);
         return Fail(21, "slot 4's frame does not show the colour of the peace treaty");
     }
+    // Not selected, the computer player's frame marks its waiting message.
+    if (!program.FramesUntil(10, [] { return Shown("DIPLOMACY_PLAYER_MESSAGE_INDICATOR4"); }))
+        return Fail(29, "slot 4's frame does not mark the computer player's message");
     // Selected again, the buttons lead from peace to war and trade.
     if (!QuorTest::ClickShownWindow("DIPLOMACY_PLAYER_BUTTON4") ||
         !program.FramesUntil(10, [&] { return menu->GetSelectedSlot() == 4; }) ||

@@ -1,15 +1,19 @@
 // The start ships as a new player meets them, through the program's level
 // start: the set-up's ships choice gives the human player the ships of the
 // balancing's row for it, each with its load, on the water near its Kontor;
-// "Off" gives none. A random map, whose player has no Kontor, gives them too,
-// and its islands carry the deposits and native settlements the generator
-// gave their slots.
+// "Off" gives none; the player's flagship is the variant its profile chose
+// once it has gained its achievement. A random map, whose player has no
+// Kontor, gives them too, and its islands carry the deposits and native
+// settlements the generator gave their slots.
 
 #include "LevelStartTestSupport.h"
 
 #include "Game/Island/PropertyResource.h"
 #include "Game/Island/PropertyTransport.h"
+#include "data/BalancingRecords.h"
 #include "data/PropertyGroupsBalancing.h"
+#include "online/PlayerProfile.h"
+#include "online/PlayerProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,54 @@ TEST_F(StartShipsPathTest, TheStartShipsLieOnWaterNearTheKontor)
         EXPECT_TRUE(World()->GetPathplanner().IsDiscFree(at, int64 {2} << 12, 1)) << "on open water";
     }
     EXPECT_EQ(found, 1);
+}
+
+TEST_F(StartShipsPathTest, ThePlayersFlagshipIsTheVariantItsProfileChoseOnceItsAchievementIsGained)
+{
+    const SBalancingSpecialGUIDs* guids = g_Balancing->GetSpecialGUIDs();
+    ASSERT_EQ(g_pBalancing->GetGameCreateParameters()->m_StartShips[1].at(0).m_ShipType, guids->m_FlagshipGUID)
+        << "the first row starts with the flagship";
+    const auto flagships = [&](int32 guid) {
+        int32 count = 0;
+        for (CBaseObject* object : AllObjects(*World()))
+            count += object->m_PlayerID == kHuman && object->m_GUID == guid ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(StartWith(0));
+    const int32 mapFlagships = flagships(guids->m_FlagshipGUID);
+    // The player's profile: the golden flagship chosen in the options card,
+    // its achievement gained in an earlier game.
+    struct SCase
+    {
+        int32 m_Choice;
+        bool m_Gained;
+        int32 m_Made;
+    };
+    for (const SCase& row : {SCase {2, false, guids->m_FlagshipGUID}, SCase {2, true, guids->m_GoldenShipGUID},
+                             SCase {0, true, guids->m_FlagshipGUID}}) {
+        SCOPED_TRACE(row.m_Choice * 10 + (row.m_Gained ? 1 : 0));
+        EndControl();
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.SetStartShips(1);
+        StartControl();
+        // The program's start selects the stored profile, or makes one.
+        CPlayerProfiles* profiles = CPlayerProfiles::GetInstance();
+        if (profiles)
+            profiles->SelectStoredProfile();
+        CPlayerProfile* profile = profiles ? profiles->FindProfile(profiles->GetCurrentProfileID()) : nullptr;
+        ASSERT_NE(profile, nullptr);
+        profile->m_Options[9] = row.m_Choice;
+        profile->m_GainedAchievements.erase(guids->m_GoldenShipAchievement);
+        if (row.m_Gained)
+            profile->m_GainedAchievements.insert(guids->m_GoldenShipAchievement);
+        ASSERT_TRUE(Start(kFirstIslesMap));
+        if (row.m_Made == guids->m_FlagshipGUID) {
+            EXPECT_EQ(flagships(row.m_Made), mapFlagships + 1);
+        } else {
+            EXPECT_EQ(flagships(row.m_Made), 1);
+            EXPECT_EQ(flagships(guids->m_FlagshipGUID), mapFlagships) << "the map's own flagships stay";
+        }
+    }
 }
 
 TEST_F(StartShipsPathTest, ARandomMapsPlayerStartsWithMoneyAndItsLoadedShip)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -89,4 +90,34 @@ TEST_F(ThirdPartyLevelTest, ATreatyChangeOnTheBundledMapReachesPlayerOnesParty)
     for (int32 i = 0; i < window->GetDelayedCount(); ++i)
         posted = posted || window->GetDelayedAt(i)->m_ThirdPartyTrigger == type;
     EXPECT_TRUE(posted) << "the admiral's message for the treaty is in the list";
+}
+
+TEST_F(ThirdPartyLevelTest, TheLevelsStartTreatiesFireNoTreatyMessages)
+{
+    // The level start sets the corsairs at war with everybody; nobody acted,
+    // so no treaty message may fire and gate itself into the played game.
+    // With the player's setting that every party is known, each party knows
+    // the corsairs from the start.
+    struct SAllKnown {
+        SAllKnown() { s_AllPlayersKnown = true; }
+        ~SAllKnown() { s_AllPlayersKnown = false; }
+    } allKnown;
+    m_Engine.reset();
+    m_Engine = std::make_unique<CGameEngine>(&m_Root, nullptr, &m_Link);
+    ASSERT_TRUE(m_Engine->InitLevel(CZQStringW(u"data/maps/FirstIsles.www"), false, false));
+    CPlayer* admiral = m_Engine->GetPlayer(1);
+    ASSERT_NE(admiral, nullptr);
+    CThirdPartyData* party = admiral->GetThirdPartyData();
+    ASSERT_NE(party, nullptr);
+    for (const int32 type : {ThirdPartyMessageType::TREATY_ACCEPTED, ThirdPartyMessageType::TREATY_DISSOLVED}) {
+        CThirdPartyMessageList* list = party->GetList(type);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->GetCount(), 0) << "type " << type;
+        for (int32 index = 0; index < list->GetCount(); ++index) {
+            const CThirdPartyMessage* definition = list->GetAt(index);
+            EXPECT_EQ(definition->m_NextShowTime, 0) << "type " << type;
+            for (size_t player = 0; player < std::size(definition->m_CallCount); ++player)
+                EXPECT_EQ(definition->m_CallCount[player], 0) << "type " << type << ", player " << player;
+        }
+    }
 }

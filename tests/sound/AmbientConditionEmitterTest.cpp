@@ -32,7 +32,7 @@ private:
     int32* m_Evaluations;
 };
 
-class AmbientSoundTest : public SoundChannelFixture
+class AmbientSoundFixture : public SoundChannelFixture
 {
 protected:
     // Listener ear at height, looking at (x, 0, z); one step moves it.
@@ -81,9 +81,13 @@ protected:
         Sound().SwapAmbientGuidCounts();
     }
 };
+
+// The conditions, areas and GUID counts; the emitters and their registry.
+using AmbientConditionTest = AmbientSoundFixture;
+using AmbientEmitterTest = AmbientSoundFixture;
 } // namespace
 
-TEST_F(AmbientSoundTest, CheckSwitchesOnAtTheOnThresholdAndOffAtTheOffThreshold)
+TEST_F(AmbientConditionTest, CheckSwitchesOnAtTheOnThresholdAndOffAtTheOffThreshold)
 {
     Start();
     Listen(0.0f, 60.0f, 0.0f);
@@ -97,7 +101,7 @@ TEST_F(AmbientSoundTest, CheckSwitchesOnAtTheOnThresholdAndOffAtTheOffThreshold)
     }
 }
 
-TEST_F(AmbientSoundTest, CheckHoldsOnlyInItsHeightBandAndResetsWhenLeavingIt)
+TEST_F(AmbientConditionTest, CheckHoldsOnlyInItsHeightBandAndResetsWhenLeavingIt)
 {
     Start();
     Count(5, 10);
@@ -124,7 +128,7 @@ TEST_F(AmbientSoundTest, CheckHoldsOnlyInItsHeightBandAndResetsWhenLeavingIt)
     EXPECT_FALSE(high.Evaluate());
 }
 
-TEST_F(AmbientSoundTest, AreaHoldsInsideItsBoxesOrAroundItsRectangleWhenExcluding)
+TEST_F(AmbientConditionTest, AreaHoldsInsideItsBoxesOrAroundItsRectangleWhenExcluding)
 {
     Start();
     const float lo[3] = {0.0f, 50.0f, 0.0f};
@@ -161,7 +165,7 @@ TEST_F(AmbientSoundTest, AreaHoldsInsideItsBoxesOrAroundItsRectangleWhenExcludin
     EXPECT_EQ(copy.m_AutoDelete, 1);
 }
 
-TEST_F(AmbientSoundTest, GuidCountsArePublishedBySwapsAndCountedOnTheGroundWithinRange)
+TEST_F(AmbientConditionTest, GuidCountsArePublishedBySwapsAndCountedOnTheGroundWithinRange)
 {
     Start();
     Listen(100.0f, 90.0f, 100.0f);
@@ -186,7 +190,7 @@ TEST_F(AmbientSoundTest, GuidCountsArePublishedBySwapsAndCountedOnTheGroundWithi
 
 // Run under ThreadSanitizer: the counting thread reads the listener while the
 // sound thread moves it.
-TEST_F(AmbientSoundTest, CountingWhileTheListenerMovesRacesWithNothing)
+TEST_F(AmbientConditionTest, CountingWhileTheListenerMovesRacesWithNothing)
 {
     Start();
     std::atomic<bool> done {false};
@@ -206,7 +210,7 @@ TEST_F(AmbientSoundTest, CountingWhileTheListenerMovesRacesWithNothing)
     EXPECT_EQ(Sound().GetAmbientGuidCount(1), 1);
 }
 
-TEST_F(AmbientSoundTest, EmitterOfAMissingAmbientOnlyEvaluatesItsCondition)
+TEST_F(AmbientEmitterTest, EmitterOfAMissingAmbientOnlyEvaluatesItsCondition)
 {
     Start();
     bool holds = true;
@@ -222,7 +226,7 @@ TEST_F(AmbientSoundTest, EmitterOfAMissingAmbientOnlyEvaluatesItsCondition)
     EXPECT_TRUE(BackEnd().CallsOf("Play").empty());
 }
 
-TEST_F(AmbientSoundTest, AddingANullConditionMakesNoEmitterAndRemovingAMissingIdChangesNothing)
+TEST_F(AmbientEmitterTest, AddingANullConditionMakesNoEmitterAndRemovingAMissingIdChangesNothing)
 {
     Start();
     CAmbientEmitterRegistry& registry = *Sound().GetAmbientEmitterRegistry();
@@ -240,7 +244,7 @@ TEST_F(AmbientSoundTest, AddingANullConditionMakesNoEmitterAndRemovingAMissingId
     EXPECT_EQ(registry.GetCount(), 0);
 }
 
-TEST_F(AmbientSoundTest, WithoutARunningBackEndTheForwardersHaveNoRegistry)
+TEST_F(AmbientEmitterTest, WithoutARunningBackEndTheForwardersHaveNoRegistry)
 {
     bool holds = true;
     SwitchCondition condition(&holds);
@@ -250,7 +254,7 @@ TEST_F(AmbientSoundTest, WithoutARunningBackEndTheForwardersHaveNoRegistry)
     ASSERT_NE(Sound().GetAmbientEmitterRegistry(), nullptr);
 }
 
-TEST_F(AmbientSoundTest, PlayedPositionsLieAtGroundHeightTwoToSixUnitsOnOneSideOfTheListener)
+TEST_F(AmbientEmitterTest, PlayedPositionsLieAtGroundHeightTwoToSixUnitsOnOneSideOfTheListener)
 {
     Start(0, 16);
     DefineAmbient(100);
@@ -281,7 +285,7 @@ TEST_F(AmbientSoundTest, PlayedPositionsLieAtGroundHeightTwoToSixUnitsOnOneSideO
     EXPECT_GT(played, 100);
 }
 
-TEST_F(AmbientSoundTest, FadesInOnlyAfterNoHandleAndFadesOutOverTwoAndAHalfSecondsWhenInactive)
+TEST_F(AmbientEmitterTest, FadesInOnlyAfterNoHandleAndFadesOutOverTwoAndAHalfSecondsWhenInactive)
 {
     Start(0, 4);
     DefineAmbient(500);
@@ -327,7 +331,7 @@ TEST_F(AmbientSoundTest, FadesInOnlyAfterNoHandleAndFadesOutOverTwoAndAHalfSecon
     EXPECT_EQ(Queued(5).size(), 1u);
 }
 
-TEST_F(AmbientSoundTest, AFailedPickRetriesAfterOneHundredMilliseconds)
+TEST_F(AmbientEmitterTest, AFailedPickRetriesAfterOneHundredMilliseconds)
 {
     Start(0, 4);
     DefineAmbient(500);
@@ -349,7 +353,7 @@ TEST_F(AmbientSoundTest, AFailedPickRetriesAfterOneHundredMilliseconds)
     EXPECT_EQ(Queued(5).size(), 1u);
 }
 
-TEST_F(AmbientSoundTest, PreviewSilencesTheOthersAndPlaysOnlyAPreviewEmitter)
+TEST_F(AmbientEmitterTest, PreviewSilencesTheOthersAndPlaysOnlyAPreviewEmitter)
 {
     Start(0, 8);
     DefineAmbient(100);
@@ -383,7 +387,7 @@ TEST_F(AmbientSoundTest, PreviewSilencesTheOthersAndPlaysOnlyAPreviewEmitter)
     }
 }
 
-TEST_F(AmbientSoundTest, TheSoundThreadUpdatesTheEmittersUnlessAllSoundsArePaused)
+TEST_F(AmbientEmitterTest, TheSoundThreadUpdatesTheEmittersUnlessAllSoundsArePaused)
 {
     Start(0, 4);
     DefineAmbient(100);
@@ -403,7 +407,7 @@ TEST_F(AmbientSoundTest, TheSoundThreadUpdatesTheEmittersUnlessAllSoundsArePause
     EXPECT_EQ(evaluations, 2);
 }
 
-TEST_F(AmbientSoundTest, DebugLinesNameTheActiveAmbientsInIdOrder)
+TEST_F(AmbientEmitterTest, DebugLinesNameTheActiveAmbientsInIdOrder)
 {
     Start();
     bool on = true;
@@ -419,7 +423,7 @@ TEST_F(AmbientSoundTest, DebugLinesNameTheActiveAmbientsInIdOrder)
     EXPECT_STREQ(lines[1].GetString(), "AmbientID(30):Active");
 }
 
-TEST_F(AmbientSoundTest, RemovingAnEmitterStopsItsSoundsAndDeletesAnOwnedCondition)
+TEST_F(AmbientEmitterTest, RemovingAnEmitterStopsItsSoundsAndDeletesAnOwnedCondition)
 {
     Start(0, 4);
     DefineAmbient(100);

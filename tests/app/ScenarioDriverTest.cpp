@@ -143,9 +143,10 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // place, the chapel and the native trading post's gate on his ground (the
     // bundled shipyard and the wall segments have no building property); the
     // trade ship, the warship and the set-up's start ship. The four peasants
-    // of the start have moved in up to eight a house, as the untaxed
-    // residents are content.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 3 "), std::string::npos)
+    // of the start move in toward eight a house, as the untaxed residents
+    // are content; by minute 5 thirty live there, and the one beggar they
+    // draw has yet to hear the player's answer.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)
@@ -471,6 +472,74 @@ TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlaces
     EXPECT_GE(charges, 1) << houses[0];
     EXPECT_EQ(automatic, 0);
     EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
+}
+
+// The residents of a growing village draw beggars: the city's storage
+// building asks the player whether they may stay; the Yes brings them onto
+// the streets. Once the arrival's cooldown has run, the market place's
+// release asks the soul hunter, whose Yes takes them off the streets (as
+// outlaws) for his fee. Unanswered, an offer is declined when its time runs
+// out: the turned-away beggars become outlaws without a click.
+TEST_F(ScenarioDriverTest, TheVillagesBeggarsStayOnTheStreetsWhenTheirOfferIsAcceptedAndTheMarketPlaceReleasesThem)
+{
+    // The player's level counts of a player line: {outlaws, street beggars, peasants}.
+    struct SCounts {
+        int m_Outlaws = -1, m_Street = -1, m_Peasants = -1;
+        long long m_Gold = 0;
+    };
+    const auto countsOf = [](const std::string& line) {
+        SCounts c;
+        if (std::sscanf(line.c_str(), "player 0 gold %lld residents %d,%d,%*d,%*d,%*d,%*d,%*d,%d", &c.m_Gold,
+                        &c.m_Outlaws, &c.m_Street, &c.m_Peasants) != 4)
+            c = SCounts();
+        return c;
+    };
+    const auto at = [&](const SScenarioRun& run, int minute) {
+        for (const std::string& line : run.Lines("at"))
+            if (line.rfind(std::to_string(minute) + " player 0 ", 0) == 0)
+                return countsOf(line.substr(line.find(' ') + 1));
+        return SCounts();
+    };
+    const auto run = [this](const std::string& clicks, const std::string& name) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << clicks;
+        const std::string file = m_Home.Path(name);
+        std::ofstream(file) << script.str();
+        return Run({"data/maps/FirstIsles.www", "7", "--commands", file, "--draw-every", "20", "--report-at", "3",
+                    "--report-at", "4", "--report-at", "5", "--report-at", "6"});
+    };
+
+    const SScenarioRun played = run("4 click THIRDPARTY_MESSAGE_YES\n5 select first:107001:0\n"
+                                    "5 click MARKETPLACE_ACTIONBUTTON0\n5 click THIRDPARTY_MESSAGE_YES\n",
+                                    "beggars.txt");
+    ASSERT_EQ(played.m_Status, 0) << ::testing::PrintToString(played.m_Lines);
+    const SCounts before = at(played, 3);
+    const SCounts stayed = at(played, 5);
+    const SCounts released = at(played, 6);
+    EXPECT_EQ(before.m_Street, 0) << ::testing::PrintToString(played.Lines("at"));
+    EXPECT_EQ(before.m_Outlaws, 0);
+    // The offer is the message in front at minute 4, answered by then.
+    const std::vector<std::string> interim = played.Lines("at");
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "4 messages 1 front 176"), interim.end())
+        << ::testing::PrintToString(interim);
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "5 messages 0 front -1"), interim.end())
+        << ::testing::PrintToString(interim);
+    // Five of each hundred peasants draw a beggar.
+    EXPECT_GT(stayed.m_Street, 0) << ::testing::PrintToString(interim);
+    EXPECT_LE(stayed.m_Street, stayed.m_Peasants * 5 / 100);
+    EXPECT_EQ(stayed.m_Outlaws, 0);
+    EXPECT_EQ(released.m_Street, 0) << ::testing::PrintToString(interim);
+    EXPECT_EQ(released.m_Outlaws, stayed.m_Street);
+    // The soul hunter's fee: 500 gold, more than a minute's taxes bring.
+    EXPECT_LT(released.m_Gold, stayed.m_Gold - 300);
+
+    // Without an answer the first offer runs out as a No.
+    const SScenarioRun ignored = run("", "ignored.txt");
+    ASSERT_EQ(ignored.m_Status, 0) << ::testing::PrintToString(ignored.m_Lines);
+    EXPECT_EQ(at(ignored, 3).m_Outlaws, 0);
+    EXPECT_EQ(at(ignored, 6).m_Street, 0) << ::testing::PrintToString(ignored.Lines("at"));
+    EXPECT_GT(at(ignored, 6).m_Outlaws, 0) << ::testing::PrintToString(ignored.Lines("at"));
 }
 
 // A player who spends the gold by playing is refused the next building for

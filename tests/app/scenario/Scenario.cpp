@@ -79,6 +79,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -511,10 +512,20 @@ std::string HouseLines(CGameEngine& engine)
     return report;
 }
 
+// The third parties' messages waiting for the local player: how many, and
+// the kind of the one in front (-1 without one).
+std::string MessageLine(CGameEngine& engine, const std::string& prefix)
+{
+    const CThirdMessageList* list = engine.GetThirdMessageList();
+    const CThirdMessage* current = list ? list->GetCurrentMessage() : nullptr;
+    return prefix + Format("messages %d front %d\n", list ? list->GetMessageCount() : 0,
+                           current ? current->m_ThirdPartyTrigger : -1);
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
-    std::string report = PlayerLines(engine, "") + HouseLines(engine) + WorldLine(engine);
+    std::string report = PlayerLines(engine, "") + HouseLines(engine) + WorldLine(engine) + MessageLine(engine, "");
     report += RefusalLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
@@ -816,8 +827,10 @@ public:
                 CMainControl::PostGameCommand(record.data(), g_MainControl);
             ++m_NextCommand;
         }
-        while (m_NextReport < m_ReportMinutes.size() && m_ReportMinutes[m_NextReport] * 60000 <= now)
-            m_Interim += PlayerLines(*g_GameEngine, "at " + std::to_string(m_ReportMinutes[m_NextReport++]) + " ");
+        while (m_NextReport < m_ReportMinutes.size() && m_ReportMinutes[m_NextReport] * 60000 <= now) {
+            const std::string at = "at " + std::to_string(m_ReportMinutes[m_NextReport++]) + " ";
+            m_Interim += PlayerLines(*g_GameEngine, at) + MessageLine(*g_GameEngine, at);
+        }
         if (now < m_End && !m_Failed)
             return;
         m_Report = m_Interim + Report(*g_GameEngine);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -472,6 +473,54 @@ TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlaces
     EXPECT_GE(charges, 1) << houses[0];
     EXPECT_EQ(automatic, 0);
     EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
+}
+
+// With Shift held the market place's peasant step goes on spending charges
+// while houses rise: the same click as above lifts more than one house.
+TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepWithShiftHeldLiftsMoreThanOneHouse)
+{
+    std::ifstream in(kVillageScript);
+    std::ostringstream script;
+    script << in.rdbuf() << "2 tax 1 7 10\n"
+           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+           << "7 select first:107001:0\n7 key down shift\n7 click MARKETPLACE_ACTIONBUTTON1\n7 key up shift\n";
+    const std::string file = m_Home.Path("repeat.txt");
+    std::ofstream(file) << script.str();
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> houses = run.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
+    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
+                          &charges, &automatic, &first, &second),
+              5)
+        << houses[0];
+    EXPECT_EQ(automatic, 0);
+    EXPECT_GE(second, 2) << "one click with Shift, every charge it finds: " << houses[0];
+}
+
+// Left to rise by themselves, the village's second-stage peasant houses
+// rise once more: by minute 12 citizens' houses stand and citizens live
+// in them.
+TEST_F(ScenarioDriverTest, TheVillagesSecondStageHousesBecomeCitizensHousesByThemselves)
+{
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "12", "--commands", kVillageScript, "--draw-every", "20"},
+                                 200);
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const std::vector<std::string> houses = run.Lines("houses");
+    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+    const size_t citizens = houses[0].find(" 102003:");
+    ASSERT_NE(citizens, std::string::npos) << houses[0];
+    EXPECT_GE(std::atoi(houses[0].c_str() + citizens + 8), 1) << houses[0];
+    EXPECT_NE(houses[0].find(" 102002:"), std::string::npos) << houses[0];
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    int counts[9] = {};
+    ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %*d residents %d,%d,%d,%d,%d,%d,%d,%d,%d", &counts[0], &counts[1],
+                          &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7], &counts[8]),
+              9)
+        << players[0];
+    EXPECT_GT(counts[8], 0) << players[0];
 }
 
 // The residents of a growing village draw beggars: the city's storage

@@ -523,6 +523,40 @@ TEST_F(ScenarioDriverTest, TheVillagesSecondStageHousesBecomeCitizensHousesByThe
     EXPECT_GT(counts[8], 0) << players[0];
 }
 
+// The honour the admiral's quest pays buys a feature: with citizens in the
+// village the culture menu opens on the western merchants' tab, and a click
+// on its first cell buys the harbour charter for its 5 honour at a tick.
+TEST_F(ScenarioDriverTest, TheQuestsHonourBuysTheMerchantsHarbourCharterInTheCultureMenu)
+{
+    std::ifstream in(kVillageScript);
+    std::ostringstream script;
+    // The beggars' offer of minute 11 is answered first: it stands in front.
+    script << in.rdbuf() << "11 click THIRDPARTY_MESSAGE_YES\n11 click CULTURE_MENU_BUTTON\n"
+           << "12 click FEATURE_BUTTON_1_1\n";
+    const std::string file = m_Home.Path("culture.txt");
+    std::ofstream(file) << script.str();
+    const SScenarioRun run =
+        Run({"data/maps/FirstIsles.www", "13", "--commands", file, "--draw-every", "20", "--report-at", "12"}, 200);
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const auto honour = [](const std::string& line) {
+        const size_t at = line.find(" honour ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 8);
+    };
+    const std::vector<std::string> interim = run.Lines("at");
+    const auto before = std::find_if(interim.begin(), interim.end(),
+                                     [](const std::string& line) { return line.rfind("12 player 0 ", 0) == 0; });
+    ASSERT_NE(before, interim.end()) << ::testing::PrintToString(interim);
+    EXPECT_GE(honour(*before), 5) << *before;
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "12 features 0"), interim.end())
+        << ::testing::PrintToString(interim);
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    EXPECT_EQ(honour(players[0]), honour(*before) - 5) << players[0];
+    const std::vector<std::string> features = run.Lines("features");
+    EXPECT_NE(std::find(features.begin(), features.end(), "0 106301"), features.end())
+        << ::testing::PrintToString(features);
+}
+
 // The residents of a growing village draw beggars: the city's storage
 // building asks the player whether they may stay; the Yes brings them onto
 // the streets. Once the arrival's cooldown has run, the market place's

@@ -410,6 +410,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
 {
     std::string report;
     std::string quests;
+    std::string features;
     std::string supply;
     CWorldManager& world = *engine.GetWorldManager();
     const std::map<int32, SPlayerCounts> counts = CountObjects(world);
@@ -433,11 +434,16 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
             stock += city->GetStock(product);
 
         report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
-                                  "groups %d landunits %d routes %d served %d stock %lld\n",
+                                  "groups %d landunits %d routes %d served %d stock %lld honour %lld\n",
                                   id, static_cast<long long>(player->GetResource(0)), residents.c_str(),
                                   count.m_Buildings, count.m_Ships, count.m_Units,
                                   static_cast<long long>(count.m_Stored), CountShipGroups(id), count.m_LandUnits,
-                                  routes, served, stock);
+                                  routes, served, stock, static_cast<long long>(player->GetResource(1)));
+        // The features the player bought with honour, in the order bought.
+        std::string bought;
+        for (const int32 guid : player->HonorAchievementGUIDs)
+            bought += Format(" %d", guid);
+        features += prefix + Format("features %d%s\n", id, bought.c_str());
         const SQuestCounts quest = CountQuests(world, id);
         quests += prefix + Format("quests %d started %d finished %d failed %d\n", id, quest.m_Started,
                                   quest.m_Finished, quest.m_Failed);
@@ -449,7 +455,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
             supply += prefix + Format("supply %d %s\n", id, levels.c_str());
         }
     }
-    return report + quests + supply;
+    return report + quests + supply + features;
 }
 
 // What the map brought beside the players: objects with a resource (veins,

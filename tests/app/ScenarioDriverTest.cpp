@@ -117,6 +117,39 @@ protected:
         return script;
     }
 
+    // The village switched to upgrades by hand at minute 2 (its peasants
+    // taxed low), the market place's peasant step clicked at minute 7 as the
+    // clicks say, run to minute 8; its houses line, parsed.
+    struct SHouses {
+        int m_Island = 0, m_Charges = -1, m_Automatic = -1, m_First = 0, m_Second = 0;
+        std::string m_Line;
+    };
+    SHouses VillageUpgradedByHand(const std::string& clicks, const std::string& name)
+    {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 10\n"
+               << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+               << "7 select first:107001:0\n"
+               << clicks;
+        const std::string file = m_Home.Path(name);
+        std::ofstream(file) << script.str();
+        const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+        SHouses houses;
+        EXPECT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> lines = run.Lines("houses");
+        EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+        if (lines.size() != 1)
+            return houses;
+        houses.m_Line = lines[0];
+        EXPECT_EQ(std::sscanf(lines[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d",
+                              &houses.m_Island, &houses.m_Charges, &houses.m_Automatic, &houses.m_First,
+                              &houses.m_Second),
+                  5)
+            << lines[0];
+        return houses;
+    }
+
     CTempHome m_Home;
     std::string m_Game = m_Home.Path("game");
 };
@@ -453,50 +486,21 @@ TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsIts
 // peasant step spends one, so one house rises to its second stage.
 TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlacesClickSpendsACharge)
 {
-    std::ifstream in(kVillageScript);
-    std::ostringstream script;
-    script << in.rdbuf() << "2 tax 1 7 10\n"
-           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
-           << "7 select first:107001:0\n7 click MARKETPLACE_ACTIONBUTTON1\n";
-    const std::string file = m_Home.Path("upgrade.txt");
-    std::ofstream(file) << script.str();
-    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
-    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
-    const std::vector<std::string> houses = run.Lines("houses");
-    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
-    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
-    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
-                          &charges, &automatic, &first, &second),
-              5)
-        << houses[0];
-    EXPECT_EQ(island, 1);
-    EXPECT_GE(charges, 1) << houses[0];
-    EXPECT_EQ(automatic, 0);
-    EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
+    const SHouses houses = VillageUpgradedByHand("7 click MARKETPLACE_ACTIONBUTTON1\n", "upgrade.txt");
+    EXPECT_EQ(houses.m_Island, 1);
+    EXPECT_GE(houses.m_Charges, 1) << houses.m_Line;
+    EXPECT_EQ(houses.m_Automatic, 0);
+    EXPECT_EQ(houses.m_Second, 1) << "one click, one upgrade: " << houses.m_Line;
 }
 
 // With Shift held the market place's peasant step goes on spending charges
 // while houses rise: the same click as above lifts more than one house.
 TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepWithShiftHeldLiftsMoreThanOneHouse)
 {
-    std::ifstream in(kVillageScript);
-    std::ostringstream script;
-    script << in.rdbuf() << "2 tax 1 7 10\n"
-           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
-           << "7 select first:107001:0\n7 key down shift\n7 click MARKETPLACE_ACTIONBUTTON1\n7 key up shift\n";
-    const std::string file = m_Home.Path("repeat.txt");
-    std::ofstream(file) << script.str();
-    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
-    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
-    const std::vector<std::string> houses = run.Lines("houses");
-    ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
-    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
-    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
-                          &charges, &automatic, &first, &second),
-              5)
-        << houses[0];
-    EXPECT_EQ(automatic, 0);
-    EXPECT_GE(second, 2) << "one click with Shift, every charge it finds: " << houses[0];
+    const SHouses houses = VillageUpgradedByHand(
+        "7 key down shift\n7 click MARKETPLACE_ACTIONBUTTON1\n7 key up shift\n", "repeat.txt");
+    EXPECT_EQ(houses.m_Automatic, 0);
+    EXPECT_GE(houses.m_Second, 2) << "one click with Shift, every charge it finds: " << houses.m_Line;
 }
 
 // Left to rise by themselves, the village's second-stage peasant houses

@@ -4,8 +4,9 @@
 // fertility button its tool tip; a minimap click over the
 // South island shows its iron vein's panel, and a click on the panel moves
 // the camera to the vein; over the West island the panel of its two veins
-// moves the camera to one and then the other. A click on the player's chapel shows the public
-// building menu.
+// moves the camera to one and then the other, and a click on the second
+// vein shows the resource menu. A click on the player's chapel
+// shows the public building menu.
 
 #include "AppTestSupport.h"
 #include "ObjectAimSupport.h"
@@ -15,16 +16,24 @@
 #include "WindowInputSupport.h"
 
 #include "Components2/GOP/IslandRecord.h"
+#include "Game/GameEngine/GameHelpers.h"
+#include "Game/Handle.h"
+#include "Game/Island/PropertyResource.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "app/MainControl.h"
+#include "data/AssetDefinitions.h"
 #include "data/PropertyDataContainer.h"
+#include "data/PropertyGroupsBalancing.h"
 #include "data/PropertyGroupsGUIBalancing.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWndState.h"
 #include "gui/widgets/GUIWndButton.h"
 #include "gui/widgets/GUIWndCardLayout.h"
 #include "gui/widgets/GUIWndLabel.h"
 #include "menus/MiniMapWrapper.h"
+#include "menus/hud/GUIListenerHelper.h"
+#include "platform/WideString.h"
 
 #include <gtest/gtest.h>
 
@@ -157,10 +166,57 @@ float DistanceToObject(const CGameEngine& engine, const CBaseObject& object)
     return std::hypot(engine.m_CameraTarget.m_X - x, engine.m_CameraTarget.m_Z - z);
 }
 
+// The text the label shows, as the program wrote it.
+std::string LabelText(CGUIWndLabel* label)
+{
+    const CGUITextElementState* state = label ? label->GetTextElement().GetState() : nullptr;
+    if (!state)
+        return {};
+    return Platform::Utf16ToUtf8(state->m_String ? state->m_String : state->m_Literal.GetString());
+}
+
+// A click on the deposit the camera stands at selects it and shows the
+// resource menu: its tons left (whole tons, as the menu's number format
+// writes them) and the icon of the ware mined from it.
+int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldManager& world, int32 hid)
+{
+    CHandle* deposit = GetHandleByHID(hid, &world);
+    int32 x = 0;
+    int32 y = 0;
+    if (!deposit ||
+        !QuorTest::PointAtSettledObject(engine, *deposit, kScreenWidth, kScreenHeight, program.FramesUntilFunction(), x, y)) {
+        const CGUIWnd* under = CGUIWndState::GetHoverWindow();
+        std::fprintf(stderr, "deposit %d selection %d at %d %d, hovered %d, window %s\n", deposit != nullptr,
+                     deposit && deposit->GetProperty(PROPERTYTYPE_SELECTION) != nullptr, x, y, engine.m_HoverHID,
+                     under ? under->GetDebugName().GetString() : "none");
+        return Fail(20, "the deposit is not the hovered object under the pointer");
+    }
+    QuorTest::ClickWindowAt(x, y);
+    const CGOPManager::IntValueTable* record = world.GetSnapData(hid);
+    const auto left = record ? record->find(CPropertyResource::KEY_AMOUNT) : CGOPManager::IntValueTable::const_iterator();
+    const auto kind = record ? record->find(CPropertyResource::KEY_KIND) : CGOPManager::IntValueTable::const_iterator();
+    if (!record || left == record->end() || kind == record->end() || left->second < 1000)
+        return Fail(21, "the bundled deposit holds no tons of a kind");
+    const std::string tons = Platform::Utf16ToUtf8(CGUIListenerHelper::FormatNumber(left->second / 1000).GetString()) + "t";
+    const int32 icon = g_pGUIBalancing->GetProductIconGUID(*g_Balancing->GetResourceProduct(kind->second));
+    CGUIWndLabel* amount = Label("RESOURCE_AMOUNT");
+    CGUIWndLabel* picture = Label("RESOURCE_ICON");
+    if (!program.FramesUntil(30, [&] {
+            return deposit->IsSelected() && QuorTest::Shown("OBJECTMENU_RESOURCE") && amount->IsVisible(true) &&
+                   LabelText(amount) == tons && picture->GetIconGUID() == icon;
+        })) {
+        std::fprintf(stderr, "selected %d, amount '%s' of '%s', icon %d of %d\n", deposit->IsSelected(),
+                     LabelText(amount).c_str(), tons.c_str(), picture->GetIconGUID(), icon);
+        return Fail(22, "the clicked deposit does not show the resource menu with its tons and ware");
+    }
+    return 0;
+}
+
 // A minimap click over the island's middle shows its one resource panel of
 // all its deposits, each of one kind; each click on the panel moves the
-// camera to the next deposit, in the world's order.
-int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t depositCount)
+// camera to the next deposit, in the world's order. With clickDeposit the
+// deposit the camera went to last is then clicked.
+int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t depositCount, bool clickDeposit = false)
 {
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
@@ -217,12 +273,19 @@ int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t dep
             return Fail(11, "a click on the panel does not move the camera to the next deposit");
         }
     }
-    return 0;
+    return clickDeposit ? ClickDeposit(program, *engine, *world, deposits.back()) : 0;
 }
 
 int32 RunSouthIslandVein(const std::string& commandLine) { return RunDepositPanel(commandLine, kSouthIsland, 1); }
 
 int32 RunWestIslandVeins(const std::string& commandLine) { return RunDepositPanel(commandLine, kWestIsland, 2); }
+
+// The West island lies in sight of the start: its ground is discovered,
+// so its veins answer the pointer.
+int32 RunWestIslandVeinMenu(const std::string& commandLine)
+{
+    return RunDepositPanel(commandLine, kWestIsland, 2, true);
+}
 
 // A click on the player's chapel shows the public building menu: no fort,
 // so no upgrade button and the plain object button card; no fighting
@@ -278,6 +341,11 @@ TEST_F(ObjectMenusPathTest, AClickOnADepositPanelMovesTheCameraToTheDeposit)
 TEST_F(ObjectMenusPathTest, TwoClicksOnThePanelOfTwoVeinsMoveTheCameraToTheFirstAndThenTheSecond)
 {
     ExpectBundledMapRunEndsWell(RunWestIslandVeins, 120);
+}
+
+TEST_F(ObjectMenusPathTest, AClickOnTheVeinTheCameraWentToShowsTheResourceMenuWithItsTonsAndOre)
+{
+    ExpectBundledMapRunEndsWell(RunWestIslandVeinMenu, 120);
 }
 
 TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)

@@ -88,13 +88,16 @@ inline std::string WorldState(const std::string& text)
 // state of WorldState, the new-cargo and new-item marks, which the
 // owner's menus clear when they show them on that machine alone, and the
 // message queue, which holds the local player's own news (a twister in the
-// local player's territory, say, is news on that player's machine only).
+// local player's territory, say, is news on that player's machine only),
+// and the third parties' messages, which speak to the local player alone
+// (the beggars' offer to stay, say, goes to each player on his own machine;
+// the answers reach every machine as commands).
 inline std::string SharedState(const std::string& text)
 {
     return WithoutElements(text, {"m_NetIsHost", "m_ResidentLevelReached", "m_HighestCityStatusEver", "m_Tendency",
                                   "m_TendencyTick", "m_TendencyBorder", "m_TriggerEngine", "m_FileTime",
                                   "InitialProfileID", "m_highlightSlotOnShow", "m_BlinkOnNextShow",
-                                  "m_MessageQueue"});
+                                  "m_MessageQueue", "m_ThirdMessageList"});
 }
 
 // FNV-1a over the text: the same value in every process and build.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,39 @@ protected:
         return script;
     }
 
+    // The village switched to upgrades by hand at minute 2 (its peasants
+    // taxed low), the market place's peasant step clicked at minute 7 as the
+    // clicks say, run to minute 8; its houses line, parsed.
+    struct SHouses {
+        int m_Island = 0, m_Charges = -1, m_Automatic = -1, m_First = 0, m_Second = 0;
+        std::string m_Line;
+    };
+    SHouses VillageUpgradedByHand(const std::string& clicks, const std::string& name)
+    {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << "2 tax 1 7 10\n"
+               << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
+               << "7 select first:107001:0\n"
+               << clicks;
+        const std::string file = m_Home.Path(name);
+        std::ofstream(file) << script.str();
+        const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+        SHouses houses;
+        EXPECT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+        const std::vector<std::string> lines = run.Lines("houses");
+        EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(run.m_Lines);
+        if (lines.size() != 1)
+            return houses;
+        houses.m_Line = lines[0];
+        EXPECT_EQ(std::sscanf(lines[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d",
+                              &houses.m_Island, &houses.m_Charges, &houses.m_Automatic, &houses.m_First,
+                              &houses.m_Second),
+                  5)
+            << lines[0];
+        return houses;
+    }
+
     CTempHome m_Home;
     std::string m_Game = m_Home.Path("game");
 };
@@ -143,9 +177,10 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // place, the chapel and the native trading post's gate on his ground (the
     // bundled shipyard and the wall segments have no building property); the
     // trade ship, the warship and the set-up's start ship. The four peasants
-    // of the start have moved in up to eight a house, as the untaxed
-    // residents are content.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,32,0,0,0 buildings 12 ships 3 "), std::string::npos)
+    // of the start move in toward eight a house, as the untaxed residents
+    // are content; by minute 5 thirty live there, and the one beggar they
+    // draw has yet to hear the player's answer.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 12 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)
@@ -451,26 +486,147 @@ TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepShowsOnceTheVillageHoldsIts
 // peasant step spends one, so one house rises to its second stage.
 TEST_F(ScenarioDriverTest, ContentFullHousesAskForTheirUpgradeAndTheMarketPlacesClickSpendsACharge)
 {
-    std::ifstream in(kVillageScript);
-    std::ostringstream script;
-    script << in.rdbuf() << "2 tax 1 7 10\n"
-           << "2 select first:107001:0\n2 click MARKETPLACE_BUILDMATERIAL\n"
-           << "7 select first:107001:0\n7 click MARKETPLACE_ACTIONBUTTON1\n";
-    const std::string file = m_Home.Path("upgrade.txt");
-    std::ofstream(file) << script.str();
-    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "8", "--commands", file, "--draw-every", "20"});
+    const SHouses houses = VillageUpgradedByHand("7 click MARKETPLACE_ACTIONBUTTON1\n", "upgrade.txt");
+    EXPECT_EQ(houses.m_Island, 1);
+    EXPECT_GE(houses.m_Charges, 1) << houses.m_Line;
+    EXPECT_EQ(houses.m_Automatic, 0);
+    EXPECT_EQ(houses.m_Second, 1) << "one click, one upgrade: " << houses.m_Line;
+}
+
+// With Shift held the market place's peasant step goes on spending charges
+// while houses rise: the same click as above lifts more than one house.
+TEST_F(ScenarioDriverTest, TheMarketPlacesPeasantStepWithShiftHeldLiftsMoreThanOneHouse)
+{
+    const SHouses houses = VillageUpgradedByHand(
+        "7 key down shift\n7 click MARKETPLACE_ACTIONBUTTON1\n7 key up shift\n", "repeat.txt");
+    EXPECT_EQ(houses.m_Automatic, 0);
+    EXPECT_GE(houses.m_Second, 2) << "one click with Shift, every charge it finds: " << houses.m_Line;
+}
+
+// Left to rise by themselves, the village's second-stage peasant houses
+// rise once more: by minute 12 citizens' houses stand and citizens live
+// in them.
+TEST_F(ScenarioDriverTest, TheVillagesSecondStageHousesBecomeCitizensHousesByThemselves)
+{
+    const SScenarioRun run = Run({"data/maps/FirstIsles.www", "12", "--commands", kVillageScript, "--draw-every", "20"},
+                                 200);
     ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
     const std::vector<std::string> houses = run.Lines("houses");
     ASSERT_EQ(houses.size(), 1u) << ::testing::PrintToString(run.m_Lines);
-    int island = 0, charges = -1, automatic = -1, first = 0, second = 0;
-    ASSERT_EQ(std::sscanf(houses[0].c_str(), "0 island %d charges %d automatic %d 102001:%d 102002:%d", &island,
-                          &charges, &automatic, &first, &second),
-              5)
-        << houses[0];
-    EXPECT_EQ(island, 1);
-    EXPECT_GE(charges, 1) << houses[0];
-    EXPECT_EQ(automatic, 0);
-    EXPECT_EQ(second, 1) << "one click, one upgrade: " << houses[0];
+    const size_t citizens = houses[0].find(" 102003:");
+    ASSERT_NE(citizens, std::string::npos) << houses[0];
+    EXPECT_GE(std::atoi(houses[0].c_str() + citizens + 8), 1) << houses[0];
+    EXPECT_NE(houses[0].find(" 102002:"), std::string::npos) << houses[0];
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    int counts[9] = {};
+    ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %*d residents %d,%d,%d,%d,%d,%d,%d,%d,%d", &counts[0], &counts[1],
+                          &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7], &counts[8]),
+              9)
+        << players[0];
+    EXPECT_GT(counts[8], 0) << players[0];
+}
+
+// The honour the admiral's quest pays buys a feature: with citizens in the
+// village the culture menu opens on the western merchants' tab, and a click
+// on its first cell buys the harbour charter for its 5 honour at a tick.
+TEST_F(ScenarioDriverTest, TheQuestsHonourBuysTheMerchantsHarbourCharterInTheCultureMenu)
+{
+    std::ifstream in(kVillageScript);
+    std::ostringstream script;
+    // The beggars' offer of minute 11 is answered first: it stands in front.
+    script << in.rdbuf() << "11 click THIRDPARTY_MESSAGE_YES\n11 click CULTURE_MENU_BUTTON\n"
+           << "12 click FEATURE_BUTTON_1_1\n";
+    const std::string file = m_Home.Path("culture.txt");
+    std::ofstream(file) << script.str();
+    const SScenarioRun run =
+        Run({"data/maps/FirstIsles.www", "13", "--commands", file, "--draw-every", "20", "--report-at", "12"}, 200);
+    ASSERT_EQ(run.m_Status, 0) << ::testing::PrintToString(run.m_Lines);
+    const auto honour = [](const std::string& line) {
+        const size_t at = line.find(" honour ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 8);
+    };
+    const std::vector<std::string> interim = run.Lines("at");
+    const auto before = std::find_if(interim.begin(), interim.end(),
+                                     [](const std::string& line) { return line.rfind("12 player 0 ", 0) == 0; });
+    ASSERT_NE(before, interim.end()) << ::testing::PrintToString(interim);
+    EXPECT_GE(honour(*before), 5) << *before;
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "12 features 0"), interim.end())
+        << ::testing::PrintToString(interim);
+    const std::vector<std::string> players = run.Lines("player");
+    ASSERT_FALSE(players.empty());
+    EXPECT_EQ(honour(players[0]), honour(*before) - 5) << players[0];
+    const std::vector<std::string> features = run.Lines("features");
+    EXPECT_NE(std::find(features.begin(), features.end(), "0 106301"), features.end())
+        << ::testing::PrintToString(features);
+}
+
+// The residents of a growing village draw beggars: the city's storage
+// building asks the player whether they may stay; the Yes brings them onto
+// the streets. Once the arrival's cooldown has run, the market place's
+// release asks the soul hunter, whose Yes takes them off the streets (as
+// outlaws) for his fee. Unanswered, an offer is declined when its time runs
+// out: the turned-away beggars become outlaws without a click.
+TEST_F(ScenarioDriverTest, TheVillagesBeggarsStayOnTheStreetsWhenTheirOfferIsAcceptedAndTheMarketPlaceReleasesThem)
+{
+    // The player's level counts of a player line: {outlaws, street beggars, peasants}.
+    struct SCounts {
+        int m_Outlaws = -1, m_Street = -1, m_Peasants = -1;
+        long long m_Gold = 0;
+    };
+    const auto countsOf = [](const std::string& line) {
+        SCounts c;
+        if (std::sscanf(line.c_str(), "player 0 gold %lld residents %d,%d,%*d,%*d,%*d,%*d,%*d,%d", &c.m_Gold,
+                        &c.m_Outlaws, &c.m_Street, &c.m_Peasants) != 4)
+            c = SCounts();
+        return c;
+    };
+    const auto at = [&](const SScenarioRun& run, int minute) {
+        for (const std::string& line : run.Lines("at"))
+            if (line.rfind(std::to_string(minute) + " player 0 ", 0) == 0)
+                return countsOf(line.substr(line.find(' ') + 1));
+        return SCounts();
+    };
+    const auto run = [this](const std::string& clicks, const std::string& name) {
+        std::ifstream in(kVillageScript);
+        std::ostringstream script;
+        script << in.rdbuf() << clicks;
+        const std::string file = m_Home.Path(name);
+        std::ofstream(file) << script.str();
+        return Run({"data/maps/FirstIsles.www", "7", "--commands", file, "--draw-every", "20", "--report-at", "3",
+                    "--report-at", "4", "--report-at", "5", "--report-at", "6"});
+    };
+
+    const SScenarioRun played = run("4 click THIRDPARTY_MESSAGE_YES\n5 select first:107001:0\n"
+                                    "5 click MARKETPLACE_ACTIONBUTTON0\n5 click THIRDPARTY_MESSAGE_YES\n",
+                                    "beggars.txt");
+    ASSERT_EQ(played.m_Status, 0) << ::testing::PrintToString(played.m_Lines);
+    const SCounts before = at(played, 3);
+    const SCounts stayed = at(played, 5);
+    const SCounts released = at(played, 6);
+    EXPECT_EQ(before.m_Street, 0) << ::testing::PrintToString(played.Lines("at"));
+    EXPECT_EQ(before.m_Outlaws, 0);
+    // The offer is the message in front at minute 4, answered by then.
+    const std::vector<std::string> interim = played.Lines("at");
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "4 messages 1 front 176"), interim.end())
+        << ::testing::PrintToString(interim);
+    EXPECT_NE(std::find(interim.begin(), interim.end(), "5 messages 0 front -1"), interim.end())
+        << ::testing::PrintToString(interim);
+    // Five of each hundred peasants draw a beggar.
+    EXPECT_GT(stayed.m_Street, 0) << ::testing::PrintToString(interim);
+    EXPECT_LE(stayed.m_Street, stayed.m_Peasants * 5 / 100);
+    EXPECT_EQ(stayed.m_Outlaws, 0);
+    EXPECT_EQ(released.m_Street, 0) << ::testing::PrintToString(interim);
+    EXPECT_EQ(released.m_Outlaws, stayed.m_Street);
+    // The soul hunter's fee: 500 gold, more than a minute's taxes bring.
+    EXPECT_LT(released.m_Gold, stayed.m_Gold - 300);
+
+    // Without an answer the first offer runs out as a No.
+    const SScenarioRun ignored = run("", "ignored.txt");
+    ASSERT_EQ(ignored.m_Status, 0) << ::testing::PrintToString(ignored.m_Lines);
+    EXPECT_EQ(at(ignored, 3).m_Outlaws, 0);
+    EXPECT_EQ(at(ignored, 6).m_Street, 0) << ::testing::PrintToString(ignored.Lines("at"));
+    EXPECT_GT(at(ignored, 6).m_Outlaws, 0) << ::testing::PrintToString(ignored.Lines("at"));
 }
 
 // A player who spends the gold by playing is refused the next building for

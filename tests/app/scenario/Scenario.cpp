@@ -79,6 +79,7 @@
 #include "Components2/GOP/BaseObject.h"
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
+#include "Game/ThirdMessageList.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -409,6 +410,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
 {
     std::string report;
     std::string quests;
+    std::string features;
     std::string supply;
     CWorldManager& world = *engine.GetWorldManager();
     const std::map<int32, SPlayerCounts> counts = CountObjects(world);
@@ -432,11 +434,16 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
             stock += city->GetStock(product);
 
         report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
-                                  "groups %d landunits %d routes %d served %d stock %lld\n",
+                                  "groups %d landunits %d routes %d served %d stock %lld honour %lld\n",
                                   id, static_cast<long long>(player->GetResource(0)), residents.c_str(),
                                   count.m_Buildings, count.m_Ships, count.m_Units,
                                   static_cast<long long>(count.m_Stored), CountShipGroups(id), count.m_LandUnits,
-                                  routes, served, stock);
+                                  routes, served, stock, static_cast<long long>(player->GetResource(1)));
+        // The features the player bought with honour, in the order bought.
+        std::string bought;
+        for (const int32 guid : player->HonorAchievementGUIDs)
+            bought += Format(" %d", guid);
+        features += prefix + Format("features %d%s\n", id, bought.c_str());
         const SQuestCounts quest = CountQuests(world, id);
         quests += prefix + Format("quests %d started %d finished %d failed %d\n", id, quest.m_Started,
                                   quest.m_Finished, quest.m_Failed);
@@ -448,7 +455,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
             supply += prefix + Format("supply %d %s\n", id, levels.c_str());
         }
     }
-    return report + quests + supply;
+    return report + quests + supply + features;
 }
 
 // What the map brought beside the players: objects with a resource (veins,
@@ -511,10 +518,20 @@ std::string HouseLines(CGameEngine& engine)
     return report;
 }
 
+// The third parties' messages waiting for the local player: how many, and
+// the kind of the one in front (-1 without one).
+std::string MessageLine(CGameEngine& engine, const std::string& prefix)
+{
+    const CThirdMessageList* list = engine.GetThirdMessageList();
+    const CThirdMessage* current = list ? list->GetCurrentMessage() : nullptr;
+    return prefix + Format("messages %d front %d\n", list ? list->GetMessageCount() : 0,
+                           current ? current->m_ThirdPartyTrigger : -1);
+}
+
 std::string Report(CGameEngine& engine)
 {
     CWorldManager& world = *engine.GetWorldManager();
-    std::string report = PlayerLines(engine, "") + HouseLines(engine) + WorldLine(engine);
+    std::string report = PlayerLines(engine, "") + HouseLines(engine) + WorldLine(engine) + MessageLine(engine, "");
     report += RefusalLine(engine);
     report += Format("ticks %d\n", world.GetTickCounter());
     report += Format("checksum %d\n", engine.GetCheckSumCounter().GetValue());
@@ -816,8 +833,10 @@ public:
                 CMainControl::PostGameCommand(record.data(), g_MainControl);
             ++m_NextCommand;
         }
-        while (m_NextReport < m_ReportMinutes.size() && m_ReportMinutes[m_NextReport] * 60000 <= now)
-            m_Interim += PlayerLines(*g_GameEngine, "at " + std::to_string(m_ReportMinutes[m_NextReport++]) + " ");
+        while (m_NextReport < m_ReportMinutes.size() && m_ReportMinutes[m_NextReport] * 60000 <= now) {
+            const std::string at = "at " + std::to_string(m_ReportMinutes[m_NextReport++]) + " ";
+            m_Interim += PlayerLines(*g_GameEngine, at) + MessageLine(*g_GameEngine, at);
+        }
         if (now < m_End && !m_Failed)
             return;
         m_Report = m_Interim + Report(*g_GameEngine);

@@ -227,7 +227,9 @@ TEST_F(ALGUIFrameTest, ATexturedLinePrimitiveDrawsItsDots)
     ASSERT_EQ(width, 8);
 
     ALGUI::SPrimitive primitive = UnclippedLine(8, 40, 0xFFFFFFFFu);
-    primitive.m_Length = 1.0f;
+    // The recorded texture length is the line's in pixels: the 8-texel
+    // texture repeats four times along its 32 pixels.
+    primitive.m_Length = 32.0f;
     primitive.m_UseTexture = 1;
     primitive.m_Texture = texture;
     GUI().WriteCommand(ALGUI::kLines, sizeof(primitive), &primitive);

@@ -190,13 +190,13 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
     // portrait menu, the marketplace and multi-selection menus, the strategy
     // map, the island information bar, the public and resource menus, the
     // diplomacy menu, the profile rename frame, the object list, the global
-    // information detail view, the culture menu and the user-content
-    // disclaimer.
-    RunInChild([](CManualClock&) { return StartAndCheck(59, nullptr); });
+    // information detail view, the culture menu, the user-content
+    // disclaimer and the end-of-game screen.
+    RunInChild([](CManualClock&) { return StartAndCheck(60, nullptr); });
     ASSERT_TRUE(fs::exists(kCache));
     const auto compiled = fs::last_write_time(kCache);
     const std::string bytes = ReadText(kCache);
-    RunInChild([](CManualClock&) { return StartAndCheck(59, nullptr); });
+    RunInChild([](CManualClock&) { return StartAndCheck(60, nullptr); });
     EXPECT_EQ(fs::last_write_time(kCache), compiled) << "the second start compiled nothing";
     EXPECT_EQ(ReadText(kCache), bytes);
     if (game.IsParent()) {
@@ -204,7 +204,7 @@ TEST_F(GUIDialogsPathTest, TheFirstStartCompilesLaterOnesLoadAndAnAddedDialogSho
             << "<FRAME>\n<ACCESSID>ADDED_DIALOG</ACCESSID>\n</FRAME>\n";
         fs::last_write_time("data/config/gui/menudefinitions/added.dlg", compiled + std::chrono::seconds(10));
     }
-    RunInChild([](CManualClock&) { return StartAndCheck(60, "ADDED_DIALOG"); });
+    RunInChild([](CManualClock&) { return StartAndCheck(61, "ADDED_DIALOG"); });
     EXPECT_NE(fs::last_write_time(kCache), compiled) << "the added dialog made the cache stale";
     EXPECT_GT(fs::file_size(kCache), bytes.size());
 }

@@ -62,6 +62,9 @@ std::string DetailView()
     const char* ground = "<BACKGROUND>data/config/gui/backgrounds/panel.bg2</BACKGROUND>\n";
     const std::string cards =
         Element("CARDLAYOUT", "GLOBAL_INFO_MAIN_CARDLAYOUT", 0, 0, kWidth, height,
+                // The layout lets clicks through where no card shows: the
+                // view stands with the HUD over the world and the build menu.
+                std::string("<TRANSPARENT>1</TRANSPARENT>\n") +
                 DefinitionWindow("LABEL", "GLOBAL_INFO_BALANCE_DETAIL_PANEL", "", 0, 0, kWidth, height, true,
                                  ground + Handler("OnShow", {{"UPDATE_BALANCE_DETAIL", ""}}) + balance) +
                     DefinitionWindow("LABEL", "GLOBAL_INFO_RESIDENTS_DETAIL_PANEL", "", 0, 0, kWidth, height, true,

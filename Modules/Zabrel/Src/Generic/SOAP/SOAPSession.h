@@ -5,6 +5,7 @@
 #include "Modules/Core/Src/Generic/Addresses.h"
 #include "Modules/Core/Src/Generic/Shared.h"
 #include "Modules/Core/Src/Generic/TaskManager.h"
+#include "Modules/Utils/Src/Generic/Streams.h"
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPResponse.h"
 #include "base/String.h"
 
@@ -77,6 +78,28 @@ private:
     Pivra::PivraString m_soapAction;
     Pivra::PivraString m_uri;
     Pivra::PivraString m_host;
+};
+
+// A call that carries content: the content id names the binary part of the
+// upload; the stream is borrowed and outlives the call.
+class SOAPContentRequest : public SOAPRequest {
+public:
+    const Pivra::PivraWideString& getContentID() const { return m_contentID; }
+    InputStream* getContentStream() const { return m_contentStream; }
+    // 0: not given, the content is sent in chunks.
+    uint32 getContentLength() const { return m_contentLength; }
+    void setContentLength(uint32 length) { m_contentLength = length; }
+    void setContent(const Pivra::PivraWideString& contentID, InputStream* stream, uint32 length)
+    {
+        m_contentID = contentID;
+        m_contentStream = stream;
+        m_contentLength = length;
+    }
+
+private:
+    Pivra::PivraWideString m_contentID;
+    InputStream* m_contentStream = nullptr;
+    uint32 m_contentLength = 0;
 };
 
 // The log-in call; the fields are escaped before they enter the envelope.

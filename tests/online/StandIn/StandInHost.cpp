@@ -203,6 +203,85 @@ Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string
     return reply;
 }
 
+Multipart Host::multipart(const Request& request)
+{
+    Multipart parts;
+    const std::string type = header(request, "Content-Type");
+    const size_t at = type.find("boundary=\"");
+    if (lowerCase(type).rfind("multipart/related", 0) != 0 || at == std::string::npos)
+        return parts;
+    const size_t close = type.find('"', at + 10);
+    const std::string delimiter = "--" + type.substr(at + 10, close - at - 10);
+    const std::string& body = request.body;
+    if (body.compare(0, delimiter.size() + 2, delimiter + "\r\n") != 0)
+        return parts;
+    std::vector<std::pair<std::string, std::string>> found; // (headers, content)
+    size_t from = delimiter.size() + 2;
+    for (;;) {
+        const size_t next = body.find("\r\n" + delimiter, from);
+        if (next == std::string::npos)
+            return parts;
+        const std::string part = body.substr(from, next - from);
+        const size_t split = part.find("\r\n\r\n");
+        if (split == std::string::npos)
+            return parts;
+        found.emplace_back(part.substr(0, split + 2), part.substr(split + 4));
+        from = next + 2 + delimiter.size();
+        if (body.compare(from, 4, "--\r\n") == 0) {
+            if (from + 4 != body.size())
+                return parts;
+            break;
+        }
+        if (body.compare(from, 2, "\r\n") != 0)
+            return parts;
+        from += 2;
+    }
+    if (found.size() != 2)
+        return parts;
+    auto field = [](const std::string& headers, const std::string& name) {
+        for (size_t line = 0; line < headers.size();) {
+            const size_t stop = headers.find("\r\n", line);
+            const std::string text = headers.substr(line, stop - line);
+            const size_t colon = text.find(':');
+            if (colon != std::string::npos && lowerCase(text.substr(0, colon)) == lowerCase(name))
+                return trim(text.substr(colon + 1));
+            line = stop + 2;
+        }
+        return std::string();
+    };
+    parts.rootContentType = field(found[0].first, "Content-Type");
+    parts.root = found[0].second;
+    std::string id = field(found[1].first, "Content-ID");
+    if (id.size() >= 2 && id.front() == '<' && id.back() == '>')
+        id = id.substr(1, id.size() - 2);
+    parts.binaryContentID = id;
+    parts.binaryEncoding = field(found[1].first, "Content-Transfer-Encoding");
+    parts.binary = found[1].second;
+    parts.ok = true;
+    return parts;
+}
+
+Reply Host::download(const std::string& bytes, size_t pieces, int delayMs)
+{
+    Reply reply;
+    reply.delayMs = delayMs;
+    reply.segments.push_back("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                             std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n");
+    const size_t piece = pieces == 0 ? bytes.size() : (bytes.size() + pieces - 1) / pieces;
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        reply.segments.push_back(bytes.substr(at, piece));
+    return reply;
+}
+
+Reply Host::dropped(const std::string& bytes, size_t sent)
+{
+    Reply reply;
+    reply.segments.push_back("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                             std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" +
+                             bytes.substr(0, sent));
+    return reply;
+}
+
 bool Host::readSome(int socket, std::string& into, size_t chunk)
 {
     while (!m_stop) {
@@ -222,8 +301,9 @@ bool Host::readSome(int socket, std::string& into, size_t chunk)
     return false;
 }
 
-bool Host::readRequest(int socket, Request& request, size_t chunk)
+bool Host::readRequest(int socket, Request& request, const Reply& reply)
 {
+    const size_t chunk = reply.readChunk;
     std::string& data = request.bytes;
     size_t end;
     while ((end = data.find("\r\n\r\n")) == std::string::npos)
@@ -241,6 +321,13 @@ bool Host::readRequest(int socket, Request& request, size_t chunk)
         at = next + 2;
     }
     size_t bodyAt = end + 4;
+    if (!reply.ignoreExpect && lowerCase(headerValue(request, "Expect")) == "100-continue") {
+        request.bodyBytesBeforeContinue = data.size() - bodyAt;
+        const char* answer = "HTTP/1.1 100 Continue\r\n\r\n";
+        if (::send(socket, answer, std::strlen(answer), MSG_NOSIGNAL) <= 0)
+            return false;
+        request.continued = true;
+    }
     if (lowerCase(headerValue(request, "Transfer-Encoding")).find("chunked") != std::string::npos) {
         for (;;) {
             size_t line;
@@ -268,7 +355,7 @@ bool Host::readRequest(int socket, Request& request, size_t chunk)
 void Host::serve(int socket, const Reply& reply)
 {
     Request request;
-    const bool complete = readRequest(socket, request, reply.readChunk);
+    const bool complete = readRequest(socket, request, reply);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);

@@ -19,6 +19,19 @@ struct Request {
     std::string requestLine;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // An "Expect: 100-continue" was answered with "100 Continue", and how many body bytes had come before it.
+    bool continued = false;
+    size_t bodyBytesBeforeContinue = 0;
+};
+
+// The parts of a multipart/related upload, as the stand-in's own reader finds them.
+struct Multipart {
+    bool ok = false;
+    std::string rootContentType;
+    std::string root;
+    std::string binaryContentID; // without the angle brackets
+    std::string binaryEncoding;
+    std::string binary;
 };
 
 struct Reply {
@@ -30,6 +43,8 @@ struct Reply {
     // Bytes of the client's request read per poll pass (0: as many as come); a
     // small value keeps the client's send buffer full.
     size_t readChunk = 0;
+    // Leaves an "Expect: 100-continue" unanswered (the client then sends after its own wait).
+    bool ignoreExpect = false;
 };
 
 class Host {
@@ -62,6 +77,12 @@ public:
     // empty one, "<none>" when there is none.
     static std::string element(const std::string& body, const std::string& name);
     static std::string header(const Request& request, const std::string& name);
+    // Splits a multipart/related body at the boundary of its Content-Type.
+    static Multipart multipart(const Request& request);
+    // A download of stored bytes in pieces, delayMs apart (a slow body).
+    static Reply download(const std::string& bytes, size_t pieces = 1, int delayMs = 0);
+    // Announces all the bytes, sends the first sent of them and closes (a dropped connection).
+    static Reply dropped(const std::string& bytes, size_t sent);
     // A chunked body in pieces of chunkSize.
     static Reply chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders = "");
 
@@ -69,7 +90,7 @@ private:
     void run();
     void serve(int socket, const Reply& reply);
     // Reads one request (chunked bodies too); false when the peer went or the host stops.
-    bool readRequest(int socket, Request& request, size_t chunk);
+    bool readRequest(int socket, Request& request, const Reply& reply);
     bool readSome(int socket, std::string& into, size_t chunk);
 
     int m_listen = -1;

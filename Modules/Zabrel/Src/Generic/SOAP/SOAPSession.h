@@ -44,11 +44,22 @@ Pivra::PivraString serviceNamespace();
 
 class SOAPSession;
 
+// Names the thread a transfer runs on; the listeners get the same pointer back.
+struct TransferThreadConfig {
+    const char* threadName = "ZabrelTransfer";
+};
+
 class SOAPSessionListener {
 public:
     virtual ~SOAPSessionListener() = default;
     virtual void onCreateSOAPSession(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPSession> /*session*/) {}
     virtual void onSendRequest(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPResponse> /*response*/) {}
+    // An upload started with a transfer thread configuration finished.
+    virtual void onSendContent(uint32 /*taskID*/, Result /*result*/, TransferThreadConfig* /*config*/,
+                               SharedPointer<SOAPResponse> /*response*/)
+    {
+    }
+    virtual void onSendContent(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPResponse> /*response*/) {}
 };
 
 class SOAPEnvelope {
@@ -113,6 +124,11 @@ class SOAPSession : public SharedPointable, public Listenable<SOAPSessionListene
 public:
     explicit SOAPSession(const Address& address) : m_address(address) {}
     virtual uint32 sendRequest(SharedPointer<SOAPRequest> request) = 0;
+    // The upload on a transfer thread of its own (tag 3) or on the core's thread (tag 2).
+    virtual uint32 sendContent(TransferThreadConfig* config, SharedPointer<SOAPContentRequest> request) = 0;
+    virtual uint32 sendContent(SharedPointer<SOAPContentRequest> request) = 0;
+    // The content bytes a running upload has sent; 0 for an id that is not a running upload.
+    virtual uint32 getSentSize(uint32 taskID) = 0;
     const Address& getAddress() const { return m_address; }
 
     // Pushes the creation task of a new session; its end reaches the listener's onCreateSOAPSession.

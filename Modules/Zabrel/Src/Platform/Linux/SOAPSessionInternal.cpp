@@ -304,49 +304,6 @@ bool SOAPContentSendTask::update(uint32 /*elapsedMs*/)
     return true;
 }
 
-// The transfer thread: a sender session of its own; the task reads the
-// outcome only once m_done is set.
-class UploadThread : public Pivra::Thread {
-public:
-    UploadThread(Platform::Http::SRequest request, Platform::Http::CXopBody* body, UploadProgress* progress)
-        : m_request(std::move(request)), m_body(body), m_progress(progress)
-    {
-    }
-    void Run() override
-    {
-        Platform::Http::CSession session;
-        Platform::Http::CTransfer transfer;
-        if (!session.Open(m_error) || !transfer.Start(session, std::move(m_request), m_error)) {
-            m_failure = Platform::Http::EFailure::Internal;
-            m_done.store(true);
-            return;
-        }
-        // Waits on the sockets in short steps so that a cancel is seen soon.
-        while (!transfer.Pump()) {
-            m_progress->contentSent = uint32(m_body->ContentSentOf(transfer.GetBytesSent()));
-            if (m_cancel.load()) {
-                transfer.Cancel();
-                break;
-            }
-            transfer.Wait(20);
-        }
-        m_progress->contentSent = uint32(m_body->ContentSentOf(transfer.GetBytesSent()));
-        m_failure = transfer.GetFailure();
-        m_status = transfer.GetStatus();
-        m_error = transfer.GetError();
-        m_done.store(true);
-    }
-
-    Platform::Http::SRequest m_request;
-    Platform::Http::CXopBody* m_body;
-    UploadProgress* m_progress;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_done{false};
-    Platform::Http::EFailure m_failure = Platform::Http::EFailure::None;
-    int32 m_status = 0;
-    std::string m_error;
-};
-
 SOAPContentSendThreadedTask::SOAPContentSendThreadedTask(TransferThreadConfig* config,
                                                          SharedPointer<SOAPContentRequest> request,
                                                          std::shared_ptr<UploadProgress> progress)
@@ -364,7 +321,11 @@ Result SOAPContentSendThreadedTask::start()
     Platform::Http::SRequest request;
     if (!prepareUpload(request))
         return m_result;
-    m_thread = std::make_unique<UploadThread>(std::move(request), m_body.get(), m_progress.get());
+    Platform::Http::CXopBody* body = m_body.get();
+    UploadProgress* progress = m_progress.get();
+    m_thread = std::make_unique<TransferThread>(std::move(request), [body, progress](const Platform::Http::CTransfer& transfer) {
+        progress->contentSent = uint32(body->ContentSentOf(transfer.GetBytesSent()));
+    });
     m_thread->SetName(m_config != nullptr && m_config->threadName != nullptr ? m_config->threadName
                                                                              : TransferThreadConfig().threadName);
     if (!m_thread->Start()) {
@@ -379,10 +340,12 @@ Result SOAPContentSendThreadedTask::start()
 
 bool SOAPContentSendThreadedTask::update(uint32 /*elapsedMs*/)
 {
-    if (!m_thread || !m_thread->m_done.load())
-        return m_thread == nullptr;
-    m_thread->Wait(Platform::kInfinite);
-    finish(m_thread->m_failure, m_thread->m_status, m_thread->m_error);
+    if (!m_thread)
+        return true;
+    if (!m_thread->isDone())
+        return false;
+    m_thread->join();
+    finish(m_thread->getFailure(), m_thread->getStatus(), m_thread->getError());
     m_thread.reset();
     return true;
 }
@@ -391,9 +354,8 @@ void SOAPContentSendThreadedTask::stopThread()
 {
     if (!m_thread)
         return;
-    // The thread sees the flag within one socket wait and removes its transfer.
-    m_thread->m_cancel.store(true);
-    m_thread->Wait(Platform::kInfinite);
+    m_thread->cancel();
+    m_thread->join();
     m_thread.reset();
 }
 

@@ -3,7 +3,7 @@
 // session, one send task per call driven from the task manager's update,
 // and uploads either on that thread or on a transfer thread of their own.
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPSession.h"
-#include "base/Thread.h"
+#include "Modules/Zabrel/Src/Platform/Linux/TransferThread.h"
 #include "platform/http/HttpTransfer.h"
 #include "platform/http/XopBody.h"
 
@@ -108,8 +108,6 @@ private:
     Platform::Http::CTransfer m_transfer;
 };
 
-class UploadThread;
-
 // The same upload on a transfer thread with a sender session of its own.
 class SOAPContentSendThreadedTask : public SOAPContentSendTask {
 public:
@@ -127,7 +125,7 @@ private:
     void stopThread();
 
     TransferThreadConfig* m_config;
-    std::unique_ptr<UploadThread> m_thread;
+    std::unique_ptr<TransferThread> m_thread;
 };
 
 } // namespace Zabrel

@@ -370,6 +370,8 @@ void Host::serve(int socket, const Reply& reply)
     for (size_t i = 0; i < reply.segments.size() && !m_stop; ++i) {
         if (i > 0 && reply.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+        while (reply.gate && i >= reply.holdFrom && !reply.gate->load() && !m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const std::string& segment = reply.segments[i];
         for (size_t sent = 0; sent < segment.size() && !m_stop;) {
             const ssize_t done = ::send(socket, segment.data() + sent, segment.size() - sent, MSG_NOSIGNAL);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,6 +44,9 @@ struct Reply {
     // Bytes of the client's request read per poll pass (0: as many as come); a
     // small value keeps the client's send buffer full.
     size_t readChunk = 0;
+    // The segments from holdFrom on wait until the test opens the gate (or the host stops).
+    size_t holdFrom = 0;
+    std::shared_ptr<std::atomic<bool>> gate;
     // Leaves an "Expect: 100-continue" unanswered (the client then sends after its own wait).
     bool ignoreExpect = false;
 };

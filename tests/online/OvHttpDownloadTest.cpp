@@ -2,7 +2,7 @@
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
 #include "Modules/Zabrel/Src/Platform/Linux/FileInfoDownloadTask.h"
 #include "base/MemoryInterface.h"
-#include "tests/Modules/OvTestSupport.h"
+#include "tests/online/LoopbackCoreFixture.h"
 #include "tests/online/StandIn/StandInHost.h"
 
 #include <chrono>
@@ -50,40 +50,14 @@ struct DownloadListener : Ov::TaskListener, DownloadProgressListener {
     TransferThreadConfig* m_progressConfig = nullptr;
 };
 
-std::string content(size_t size)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + i / 509) & 0xFF);
-    return bytes;
-}
-
-class OvHttpDownload : public OvTest::OvFixture {
+class OvHttpDownload : public OvTest::LoopbackCoreFixture {
 protected:
     void SetUp() override
     {
-        OvTest::OvFixture::SetUp();
-        ASSERT_EQ(Ov::Core::create("00112233445566778899aabbccddeeff", "en-US", nullptr), Ov::CoreResult::SUCCESS);
-        TransportSettings transport;
-        transport.serviceHost = "127.0.0.1";
+        OvTest::LoopbackCoreFixture::SetUp();
+        TransportSettings transport = getTransportSettings();
         transport.trustedHosts = {"cdn.example.invalid"};
-        transport.allowPlainHttp = true;
         setTransportSettings(transport);
-    }
-    void TearDown() override
-    {
-        Ov::Core::destroy();
-        setTransportSettings(TransportSettings());
-        OvTest::OvFixture::TearDown();
-    }
-    // Each step passes elapsedMs of the manager's clock; the bound only ends a broken run.
-    template <typename F>
-    void pumpUntil(F done, uint32 elapsedMs = 10)
-    {
-        for (int i = 0; i < 40000 && !done(); ++i) {
-            Ov::Core::getInstance()->update(elapsedMs);
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
-        }
     }
     uint32 download(const std::string& url, uint32 interval, bool threaded)
     {
@@ -115,7 +89,7 @@ TEST_F(OvHttpDownload, OneByteAndTwoMebibytesArriveWithProgress)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.size) + (c.threaded ? " threaded" : ""));
         StandIn::Host host(2, 30000);
-        const std::string bytes = content(c.size);
+        const std::string bytes = OvTest::patternBytes(c.size);
         // The rest of a long body waits until a progress report has seen the first piece.
         StandIn::Reply reply = StandIn::Host::download(bytes, c.pieces);
         reply.gate = std::make_shared<std::atomic<bool>>(c.pieces == 1);
@@ -179,7 +153,7 @@ TEST_F(OvHttpDownload, DroppedAndStalledBodiesFailLongOnesOutliveTheManagersTime
     TransportSettings transport = getTransportSettings();
     transport.stallLimitMs = 300;
     setTransportSettings(transport);
-    const std::string bytes = content(50000);
+    const std::string bytes = OvTest::patternBytes(50000);
 
     struct Case {
         StandIn::Reply reply;
@@ -217,7 +191,7 @@ TEST_F(OvHttpDownload, DroppedAndStalledBodiesFailLongOnesOutliveTheManagersTime
 TEST_F(OvHttpDownload, CancelledDownloadsStopAndTheirThreadIsJoined)
 {
     StandIn::Host host(4, 30000);
-    const std::string bytes = content(200000);
+    const std::string bytes = OvTest::patternBytes(200000);
     for (bool threaded : {false, true}) {
         SCOPED_TRACE(threaded);
         // The body stops after its first piece until the host ends.

@@ -3,7 +3,7 @@
 #include "Modules/Utils/Src/Generic/Streams.h"
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPSession.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
-#include "tests/Modules/OvTestSupport.h"
+#include "tests/online/LoopbackCoreFixture.h"
 #include "tests/online/StandIn/StandInHost.h"
 
 #include <chrono>
@@ -52,24 +52,11 @@ public:
     UploadRequest() { m_envelope.getText() = u"<s:Envelope><Up><xop:Include href=\"cid:4711\"/></Up></s:Envelope>"; }
 };
 
-std::string content(size_t size)
-{
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = char((i * 131 + i / 251) & 0xFF);
-    return bytes;
-}
-
-class SOAPSessionUpload : public OvTest::OvFixture {
+class SOAPSessionUpload : public OvTest::LoopbackCoreFixture {
 protected:
     void SetUp() override
     {
-        OvTest::OvFixture::SetUp();
-        ASSERT_EQ(Ov::Core::create("00112233445566778899aabbccddeeff", "en-US", nullptr), Ov::CoreResult::SUCCESS);
-        TransportSettings transport;
-        transport.serviceHost = "127.0.0.1";
-        transport.allowPlainHttp = true;
-        setTransportSettings(transport);
+        OvTest::LoopbackCoreFixture::SetUp();
         SOAPSession::createSOAPSession(Ov::Address(), &m_listener);
         pumpUntil([&] { return bool(m_listener.m_session); });
         ASSERT_TRUE(m_listener.m_session);
@@ -79,18 +66,7 @@ protected:
     {
         m_listener.m_session->removeListener(&m_listener);
         m_listener.m_session = nullptr;
-        Ov::Core::destroy();
-        setTransportSettings(TransportSettings());
-        OvTest::OvFixture::TearDown();
-    }
-    // Each step passes elapsedMs of the manager's clock; the bound only ends a broken run.
-    template <typename F>
-    void pumpUntil(F done, uint32 elapsedMs = 10)
-    {
-        for (int i = 0; i < 40000 && !done(); ++i) {
-            Ov::Core::getInstance()->update(elapsedMs);
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
-        }
+        OvTest::LoopbackCoreFixture::TearDown();
     }
     Ov::SharedPointer<SOAPContentRequest> request(Ov::InputStream* stream, uint32 length, uint16_t port)
     {
@@ -134,7 +110,7 @@ TEST_F(SOAPSessionUpload, FixedLengthAndChunkedUploadsArriveByteEqual)
                      (c.threaded ? " threaded" : ""));
         StandIn::Host host(2, 30000);
         host.script(StandIn::Host::ok("<s:Envelope><Saved/></s:Envelope>"));
-        const std::string bytes = content(c.size);
+        const std::string bytes = OvTest::patternBytes(c.size);
         Ov::MemoryInputStream stream(bytes.data(), uint32(bytes.size()));
         auto upload = request(&stream, c.withLength ? uint32(c.size) : 0, host.port());
         m_listener.m_done.clear();
@@ -188,7 +164,7 @@ TEST_F(SOAPSessionUpload, LongUploadsOutliveTheManagersTimeOutAndCancelledOnesSt
     slow.segments = {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\n", "<Saved/>\n"};
     slow.delayMs = 400;
     host.script(slow);
-    const std::string bytes = content(5000);
+    const std::string bytes = OvTest::patternBytes(5000);
     Ov::MemoryInputStream stream(bytes.data(), uint32(bytes.size()));
     const uint32 id = m_listener.m_session->sendContent(request(&stream, uint32(bytes.size()), host.port()));
     pumpUntil([&] { return !m_listener.m_done.empty(); }, 1000);
@@ -203,7 +179,7 @@ TEST_F(SOAPSessionUpload, LongUploadsOutliveTheManagersTimeOutAndCancelledOnesSt
         StandIn::Reply reading;
         reading.readChunk = 512;
         host.script(reading);
-        const std::string big = content(4 << 20);
+        const std::string big = OvTest::patternBytes(4 << 20);
         Ov::MemoryInputStream bigStream(big.data(), uint32(big.size()));
         m_listener.m_done.clear();
         auto upload = request(&bigStream, 0, host.port());
@@ -222,7 +198,7 @@ TEST_F(SOAPSessionUpload, LongUploadsOutliveTheManagersTimeOutAndCancelledOnesSt
 TEST_F(SOAPSessionUpload, UntrustedEndPointsAndUnusableContentIdsSendNothing)
 {
     StandIn::Host host(2, 30000);
-    const std::string bytes = content(10);
+    const std::string bytes = OvTest::patternBytes(10);
     Ov::MemoryInputStream stream(bytes.data(), 10);
     TransportSettings transport = getTransportSettings();
     transport.allowPlainHttp = false;

@@ -163,35 +163,22 @@ FileInfoDownloadThreadedTask::~FileInfoDownloadThreadedTask()
 
 bool FileInfoDownloadThreadedTask::begin(Platform::Http::SRequest request, std::string& error)
 {
-    m_thread = std::make_unique<TransferThread>(std::move(request), TransferThread::Progress());
-    m_thread->SetName(m_config != nullptr && m_config->threadName != nullptr ? m_config->threadName
-                                                                             : TransferThreadConfig().threadName);
-    if (!m_thread->Start()) {
-        m_thread.reset();
+    m_thread = TransferThread::launch(std::move(request), TransferThread::Progress(), m_config);
+    if (!m_thread)
         error = "the transfer thread did not start";
-        return false;
-    }
-    return true;
+    return m_thread != nullptr;
 }
 
 bool FileInfoDownloadThreadedTask::step()
 {
-    if (!m_thread->isDone())
-        return false;
-    m_thread->join();
-    end(m_thread->getFailure(), m_thread->getStatus(), m_thread->getError());
-    m_thread.reset();
-    return true;
+    return TransferThread::collect(m_thread, [this](Platform::Http::EFailure failure, int32 status,
+                                                    const std::string& error) { end(failure, status, error); });
 }
 
 void FileInfoDownloadThreadedTask::stop()
 {
     FileInfoDownloadTask::stop();
-    if (!m_thread)
-        return;
-    m_thread->cancel();
-    m_thread->join();
-    m_thread.reset();
+    TransferThread::stop(m_thread);
 }
 
 } // namespace Zabrel

@@ -323,13 +323,13 @@ Result SOAPContentSendThreadedTask::start()
         return m_result;
     Platform::Http::CXopBody* body = m_body.get();
     UploadProgress* progress = m_progress.get();
-    m_thread = std::make_unique<TransferThread>(std::move(request), [body, progress](const Platform::Http::CTransfer& transfer) {
-        progress->contentSent = uint32(body->ContentSentOf(transfer.GetBytesSent()));
-    });
-    m_thread->SetName(m_config != nullptr && m_config->threadName != nullptr ? m_config->threadName
-                                                                             : TransferThreadConfig().threadName);
-    if (!m_thread->Start()) {
-        m_thread.reset();
+    m_thread = TransferThread::launch(
+        std::move(request),
+        [body, progress](const Platform::Http::CTransfer& transfer) {
+            progress->contentSent = uint32(body->ContentSentOf(transfer.GetBytesSent()));
+        },
+        m_config);
+    if (!m_thread) {
         OV_LOG(LOG_ERROR, "ZABREL", "Ov::Zabrel::SOAPContentSendThreadedTask::start",
                "The transfer thread did not start");
         m_result = ZabrelResult::HTTP_INTERNAL_FAILURE;
@@ -342,21 +342,13 @@ bool SOAPContentSendThreadedTask::update(uint32 /*elapsedMs*/)
 {
     if (!m_thread)
         return true;
-    if (!m_thread->isDone())
-        return false;
-    m_thread->join();
-    finish(m_thread->getFailure(), m_thread->getStatus(), m_thread->getError());
-    m_thread.reset();
-    return true;
+    return TransferThread::collect(m_thread, [this](Platform::Http::EFailure failure, int32 status,
+                                                    const std::string& error) { finish(failure, status, error); });
 }
 
 void SOAPContentSendThreadedTask::stopThread()
 {
-    if (!m_thread)
-        return;
-    m_thread->cancel();
-    m_thread->join();
-    m_thread.reset();
+    TransferThread::stop(m_thread);
 }
 
 } // namespace Zabrel

@@ -41,6 +41,26 @@ void TransferThread::Run()
     m_done.store(true);
 }
 
+std::unique_ptr<TransferThread> TransferThread::launch(Platform::Http::SRequest request, Progress progress,
+                                                      const TransferThreadConfig* config)
+{
+    auto thread = std::make_unique<TransferThread>(std::move(request), std::move(progress));
+    thread->SetName(config != nullptr && config->threadName != nullptr ? config->threadName
+                                                                       : TransferThreadConfig().threadName);
+    if (!thread->Start())
+        thread.reset();
+    return thread;
+}
+
+void TransferThread::stop(std::unique_ptr<TransferThread>& thread)
+{
+    if (!thread)
+        return;
+    thread->cancel();
+    thread->join();
+    thread.reset();
+}
+
 void TransferThread::join()
 {
     Wait(Platform::kInfinite);

@@ -109,13 +109,8 @@ GetContentDetailsRequest::GetContentDetailsRequest(UserInfo& user, const ZabrelI
 SaveContentComplete::SaveContentComplete(UserInfo& user, const ZabrelInfo& info, const TransferSignature& signature)
 {
     Pivra::PivraWideString& out = m_envelope.getText();
-    out.Append(u"<s:Envelope xmlns:s=\"");
-    out.Append(kEnvelopeNamespace);
-    out.Append(u"\" xmlns:a=\"");
-    out.Append(wideServiceNamespace());
-    out.Append(u"\" xmlns:b=\"");
-    out.Append(schemaNamespace());
-    out.Append(u"\"><s:Body><a:SaveContentComplete><a:UserInfo>");
+    openPrefixedEnvelope(out, true);
+    out.Append(u"<a:SaveContentComplete><a:UserInfo>");
     appendIpnElement(out, u"b:IPN", user, info);
     appendElement(out, u"b:UserToken", user.getUserToken());
     out.Append(u"</a:UserInfo><a:ZabrelRequestInfo>");

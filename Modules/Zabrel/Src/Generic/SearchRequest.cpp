@@ -115,11 +115,8 @@ SearchRequest::SearchRequest(UserInfo& user, const ZabrelInfo& info, const Searc
 GetConfigurationRequest::GetConfigurationRequest(const Pivra::PivraWideString& gameID)
 {
     Pivra::PivraWideString& out = m_envelope.getText();
-    out.Append(u"<s:Envelope xmlns:s=\"");
-    out.Append(kEnvelopeNamespace);
-    out.Append(u"\" xmlns:a=\"");
-    out.Append(wideServiceNamespace());
-    out.Append(u"\"><s:Body><a:GetFieldsDefinitions>");
+    openPrefixedEnvelope(out, false);
+    out.Append(u"<a:GetFieldsDefinitions>");
     appendRawElement(out, u"a:OrvikGameID", gameID);
     out.Append(u"</a:GetFieldsDefinitions></s:Body></s:Envelope>");
 }

@@ -105,5 +105,18 @@ void closeEnvelope(Pivra::PivraWideString& out, const char16_t* body)
     out.Append(u"</s:Body></s:Envelope>");
 }
 
+void openPrefixedEnvelope(Pivra::PivraWideString& out, bool declareSchema)
+{
+    out.Append(u"<s:Envelope xmlns:s=\"");
+    out.Append(kEnvelopeNamespace);
+    out.Append(u"\" xmlns:a=\"");
+    out.Append(wideServiceNamespace());
+    if (declareSchema) {
+        out.Append(u"\" xmlns:b=\"");
+        out.Append(schemaNamespace());
+    }
+    out.Append(u"\"><s:Body>");
+}
+
 } // namespace Zabrel
 } // namespace Ov

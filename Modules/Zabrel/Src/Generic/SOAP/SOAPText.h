@@ -38,6 +38,8 @@ uint32 appendUserBlock(Pivra::PivraWideString& out, UserInfo& user, const Zabrel
 // <s:Envelope xmlns:s=".."><s:Body><body xmlns="service namespace">
 void openEnvelope(Pivra::PivraWideString& out, const char16_t* body);
 void closeEnvelope(Pivra::PivraWideString& out, const char16_t* body);
+// <s:Envelope xmlns:s=".." xmlns:a="service namespace"[ xmlns:b="schema namespace"]><s:Body>
+void openPrefixedEnvelope(Pivra::PivraWideString& out, bool declareSchema);
 
 } // namespace Zabrel
 } // namespace Ov

@@ -52,7 +52,7 @@ protected:
     }
     std::string search(OvTest::FixedUser& user, const Ov::Any& platform, uint32 start = 0, uint32 max = 10)
     {
-        SearchSpecification spec;
+        SearchArguments spec;
         spec.query = m_query;
         spec.startIndex = start;
         spec.maxResult = max;

@@ -66,7 +66,7 @@ void openRequestInfo(Pivra::PivraWideString& out, const ZabrelInfo& info)
 
 } // namespace
 
-SearchRequest::SearchRequest(UserInfo& user, const ZabrelInfo& info, const SearchSpecification& search)
+SearchRequest::SearchRequest(UserInfo& user, const ZabrelInfo& info, const SearchArguments& search)
 {
     Pivra::PivraWideString& out = m_envelope.getText();
     openEnvelope(out, u"Search");

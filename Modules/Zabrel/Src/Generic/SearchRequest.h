@@ -10,7 +10,7 @@ namespace Zabrel {
 class UserInfo;
 class ZabrelInfo;
 
-struct SearchSpecification {
+struct SearchArguments {
     SharedPointer<QueryInternal> query;
     uint32 startIndex = 0;
     uint32 maxResult = 0;
@@ -18,7 +18,7 @@ struct SearchSpecification {
 
 class SearchRequest : public SOAPRequest {
 public:
-    SearchRequest(UserInfo& user, const ZabrelInfo& info, const SearchSpecification& search);
+    SearchRequest(UserInfo& user, const ZabrelInfo& info, const SearchArguments& search);
 };
 
 class GetConfigurationRequest : public SOAPRequest {

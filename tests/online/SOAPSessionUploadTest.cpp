@@ -3,6 +3,7 @@
 #include "Modules/Utils/Src/Generic/Streams.h"
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPSession.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
+#include "Modules/Zabrel/Src/Platform/Linux/FileInfoDownloadTask.h"
 #include "tests/online/LoopbackCoreFixture.h"
 #include "tests/online/StandIn/StandInHost.h"
 
@@ -215,6 +216,47 @@ TEST_F(SOAPSessionUpload, UntrustedEndPointsAndUnusableContentIdsSendNothing)
     EXPECT_EQ(m_listener.m_done[0].result, ZabrelResult::INVALID_PARAMETER);
     EXPECT_EQ(m_listener.m_done[1].result, ZabrelResult::INVALID_PARAMETER);
     EXPECT_EQ(host.requestCount(), 0u);
+}
+
+// The game's stream for a download, and the end of the download task.
+struct Downloaded : Ov::OutputStream, Ov::TaskListener {
+    uint32 write(const void* bytes, uint32 count) override
+    {
+        m_bytes.append(static_cast<const char*>(bytes), count);
+        return count;
+    }
+    void flush() override {}
+    void onTaskDone(Ov::Task*, uint32, uint32, Ov::Result result) override { m_results.push_back(result); }
+    std::string m_bytes;
+    std::vector<Ov::Result> m_results;
+};
+
+TEST_F(SOAPSessionUpload, UploadedContentComesBackWholeByDownload)
+{
+    StandIn::Host host(4, 30000);
+    host.script(StandIn::Host::ok("<s:Envelope><Saved/></s:Envelope>"));
+    const std::string bytes = OvTest::patternBytes(123457);
+    Ov::MemoryInputStream stream(bytes.data(), uint32(bytes.size()));
+    TransferThreadConfig config;
+    m_listener.m_session->sendContent(&config, request(&stream, 0, host.port()));
+    pumpUntil([&] { return !m_listener.m_done.empty(); });
+    ASSERT_EQ(m_listener.m_done.size(), 1u);
+    ASSERT_EQ(m_listener.m_done[0].result, Ov::CoreResult::SUCCESS);
+
+    // The stand-in serves the binary part it stored.
+    const StandIn::Multipart stored = StandIn::Host::multipart(host.requests().at(0));
+    ASSERT_TRUE(stored.ok);
+    host.script(StandIn::Host::download(stored.binary, 4));
+    Downloaded downloaded;
+    const std::string url = "http://127.0.0.1:" + std::to_string(host.port()) + "/content/" + stored.binaryContentID;
+    Ov::Core::getInstance()->getTaskManager()->push(
+        Pivra::PivraNewWith<FileInfoDownloadTask>(Pivra::GetDefaultAllocator(), Pivra::PivraString(url.c_str()),
+                                                  &downloaded, 0u, nullptr),
+        &downloaded, 4, 0);
+    pumpUntil([&] { return !downloaded.m_results.empty(); });
+    ASSERT_EQ(downloaded.m_results.size(), 1u);
+    EXPECT_EQ(downloaded.m_results[0], Ov::CoreResult::SUCCESS);
+    EXPECT_TRUE(downloaded.m_bytes == bytes) << downloaded.m_bytes.size();
 }
 
 } // namespace

@@ -39,13 +39,14 @@ public:
 
     OutputStream* getStream() const { return m_destination; }
     uint32 getByteCount() const { return m_bytes.load(); }
+    // Null for a download on the core's thread.
+    virtual TransferThreadConfig* getConfig() const { return nullptr; }
 
 protected:
     virtual bool begin(Platform::Http::SRequest request, std::string& error);
     // True once the transfer ended.
     virtual bool step();
     virtual void stop();
-    virtual TransferThreadConfig* getConfig() const { return nullptr; }
     void end(Platform::Http::EFailure failure, int32 status, const std::string& error);
 
     std::atomic<uint32> m_bytes{0};
@@ -75,6 +76,8 @@ protected:
     bool begin(Platform::Http::SRequest request, std::string& error) override;
     bool step() override;
     void stop() override;
+
+public:
     TransferThreadConfig* getConfig() const override { return m_config; }
 
 private:

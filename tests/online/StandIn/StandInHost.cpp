@@ -156,6 +156,64 @@ Reply Host::fault(const std::string& faultCode, const std::string& faultString, 
                                    "</Description></ZabrelFault></detail></s:Fault>"));
 }
 
+Reply Host::soap(const std::string& body)
+{
+    return withStatus("200 OK", soapEnvelope(body));
+}
+
+Reply Host::fieldDefinitions()
+{
+    struct Field {
+        int id;
+        const char* type;
+        bool specific;
+        bool searchable;
+        bool updatable;
+    };
+    auto group = [](const std::string& type, const std::vector<Field>& fields) {
+        std::string text = "<a:ContentTypeFields><a:ContentType>" + type + "</a:ContentType><a:FieldsDefinitions>";
+        for (const Field& f : fields)
+            text += "<a:FieldDefinitionDTO><a:ID>" + std::to_string(f.id) + "</a:ID><a:ClientType>" + f.type +
+                    "</a:ClientType><a:SpecificFieldDefinition>" + (f.specific ? "true" : "false") +
+                    "</a:SpecificFieldDefinition><a:SearchableField>" + (f.searchable ? "true" : "false") +
+                    "</a:SearchableField><a:UpdatableField>" + (f.updatable ? "true" : "false") +
+                    "</a:UpdatableField></a:FieldDefinitionDTO>";
+        return text + "</a:FieldsDefinitions></a:ContentTypeFields>";
+    };
+    const std::string common = group("1", {{1, "String", false, true, false},
+                                           {2, "String", false, true, false},
+                                           {4, "Int32", false, true, false},
+                                           {5, "Int32", false, false, false},
+                                           {6, "String", false, true, true},
+                                           {7, "String", false, false, true},
+                                           {8, "Int32", false, false, false},
+                                           {9, "String", false, false, false},
+                                           {11, "String", false, false, false},
+                                           {12, "String", false, false, false},
+                                           {13, "String", false, true, false}});
+    const std::string profile = group("7", {{100, "String", true, true, true},
+                                            {101, "Int32", true, false, true},
+                                            {102, "ByteBuffer", true, false, false}});
+    return soap("<GetFieldsDefinitionsResponse xmlns=\"http://zabrel.invalid/2008/01\"><GetFieldsDefinitionsResult "
+                "xmlns:a=\"http://zabrel.invalid/schemas/2008/01\">" +
+                common + profile + "</GetFieldsDefinitionsResult></GetFieldsDefinitionsResponse>");
+}
+
+Reply Host::newContentID(const std::string& id)
+{
+    return soap("<NewContentIDResponse><NewContentIDResult>" + id + "</NewContentIDResult></NewContentIDResponse>");
+}
+
+Reply Host::search(const std::vector<std::string>& contents, const std::string& returned, const std::string& total)
+{
+    std::string text = "<SearchResponse><SearchResult xmlns:a=\"http://zabrel.invalid/schemas/2008/01\">"
+                       "<a:ReturnedResultCount>" + returned + "</a:ReturnedResultCount><a:SearchResults>";
+    for (const std::string& content : contents)
+        text += "<a:Content>" + content + "</a:Content>";
+    return soap(text + "</a:SearchResults><a:TotalResultCount>" + total +
+                "</a:TotalResultCount></SearchResult></SearchResponse>");
+}
+
 Reply Host::emptyFault()
 {
     return withStatus("500 Internal Server Error", "");

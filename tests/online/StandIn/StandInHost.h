@@ -77,6 +77,15 @@ public:
     static Reply fault(const std::string& faultCode, const std::string& faultString, const std::string& errorNumber,
                        const std::string& description);
     static Reply emptyFault();
+    // A SOAP answer (status 200) whose body holds the given text.
+    static Reply soap(const std::string& body);
+    // The content service's answers: the game's field definitions (content type 1 with the
+    // common fields, content type 7 with a custom searchable String 100, an Int32 101 and a
+    // ByteBuffer 102), a new content id, a search answer of the given contents and counts.
+    static Reply fieldDefinitions();
+    static Reply newContentID(const std::string& id);
+    static Reply search(const std::vector<std::string>& contents, const std::string& returned,
+                        const std::string& total);
     // The stand-in's own scanner: the text of the first element of that name, "" for an
     // empty one, "<none>" when there is none.
     static std::string element(const std::string& body, const std::string& name);

@@ -169,13 +169,16 @@ Reply Host::fieldDefinitions()
         bool specific;
         bool searchable;
         bool updatable;
+        const char* definition = "";
     };
     auto group = [](const std::string& type, const std::vector<Field>& fields) {
         std::string text = "<a:ContentTypeFields><a:ContentType>" + type + "</a:ContentType><a:FieldsDefinitions>";
         for (const Field& f : fields)
             text += "<a:FieldDefinitionDTO><a:ID>" + std::to_string(f.id) + "</a:ID><a:ClientType>" + f.type +
                     "</a:ClientType><a:SpecificFieldDefinition>" + (f.specific ? "true" : "false") +
-                    "</a:SpecificFieldDefinition><a:SearchableField>" + (f.searchable ? "true" : "false") +
+                    "</a:SpecificFieldDefinition>" +
+                    (*f.definition ? std::string("<a:ClientDefinition>") + f.definition + "</a:ClientDefinition>" : "") +
+                    "<a:SearchableField>" + (f.searchable ? "true" : "false") +
                     "</a:SearchableField><a:UpdatableField>" + (f.updatable ? "true" : "false") +
                     "</a:UpdatableField></a:FieldDefinitionDTO>";
         return text + "</a:FieldsDefinitions></a:ContentTypeFields>";
@@ -191,8 +194,8 @@ Reply Host::fieldDefinitions()
                                            {11, "String", false, false, false},
                                            {12, "String", false, false, false},
                                            {13, "String", false, true, false}});
-    const std::string profile = group("7", {{100, "String", true, true, true},
-                                            {101, "Int32", true, false, true},
+    const std::string profile = group("7", {{100, "String", true, true, true, "ProfileName"},
+                                            {101, "Int32", true, false, true, "ProfileLevel"},
                                             {102, "ByteBuffer", true, false, false}});
     return soap("<GetFieldsDefinitionsResponse xmlns=\"http://zabrel.invalid/2008/01\"><GetFieldsDefinitionsResult "
                 "xmlns:a=\"http://zabrel.invalid/schemas/2008/01\">" +

@@ -80,8 +80,8 @@ public:
     // A SOAP answer (status 200) whose body holds the given text.
     static Reply soap(const std::string& body);
     // The content service's answers: the game's field definitions (content type 1 with the
-    // common fields, content type 7 with a custom searchable String 100, an Int32 101 and a
-    // ByteBuffer 102), a new content id, a search answer of the given contents and counts.
+    // common fields, content type 7 with a custom searchable String 100 "ProfileName", an Int32
+    // 101 "ProfileLevel" and a ByteBuffer 102), a new content id, a search answer of the given contents and counts.
     static Reply fieldDefinitions();
     static Reply newContentID(const std::string& id);
     static Reply search(const std::vector<std::string>& contents, const std::string& returned,

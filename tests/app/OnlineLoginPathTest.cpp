@@ -28,33 +28,6 @@ namespace
 
 using namespace QuorOnlinePath;
 
-class CEndingApp : public CGameApp
-{
-public:
-    using CGameApp::ShutDownSequence;
-};
-
-void RunUntilIdle(CGameApp& app, CManualClock& clock, COnlineServiceWrapper& service)
-{
-    for (int32 i = 0; i < 4000 && (i < 5 || (!service.IsEmpty() && service.m_Paused == 0)); ++i) {
-        app.RunFrame();
-        clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Frames(app, 3);
-}
-
-// True when a file under the folder holds the text.
-bool AnyFileHolds(const std::string& folder, const std::string& text)
-{
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 int32 CheckCall(const StandIn::Request& call, const char* password)
 {
     using StandIn::Host;

@@ -16,47 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace
 {
 
 using namespace QuorOnlinePath;
 using StandIn::Host;
-
-class CEndingApp : public CGameApp
-{
-public:
-    using CGameApp::ShutDownSequence;
-};
-
-void RunUntilIdle(CGameApp& app, CManualClock& clock, COnlineServiceWrapper& service)
-{
-    for (int32 i = 0; i < 4000 && (i < 5 || (!service.IsEmpty() && service.m_Paused == 0)); ++i) {
-        app.RunFrame();
-        clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Frames(app, 3);
-}
-
-bool AnyFileHolds(const std::string& folder, const std::string& text)
-{
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string Action(const StandIn::Request& request)
-{
-    const std::string action = Host::header(request, "SOAPAction");
-    const size_t slash = action.find_last_of('/');
-    return slash == std::string::npos ? action : action.substr(slash + 1, action.size() - slash - 2);
-}
 
 int32 StoreTheNewProfileOnline(CManualClock& clock)
 {
@@ -117,7 +82,7 @@ int32 StoreTheNewProfileOnline(CManualClock& clock)
         return 21;
     for (size_t i = 0; i < actions.size(); ++i) {
         const StandIn::Request& call = calls[i + 1];
-        if (Action(call) != actions[i])
+        if (Host::action(call) != actions[i])
             return 22;
         if (i >= 2 && (Host::header(call, "Host") != "127.0.0.1" || call.body.find("store-token-3") == std::string::npos))
             return 23;

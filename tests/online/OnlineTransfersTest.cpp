@@ -95,13 +95,6 @@ protected:
                                   : std::vector<StandIn::Request>();
     }
 
-    static std::string Action(const StandIn::Request& request)
-    {
-        const std::string action = Host::header(request, "SOAPAction");
-        const size_t slash = action.find_last_of('/');
-        return slash == std::string::npos ? action : action.substr(slash + 1, action.size() - slash - 2);
-    }
-
     COnlineTempFolder m_Folder;
     CManualClock m_Clock {1000};
     Platform::CScopedClock m_ScopedClock {&m_Clock};
@@ -129,7 +122,7 @@ TEST_F(OnlineTransfers, ReplacementStoresTheBytesUnderTheTitle)
                                               "NewContentID",         "SaveContent", "SaveContentComplete"};
     for (size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE(actions[i]);
-        EXPECT_EQ(Action(calls[i]), actions[i]);
+        EXPECT_EQ(Host::action(calls[i]), actions[i]);
         EXPECT_EQ(Host::header(calls[i], "Host"), "127.0.0.1");
         if (i > 0) {
             EXPECT_NE(calls[i].body.find("tok-42"), std::string::npos);
@@ -179,8 +172,8 @@ TEST_F(OnlineTransfers, UploadCarriesTheGameFieldsAndAFailedUploadLeavesNoRecord
     EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {12, 14}));
     calls = From(6);
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(Action(calls[1]), "SaveContent");
-    EXPECT_EQ(Action(calls[2]), "DeleteContent");
+    EXPECT_EQ(Host::action(calls[1]), "SaveContent");
+    EXPECT_EQ(Host::action(calls[2]), "DeleteContent");
     EXPECT_EQ(Host::element(calls[2].body, "a:ContentID"), "n-2");
 
     // A field the service does not define fails before anything is sent.

@@ -249,6 +249,14 @@ std::string Host::header(const Request& request, const std::string& name)
     return "<none>";
 }
 
+std::string Host::action(const Request& request)
+{
+    const std::string quoted = header(request, "SOAPAction");
+    const size_t slash = quoted.find_last_of('/');
+    return slash == std::string::npos || quoted.size() < slash + 2 ? quoted
+                                                                   : quoted.substr(slash + 1, quoted.size() - slash - 2);
+}
+
 Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders)
 {
     std::string text = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders + "\r\n";

@@ -90,6 +90,8 @@ public:
     // empty one, "<none>" when there is none.
     static std::string element(const std::string& body, const std::string& name);
     static std::string header(const Request& request, const std::string& name);
+    // The method of a SOAP call: the last part of its quoted action.
+    static std::string action(const Request& request);
     // Splits a multipart/related body at the boundary of its Content-Type.
     static Multipart multipart(const Request& request);
     // A download of stored bytes in pieces, delayMs apart (a slow body).

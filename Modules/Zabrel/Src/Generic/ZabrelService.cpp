@@ -35,10 +35,26 @@ Pivra::PivraString maskedGameID(const Pivra::PivraString& gameID)
     return masked;
 }
 
-void removeSessionListener(const SharedPointer<ZabrelServiceInternal>& service, SOAPSessionListener* listener)
+ZabrelServiceCallTask::~ZabrelServiceCallTask()
 {
-    if (service && service->getEndpoints() && service->getEndpoints()->getSession())
-        service->getEndpoints()->getSession()->removeListener(listener);
+    if (m_service && m_service->getEndpoints() && m_service->getEndpoints()->getSession())
+        m_service->getEndpoints()->getSession()->removeListener(this);
+}
+
+SharedPointer<ZabrelSoapSession> ZabrelServiceCallTask::sessionEndpoints(const char* function)
+{
+    if (!m_service || !m_service->getEndpoints() || !m_service->getEndpoints()->getSession()) {
+        OV_LOG(LOG_DEBUG, "ZABREL", function, "Invalid zabrel session");
+        return SharedPointer<ZabrelSoapSession>();
+    }
+    return m_service->getEndpoints();
+}
+
+void ZabrelServiceCallTask::send(SharedPointer<ZabrelSoapSession> endpoints, SharedPointer<SOAPRequest> request)
+{
+    m_pendingTaskID = endpoints->getSession()->sendRequest(request);
+    if (Core* core = Core::getInstance())
+        core->getTaskManager()->link(this, m_pendingTaskID);
 }
 
 Result failedCallResult(Result result, SOAPResponse* response, AccountInternal* account)
@@ -313,17 +329,11 @@ void ZabrelServiceCreateTask::onTaskDone(Task* task, uint32 taskID, uint32 tag, 
 
 // --- search ---
 
-ZabrelServiceSearchTask::~ZabrelServiceSearchTask()
-{
-    removeSessionListener(m_service, this);
-}
-
 Result ZabrelServiceSearchTask::start()
 {
-    if (!m_service || !m_service->getEndpoints() || !m_service->getEndpoints()->getSession()) {
-        OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::start", "Invalid zabrel session");
+    SharedPointer<ZabrelSoapSession> endpoints = sessionEndpoints("Ov::Zabrel::ZabrelServiceSearchTask::start");
+    if (!endpoints)
         return m_result = ZabrelResult::INVALID_PARAMETER;
-    }
     if (!m_query) {
         OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::start", "Invalid query");
         return m_result = ZabrelResult::INVALID_PARAMETER;
@@ -334,7 +344,6 @@ Result ZabrelServiceSearchTask::start()
                "Can't send requests while user logged out");
         return m_result = ZabrelResult::USER_LOGGED_OUT;
     }
-    SharedPointer<ZabrelSoapSession> endpoints = m_service->getEndpoints();
     SearchArguments arguments;
     arguments.query = static_cast<QueryInternal*>(m_query.get());
     arguments.startIndex = uint32(m_startIndex);
@@ -348,9 +357,7 @@ Result ZabrelServiceSearchTask::start()
     endpoints->getSession()->addListener(this);
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::start",
            "Sending Request to IContentService with method Search, URI = %s", cstr(request->getURI()));
-    m_pendingTaskID = endpoints->getSession()->sendRequest(request);
-    if (Core* core = Core::getInstance())
-        core->getTaskManager()->link(this, m_pendingTaskID);
+    send(endpoints, request);
     return CoreResult::SUCCESS;
 }
 
@@ -412,18 +419,11 @@ void ZabrelServiceSearchTask::onSendRequest(uint32 taskID, Result result, Shared
 
 // --- slot information ---
 
-ZabrelServiceGetSlotInfoTask::~ZabrelServiceGetSlotInfoTask()
-{
-    removeSessionListener(m_service, this);
-}
-
 Result ZabrelServiceGetSlotInfoTask::start()
 {
-    if (!m_service || !m_service->getEndpoints() || !m_service->getEndpoints()->getSession()) {
-        OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceGetSlotInfoTask::start", "Invalid zabrel session");
+    SharedPointer<ZabrelSoapSession> endpoints = sessionEndpoints("Ov::Zabrel::ZabrelServiceGetSlotInfoTask::start");
+    if (!endpoints)
         return m_result = ZabrelResult::INVALID_PARAMETER;
-    }
-    SharedPointer<ZabrelSoapSession> endpoints = m_service->getEndpoints();
     SharedPointer<AccountInternal> account = m_service->getAccountInternal();
     const ZabrelInfo info = m_service->gameIdentity();
     SharedPointer<SOAPRequest> request(
@@ -436,9 +436,7 @@ Result ZabrelServiceGetSlotInfoTask::start()
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceGetSlotInfoTask::start",
            "Sending Request to IZabrelUserService with method GetSlotInfoByGame (GameID = %s), URI = %s",
            cstr(maskedGameID(info.getGameID())), cstr(request->getURI()));
-    m_pendingTaskID = endpoints->getSession()->sendRequest(request);
-    if (Core* core = Core::getInstance())
-        core->getTaskManager()->link(this, m_pendingTaskID);
+    send(endpoints, request);
     return CoreResult::SUCCESS;
 }
 

@@ -139,22 +139,39 @@ private:
     uint32 m_step = 0;
 };
 
-class ZabrelServiceSearchTask : public Task, public SOAPSessionListener {
+// What the search and the slot query share: the service, the one call they wait for and its result.
+class ZabrelServiceCallTask : public Task, public SOAPSessionListener {
 public:
-    ZabrelServiceSearchTask(SharedPointer<ZabrelServiceInternal> service, SharedPointer<Query> query,
-                            int32 startIndex, int32 maxResultCount)
-        : m_service(service), m_query(query), m_startIndex(startIndex), m_maxResultCount(maxResultCount)
-    {
-    }
-    ~ZabrelServiceSearchTask() override;
-    const char* getName() override { return "ZabrelServiceSearchTask"; }
+    explicit ZabrelServiceCallTask(SharedPointer<ZabrelServiceInternal> service) : m_service(service) {}
+    // The session's listener part goes while the service, its end points and the session exist.
+    ~ZabrelServiceCallTask() override;
     bool getResult(Result& result) override
     {
         result = m_result;
         return true;
     }
-    Result start() override;
     bool update(uint32 /*elapsedMs*/) override { return m_done; }
+
+protected:
+    // The end points that hold a session, else empty (DEBUG "Invalid zabrel session").
+    SharedPointer<ZabrelSoapSession> sessionEndpoints(const char* function);
+    void send(SharedPointer<ZabrelSoapSession> endpoints, SharedPointer<SOAPRequest> request);
+
+    SharedPointer<ZabrelServiceInternal> m_service;
+    Result m_result = CoreResult::SUCCESS;
+    uint32 m_pendingTaskID = 0;
+    bool m_done = false;
+};
+
+class ZabrelServiceSearchTask : public ZabrelServiceCallTask {
+public:
+    ZabrelServiceSearchTask(SharedPointer<ZabrelServiceInternal> service, SharedPointer<Query> query,
+                            int32 startIndex, int32 maxResultCount)
+        : ZabrelServiceCallTask(service), m_query(query), m_startIndex(startIndex), m_maxResultCount(maxResultCount)
+    {
+    }
+    const char* getName() override { return "ZabrelServiceSearchTask"; }
+    Result start() override;
     void onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response) override;
 
     const std::list<SharedPointer<FileInfoInternal>>& getContents() const { return m_contents; }
@@ -163,45 +180,28 @@ public:
 private:
     void readResults(SOAPResponse& response);
 
-    SharedPointer<ZabrelServiceInternal> m_service;
     SharedPointer<Query> m_query;
     int32 m_startIndex;
     int32 m_maxResultCount;
     uint32 m_totalCount = 0;
     std::list<SharedPointer<FileInfoInternal>> m_contents;
-    Result m_result = CoreResult::SUCCESS;
-    uint32 m_pendingTaskID = 0;
-    bool m_done = false;
 };
 
-class ZabrelServiceGetSlotInfoTask : public Task, public SOAPSessionListener {
+class ZabrelServiceGetSlotInfoTask : public ZabrelServiceCallTask {
 public:
-    explicit ZabrelServiceGetSlotInfoTask(SharedPointer<ZabrelServiceInternal> service) : m_service(service) {}
-    ~ZabrelServiceGetSlotInfoTask() override;
+    using ZabrelServiceCallTask::ZabrelServiceCallTask;
     const char* getName() override { return "ZabrelServiceGetSlotInfoTask"; }
-    bool getResult(Result& result) override
-    {
-        result = m_result;
-        return true;
-    }
     Result start() override;
-    bool update(uint32 /*elapsedMs*/) override { return m_done; }
     void onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response) override;
 
     const std::list<SlotInfo>& getSlotInfos() const { return m_slotInfos; }
 
 private:
-    SharedPointer<ZabrelServiceInternal> m_service;
     std::list<SlotInfo> m_slotInfos;
-    Result m_result = CoreResult::SUCCESS;
-    uint32 m_pendingTaskID = 0;
-    bool m_done = false;
 };
 
 // The game id as the log lines write it: one asterisk per character.
 Pivra::PivraString maskedGameID(const Pivra::PivraString& gameID);
-// The session's listener part is removed when the service, its end points and the session still exist.
-void removeSessionListener(const SharedPointer<ZabrelServiceInternal>& service, SOAPSessionListener* listener);
 // A failed call's result: the fault's mapped code (an expired token logs the account out), else the given one.
 Result failedCallResult(Result result, SOAPResponse* response, AccountInternal* account);
 

@@ -113,6 +113,7 @@ TEST_F(OvConfigurationService, DuplicatesKeepTheFirstAndFieldsWithoutIdAreDroppe
     EXPECT_FALSE(configuration.getQueryDefinition(2));
     ConfigurationInternal none;
     EXPECT_FALSE(none.loadAttributesFromWString(wide("<s:Envelope><s:Body><Other/></s:Body></s:Envelope>")));
+    EXPECT_FALSE(none.loadAttributesFromWString(wide("no markup at all")));
     EXPECT_FALSE(none.getQueryDefinition(1));
     EXPECT_TRUE(none.getFieldDefinitions().empty());
 }
@@ -147,6 +148,7 @@ TEST_F(OvConfigurationService, FailedOrMalformedConfigurationFailsTheCreation)
     };
     const std::vector<Case> cases = {
         {"no envelope path", Host::soap("<Other/>"), ZabrelResult::INVALID_ATTRIBUTE_RESPONSE},
+        {"not markup", Host::ok("plain words"), ZabrelResult::INVALID_ATTRIBUTE_RESPONSE},
         {"fault", Host::fault("s:65541", "no", "5", "none"), ZabrelResult::CONTENT_DOES_NOT_EXIST},
         {"empty 500", Host::emptyFault(), ZabrelResult::REQUEST_FAILED},
     };

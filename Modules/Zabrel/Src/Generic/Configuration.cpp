@@ -46,8 +46,9 @@ bool ConfigurationInternal::loadAttributesFromWString(const Pivra::PivraWideStri
 {
     Pivra::Markup markup;
     Pivra::PivraWideString copy = text;
+    // A text that does not parse is no configuration either, so that no empty one passes for a loaded one.
     if (!markup.Parse(copy.CStr()))
-        return true;
+        return false;
     auto childText = [&markup]() { return markup.GetElementText(markup.GetCurrentChild()); };
     if (!markup.FindNextElement(u"s:Envelope") || !markup.FindChildElement(u"s:Body") || !markup.EnterElement() ||
         !markup.FindChildElement(u"GetFieldsDefinitionsResponse") || !markup.EnterElement() ||

@@ -28,7 +28,7 @@ public:
     SharedPointer<QueryDefinition> getQueryDefinition(uint32 queryID) const;
     // An Ov::Any type tag; 0 for a name not in the table (names are case-sensitive).
     uint32 getTypeId(const Pivra::PivraWideString& name) const;
-    // False when the answer lacks the path to the result; a text that does not parse loads nothing.
+    // False (nothing loaded) when the text does not parse or lacks the path to the result.
     virtual bool loadAttributesFromWString(const Pivra::PivraWideString& text);
 
 private:

@@ -245,7 +245,7 @@ uint32 FileInfoInternal::download(TransferThreadConfig* config, OutputStream* de
     auto* task = Pivra::PivraNewWith<FileInfoDownloadThreadedTask>(Pivra::GetDefaultAllocator(), config,
                                                                    wideToUtf8String(url), destination,
                                                                    progressIntervalMs, this);
-    incRef();
+    task->keepOwner(SharedPointer<SharedPointable>(this));
     const uint32 taskID = pushTask(task, TAG_DOWNLOAD_THREAD);
     if (taskID != 0)
         task->setOwnTaskID(taskID);
@@ -258,7 +258,7 @@ uint32 FileInfoInternal::download(OutputStream* destination, uint32 progressInte
     getAttributeValue(kDownloadURLField, url);
     auto* task = Pivra::PivraNewWith<FileInfoDownloadTask>(Pivra::GetDefaultAllocator(), wideToUtf8String(url),
                                                            destination, progressIntervalMs, this);
-    incRef();
+    task->keepOwner(SharedPointer<SharedPointable>(this));
     const uint32 taskID = pushTask(task, TAG_DOWNLOAD);
     if (taskID != 0)
         task->setOwnTaskID(taskID);
@@ -458,8 +458,6 @@ void FileInfoInternal::onTaskDone(Task* task, uint32 taskID, uint32 tag, Result 
             else
                 listener->onDownload(taskID, result, self, stream, elapsed, bytes);
         });
-        // The reference the download took for its progress reports.
-        releaseShared(this);
         break;
     }
     case TAG_RATE: {

@@ -41,6 +41,8 @@ public:
     uint32 getByteCount() const { return m_bytes.load(); }
     // Null for a download on the core's thread.
     virtual TransferThreadConfig* getConfig() const { return nullptr; }
+    // The progress listener's owner, held as long as the task exists.
+    void keepOwner(SharedPointer<SharedPointable> owner) { m_owner = owner; }
 
 protected:
     virtual bool begin(Platform::Http::SRequest request, std::string& error);
@@ -57,6 +59,7 @@ private:
     Pivra::PivraString m_url;
     OutputStream* m_destination;
     DownloadProgressListener* m_progress;
+    SharedPointer<SharedPointable> m_owner;
     Platform::Http::CSession m_http;
     Platform::Http::CTransfer m_transfer;
     uint32 m_timerID = 0;

@@ -86,6 +86,10 @@ int32 StoreTheNewProfileOnline(CManualClock& clock)
             return 22;
         if (i >= 2 && (Host::header(call, "Host") != "127.0.0.1" || call.body.find("store-token-3") == std::string::npos))
             return 23;
+        // The calls that name the game carry the application key; the others name none.
+        const bool namesGame = i >= 1 && i <= 4;
+        if (Host::element(call.body, "a:OrvikGameID") != (namesGame ? std::string(kKey) : std::string("<none>")))
+            return 28;
     }
     // The search by the profile's title.
     const std::string title = std::to_string(profiles->GetCurrentProfileID()) + ".profile";

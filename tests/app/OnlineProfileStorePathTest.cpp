@@ -16,12 +16,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 
 namespace
 {
 
 using namespace QuorOnlinePath;
 using StandIn::Host;
+using StandIn::Reply;
 
 int32 StoreTheNewProfileOnline(CManualClock& clock)
 {
@@ -34,8 +38,27 @@ int32 StoreTheNewProfileOnline(CManualClock& clock)
     host.script(Host::fieldDefinitions());
     host.script(Host::search({}, "0", "0"));
     host.script(Host::newContentID("rec-1"));
-    host.script(Host::soap("<SaveContentResponse/>"));
-    host.script(Host::soap("<SaveContentCompleteResponse/>"));
+    // The stand-in keeps the uploaded bytes under their content id and completes the upload
+    // only when the signature (a byte count) matches what it stored.
+    auto stored = std::make_shared<std::map<std::string, std::string>>();
+    Reply save;
+    save.answer = [stored](const StandIn::Request& request) {
+        const StandIn::Multipart parts = Host::multipart(request);
+        if (!parts.ok || Host::element(parts.root, "a:ContentID") != parts.binaryContentID)
+            return Host::fault("a:Client", "bad upload", "1", "bad upload");
+        (*stored)[parts.binaryContentID] = parts.binary;
+        return Host::soap("<SaveContentResponse/>");
+    };
+    host.script(save);
+    Reply complete;
+    complete.answer = [stored](const StandIn::Request& request) {
+        const auto found = stored->find(Host::element(request.body, "b:ContentID"));
+        if (found == stored->end() ||
+            Host::element(request.body, "b:SignatureValue") != std::to_string(found->second.size()))
+            return Host::fault("a:Client", "signature mismatch", "2", "signature mismatch");
+        return Host::soap("<SaveContentCompleteResponse/>");
+    };
+    host.script(complete);
     if (!WriteOnlineSettings("127.0.0.1", host.port(), 1))
         return 3;
     CEndingApp app;

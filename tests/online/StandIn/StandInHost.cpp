@@ -421,16 +421,17 @@ bool Host::readRequest(int socket, Request& request, const Reply& reply)
     return true;
 }
 
-void Host::serve(int socket, const Reply& reply)
+void Host::serve(int socket, const Reply& scripted)
 {
     Request request;
-    const bool complete = readRequest(socket, request, reply);
+    const bool complete = readRequest(socket, request, scripted);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
     }
     if (!complete)
         return;
+    const Reply reply = scripted.answer ? scripted.answer(request) : scripted;
     if (reply.silent) {
         while (!m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,8 @@ struct Reply {
     std::shared_ptr<std::atomic<bool>> gate;
     // Leaves an "Expect: 100-continue" unanswered (the client then sends after its own wait).
     bool ignoreExpect = false;
+    // When set, the answer is made from the request it answers (a stand-in that keeps a store).
+    std::function<Reply(const Request&)> answer;
 };
 
 class Host {

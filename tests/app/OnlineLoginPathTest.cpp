@@ -171,12 +171,8 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     host.stop();
     if (Pivra::GetLastShutdownLeaks() != 0)
         return 50;
-    for (const CZQStringW& folder : {GetLogsFolder(), GetProfilesFolder(), GetConfigFolder()}) {
-        const std::string path = Platform::ToNativePath(folder.GetString());
-        for (const char* secret : {"secret", "right", "path-token-7"})
-            if (AnyFileHolds(path, secret))
-                return 51;
-    }
+    if (UserFoldersHold({"secret", "right", "path-token-7"}))
+        return 51;
     if (ReadFile(OnlineLogPath()).find("AuthenticateTesAccount (username = tester)") == std::string::npos)
         return 52;
     return 0;

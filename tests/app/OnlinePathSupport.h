@@ -16,6 +16,7 @@
 #include "tests/platform/ManualClock.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -159,6 +160,18 @@ inline bool AnyFileHolds(const std::string& folder, const std::string& text)
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
             return true;
+    return false;
+}
+
+// True when a file in the user's logs, profiles or settings holds one of the texts.
+inline bool UserFoldersHold(std::initializer_list<const char*> texts)
+{
+    for (const CZQStringW& folder : {GetLogsFolder(), GetProfilesFolder(), GetConfigFolder()}) {
+        const std::string path = Platform::ToNativePath(folder.GetString());
+        for (const char* text : texts)
+            if (AnyFileHolds(path, text))
+                return true;
+    }
     return false;
 }
 

@@ -136,12 +136,8 @@ int32 StoreTheNewProfileOnline(CManualClock& clock)
     host.stop();
     if (Pivra::GetLastShutdownLeaks() != 0)
         return 30;
-    for (const CZQStringW& folder : {GetLogsFolder(), GetProfilesFolder(), GetConfigFolder()}) {
-        const std::string path = Platform::ToNativePath(folder.GetString());
-        for (const char* secret : {"secret", "store-token-3"})
-            if (AnyFileHolds(path, secret))
-                return 31;
-    }
+    if (UserFoldersHold({"secret", "store-token-3"}))
+        return 31;
     return 0;
 }
 

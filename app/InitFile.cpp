@@ -217,10 +217,11 @@ constexpr SKey kKeys[] = {
     TextKey("OnlineCAFile", &C::m_OnlineCAFile, ""),
     TextKey("OnlineTrustedHosts", &C::m_OnlineTrustedHosts, ""),
     TextKey("OnlineServiceNamespace", &C::m_OnlineServiceNamespace, "zabrel.invalid"),
+    IntKey("OnlineProfileContentType", &C::m_OnlineProfileContentType, 0),
     TextKey("GUIDefinitionFolder", &C::m_GUIDefinitionFolder, "data/config/gui/menudefinitions/"),
 };
 
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 132 keys");
+static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == CInitFile::kKeyCount, "the file has 133 keys");
 
 // The built-in presets 0 to 3 by quality index.
 constexpr int32 kBuiltInPresets[CInitFile::kCurrentColumn][CInitFile::kQualityValueCount] = {

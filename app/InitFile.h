@@ -71,7 +71,7 @@ public:
     // The column that holds the values in use.
     static constexpr int32 kCurrentColumn = kQualityColumnCount - 1;
     // The keys of the file: the plain keys and the 20 quality keys.
-    static constexpr int32 kKeyCount = 132;
+    static constexpr int32 kKeyCount = 133;
 
     // Five columns of zeros; the defaults come with Load (or SetDefaults).
     CInitFile();
@@ -251,6 +251,8 @@ public:
     // Host names separated by commas or blanks.
     CZQString m_OnlineTrustedHosts;
     CZQString m_OnlineServiceNamespace;
+    // The content type of profile records online; 0: the first the service lists.
+    int32 m_OnlineProfileContentType = 0;
     CZQString m_GUIDefinitionFolder;
 
     // Where a copy of an unreadable settings file is kept before the

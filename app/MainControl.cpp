@@ -544,6 +544,7 @@ void CMainControl::Init()
             online.m_AllowPlainHttp = g_InitFile->m_OnlineAllowPlainHttp == 1;
             online.m_CaFile = g_InitFile->m_OnlineCAFile.GetString();
             online.m_ServiceNamespace = g_InitFile->m_OnlineServiceNamespace.GetString();
+            online.m_ProfileContentType = g_InitFile->m_OnlineProfileContentType;
             std::string hosts = g_InitFile->m_OnlineTrustedHosts.GetString();
             for (char& c : hosts)
                 if (c == ',')

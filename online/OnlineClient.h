@@ -7,7 +7,9 @@
 
 #include "Modules/Core/Src/Generic/Core.h"
 #include "Modules/Zabrel/Src/Generic/Account.h"
+#include "Modules/Zabrel/Src/Generic/ZabrelService.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,31 @@ struct SOnlineClientSettings {
     std::string m_CaFile;
     // The host part of the service's namespace URIs.
     std::string m_ServiceNamespace = "zabrel.invalid";
+    // The content type of profile records; 0: the first one the service's configuration lists.
+    int32 m_ProfileContentType = 0;
 };
 
-class COnlineClient : public IOnlineClient, public Ov::CoreListener, public Ov::Zabrel::AccountListener
+// A download's destination in memory, bounded: a longer content fails the write.
+class CBoundedMemoryOutputStream : public Ov::OutputStream
+{
+public:
+    explicit CBoundedMemoryOutputStream(uint64 limit) : m_Limit(limit) {}
+    uint32 write(const void* bytes, uint32 count) override;
+    void flush() override {}
+    std::vector<BYTE>& GetBytes() { return m_Bytes; }
+    bool IsOverflowed() const { return m_Overflowed; }
+
+private:
+    uint64 m_Limit;
+    std::vector<BYTE> m_Bytes;
+    bool m_Overflowed = false;
+};
+
+class COnlineClient : public IOnlineClient,
+                      public Ov::CoreListener,
+                      public Ov::Zabrel::AccountListener,
+                      public Ov::Zabrel::ZabrelServiceListener,
+                      public Ov::Zabrel::FileInfoListener
 {
 public:
     explicit COnlineClient(SOnlineClientSettings settings);
@@ -51,6 +75,23 @@ public:
     void onGetMarovaneSettings(uint32 taskID, Ov::Result result) override;
     void onLogin(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::Account> account) override;
     void onLogout(Ov::Result result, Ov::SharedPointer<Ov::Zabrel::Account> account) override;
+    void onLoggedOut(Ov::Result result, Ov::SharedPointer<Ov::Zabrel::Account> account) override;
+
+    void onCreate(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::ZabrelService> service) override;
+    void onSearch(uint32 taskID, Ov::Result result,
+                  const std::list<Ov::SharedPointer<Ov::Zabrel::FileInfoInternal>>& records,
+                  uint32 totalCount) override;
+    void onGenerateUniqueId(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::FileInfo> record) override;
+    void onUpload(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::FileInfo> record,
+                  Ov::InputStream* stream, uint64 elapsedMs, uint32 bytesSent) override;
+    void onDownload(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::FileInfo> record,
+                    Ov::OutputStream* stream, uint64 elapsedMs, uint32 bytes) override;
+    void onRemove(uint32 taskID, Ov::Result result, Ov::SharedPointer<Ov::Zabrel::FileInfo> record) override;
+
+    // The content service of the current log-in, kept for the session.
+    bool HasContentService() const { return static_cast<bool>(m_Service); }
+    // The profile records' content type (0 before the service is made).
+    int32 GetProfileContentType() const { return m_ContentType; }
 
     // The result of the last log-in (SUCCESS before any).
     Ov::Result GetLastLoginResult() const { return m_LastLoginResult; }
@@ -61,6 +102,33 @@ private:
     EOnlineResult AnswerAfterConfiguration(SOnlineRequest& request);
     EOnlineResult StartLogin(SOnlineRequest& request);
     EOnlineResult StartLogout();
+    EOnlineResult StartTransfer(SOnlineRequest& request);
+    // The next step of the running transfer, or its end.
+    void RunTransfer();
+    void StartSearch();
+    void StartUpload();
+    void StartNextRemoval();
+    void StartNextDownload();
+    void EndTransfer(bool succeeded);
+    void DropService();
+
+    // One transfer of the current request: its records and where it stands.
+    struct STransfer {
+        enum class EStep { CreatingService, Searching, Removing, NewID, Uploading, CleaningUp, Downloading, Done };
+        EOnlineTaskKind m_Kind = EOnlineTaskKind::Upload;
+        EStep m_Step = EStep::CreatingService;
+        // The title of the records (a wildcard pattern for a download), as UTF-8.
+        std::string m_Title;
+        std::vector<BYTE> m_Data;
+        COnlineAttributes m_Attributes;
+        std::vector<Ov::SharedPointer<Ov::Zabrel::FileInfoInternal>> m_Targets;
+        size_t m_Next = 0;
+        Ov::SharedPointer<Ov::Zabrel::FileInfoInternal> m_Upload;
+        std::unique_ptr<Ov::MemoryInputStream> m_Stream;
+        std::unique_ptr<CBoundedMemoryOutputStream> m_Sink;
+        std::vector<std::pair<CZQStringW, std::vector<BYTE>>> m_Downloads;
+        uint32 m_TaskID = 0;
+    };
 
     SOnlineClientSettings m_Settings;
     bool m_CoreMade = false;
@@ -77,4 +145,9 @@ private:
     bool m_RequestStarted = false;
     bool m_LoggingOut = false;
     Ov::Result m_LastLoginResult = Ov::CoreResult::SUCCESS;
+    Ov::SharedPointer<Ov::Zabrel::ZabrelServiceInternal> m_Service;
+    int32 m_ContentType = 0;
+    std::unique_ptr<STransfer> m_Transfer;
+    // What the last download brought, until Poll hands it to its request.
+    std::vector<std::pair<CZQStringW, std::vector<BYTE>>> m_Downloads;
 };

@@ -185,7 +185,12 @@ bool COnlineServiceWrapper::Finish(STask& task, EOnlineResult result)
         } else if (kind == EOnlineTaskKind::Logout) {
             m_LoginAccount = CZQStringW();
         } else if (kind == EOnlineTaskKind::Download) {
-            m_Downloads.emplace_back(task.m_Request.m_FileName, std::move(task.m_Request.m_Data));
+            // A client that brings one file leaves it in the request itself.
+            if (task.m_Request.m_Downloads.empty() && !task.m_Request.m_Data.empty())
+                m_Downloads.emplace_back(task.m_Request.m_FileName, std::move(task.m_Request.m_Data));
+            for (auto& file : task.m_Request.m_Downloads)
+                m_Downloads.push_back(std::move(file));
+            task.m_Request.m_Downloads.clear();
         }
         NotifyListeners(base + 3);
         m_ReportedPassword = CZQStringW();

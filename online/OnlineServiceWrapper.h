@@ -28,10 +28,9 @@ public:
     virtual void OnTransactionEvent(int32 /*type*/) {}
 };
 
-// The client's attribute value (text, 32-bit or 64-bit number), copied by
-// value into an upload's attribute map.
-// TODO: belongs to the online services client (its issues are not filed
-// yet), which owns the value type.
+// The game's copy of an attribute value (text, 32-bit or 64-bit number),
+// copied by value into an upload's attribute map; the online client turns it
+// into the service's value kinds at its boundary.
 using COnlineVariant = std::variant<CZQStringW, int32, int64>;
 using COnlineAttributes = std::map<CZQStringW, COnlineVariant>;
 
@@ -60,6 +59,8 @@ struct SOnlineRequest {
     CZQStringW m_FileName;
     std::vector<BYTE> m_Data;
     COnlineAttributes m_Attributes;
+    // The files a download brought (name, bytes), in order; handed on when it succeeded.
+    std::vector<std::pair<CZQStringW, std::vector<BYTE>>> m_Downloads;
 };
 
 // The online services client the tasks run on.

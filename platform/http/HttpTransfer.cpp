@@ -428,6 +428,13 @@ void CTransfer::Cancel()
     }
 }
 
+void CTransfer::Wait(uint32 ms)
+{
+    SState& state = *m_State;
+    if (state.m_Started && !state.m_Done)
+        curl_multi_poll(state.m_Handles->m_Multi, nullptr, 0, int(ms), nullptr);
+}
+
 bool CTransfer::IsDone() const
 {
     return m_State->m_Done;

@@ -67,6 +67,8 @@ public:
     bool Pump();
     // Removes the transfer at once; never blocks.
     void Cancel();
+    // For a transfer thread: sleeps until the session's sockets have work, at most ms.
+    void Wait(uint32 ms);
 
     bool IsDone() const;
     EFailure GetFailure() const;

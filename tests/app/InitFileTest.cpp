@@ -155,6 +155,7 @@ const std::vector<std::pair<std::string, std::string>>& ExpectedDefaults()
         {"OnlineCAFile", ""},
         {"OnlineTrustedHosts", ""},
         {"OnlineServiceNamespace", "zabrel.invalid"},
+        {"OnlineProfileContentType", "0"},
         {"GUIDefinitionFolder", "data/config/gui/menudefinitions/"},
     };
     return keys;
@@ -302,7 +303,7 @@ TEST_F(InitFileTest, FirstStartWritesEveryKeyInOrderWithItsDefault)
 
     const auto elements = Elements(text);
     const auto& expected = ExpectedDefaults();
-    ASSERT_EQ(expected.size(), 132u);
+    ASSERT_EQ(expected.size(), 133u);
     ASSERT_EQ(elements.size(), expected.size()) << text;
     for (size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(elements[k].first, expected[k].first) << "position " << k;
@@ -650,7 +651,7 @@ TEST_F(InitFileTest, NeitherFileReadsWritesTheDefaultsOverTheFirstPath)
     settings.Load(Wide(m_Path), Wide(m_Fallback));
     EXPECT_EQ(settings.m_GameSpeed, 14);
     const std::string text = ReadAll(m_Path);
-    EXPECT_EQ(Elements(text).size(), 132u);
+    EXPECT_EQ(Elements(text).size(), 133u);
     EXPECT_EQ(ElementText(text, "GameSpeed"), "14");
     EXPECT_EQ(ReadAll(m_Fallback), "more garbage");
 }

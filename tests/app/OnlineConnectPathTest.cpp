@@ -42,13 +42,6 @@ namespace
 
 using namespace QuorOnlinePath;
 
-// The program's own end, as its frame loop's end runs it.
-class CEndingApp : public CGameApp
-{
-public:
-    using CGameApp::ShutDownSequence;
-};
-
 enum class EHost { Answering, Silent, None };
 
 int32 DownloadThroughTheService(CManualClock& clock, EHost kind)

@@ -2,8 +2,9 @@
 // clock: the profile download typed in as a player types it logs the
 // account in at the stand-in's authentication service (plain http on
 // loopback with the test switch in the per-user Engine.ini), then logs it
-// out; a refused password opens the password dialog and the retry with the
-// new one logs in. Neither password nor token is left in the log or the
+// out; the download itself searches the account's profile records on the
+// content service; a refused password opens the password dialog and the
+// retry with the new one logs in. Neither password nor token is left in the log or the
 // user's folders.
 
 #include "OnlinePathSupport.h"
@@ -26,33 +27,6 @@ namespace
 {
 
 using namespace QuorOnlinePath;
-
-class CEndingApp : public CGameApp
-{
-public:
-    using CGameApp::ShutDownSequence;
-};
-
-void RunUntilIdle(CGameApp& app, CManualClock& clock, COnlineServiceWrapper& service)
-{
-    for (int32 i = 0; i < 4000 && (i < 5 || (!service.IsEmpty() && service.m_Paused == 0)); ++i) {
-        app.RunFrame();
-        clock.Advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Frames(app, 3);
-}
-
-// True when a file under the folder holds the text.
-bool AnyFileHolds(const std::string& folder, const std::string& text)
-{
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 int32 CheckCall(const StandIn::Request& call, const char* password)
 {
@@ -102,6 +76,7 @@ int32 LogInOverTls(CManualClock& clock, bool rightCa)
     document.replace(document.find(plain), plain.size(),
                      "https://127.0.0.1:" + std::to_string(tls.port()) + "/AuthService.svc");
     host.script(StandIn::Host::ok(document));
+    // Without the plain-http switch the content service's plain end points are refused.
     if (!WriteOnlineSettings("127.0.0.1", host.port(), 0,
                              rightCa ? certificates.m_CaFile : certificates.m_OtherCaFile))
         return 2;
@@ -111,7 +86,7 @@ int32 LogInOverTls(CManualClock& clock, bool rightCa)
         return failed;
     COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
     if (rightCa) {
-        if (recorder.m_Events != std::vector<int32>{4, 7, 16, 17, 8, 11} || tls.received().size() != 1 ||
+        if (recorder.m_Events != std::vector<int32>{4, 7, 16, 18, 8, 11} || tls.received().size() != 1 ||
             StandIn::Host::element(tls.received()[0], "Password") != "secret")
             return 10;
     } else {
@@ -140,6 +115,9 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     if (refuseFirst)
         host.script(StandIn::Host::fault("s:65539", "Authentication failed", "1", "Wrong password"));
     host.script(StandIn::Host::authenticated("path-token-7"));
+    // The content service: its field definitions, then a search that finds nothing.
+    host.script(StandIn::Host::fieldDefinitions());
+    host.script(StandIn::Host::search({}, "0", "0"));
     if (!WriteOnlineSettings("127.0.0.1", host.port(), 1))
         return 2;
     CEndingApp app;
@@ -149,7 +127,7 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     COnlineServiceWrapper* service = g_MainControl->m_OnlineService;
 
     const char* password = "secret";
-    std::vector<int32> expected = {4, 7, 16, 17, 8, 11};
+    std::vector<int32> expected = {4, 7, 16, 19, 8, 11};
     if (refuseFirst) {
         if (recorder.m_Events != std::vector<int32>{4, 6} || !Shown("MAIN_MENU_CHANGE_PASSWORD_DLG") ||
             service->m_Paused == 0)
@@ -163,7 +141,7 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
             return 12;
         RunUntilIdle(app, clock, *service);
         password = "right";
-        expected = {4, 6, 8, 11, 4, 7, 16, 17, 8, 11};
+        expected = {4, 6, 8, 11, 4, 7, 16, 19, 8, 11};
     }
     if (recorder.m_Events != expected || !service->IsEmpty()) {
         for (int32 event : recorder.m_Events)
@@ -171,7 +149,7 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
         return 20;
     }
     const auto requests = host.requests();
-    const size_t calls = refuseFirst ? 3 : 2;
+    const size_t calls = refuseFirst ? 5 : 4;
     if (requests.size() != calls || requests[0].requestLine.rfind("GET /MatchMakingConfig.aspx?", 0) != 0)
         return 21;
     if (const int32 wrong = CheckCall(requests[1], "secret"))
@@ -179,6 +157,10 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     if (refuseFirst)
         if (const int32 wrong = CheckCall(requests[2], "right"))
             return 35 + wrong;
+    const StandIn::Request& search = requests[calls - 1];
+    if (StandIn::Host::header(search, "SOAPAction") != "\"http://zabrel.invalid/2008/01/IContentService/Search\"" ||
+        search.body.find("path-token-7") == std::string::npos)
+        return 38;
     if (!(g_MainControl->m_AccountStore->GetPassword(CZQStringW(u"tester")) ==
           CZQStringW(std::u16string(password, password + std::strlen(password)).c_str())))
         return 40;
@@ -189,12 +171,8 @@ int32 LogInThroughTheService(CManualClock& clock, bool refuseFirst)
     host.stop();
     if (Pivra::GetLastShutdownLeaks() != 0)
         return 50;
-    for (const CZQStringW& folder : {GetLogsFolder(), GetProfilesFolder(), GetConfigFolder()}) {
-        const std::string path = Platform::ToNativePath(folder.GetString());
-        for (const char* secret : {"secret", "right", "path-token-7"})
-            if (AnyFileHolds(path, secret))
-                return 51;
-    }
+    if (UserFoldersHold({"secret", "right", "path-token-7"}))
+        return 51;
     if (ReadFile(OnlineLogPath()).find("AuthenticateTesAccount (username = tester)") == std::string::npos)
         return 52;
     return 0;

@@ -16,11 +16,14 @@
 #include "tests/platform/ManualClock.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 namespace QuorOnlinePath
 {
@@ -130,6 +133,46 @@ inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
     if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
         return 33;
     return 0;
+}
+
+// The program's own end, as its frame loop's end runs it.
+class CEndingApp : public CGameApp
+{
+public:
+    using CGameApp::ShutDownSequence;
+};
+
+inline void RunUntilIdle(CGameApp& app, CManualClock& clock, COnlineServiceWrapper& service)
+{
+    for (int32 i = 0; i < 4000 && (i < 5 || (!service.IsEmpty() && service.m_Paused == 0)); ++i) {
+        app.RunFrame();
+        clock.Advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(app, 3);
+}
+
+// True when a file under the folder holds the text.
+inline bool AnyFileHolds(const std::string& folder, const std::string& text)
+{
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// True when a file in the user's logs, profiles or settings holds one of the texts.
+inline bool UserFoldersHold(std::initializer_list<const char*> texts)
+{
+    for (const CZQStringW& folder : {GetLogsFolder(), GetProfilesFolder(), GetConfigFolder()}) {
+        const std::string path = Platform::ToNativePath(folder.GetString());
+        for (const char* text : texts)
+            if (AnyFileHolds(path, text))
+                return true;
+    }
+    return false;
 }
 
 } // namespace QuorOnlinePath

@@ -3,7 +3,7 @@
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPSession.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
 #include "Modules/Zabrel/Src/Platform/Linux/SOAPSessionInternal.h"
-#include "tests/Modules/OvTestSupport.h"
+#include "tests/online/LoopbackCoreFixture.h"
 #include "tests/online/StandIn/StandInHost.h"
 
 #include <chrono>
@@ -42,31 +42,8 @@ public:
     explicit EchoRequest(const char16_t* text) { m_envelope.getText() = text; }
 };
 
-class SOAPSessionTest : public OvTest::OvFixture {
+class SOAPSessionTest : public OvTest::LoopbackCoreFixture {
 protected:
-    void SetUp() override
-    {
-        OvTest::OvFixture::SetUp();
-        ASSERT_EQ(Ov::Core::create("00112233445566778899aabbccddeeff", "en-US", nullptr), Ov::CoreResult::SUCCESS);
-        TransportSettings transport;
-        transport.serviceHost = "127.0.0.1";
-        transport.allowPlainHttp = true;
-        setTransportSettings(transport);
-    }
-    void TearDown() override
-    {
-        Ov::Core::destroy();
-        setTransportSettings(TransportSettings());
-        OvTest::OvFixture::TearDown();
-    }
-    template <typename F>
-    void pumpUntil(F done)
-    {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            Ov::Core::getInstance()->update(10);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    }
     bool logged(const std::string& text) const
     {
         for (const OvTest::LoggedLine& line : m_lines)

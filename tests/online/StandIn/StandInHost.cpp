@@ -156,6 +156,67 @@ Reply Host::fault(const std::string& faultCode, const std::string& faultString, 
                                    "</Description></ZabrelFault></detail></s:Fault>"));
 }
 
+Reply Host::soap(const std::string& body)
+{
+    return withStatus("200 OK", soapEnvelope(body));
+}
+
+Reply Host::fieldDefinitions()
+{
+    struct Field {
+        int id;
+        const char* type;
+        bool specific;
+        bool searchable;
+        bool updatable;
+        const char* definition = "";
+    };
+    auto group = [](const std::string& type, const std::vector<Field>& fields) {
+        std::string text = "<a:ContentTypeFields><a:ContentType>" + type + "</a:ContentType><a:FieldsDefinitions>";
+        for (const Field& f : fields)
+            text += "<a:FieldDefinitionDTO><a:ID>" + std::to_string(f.id) + "</a:ID><a:ClientType>" + f.type +
+                    "</a:ClientType><a:SpecificFieldDefinition>" + (f.specific ? "true" : "false") +
+                    "</a:SpecificFieldDefinition>" +
+                    (*f.definition ? std::string("<a:ClientDefinition>") + f.definition + "</a:ClientDefinition>" : "") +
+                    "<a:SearchableField>" + (f.searchable ? "true" : "false") +
+                    "</a:SearchableField><a:UpdatableField>" + (f.updatable ? "true" : "false") +
+                    "</a:UpdatableField></a:FieldDefinitionDTO>";
+        return text + "</a:FieldsDefinitions></a:ContentTypeFields>";
+    };
+    const std::string common = group("1", {{1, "String", false, true, false},
+                                           {2, "String", false, true, false},
+                                           {4, "Int32", false, true, false},
+                                           {5, "Int32", false, false, false},
+                                           {6, "String", false, true, true},
+                                           {7, "String", false, false, true},
+                                           {8, "Int32", false, false, false},
+                                           {9, "String", false, false, false},
+                                           {11, "String", false, false, false},
+                                           {12, "String", false, false, false},
+                                           {13, "String", false, true, false}});
+    const std::string profile = group("7", {{100, "String", true, true, true, "ProfileName"},
+                                            {101, "Int32", true, false, true, "ProfileLevel"},
+                                            {102, "ByteBuffer", true, false, false}});
+    return soap("<GetFieldsDefinitionsResponse xmlns=\"http://zabrel.invalid/2008/01\"><GetFieldsDefinitionsResult "
+                "xmlns:a=\"http://zabrel.invalid/schemas/2008/01\">" +
+                common + profile + "</GetFieldsDefinitionsResult></GetFieldsDefinitionsResponse>");
+}
+
+Reply Host::newContentID(const std::string& id)
+{
+    return soap("<NewContentIDResponse><NewContentIDResult>" + id + "</NewContentIDResult></NewContentIDResponse>");
+}
+
+Reply Host::search(const std::vector<std::string>& contents, const std::string& returned, const std::string& total)
+{
+    std::string text = "<SearchResponse><SearchResult xmlns:a=\"http://zabrel.invalid/schemas/2008/01\">"
+                       "<a:ReturnedResultCount>" + returned + "</a:ReturnedResultCount><a:SearchResults>";
+    for (const std::string& content : contents)
+        text += "<a:Content>" + content + "</a:Content>";
+    return soap(text + "</a:SearchResults><a:TotalResultCount>" + total +
+                "</a:TotalResultCount></SearchResult></SearchResponse>");
+}
+
 Reply Host::emptyFault()
 {
     return withStatus("500 Internal Server Error", "");
@@ -188,6 +249,14 @@ std::string Host::header(const Request& request, const std::string& name)
     return "<none>";
 }
 
+std::string Host::action(const Request& request)
+{
+    const std::string quoted = header(request, "SOAPAction");
+    const size_t slash = quoted.find_last_of('/');
+    return slash == std::string::npos || quoted.size() < slash + 2 ? quoted
+                                                                   : quoted.substr(slash + 1, quoted.size() - slash - 2);
+}
+
 Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string& extraHeaders)
 {
     std::string text = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n" + extraHeaders + "\r\n";
@@ -200,6 +269,85 @@ Reply Host::chunked(const std::string& body, size_t chunkSize, const std::string
     text += "0\r\n\r\n";
     Reply reply;
     reply.segments.push_back(text);
+    return reply;
+}
+
+Multipart Host::multipart(const Request& request)
+{
+    Multipart parts;
+    const std::string type = header(request, "Content-Type");
+    const size_t at = type.find("boundary=\"");
+    if (lowerCase(type).rfind("multipart/related", 0) != 0 || at == std::string::npos)
+        return parts;
+    const size_t close = type.find('"', at + 10);
+    const std::string delimiter = "--" + type.substr(at + 10, close - at - 10);
+    const std::string& body = request.body;
+    if (body.compare(0, delimiter.size() + 2, delimiter + "\r\n") != 0)
+        return parts;
+    std::vector<std::pair<std::string, std::string>> found; // (headers, content)
+    size_t from = delimiter.size() + 2;
+    for (;;) {
+        const size_t next = body.find("\r\n" + delimiter, from);
+        if (next == std::string::npos)
+            return parts;
+        const std::string part = body.substr(from, next - from);
+        const size_t split = part.find("\r\n\r\n");
+        if (split == std::string::npos)
+            return parts;
+        found.emplace_back(part.substr(0, split + 2), part.substr(split + 4));
+        from = next + 2 + delimiter.size();
+        if (body.compare(from, 4, "--\r\n") == 0) {
+            if (from + 4 != body.size())
+                return parts;
+            break;
+        }
+        if (body.compare(from, 2, "\r\n") != 0)
+            return parts;
+        from += 2;
+    }
+    if (found.size() != 2)
+        return parts;
+    auto field = [](const std::string& headers, const std::string& name) {
+        for (size_t line = 0; line < headers.size();) {
+            const size_t stop = headers.find("\r\n", line);
+            const std::string text = headers.substr(line, stop - line);
+            const size_t colon = text.find(':');
+            if (colon != std::string::npos && lowerCase(text.substr(0, colon)) == lowerCase(name))
+                return trim(text.substr(colon + 1));
+            line = stop + 2;
+        }
+        return std::string();
+    };
+    parts.rootContentType = field(found[0].first, "Content-Type");
+    parts.root = found[0].second;
+    std::string id = field(found[1].first, "Content-ID");
+    if (id.size() >= 2 && id.front() == '<' && id.back() == '>')
+        id = id.substr(1, id.size() - 2);
+    parts.binaryContentID = id;
+    parts.binaryEncoding = field(found[1].first, "Content-Transfer-Encoding");
+    parts.binary = found[1].second;
+    parts.ok = true;
+    return parts;
+}
+
+Reply Host::download(const std::string& bytes, size_t pieces, int delayMs)
+{
+    Reply reply;
+    reply.delayMs = delayMs;
+    reply.segments.push_back("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                             std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n");
+    const size_t piece = pieces == 0 ? bytes.size() : (bytes.size() + pieces - 1) / pieces;
+    for (size_t at = 0; at < bytes.size(); at += piece)
+        reply.segments.push_back(bytes.substr(at, piece));
+    return reply;
+}
+
+Reply Host::dropped(const std::string& bytes, size_t sent)
+{
+    Reply reply;
+    reply.segments.push_back("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                             std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" +
+                             bytes.substr(0, sent));
     return reply;
 }
 
@@ -222,8 +370,9 @@ bool Host::readSome(int socket, std::string& into, size_t chunk)
     return false;
 }
 
-bool Host::readRequest(int socket, Request& request, size_t chunk)
+bool Host::readRequest(int socket, Request& request, const Reply& reply)
 {
+    const size_t chunk = reply.readChunk;
     std::string& data = request.bytes;
     size_t end;
     while ((end = data.find("\r\n\r\n")) == std::string::npos)
@@ -241,6 +390,13 @@ bool Host::readRequest(int socket, Request& request, size_t chunk)
         at = next + 2;
     }
     size_t bodyAt = end + 4;
+    if (!reply.ignoreExpect && lowerCase(headerValue(request, "Expect")) == "100-continue") {
+        request.bodyBytesBeforeContinue = data.size() - bodyAt;
+        const char* answer = "HTTP/1.1 100 Continue\r\n\r\n";
+        if (::send(socket, answer, std::strlen(answer), MSG_NOSIGNAL) <= 0)
+            return false;
+        request.continued = true;
+    }
     if (lowerCase(headerValue(request, "Transfer-Encoding")).find("chunked") != std::string::npos) {
         for (;;) {
             size_t line;
@@ -265,16 +421,17 @@ bool Host::readRequest(int socket, Request& request, size_t chunk)
     return true;
 }
 
-void Host::serve(int socket, const Reply& reply)
+void Host::serve(int socket, const Reply& scripted)
 {
     Request request;
-    const bool complete = readRequest(socket, request, reply.readChunk);
+    const bool complete = readRequest(socket, request, scripted);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests.push_back(request);
     }
     if (!complete)
         return;
+    const Reply reply = scripted.answer ? scripted.answer(request) : scripted;
     if (reply.silent) {
         while (!m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -283,6 +440,8 @@ void Host::serve(int socket, const Reply& reply)
     for (size_t i = 0; i < reply.segments.size() && !m_stop; ++i) {
         if (i > 0 && reply.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+        while (reply.gate && i >= reply.holdFrom && !reply.gate->load() && !m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const std::string& segment = reply.segments[i];
         for (size_t sent = 0; sent < segment.size() && !m_stop;) {
             const ssize_t done = ::send(socket, segment.data() + sent, segment.size() - sent, MSG_NOSIGNAL);

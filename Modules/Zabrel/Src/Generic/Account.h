@@ -67,6 +67,8 @@ public:
     uint32 login(const Pivra::PivraString& userName, const Pivra::PivraString& password) override;
     void logout() override;
     void resetSession();
+    // The service refused the token: the session is reset and the listeners hear onLoggedOut(EXPIRED_TOKEN).
+    void expireSession();
 
     Pivra::PivraWideString getUserName() override;
     const Pivra::PivraWideString& getUserToken() override { return m_sessionToken; }

@@ -1,5 +1,7 @@
 #include "Modules/Zabrel/Src/Generic/Base64.h"
 
+#include <string>
+
 namespace Ov {
 namespace Zabrel {
 
@@ -63,6 +65,23 @@ bool decodeBase64(const char* text, uint32 length, uint8* output, uint32& size)
         return false;
     size = written;
     return true;
+}
+
+Pivra::PivraString encodeBase64(const uint8* bytes, uint32 count)
+{
+    static const char s_alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((count + 2) / 3 * 4);
+    for (uint32 i = 0; i < count; i += 3) {
+        const uint32 left = count - i;
+        const uint32 group = uint32(bytes[i]) << 16 | (left > 1 ? uint32(bytes[i + 1]) << 8 : 0) |
+                             (left > 2 ? uint32(bytes[i + 2]) : 0);
+        text += s_alphabet[(group >> 18) & 63];
+        text += s_alphabet[(group >> 12) & 63];
+        text += left > 1 ? s_alphabet[(group >> 6) & 63] : '=';
+        text += left > 2 ? s_alphabet[group & 63] : '=';
+    }
+    return Pivra::PivraString(text.c_str());
 }
 
 } // namespace Zabrel

@@ -164,5 +164,42 @@ uint8 parseDecimalByte(const char16_t* text, const char16_t** end)
     return parseByte(text, end);
 }
 
+bool equalsTrueIgnoringCase(const Pivra::PivraWideString& text)
+{
+    if (text.GetLength() != 4)
+        return false;
+    const char16_t* letters = u"true";
+    for (uint32 i = 0; i < 4; ++i) {
+        char16_t c = text.Data()[i];
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        if (c != letters[i])
+            return false;
+    }
+    return true;
+}
+
+int64 parseSignedDecimal(const Pivra::PivraWideString& text)
+{
+    const char16_t* p = text.Data() ? text.Data() : u"";
+    while (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r')
+        ++p;
+    const bool negative = *p == u'-';
+    if (negative)
+        ++p;
+    uint64 value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p)
+        value = value * 10 + uint64(*p - u'0');
+    return negative ? -int64(value) : int64(value);
+}
+
+uint64 parseUnsignedDecimal(const Pivra::PivraWideString& text)
+{
+    uint64 value = 0;
+    for (const char16_t* p = text.Data() ? text.Data() : u""; *p >= u'0' && *p <= u'9'; ++p)
+        value = value * 10 + uint64(*p - u'0');
+    return value;
+}
+
 } // namespace Zabrel
 } // namespace Ov

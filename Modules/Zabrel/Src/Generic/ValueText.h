@@ -19,5 +19,11 @@ bool unescapeXml(uint32 first, uint32 last, Pivra::PivraWideString& text);
 uint8 parseDecimalByte(const char* text, const char** end = nullptr);
 uint8 parseDecimalByte(const char16_t* text, const char16_t** end = nullptr);
 
+// The answers' texts: "true" in any case; leading blanks, an optional "-"
+// and digits; digits from the first character (no digits give 0).
+bool equalsTrueIgnoringCase(const Pivra::PivraWideString& text);
+int64 parseSignedDecimal(const Pivra::PivraWideString& text);
+uint64 parseUnsignedDecimal(const Pivra::PivraWideString& text);
+
 } // namespace Zabrel
 } // namespace Ov

@@ -3,7 +3,7 @@
 #include "Modules/Core/Src/Generic/Core.h"
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
-#include "Modules/Zabrel/Src/Generic/ValueText.h"
+#include "Modules/Zabrel/Src/Generic/SOAP/SOAPText.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
 #include "Modules/Zabrel/Src/Platform/Linux/SOAPSessionInternal.h"
 #include "base/MemoryInterface.h"
@@ -37,19 +37,6 @@ bool sameHost(const std::string& left, const std::string& right)
         if (std::tolower(static_cast<unsigned char>(left[i])) != std::tolower(static_cast<unsigned char>(right[i])))
             return false;
     return true;
-}
-
-void appendElement(Pivra::PivraWideString& envelope, const char16_t* name, const Pivra::PivraWideString& value)
-{
-    Pivra::PivraWideString escaped(value);
-    escapeXml(escaped);
-    envelope.Append(u"<");
-    envelope.Append(name);
-    envelope.Append(u">");
-    envelope.Append(escaped);
-    envelope.Append(u"</");
-    envelope.Append(name);
-    envelope.Append(u">");
 }
 
 } // namespace
@@ -119,11 +106,10 @@ AuthenticateTesAccount::AuthenticateTesAccount(const Pivra::PivraWideString& use
                                                const Pivra::PivraWideString& activity)
 {
     Pivra::PivraWideString& envelope = m_envelope.getText();
-    envelope = u"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns=\"";
-    Pivra::PivraWideString space;
-    const Pivra::PivraString ns = accountServiceNamespace();
-    Pivra::CopyNarrowToWide(space, ns.Data());
-    envelope.Append(space);
+    envelope = u"<s:Envelope xmlns:s=\"";
+    envelope.Append(kEnvelopeNamespace);
+    envelope.Append(u"\" xmlns=\"");
+    envelope.Append(utf8ToWideString(accountServiceNamespace()));
     envelope.Append(u"\"><s:Body><AuthenticateTesAccount>");
     appendElement(envelope, u"Username", userName);
     appendElement(envelope, u"Password", password);

@@ -5,6 +5,7 @@
 #include "Modules/Core/Src/Generic/Addresses.h"
 #include "Modules/Core/Src/Generic/Shared.h"
 #include "Modules/Core/Src/Generic/TaskManager.h"
+#include "Modules/Utils/Src/Generic/Streams.h"
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPResponse.h"
 #include "base/String.h"
 
@@ -43,11 +44,22 @@ Pivra::PivraString serviceNamespace();
 
 class SOAPSession;
 
+// Names the thread a transfer runs on; the listeners get the same pointer back.
+struct TransferThreadConfig {
+    const char* threadName = "ZabrelTransfer";
+};
+
 class SOAPSessionListener {
 public:
     virtual ~SOAPSessionListener() = default;
     virtual void onCreateSOAPSession(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPSession> /*session*/) {}
     virtual void onSendRequest(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPResponse> /*response*/) {}
+    // An upload started with a transfer thread configuration finished.
+    virtual void onSendContent(uint32 /*taskID*/, Result /*result*/, TransferThreadConfig* /*config*/,
+                               SharedPointer<SOAPResponse> /*response*/)
+    {
+    }
+    virtual void onSendContent(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPResponse> /*response*/) {}
 };
 
 class SOAPEnvelope {
@@ -79,6 +91,28 @@ private:
     Pivra::PivraString m_host;
 };
 
+// A call that carries content: the content id names the binary part of the
+// upload; the stream is borrowed and outlives the call.
+class SOAPContentRequest : public SOAPRequest {
+public:
+    const Pivra::PivraWideString& getContentID() const { return m_contentID; }
+    InputStream* getContentStream() const { return m_contentStream; }
+    // 0: not given, the content is sent in chunks.
+    uint32 getContentLength() const { return m_contentLength; }
+    void setContentLength(uint32 length) { m_contentLength = length; }
+    void setContent(const Pivra::PivraWideString& contentID, InputStream* stream, uint32 length)
+    {
+        m_contentID = contentID;
+        m_contentStream = stream;
+        m_contentLength = length;
+    }
+
+private:
+    Pivra::PivraWideString m_contentID;
+    InputStream* m_contentStream = nullptr;
+    uint32 m_contentLength = 0;
+};
+
 // The log-in call; the fields are escaped before they enter the envelope.
 class AuthenticateTesAccount : public SOAPRequest {
 public:
@@ -90,6 +124,11 @@ class SOAPSession : public SharedPointable, public Listenable<SOAPSessionListene
 public:
     explicit SOAPSession(const Address& address) : m_address(address) {}
     virtual uint32 sendRequest(SharedPointer<SOAPRequest> request) = 0;
+    // The upload on a transfer thread of its own (tag 3) or on the core's thread (tag 2).
+    virtual uint32 sendContent(TransferThreadConfig* config, SharedPointer<SOAPContentRequest> request) = 0;
+    virtual uint32 sendContent(SharedPointer<SOAPContentRequest> request) = 0;
+    // The content bytes a running upload has sent; 0 for an id that is not a running upload.
+    virtual uint32 getSentSize(uint32 taskID) = 0;
     const Address& getAddress() const { return m_address; }
 
     // Pushes the creation task of a new session; its end reaches the listener's onCreateSOAPSession.

@@ -63,6 +63,13 @@ void AccountInternal::resetSession()
     m_state = LOGGED_OUT;
 }
 
+void AccountInternal::expireSession()
+{
+    resetSession();
+    SharedPointer<Account> self(this);
+    notifyListeners([&](AccountListener* listener) { listener->onLoggedOut(ZabrelResult::EXPIRED_TOKEN, self); });
+}
+
 uint32 AccountInternal::login(const Pivra::PivraString& userName, const Pivra::PivraString& password)
 {
     Core* core = Core::getInstance();

@@ -218,6 +218,12 @@ CXMLNode* CInOut::FindCurrentChild(const char* name) const
     if (m_pCurrent == nullptr) {
         return nullptr;
     }
+    if (m_bReading && m_bBinary && m_bTreeNamesUnique && name != nullptr) {
+        // One pointer per name in the read tree: the first child bearing
+        // the name's pointer is the first child of that name.
+        const char* treeName = TreeNameOf(name);
+        return treeName != nullptr ? m_pCurrent->FindChildNamedAt(treeName) : nullptr;
+    }
     return m_pCurrent->FindChild(name);
 }
 

@@ -473,6 +473,8 @@ void CGOPManager::OnObjectUnlisted(int32 registry, int32 hid)
     const uintptr_t* listed = m_ListedObjects.Find(hid);
     if (!listed)
         return;
+    if (MayHoldTerritory(hid))
+        ++m_TerritoryListing;
     if ((*listed & kListedShared) != 0)
         RelistObject(hid);
     else
@@ -501,6 +503,8 @@ void CGOPManager::RelistObject(int32 hid)
 void CGOPManager::SetRegistryLookupState(int32 registry, bool answers, bool pendingAdds)
 {
     const uint32 bit = 1u << registry;
+    // Whether a registry answers, or has objects waiting, decides what a look-up finds.
+    ++m_TerritoryListing;
     m_SilentRegistries = answers ? m_SilentRegistries & ~bit : m_SilentRegistries | bit;
     m_PendingRegistries = pendingAdds ? m_PendingRegistries | bit : m_PendingRegistries & ~bit;
 }

@@ -854,10 +854,44 @@ protected:
         size_t m_Erased = 0;
         // The lingering records per owner (none listed: none).
         std::map<int32, int32> m_LingeringOf;
-        std::unordered_map<int64, std::vector<int32>> m_Buckets;
+        // The buckets of the island's span in one flat table, grown to the
+        // span of every circle added.
+        struct SBuckets {
+            int64 m_X0 = 0;
+            int64 m_Z0 = 0;
+            int64 m_Width = 0;
+            int64 m_Height = 0;
+            std::vector<std::vector<int32>> m_Cells;
+            // The bucket, or null outside the table.
+            std::vector<int32>* Find(int64 bucketX, int64 bucketZ)
+            {
+                const int64 x = bucketX - m_X0;
+                const int64 z = bucketZ - m_Z0;
+                if (x < 0 || z < 0 || x >= m_Width || z >= m_Height)
+                    return nullptr;
+                return &m_Cells[static_cast<size_t>(z * m_Width + x)];
+            }
+            // Grows the table to take in the span of buckets.
+            void Cover(int64 x0, int64 x1, int64 z0, int64 z1);
+            void Clear();
+        };
+        SBuckets m_Buckets;
         // The first record of each object, checked before it is used.
         CHidMap<int32> m_FirstOfObject;
+        // The live records of each object.
+        CHidMap<int32> m_LiveOf;
     };
+    // Moves on whenever an object that a live record may name leaves the
+    // registries or a registry changes whether it answers: the records'
+    // look-ups found before it are then out of date. Local, never stored.
+    uint64 m_TerritoryListing = 1;
+    // Whether the record's object is still listed: found in the registries,
+    // or found before and the listing has not moved on since.
+    bool IsTerritoryObjectListed(CTerritoryRecord& record);
+    // A live record of the island no longer names its object.
+    static void CountLiveRecord(STerritoryIndex& index, int32 hid, int32 delta);
+    // Whether a live record may name the HID (an index out of step may).
+    bool MayHoldTerritory(int32 hid);
     std::map<int32, STerritoryIndex> m_TerritoryIndexes;
     std::vector<CTerritoryRecord*> m_TerritoryCandidates;
     std::vector<int32> m_TerritoryNeighbours;

@@ -2,9 +2,11 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/ObjectFilter.h"
+#include "data/PropertyDataContainer.h"
 #include "engine/base/AreaShape.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject*>& out)
 {
@@ -76,7 +78,15 @@ void CGOPManager::QueryObjects(const CMatchInfo& filter, std::vector<CBaseObject
     const bool plainCircle = (flags & MATCH_CIRCLE) && !nearest && radius >= 0 && radius < (int64(1) << 20);
     const int64 surelyOutside = (radius + kRootBand) * (radius + kRootBand);
     const int64 surelyInside = radius > kRootBand ? (radius - kRootBand) * (radius - kRootBand) : -1;
+    // A plain filter (no game flags, no chain) matches only objects whose
+    // data hold the wanted group, so the others are passed over unasked.
+    const bool needsGroup = (flags & MATCH_HAS_GROUP) && typeid(filter) == typeid(CMatchInfo);
     for (CBaseObject* candidate : candidates) {
+        if (needsGroup) {
+            const CPropertyDataContainer* data = candidate->GetPropertyData();
+            if (!data || !data->HasGroup(filter.m_MatchGroupID))
+                continue;
+        }
         if (plainCircle) {
             const int64 dx = filter.m_SearchCenter.m_x - candidate->m_Position.m_x;
             const int64 dz = filter.m_SearchCenter.m_z - candidate->m_Position.m_z;

@@ -113,11 +113,13 @@ void CHarbourRecord::RefreshDocks(bool blocked, const RECT& rectangle)
         for (int32 dz = 0; dz < kMoleGridSize; ++dz) {
             CMoleCell& cell = m_MoleCells[dz * kMoleGridSize + dx];
             cell.m_Active = 0;
+            // A cell of no enabled dock stays inactive whatever its tile: the tile is not asked.
+            if ((cell.m_DockMask & enabled) == 0)
+                continue;
             // Without a grid the tile's state is unknown: no mole shows.
             if (!grid || grid->IsTileBlocked(POINT {m_MoleOriginX + dx, m_MoleOriginZ + dz}, false, false, false))
                 continue;
-            if ((cell.m_DockMask & enabled) != 0)
-                cell.m_Active = 1;
+            cell.m_Active = 1;
         }
     }
     // IsMoleActive of the grid and a ring around it, read once: the ring

@@ -27,6 +27,11 @@ struct CTerritoryRecord {
     // Dropped from the list, which keeps the place until the manager
     // compacts it; never stored and never handed out.
     bool m_Erased = false;
+    // The manager's listing moment (and the HID) at which the object was
+    // last found listed: while no object that a live record names has left
+    // the registries since, the record needs no new look-up. Never stored.
+    uint64 m_FoundAt = 0;
+    int32 m_FoundHID = 0;
 
     bool IsLive() const { return m_ObjectID != 0; }
     // "PlayerID", "ObjectID", "Position", "Radius", "Time", "InfluenceType";

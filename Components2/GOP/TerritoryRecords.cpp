@@ -57,11 +57,6 @@ void CountLingering(std::map<int32, int32>& lingeringOf, int32 player, int32 del
         lingeringOf.erase(entry);
 }
 
-int64 BucketKey(int64 bucketX, int64 bucketZ)
-{
-    return static_cast<int64>((static_cast<uint64>(bucketX) << 32) ^ static_cast<uint32>(bucketZ));
-}
-
 struct SBucketSpan {
     int64 m_X0, m_X1, m_Z0, m_Z1;
 };
@@ -76,19 +71,91 @@ bool BucketsOfCircle(const CFixedVector3& centre, int64 radius, SBucketSpan& spa
     return true;
 }
 
-// Calls visit(key) for each bucket the circle's square meets.
-template <class TVisit>
-void ForEachBucket(const CFixedVector3& centre, int64 radius, TVisit&& visit)
+// Calls visit(bucket) for each bucket of the table the circle's square
+// meets; with grow, the table is grown to hold them all first.
+template <class TBuckets, class TVisit>
+void ForEachBucket(TBuckets& buckets, const CFixedVector3& centre, int64 radius, bool grow, TVisit&& visit)
 {
     SBucketSpan span;
     if (!BucketsOfCircle(centre, radius, span))
         return;
+    if (grow)
+        buckets.Cover(span.m_X0, span.m_X1, span.m_Z0, span.m_Z1);
     for (int64 bx = span.m_X0; bx <= span.m_X1; ++bx)
         for (int64 bz = span.m_Z0; bz <= span.m_Z1; ++bz)
-            visit(BucketKey(bx, bz));
+            if (std::vector<int32>* bucket = buckets.Find(bx, bz))
+                visit(*bucket);
 }
 
 } // namespace
+
+void CGOPManager::STerritoryIndex::SBuckets::Cover(int64 x0, int64 x1, int64 z0, int64 z1)
+{
+    if (m_Width > 0 && x0 >= m_X0 && z0 >= m_Z0 && x1 < m_X0 + m_Width && z1 < m_Z0 + m_Height)
+        return;
+    // Grown by a margin, so that the circles added one by one move the table rarely.
+    constexpr int64 kMargin = 4;
+    const int64 nx0 = m_Width > 0 ? std::min(m_X0, x0 - kMargin) : x0 - kMargin;
+    const int64 nz0 = m_Width > 0 ? std::min(m_Z0, z0 - kMargin) : z0 - kMargin;
+    const int64 nx1 = m_Width > 0 ? std::max(m_X0 + m_Width - 1, x1 + kMargin) : x1 + kMargin;
+    const int64 nz1 = m_Width > 0 ? std::max(m_Z0 + m_Height - 1, z1 + kMargin) : z1 + kMargin;
+    const int64 width = nx1 - nx0 + 1;
+    const int64 height = nz1 - nz0 + 1;
+    std::vector<std::vector<int32>> cells(static_cast<size_t>(width * height));
+    for (int64 z = 0; z < m_Height; ++z)
+        for (int64 x = 0; x < m_Width; ++x)
+            cells[static_cast<size_t>((z + m_Z0 - nz0) * width + (x + m_X0 - nx0))] =
+                std::move(m_Cells[static_cast<size_t>(z * m_Width + x)]);
+    m_Cells = std::move(cells);
+    m_X0 = nx0;
+    m_Z0 = nz0;
+    m_Width = width;
+    m_Height = height;
+}
+
+void CGOPManager::STerritoryIndex::SBuckets::Clear()
+{
+    m_Cells.clear();
+    m_X0 = m_Z0 = m_Width = m_Height = 0;
+}
+
+void CGOPManager::CountLiveRecord(STerritoryIndex& index, int32 hid, int32 delta)
+{
+    int32* count = index.m_LiveOf.Find(hid);
+    const int32 now = (count ? *count : 0) + delta;
+    if (now > 0)
+        index.m_LiveOf.Set(hid, now);
+    else if (count)
+        index.m_LiveOf.Erase(hid);
+}
+
+bool CGOPManager::MayHoldTerritory(int32 hid)
+{
+    for (const auto& [island, records] : m_OwnerData) {
+        const auto found = m_TerritoryIndexes.find(island);
+        if (found == m_TerritoryIndexes.end()) {
+            if (!records.empty())
+                return true;
+            continue;
+        }
+        const STerritoryIndex& index = found->second;
+        if (!index.m_Valid || index.m_Data != records.data() || index.m_Size != records.size() ||
+            index.m_LiveOf.Contains(hid))
+            return true;
+    }
+    return false;
+}
+
+bool CGOPManager::IsTerritoryObjectListed(CTerritoryRecord& record)
+{
+    if (record.m_FoundAt == m_TerritoryListing && record.m_FoundHID == record.m_ObjectID)
+        return true;
+    if (!FindObject(record.m_ObjectID))
+        return false;
+    record.m_FoundAt = m_TerritoryListing;
+    record.m_FoundHID = record.m_ObjectID;
+    return true;
+}
 
 int32 GetTerritoryNearRange()
 {
@@ -136,10 +203,11 @@ void CGOPManager::AddTerritoryRecord(CBaseObject* object)
     STerritoryIndex& index = GetTerritoryIndex(object->GetIslandID(), records);
     records.push_back(record);
     const int32 position = static_cast<int32>(records.size() - 1);
-    ForEachBucket(record.m_Position, record.m_Radius,
-                  [&](int64 key) { index.m_Buckets[key].push_back(position); });
+    ForEachBucket(index.m_Buckets, record.m_Position, record.m_Radius, true,
+                  [&](std::vector<int32>& bucket) { bucket.push_back(position); });
     if (!index.m_FirstOfObject.Contains(record.m_ObjectID))
         index.m_FirstOfObject.Set(record.m_ObjectID, position);
+    CountLiveRecord(index, record.m_ObjectID, 1);
     index.m_Data = records.data();
     index.m_Size = records.size();
 }
@@ -149,8 +217,9 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
     STerritoryIndex& index = m_TerritoryIndexes[islandId];
     if (index.m_Valid && index.m_Data == records.data() && index.m_Size == records.size())
         return index;
-    index.m_Buckets.clear();
+    index.m_Buckets.Clear();
     index.m_FirstOfObject.Clear();
+    index.m_LiveOf.Clear();
     index.m_MayLinger = false;
     index.m_Erased = 0;
     index.m_LingeringOf.clear();
@@ -166,8 +235,10 @@ CGOPManager::STerritoryIndex& CGOPManager::GetTerritoryIndex(int32 islandId, con
             CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
         if (record.IsLive() && !index.m_FirstOfObject.Contains(record.m_ObjectID))
             index.m_FirstOfObject.Set(record.m_ObjectID, position);
-        ForEachBucket(record.m_Position, record.m_Radius,
-                      [&](int64 key) { index.m_Buckets[key].push_back(position); });
+        if (record.IsLive())
+            CountLiveRecord(index, record.m_ObjectID, 1);
+        ForEachBucket(index.m_Buckets, record.m_Position, record.m_Radius, true,
+                      [&](std::vector<int32>& bucket) { bucket.push_back(position); });
     }
     index.m_Data = records.data();
     index.m_Size = records.size();
@@ -189,13 +260,10 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     const auto erase = [&](size_t position) {
         CTerritoryRecord& record = records[position];
         const int32 gone = static_cast<int32>(position);
-        ForEachBucket(record.m_Position, record.m_Radius, [&](int64 key) {
-            auto bucket = index->m_Buckets.find(key);
-            if (bucket == index->m_Buckets.end())
-                return;
-            auto at = std::lower_bound(bucket->second.begin(), bucket->second.end(), gone);
-            if (at != bucket->second.end() && *at == gone)
-                bucket->second.erase(at);
+        ForEachBucket(index->m_Buckets, record.m_Position, record.m_Radius, false, [&](std::vector<int32>& bucket) {
+            auto at = std::lower_bound(bucket.begin(), bucket.end(), gone);
+            if (at != bucket.end() && *at == gone)
+                bucket.erase(at);
         });
         if (const int32* first = index->m_FirstOfObject.Find(record.m_ObjectID); first && *first == gone)
             index->m_FirstOfObject.Erase(record.m_ObjectID);
@@ -257,6 +325,7 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
         return;
     }
     CTerritoryRecord& gone = records[position];
+    CountLiveRecord(*index, gone.m_ObjectID, -1);
     gone.m_ObjectID = 0;
     CountLingering(index->m_LingeringOf, gone.m_PlayerID, 1);
     gone.m_Time = m_InfluenceTimer++;
@@ -270,10 +339,8 @@ void CGOPManager::RemoveTerritoryRecord(CBaseObject* object)
     std::vector<int32>& near = m_TerritoryNeighbours;
     near.clear();
     if (gone.m_Radius > 0) {
-        ForEachBucket(gone.m_Position, gone.m_Radius, [&](int64 key) {
-            if (auto bucket = index->m_Buckets.find(key); bucket != index->m_Buckets.end())
-                near.insert(near.end(), bucket->second.begin(), bucket->second.end());
-        });
+        ForEachBucket(index->m_Buckets, gone.m_Position, gone.m_Radius, false,
+                      [&](const std::vector<int32>& bucket) { near.insert(near.end(), bucket.begin(), bucket.end()); });
         std::sort(near.begin(), near.end());
         near.erase(std::unique(near.begin(), near.end()), near.end());
     } else {
@@ -331,14 +398,13 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
         return -1;
     TerritoryList& records = found->second;
     STerritoryIndex& index = GetTerritoryIndex(islandId, records);
-    const auto bucket =
-        index.m_Buckets.find(BucketKey(position.m_x >> kBucketShift, position.m_z >> kBucketShift));
-    if (bucket == index.m_Buckets.end())
+    const std::vector<int32>* bucket = index.m_Buckets.Find(position.m_x >> kBucketShift, position.m_z >> kBucketShift);
+    if (!bucket)
         return -1;
 
     std::vector<CTerritoryRecord*>& candidates = m_TerritoryCandidates;
     candidates.clear();
-    for (const int32 i : bucket->second) {
+    for (const int32 i : *bucket) {
         CTerritoryRecord& record = records[static_cast<size_t>(i)];
         const int64 dx = record.m_Position.m_x - position.m_x;
         const int64 dz = record.m_Position.m_z - position.m_z;
@@ -346,7 +412,8 @@ int32 CGOPManager::GetTerritoryOwner(const CFixedVector3& position, int32 kindMa
             continue;
         if (!IsCloserThan(record.m_Position, position, record.m_Radius))
             continue;
-        if (record.IsLive() && !FindObject(record.m_ObjectID)) {
+        if (record.IsLive() && !IsTerritoryObjectListed(record)) {
+            CountLiveRecord(index, record.m_ObjectID, -1);
             record.m_ObjectID = 0;
             index.m_MayLinger = true;
             CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
@@ -406,10 +473,11 @@ int32 CGOPManager::IsNearOwnTerritory(const CFixedVector3& position, int64 margi
         if (!IsNotFartherThan(position, record.m_Position, record.m_Radius) &&
             !IsNotFartherThan(position, record.m_Position, record.m_Radius + margin))
             continue;
-        if (!FindObject(record.m_ObjectID)) {
-            record.m_ObjectID = 0;
+        if (!IsTerritoryObjectListed(record)) {
             // An index out of step with the list counts anew when it is built.
             STerritoryIndex& index = m_TerritoryIndexes[found->first];
+            CountLiveRecord(index, record.m_ObjectID, -1);
+            record.m_ObjectID = 0;
             index.m_MayLinger = true;
             CountLingering(index.m_LingeringOf, record.m_PlayerID, 1);
             continue;

@@ -19,6 +19,22 @@ int32 ParseAtol(const char* text)
     if (text == nullptr) {
         return 0;
     }
+    // The common text, a minus at most and up to nine digits, cannot run
+    // out of range: read at once.
+    {
+        const char* p = text;
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        int32 digits = 0;
+        int32 quick = 0;
+        while (digits < 9 && p[digits] >= '0' && p[digits] <= '9') {
+            quick = quick * 10 + (p[digits] - '0');
+            ++digits;
+        }
+        if (digits > 0 && (p[digits] < '0' || p[digits] > '9')) {
+            return negative ? -quick : quick;
+        }
+    }
     int64 value = 0;
     if (!Platform::ParseInt64(text, value)) {
         // Either no digits or beyond 64 bits; find out which way it ran.
@@ -217,6 +233,12 @@ CXMLNode* CInOut::FindCurrentChild(const char* name) const
 {
     if (m_pCurrent == nullptr) {
         return nullptr;
+    }
+    if (m_bReading && m_bBinary && m_bTreeNamesUnique && name != nullptr) {
+        // One pointer per name in the read tree: the first child bearing
+        // the name's pointer is the first child of that name.
+        const char* treeName = TreeNameOf(name);
+        return treeName != nullptr ? m_pCurrent->FindChildNamedAt(treeName) : nullptr;
     }
     return m_pCurrent->FindChild(name);
 }

@@ -634,14 +634,16 @@ private:
     // The names last given to GetTagId, by their pointers (members name
     // themselves with literals): a hit still compares the text, so a pointer
     // that holds another name by now is looked up again.
+    // A reading archive keeps there the name's one pointer in the read tree.
     struct STagCacheEntry {
         const char* m_pName = nullptr;
         std::string_view m_Text;
         int32 m_Id = 0;
+        const char* m_pTreeName = nullptr;
     };
     static constexpr int kTagCacheBits = 8;
-    STagCacheEntry m_TagCache[1 << kTagCacheBits];
-    STagCacheEntry& TagCacheEntry(const char* name)
+    mutable STagCacheEntry m_TagCache[1 << kTagCacheBits];
+    STagCacheEntry& TagCacheEntry(const char* name) const
     {
         // Fibonacci hashing spreads names that lie a few bytes apart.
         const uint64 bits = reinterpret_cast<uintptr_t>(name);
@@ -651,6 +653,13 @@ private:
     // also in a table indexed by id (null for an id without a name).
     std::map<int32, std::string> m_IdToName;
     std::vector<const char*> m_IdNames;
+    // A read binary tree names its nodes with one pointer per text (the
+    // table's first id of the text), so that a pointer tells a name; set
+    // only when every node's name is one of those pointers.
+    std::unordered_map<std::string_view, const char*> m_TreeNames;
+    bool m_bTreeNamesUnique = false;
+    // The tree's pointer for the name, null when no node bears it.
+    const char* TreeNameOf(const char* name) const;
     // Children of the nodes still being read, innermost last: a node gets
     // its children in one piece when it ends.
     std::vector<CXMLNode*> m_OpenChildren;

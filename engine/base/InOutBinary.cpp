@@ -305,6 +305,24 @@ int32 CInOut::LookUpTagId(const char* name)
     return id;
 }
 
+const char* CInOut::TreeNameOf(const char* name) const
+{
+    STagCacheEntry& entry = TagCacheEntry(name);
+    if (entry.m_pName == name) {
+        const std::string_view text = entry.m_Text;
+        if (std::strncmp(name, text.data(), text.size()) == 0 && name[text.size()] == '\0') {
+            return entry.m_pTreeName;
+        }
+    }
+    const auto found = m_TreeNames.find(std::string_view(name));
+    if (found == m_TreeNames.end()) {
+        return nullptr;
+    }
+    // The cache views the table's text, which lives as long as the archive.
+    entry = STagCacheEntry {name, found->first, 0, found->second};
+    return found->second;
+}
+
 const char* CInOut::GetTagName(uint32 id) const
 {
     if (id < m_IdNames.size()) {
@@ -430,15 +448,20 @@ bool CInOut::ReadBinaryHeader()
     }
     // Writers number their names from 1; a crafted large id stays in the map only.
     constexpr uint32 kIdTableLimit = 0x10000;
+    m_TreeNames.clear();
+    m_bTreeNamesUnique = true;
     for (const auto& [id, name] : m_IdToName) {
         const uint32 index = static_cast<uint32>(id);
         if (index >= kIdTableLimit) {
+            // Its nodes take the map's own text, which another id may share.
+            m_bTreeNamesUnique = false;
             continue;
         }
         if (index >= m_IdNames.size()) {
             m_IdNames.resize(index + 1, nullptr);
         }
-        m_IdNames[index] = name.c_str();
+        // A text that two ids share is named by the first one's pointer.
+        m_IdNames[index] = m_TreeNames.emplace(std::string_view(name), name.c_str()).first->second;
     }
     uint32 endTag = 0;
     return source->ReadWord(endTag) && endTag == TAG_END;

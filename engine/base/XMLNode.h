@@ -84,6 +84,15 @@ public:
     bool FindChild(const char* name, CXMLNode*& child) const;
     bool FindChild(const CZQString& name, CXMLNode*& child) const;
     CXMLNode* FindChild(const char* name) const;
+    // First child whose name is that very pointer (a reader naming its nodes
+    // with one pointer per text), or null.
+    CXMLNode* FindChildNamedAt(const char* namePointer) const
+    {
+        for (int32 i = 0; i < m_ChildCount; ++i)
+            if (m_pChildren[i]->m_pName == namePointer)
+                return m_pChildren[i];
+        return nullptr;
+    }
 
     // Iteration by a 1-based position: returns child p and advances the
     // position, which becomes 0 after the last child. A position past the

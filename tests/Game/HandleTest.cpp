@@ -12,6 +12,7 @@
 #include "Components2/GOP/BaseObjectManager.h"
 #include "Components2/GOP/GOPManager.h"
 #include "Components2/GOP/GUIDVariation.h"
+#include "data/PropertyDataContainer.h"
 #include "Game/EventManager.h"
 #include "Game/GameEngine/ActiveTransaction.h"
 #include "Game/GameEngine/GameEngine.h"
@@ -562,6 +563,43 @@ TEST_F(HandleTest, HandleMatchInfoFlagsAndChaining)
         first.m_Next = &next;
         EXPECT_EQ(object->Matches(first), c.m_Result) << c.m_Bit << c.m_First << c.m_Next;
     }
+}
+
+// A circle asking for a data group the object lacks passes it over under a
+// plain filter, but a game filter's chain may still take it in.
+TEST_F(HandleTest, AGroupCircleSkipsAnObjectLackingTheGroupOnlyUnderAPlainFilter)
+{
+    CHandle* object = Make(kWarehouse, 15);
+    ASSERT_NE(object, nullptr);
+    const CPropertyDataContainer* data = object->GetPropertyData();
+    ASSERT_NE(data, nullptr);
+    int32 held = -1;
+    int32 lacked = -1;
+    for (int32 group = 0; group < PROPERTYGROUP_COUNT; ++group)
+        (data->HasGroup(group) ? held : lacked) = group;
+    ASSERT_GE(held, 0);
+    ASSERT_GE(lacked, 0);
+    CWorldManager* world = m_Engine->GetWorldManager();
+    const auto finds = [&](CMatchInfo& filter, int32 group) {
+        filter.m_RegistryMask = MATCHREG_HANDLE;
+        filter.m_MatchFlags = MATCH_CIRCLE | MATCH_HAS_GROUP;
+        filter.m_SearchCenter = object->m_Position;
+        filter.m_SearchRadius = 4096;
+        filter.m_MatchGroupID = group;
+        std::vector<CBaseObject*> found;
+        world->QueryObjects(filter, found);
+        return std::find(found.begin(), found.end(), object) != found.end();
+    };
+    CMatchInfo plain;
+    EXPECT_TRUE(finds(plain, held));
+    EXPECT_FALSE(finds(plain, lacked));
+    CHandleMatchInfo next;
+    CHandleMatchInfo chained;
+    chained.m_GameFlags = CHandleMatchInfo::CHAIN_OR;
+    chained.m_Next = &next;
+    EXPECT_TRUE(finds(chained, lacked));
+    chained.m_Next = nullptr;
+    EXPECT_FALSE(finds(chained, lacked));
 }
 
 // --- Script calls -------------------------------------------------------------------------

@@ -225,6 +225,40 @@ TEST_F(TerritoryRecordsTest, ARecordWhoseObjectIsGoneLingersAtTheNextQuery)
     EXPECT_FALSE(Records()[0].IsLive());
 }
 
+// A record whose object a query found once still finds it gone at the next
+// query when the object left its registry in any way but its own give-back,
+// however many queries found it before.
+TEST_F(TerritoryRecordsTest, AnObjectFoundBeforeThatLeavesItsRegistryIsGoneAtTheNextQuery)
+{
+    struct SWay {
+        const char* m_pName;
+        void (*m_Leave)(CBaseObject& object);
+        void (*m_Undo)(CBaseObject& object);
+    };
+    const SWay ways[] = {
+        {"parked", [](CBaseObject& o) { o.GetRegistry()->ParkObject(o.m_ID); },
+         [](CBaseObject& o) { o.GetRegistry()->UnparkObject(o.m_ID); }},
+        {"HID changed", [](CBaseObject& o) { o.GetRegistry()->ChangeHID(o.m_ID, o.m_ID + 5000); },
+         [](CBaseObject& o) { o.GetRegistry()->ChangeHID(o.m_ID + 5000, o.m_ID); }},
+        {"registry switched off", [](CBaseObject& o) { o.GetRegistry()->SetSwitchedOff(true); },
+         [](CBaseObject& o) { o.GetRegistry()->SetSwitchedOff(false); }},
+    };
+    const int64 c = 50 * kTile;
+    for (const SWay& way : ways) {
+        CBaseObject* own = Claim(1, c, c);
+        ASSERT_NE(own->GetRegistry(), nullptr);
+        for (int32 i = 0; i < 3; ++i)
+            ASSERT_EQ(m_Manager.GetTerritoryOwnerAt(At(c + i * kTile, c), 0), 1) << way.m_pName;
+        way.m_Leave(*own);
+        EXPECT_EQ(m_Manager.GetTerritoryOwnerAt(At(c, c), 0), -1) << way.m_pName;
+        ASSERT_EQ(Records().size(), 1u) << way.m_pName;
+        EXPECT_FALSE(Records()[0].IsLive()) << way.m_pName;
+        way.m_Undo(*own);
+        m_Manager.RemoveObject(own);
+        Records().clear();
+    }
+}
+
 TEST_F(TerritoryRecordsTest, NearOwnTerritoryCountsTheMarginAndTheOwnerOfTheMidpoint)
 {
     const int64 c = 50 * kTile;

@@ -768,3 +768,48 @@ TEST(InOutBinaryTest, RecordsAcrossTheWriteBlockEdgeKeepTheirBytes)
     ASSERT_GT(elements.size(), 8u * 0x10000);
     EXPECT_EQ(written, expected);
 }
+
+// A member is the first element of its name, whatever the ids the name
+// table gives that name: two ids of one text (the second one first in the
+// document), or an id past the table the reader indexes. A name the table
+// lacks is no member, and a name buffer filled anew finds its new name.
+TEST(InOutBinaryTest, AMemberIsTheFirstElementOfItsNameUnderAnyOfItsIds)
+{
+    struct SCase {
+        const char* m_pName;
+        uint32 m_FirstId;
+        uint32 m_SecondId;
+    };
+    for (const SCase& c : {SCase {"a shared text", 3, 1}, SCase {"the same ids", 1, 1},
+                           SCase {"an id past the table", 0x20000, 1}}) {
+        const auto leaf = [](uint32 id, const char* text) {
+            return LE32(id) + kNone + std::string(text, std::strlen(text) + 1) + kNone;
+        };
+        const std::string elements = leaf(c.m_FirstId, "7") + leaf(c.m_SecondId, "8") + leaf(2, "9");
+        std::string table = Entry("a", 1) + Entry("b", 2);
+        uint32 names = 2;
+        if (c.m_FirstId != 1) {
+            table += Entry("a", c.m_FirstId);
+            ++names;
+        }
+        const std::string bytes = kBin + elements + kMap + LE32(names) + table + kEnd +
+                                  LE32(static_cast<uint32>(4 + elements.size()));
+        CTestMemoryFile file(bytes);
+        CInOut archive;
+        ASSERT_TRUE(archive.Open(&file, true, true, true)) << c.m_pName;
+        char buffer[4] = "a";
+        int32 value = 0;
+        EXPECT_TRUE(archive.SerializeInt(buffer, value)) << c.m_pName;
+        EXPECT_EQ(value, 7) << c.m_pName;
+        std::strcpy(buffer, "b");
+        EXPECT_TRUE(archive.SerializeInt(buffer, value)) << c.m_pName;
+        EXPECT_EQ(value, 9) << c.m_pName;
+        std::strcpy(buffer, "c");
+        value = 0;
+        EXPECT_FALSE(archive.HasElement(buffer)) << c.m_pName;
+        EXPECT_TRUE(archive.SerializeInt(buffer, value, CInOut::OPTIONAL)) << c.m_pName;
+        EXPECT_EQ(value, 0) << c.m_pName;
+        EXPECT_TRUE(archive.SerializeInt("a", value)) << c.m_pName;
+        EXPECT_EQ(value, 7) << c.m_pName;
+    }
+}

@@ -348,6 +348,30 @@ TEST(InOutMemberTest, ScalarTextReadingRules)
         EXPECT_EQ(value, c.asInt) << c.text;
         EXPECT_EQ(flag, c.asBool) << c.text;
     }
+    // Around nine digits, the most that cannot leave the range, and past 64 bits.
+    const std::pair<const char*, int32> numbers[] = {
+        {"123456789", 123456789},
+        {"-123456789", -123456789},
+        {"1234567890", 1234567890},
+        {"-1234567890", -1234567890},
+        {"2147483647", std::numeric_limits<int32>::max()},
+        {"2147483648", std::numeric_limits<int32>::max()},
+        {"-2147483649", std::numeric_limits<int32>::min()},
+        {"000000000123", 123},
+        {"99999999999999999999", std::numeric_limits<int32>::max()},
+        {"-99999999999999999999", std::numeric_limits<int32>::min()},
+        {"12a", 12},
+        {"-0", 0},
+        {"-", 0},
+        {"--5", 0},
+        {"-x", 0},
+    };
+    for (const auto& [text, expected] : numbers) {
+        Reader reader(std::string("<v>") + text + "</v>", false);
+        int32 value = 1234;
+        EXPECT_TRUE(reader.archive.SerializeInt("v", value));
+        EXPECT_EQ(value, expected) << text;
+    }
 }
 
 TEST(InOutMemberTest, EmptyElementKeepsPlainIntButViaTextGivesZero)

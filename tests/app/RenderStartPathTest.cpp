@@ -3350,10 +3350,13 @@ int32 RunTheNodeTypesOnTheBundledMap(const std::string& commandLine)
                              std::min(kSize - 1, static_cast<int32>(high[0]) + 2),
                              std::min(kSize - 1, static_cast<int32>(high[1]) + 2)};
     // The house's pixels' rectangle inside the window: x0, y0, x1, y1. The
-    // roofs are red; the street that passes the house is brown.
+    // roofs are straw (yellow, on the lower levels' huts) or red tiles; the
+    // street that passes the house is brown, less green than straw.
     const auto IsRoofPixel = [](const std::vector<uint8>& bytes, int32 x, int32 y) {
         const uint8* pixel = bytes.data() + (size_t(y) * kSize + size_t(x)) * 4;
-        return pixel[2] > pixel[1] + 50 && pixel[2] > pixel[0] + 50;
+        const bool red = pixel[2] > pixel[1] + 50 && pixel[2] > pixel[0] + 50;
+        const bool straw = pixel[1] > pixel[0] + 60 && pixel[2] > pixel[0] + 80;
+        return red || straw;
     };
     const auto drawnRectangle = [&](int32 rect[4]) {
         std::vector<uint8> bytes;

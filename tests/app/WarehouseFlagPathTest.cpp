@@ -47,6 +47,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -144,19 +145,30 @@ int32 RunWarehouseFlag(const std::string& commandLine)
         return 5;
     holdGame();
 
-    // Every warehouse flies a flag; the flags share at most three simulations.
+    // Every warehouse flies a flag (and so do the towers, from a cloth of
+    // their own); the flags of one cloth share at most three simulations.
     CWorldManager* world = game->GetWorldManager();
-    std::set<CClothSimulation*> simulations;
+    std::map<const CClothConfigData*, std::set<CClothSimulation*>> simulations;
+    std::map<const CClothConfigData*, uint32> flagsOf;
     uint32 flags = 0;
-    for (CBaseObject* object : AllObjects(*world))
-        if (CClothRenderObject* flag = FlagOf(RenderObjectOf(layer, object))) {
+    for (CBaseObject* object : AllObjects(*world)) {
+        RENDERENGINE::CObject* shown = RenderObjectOf(layer, object);
+        if (CClothRenderObject* flag = FlagOf(shown)) {
             ++flags;
             if (!flag->Simulation || !(flag->Simulation->Flags & CClothSimulation::kInitialised))
                 return 6;
-            simulations.insert(flag->Simulation);
+            const CClothConfigData* cloth =
+                dynamic_cast<CClothConfig*>(shown->m_pConfig->GetChild(0, CONFIG_CLOTH))->GetDescription();
+            simulations[cloth].insert(flag->Simulation);
+            ++flagsOf[cloth];
         }
-    std::fprintf(stderr, "%u flags, %zu simulations\n", flags, simulations.size());
-    if (flags < 2 || simulations.empty() || simulations.size() > CClothManager::kSharedSimulationLimit)
+    }
+    for (const auto& [cloth, shared] : simulations) {
+        std::fprintf(stderr, "%u flags, %zu simulations\n", flagsOf[cloth], shared.size());
+        if (shared.empty() || shared.size() > CClothManager::kSharedSimulationLimit)
+            return 7;
+    }
+    if (flags < 2)
         return 7;
 
     CIsland* island = world->GetIsland(1);

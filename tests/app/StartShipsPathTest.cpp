@@ -136,8 +136,9 @@ TEST_F(StartShipsPathTest, TheStartShipsLieOnWaterNearTheKontor)
 
 TEST_F(StartShipsPathTest, ThePlayersFlagshipIsTheVariantItsProfileChoseOnceItsAchievementIsGained)
 {
-    const SBalancingSpecialGUIDs* guids = g_Balancing->GetSpecialGUIDs();
-    ASSERT_EQ(g_pBalancing->GetGameCreateParameters()->m_StartShips[1].at(0).m_ShipType, guids->m_FlagshipGUID)
+    // A copy: the balancing data is made anew with each main control below.
+    const SBalancingSpecialGUIDs guids = *g_Balancing->GetSpecialGUIDs();
+    ASSERT_EQ(g_pBalancing->GetGameCreateParameters()->m_StartShips[1].at(0).m_ShipType, guids.m_FlagshipGUID)
         << "the first row starts with the flagship";
     const auto flagships = [&](int32 guid) {
         int32 count = 0;
@@ -146,7 +147,7 @@ TEST_F(StartShipsPathTest, ThePlayersFlagshipIsTheVariantItsProfileChoseOnceItsA
         return count;
     };
     ASSERT_TRUE(StartWith(0));
-    const int32 mapFlagships = flagships(guids->m_FlagshipGUID);
+    const int32 mapFlagships = flagships(guids.m_FlagshipGUID);
     // The player's profile: the golden flagship chosen in the options card,
     // its achievement gained in an earlier game.
     struct SCase
@@ -155,8 +156,8 @@ TEST_F(StartShipsPathTest, ThePlayersFlagshipIsTheVariantItsProfileChoseOnceItsA
         bool m_Gained;
         int32 m_Made;
     };
-    for (const SCase& row : {SCase {2, false, guids->m_FlagshipGUID}, SCase {2, true, guids->m_GoldenShipGUID},
-                             SCase {0, true, guids->m_FlagshipGUID}}) {
+    for (const SCase& row : {SCase {2, false, guids.m_FlagshipGUID}, SCase {2, true, guids.m_GoldenShipGUID},
+                             SCase {0, true, guids.m_FlagshipGUID}}) {
         SCOPED_TRACE(row.m_Choice * 10 + (row.m_Gained ? 1 : 0));
         EndControl();
         g_GameCreateParameters = CGameCreateParameters();
@@ -169,15 +170,15 @@ TEST_F(StartShipsPathTest, ThePlayersFlagshipIsTheVariantItsProfileChoseOnceItsA
         CPlayerProfile* profile = profiles ? profiles->FindProfile(profiles->GetCurrentProfileID()) : nullptr;
         ASSERT_NE(profile, nullptr);
         profile->m_Options[9] = row.m_Choice;
-        profile->m_GainedAchievements.erase(guids->m_GoldenShipAchievement);
+        profile->m_GainedAchievements.erase(guids.m_GoldenShipAchievement);
         if (row.m_Gained)
-            profile->m_GainedAchievements.insert(guids->m_GoldenShipAchievement);
+            profile->m_GainedAchievements.insert(guids.m_GoldenShipAchievement);
         ASSERT_TRUE(Start(kFirstIslesMap));
-        if (row.m_Made == guids->m_FlagshipGUID) {
+        if (row.m_Made == guids.m_FlagshipGUID) {
             EXPECT_EQ(flagships(row.m_Made), mapFlagships + 1);
         } else {
             EXPECT_EQ(flagships(row.m_Made), 1);
-            EXPECT_EQ(flagships(guids->m_FlagshipGUID), mapFlagships) << "the map's own flagships stay";
+            EXPECT_EQ(flagships(guids.m_FlagshipGUID), mapFlagships) << "the map's own flagships stay";
         }
     }
 }

@@ -64,7 +64,7 @@ void ResizeChunkGrid(TerrainChunkGrid& grid, int32 widthChunks, int32 heightChun
 
 void SetChunkResolution(TerrainChunk& chunk, int32 resolution)
 {
-    chunk.flags |= TerrainChunk::kRoughnessStale;
+    SetChunkRoughnessStale(chunk, true);
     if (resolution == chunk.resolution && (resolution < 0 || chunk.vertexCount == (1 << resolution) + 1))
         return;
     if (resolution < 0) {
@@ -167,7 +167,7 @@ void ComputeChunkNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, CTerr
 {
     if (!chunk.HasMesh())
         return;
-    chunk.flags |= TerrainChunk::kRoughnessStale;
+    SetChunkRoughnessStale(chunk, true);
     const int32 end = chunk.vertexCount - 1;
     const float w = QuadWidthTiles(chunk.resolution);
     const auto h = [&](int32 column, int32 row) { return chunk.Vertex(column, row).height; };
@@ -293,7 +293,7 @@ void StitchChunkEdges(TerrainChunk& chunk, const ChunkVertexRect& rect, int32 ch
 void AverageEdgeNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, int32 chunkX, int32 chunkZ,
                         TerrainChunkGrid& grid)
 {
-    chunk.flags |= TerrainChunk::kRoughnessStale;
+    SetChunkRoughnessStale(chunk, true);
     if (!chunk.HasMesh())
         return;
     const int32 n = chunk.vertexCount;
@@ -319,7 +319,7 @@ void AverageEdgeNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, int32 
             std::memcpy(own.normal, sum, sizeof(sum));
             std::memcpy(theirs.normal, sum, sizeof(sum));
         }
-        neighbour->flags |= TerrainChunk::kRoughnessStale;
+        SetChunkRoughnessStale(*neighbour, true);
     }
     // The corner shared by four chunks.
     if (rect.x0 == 0 && rect.z0 == 0) {
@@ -348,7 +348,7 @@ void AverageEdgeNormals(TerrainChunk& chunk, const ChunkVertexRect& rect, int32 
 
 float GetChunkRoughness(TerrainChunk& chunk)
 {
-    if (!(chunk.flags & TerrainChunk::kRoughnessStale))
+    if (!(LoadChunkFlags(chunk) & TerrainChunk::kRoughnessStale))
         return chunk.roughness;
     float r = 0.0f;
     const int32 n = chunk.vertexCount;
@@ -361,7 +361,7 @@ float GetChunkRoughness(TerrainChunk& chunk)
     for (const TerrainVertex& vertex : chunk.vertices)
         r = std::max(r, 1.0f - vertex.normal[1]);
     chunk.roughness = std::sqrt(r);
-    chunk.flags &= ~TerrainChunk::kRoughnessStale;
+    SetChunkRoughnessStale(chunk, false);
     return chunk.roughness;
 }
 

@@ -12,6 +12,7 @@
 #include "render/terrain/ChunkCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -59,6 +60,21 @@ struct TerrainChunk
     const TerrainVertex& Vertex(int32 column, int32 row) const { return vertices[size_t(column + row * vertexCount)]; }
     bool HasMesh() const { return resolution >= 0 && vertexCount > 0; }
 };
+
+// The flags word is read by model jobs on the scheduler's workers while the
+// render thread marks and clears the roughness bit: both go through atomics.
+inline uint32 LoadChunkFlags(const TerrainChunk& chunk)
+{
+    return std::atomic_ref<uint32>(const_cast<uint32&>(chunk.flags)).load(std::memory_order_relaxed);
+}
+inline void SetChunkRoughnessStale(TerrainChunk& chunk, bool stale)
+{
+    std::atomic_ref<uint32> flags(chunk.flags);
+    if (stale)
+        flags.fetch_or(TerrainChunk::kRoughnessStale, std::memory_order_relaxed);
+    else
+        flags.fetch_and(~TerrainChunk::kRoughnessStale, std::memory_order_relaxed);
+}
 
 // The chunks of a terrain, row by row (x fastest).
 struct TerrainChunkGrid

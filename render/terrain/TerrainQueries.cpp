@@ -231,7 +231,7 @@ bool CTerrainData::GetTerrainTileAttribute(int32 chunkX, int32 chunkZ, uint32& f
     const TerrainChunk* chunk = GetChunk(chunkX, chunkZ, true);
     if (!chunk)
         return false;
-    flags = chunk->flags;
+    flags = LoadChunkFlags(*chunk);
     return true;
 }
 

@@ -10,8 +10,8 @@ namespace
 
 constexpr uint32 HANDLE_MARK = 0x40000000u;
 constexpr uint32 HANDLE_MARK_MASK = 0xC0000000u;
-constexpr int32 KEY_SHIFT = 16;
-constexpr uint32 CELL_MASK = 0xFFFFu;
+constexpr int32 KEY_SHIFT = CCSLVariableStorage::CELL_BITS;
+constexpr uint32 CELL_MASK = (1u << CCSLVariableStorage::CELL_BITS) - 1;
 
 // Which keys live storages hold: a bit per key in 64-bit words, and a bit
 // per word that still has a free key, so that taking the next free key in

@@ -15,7 +15,7 @@ constexpr int32 kKeys = CCSLVariableStorage::KEY_COUNT;
 int32 KeyOf(const CCSLVariableStorage& storage)
 {
     const int32 handle = storage.MakeReference(0);
-    return handle == CSL_INVALID_VALUE ? -1 : (handle >> 16) & (kKeys - 1);
+    return handle == CSL_INVALID_VALUE ? -1 : (handle >> CCSLVariableStorage::CELL_BITS) & (kKeys - 1);
 }
 
 // The key a bind takes: the first free one in the circle from next.
@@ -74,7 +74,7 @@ TEST(CSLVariableStorage, KeysComeInTheCircleSkippingUsedOnesAndRunOut)
         if (byKey[key] && free.insert(key).second)
             byKey[key]->Unbind();
     };
-    for (const int32 key : {0, 1, 63, 64, 65, 127, 4095, 4096, 4097, 8191, 12000, kKeys - 2, kKeys - 1})
+    for (const int32 key : {0, 1, 63, 64, 65, 127, 4095, 4096, 4097, 8191, 12000, 70000, kKeys - 2, kKeys - 1})
         release(key);
     for (int32 key = 5000; key < 5300; key += 7)
         release(key);
@@ -101,6 +101,36 @@ TEST(CSLVariableStorage, KeysComeInTheCircleSkippingUsedOnesAndRunOut)
     CCSLVariableStorage late;
     late.Bind(&cell, 1);
     EXPECT_EQ(KeyOf(late), ModelTake(free, next));
+}
+
+// A world of many residents runs a module each with two storages: every one
+// of forty thousand storages bound at once makes handles that resolve to its
+// own cells only (with too few keys the later ones made none, and a native's
+// out-arguments were dropped).
+TEST(CSLVariableStorage, FortyThousandStoragesEachResolveTheirOwnHandles)
+{
+    constexpr int32 kCount = 40000;
+    std::vector<int32> cells(static_cast<size_t>(kCount) * 3);
+    std::vector<std::unique_ptr<CCSLVariableStorage>> storages;
+    for (int32 i = 0; i < kCount; ++i) {
+        storages.push_back(std::make_unique<CCSLVariableStorage>());
+        storages.back()->Bind(&cells[static_cast<size_t>(i) * 3], 3);
+    }
+    for (int32 i = 0; i < kCount; ++i) {
+        const CCSLVariableStorage& storage = *storages[static_cast<size_t>(i)];
+        const int32 handle = storage.MakeReference(2);
+        ASSERT_NE(handle, CSL_INVALID_VALUE) << "storage " << i;
+        EXPECT_EQ(storage.Resolve(handle), &cells[static_cast<size_t>(i) * 3 + 2]);
+        const CCSLVariableStorage& other = *storages[static_cast<size_t>((i + 1) % kCount)];
+        EXPECT_EQ(other.Resolve(handle), nullptr);
+    }
+    // The last cell a handle can address, and the first it cannot.
+    std::vector<int32> large(static_cast<size_t>(CCSLVariableStorage::MAX_REFERENCED_CELLS) + 1);
+    CCSLVariableStorage wide;
+    wide.Bind(large.data(), static_cast<int32>(large.size()));
+    const int32 last = wide.MakeReference(CCSLVariableStorage::MAX_REFERENCED_CELLS - 1);
+    EXPECT_EQ(wide.Resolve(last), &large[large.size() - 2]);
+    EXPECT_EQ(wide.MakeReference(CCSLVariableStorage::MAX_REFERENCED_CELLS), CSL_INVALID_VALUE);
 }
 
 } // namespace

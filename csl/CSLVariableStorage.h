@@ -13,9 +13,13 @@
 
 class CCSLVariableStorage {
 public:
-    // Handle layout: bit 31 clear, bit 30 set, bits 16-29 key, bits 0-15 cell.
-    static constexpr int32 KEY_COUNT = 1 << 14;
-    static constexpr int32 MAX_REFERENCED_CELLS = 1 << 16;
+    // Handle layout: bit 31 clear, bit 30 set, bits 13-29 key, bits 0-12
+    // cell. Every module may bind two storages, and a large world runs tens
+    // of thousands of modules: the keys must outnumber them, or a module's
+    // references would all be refused.
+    static constexpr int32 CELL_BITS = 13;
+    static constexpr int32 KEY_COUNT = 1 << (30 - CELL_BITS);
+    static constexpr int32 MAX_REFERENCED_CELLS = 1 << CELL_BITS;
 
     CCSLVariableStorage() = default;
     ~CCSLVariableStorage();

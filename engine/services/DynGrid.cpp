@@ -114,9 +114,11 @@ bool CDynGrid::Insert(CDynGridObject* object)
     if (!object || object->m_InGrid || m_Cells.empty())
         return false;
     SCellRange range = CellsOf(*object);
+    const SEntry entry {object,         object->m_TileX, object->m_TileY, std::max(object->m_GridRadius, 0),
+                        range.m_Left, range.m_Top};
     for (int32 row = range.m_Top; row <= range.m_Bottom; ++row)
         for (int32 column = range.m_Left; column <= range.m_Right; ++column)
-            m_Cells[static_cast<size_t>(row) * m_Columns + column].push_back(object);
+            m_Cells[static_cast<size_t>(row) * m_Columns + column].push_back(entry);
     object->m_InGrid = true;
     return true;
 }
@@ -128,8 +130,8 @@ void CDynGrid::Remove(CDynGridObject* object)
     SCellRange range = CellsOf(*object);
     int64 expected = static_cast<int64>(range.m_Right - range.m_Left + 1) * (range.m_Bottom - range.m_Top + 1);
     int64 removed = 0;
-    auto takeOut = [object](std::vector<CDynGridObject*>& cell) {
-        auto it = std::find(cell.begin(), cell.end(), object);
+    auto takeOut = [object](std::vector<SEntry>& cell) {
+        auto it = std::find_if(cell.begin(), cell.end(), [object](const SEntry& entry) { return entry.m_Object == object; });
         if (it == cell.end())
             return false;
         cell.erase(it);
@@ -141,7 +143,7 @@ void CDynGrid::Remove(CDynGridObject* object)
     // The tile or radius changed while the object was listed: find the rest
     // of its entries, so no cell keeps a pointer to it.
     if (removed != expected)
-        for (std::vector<CDynGridObject*>& cell : m_Cells)
+        for (std::vector<SEntry>& cell : m_Cells)
             while (takeOut(cell)) {
             }
     object->m_InGrid = false;
@@ -150,10 +152,10 @@ void CDynGrid::Remove(CDynGridObject* object)
 
 void CDynGrid::RemoveAll()
 {
-    for (std::vector<CDynGridObject*>& cell : m_Cells) {
-        for (CDynGridObject* object : cell) {
-            object->m_InGrid = false;
-            object->m_QueryMark = false;
+    for (std::vector<SEntry>& cell : m_Cells) {
+        for (const SEntry& entry : cell) {
+            entry.m_Object->m_InGrid = false;
+            entry.m_Object->m_QueryMark = false;
         }
         cell.clear();
     }
@@ -174,11 +176,11 @@ void CDynGrid::Collect(const RECT& area)
     SCellRange range = CellsOf(left, top, right, bottom);
     for (int32 row = range.m_Top; row <= range.m_Bottom; ++row) {
         for (int32 column = range.m_Left; column <= range.m_Right; ++column) {
-            for (CDynGridObject* object : m_Cells[static_cast<size_t>(row) * m_Columns + column]) {
+            for (const SEntry& entry : m_Cells[static_cast<size_t>(row) * m_Columns + column]) {
+                CDynGridObject* object = entry.m_Object;
                 if (object->m_QueryMark)
                     continue;
-                int64 x = object->m_TileX, y = object->m_TileY;
-                int64 radius = std::max(object->m_GridRadius, 0);
+                const int64 x = entry.m_X, y = entry.m_Y, radius = entry.m_Radius;
                 if (x - radius < right && left < x + radius && y - radius < bottom && top < y + radius) {
                     object->m_QueryMark = true;
                     m_Result.push_back(object);
@@ -188,13 +190,53 @@ void CDynGrid::Collect(const RECT& area)
     }
 }
 
+void CDynGrid::CollectOnce(const RECT& area)
+{
+    if (m_Cells.empty())
+        return;
+    const int64 left = area.left, top = area.top, right = area.right, bottom = area.bottom;
+    const SCellRange range = CellsOf(left, top, right, bottom);
+    for (int32 row = range.m_Top; row <= range.m_Bottom; ++row) {
+        // An object comes in the first cell, row by row, that both its
+        // cells and the area's meet: the first row of its own at or below
+        // the area's first, and likewise for the columns.
+        const bool firstRow = row == range.m_Top;
+        const int64 cellTop = m_Tiles.top + int64(row) * m_CellHeight;
+        // Inside the grid's border, an object listed in a cell lying within
+        // the area overlaps the area on that side.
+        const bool rowInside = row > 0 && row + 1 < m_Rows && cellTop > top && cellTop + m_CellHeight <= bottom;
+        for (int32 column = range.m_Left; column <= range.m_Right; ++column) {
+            const bool firstColumn = column == range.m_Left;
+            const int64 cellLeft = m_Tiles.left + int64(column) * m_CellWidth;
+            const bool inside = rowInside && column > 0 && column + 1 < m_Columns && cellLeft > left &&
+                                cellLeft + m_CellWidth <= right;
+            for (const SEntry& entry : m_Cells[static_cast<size_t>(row) * m_Columns + column]) {
+                if (entry.m_FirstRow != row && !(firstRow && entry.m_FirstRow < row))
+                    continue;
+                if (entry.m_FirstColumn != column && !(firstColumn && entry.m_FirstColumn < column))
+                    continue;
+                if (!inside) {
+                    const int64 x = entry.m_X, y = entry.m_Y, radius = entry.m_Radius;
+                    if (!(x - radius < right && left < x + radius && y - radius < bottom && top < y + radius))
+                        continue;
+                }
+                m_Result.push_back(entry.m_Object);
+            }
+        }
+    }
+}
+
 const std::vector<CDynGridObject*>& CDynGrid::Query(const RECT& area)
 {
-    return QueryRects(&area, 1);
+    m_Result.clear();
+    CollectOnce(area);
+    return m_Result;
 }
 
 const std::vector<CDynGridObject*>& CDynGrid::QueryRects(const RECT* areas, int32 count)
 {
+    if (areas && count == 1)
+        return Query(areas[0]);
     m_Result.clear();
     if (areas)
         for (int32 i = 0; i < count; ++i)
@@ -209,14 +251,14 @@ const std::vector<CDynGridObject*>& CDynGrid::QueryRects(const RECT* areas, int3
 int32 CDynGrid::GetMemorySize() const
 {
     size_t bytes = sizeof(CDynGrid);
-    bytes += m_Cells.capacity() * sizeof(std::vector<CDynGridObject*>);
-    for (const std::vector<CDynGridObject*>& cell : m_Cells)
-        bytes += cell.capacity() * sizeof(CDynGridObject*);
+    bytes += m_Cells.capacity() * sizeof(std::vector<SEntry>);
+    for (const std::vector<SEntry>& cell : m_Cells)
+        bytes += cell.capacity() * sizeof(SEntry);
     bytes += m_Result.capacity() * sizeof(CDynGridObject*);
     return static_cast<int32>(std::min<size_t>(bytes, 0x7FFFFFFF));
 }
 
-const std::vector<CDynGridObject*>* CDynGrid::GetCell(int32 column, int32 row) const
+const std::vector<CDynGrid::SEntry>* CDynGrid::GetCell(int32 column, int32 row) const
 {
     if (column < 0 || row < 0 || column >= m_Columns || row >= m_Rows)
         return nullptr;

@@ -1,8 +1,12 @@
 #pragma once
 // The dynamic object grid of an object registry: a raster of cells over the
 // world's tiles, each holding the objects whose square (tile +- radius) meets
-// it, so an area query looks only at nearby objects. An object listed in
-// several cells is returned once: the grid marks it while it collects.
+// it, so an area query looks only at nearby objects. A cell keeps each
+// object's square and first cell beside its pointer, so a query reads the
+// cells in order without visiting the objects it passes over. An object
+// listed in several cells is returned once: a one-area query takes it in the
+// first of its cells the area meets, a query of several areas marks it
+// while it collects.
 
 #include "platform/PlatformTypes.h"
 #include "platform/Rect.h"
@@ -51,6 +55,14 @@ private:
 
 class CDynGrid {
 public:
+    // One object's listing in a cell: its square as inserted (radius at
+    // least 0) and the first cell (column, row) it is listed in.
+    struct SEntry {
+        CDynGridObject* m_Object;
+        int32 m_X, m_Y, m_Radius;
+        int32 m_FirstColumn, m_FirstRow;
+    };
+
     CDynGrid() = default;
     CDynGrid(const CDynGrid&) = delete;
     CDynGrid& operator=(const CDynGrid&) = delete;
@@ -85,7 +97,7 @@ public:
     int32 GetCellColumns() const { return m_Columns; }
     int32 GetCellRows() const { return m_Rows; }
     // Objects listed in one cell (for tests and diagnostics).
-    const std::vector<CDynGridObject*>* GetCell(int32 column, int32 row) const;
+    const std::vector<SEntry>* GetCell(int32 column, int32 row) const;
 
 private:
     struct SCellRange {
@@ -95,6 +107,7 @@ private:
     SCellRange CellsOf(int64 left, int64 top, int64 right, int64 bottom) const;
     SCellRange CellsOf(const CDynGridObject& object) const;
     void Collect(const RECT& area);
+    void CollectOnce(const RECT& area);
     void ClearMarks();
 
     RECT m_Tiles {0, 0, 0, 0};
@@ -106,6 +119,6 @@ private:
     int32 m_CellShiftY = -1;
     int32 m_Columns = 0;
     int32 m_Rows = 0;
-    std::vector<std::vector<CDynGridObject*>> m_Cells;
+    std::vector<std::vector<SEntry>> m_Cells;
     std::vector<CDynGridObject*> m_Result;
 };

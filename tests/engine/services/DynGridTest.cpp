@@ -264,4 +264,92 @@ TEST_F(DynGridTest, MemorySizeGrowsWithEntries)
     EXPECT_GE(m_Grid.GetMemorySize(), empty + static_cast<int32>(64 * sizeof(CDynGridObject*)));
 }
 
+// The grid's answers against a plain walk that needs no cells' contents:
+// cells row by row over the area's cell range, in each the objects listed
+// there in the order they entered the grid, each taken the first time it
+// overlaps an area. Objects inside and outside the rectangle, radii 0 to 12,
+// some moved (out and in again) and some removed; grids with cells of a
+// power of two and of other sizes, one with a negative origin; one area, and
+// two areas at once.
+TEST(DynGridOrder, QueriesReturnTheObjectsOfAPlainCellWalkInItsOrder)
+{
+    struct SGrid {
+        RECT m_Tiles;
+        int32 m_Width, m_Height;
+    } grids[] = {{{0, 0, 96, 96}, 8, 8}, {{-20, -13, 61, 50}, 5, 7}, {{0, 0, 40, 24}, 16, 4}};
+    uint32 seed = 12345;
+    const auto next = [&seed](int32 low, int32 high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<int32>((seed >> 8) % static_cast<uint32>(high - low + 1));
+    };
+    for (const SGrid& g : grids) {
+        CDynGrid grid;
+        ASSERT_TRUE(grid.Init(g.m_Tiles, g.m_Width, g.m_Height));
+        const auto floorCell = [](int64 value, int64 size) { return value >= 0 ? value / size : -((-value + size - 1) / size); };
+        const auto columnOf = [&](int64 x) {
+            return std::clamp<int64>(floorCell(x - g.m_Tiles.left, g.m_Width), 0, grid.GetCellColumns() - 1);
+        };
+        const auto rowOf = [&](int64 y) {
+            return std::clamp<int64>(floorCell(y - g.m_Tiles.top, g.m_Height), 0, grid.GetCellRows() - 1);
+        };
+        std::deque<CDynGridObject> objects;
+        // The listed objects in the order they entered the grid.
+        std::vector<CDynGridObject*> listed;
+        const int32 spanX = g.m_Tiles.right - g.m_Tiles.left;
+        const int32 spanY = g.m_Tiles.bottom - g.m_Tiles.top;
+        for (int32 i = 0; i < 300; ++i) {
+            objects.push_back(MakeObject(next(g.m_Tiles.left - 10, g.m_Tiles.right + 10),
+                                         next(g.m_Tiles.top - 10, g.m_Tiles.bottom + 10), next(0, 12) / (i % 3 + 1)));
+            ASSERT_TRUE(grid.Insert(&objects.back()));
+            listed.push_back(&objects.back());
+        }
+        for (int32 i = 0; i < 60; ++i) {
+            CDynGridObject* object = listed[static_cast<size_t>(next(0, static_cast<int32>(listed.size()) - 1))];
+            grid.Remove(object);
+            listed.erase(std::find(listed.begin(), listed.end(), object));
+            if (i % 2 == 0) {
+                object->SetTile(next(g.m_Tiles.left, g.m_Tiles.right), next(g.m_Tiles.top, g.m_Tiles.bottom));
+                ASSERT_TRUE(grid.Insert(object));
+                listed.push_back(object);
+            }
+        }
+        const auto walk = [&](const RECT* areas, int32 count) {
+            std::vector<CDynGridObject*> result;
+            for (int32 a = 0; a < count; ++a) {
+                const RECT& area = areas[a];
+                for (int64 row = rowOf(area.top); row <= rowOf(area.bottom); ++row)
+                    for (int64 column = columnOf(area.left); column <= columnOf(area.right); ++column)
+                        for (CDynGridObject* object : listed) {
+                            const int64 x = object->GetTileX(), y = object->GetTileY(), r = object->GetGridRadius();
+                            const bool inCell = columnOf(x - r) <= column && column <= columnOf(x + r) &&
+                                                rowOf(y - r) <= row && row <= rowOf(y + r);
+                            const bool overlaps = x - r < area.right && area.left < x + r && y - r < area.bottom &&
+                                                  area.top < y + r;
+                            if (inCell && overlaps && std::find(result.begin(), result.end(), object) == result.end())
+                                result.push_back(object);
+                        }
+            }
+            return result;
+        };
+        for (int32 q = 0; q < 400; ++q) {
+            RECT areas[2];
+            for (RECT& area : areas) {
+                const int32 width = q % 5 == 0 ? next(spanX / 2, spanX + 30) : next(0, 20);
+                const int32 height = q % 5 == 0 ? next(spanY / 2, spanY + 30) : next(0, 20);
+                area.left = next(g.m_Tiles.left - 25, g.m_Tiles.right + 5);
+                area.top = next(g.m_Tiles.top - 25, g.m_Tiles.bottom + 5);
+                area.right = area.left + width;
+                area.bottom = area.top + height;
+            }
+            const int32 count = q % 4 == 3 ? 2 : 1;
+            const std::vector<CDynGridObject*> expected = walk(areas, count);
+            const std::vector<CDynGridObject*> result =
+                count == 1 ? grid.Query(areas[0]) : grid.QueryRects(areas, count);
+            ASSERT_EQ(result, expected) << "grid " << g.m_Width << "x" << g.m_Height << ", query " << q;
+            for (const CDynGridObject* object : listed)
+                ASSERT_FALSE(object->IsQueryMarked());
+        }
+    }
+}
+
 } // namespace

@@ -243,6 +243,18 @@ private:
         CPlayerProfiles* m_Owner;
     };
 
+    // Takes the downloaded profiles when a download has finished (19), before
+    // the listeners added after it count them or ask for the synchronised copy.
+    class CDownloadListener : public CTransactionListener
+    {
+    public:
+        explicit CDownloadListener(CPlayerProfiles* owner) : m_Owner(owner) {}
+        void OnTransactionEvent(int32 type) override;
+
+    private:
+        CPlayerProfiles* m_Owner;
+    };
+
     inline static CPlayerProfiles* s_Instance = nullptr;
     COnlineServiceWrapper* m_Service;
     std::string m_Folder;
@@ -252,6 +264,7 @@ private:
     bool m_IdGeneratorSeeded = false;
     CRemovalListener m_RemovalListener {this};
     CUploadListener m_UploadListener {this};
+    CDownloadListener m_DownloadListener {this};
 };
 
 // Free forms of the profile list's operations on the current profile.

@@ -114,25 +114,54 @@ inline bool OpenProfilePage(CGameApp& app, CManualClock& clock)
     return true;
 }
 
-// The download dialog filled in and confirmed.
-inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
+// An account dialog opened by its button, "tester" and "secret" typed into its
+// fields and its OK button: 0, or the first code plus the step that failed.
+struct SAccountDialog {
+    const char* m_OpenButton;
+    const char* m_Dialog;
+    const char* m_UserField;
+    const char* m_PasswordField;
+    const char* m_OkButton;
+};
+
+inline int32 FillAccountDialog(CGameApp& app, CManualClock& clock, const SAccountDialog& dialog, int32 firstCode)
 {
-    if (!Click("MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", clock))
-        return 30;
+    if (!Click(dialog.m_OpenButton, clock))
+        return firstCode;
     Frames(app, 2);
-    if (!Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG") || !Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", clock))
-        return 31;
+    if (!Shown(dialog.m_Dialog) || !Click(dialog.m_UserField, clock))
+        return firstCode + 1;
     Frames(app, 1);
     Type(u"tester");
     Frames(app, 1);
-    if (!Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD", clock))
-        return 32;
+    if (!Click(dialog.m_PasswordField, clock))
+        return firstCode + 2;
     Frames(app, 1);
     Type(u"secret");
     Frames(app, 1);
-    if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
-        return 33;
+    if (!Click(dialog.m_OkButton, clock))
+        return firstCode + 3;
     return 0;
+}
+
+// The download dialog filled in and confirmed.
+inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
+{
+    return FillAccountDialog(app, clock,
+                             {"MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", "MAIN_MENU_DOWNLOAD_PROFILES_DLG",
+                              "PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", "PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD",
+                              "MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON"},
+                             30);
+}
+
+// The profile page's online-profile button and its account dialog filled in and confirmed.
+inline int32 AskForOnlineProfile(CGameApp& app, CManualClock& clock)
+{
+    return FillAccountDialog(app, clock,
+                             {"MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON", "MAIN_MENU_PROFILE_ONLINE_ACCOUNT_DLG",
+                              "PROFILE_ONLINE_ACCOUNT_USERNAME", "PROFILE_ONLINE_ACCOUNT_PASSWORD",
+                              "MAIN_MENU_PROFILE_ONLINE_ACCOUNT_OK_BUTTON"},
+                             10);
 }
 
 // The program's own end, as its frame loop's end runs it.

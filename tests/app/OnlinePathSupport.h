@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace QuorOnlinePath
 {
@@ -188,6 +193,65 @@ inline bool AnyFileHolds(const std::string& folder, const std::string& text)
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program's standard output, kept in a file while the holder lives.
+class CCapturedStdout
+{
+public:
+    CCapturedStdout() : m_Path(std::filesystem::temp_directory_path() / ("quor_stdout_" + std::to_string(::getpid())))
+    {
+        std::fflush(stdout);
+        m_Saved = ::dup(STDOUT_FILENO);
+        const int file = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file >= 0) {
+            ::dup2(file, STDOUT_FILENO);
+            ::close(file);
+        }
+    }
+    ~CCapturedStdout()
+    {
+        Restore();
+        std::error_code error;
+        std::filesystem::remove(m_Path, error);
+    }
+    CCapturedStdout(const CCapturedStdout&) = delete;
+    CCapturedStdout& operator=(const CCapturedStdout&) = delete;
+    // True when what was written holds one of the texts.
+    bool Holds(std::initializer_list<const char*> texts)
+    {
+        std::fflush(stdout);
+        const std::string written = ReadFile(m_Path.string());
+        for (const char* text : texts)
+            if (written.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_Saved, STDOUT_FILENO);
+        ::close(m_Saved);
+        m_Saved = -1;
+    }
+    std::filesystem::path m_Path;
+    int m_Saved = -1;
+};
+
+// True when a file anywhere in the user's home holds one of the texts.
+inline bool HomeHolds(std::initializer_list<const char*> texts)
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr)
+        return true;
+    for (const char* text : texts)
+        if (AnyFileHolds(home, text))
             return true;
     return false;
 }

@@ -2,7 +2,11 @@
 // manual clock, on the installation as shipped: the profile page's online
 // profile button with the account typed in logs in at the stand-in, replaces
 // the profile's record on the content service with the profile file's bytes
-// and logs out. Neither password nor token is left in the user's folders.
+// and logs out. Against one keeping service for two programs: the first
+// stores its new profile, synchronises it for a quick-started game and stores
+// it again at the save after a change in the game; the second, in a new home,
+// downloads it. Neither password nor token is left in the user's home or on
+// standard output.
 
 #include "InstallationSupport.h"
 #include "OnlinePathSupport.h"
@@ -42,6 +46,7 @@ using StandIn::Reply;
 
 int32 StoreTheNewProfileOnline(CManualClock& clock)
 {
+    CCapturedStdout output;
     QuorTest::EnterGameFolderCopy(QUOR_GAME_DIR);
     if (!QuorTest::WriteExpectedArchives())
         return 2;
@@ -136,7 +141,7 @@ int32 StoreTheNewProfileOnline(CManualClock& clock)
     host.stop();
     if (Pivra::GetLastShutdownLeaks() != 0)
         return 30;
-    if (UserFoldersHold({"secret", "store-token-3"}))
+    if (HomeHolds({"secret", "store-token-3"}) || output.Holds({"secret", "store-token-3"}))
         return 31;
     return 0;
 }
@@ -226,6 +231,7 @@ bool SaveUnder(CGameApp& app, CManualClock& clock, const std::u16string& name)
 // stores the changed profile again.
 int32 StoreAndPlay(CManualClock& clock)
 {
+    CCapturedStdout output;
     CEndingApp app;
     if (const int32 failed = StartInANewHome(app, clock, true))
         return failed;
@@ -288,7 +294,7 @@ int32 StoreAndPlay(CManualClock& clock)
     app.ShutDownSequence();
     if (Pivra::GetLastShutdownLeaks() != 0)
         return 30;
-    if (UserFoldersHold({"secret", kStoreToken}))
+    if (HomeHolds({"secret", kStoreToken}) || output.Holds({"secret", kStoreToken}))
         return 31;
     return 0;
 }
@@ -296,6 +302,7 @@ int32 StoreAndPlay(CManualClock& clock)
 // The second program, in another new home: the download dialog brings the stored profile.
 int32 DownloadIntoANewHome(CManualClock& clock)
 {
+    CCapturedStdout output;
     CEndingApp app;
     if (const int32 failed = StartInANewHome(app, clock, false))
         return failed;
@@ -349,7 +356,7 @@ int32 DownloadIntoANewHome(CManualClock& clock)
     service->RemoveListener(&recorder);
     Frames(app, 2);
     app.ShutDownSequence();
-    if (UserFoldersHold({"secret", kStoreToken}))
+    if (HomeHolds({"secret", kStoreToken}) || output.Holds({"secret", kStoreToken}))
         return 44;
     return 0;
 }

@@ -365,10 +365,10 @@ class OnlineProfileStorePathTest : public GUIProgramPathTest
 {
 };
 
-class OnlineProfileRoundTripPathTest : public GUIProgramPathTest
+class OnlineProfileStorePathInNewHomesTest : public GUIProgramPathTest
 {
 protected:
-    OnlineProfileRoundTripPathTest() { m_ReturningPlayer = false; }
+    OnlineProfileStorePathInNewHomesTest() { m_ReturningPlayer = false; }
 };
 
 } // namespace
@@ -378,7 +378,7 @@ TEST_F(OnlineProfileStorePathTest, TheNewProfileGoesOnlineUnderItsTitle)
     RunInChild([](CManualClock& clock) { return StoreTheNewProfileOnline(clock); });
 }
 
-TEST_F(OnlineProfileRoundTripPathTest, TheStoredProfileComesBackIntoANewHome)
+TEST_F(OnlineProfileStorePathInNewHomesTest, TheStoredProfileComesBackIntoANewHome)
 {
     // Each program runs in a child of its own home; the service outlives both, so only
     // the parent (which the children run this body again beside) keeps it.

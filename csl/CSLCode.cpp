@@ -315,7 +315,7 @@ bool CCSLFunction::BindParameters(CCSLExecutor& executor) const
         chain[count++] = parameter;
     }
     while (count > 0)
-        executor.AssignVariable(CSL_ASSIGN, chain[--count]->m_paramCount, executor.Pop());
+        executor.StoreVariable(CSL_ASSIGN, chain[--count]->m_paramCount, executor.Pop());
     return true;
 }
 
@@ -328,7 +328,7 @@ void CCSLFunction::StepFunction(CCSLExecutor& executor)
             executor.Descend(1, m_params);
             return;
         }
-        executor.AssignVariable(CSL_ASSIGN, m_paramCount, executor.Pop());
+        executor.StoreVariable(CSL_ASSIGN, m_paramCount, executor.Pop());
         executor.PopFrame();
         return;
     }
@@ -529,7 +529,7 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
         if (m_type == STMT_ASSIGN_GLOBAL)
             executor.SetGlobal(m_id, value);
         else
-            executor.AssignVariable(m_type, m_id, value);
+            executor.StoreVariable(m_type, m_id, value);
         Leave(executor);
         return;
     }
@@ -549,13 +549,13 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
             value = executor.Pop();
         }
         if (index >= 0 && index < m_arraySize)
-            executor.AssignVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
+            executor.StoreVariable(CSL_ASSIGN, CCSLExecutor::ElementId(m_id, index), value);
         Leave(executor);
         return;
     }
     case STMT_INCREMENT:
     case STMT_DECREMENT:
-        executor.AssignVariable(m_type, m_id, 0);
+        executor.StoreVariable(m_type, m_id, 0);
         Leave(executor);
         return;
     case STMT_CALL_API:
@@ -951,7 +951,7 @@ int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
         if (expression->m_type == EXPR_CONSTANT)
             return expression->m_value;
         if (expression->m_type == EXPR_VARIABLE && !expression->m_operand)
-            return executor.GetVariable(expression->m_value);
+            return executor.LoadVariable(expression->m_value);
         return expression->EvaluateInline(executor);
     };
     switch (m_type) {
@@ -959,9 +959,9 @@ int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
         return m_value;
     case EXPR_VARIABLE: {
         if (!m_operand)
-            return executor.GetVariable(m_value);
+            return executor.LoadVariable(m_value);
         const int32 index = operand(m_operand);
-        return index >= 0 && index < m_arraySize ? executor.GetArrayElement(m_value, index) : CSL_INVALID_VALUE;
+        return index >= 0 && index < m_arraySize ? executor.LoadElement(m_value, index) : CSL_INVALID_VALUE;
     }
     case EXPR_GLOBAL:
         return executor.GetGlobal(m_value, true);
@@ -999,7 +999,7 @@ void CCSLExpression::StepExpression(CCSLExecutor& executor)
         break;
     case EXPR_VARIABLE:
         if (!m_operand) {
-            executor.Push(executor.GetVariable(m_value));
+            executor.Push(executor.LoadVariable(m_value));
             break;
         }
         if (phase == 0) {
@@ -1008,7 +1008,7 @@ void CCSLExpression::StepExpression(CCSLExecutor& executor)
         }
         {
             int32 index = executor.Pop();
-            executor.Push(index >= 0 && index < m_arraySize ? executor.GetArrayElement(m_value, index)
+            executor.Push(index >= 0 && index < m_arraySize ? executor.LoadElement(m_value, index)
                                                             : CSL_INVALID_VALUE);
         }
         break;
@@ -1197,75 +1197,3 @@ int32 CCSLExpression::GetRecordSize() const
 {
     return CSL_EXPRESSION_RECORD_SIZE;
 }
-
-// --------------------------------------------------------------- arithmetic
-
-namespace CSLArithmetic {
-
-int32 Add(int32 l, int32 r)
-{
-    return static_cast<int32>(static_cast<uint32>(l) + static_cast<uint32>(r));
-}
-
-int32 Sub(int32 l, int32 r)
-{
-    return static_cast<int32>(static_cast<uint32>(l) - static_cast<uint32>(r));
-}
-
-int32 Mul(int32 l, int32 r)
-{
-    return static_cast<int32>(static_cast<uint32>(l) * static_cast<uint32>(r));
-}
-
-int32 Div(int32 l, int32 r)
-{
-    if (r == 0)
-        return 0;
-    if (r == -1)
-        return Negate(l);
-    return l / r;
-}
-
-int32 Mod(int32 l, int32 r)
-{
-    if (r == 0 || r == -1)
-        return 0;
-    return l % r;
-}
-
-int32 Negate(int32 a)
-{
-    return static_cast<int32>(0u - static_cast<uint32>(a));
-}
-
-int32 Binary(int32 kind, int32 l, int32 r)
-{
-    switch (kind) {
-    case EXPR_DIV:
-        return Div(l, r);
-    case EXPR_MUL:
-        return Mul(l, r);
-    case EXPR_SUB:
-        return Sub(l, r);
-    case EXPR_ADD:
-        return Add(l, r);
-    case EXPR_LESS_EQUAL:
-        return l <= r;
-    case EXPR_LESS:
-        return l < r;
-    case EXPR_GREATER_EQUAL:
-        return l >= r;
-    case EXPR_GREATER:
-        return l > r;
-    case EXPR_NOT_EQUAL:
-        return l != r;
-    case EXPR_EQUAL:
-        return l == r;
-    case EXPR_MOD:
-        return Mod(l, r);
-    default:
-        return 0;
-    }
-}
-
-} // namespace CSLArithmetic

@@ -116,14 +116,6 @@ void CCSLExecutor::Abandon(const CCSLCodePosition& position)
         --m_curFunctionLevel;
 }
 
-int32 CCSLExecutor::ElementId(int32 variableId, int32 index)
-{
-    if (variableId == -1 || index < 0)
-        return -1;
-    int64 id = variableId >= 0 ? static_cast<int64>(variableId) + index : static_cast<int64>(variableId) - index;
-    return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
-}
-
 int32 CCSLExecutor::ReadArrayElement(int32 variableId, int32 index)
 {
     if (index < 0)

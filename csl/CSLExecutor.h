@@ -148,7 +148,14 @@ public:
     const CCSLVariableStorage& GetVariableStorage() const { return m_VarValues; }
     const CCSLVariableStorage& GetLocalVariableStorage() const { return m_LocalVarValues; }
     // The id of element index of the array whose first element has id.
-    static int32 ElementId(int32 variableId, int32 index);
+    static int32 ElementId(int32 variableId, int32 index)
+    {
+        if (variableId == -1 || index < 0)
+            return -1;
+        const int64 id =
+            variableId >= 0 ? static_cast<int64>(variableId) + index : static_cast<int64>(variableId) - index;
+        return id > INT32_MAX || id < INT32_MIN ? -1 : static_cast<int32>(id);
+    }
     // The variable's cell; null for -1, unknown ids, and locals without a function frame.
     int32* GetVariableCell(int32 variableId)
     {
@@ -196,6 +203,25 @@ public:
         }
     }
     int32 ReadArrayElement(int32 variableId, int32 index);
+    // The code nodes' variable reads and writes: straight to the cells for a
+    // host that uses the executor's own cells, else through the host.
+    int32 LoadVariable(int32 variableId)
+    {
+        return m_bCellVariables ? ReadVariableCell(variableId) : GetVariable(variableId);
+    }
+    int32 LoadElement(int32 variableId, int32 index)
+    {
+        if (!m_bCellVariables)
+            return GetArrayElement(variableId, index);
+        return index < 0 ? CSL_INVALID_VALUE : ReadVariableCell(ElementId(variableId, index));
+    }
+    void StoreVariable(int32 kind, int32 variableId, int32 value)
+    {
+        if (m_bCellVariables)
+            AssignVariableCell(kind, variableId, value);
+        else
+            AssignVariable(kind, variableId, value);
+    }
     int32 MakeVariableReference(int32 variableId);
     // The cell behind a reference of this executor's own storages, or null
     // for a handle of another storage, a stale one or anything else.
@@ -209,6 +235,11 @@ public:
     int32 m_curFunctionLevel = -1;
 
 protected:
+    // For a host whose AssignVariable, GetArrayElement and GetVariable are
+    // AssignVariableCell, ReadArrayElement and ReadVariableCell: the code
+    // nodes then reach the cells without a virtual call each.
+    void UseCellVariables() { m_bCellVariables = true; }
+
     // The frame or current position is dropped without resuming: undo what
     // its node had pending (a raised function level, an argument mark, a
     // fresh stack of a detached start).
@@ -216,6 +247,7 @@ protected:
 
     CCSLCodePosition m_State;
     bool m_bStop = false;
+    bool m_bCellVariables = false;
     std::vector<CCSLCodePosition> m_ExecutionStack;
     std::vector<int32>* m_pStack = nullptr;
     std::vector<int32>* m_pBackupExpressionStack = nullptr;

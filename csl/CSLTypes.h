@@ -118,12 +118,72 @@ enum ECSLAssignKind : int32 {
 // remainder by 0 give 0, truncate toward zero, and the one quotient that
 // overflows (the smallest value by -1) gives the smallest value back.
 namespace CSLArithmetic {
-int32 Add(int32 l, int32 r);
-int32 Sub(int32 l, int32 r);
-int32 Mul(int32 l, int32 r);
-int32 Div(int32 l, int32 r);
-int32 Mod(int32 l, int32 r);
-int32 Negate(int32 a);
+
+inline int32 Negate(int32 a)
+{
+    return static_cast<int32>(0u - static_cast<uint32>(a));
+}
+
+inline int32 Add(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) + static_cast<uint32>(r));
+}
+
+inline int32 Sub(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) - static_cast<uint32>(r));
+}
+
+inline int32 Mul(int32 l, int32 r)
+{
+    return static_cast<int32>(static_cast<uint32>(l) * static_cast<uint32>(r));
+}
+
+inline int32 Div(int32 l, int32 r)
+{
+    if (r == 0)
+        return 0;
+    if (r == -1)
+        return Negate(l);
+    return l / r;
+}
+
+inline int32 Mod(int32 l, int32 r)
+{
+    if (r == 0 || r == -1)
+        return 0;
+    return l % r;
+}
+
 // The result of a binary expression kind (EXPR_DIV ... EXPR_MOD); 0 for any other kind.
-int32 Binary(int32 kind, int32 l, int32 r);
+inline int32 Binary(int32 kind, int32 l, int32 r)
+{
+    switch (kind) {
+    case EXPR_DIV:
+        return Div(l, r);
+    case EXPR_MUL:
+        return Mul(l, r);
+    case EXPR_SUB:
+        return Sub(l, r);
+    case EXPR_ADD:
+        return Add(l, r);
+    case EXPR_LESS_EQUAL:
+        return l <= r;
+    case EXPR_LESS:
+        return l < r;
+    case EXPR_GREATER_EQUAL:
+        return l >= r;
+    case EXPR_GREATER:
+        return l > r;
+    case EXPR_NOT_EQUAL:
+        return l != r;
+    case EXPR_EQUAL:
+        return l == r;
+    case EXPR_MOD:
+        return Mod(l, r);
+    default:
+        return 0;
+    }
+}
+
 } // namespace CSLArithmetic

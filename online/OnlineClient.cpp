@@ -3,6 +3,7 @@
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
 #include "Modules/Utils/Src/Generic/SimpleLogAppender.h"
+#include "Modules/Zabrel/Src/Generic/ContentFields.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
 #include "Modules/Utils/Src/Generic/Streams.h"
 #include "base/Device.h"
@@ -20,12 +21,11 @@ namespace {
 
 const char* const s_sourceFile = "online/OnlineClient";
 
-// The attribute ids the transfers read and write.
-constexpr uint32 kContentIDField = 1;
-constexpr uint32 kUserNameField = 2;
-constexpr uint32 kContentTypeField = 4;
-constexpr uint32 kTitleField = 6;
-constexpr uint32 kModifiedDateField = 11;
+using Ov::Zabrel::kContentIDField;
+using Ov::Zabrel::kContentTypeField;
+using Ov::Zabrel::kModifiedDateField;
+using Ov::Zabrel::kTitleField;
+using Ov::Zabrel::kUserNameField;
 // The service's operator number for an equal value.
 constexpr uint32 kEqualsOperator = 1;
 constexpr int32 kSearchPageSize = 100;

@@ -465,6 +465,12 @@ void CPlayerProfiles::CUploadListener::OnTransactionEvent(int32 type)
             profile->m_OnlineChange = false;
 }
 
+void CPlayerProfiles::CDownloadListener::OnTransactionEvent(int32 type)
+{
+    if (type == 19)
+        m_Owner->TakeDownloadedProfiles();
+}
+
 void CPlayerProfiles::DeleteProfileWithOnlineCopy(int32 profileID, const CZQStringW& password,
                                                   CTransactionListener* listener)
 {
@@ -543,11 +549,13 @@ void CPlayerProfiles::SynchronizeCurrentProfile(const CZQStringW& password, CTra
         return;
     CZQStringW file;
     file.Format(u"%d.profile", profile->m_ProfileID);
+    m_Service->AddListener(&m_DownloadListener);
     if (listener != nullptr)
         m_Service->AddListener(listener);
     m_Service->QueueLogin(profile->m_OnlineAccountUsername, password);
     m_Service->QueueDownload(file);
     m_Service->QueueLogout();
+    m_Service->RemoveListener(&m_DownloadListener);
     if (listener != nullptr)
         m_Service->RemoveListener(listener);
 }
@@ -557,11 +565,13 @@ void CPlayerProfiles::DownloadOnlineProfiles(const CZQStringW& account, const CZ
 {
     if (m_Service == nullptr || account.IsEmpty())
         return;
+    m_Service->AddListener(&m_DownloadListener);
     if (listener != nullptr)
         m_Service->AddListener(listener);
     m_Service->QueueLogin(account, password);
     m_Service->QueueDownload(CZQStringW(u"*.profile"));
     m_Service->QueueLogout();
+    m_Service->RemoveListener(&m_DownloadListener);
     if (listener != nullptr)
         m_Service->RemoveListener(listener);
 }

@@ -217,30 +217,43 @@ private:
     // A new default profile, stored in the map; its id.
     int32 MakeDefaultProfile();
 
-    // Removes the local profile when its online removal finished.
-    class CRemovalListener : public CTransactionListener
+    // A listener of the profile list's own online work.
+    class COwnListener : public CTransactionListener
     {
     public:
-        explicit CRemovalListener(CPlayerProfiles* owner) : m_Owner(owner) {}
+        explicit COwnListener(CPlayerProfiles* owner) : m_Owner(owner) {}
+
+    protected:
+        CPlayerProfiles* m_Owner;
+    };
+
+    // Removes the local profile when its online removal finished.
+    class CRemovalListener : public COwnListener
+    {
+    public:
+        using COwnListener::COwnListener;
         void OnTransactionEvent(int32 type) override;
         int32 m_ProfileID = -1;
-
-    private:
-        CPlayerProfiles* m_Owner;
     };
 
     // Marks a stored profile's online copy current when its replacement has
     // finished (31); each queued replacement ends with one of 29 to 31, in
     // the order they were queued.
-    class CUploadListener : public CTransactionListener
+    class CUploadListener : public COwnListener
     {
     public:
-        explicit CUploadListener(CPlayerProfiles* owner) : m_Owner(owner) {}
+        using COwnListener::COwnListener;
         void OnTransactionEvent(int32 type) override;
         std::deque<int32> m_ProfileIDs;
+    };
 
-    private:
-        CPlayerProfiles* m_Owner;
+    // Takes the downloaded profiles when a download has finished (19), before
+    // the listeners added after it count them or ask for the synchronised copy.
+    class CDownloadListener : public COwnListener
+    {
+    public:
+        using COwnListener::COwnListener;
+        void OnTransactionEvent(int32 type) override;
     };
 
     inline static CPlayerProfiles* s_Instance = nullptr;
@@ -252,6 +265,7 @@ private:
     bool m_IdGeneratorSeeded = false;
     CRemovalListener m_RemovalListener {this};
     CUploadListener m_UploadListener {this};
+    CDownloadListener m_DownloadListener {this};
 };
 
 // Free forms of the profile list's operations on the current profile.

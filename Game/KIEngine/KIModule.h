@@ -26,7 +26,7 @@ public:
     // Slices a tick-mode-0 module may run in one tick (the counter runs to -10000).
     static constexpr int32 MAX_SLICES_UNTIL_SLEEP = 10001;
 
-    CKIModule() = default;
+    CKIModule() { UseCellVariables(); }
     ~CKIModule() override;
 
     // Host operations.

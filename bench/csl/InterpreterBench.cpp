@@ -101,6 +101,7 @@ public:
         : m_Module(module), m_Vars(static_cast<size_t>(module.GetVarCount() + 1)),
           m_Locals(static_cast<size_t>(module.GetLocalVarCount() + 1))
     {
+        UseCellVariables();
         SetStack(CCSLMemoryPool::GetInstance()->Allocate());
         SetVariableStorage(m_Vars.data(), static_cast<int32>(m_Vars.size()));
         SetLocalVariableStorage(m_Locals.data(), static_cast<int32>(m_Locals.size()));

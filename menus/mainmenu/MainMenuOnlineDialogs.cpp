@@ -156,11 +156,9 @@ void CMainMenuDownloadProfilesDlgListener::OnTransactionEventType(int32 type)
         CloseOnlineStatusWithMessage(104257);
         break;
     case 19:
-        // The downloaded files become profiles at once, so the count holds them.
-        if (m_Profiles != nullptr) {
-            m_Profiles->TakeDownloadedProfiles();
+        // The profile list's own listener, added first, has taken the downloaded profiles.
+        if (m_Profiles != nullptr)
             m_Added = m_Profiles->GetProfileCount() - m_CountBefore;
-        }
         CloseOnlineStatusWithMessage(m_Added != 0 ? 104258 : 104257);
         break;
     default:

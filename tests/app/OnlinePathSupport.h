@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace QuorOnlinePath
 {
@@ -114,25 +119,54 @@ inline bool OpenProfilePage(CGameApp& app, CManualClock& clock)
     return true;
 }
 
-// The download dialog filled in and confirmed.
-inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
+// An account dialog opened by its button, "tester" and "secret" typed into its
+// fields and its OK button: 0, or the first code plus the step that failed.
+struct SAccountDialog {
+    const char* m_OpenButton;
+    const char* m_Dialog;
+    const char* m_UserField;
+    const char* m_PasswordField;
+    const char* m_OkButton;
+};
+
+inline int32 FillAccountDialog(CGameApp& app, CManualClock& clock, const SAccountDialog& dialog, int32 firstCode)
 {
-    if (!Click("MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", clock))
-        return 30;
+    if (!Click(dialog.m_OpenButton, clock))
+        return firstCode;
     Frames(app, 2);
-    if (!Shown("MAIN_MENU_DOWNLOAD_PROFILES_DLG") || !Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", clock))
-        return 31;
+    if (!Shown(dialog.m_Dialog) || !Click(dialog.m_UserField, clock))
+        return firstCode + 1;
     Frames(app, 1);
     Type(u"tester");
     Frames(app, 1);
-    if (!Click("PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD", clock))
-        return 32;
+    if (!Click(dialog.m_PasswordField, clock))
+        return firstCode + 2;
     Frames(app, 1);
     Type(u"secret");
     Frames(app, 1);
-    if (!Click("MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON", clock))
-        return 33;
+    if (!Click(dialog.m_OkButton, clock))
+        return firstCode + 3;
     return 0;
+}
+
+// The download dialog filled in and confirmed.
+inline int32 AskForDownload(CGameApp& app, CManualClock& clock)
+{
+    return FillAccountDialog(app, clock,
+                             {"MAIN_MENU_DOWNLOAD_ONLINE_PROFILES_BUTTON", "MAIN_MENU_DOWNLOAD_PROFILES_DLG",
+                              "PROFILE_DOWNLOAD_ONLINE_ACCOUNT_USERNAME", "PROFILE_DOWNLOAD_ONLINE_ACCOUNT_PASSWORD",
+                              "MAIN_MENU_DOWNLOAD_PROFILES_OK_BUTTON"},
+                             30);
+}
+
+// The profile page's online-profile button and its account dialog filled in and confirmed.
+inline int32 AskForOnlineProfile(CGameApp& app, CManualClock& clock)
+{
+    return FillAccountDialog(app, clock,
+                             {"MAIN_MENU_CREATE_ONLINE_PROFILE_BUTTON", "MAIN_MENU_PROFILE_ONLINE_ACCOUNT_DLG",
+                              "PROFILE_ONLINE_ACCOUNT_USERNAME", "PROFILE_ONLINE_ACCOUNT_PASSWORD",
+                              "MAIN_MENU_PROFILE_ONLINE_ACCOUNT_OK_BUTTON"},
+                             10);
 }
 
 // The program's own end, as its frame loop's end runs it.
@@ -159,6 +193,65 @@ inline bool AnyFileHolds(const std::string& folder, const std::string& text)
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         if (it->is_regular_file() && ReadFile(it->path().string()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The program's standard output, kept in a file while the holder lives.
+class CCapturedStdout
+{
+public:
+    CCapturedStdout() : m_Path(std::filesystem::temp_directory_path() / ("quor_stdout_" + std::to_string(::getpid())))
+    {
+        std::fflush(stdout);
+        m_Saved = ::dup(STDOUT_FILENO);
+        const int file = ::open(m_Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (file >= 0) {
+            ::dup2(file, STDOUT_FILENO);
+            ::close(file);
+        }
+    }
+    ~CCapturedStdout()
+    {
+        Restore();
+        std::error_code error;
+        std::filesystem::remove(m_Path, error);
+    }
+    CCapturedStdout(const CCapturedStdout&) = delete;
+    CCapturedStdout& operator=(const CCapturedStdout&) = delete;
+    // True when what was written holds one of the texts.
+    bool Holds(std::initializer_list<const char*> texts)
+    {
+        std::fflush(stdout);
+        const std::string written = ReadFile(m_Path.string());
+        for (const char* text : texts)
+            if (written.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_Saved, STDOUT_FILENO);
+        ::close(m_Saved);
+        m_Saved = -1;
+    }
+    std::filesystem::path m_Path;
+    int m_Saved = -1;
+};
+
+// True when a file anywhere in the user's home holds one of the texts.
+inline bool HomeHolds(std::initializer_list<const char*> texts)
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr)
+        return true;
+    for (const char* text : texts)
+        if (AnyFileHolds(home, text))
             return true;
     return false;
 }

@@ -89,3 +89,79 @@ TEST(CSLFastPaths, OperandsOnOtherLinesStillEndTheRun)
         EXPECT_EQ(host.GetCurrent(), nullptr) << c.m_Name;
     }
 }
+
+// A host whose variables are the executor's own cells lets the code reach
+// them directly: run by run, the same variables, values and positions as
+// through the host's operations, for every kind of read and write.
+TEST(CSLFastPaths, DirectCellAccessRunsLikeTheHostOperations)
+{
+    struct SCase {
+        const char* m_Name;
+        std::function<std::unique_ptr<CCSLFunction>(CTestHost&)> m_Script;
+    };
+    const auto element = [](int32 line, int32 id, GpeExecutable* value, GpeExecutable* index) {
+        return new CCSLStatement(line, STMT_ASSIGN_ELEMENT, id, value, index, nullptr, 3);
+    };
+    const SCase cases[] = {
+        {"compound assignments",
+         [](CTestHost&) {
+             return Module({Assign(2, 0, Const(2, 5)), Stmt(3, STMT_ADD_ASSIGN, 0, Const(3, 3)),
+                            Stmt(4, STMT_SUB_ASSIGN, 0, Var(4, 1)), Stmt(5, STMT_MUL_ASSIGN, 0, Const(5, 4)),
+                            Stmt(6, STMT_DIV_ASSIGN, 1, Const(6, 0)), Stmt(7, STMT_INCREMENT, 2),
+                            Stmt(8, STMT_DECREMENT, 2), Stmt(9, STMT_DECREMENT, 1),
+                            // The right operand on the next line is stepped, not computed inline.
+                            Assign(10, 2, Expr(10, EXPR_ADD, Var(10, 0), Var(11, 1)))});
+         }},
+        {"arrays",
+         [element](CTestHost&) {
+             // An array of 3 at id 4: writes inside and past both ends, reads
+             // inline and stepped, inside and outside.
+             return Module({element(2, 4, Const(2, 7), Const(2, 2)), element(3, 4, Const(3, 8), Const(3, 3)),
+                            element(4, 4, Const(4, 9), Expr(4, EXPR_NEGATE, Const(4, 1))),
+                            element(5, 4, Var(6, 0), Var(5, 1)),
+                            Assign(7, 0, Element(7, 4, Const(7, 2), 3)),
+                            Assign(8, 1, Element(8, 4, Var(9, 2), 3)),
+                            Assign(10, 2, Element(10, 4, Const(10, 5), 3))});
+         }},
+        {"locals, unknown ids",
+         [](CTestHost& host) {
+             host.AddFunction(Function(2, 0, {Local(0), Local(1)},
+                                       List({Stmt(3, STMT_ADD_ASSIGN, Local(1), Var(3, Local(0))),
+                                             Stmt(4, STMT_RETURN_VALUE, -1,
+                                                  Expr(4, EXPR_MUL, Var(4, Local(0)), Var(4, Local(1))))})));
+             // Locals outside a function, id -1 and an id past the storage change nothing.
+             return Module({Assign(5, 0, CallFn(5, 0, Args(5, {Const(5, 6), Var(5, 1)}))),
+                            Assign(6, Local(0), Const(6, 3)), Assign(7, 1, Var(7, Local(0))),
+                            Assign(8, -1, Const(8, 4)), Assign(9, 100, Const(9, 4)), Assign(10, 2, Var(10, 100))});
+         }},
+    };
+    for (const SCase& c : cases) {
+        CTestHost through;
+        CTestHost direct;
+        direct.ReachCellsDirectly();
+        for (CTestHost* host : {&through, &direct}) {
+            host->m_Vars[1] = 2;
+            host->m_Vars[5] = 11;
+        }
+        auto throughRoot = c.m_Script(through);
+        auto directRoot = c.m_Script(direct);
+        through.Start(throughRoot.get());
+        direct.Start(directRoot.get());
+        for (int32 run = 1;; ++run) {
+            const bool throughGoesOn = through.Run();
+            ASSERT_EQ(direct.Run(), throughGoesOn) << c.m_Name << " run " << run;
+            ASSERT_EQ(direct.m_Vars, through.m_Vars) << c.m_Name << " run " << run;
+            ASSERT_EQ(direct.m_Locals, through.m_Locals) << c.m_Name << " run " << run;
+            ASSERT_EQ(direct.Stack(), through.Stack()) << c.m_Name << " run " << run;
+            ASSERT_EQ(direct.GetPhase(), through.GetPhase()) << c.m_Name << " run " << run;
+            ASSERT_EQ(direct.GetCurrent() != nullptr, through.GetCurrent() != nullptr) << c.m_Name << " run " << run;
+            if (direct.GetCurrent()) {
+                ASSERT_EQ(direct.GetCurrent()->m_line, through.GetCurrent()->m_line) << c.m_Name << " run " << run;
+            }
+            if (!throughGoesOn)
+                break;
+        }
+        EXPECT_GT(through.m_VariableCalls, 0) << c.m_Name;
+        EXPECT_EQ(direct.m_VariableCalls, 0) << c.m_Name;
+    }
+}

@@ -30,6 +30,9 @@ public:
     }
     ~CTestHost() override { CCSLMemoryPool::GetInstance()->Free(GetStack()); }
 
+    // The code reaches the variable cells without the three host operations
+    // below, as the game's module does.
+    void ReachCellsDirectly() { UseCellVariables(); }
     // Makes node current with phase 0 (the host's start of a script).
     void Start(GpeExecutable* node) { SetCurrent(node, 0); }
     // A local function; the host owns it.
@@ -55,10 +58,19 @@ public:
 
     void AssignVariable(int32 kind, int32 variableId, int32 value) override
     {
+        ++m_VariableCalls;
         AssignVariableCell(kind, variableId, value);
     }
-    int32 GetArrayElement(int32 variableId, int32 index) override { return ReadArrayElement(variableId, index); }
-    int32 GetVariable(int32 variableId) override { return ReadVariableCell(variableId); }
+    int32 GetArrayElement(int32 variableId, int32 index) override
+    {
+        ++m_VariableCalls;
+        return ReadArrayElement(variableId, index);
+    }
+    int32 GetVariable(int32 variableId) override
+    {
+        ++m_VariableCalls;
+        return ReadVariableCell(variableId);
+    }
     int32 GetVariableReference(int32 variableId) override { return MakeVariableReference(variableId); }
     void SetGlobal(int32 globalId, int32 value) override { m_Globals[globalId] = value; }
     int32 GetGlobal(int32 globalId, bool) override
@@ -151,6 +163,8 @@ public:
     bool m_RecordStarts = true;
     int32 m_UnrecordedStarts = 0;
     int32 m_SwapPoints = 0;
+    // Calls of the three variable operations, array reads included.
+    int32 m_VariableCalls = 0;
 
 private:
     std::vector<int32> PopValues(int32 count)

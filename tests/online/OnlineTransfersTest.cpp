@@ -265,6 +265,34 @@ TEST_F(OnlineTransfers, WithoutLogInAndAfterAnExpiredTokenNoConnection)
     EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {20, 23}));
 }
 
+TEST_F(OnlineTransfers, AKeepingServiceGivesBackTheLastStoredCopyOfEachTitle)
+{
+    const auto store = StandIn::ContentStore::serve(m_Host, "tok-store", kKey);
+    m_Wrapper.QueueLogin(CZQStringW(u"tester"), CZQStringW(u"secret"));
+    m_Wrapper.QueueReplacement(CZQStringW(u"p.profile"), Bytes("first copy"));
+    m_Wrapper.QueueReplacement(CZQStringW(u"q.profile"), Bytes("other"));
+    m_Wrapper.QueueReplacement(CZQStringW(u"p.profile"), Bytes("second copy"));
+    m_Wrapper.QueueDownload(CZQStringW(u"p.*"));
+    Run();
+    EXPECT_EQ(m_Recorder.m_Events, (std::vector<int32> {4, 7, 28, 31, 28, 31, 28, 31, 16, 19}));
+    const auto downloads = m_Wrapper.TakeDownloads();
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_TRUE(downloads[0].first == CZQStringW(u"p.profile"));
+    EXPECT_EQ(downloads[0].second, Bytes("second copy"));
+    // The second copy replaced the first: two records are left, each complete.
+    const std::vector<StandIn::ContentStore::Record> records = store->records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].title, "q.profile");
+    EXPECT_EQ(records[1].title, "p.profile");
+    EXPECT_EQ(records[1].user, "tester");
+    EXPECT_EQ(records[1].type, "7");
+    EXPECT_EQ(store->refused(), 0u);
+    const std::vector<std::string> calls = store->calls();
+    const std::vector<std::string> third(calls.end() - 7, calls.end());
+    EXPECT_EQ(third, (std::vector<std::string> {"Search", "DeleteContent", "NewContentID", "SaveContent",
+                                                 "SaveContentComplete", "Search", "GET /d/rec-3"}));
+}
+
 TEST_F(OnlineTransfers, AFailedConfigurationFailsTheTransfer)
 {
     LogIn(false);

@@ -2,6 +2,7 @@
 #include "Modules/Zabrel/Src/Generic/Base64.h"
 #include "Modules/Zabrel/Src/Generic/Configuration.h"
 #include "Modules/Zabrel/Src/Generic/FileInfo.h"
+#include "online/OnlineClient.h"
 #include "tests/online/ContentServiceFixture.h"
 
 #include <cmath>
@@ -405,6 +406,43 @@ TEST_F(OvContentService, SearchAfterLogOutIsRefusedAndAnExpiredTokenLogsOut)
     EXPECT_TRUE(logged("Can't send requests while user logged out"));
 }
 
+TEST_F(OvContentService, ASearchWhileLoggingInIsSent)
+{
+    createService();
+    m_account->logout();
+    // Both answers by their call, whichever connection comes first.
+    StandIn::Reply either;
+    either.answer = [](const StandIn::Request& request) {
+        return Host::action(request) == "Search" ? Host::search({"<a:ID>k-1</a:ID>"}, "1", "1")
+                                                 : Host::authenticated("tok-43");
+    };
+    m_host.script(either);
+    m_host.script(either);
+    m_service->addListener(&m_heard);
+    m_heard.m_calls = 0;
+    m_account->login("tester", "secret");
+    ASSERT_EQ(m_account->getState(), uint32(Account::LOGGING_IN));
+    EXPECT_NE(m_service->search(m_service->getQuery(1), 0, 10), 0u);
+    pumpUntil([&] { return m_heard.m_calls > 0 && m_accountEvents.m_logins > 1; });
+    EXPECT_EQ(m_heard.m_result, Ov::CoreResult::SUCCESS);
+    ASSERT_EQ(m_heard.m_records.size(), 1u);
+    EXPECT_EQ(text(m_heard.m_records[0], 1), "k-1");
+    bool searched = false;
+    for (const StandIn::Request& call : m_host.requests())
+        searched = searched || Host::action(call) == "Search";
+    EXPECT_TRUE(searched);
+}
+
+TEST_F(OvContentService, QueriesNeedAConfigurationAndAKnownDefinition)
+{
+    createService();
+    EXPECT_FALSE(m_service->getQuery(99));
+    EXPECT_TRUE(logged("Invalid parameter: query definition (99) not found."));
+    ZabrelServiceInternal unconfigured(3, m_service->getAccountInternal(), SharedPointer<ConfigurationInternal>());
+    EXPECT_FALSE(unconfigured.getQuery(1));
+    EXPECT_TRUE(logged("Invalid parameter: no configuration specified."));
+}
+
 TEST_F(OvContentService, SlotInformationReadsEachSlot)
 {
     createService();
@@ -690,6 +728,111 @@ TEST_F(OvUpload, ProgressComesAtTheIntervalWhileTheContentIsOnItsWay)
     }
     EXPECT_EQ(m_heard.uploads.back().first, Ov::CoreResult::SUCCESS);
     EXPECT_EQ(m_heard.uploads.back().second, 3000u);
+}
+
+// Takes itself off the record when the upload ends.
+struct LeavesOnUpload : FileInfoListener {
+    void onUpload(uint32, Ov::Result result, SharedPointer<FileInfo> record, Ov::InputStream*, uint64,
+                  uint32) override
+    {
+        if (result == ZabrelResult::TRANSFER_IN_PROGRESS)
+            return;
+        ++ends;
+        record->removeListener(this);
+    }
+    int ends = 0;
+};
+
+TEST_F(OvUpload, AListenerThatLeavesOnTheEndLetsTheOthersHearIt)
+{
+    createService();
+    LeavesOnUpload leaving;
+    SharedPointer<FileInfoInternal> record = uploadRecord();
+    m_record->removeListener(&m_heard);
+    record->addListener(&leaving);
+    record->addListener(&m_heard);
+    const std::string bytes = OvTest::patternBytes(500);
+    Ov::MemoryInputStream stream(bytes.data(), uint32(bytes.size()));
+    m_host.script(Host::soap("<SaveContentResponse/>"));
+    m_host.script(Host::soap("<SaveContentCompleteResponse/>"));
+    EXPECT_EQ(run([&] { record->upload(&stream, uint32(bytes.size()), 0); }), Ov::CoreResult::SUCCESS);
+    EXPECT_EQ(leaving.ends, 1);
+    // Gone: the next end reaches only the listener that stayed.
+    Ov::MemoryInputStream again(bytes.data(), uint32(bytes.size()));
+    m_host.script(Host::soap("<SaveContentResponse/>"));
+    m_host.script(Host::soap("<SaveContentCompleteResponse/>"));
+    EXPECT_EQ(run([&] { record->upload(&again, uint32(bytes.size()), 0); }), Ov::CoreResult::SUCCESS);
+    EXPECT_EQ(leaving.ends, 1);
+}
+
+TEST_F(OvUpload, AStreamThatEndsEarlyFailsWithoutCompletionAndItsIdCanGo)
+{
+    createService();
+    SharedPointer<FileInfoInternal> record = uploadRecord();
+    const std::string bytes = OvTest::patternBytes(400);
+    // The stream holds 400 bytes of the 1000 announced.
+    Ov::MemoryInputStream stream(bytes.data(), uint32(bytes.size()));
+    const size_t first = m_host.requestCount();
+    m_host.script(Host::soap("<SaveContentResponse/>"));
+    m_host.script(Host::soap("<DeleteContentResponse/>"));
+    const Ov::Result result = run([&] { record->upload(&stream, 1000, 0); });
+    EXPECT_NE(result, Ov::CoreResult::SUCCESS);
+    EXPECT_NE(result, ZabrelResult::TRANSFER_IN_PROGRESS);
+    EXPECT_EQ(m_heard.last, "upload");
+    for (const StandIn::Request& call : m_host.requests()) {
+        EXPECT_NE(Host::action(call), "SaveContentComplete");
+    }
+    // The content id is still there to be deleted, as the game does after a failed upload.
+    EXPECT_EQ(run([&] { record->remove(); }), Ov::CoreResult::SUCCESS);
+    EXPECT_EQ(m_heard.last, "remove");
+    const std::vector<StandIn::Request> calls = m_host.requests();
+    ASSERT_GE(calls.size(), first + 1);
+    EXPECT_EQ(Host::action(calls.back()), "DeleteContent");
+    EXPECT_EQ(Host::element(calls.back().body, "a:ContentID"), "c-5");
+}
+
+// ---------------------------------------------------------------- downloads
+
+struct DownloadHeard : FileInfoListener {
+    void onDownload(uint32, Ov::Result result, SharedPointer<FileInfo>, TransferThreadConfig* config,
+                    Ov::OutputStream* stream, uint64, uint32 bytes) override
+    {
+        if (result == ZabrelResult::TRANSFER_IN_PROGRESS)
+            return;
+        m_result = result;
+        m_config = config;
+        m_stream = stream;
+        m_bytes = bytes;
+        ++m_calls;
+    }
+    Ov::Result m_result = 0;
+    TransferThreadConfig* m_config = nullptr;
+    Ov::OutputStream* m_stream = nullptr;
+    uint32 m_bytes = 0;
+    int m_calls = 0;
+};
+
+TEST_F(OvRecordTasks, AThreadedDownloadBringsTheRecordsBytes)
+{
+    createService();
+    SharedPointer<FileInfoInternal> record = newRecord();
+    DownloadHeard heard;
+    record->addListener(&heard);
+    const std::string url = "http://127.0.0.1:" + std::to_string(m_host.port()) + "/d/c-7";
+    ASSERT_TRUE(record->setAttributeValue(9, Ov::Any(wide(url))));
+    const std::string bytes = OvTest::patternBytes(150000);
+    m_host.script(Host::download(bytes, 5));
+    TransferThreadConfig thread;
+    CBoundedMemoryOutputStream sink(1 << 20);
+    EXPECT_NE(record->download(&thread, &sink, 0), 0u);
+    pumpUntil([&] { return heard.m_calls > 0; });
+    record->removeListener(&heard);
+    EXPECT_EQ(heard.m_result, Ov::CoreResult::SUCCESS);
+    EXPECT_EQ(heard.m_config, &thread);
+    EXPECT_EQ(heard.m_stream, &sink);
+    EXPECT_EQ(heard.m_bytes, 150000u);
+    EXPECT_TRUE(std::string(sink.GetBytes().begin(), sink.GetBytes().end()) == bytes);
+    EXPECT_NE(m_host.requests().back().requestLine.find("GET /d/c-7 "), std::string::npos);
 }
 
 } // namespace

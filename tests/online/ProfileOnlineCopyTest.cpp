@@ -190,6 +190,67 @@ TEST(ProfileOnlineCopyTest, DownloadedCopiesNeverReplaceASynchronisedProfile)
     }
 }
 
+// The downloaded profiles are in the list before a caller's listener hears
+// the download's end (19): its count and the synchronised flag hold them.
+TEST(ProfileOnlineCopyTest, ADownloadsListenerFindsTheProfilesTakenAtItsEnd)
+{
+    COnlineTempFolder folder;
+    CPlayerProfile copy;
+    copy.m_ProfileID = 77;
+    copy.m_Name = CZQStringW(u"Online");
+    copy.m_OnlineAccountUsername = CZQStringW(u"tester");
+    UpdateProfileAuthenticationCode(&copy);
+    std::vector<BYTE> image;
+    ASSERT_TRUE(BuildProfileImage(copy, image));
+    struct CDownloadClient : IOnlineClient {
+        std::vector<BYTE> m_Image;
+        EOnlineResult Begin(SOnlineRequest& request) override
+        {
+            if (request.m_Kind == EOnlineTaskKind::Download)
+                request.m_Downloads.emplace_back(CZQStringW(u"77.profile"), m_Image);
+            return EOnlineResult::Succeeded;
+        }
+        EOnlineResult Poll(SOnlineRequest&) override { return EOnlineResult::Succeeded; }
+    } client;
+    client.m_Image = image;
+    struct CCounter : CTransactionListener {
+        CPlayerProfiles* m_Profiles = nullptr;
+        std::vector<int32> m_CountsAtEnd;
+        bool m_SynchronisedAtEnd = false;
+        void OnTransactionEvent(int32 type) override
+        {
+            if (type != 19)
+                return;
+            m_CountsAtEnd.push_back(m_Profiles->GetProfileCount());
+            const CPlayerProfile* current = m_Profiles->GetCurrentProfile();
+            m_SynchronisedAtEnd = current != nullptr && current->m_Synchronized;
+        }
+    };
+    // The download dialog's list of an account, then the synchronisation of the current profile.
+    COnlineServiceWrapper wrapper;
+    wrapper.SetClient(&client);
+    CPlayerProfiles profiles(&wrapper);
+    profiles.SetProfilesFolder(folder.Path());
+    CCounter counter;
+    counter.m_Profiles = &profiles;
+    profiles.DownloadOnlineProfiles(CZQStringW(u"tester"), CZQStringW(u"pw"), &counter);
+    RunQueue(wrapper);
+    EXPECT_EQ(counter.m_CountsAtEnd, std::vector<int32> {1});
+
+    COnlineServiceWrapper second;
+    second.SetClient(&client);
+    CPlayerProfiles local(&second);
+    local.SetProfilesFolder(folder.Path());
+    local.m_Profiles[77].m_ProfileID = 77;
+    local.m_Profiles[77].m_OnlineAccountUsername = CZQStringW(u"tester");
+    ASSERT_TRUE(local.SelectProfile(77));
+    counter.m_Profiles = &local;
+    local.SynchronizeCurrentProfile(CZQStringW(u"pw"), &counter);
+    RunQueue(second);
+    EXPECT_TRUE(counter.m_SynchronisedAtEnd);
+    EXPECT_TRUE(local.FindProfile(77)->m_Name == CZQStringW(u"Online"));
+}
+
 // The profile list's upload listener marks the copy current only when the
 // replacement finished; each queued upload clears the profile it stored,
 // even when the current profile changed in between.

@@ -81,6 +81,12 @@ void Host::script(Reply reply)
     m_replies.push_back(std::move(reply));
 }
 
+void Host::answerOthersBy(std::function<Reply(const Request&)> answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_others = std::move(answer);
+}
+
 std::vector<Request> Host::requests() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -93,9 +99,12 @@ size_t Host::requestCount() const
     return m_requests.size();
 }
 
-std::string Host::configurationDocument() const
+namespace {
+
+// The RESPONSE document whose end points point back at the port.
+std::string configurationFor(uint16_t port)
 {
-    const std::string base = "http://127.0.0.1:" + std::to_string(m_port) + "/";
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
     std::string document = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<RESPONSE>";
     for (const char* name : {"ZabrelAuthServiceURI", "ZabrelUserServiceURI", "ZabrelContentServiceURI",
                              "ZabrelConfigServiceURI", "ZabrelTransferServiceURI"}) {
@@ -105,6 +114,13 @@ std::string Host::configurationDocument() const
     }
     document += "<ZabrelAuthServiceActivity><VALUE>StandInActivity</VALUE></ZabrelAuthServiceActivity></RESPONSE>";
     return document;
+}
+
+} // namespace
+
+std::string Host::configurationDocument() const
+{
+    return configurationFor(m_port);
 }
 
 Reply Host::ok(const std::string& body, const std::string& extraHeaders)
@@ -481,6 +497,8 @@ void Host::run()
             if (!m_replies.empty()) {
                 reply = std::move(m_replies.front());
                 m_replies.pop_front();
+            } else if (m_others) {
+                reply.answer = m_others;
             } else {
                 reply = configurationReply();
             }
@@ -488,6 +506,159 @@ void Host::run()
         serve(client, reply);
         ::close(client);
     }
+}
+
+// --- the content store ---
+
+ContentStore::ContentStore(uint16_t port, std::string token, std::string gameKey)
+    : m_port(port), m_token(std::move(token)), m_gameKey(std::move(gameKey))
+{
+}
+
+std::shared_ptr<ContentStore> ContentStore::serve(Host& host, const std::string& token, const std::string& gameKey)
+{
+    auto store = std::make_shared<ContentStore>(host.port(), token, gameKey);
+    host.answerOthersBy([store](const Request& request) { return store->answer(request); });
+    return store;
+}
+
+std::vector<ContentStore::Record> ContentStore::records() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_records;
+}
+
+std::vector<std::string> ContentStore::calls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_calls;
+}
+
+size_t ContentStore::refused() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_refused;
+}
+
+std::string ContentStore::contentOf(const Record& record) const
+{
+    // The fixed elements in the order the service writes them.
+    return "<a:ContentSize>" + std::to_string(record.bytes.size()) + "</a:ContentSize><a:ContentType>" + record.type +
+           "</a:ContentType><a:DownloadURL>http://127.0.0.1:" + std::to_string(m_port) + "/d/" + record.id +
+           "</a:DownloadURL><a:ID>" + record.id + "</a:ID><a:ModifiedDate>" + record.modified +
+           "</a:ModifiedDate><a:Title>" + record.title + "</a:Title><a:UserName>" + record.user + "</a:UserName>";
+}
+
+Reply ContentStore::answer(const Request& request)
+{
+    const std::string action = Host::action(request);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (action == "<none>" || action.empty()) {
+        const std::string prefix = "GET /d/";
+        if (request.requestLine.rfind(prefix, 0) != 0) {
+            m_calls.push_back("configuration");
+            return Host::ok(configurationFor(m_port));
+        }
+        const size_t end = request.requestLine.find(' ', prefix.size());
+        const std::string id = request.requestLine.substr(prefix.size(), end - prefix.size());
+        m_calls.push_back("GET /d/" + id);
+        for (const Record& record : m_records)
+            if (record.id == id && record.complete)
+                return Host::download(record.bytes);
+        Reply missing;
+        missing.segments.push_back("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return missing;
+    }
+    m_calls.push_back(action);
+    if (action == "AuthenticateTesAccount") {
+        // The records made under this token belong to the account that logged in last.
+        m_user = Host::element(request.body, "Username");
+        return Host::authenticated(m_token);
+    }
+    // Every content call names the user service host; all but the definitions carry the token;
+    // those that name the game carry its key.
+    const bool namesGame = action == "GetFieldsDefinitions" || action == "Search" || action == "NewContentID" ||
+                           action == "SaveContent";
+    if (Host::header(request, "Host") != "127.0.0.1" ||
+        (action != "GetFieldsDefinitions" && request.body.find(m_token) == std::string::npos) ||
+        (namesGame && Host::element(request.body, "a:OrvikGameID") != m_gameKey)) {
+        ++m_refused;
+        return Host::fault("s:65546", "refused", "65546", "not authorised");
+    }
+    return contentCall(action, request);
+}
+
+Reply ContentStore::contentCall(const std::string& action, const Request& request)
+{
+    const std::string& body = request.body;
+    auto find = [this](const std::string& id) {
+        return std::find_if(m_records.begin(), m_records.end(), [&](const Record& r) { return r.id == id; });
+    };
+    if (action == "GetFieldsDefinitions")
+        return Host::fieldDefinitions();
+    if (action == "NewContentID") {
+        Record record;
+        record.id = "rec-" + std::to_string(m_nextID++);
+        record.type = Host::element(body, "a:ContentTypeID");
+        record.user = m_user;
+        m_records.push_back(record);
+        return Host::newContentID(record.id);
+    }
+    if (action == "SaveContent") {
+        const Multipart parts = Host::multipart(request);
+        const auto record = find(parts.binaryContentID);
+        if (!parts.ok || record == m_records.end() || Host::element(parts.root, "a:ContentID") != parts.binaryContentID)
+            return Host::fault("a:Client", "bad upload", "1", "bad upload");
+        record->title = Host::element(parts.root, "a:Title");
+        record->bytes = parts.binary;
+        return Host::soap("<SaveContentResponse/>");
+    }
+    if (action == "SaveContentComplete") {
+        const auto record = find(Host::element(body, "b:ContentID"));
+        if (record == m_records.end() ||
+            Host::element(body, "b:SignatureValue") != std::to_string(record->bytes.size()))
+            return Host::fault("a:Client", "signature mismatch", "2", "signature mismatch");
+        record->complete = true;
+        char date[32];
+        std::snprintf(date, sizeof(date), "2026-01-01T00:%02d:%02d", (m_nextID / 60) % 60, m_nextID % 60);
+        record->modified = date;
+        return Host::soap("<SaveContentCompleteResponse/>");
+    }
+    if (action == "DeleteContent") {
+        const auto record = find(Host::element(body, "a:ContentID"));
+        if (record == m_records.end())
+            return Host::fault("s:65541", "unknown content", "65541", "unknown content");
+        m_records.erase(record);
+        return Host::soap("<DeleteContentResponse/>");
+    }
+    if (action == "Search") {
+        // The criteria by field id: 2 user name, 4 content type, 6 title.
+        std::vector<std::pair<std::string, std::string>> criteria;
+        for (size_t at = body.find("<a:SearchCriteria>"); at != std::string::npos;
+             at = body.find("<a:SearchCriteria>", at + 1)) {
+            const size_t end = body.find("</a:SearchCriteria>", at);
+            const std::string one = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            criteria.emplace_back(Host::element(one, "a:FieldID"), Host::element(one, "a:Value"));
+        }
+        std::vector<std::string> found;
+        for (const Record& record : m_records) {
+            bool matches = record.complete;
+            for (const auto& [field, value] : criteria)
+                matches = matches && (field == "2"   ? record.user == value
+                                      : field == "4" ? record.type == value
+                                      : field == "6" ? record.title == value
+                                                     : true);
+            if (matches)
+                found.push_back(contentOf(record));
+        }
+        const size_t start = std::strtoul(Host::element(body, "a:StartIndex").c_str(), nullptr, 10);
+        const size_t most = std::strtoul(Host::element(body, "a:MaxResult").c_str(), nullptr, 10);
+        std::vector<std::string> page;
+        for (size_t i = start; i < found.size() && page.size() < most; ++i)
+            page.push_back(found[i]);
+        return Host::search(page, std::to_string(page.size()), std::to_string(found.size()));
+    }
+    return Host::fault("a:Client", "unknown action", "3", "unknown action");
 }
 
 } // namespace StandIn

@@ -65,6 +65,8 @@ public:
     uint16_t port() const { return m_port; }
     // The reply for the next connection; without one a connection gets the configuration document.
     void script(Reply reply);
+    // Answers the connections no scripted reply is left for (instead of the configuration document).
+    void answerOthersBy(std::function<Reply(const Request&)> answer);
     std::vector<Request> requests() const;
     size_t requestCount() const;
     void stop();
@@ -118,8 +120,54 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     std::deque<Reply> m_replies;
+    std::function<Reply(const Request&)> m_others;
     std::vector<Request> m_requests;
     std::thread m_thread;
+};
+
+// A content service that keeps what is uploaded to it, for the cases that run
+// several operations (or several programs) against one service: it answers the
+// configuration, the log-in (its one token), the field definitions, searches
+// from its records (by content type, user name and title), new ids, uploads,
+// their completion (a fault unless the signature is the stored byte count) and
+// deletes, and serves each completed record's bytes at its "a:DownloadURL".
+// A content call without the user service host, the token or the game key is
+// refused with a fault and counted.
+class ContentStore {
+public:
+    struct Record {
+        std::string id;
+        std::string type;
+        std::string user;
+        std::string title;
+        std::string modified;
+        std::string bytes;
+        bool complete = false;
+    };
+
+    ContentStore(uint16_t port, std::string token, std::string gameKey);
+    // Serves every connection of the host no scripted reply is left for.
+    static std::shared_ptr<ContentStore> serve(Host& host, const std::string& token, const std::string& gameKey);
+    Reply answer(const Request& request);
+
+    std::vector<Record> records() const;
+    // Each call in order: its SOAP action, or "GET <path>" for a download, "configuration" else.
+    std::vector<std::string> calls() const;
+    size_t refused() const;
+
+private:
+    Reply contentCall(const std::string& action, const Request& request);
+    std::string contentOf(const Record& record) const;
+
+    uint16_t m_port;
+    std::string m_token;
+    std::string m_gameKey;
+    std::string m_user;
+    mutable std::mutex m_mutex;
+    std::vector<Record> m_records;
+    std::vector<std::string> m_calls;
+    size_t m_refused = 0;
+    int m_nextID = 1;
 };
 
 } // namespace StandIn

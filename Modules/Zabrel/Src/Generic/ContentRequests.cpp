@@ -2,6 +2,7 @@
 
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
+#include "Modules/Zabrel/Src/Generic/ContentFields.h"
 #include "Modules/Zabrel/Src/Generic/Account.h"
 #include "Modules/Zabrel/Src/Generic/Base64.h"
 #include "Modules/Zabrel/Src/Generic/SOAP/SOAPText.h"
@@ -14,10 +15,6 @@ namespace Zabrel {
 namespace {
 
 const char* const s_sourceFile = "Modules/Zabrel/Src/Generic/ContentRequests";
-
-constexpr uint32 kContentIDField = 1;
-constexpr uint32 kTitleField = 6;
-constexpr uint32 kDescriptionField = 7;
 
 // <ZabrelRequestInfo xmlns:a="schema"><a:ContentID>..</a:ContentID></ZabrelRequestInfo>
 void appendContentIDInfo(Pivra::PivraWideString& out, const ZabrelInfo& info)

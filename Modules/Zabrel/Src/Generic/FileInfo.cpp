@@ -2,6 +2,7 @@
 
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
+#include "Modules/Zabrel/Src/Generic/ContentFields.h"
 #include "Modules/Zabrel/Src/Generic/Base64.h"
 #include "Modules/Zabrel/Src/Generic/ContentRequests.h"
 #include "Modules/Zabrel/Src/Generic/FileInfoTasks.h"
@@ -20,10 +21,6 @@ namespace Zabrel {
 namespace {
 
 const char* const s_sourceFile = "Modules/Zabrel/Src/Generic/FileInfo";
-
-constexpr uint32 kContentIDField = 1;
-constexpr uint32 kPlatformField = 8;
-constexpr uint32 kDownloadURLField = 9;
 
 bool isBlank(char16_t c)
 {

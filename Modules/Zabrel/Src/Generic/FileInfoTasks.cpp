@@ -2,6 +2,7 @@
 
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
+#include "Modules/Zabrel/Src/Generic/ContentFields.h"
 #include "Modules/Zabrel/Src/Generic/ContentRequests.h"
 #include "Modules/Zabrel/Src/Generic/ValueText.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelService.h"
@@ -14,10 +15,6 @@ namespace Zabrel {
 namespace {
 
 const char* const s_sourceFile = "Modules/Zabrel/Src/Generic/FileInfo";
-
-constexpr uint32 kContentIDField = 1;
-constexpr uint32 kContentTypeField = 4;
-constexpr uint32 kPlatformField = 8;
 
 const char* cstr(const Pivra::PivraString& text)
 {
@@ -38,9 +35,11 @@ struct FixedElement {
 
 // The content's own elements in the order they are read.
 const FixedElement s_fixedElements[] = {
-    {u"a:ContentSize", 5}, {u"a:ContentType", 4}, {u"a:CreatedDate", 12}, {u"a:Description", 7},
-    {u"a:DownloadURL", 9}, {u"a:ID", 1},          {u"a:ModifiedDate", 11}, {u"a:Title", 6},
-    {u"a:UserID", 13},     {u"a:UserName", 2},
+    {u"a:ContentSize", kContentSizeField},   {u"a:ContentType", kContentTypeField},
+    {u"a:CreatedDate", kCreatedDateField},   {u"a:Description", kDescriptionField},
+    {u"a:DownloadURL", kDownloadURLField},   {u"a:ID", kContentIDField},
+    {u"a:ModifiedDate", kModifiedDateField}, {u"a:Title", kTitleField},
+    {u"a:UserID", kUserIDField},             {u"a:UserName", kUserNameField},
 };
 
 } // namespace
@@ -78,18 +77,11 @@ void readAdditionalData(FileInfoInternal& record, const Pivra::PivraWideString& 
     }
 }
 
-FileInfoBaseTask::FileInfoBaseTask(SharedPointer<FileInfoInternal> record) : m_record(record)
+FileInfoBaseTask::FileInfoBaseTask(SharedPointer<FileInfoInternal> record)
+    : SOAPCallTask(record ? record->getEndpoints() : SharedPointer<ZabrelSoapSession>()), m_record(record)
 {
-    if (record) {
-        m_endpoints = record->getEndpoints();
+    if (record)
         m_account = record->getAccount();
-    }
-}
-
-FileInfoBaseTask::~FileInfoBaseTask()
-{
-    if (m_endpoints && m_endpoints->getSession())
-        m_endpoints->getSession()->removeListener(this);
 }
 
 Result FileInfoBaseTask::validate()
@@ -112,11 +104,6 @@ Result FileInfoBaseTask::validate()
         return ZabrelResult::INVALID_PARAMETER;
     }
     return CoreResult::SUCCESS;
-}
-
-bool FileInfoBaseTask::update(uint32 /*elapsedMs*/)
-{
-    return m_result != CoreResult::SUCCESS || m_done;
 }
 
 void FileInfoBaseTask::address(SOAPRequest& request, const Pivra::PivraString& uri, const char* interfaceAndMethod)
@@ -143,12 +130,7 @@ ZabrelInfo FileInfoBaseTask::gameIdentity(bool withGame, bool withContentType) c
 
 uint32 FileInfoBaseTask::send(SharedPointer<SOAPRequest> request)
 {
-    SharedPointer<SOAPSession> session = m_endpoints->getSession();
-    session->addListener(this);
-    m_callID = session->sendRequest(request);
-    if (Core* core = Core::getInstance())
-        core->getTaskManager()->link(this, m_callID);
-    return m_callID;
+    return sendCall(request);
 }
 
 Result FileInfoBaseTask::handleResponse(uint32 /*taskID*/, Result /*result*/, SharedPointer<SOAPResponse> /*response*/)
@@ -167,10 +149,8 @@ void FileInfoBaseTask::finishCall(Result result, SharedPointer<SOAPResponse> res
 
 void FileInfoBaseTask::onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response)
 {
-    if (taskID != m_callID)
-        return;
-    m_done = true;
-    finishCall(result, response);
+    if (takeAnswer(taskID))
+        finishCall(result, response);
 }
 
 void FileInfoBaseTask::onSendContent(uint32 taskID, Result /*result*/, TransferThreadConfig* /*config*/,

@@ -3,22 +3,16 @@
 // description, rating and its complete details. They share the checks of the
 // record's context, the sending and the mapping of the service's faults.
 #include "Modules/Zabrel/Src/Generic/FileInfo.h"
+#include "Modules/Zabrel/Src/Generic/SOAPCallTask.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelInfo.h"
 
 namespace Ov {
 namespace Zabrel {
 
-class FileInfoBaseTask : public Task, public SOAPSessionListener, public FileInfoListener {
+class FileInfoBaseTask : public SOAPCallTask, public FileInfoListener {
 public:
     explicit FileInfoBaseTask(SharedPointer<FileInfoInternal> record);
-    ~FileInfoBaseTask() override;
     const char* getName() override { return "FileInfoBaseTask"; }
-    bool getResult(Result& result) override
-    {
-        result = m_result;
-        return true;
-    }
-    bool update(uint32 elapsedMs) override;
     virtual Result validate();
     virtual uint32 send(SharedPointer<SOAPRequest> request);
     virtual Result handleResponse(uint32 taskID, Result result, SharedPointer<SOAPResponse> response);
@@ -35,12 +29,8 @@ protected:
     void address(SOAPRequest& request, const Pivra::PivraString& uri, const char* interfaceAndMethod);
     ZabrelInfo gameIdentity(bool withGame, bool withContentType) const;
 
-    SharedPointer<ZabrelSoapSession> m_endpoints;
     SharedPointer<AccountInternal> m_account;
     SharedPointer<FileInfoInternal> m_record;
-    Result m_result = CoreResult::SUCCESS;
-    uint32 m_callID = 0;
-    bool m_done = false;
 };
 
 class FileInfoGenerateUniqueIdTask : public FileInfoBaseTask {

@@ -2,6 +2,7 @@
 
 #include "Modules/Core/Src/Generic/Logger.h"
 #include "Modules/Core/Src/Generic/Utf8.h"
+#include "Modules/Zabrel/Src/Generic/ContentFields.h"
 #include "Modules/Zabrel/Src/Generic/ContentRequests.h"
 #include "Modules/Zabrel/Src/Generic/EventTask.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelResult.h"
@@ -14,9 +15,6 @@ namespace {
 
 const char* const s_sourceFile = "Modules/Zabrel/Src/Generic/FileInfoUpload";
 
-constexpr uint32 kContentIDField = 1;
-constexpr uint32 kContentTypeField = 4;
-constexpr uint32 kPlatformField = 8;
 constexpr int32 kPlatformWithLength = 4;
 
 const char* cstr(const Pivra::PivraString& text)

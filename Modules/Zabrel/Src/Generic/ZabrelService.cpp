@@ -35,12 +35,6 @@ Pivra::PivraString maskedGameID(const Pivra::PivraString& gameID)
     return masked;
 }
 
-ZabrelServiceCallTask::~ZabrelServiceCallTask()
-{
-    if (m_service && m_service->getEndpoints() && m_service->getEndpoints()->getSession())
-        m_service->getEndpoints()->getSession()->removeListener(this);
-}
-
 SharedPointer<ZabrelSoapSession> ZabrelServiceCallTask::sessionEndpoints(const char* function)
 {
     if (!m_service || !m_service->getEndpoints() || !m_service->getEndpoints()->getSession()) {
@@ -48,13 +42,6 @@ SharedPointer<ZabrelSoapSession> ZabrelServiceCallTask::sessionEndpoints(const c
         return SharedPointer<ZabrelSoapSession>();
     }
     return m_service->getEndpoints();
-}
-
-void ZabrelServiceCallTask::send(SharedPointer<ZabrelSoapSession> endpoints, SharedPointer<SOAPRequest> request)
-{
-    m_pendingTaskID = endpoints->getSession()->sendRequest(request);
-    if (Core* core = Core::getInstance())
-        core->getTaskManager()->link(this, m_pendingTaskID);
 }
 
 Result failedCallResult(Result result, SOAPResponse* response, AccountInternal* account)
@@ -101,19 +88,13 @@ Result SOAPConfigServiceTask::start()
 
 uint32 SOAPConfigServiceTask::send(SharedPointer<SOAPRequest> request)
 {
-    SharedPointer<SOAPSession> session = m_endpoints->getSession();
-    session->addListener(this);
-    m_pendingTaskID = session->sendRequest(request);
-    if (Core* core = Core::getInstance())
-        core->getTaskManager()->link(this, m_pendingTaskID);
-    return m_pendingTaskID;
+    return sendCall(request);
 }
 
 void SOAPConfigServiceTask::onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response)
 {
-    if (taskID != m_pendingTaskID)
+    if (!takeAnswer(taskID))
         return;
-    m_done = true;
     if (result == CoreResult::SUCCESS) {
         m_configuration = Pivra::PivraNewWith<ConfigurationInternal>(Pivra::GetDefaultAllocator());
         // A malformed answer fails the task, so that no empty configuration passes for a loaded one.
@@ -136,11 +117,6 @@ void SOAPConfigServiceTask::onSendRequest(uint32 taskID, Result result, SharedPo
                "Received Response from IConfigService, method GetFieldsDefinitions : result = %s (game id = %s)",
                cstr(Core::convertResult(result)), cstr(m_maskedGameID));
     }
-}
-
-bool SOAPConfigServiceTask::update(uint32 /*elapsedMs*/)
-{
-    return m_result != CoreResult::SUCCESS || m_done;
 }
 
 void SOAPConfigServiceTask::onTerminate()
@@ -354,10 +330,9 @@ Result ZabrelServiceSearchTask::start()
     request->setHost(endpoints->getUserServiceHost());
     const Pivra::PivraString action = serviceNamespace() + "/IContentService/Search";
     request->setSOAPAction(action.Data());
-    endpoints->getSession()->addListener(this);
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::start",
            "Sending Request to IContentService with method Search, URI = %s", cstr(request->getURI()));
-    send(endpoints, request);
+    sendCall(request);
     return CoreResult::SUCCESS;
 }
 
@@ -369,7 +344,7 @@ void ZabrelServiceSearchTask::readResults(SOAPResponse& response)
         response.readElement(u"a:ReturnedResultCount", text, true) ? uint32(parseUnsignedDecimal(text)) : 0;
     if (returned == 0) {
         OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::onSendRequest",
-               "Received Response from IContentService, method Search : No results! (task id = %d)", m_pendingTaskID);
+               "Received Response from IContentService, method Search : No results! (task id = %d)", m_callID);
         return;
     }
     if (!response.findText(u"a:SearchResults", true)) {
@@ -396,15 +371,14 @@ void ZabrelServiceSearchTask::readResults(SOAPResponse& response)
         m_totalCount = uint32(parseUnsignedDecimal(text));
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceSearchTask::onSendRequest",
            "Received Response from IContentService, method Search : %d results (task id = %d)", int32(returned),
-           m_pendingTaskID);
+           m_callID);
     OV_ASSERT_TEXT(count == returned, "nContents == returnedResultCount");
 }
 
 void ZabrelServiceSearchTask::onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response)
 {
-    if (taskID != m_pendingTaskID)
+    if (!takeAnswer(taskID))
         return;
-    m_done = true;
     if (result == CoreResult::SUCCESS) {
         if (response)
             readResults(*response);
@@ -432,19 +406,17 @@ Result ZabrelServiceGetSlotInfoTask::start()
     request->setHost(endpoints->getUserServiceHost());
     const Pivra::PivraString action = serviceNamespace() + "/IZabrelUserService/GetSlotInfoByGame";
     request->setSOAPAction(action.Data());
-    endpoints->getSession()->addListener(this);
     OV_LOG(LOG_DEBUG, "ZABREL", "Ov::Zabrel::ZabrelServiceGetSlotInfoTask::start",
            "Sending Request to IZabrelUserService with method GetSlotInfoByGame (GameID = %s), URI = %s",
            cstr(maskedGameID(info.getGameID())), cstr(request->getURI()));
-    send(endpoints, request);
+    sendCall(request);
     return CoreResult::SUCCESS;
 }
 
 void ZabrelServiceGetSlotInfoTask::onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response)
 {
-    if (taskID != m_pendingTaskID)
+    if (!takeAnswer(taskID))
         return;
-    m_done = true;
     if (result != CoreResult::SUCCESS) {
         if (!response || response->getFaultCode() == 0)
             OV_LOG(LOG_ERROR, "ZABREL", "Ov::Zabrel::ZabrelServiceGetSlotInfoTask::onSendRequest",

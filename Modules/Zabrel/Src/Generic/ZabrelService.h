@@ -4,6 +4,7 @@
 // the user's slot information, the game's queries and new content records.
 #include "Modules/Zabrel/Src/Generic/Configuration.h"
 #include "Modules/Zabrel/Src/Generic/FileInfo.h"
+#include "Modules/Zabrel/Src/Generic/SOAPCallTask.h"
 #include "Modules/Zabrel/Src/Generic/ZabrelInfo.h"
 
 #include <list>
@@ -80,18 +81,12 @@ private:
     SharedPointer<ZabrelSoapSession> m_endpoints;
 };
 
-class SOAPConfigServiceTask : public Task, public SOAPSessionListener {
+class SOAPConfigServiceTask : public SOAPCallTask {
 public:
-    explicit SOAPConfigServiceTask(SharedPointer<ZabrelSoapSession> endpoints) : m_endpoints(endpoints) {}
+    explicit SOAPConfigServiceTask(SharedPointer<ZabrelSoapSession> endpoints) : SOAPCallTask(endpoints) {}
     const char* getName() override { return "SOAPConfigServiceTask"; }
     void onTerminate() override;
-    bool getResult(Result& result) override
-    {
-        result = m_result;
-        return true;
-    }
     Result start() override;
-    bool update(uint32 elapsedMs) override;
     virtual Result validate();
     virtual uint32 send(SharedPointer<SOAPRequest> request);
     void onSendRequest(uint32 taskID, Result result, SharedPointer<SOAPResponse> response) override;
@@ -99,10 +94,6 @@ public:
     SharedPointer<ConfigurationInternal> getConfiguration() const { return m_configuration; }
 
 private:
-    Result m_result = CoreResult::SUCCESS;
-    uint32 m_pendingTaskID = 0;
-    bool m_done = false;
-    SharedPointer<ZabrelSoapSession> m_endpoints;
     SharedPointer<ConfigurationInternal> m_configuration;
     Pivra::PivraString m_maskedGameID;
 };
@@ -139,28 +130,19 @@ private:
     uint32 m_step = 0;
 };
 
-// What the search and the slot query share: the service, the one call they wait for and its result.
-class ZabrelServiceCallTask : public Task, public SOAPSessionListener {
+// What the search and the slot query share: the service whose end points they call.
+class ZabrelServiceCallTask : public SOAPCallTask {
 public:
-    explicit ZabrelServiceCallTask(SharedPointer<ZabrelServiceInternal> service) : m_service(service) {}
-    // The session's listener part goes while the service, its end points and the session exist.
-    ~ZabrelServiceCallTask() override;
-    bool getResult(Result& result) override
+    explicit ZabrelServiceCallTask(SharedPointer<ZabrelServiceInternal> service)
+        : SOAPCallTask(service ? service->getEndpoints() : SharedPointer<ZabrelSoapSession>()), m_service(service)
     {
-        result = m_result;
-        return true;
     }
-    bool update(uint32 /*elapsedMs*/) override { return m_done; }
 
 protected:
     // The end points that hold a session, else empty (DEBUG "Invalid zabrel session").
     SharedPointer<ZabrelSoapSession> sessionEndpoints(const char* function);
-    void send(SharedPointer<ZabrelSoapSession> endpoints, SharedPointer<SOAPRequest> request);
 
     SharedPointer<ZabrelServiceInternal> m_service;
-    Result m_result = CoreResult::SUCCESS;
-    uint32 m_pendingTaskID = 0;
-    bool m_done = false;
 };
 
 class ZabrelServiceSearchTask : public ZabrelServiceCallTask {

@@ -212,8 +212,8 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 
 // The map's forester has trees on a fifth of its usable ground: after its
 // stretched production time its store holds wood, which its farmer carries
-// to the Kontor a cart load at a time, so ten minutes leave player 0 with
-// goods that one minute does not, and the computer player 1 with gold,
+// to the Kontor a cart load at a time, and the wheat farm's fields give
+// wheat, so ten minutes leave player 0 with goods that one minute does not, and the computer player 1 with gold,
 // the same in two runs.
 TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProduce)
 {
@@ -234,6 +234,18 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     EXPECT_GT(produced(players[0]), 0) << players[0];
     EXPECT_NE(players, early.Lines("player"));
     EXPECT_GT(produced(players[0]), produced(early.Lines("player").at(0)));
+    // The wheat farm works the fields the map gives it on the island's wheat
+    // ground: its farmer has carried wheat to the Kontor.
+    auto wheat = [](const SScenarioRun& run) {
+        const std::vector<std::string> goods = run.Lines("goods");
+        const std::string key = " Wheat:";
+        const size_t at = goods.empty() ? std::string::npos : goods[0].find(key);
+        return goods.empty() || goods[0].rfind("0 ", 0) != 0 || at == std::string::npos
+                   ? 0LL
+                   : std::stoll(goods[0].substr(at + key.size()));
+    };
+    EXPECT_EQ(wheat(early), 0) << ::testing::PrintToString(early.Lines("goods"));
+    EXPECT_GE(wheat(late), 1000) << ::testing::PrintToString(late.Lines("goods"));
 
     // Player 1 starts without gold: its script's first round grants the
     // start money of its profile, and its credit accounts draw on it later.

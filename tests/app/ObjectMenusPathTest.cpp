@@ -325,7 +325,7 @@ int32 RunNorthMine(const std::string& commandLine)
     CFixedVector3 place = world->FindObject(veins[0])->m_Position;
     world->SnapToGrid(kMine, 0, 0, place);
     g_MainControl->PostGameCommand(
-        QuorTest::BuildCommand(kStartIsland, engine->m_CurPlayerID, 0, true, {{kMine, place}}));
+        QuorTest::TestedBuildCommand(*world, kStartIsland, engine->m_CurPlayerID, {kMine, place}));
     CHandle* mine = nullptr;
     if (!program.FramesUntil(50, [&] {
             mine = QuorTest::FindPlayersHandle(world, kMine, engine->m_CurPlayerID);

@@ -682,7 +682,10 @@ private:
         const int32 islandId = m_World.GetIslandIDAtPosition(position);
         if (islandId < 0)
             return Fail("no island there");
-        const CObjectPlacement request(m_Player, position, direction, guid, 0, false, false);
+        // The placement window tests the request before the click posts it:
+        // the test names the object a mine snaps onto.
+        CObjectPlacement request(m_Player, position, direction, guid, 0, false, false);
+        m_World.CanPlaceObject(request);
         records.push_back(CIsland::EncodeBuildObjectsCommand(islandId, m_Player, 0, true, -1, false,
                                                              {{guid, 0, position, direction}}, request));
         return true;

@@ -1114,6 +1114,12 @@ void CMainControl::CEngineLink::PostGameCommand(const std::vector<int32>& record
         CMainControl::PostGameCommand(record.data(), m_Owner);
 }
 
+void CMainControl::CEngineLink::DispatchGameCommand(const std::vector<int32>& record)
+{
+    if (record.size() >= 2 && record[1] >= 0 && record.size() >= static_cast<size_t>(record[1]) + 2)
+        CMainControl::DispatchGameCommand(record.data(), m_Owner, GAMECMD_SENDER_DIRECT);
+}
+
 bool CMainControl::CEngineLink::IsRenderEnabled()
 {
     return m_Owner->m_RenderOK != 0;

@@ -875,6 +875,7 @@ private:
         void SetSaveName(const CZQStringW& name) override;
         void QueueMessage(const std::vector<int32>& record) override;
         void PostGameCommand(const std::vector<int32>& record) override;
+        void DispatchGameCommand(const std::vector<int32>& record) override;
         bool IsRenderEnabled() override;
         bool IsMainFrameActive() override;
         bool IsExitOrMainMenuVisible() override;

@@ -78,6 +78,10 @@ public:
     virtual void QueueMessage(const std::vector<int32>& record) = 0;
     // Puts a game command on the lock-step command path.
     virtual void PostGameCommand(const std::vector<int32>& record) = 0;
+    // Carries a command of the tick's own out at once through the command
+    // router: every machine runs the tick, so each carries it out once, where
+    // a posted one would come back once from each machine.
+    virtual void DispatchGameCommand(const std::vector<int32>& record) = 0;
     // The render flag and the main frame's activity: the frame update needs both.
     virtual bool IsRenderEnabled() = 0;
     virtual bool IsMainFrameActive() = 0;

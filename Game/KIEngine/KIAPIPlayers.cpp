@@ -184,8 +184,10 @@ void CKIAPI::OfferBeggarDeal(CKIModule* module, int32 value, int32 amount)
     }
     if (player && player->m_Type == PLAYERTYPE_HUMAN)
         return;
+    // The script runs in the tick on every machine: the router carries the
+    // answer out there, once per game.
     if (IMainControlLink* link = game->GetMainControlLink())
-        link->PostGameCommand(accept);
+        link->DispatchGameCommand(accept);
 }
 
 bool CKIAPI::CallTraderFunction(CKIModule* module, int32 functionId, CScriptStack& stack, int32& out)

@@ -26,6 +26,7 @@ public:
     }
     void QueueMessage(const std::vector<int32>& record) override { m_Messages.push_back(record); }
     void PostGameCommand(const std::vector<int32>& record) override { m_Commands.push_back(record); }
+    void DispatchGameCommand(const std::vector<int32>& record) override { m_Dispatched.push_back(record); }
     bool IsRenderEnabled() override { return m_RenderEnabled; }
     bool IsMainFrameActive() override { return m_FrameActive; }
     bool IsExitOrMainMenuVisible() override { return m_MenuVisible; }
@@ -57,6 +58,8 @@ public:
     int32 m_SaveNameCount = 0;
     std::vector<std::vector<int32>> m_Messages;
     std::vector<std::vector<int32>> m_Commands;
+    // The commands carried out at once through the router.
+    std::vector<std::vector<int32>> m_Dispatched;
     std::vector<std::string> m_SoundCalls;
     bool m_RenderEnabled = true;
     bool m_FrameActive = true;

@@ -35,6 +35,16 @@ inline std::vector<int32> BuildCommand(int32 island, int32 player, int32 builder
     return CIsland::EncodeBuildObjectsCommand(island, player, builder, charge, itemSlot, false, entries, request);
 }
 
+// The same for one object, with the request the placement window tested as
+// it posts it (the test names the object a mine snaps onto).
+inline std::vector<int32> TestedBuildCommand(CWorldManager& world, int32 island, int32 player, const SBuildRecord& object)
+{
+    CObjectPlacement request(player, object.m_Position, 0, object.m_GUID, 0, false, false);
+    world.CanPlaceObject(request);
+    return CIsland::EncodeBuildObjectsCommand(island, player, 0, true, -1, false,
+                                              {{object.m_GUID, 0, object.m_Position, 0}}, request);
+}
+
 // A place on the island where the player may build the GUID, searched in
 // rings on the side of the player's warehouse that faces away from the
 // coast (side -1: north, +1: south); false when there is none.

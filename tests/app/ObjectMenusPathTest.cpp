@@ -1,7 +1,9 @@
 // The island information bar in the running program on the bundled map:
 // over the start island it names the island and shows the island's
 // fertilities in the balancing's "FertilityOrder", a hovered one lending the
-// fertility button its tool tip; a minimap click over the
+// fertility button its tool tip, and its vein; over the harbour guild's
+// island it says there is no deposit; a mine built on the start island's
+// vein shows the resource menu of the vein under it; a minimap click over the
 // South island shows its iron vein's panel, and a click on the panel moves
 // the camera to the vein; over the West island the panel of its two veins
 // moves the camera to one and then the other, and a click on the second
@@ -9,6 +11,7 @@
 // shows the public building menu.
 
 #include "AppTestSupport.h"
+#include "IslandCommandSupport.h"
 #include "ObjectAimSupport.h"
 #include "PathSupport.h"
 #include "ProgramFrames.h"
@@ -55,6 +58,7 @@ constexpr int32 kSmallHeight = 512;
 constexpr int32 kStartIsland = 1;
 constexpr int32 kSouthIsland = 2;
 constexpr int32 kWestIsland = 7;
+constexpr int32 kGuildIsland = 4;
 constexpr const char* kPath = "island information path";
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep(kPath, code, what); }
@@ -129,9 +133,10 @@ int32 RunStartIsland(const std::string& commandLine)
                                 (icon.top + icon.bottom) / 2);
     if (!program.FramesUntil(5, [&] { return button->GetStateToolTipGUID(0) == tip; }))
         return Fail(13, "the hovered fertility does not give the button its tool tip");
-    // The start island holds no deposit.
-    if (!QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || QuorTest::Shown("INFOBAR_RESOURCE_PANEL0"))
-        return Fail(11, "an island without deposits does not say so");
+    // The start island holds its one iron vein.
+    if (QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") || !QuorTest::Shown("INFOBAR_RESOURCE_PANEL0") ||
+        QuorTest::Shown("INFOBAR_RESOURCE_PANEL1"))
+        return Fail(11, "the start island's vein does not show as its one resource panel");
     // The bar starts at the wares panel's right edge.
     CGUIWnd* bar = GetGUIElementMap().FindWnd("INFOBAR_ISLAND_INFO");
     CGUIWnd* wares = GetGUIElementMap().FindWnd("INFOBAR_WARES_PANEL");
@@ -178,7 +183,8 @@ std::string LabelText(CGUIWndLabel* label)
 // A click on the deposit the camera stands at selects it and shows the
 // resource menu: its tons left (whole tons, as the menu's number format
 // writes them) and the icon of the ware mined from it.
-int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldManager& world, int32 hid)
+int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldManager& world, int32 hid,
+                   int32 depositHid)
 {
     CHandle* deposit = GetHandleByHID(hid, &world);
     int32 x = 0;
@@ -192,7 +198,7 @@ int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldMa
         return Fail(20, "the deposit is not the hovered object under the pointer");
     }
     QuorTest::ClickWindowAt(x, y);
-    const CGOPManager::IntValueTable* record = world.GetSnapData(hid);
+    const CGOPManager::IntValueTable* record = world.GetSnapData(depositHid);
     const auto left = record ? record->find(CPropertyResource::KEY_AMOUNT) : CGOPManager::IntValueTable::const_iterator();
     const auto kind = record ? record->find(CPropertyResource::KEY_KIND) : CGOPManager::IntValueTable::const_iterator();
     if (!record || left == record->end() || kind == record->end() || left->second < 1000)
@@ -207,7 +213,7 @@ int32 ClickDeposit(QuorTest::CProgramRun& program, CGameEngine& engine, CWorldMa
         })) {
         std::fprintf(stderr, "selected %d, amount '%s' of '%s', icon %d of %d\n", deposit->IsSelected(),
                      LabelText(amount).c_str(), tons.c_str(), picture->GetIconGUID(), icon);
-        return Fail(22, "the clicked deposit does not show the resource menu with its tons and ware");
+        return Fail(22, "the clicked object does not show the resource menu with its deposit's tons and ware");
     }
     return 0;
 }
@@ -255,6 +261,14 @@ int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t dep
     const POINT click = QuorTest::GUIPointToPixel(*map, best.x, best.y);
     QuorTest::ClickWindowAt(click.x, click.y);
     CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
+    if (depositCount == 0) {
+        if (!program.FramesUntil(30, [&] {
+                return engine->m_CurrentIslandID == islandId && QuorTest::Shown("INFOBAR_NO_RESOURCES_LABEL") &&
+                       !panel->IsVisible(true);
+            }))
+            return Fail(12, "an island without deposits does not say so");
+        return 0;
+    }
     if (!program.FramesUntil(30, [&] { return engine->m_CurrentIslandID == islandId && panel->IsVisible(true); }))
         return Fail(8, "the minimap click does not show the island's deposit panel");
     if (Label("INFOBAR_RESOURCE_ICON1")->GetIconGUID() != g_pGUIBalancing->GetResourceIconGUID(resource))
@@ -273,18 +287,60 @@ int32 RunDepositPanel(const std::string& commandLine, int32 islandId, size_t dep
             return Fail(11, "a click on the panel does not move the camera to the next deposit");
         }
     }
-    return clickDeposit ? ClickDeposit(program, *engine, *world, deposits.back()) : 0;
+    return clickDeposit ? ClickDeposit(program, *engine, *world, deposits.back(), deposits.back()) : 0;
 }
 
 int32 RunSouthIslandVein(const std::string& commandLine) { return RunDepositPanel(commandLine, kSouthIsland, 1); }
 
 int32 RunWestIslandVeins(const std::string& commandLine) { return RunDepositPanel(commandLine, kWestIsland, 2); }
 
+// The harbour guild's island holds no deposit.
+int32 RunGuildIsland(const std::string& commandLine) { return RunDepositPanel(commandLine, kGuildIsland, 0); }
+
 // The West island lies in sight of the start: its ground is discovered,
 // so its veins answer the pointer.
 int32 RunWestIslandVeinMenu(const std::string& commandLine)
 {
     return RunDepositPanel(commandLine, kWestIsland, 2, true);
+}
+
+// The player builds a mine on the start island's vein, placed as the build
+// input posts it; a click on the vein's panel moves the camera there, and a
+// click on the mine shows the resource menu with the tons left in the vein
+// under it and the ore's icon.
+int32 RunNorthMine(const std::string& commandLine)
+{
+    constexpr int32 kMine = 109703;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameEngine* engine = Engine();
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    if (!world || !g_MainControl)
+        return Fail(5, "no world");
+    int32 resource = -1;
+    const std::vector<int32> veins = Deposits(*world, kStartIsland, resource);
+    if (veins.size() != 1)
+        return Fail(6, "the start island does not hold its one vein");
+    CFixedVector3 place = world->FindObject(veins[0])->m_Position;
+    world->SnapToGrid(kMine, 0, 0, place);
+    g_MainControl->PostGameCommand(
+        QuorTest::TestedBuildCommand(*world, kStartIsland, engine->m_CurPlayerID, {kMine, place}));
+    CHandle* mine = nullptr;
+    if (!program.FramesUntil(50, [&] {
+            mine = QuorTest::FindPlayersHandle(world, kMine, engine->m_CurPlayerID);
+            return mine != nullptr;
+        }))
+        return Fail(7, "the mine is not built on the vein");
+    if (world->GetSnapPartner(mine->m_ID) != veins[0])
+        return Fail(8, "the mine does not stand on the vein");
+    CGUIWndButton* panel = GetGUIElementMap().GetElementOrDummy<CGUIWndButton>(CZQString("INFOBAR_RESOURCE_PANEL0"));
+    if (!program.FramesUntil(30, [&] { return panel->IsVisible(true); }))
+        return Fail(9, "the start island shows no vein panel");
+    QuorTest::ClickOn(panel);
+    if (!program.FramesUntil(10, [&] { return DistanceToObject(*engine, *mine) < 0.5f; }))
+        return Fail(10, "the panel does not move the camera to the vein");
+    return ClickDeposit(program, *engine, *world, mine->m_ID, veins[0]);
 }
 
 // A click on the player's chapel shows the public building menu: no fort,
@@ -343,9 +399,19 @@ TEST_F(ObjectMenusPathTest, TwoClicksOnThePanelOfTwoVeinsMoveTheCameraToTheFirst
     ExpectBundledMapRunEndsWell(RunWestIslandVeins, 120);
 }
 
+TEST_F(ObjectMenusPathTest, AMinimapClickOverAnIslandWithoutDepositsShowsThatItHasNone)
+{
+    ExpectBundledMapRunEndsWell(RunGuildIsland, 120);
+}
+
 TEST_F(ObjectMenusPathTest, AClickOnTheVeinTheCameraWentToShowsTheResourceMenuWithItsTonsAndOre)
 {
     ExpectBundledMapRunEndsWell(RunWestIslandVeinMenu, 120);
+}
+
+TEST_F(ObjectMenusPathTest, AMineBuiltOnTheStartIslandsVeinShowsTheResourceMenuWithTheVeinsTonsAndOre)
+{
+    ExpectBundledMapRunEndsWell(RunNorthMine, 120);
 }
 
 TEST_F(ObjectMenusSmallScreenPathTest, AClickOnTheChapelShowsThePublicMenuWithoutFortUpgradeOrMilitaryPanel)

@@ -173,14 +173,15 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
         for (const char* field : {" residents ", " buildings ", " ships ", " units ", " produced "})
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
-    // The warehouse, four houses, three producers, the tower, the market
-    // place, the chapel and the native trading post's gate on his ground (the
-    // bundled shipyard and the wall segments have no building property); the
+    // The warehouse, four houses, three producers, the wheat farm's two
+    // fields, the tower, the market place, the chapel and the native trading
+    // post's gate on his ground (the bundled shipyard and the wall segments
+    // have no building property); the
     // trade ship, the warship and the set-up's start ship. The four peasants
     // of the start move in toward eight a house, as the untaxed residents
     // are content; by minute 5 thirty live there, and the one beggar they
     // draw has yet to hear the player's answer.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 12 ships 3 "), std::string::npos)
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 14 ships 3 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)
@@ -212,8 +213,8 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
 
 // The map's forester has trees on a fifth of its usable ground: after its
 // stretched production time its store holds wood, which its farmer carries
-// to the Kontor a cart load at a time, so ten minutes leave player 0 with
-// goods that one minute does not, and the computer player 1 with gold,
+// to the Kontor a cart load at a time, and the wheat farm's fields give
+// wheat, so ten minutes leave player 0 with goods that one minute does not, and the computer player 1 with gold,
 // the same in two runs.
 TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProduce)
 {
@@ -234,6 +235,18 @@ TEST_F(ScenarioDriverTest, TenMinutesOnTheBundledMapLetPlayerZerosProducersProdu
     EXPECT_GT(produced(players[0]), 0) << players[0];
     EXPECT_NE(players, early.Lines("player"));
     EXPECT_GT(produced(players[0]), produced(early.Lines("player").at(0)));
+    // The wheat farm works the fields the map gives it on the island's wheat
+    // ground: its farmer has carried wheat to the Kontor.
+    auto wheat = [](const SScenarioRun& run) {
+        const std::vector<std::string> goods = run.Lines("goods");
+        const std::string key = " Wheat:";
+        const size_t at = goods.empty() ? std::string::npos : goods[0].find(key);
+        return goods.empty() || goods[0].rfind("0 ", 0) != 0 || at == std::string::npos
+                   ? 0LL
+                   : std::stoll(goods[0].substr(at + key.size()));
+    };
+    EXPECT_EQ(wheat(early), 0) << ::testing::PrintToString(early.Lines("goods"));
+    EXPECT_GE(wheat(late), 1000) << ::testing::PrintToString(late.Lines("goods"));
 
     // Player 1 starts without gold: its script's first round grants the
     // start money of its profile, and its credit accounts draw on it later.
@@ -297,7 +310,7 @@ TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes
 // The default set-up starts with an empty Kontor and the start ship's
 // building goods: the scripted player unloads the ship into the Kontor and
 // builds the village from them. Its houses, farm and market stand beside
-// the map's twelve buildings and fill with residents over twenty minutes,
+// the map's fourteen buildings and fill with residents over twenty minutes,
 // and their taxes pay back what the village cost and costs in upkeep.
 TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
 {
@@ -335,7 +348,7 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
         if (line.rfind("1 player 0 ", 0) == 0)
             first = &line;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(number(start, "buildings"), 12) << start;
+    EXPECT_EQ(number(start, "buildings"), 14) << start;
     EXPECT_GE(number(players[0], "buildings"), 25) << players[0];
     EXPECT_GT(residents(players[0]), residents(*first)) << *first << " / " << players[0];
     EXPECT_GE(residents(players[0]), 40) << players[0];
@@ -397,7 +410,7 @@ TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
     ASSERT_FALSE(plain.Lines("player").empty());
-    EXPECT_NE(plain.Lines("player")[0].find(" buildings 12 "), std::string::npos) << plain.Lines("player")[0];
+    EXPECT_NE(plain.Lines("player")[0].find(" buildings 14 "), std::string::npos) << plain.Lines("player")[0];
 }
 
 // The peasants eat salt fish: the script's fisher's hut on the coast makes
@@ -665,11 +678,12 @@ TEST_F(ScenarioDriverTest, SmeltersBuiltUntilTheGoldRunsShortAreRefusedForMoney)
         int buildings = 0;
         ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %lld residents %*s buildings %d", &gold, &buildings), 2)
             << players[0];
+        // The map gives player 0 fourteen buildings.
         if (c.m_Landing) {
             EXPECT_LT(gold, kSmelterCost) << players[0];
-            EXPECT_GT(buildings, 12) << players[0];
+            EXPECT_GT(buildings, 14) << players[0];
         } else {
-            EXPECT_EQ(buildings, 12) << players[0];
+            EXPECT_EQ(buildings, 14) << players[0];
         }
     }
 }

@@ -627,24 +627,30 @@ TEST_F(KINativeWorldPlayersTest, PlayersTreatiesAndTheIslandsOfObjects)
     EXPECT_EQ(Call(m_Human, "IsObjectInQuest", {m_Kontor->m_ID}), 0);
 }
 
+// The script runs in the tick on every machine of a game: the accepting
+// command goes to the router at once, never onto the lock-step path, where
+// each machine's copy would come back and be carried out again.
 TEST_F(KINativeWorldPlayersTest, ABeggarOfferOfAComputerPlayerIsAcceptedAtOnceThroughTheRouter)
 {
     const int32 kontor = m_World->GetIslandObject(1);
     const size_t messages = m_Engine->GetThirdMessageList()->GetMessageCount();
     m_Link.m_Commands.clear();
+    m_Link.m_Dispatched.clear();
     EXPECT_EQ(Call(m_Computer, "OfferBeggarDeal", {2, 12}), -1);
-    ASSERT_EQ(m_Link.m_Commands.size(), 1u);
-    EXPECT_EQ(m_Link.m_Commands[0], (std::vector<int32>{0x60000006, 5, 2, 1, 1, 12, kontor}));
+    ASSERT_EQ(m_Link.m_Dispatched.size(), 1u);
+    EXPECT_EQ(m_Link.m_Dispatched[0], (std::vector<int32>{0x60000006, 5, 2, 1, 1, 12, kontor}));
+    EXPECT_TRUE(m_Link.m_Commands.empty()) << "posted onto the lock-step path";
     EXPECT_EQ(static_cast<size_t>(m_Engine->GetThirdMessageList()->GetMessageCount()), messages);
     // No amount, no object: nothing.
     Call(m_Computer, "OfferBeggarDeal", {2, 0});
     Call(m_Third, "OfferBeggarDeal", {2, 12});
-    EXPECT_EQ(m_Link.m_Commands.size(), 1u);
+    EXPECT_EQ(m_Link.m_Dispatched.size(), 1u);
     // The local player is asked, a human player elsewhere is not answered for.
     Call(m_Human, "OfferBeggarDeal", {1, 12});
     m_Engine->GetPlayer(1)->m_Type = PLAYERTYPE_HUMAN;
     Call(m_Computer, "OfferBeggarDeal", {2, 12});
-    EXPECT_EQ(m_Link.m_Commands.size(), 1u);
+    EXPECT_EQ(m_Link.m_Dispatched.size(), 1u);
+    EXPECT_TRUE(m_Link.m_Commands.empty());
 }
 
 // --- Merchant fleets ------------------------------------------------------------

@@ -33,6 +33,10 @@
 //   "supply ID L0,L1,..."
 // (per resident level the share in percent of its needs that the city's
 // store met at the last demand round there),
+// a line per active player
+//   "goods ID WARE:K ..."
+// (the wares in the city store of its main island with their kilograms,
+// by ware name),
 //   "houses P island I charges C automatic A GUID:N ..."
 // (the local player's residences by GUID on each island where he has any,
 // the island's upgrade charges of the peasants and its upgrade mode),
@@ -80,6 +84,7 @@
 #include "Components2/GOP/ObjectPlacement.h"
 #include "Components2/GOP/StreetBuilder.h"
 #include "Game/ThirdMessageList.h"
+#include "engine/base/EnumNames.h"
 #include "Game/GameCreateParameters.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -412,6 +417,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
     std::string quests;
     std::string features;
     std::string supply;
+    std::string goods;
     CWorldManager& world = *engine.GetWorldManager();
     const std::map<int32, SPlayerCounts> counts = CountObjects(world);
     for (int32 id = 0; id < CGameEngine::kPlayerCount; ++id) {
@@ -430,8 +436,13 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
         const CIsland* home = world.GetIsland(world.GetPlayerMainIsland(id));
         const CWarehouse* city = home ? home->GetWarehouse(id) : nullptr;
         long long stock = 0;
-        for (int32 product = 1; city && product < kProductCount; ++product)
+        std::string wares;
+        for (int32 product = 1; city && product < kProductCount; ++product) {
             stock += city->GetStock(product);
+            if (city->GetStock(product) > 0)
+                wares += Format(" %s:%lld", ProductToName(product), static_cast<long long>(city->GetStock(product)));
+        }
+        goods += prefix + Format("goods %d%s\n", id, wares.c_str());
 
         report += prefix + Format("player %d gold %lld residents %s buildings %d ships %d units %d produced %lld "
                                   "groups %d landunits %d routes %d served %d stock %lld honour %lld\n",
@@ -455,7 +466,7 @@ std::string PlayerLines(CGameEngine& engine, const std::string& prefix)
             supply += prefix + Format("supply %d %s\n", id, levels.c_str());
         }
     }
-    return report + quests + supply + features;
+    return report + quests + supply + features + goods;
 }
 
 // What the map brought beside the players: objects with a resource (veins,
@@ -671,7 +682,10 @@ private:
         const int32 islandId = m_World.GetIslandIDAtPosition(position);
         if (islandId < 0)
             return Fail("no island there");
-        const CObjectPlacement request(m_Player, position, direction, guid, 0, false, false);
+        // The placement window tests the request before the click posts it:
+        // the test names the object a mine snaps onto.
+        CObjectPlacement request(m_Player, position, direction, guid, 0, false, false);
+        m_World.CanPlaceObject(request);
         records.push_back(CIsland::EncodeBuildObjectsCommand(islandId, m_Player, 0, true, -1, false,
                                                              {{guid, 0, position, direction}}, request));
         return true;

@@ -83,20 +83,20 @@ TEST_F(CameraZoomTest, TheTiltFollowsThePresetWithinTheCamerasAngleLimits)
     int32 out = 1;
     ASSERT_TRUE(m_Zoom.Apply(out, m_Layer, m_Camera));
     EXPECT_FLOAT_EQ(m_Camera.GetPitch(), Preset("far").m_Angle);
-    // The nearest preset tilts to 0.12, below what the camera allows that
-    // near: 6 degrees at its least distance (10 / 0.75), 15 at the far end,
+    // The nearest preset tilts to 0.35, below what the camera allows that
+    // near: 20 degrees at its least distance (10 / 0.36), 45 at the far end,
     // eased in by the distance.
     for (int32 i = 0; i < 4; ++i) {
         int32 in = -1;
         m_Zoom.Apply(in, m_Layer, m_Camera);
     }
     ASSERT_STREQ(m_Zoom.GetLevelName(), "ultranear");
-    const float dmin = 10.0f / 0.75f;
-    const float dmax = 250.0f / 0.75f;
-    const float h = (35.0f - dmin) / (dmax - dmin - 100.0f);
+    const float dmin = 10.0f / 0.36f;
+    const float dmax = 250.0f / 0.36f;
+    const float h = (70.0f - dmin) / (dmax - dmin - 100.0f);
     const float s = 1.0f - (1.0f - h) * (1.0f - h);
-    const float lower = (6.0f + 9.0f * s) * CALCameraHandle::kDegreesToRadians;
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 35.0f);
+    const float lower = (20.0f + 25.0f * s) * CALCameraHandle::kDegreesToRadians;
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 70.0f);
     EXPECT_GT(lower, Preset("ultranear").m_Angle);
     EXPECT_NEAR(m_Camera.GetPitch(), lower, 1e-5f);
 }
@@ -116,8 +116,8 @@ TEST_F(CameraZoomTest, AStepKeepsTheTargetAndHeadingAndPutsTheEyeAtTheNewDistanc
     const float dx = eye[0] - target[0];
     const float dy = eye[1] - target[1];
     const float dz = eye[2] - target[2];
-    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 55.0f, 1e-3f);
-    EXPECT_NEAR(std::asin(dy / 55.0f), 0.16f, 1e-4f);
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 130.0f, 1e-3f);
+    EXPECT_NEAR(std::asin(dy / 130.0f), 0.5f, 1e-4f);
 }
 
 TEST_F(CameraZoomTest, ZoomSwitchedOffOrAMissingPresetLeavesTheCamera)
@@ -140,7 +140,7 @@ TEST_F(CameraZoomTest, ZoomSwitchedOffOrAMissingPresetLeavesTheCamera)
     EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 220.0f);
     request = -1;
     EXPECT_TRUE(m_Zoom.Apply(request, bare, m_Camera));
-    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 55.0f);
+    EXPECT_FLOAT_EQ(m_Camera.GetDistance(), 130.0f);
 }
 
 } // namespace

@@ -269,7 +269,7 @@ TEST_F(ALLayerTest, PresetsFromTheDataSetAndTheirUnitScaling)
     EXPECT_EQ(names, want);
     SCameraPreset normal;
     ASSERT_TRUE(m_Layer->GetCameraPreset(CZQString("normal"), normal));
-    EXPECT_FLOAT_EQ(normal.m_Distance, 80.0f);
+    EXPECT_FLOAT_EQ(normal.m_Distance, 220.0f);
     // A target frame does not send the changed record; the next screen frame does.
     m_Layer->BeginFrame(true, 3, false, false);
     m_Layer->Update(true, 0xFFFFFFFF, false);

@@ -1,9 +1,9 @@
 // The forest's ambience in a played level of the bundled map: the program
 // starts on screen (software device) with a recording sound back end; the
 // songbirds over the forester's wood are counted by the clipper where the
-// camera looks, so at the start zoom, the ear low, the forest's "close"
-// sounds play; a wheel step out reaches the farthest zoom, where they fade
-// out and the "far" ones play around the listener's ground point. The birds' wings
+// camera looks, so at the start zoom the forest's "far" sounds play around
+// the listener's ground point; two wheel steps in reach the nearest zoom,
+// where the far sounds fade out and the "close" ones start. The birds' wings
 // beat audibly: their flapping flight's sequence asks for its sound at its
 // moment, once in each pass; the residents' walks ask for their two
 // footsteps in each pass. A restart from the exit menu keeps one set of
@@ -118,21 +118,34 @@ int32 RunForest(const std::string& commandLine)
         return static_cast<bool>(done());
     };
 
-    // The start zoom: the songbirds are counted, and with the ear low (the
-    // close band lies below 50 units) the close sounds play.
+    // The start zoom: the songbirds are counted, and the far sounds play.
     if (std::string(CCameraZoom::GetInstance().GetLevelName()) != "normal")
         return Fail(6, "the level does not start at the normal zoom");
     if (!framesUntil(50, [&] { return sound->GetAmbientGuidCount(kForestAmbient) >= kForestTriggerOn; }))
         return Fail(7, "the wood's birds are not counted at the start view", sound->GetAmbientGuidCount(kForestAmbient));
-    // The ear's height: (camera distance - 11.25) x 0.493827, the normal
-    // zoom 80 units away.
-    if (std::fabs(sound->GetListenerPosition()[1] - 33.95f) > 0.1f)
-        return Fail(8, "the ear is not at the normal zoom's height", sound->GetListenerPosition()[1]);
-    if (!framesUntil(100, [&] { return !Playing(kBirdsSound).empty(); }))
-        return Fail(9, "the forest's close sounds do not play at the start zoom");
-    std::vector<int32> closeHandles;
-    for (const CSoundHandle* handle : Playing(kBirdsSound))
-        closeHandles.push_back(handle->GetHandleID());
+    const float* listener = sound->GetListenerPosition();
+    if (std::fabs(listener[1] - 94.4f) > 0.1f)
+        return Fail(8, "the ear is not at the normal zoom's height", listener[1]);
+    // The far ambience's one channel plays the far rustle or the leaves; the
+    // close one alone has the birds' song.
+    auto farSounds = [] {
+        std::vector<const CSoundHandle*> found = Playing(kFarSound);
+        for (const CSoundHandle* handle : Playing(kLeavesSound))
+            found.push_back(handle);
+        return found;
+    };
+    if (!framesUntil(100, [&] { return !farSounds().empty(); }))
+        return Fail(9, "the forest's far sounds do not play at the start zoom");
+    std::vector<int32> farHandles;
+    for (const CSoundHandle* handle : farSounds()) {
+        farHandles.push_back(handle->GetHandleID());
+        const float* p = handle->GetPosition();
+        const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
+        if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
+            return Fail(10, "a far sound is not 2 to 6 units from the ear's ground point", d);
+    }
+    if (!Playing(kBirdsSound).empty())
+        return Fail(11, "the close sounds play at the start zoom");
 
     // Statistics mode 2 lists the wood's count.
     sound->SetStatisticsMode(2);
@@ -144,53 +157,38 @@ int32 RunForest(const std::string& commandLine)
     for (const CZQString& line : lines)
         listed = listed || std::string(line.GetString()).find(std::to_string(kForestAmbient)) != std::string::npos;
     if (!listed)
-        return Fail(10, "the statistics do not list the forest's count");
+        return Fail(12, "the statistics do not list the forest's count");
 
-    // A wheel step out: the farthest zoom, the ear in the far band (50 to
-    // 100), where the close sounds fade out and the far ones start.
-    TurnWheel(1);
-    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "far"; }))
-        return Fail(11, "the wheel step out did not reach far");
-    // The far zoom 160 units away.
-    if (!framesUntil(10, [&] { return std::fabs(sound->GetListenerPosition()[1] - 73.46f) <= 0.1f; }))
-        return Fail(12, "the ear is not at the far zoom's height", sound->GetListenerPosition()[1]);
-    // The close sounds that played fade out over 2.5 s from there (a frame
-    // is a tick of 100 ms).
-    auto closeStillPlays = [&] {
+    // Two wheel steps in: the nearest zoom, where the close sounds start and
+    // the far ones fade out.
+    TurnWheel(-1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "near"; }))
+        return Fail(13, "the first wheel step did not reach near");
+    TurnWheel(-1);
+    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "ultranear"; }))
+        return Fail(14, "the second wheel step did not reach ultranear");
+    if (!framesUntil(10, [&] { return std::fabs(sound->GetListenerPosition()[1] - 29.0f) <= 0.1f; }))
+        return Fail(15, "the ear is not at the nearest zoom's height", sound->GetListenerPosition()[1]);
+    // The far sounds that played fade out over 2.5 s from there (a frame is a
+    // tick of 100 ms), and the close ones start.
+    auto farStillPlays = [&] {
         const CSoundManager* manager = CSoundManager::GetInstance();
         for (int32 c = 0; c < manager->GetChannelCount(); ++c)
             if (const CSoundHandle* handle = manager->GetChannelHandle(c))
-                for (int32 id : closeHandles)
+                for (int32 id : farHandles)
                     if (handle->GetHandleID() == id)
                         return true;
         return false;
     };
     int32 fading = 0;
-    while (closeStillPlays() && fading < 40) {
+    while (farStillPlays() && fading < 40) {
         frame();
         ++fading;
     }
     if (fading < 20 || fading > 30)
-        return Fail(13, "the close sounds did not fade out over 2.5 s at the far zoom", static_cast<float>(fading));
-    // The far ambience's one channel plays the far rustle or the leaves; the
-    // close one alone has the birds' song.
-    auto farSounds = [] {
-        std::vector<const CSoundHandle*> found = Playing(kFarSound);
-        for (const CSoundHandle* handle : Playing(kLeavesSound))
-            found.push_back(handle);
-        return found;
-    };
-    if (!framesUntil(100, [&] { return !farSounds().empty(); }))
-        return Fail(14, "the forest's far sounds do not play at the far zoom");
-    const float* listener = sound->GetListenerPosition();
-    for (const CSoundHandle* handle : farSounds()) {
-        const float* p = handle->GetPosition();
-        const float d = std::hypot(p[0] - listener[0], p[2] - listener[2]);
-        if (p[1] != 0.0f || d < 1.999f || d > 6.001f)
-            return Fail(15, "a far sound is not 2 to 6 units from the ear's ground point", d);
-    }
-    if (!Playing(kBirdsSound).empty())
-        return Fail(16, "the close sounds play at the far zoom");
+        return Fail(16, "the far sounds did not fade out over 2.5 s at the nearest zoom", static_cast<float>(fading));
+    if (!framesUntil(100, [&] { return !Playing(kBirdsSound).empty(); }))
+        return Fail(17, "the forest's close sounds do not start at the nearest zoom");
 
     return 0;
 }
@@ -373,7 +371,7 @@ class AmbientWorldPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenH
 
 } // namespace
 
-TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundCloseAtTheStartZoomAndFarAtTheFarthestOne)
+TEST_F(AmbientWorldPathTest, TheWoodsBirdsSoundFarAtTheStartZoomAndCloseAtTheNearestOne)
 {
     SaveSettings([](CInitFile& settings) {
         settings.m_ScreenXSize = kScreenWidth;

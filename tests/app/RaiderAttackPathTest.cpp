@@ -13,7 +13,6 @@
 #include "ProgramStartFixture.h"
 #include "WindowInputSupport.h"
 
-#include "Game/GameEngine/CameraZoom.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -82,15 +81,10 @@ int32 RunRaiderAttack(const std::string& commandLine)
         return Fail(10, "the click does not select the warship");
 
     // The trader lies below the warship on the screen, where the warship's
-    // menu covers the view: a wheel step out looks down from higher, and the
-    // down arrow scrolls the trader up into the open.
+    // menu covers the view: the down arrow scrolls it up into the open.
     CALImplementation* layer = engine->GetGameInterface();
     int32 x = 0;
     int32 y = 0;
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, kScreenWidth / 2, kScreenHeight / 4);
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseWheel, 0, kScreenWidth / 2, kScreenHeight / 4, 1);
-    if (!framesUntil(5, [] { return std::string(CCameraZoom::GetInstance().GetLevelName()) == "far"; }))
-        return Fail(16, "the wheel step out does not reach the far zoom");
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
     const bool inView = framesUntil(100, [&] {
         return QuorTest::AimAtObject(*layer, *trader, kScreenWidth, kScreenHeight, 20, x, y) && y < kScreenHeight / 3;
@@ -125,7 +119,7 @@ int32 RunRaiderAttack(const std::string& commandLine)
         return Fail(13, "the trader's hit points do not fall");
     }
     if (!ballDrawn && !framesUntil(600, [&] { return QuorTest::ModelDrawn(*layer, "cannonball_01.model"); }))
-        return Fail(17, "no cannonball is drawn with its model");
+        return Fail(16, "no cannonball is drawn with its model");
     return 0;
 }
 

@@ -1,15 +1,13 @@
 // The bundled sky and sea as a player sees them on the bundled map, on both
-// devices. In the start view the open sea near the player's island is blue:
-// bluer than green and far bluer than red, never the flat grey-green of an
-// untinted sea. The start view looks over the island to the horizon: above
-// it, under the HUD's top bar, the day sky is light blue, bluer higher up,
-// with clouds. The console's postcard line lowers the camera further: the
-// band above the horizon is light blue and higher up the sky is bluer still.
+// devices. In the start view the open sea north-east of the player's island
+// is blue: bluer than green and far bluer than red, never the flat
+// grey-green of an untinted sea. The console's postcard line lowers the
+// camera until the horizon shows: the band above it is the day sky, light
+// blue (blue above red and green), and higher up the sky is bluer still.
 // In the start view the player's island reads as land with beaches: its
 // shore tiles are sand, lighter than the grass inland and redder than green;
-// the warehouse's slate roof is far larger than a peasant hut's straw one,
-// seen at the same distance (a hut has no red tiles: those are the second
-// level's),
+// the warehouse's slate roof covers far more of the screen than a peasant
+// hut's straw one (a hut has no red tiles: those are the second level's),
 // the wheat farm's field is yellow and the warehouse's flag shows the owner's
 // blue; the market place is a paved square with red and white stalls,
 // the guard tower rises in stone above the houses' height and the wall's
@@ -24,14 +22,11 @@
 #include "app/Console.h"
 #include "app/MainControl.h"
 #include "Game/GameEngine/GameEngine.h"
-#include "al/ALCameraHandle.h"
-#include "al/ALImplementation.h"
 #include "render/environment/CameraManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -71,12 +66,6 @@ SMean MeanAt(const std::vector<uint8>& bytes, UINT width, int32 x0, int32 y0, in
     return {int32(sum[0] / count), int32(sum[1] / count), int32(sum[2] / count)};
 }
 
-SMean PixelAt(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y)
-{
-    const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
-    return {bytes[i + 2], bytes[i + 1], bytes[i]};
-}
-
 bool ReadScreen(std::vector<uint8>& bytes, UINT& width)
 {
     UINT height = 0;
@@ -103,8 +92,8 @@ int32 SeeTheSkyAndTheSea(const std::string& commandLine)
     UINT width = 0;
     if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
         return failed;
-    // Open sea left of the player's island, above the minimap.
-    const SMean sea = MeanAt(bytes, width, 20, 300, 80, 340);
+    // Open sea between the player's island and the fog over the north.
+    const SMean sea = MeanAt(bytes, width, 340, 110, 400, 140);
     std::fprintf(stderr, "sea %d %d %d\n", sea.r, sea.g, sea.b);
     if (sea.b < sea.r + 30 || sea.b < sea.g + 15)
         return Fail(6, "the open sea is not blue");
@@ -140,81 +129,12 @@ int32 SeeTheSkyAndTheSea(const std::string& commandLine)
     return 0;
 }
 
-CCamera* ActiveCamera();
-
-// The start view looks over the island to the horizon: between the HUD's
-// top bar and the horizon the day sky shows, light blue low down and bluer
-// higher up, with soft clouds in it.
-int32 SeeTheSkyInTheStartView(const std::string& commandLine)
-{
-    QuorTest::CProgramRun program;
-    std::vector<uint8> bytes;
-    UINT width = 0;
-    if (const int32 failed = SeeTheStartView(program, commandLine, bytes, width))
-        return failed;
-    CCamera* camera = ActiveCamera();
-    CALImplementation* layer = QuorTest::RunningGame() ? QuorTest::RunningGame()->GetGameInterface() : nullptr;
-    const CALCameraHandle* handle = layer ? CALImplementation::GetCameraHandle(layer) : nullptr;
-    if (!camera || !handle)
-        return Fail(6, "no camera");
-    // The horizon's row: a point far ahead of the eye at the eye's height.
-    float eye[3], target[3];
-    handle->GetEye(eye);
-    handle->GetTarget(target);
-    const float dx = target[0] - eye[0], dz = target[2] - eye[2];
-    const float across = std::sqrt(dx * dx + dz * dz);
-    if (!(across > 0.0f))
-        return Fail(7, "the camera looks straight down");
-    const float ahead[3] = {eye[0] + dx / across * 400.0f, eye[1], eye[2] + dz / across * 400.0f};
-    int32 hx = 0, horizon = 0;
-    if (!QuorTest::ProjectToPixel(*camera, ahead, kScreenWidth, kScreenHeight, hx, horizon))
-        return Fail(8, "the horizon is not on the screen");
-    // Below the HUD's top bar, left of the menu buttons, down to just over
-    // the horizon.
-    constexpr int32 kTop = 50, kRight = 480;
-    const int32 bottom = horizon - 4;
-    if (bottom < kTop + 42)
-        return Fail(9, "the horizon lies too high for a band of sky under the HUD");
-    // The clear sky's blueness in a band of rows: the upper quartile of blue
-    // over red, which the white clouds do not reach.
-    auto clearBlueness = [&](int32 y0, int32 y1) {
-        std::vector<int32> blueness;
-        for (int32 y = y0; y < y1; ++y)
-            for (int32 x = 0; x < kRight; ++x) {
-                const SMean c = PixelAt(bytes, width, x, y);
-                blueness.push_back(c.b - c.r);
-            }
-        std::nth_element(blueness.begin(), blueness.begin() + std::ptrdiff_t(blueness.size() * 3 / 4),
-                         blueness.end());
-        return blueness[blueness.size() * 3 / 4];
-    };
-    const int32 lowBlue = clearBlueness(bottom - 14, bottom), highBlue = clearBlueness(kTop, kTop + 14);
-    const SMean low = MeanAt(bytes, width, 0, bottom - 14, kRight, bottom);
-    int32 cloud = 0, clear = 0;
-    for (int32 y = kTop; y < bottom; ++y)
-        for (int32 x = 0; x < kRight; ++x) {
-            const SMean c = PixelAt(bytes, width, x, y);
-            cloud += c.r >= 175 && c.g >= 185 && c.b >= 200 && c.b <= c.r + 45;
-            clear += c.b >= c.r + 50 && c.b >= c.g + 20;
-        }
-    std::fprintf(stderr, "horizon row %d, low %d %d %d, blueness low %d high %d, %d cloud and %d clear pixels\n",
-                 horizon, low.r, low.g, low.b, lowBlue, highBlue, cloud, clear);
-    if (low.r < 120 || low.b < low.r + 30 || low.b < low.g + 15)
-        return Fail(10, "the sky over the horizon is not light blue");
-    if (highBlue < lowBlue + 8)
-        return Fail(11, "the sky grows no bluer upwards");
-    if (cloud < 1000 || clear < 1000)
-        return Fail(12, "the sky shows no clouds in clear blue");
-    return 0;
-}
-
 // The player's island, North, in world tiles: its origin and size, its
 // ground's height; the map's objects on it at their world places.
 constexpr int32 kIslandX = 16, kIslandZ = 16, kIslandWidth = 48, kIslandDepth = 32;
 constexpr float kGround = 1.5f;
 constexpr float kWarehouse[2] = {40.5f, 41.5f};
-// A peasant hut with nothing red before or behind it in the start view.
-constexpr float kHouse[2] = {36.0f, 32.0f};
+constexpr float kHouse[2] = {42.0f, 29.0f};
 constexpr float kFarm[2] = {42.5f, 36.5f};
 constexpr float kMarket[2] = {38.5f, 26.5f};
 constexpr float kTower[2] = {35.5f, 41.5f};
@@ -225,6 +145,12 @@ CCamera* ActiveCamera()
     CRenderEngine* engine = g_MainControl->m_AL->GetEngine();
     auto* cameras = engine ? dynamic_cast<CCameraManager*>(engine->GetManager(MANAGER_CAMERA)) : nullptr;
     return cameras ? cameras->GetActiveCamera() : nullptr;
+}
+
+SMean PixelAt(const std::vector<uint8>& bytes, UINT width, int32 x, int32 y)
+{
+    const size_t i = (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4;
+    return {bytes[i + 2], bytes[i + 1], bytes[i]};
 }
 
 // The median of each channel.
@@ -267,22 +193,6 @@ int32 CountInBox(const std::vector<uint8>& bytes, UINT width, CCamera& camera, c
                  float top, const std::function<bool(const SMean&)>& test)
 {
     return CountInBox(bytes, width, camera, at, half, half, 0.0f, top, test);
-}
-
-// Screen pixels per world unit across the view at a ground point: the flat
-// start view shows near things larger than far ones.
-float PixelsPerUnit(CCamera& camera, const float (&at)[2])
-{
-    const float left[3] = {at[0] - 0.5f, kGround, at[1]}, right[3] = {at[0] + 0.5f, kGround, at[1]};
-    const float front[3] = {at[0], kGround, at[1] - 0.5f}, back[3] = {at[0], kGround, at[1] + 0.5f};
-    int32 x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
-    if (!QuorTest::ProjectToPixel(camera, left, kScreenWidth, kScreenHeight, x0, y0) ||
-        !QuorTest::ProjectToPixel(camera, right, kScreenWidth, kScreenHeight, x1, y1) ||
-        !QuorTest::ProjectToPixel(camera, front, kScreenWidth, kScreenHeight, x2, y2) ||
-        !QuorTest::ProjectToPixel(camera, back, kScreenWidth, kScreenHeight, x3, y3))
-        return 0.0f;
-    // Whichever ground axis runs across the screen there.
-    return std::max(std::hypot(float(x1 - x0), float(y1 - y0)), std::hypot(float(x3 - x2), float(y3 - y2)));
 }
 
 int32 SeeTheIslandsKinds(const std::string& commandLine)
@@ -361,11 +271,7 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
                  awnings, canvas, marketStone, towerLow, towerHigh, walls);
     if (hutStraw < 8 || houseRoof > 3)
         return Fail(10, "the peasant's hut shows no straw roof, or the red tiles of a higher level");
-    // Compared as the two would show at the same distance.
-    const float warehouseScale = PixelsPerUnit(*camera, kWarehouse), houseScale = PixelsPerUnit(*camera, kHouse);
-    std::fprintf(stderr, "pixels per unit: warehouse %.2f, hut %.2f\n", warehouseScale, houseScale);
-    if (!(warehouseScale > 0.0f && houseScale > 0.0f) ||
-        float(warehouseRoof) / (warehouseScale * warehouseScale) < 10.0f * float(hutStraw) / (houseScale * houseScale))
+    if (warehouseRoof < 10 * hutStraw)
         return Fail(11, "the warehouse's slate roof is not far larger than a hut's roof");
     if (field < 10)
         return Fail(12, "the wheat farm shows no yellow field");
@@ -373,10 +279,7 @@ int32 SeeTheIslandsKinds(const std::string& commandLine)
         return Fail(13, "the warehouse's flag does not show the owner's blue");
     if (awnings < 15 || canvas < 15 || marketStone < 60)
         return Fail(14, "the market place shows no paved square with red and white stalls");
-    // The tower stands far back: its stone as square units of its front.
-    const float towerScale = PixelsPerUnit(*camera, kTower);
-    const float towerArea = towerScale * towerScale;
-    if (!(towerArea > 0.0f) || float(towerLow) / towerArea < 1.4f || float(towerHigh) / towerArea < 0.7f)
+    if (towerLow < 60 || towerHigh < 30)
         return Fail(15, "the guard tower does not rise in stone above the houses' height");
     if (walls < 150)
         return Fail(16, "the wall's tiles show no stone");
@@ -390,11 +293,6 @@ using SkyAndSeaPixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScr
 TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsABlueSeaAndThePostcardViewABlueSky)
 {
     ExpectBundledMapRunEndsWell(SeeTheSkyAndTheSea, 120);
-}
-
-TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsTheDaySkyWithCloudsAboveTheHorizon)
-{
-    ExpectBundledMapRunEndsWell(SeeTheSkyInTheStartView, 120);
 }
 
 TEST_P(SkyAndSeaPixelsPathTest, TheStartViewShowsSandyBeachesTheBuildingKindsAndTheOwnersFlag)

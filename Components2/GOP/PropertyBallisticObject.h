@@ -10,6 +10,10 @@
 
 #include <string>
 
+// The variation shooters create their projectiles with: the asset's first,
+// whose configuration gives the projectile its render object.
+constexpr int32 kProjectileVariation = 0;
+
 class CPropertyBallisticObject : public CObjectProperty {
 public:
     // Balancing "SequenceIDs" entries of the flight and the impact animation.

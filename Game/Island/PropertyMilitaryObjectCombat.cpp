@@ -488,7 +488,8 @@ void CPropertyMilitaryObject::LaunchProjectile(const CFixedVector3& impactPositi
         dir.Set(FixedDiv(dir.m_x, length), FixedDiv(dir.m_y, length), FixedDiv(dir.m_z, length));
     const int64 heading = FixedAtan2(dir.m_z, dir.m_x);
     const int32 hid = manager->CreateObjectHID(__FILE__, __LINE__, "CPropertyMilitaryObject::LaunchProjectile",
-                                               owner->m_PlayerID, &start, heading, m_ProjectileGUID, -1, 0);
+                                               owner->m_PlayerID, &start, heading, m_ProjectileGUID,
+                                               kProjectileVariation, 0);
     CBaseObject* projectile = hid > 0 ? manager->FindObject(hid) : nullptr;
     if (auto* ballistic = PropertyOf<CPropertyBallisticObject>(projectile, PROPERTYTYPE_BALLISTICOBJECT))
         ballistic->Launch(start, impactPosition, m_MaxShotHeight, m_ShotRotationAngle, flightTime);

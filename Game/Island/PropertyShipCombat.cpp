@@ -751,7 +751,7 @@ void CPropertyShipCombat::LaunchProjectile(const CFixedVector3& impact, const CF
     const int64 heading = FixedAtan2(direction.m_z, direction.m_x);
     const int32 hid = manager->CreateObjectHID("Game/Island/PropertyShipCombat", __LINE__,
                                                "CPropertyShipCombat::LaunchProjectile", owner->m_PlayerID, &muzzle,
-                                               heading, m_ProjectileGUID, -1, 0);
+                                               heading, m_ProjectileGUID, kProjectileVariation, 0);
     CBaseObject* projectile = hid > 0 ? manager->FindObject(hid) : nullptr;
     if (auto* ballistic = projectile ? dynamic_cast<CPropertyBallisticObject*>(
                                            projectile->GetProperty(PROPERTYTYPE_BALLISTICOBJECT))

@@ -4,10 +4,12 @@
 // handle aimed from the barracks to the tower, which grows frame by frame
 // until it is whole; once the selection is cleared the arrow is no longer
 // drawn nor updated, and selected again it is restarted and grows anew;
-// the tower's shots landing on the barracks play the bundled impact puffs.
+// the tower's shots landing on the barracks play the bundled impact puffs,
+// and fly drawn with the arrow's model.
 
 #include "AppTestSupport.h"
 #include "CombatPathSupport.h"
+#include "ModelListingSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
@@ -194,9 +196,12 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
         return 19;
     // The tower's shots land on the barracks: their impact puffs play a
     // sequence of the bundled impact files and place their effects.
+    // The shots fly drawn with the arrow's model.
     std::string played;
+    bool arrowDrawn = false;
     const bool impacts = run.Until(300, [&] {
         holdGame();
+        arrowDrawn = arrowDrawn || QuorTest::ModelDrawn(*layer, "arrow_01.model");
         for (size_t id = 0; id < layer->GetObjectSlotCount() && played.empty(); ++id) {
             auto* entry = static_cast<RENDERENGINE::CBaseObject*>(layer->GetObjectOfKind(static_cast<int32>(id), 0));
             auto* object = entry && !entry->m_pGroup ? static_cast<RENDERENGINE::CObject*>(entry) : nullptr;
@@ -214,6 +219,11 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     std::fprintf(stderr, "impact: %s\n", played.c_str());
     if (!impacts)
         return 20;
+    if (!arrowDrawn && !run.Until(300, [&] {
+            holdGame();
+            return QuorTest::ModelDrawn(*layer, "arrow_01.model");
+        }))
+        return 21;
     return 0;
 }
 

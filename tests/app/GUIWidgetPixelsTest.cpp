@@ -181,10 +181,14 @@ int32 RunWidgetPath()
     const char* const sheets[] = {"", "data/graphics/ui/icons/gui_icons_32.png",
                                   "data/graphics/ui/backgrounds/cells_16.png",
                                   "data/graphics/ui/backgrounds/cells2_16.png"};
-    // The frames' sheet: 3 x 3 cells of 16, corners, edges and centre.
+    // The frames' sheet: 3 x 3 cells of 16, corners, edges and centre; the
+    // buttons' sheet: a block of 3 x 3 cells of 8 for each of the nine button
+    // states, one under the other.
     const std::string frameSheet = "data/graphics/ui/backgrounds/frame_16.png";
+    const std::string buttonSheet = "data/graphics/ui/backgrounds/button_8.png";
     uint32 textures[4] = {0, 0, 0, 0};
     uint32 frameTexture = 0;
+    uint32 buttonTexture = 0;
     for (const std::string& call : recorder.CallsOf("LoadTexture")) {
         for (int32 id = 1; id <= 3; ++id) {
             const std::string prefix = std::string("LoadTexture(") + sheets[id] + " -> ";
@@ -194,13 +198,17 @@ int32 RunWidgetPath()
         const std::string prefix = "LoadTexture(" + frameSheet + " -> ";
         if (call.rfind(prefix, 0) == 0)
             frameTexture = static_cast<uint32>(std::stoul(call.substr(prefix.size())));
+        const std::string buttonPrefix = "LoadTexture(" + buttonSheet + " -> ";
+        if (call.rfind(buttonPrefix, 0) == 0)
+            buttonTexture = static_cast<uint32>(std::stoul(call.substr(buttonPrefix.size())));
     }
-    if (frameTexture == 0 || textures[3] == 0)
+    if (frameTexture == 0 || buttonTexture == 0)
         return 5;
     recorder.m_TextureSizes[textures[1]] = SGUISize{128, 128};
     recorder.m_TextureSizes[textures[2]] = SGUISize{48, 48};
     recorder.m_TextureSizes[textures[3]] = SGUISize{48, 48};
     recorder.m_TextureSizes[frameTexture] = SGUISize{48, 48};
+    recorder.m_TextureSizes[buttonTexture] = SGUISize{24, 216};
     recorder.m_Calls.clear();
     app.RunFrame();
 
@@ -232,11 +240,11 @@ int32 RunWidgetPath()
     if (!textInside)
         return 16;
     // The frame's background ("FR_Background": the frames' sheet, its top
-    // edge cell 1 and its centre cell 4) and the button's normal state (cell
-    // 0 of sheet 3).
+    // edge cell 1 and its centre cell 4) and the button's normal state (the
+    // centre of the buttons' sheet's first block).
     if (!HasQuad(recorder.m_Calls, frameTexture, 1.0f / 3.0f, 0.0f, framePixels) ||
         !HasQuad(recorder.m_Calls, frameTexture, 1.0f / 3.0f, 1.0f / 3.0f, framePixels) ||
-        !HasQuad(recorder.m_Calls, textures[3], 0.0f, 0.0f, button->GetPixelRect())) {
+        !HasQuad(recorder.m_Calls, buttonTexture, 1.0f / 3.0f, 1.0f / 27.0f, button->GetPixelRect())) {
         for (const std::string& call : recorder.m_Calls)
             std::fprintf(stderr, "%s\n", call.c_str());
         return 10;
@@ -257,12 +265,13 @@ int32 RunWidgetPath()
     CGUIScreen::GetInstance()->ScreenToGUI(x, y);
     if (listener.m_Names != std::vector<std::string>{"WIDGET_PATH_CLICK"} || listener.m_X != x || listener.m_Y != y)
         return 12;
-    // Away from the button it draws its "checked" cell (cell 4 of sheet 3).
+    // Away from the button it draws its "checked" state (the centre of the
+    // fifth block).
     QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, labelPixels.left + 2, labelPixels.top + 2);
     app.RunFrame();
     recorder.m_Calls.clear();
     app.RunFrame();
-    if (!HasQuad(recorder.m_Calls, textures[3], 1.0f / 3.0f, 1.0f / 3.0f, button->GetPixelRect()))
+    if (!HasQuad(recorder.m_Calls, buttonTexture, 1.0f / 3.0f, 13.0f / 27.0f, button->GetPixelRect()))
         return 13;
 
     // A wheel step over the slider moves it by its step; the frame's tree

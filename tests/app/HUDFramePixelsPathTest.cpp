@@ -4,13 +4,15 @@
 // with the bundled frames' sheet, a bronze border of the same width on all
 // four sides round a plain slate ground, no longer a flat box. The ground
 // is the sheet's centre colour, dark enough that the white texts on it
-// read (a contrast of at least 7 to 1).
+// read (a contrast of at least 7 to 1). The info bar's buttons have a
+// raised border that sinks while a button is held.
 
 #include "AppTestSupport.h"
 #include "BackBufferPixels.h"
 #include "BackBufferSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "WindowInputSupport.h"
 
 #include "app/MainControl.h"
 #include "gui/core/GUIElementMap.h"
@@ -152,6 +154,73 @@ int32 SeeTheHUDFrames(const std::string& commandLine)
     return 0;
 }
 
+// The mean brightness (red + green + blue) of the button's rows Y0 to Y1,
+// over a strip at its right end, where its caption does not reach.
+int32 RowsBrightness(const std::vector<uint8>& bytes, UINT width, const RECT& r, int32 y0, int32 y1)
+{
+    int64 sum = 0, count = 0;
+    for (int32 y = y0; y < y1; ++y)
+        for (int32 x = r.right - 12; x < r.right - 3; ++x) {
+            const SRGB c = PixelAt(bytes, width, x, y);
+            sum += c.r + c.g + c.b;
+            ++count;
+        }
+    return count ? int32(sum / count) : 0;
+}
+
+// The info bar's trade log button: a border lit along its top and shaded
+// along its bottom round its ground, not a flat box; held down it sinks, the
+// light and the shade swapped.
+int32 SeeTheInfoBarButtons(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    program.Frames().Run(10);
+    CGUIWnd* button = GetGUIElementMap().FindWnd("SHOW_TRADE_LOG_BUTTON");
+    if (!button || !button->IsVisible(true))
+        return Fail(3, "the trade log button is not shown");
+    const RECT r = button->GetPixelRect();
+    if (r.left < 0 || r.top < 0 || r.right > kScreenWidth || r.bottom > kScreenHeight || r.right - r.left < 24 ||
+        r.bottom - r.top < 12)
+        return Fail(4, "the trade log button is not on the screen");
+    // The row under the dark rim at the top and the row over it at the
+    // bottom (the border is drawn at the screen's scale); the ground between.
+    auto measure = [&](int32& top, int32& ground, int32& bottom) {
+        std::vector<uint8> bytes;
+        UINT width = 0, height = 0;
+        if (!QuorTest::ReadBackBuffer(*g_MainControl->m_AL, bytes, width, height) || width != kScreenWidth ||
+            height != kScreenHeight)
+            return false;
+        top = RowsBrightness(bytes, width, r, r.top + 1, r.top + 2);
+        ground = RowsBrightness(bytes, width, r, r.top + 4, r.bottom - 4);
+        bottom = RowsBrightness(bytes, width, r, r.bottom - 2, r.bottom - 1);
+        return true;
+    };
+    int32 top = 0, ground = 0, bottom = 0;
+    if (!measure(top, ground, bottom))
+        return Fail(5, "no back buffer of the screen's size");
+    std::fprintf(stderr, "button at %ld %ld %ld %ld: top %d, ground %d, bottom %d\n", static_cast<long>(r.left),
+                 static_cast<long>(r.top), static_cast<long>(r.right), static_cast<long>(r.bottom), top, ground,
+                 bottom);
+    if (top < ground + 40 || bottom > ground - 40)
+        return Fail(6, "the button is flat: no light along its top and shade along its bottom");
+
+    const int32 x = r.right - 6, y = (r.top + r.bottom) / 2;
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, x, y);
+    program.Frames().Run(3);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonDown, Platform::kMouseLeft, x, y);
+    program.Frames().Run(3);
+    if (!measure(top, ground, bottom))
+        return Fail(7, "no back buffer while the button is held");
+    std::fprintf(stderr, "held: top %d, ground %d, bottom %d\n", top, ground, bottom);
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseButtonUp, Platform::kMouseLeft, x, y);
+    program.Frames().Run(3);
+    if (top > ground - 40 || bottom < ground + 40)
+        return Fail(8, "the held button does not sink: no shade along its top and light along its bottom");
+    return 0;
+}
+
 using HUDFramePixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScreenWidth, kScreenHeight>>;
 
 } // namespace
@@ -159,6 +228,11 @@ using HUDFramePixelsPathTest = CProgramStartOnDevice<CProgramStartOnScreen<kScre
 TEST_P(HUDFramePixelsPathTest, TheInfoBarMinimapAndMenuButtonsHaveABronzeBorderRoundASlateGround)
 {
     ExpectBundledMapRunEndsWell(SeeTheHUDFrames, 120);
+}
+
+TEST_P(HUDFramePixelsPathTest, TheInfoBarsButtonIsRaisedAndSinksWhileHeld)
+{
+    ExpectBundledMapRunEndsWell(SeeTheInfoBarButtons, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HUDFramePixelsPathTest, kStartDevices, StartDeviceName);

@@ -2,10 +2,12 @@
 // party of the map's player list, start at war with the players (their
 // profile's start treaty), so the player's warship, selected with a click,
 // takes their trader as its target at a right click on it, sails into reach
-// and fires until the trader's hit points fall.
+// and fires until the trader's hit points fall; its balls are drawn with
+// the cannonball's model.
 
 #include "AppTestSupport.h"
 #include "ObjectAimSupport.h"
+#include "ModelListingSupport.h"
 #include "ObjectClickSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
@@ -103,9 +105,12 @@ int32 RunRaiderAttack(const std::string& commandLine)
     if (!framesUntil(20, [&] { return combat->m_TargetHID == traderID; }))
         return Fail(12, "the right click gives the warship no target");
 
-    // The warship closes in and its broadsides hit.
+    // The warship closes in and its broadsides hit; their balls fly drawn
+    // with the cannonball's model.
     const int32 ordered = CProgramFrames::GameTime();
+    bool ballDrawn = false;
     if (!framesUntil(1200, [&] {
+            ballDrawn = ballDrawn || QuorTest::ModelDrawn(*layer, "cannonball_01.model");
             CHandle* now = GetHandleByHID(traderID, world);
             return !now || now->GetHitpoints() < hitpoints;
         })) {
@@ -113,6 +118,8 @@ int32 RunRaiderAttack(const std::string& commandLine)
                      CProgramFrames::GameTime() - ordered, combat->m_BattleState);
         return Fail(13, "the trader's hit points do not fall");
     }
+    if (!ballDrawn && !framesUntil(600, [&] { return QuorTest::ModelDrawn(*layer, "cannonball_01.model"); }))
+        return Fail(16, "no cannonball is drawn with its model");
     return 0;
 }
 

@@ -584,6 +584,7 @@ bool WriteKindIconSheet(const std::filesystem::path& root)
 // line; the centre a deep slate on which the white texts stand out.
 constexpr const char* kFrameSheet = "data/graphics/ui/backgrounds/frame_16.png";
 constexpr int32 kFrameFileID = 8;
+constexpr int32 kButtonFileID = 11;
 constexpr int32 kFrameCell = 16;
 constexpr SColour kFrameCentre = {34, 44, 62, 255};
 
@@ -596,41 +597,90 @@ SColour FrameBorderColour(int32 depth, bool lit)
     return kFrameCentre;
 }
 
-bool WriteFrameSheet(const std::filesystem::path& root)
+// A sheet of blocks of nine cells, three a row, one block under the other:
+// each block a frame's corners, edges and centre, coloured by the block, the
+// distance from the frame's outer edge and whether that edge is lit (top
+// and left).
+bool WriteNineCellSheet(const std::filesystem::path& root, const char* file, int32 cell, int32 blocks,
+                        const std::function<SColour(int32, int32, bool)>& colourOf)
 {
-    constexpr int32 kSize = 3 * kFrameCell;
-    std::vector<BYTE> pixels(static_cast<size_t>(kSize * kSize * 4));
-    for (int32 y = 0; y < kSize; ++y) {
-        for (int32 x = 0; x < kSize; ++x) {
-            const int32 column = x / kFrameCell;
-            const int32 row = y / kFrameCell;
-            const int32 inX = x % kFrameCell;
-            const int32 inY = y % kFrameCell;
+    const int32 width = 3 * cell, height = 3 * cell * blocks;
+    std::vector<BYTE> pixels(static_cast<size_t>(width * height * 4));
+    for (int32 y = 0; y < height; ++y) {
+        for (int32 x = 0; x < width; ++x) {
+            const int32 column = x / cell;
+            const int32 row = (y / cell) % 3;
+            const int32 inX = x % cell;
+            const int32 inY = y % cell;
             // The distance to the frame's outer edge on each side this cell lies on.
-            const int32 fromLeft = column == 0 ? inX : kFrameCell;
-            const int32 fromRight = column == 2 ? kFrameCell - 1 - inX : kFrameCell;
-            const int32 fromTop = row == 0 ? inY : kFrameCell;
-            const int32 fromBottom = row == 2 ? kFrameCell - 1 - inY : kFrameCell;
+            const int32 fromLeft = column == 0 ? inX : cell;
+            const int32 fromRight = column == 2 ? cell - 1 - inX : cell;
+            const int32 fromTop = row == 0 ? inY : cell;
+            const int32 fromBottom = row == 2 ? cell - 1 - inY : cell;
             const int32 depth = std::min({fromLeft, fromRight, fromTop, fromBottom});
             const bool lit = depth == fromLeft || depth == fromTop;
-            const SColour colour = FrameBorderColour(depth, lit);
-            BYTE* pixel = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            const SColour colour = colourOf(y / (3 * cell), depth, lit);
+            BYTE* pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
             pixel[0] = colour.m_R;
             pixel[1] = colour.m_G;
             pixel[2] = colour.m_B;
             pixel[3] = colour.m_A;
         }
     }
-    return WriteSheetPicture(root, kFrameSheet, kSize, kSize, pixels);
+    return WriteSheetPicture(root, file, width, height, pixels);
+}
+
+bool WriteFrameSheet(const std::filesystem::path& root)
+{
+    return WriteNineCellSheet(root, kFrameSheet, kFrameCell, 1,
+                              [](int32, int32 depth, bool lit) { return FrameBorderColour(depth, lit); });
+}
+
+// The buttons' sheet: for each of the nine button states a block of nine
+// 8-pixel cells, so a button of any size has a raised border of the same
+// width round a ground of the state's own colour (the colour of its cell of
+// sheet 3). Across the border from the outside: a dark rim, then a bevel
+// lit from the top left and shaded at the bottom right; pressed states are
+// sunken, the light and the shade swapped; disabled ones nearly flat.
+constexpr const char* kButtonSheet = "data/graphics/ui/backgrounds/button_8.png";
+constexpr int32 kButtonCell = 8;
+constexpr int32 kButtonStates = 9;
+
+SColour Shade(SColour colour, int32 percent)
+{
+    auto channel = [percent](BYTE value) {
+        return static_cast<BYTE>(percent >= 0 ? value + (255 - value) * percent / 100 : value * (100 + percent) / 100);
+    };
+    return {channel(colour.m_R), channel(colour.m_G), channel(colour.m_B), colour.m_A};
+}
+
+SColour ButtonBorderColour(int32 state, int32 depth, bool lit)
+{
+    const SColour ground = CellColour(kIconSheets[2], state);
+    if (depth == 0)
+        return Shade(ground, -70);
+    if (depth > 3)
+        return ground;
+    const bool pressed = state == 1 || state == 5;
+    const bool disabled = state == 2 || state == 6;
+    const int32 light = disabled ? 15 : 50, dark = disabled ? -15 : -45;
+    return Shade(ground, lit != pressed ? light : dark);
+}
+
+bool WriteButtonSheet(const std::filesystem::path& root)
+{
+    return WriteNineCellSheet(root, kButtonSheet, kButtonCell, kButtonStates, ButtonBorderColour);
 }
 
 bool WriteIconSheets(const std::filesystem::path& root)
 {
-    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root) || !WriteFrameSheet(root))
+    if (!WriteHUDIconSheet(root) || !WriteWheelSheet(root) || !WriteKindIconSheet(root) || !WriteFrameSheet(root) ||
+        !WriteButtonSheet(root))
         return false;
     std::string map = "<IconFileMap>\n" + IconFileEntry(kHUDSheet, kHUDCell, 0) +
                       IconFileEntry(kWheelSheet, kWheelSize, kWheelFileID) + IconFileEntry(kKindSheet, kKindCell, kKindFileID) +
-                      IconFileEntry(kFrameSheet, kFrameCell, kFrameFileID);
+                      IconFileEntry(kFrameSheet, kFrameCell, kFrameFileID) +
+                      IconFileEntry(kButtonSheet, kButtonCell, kButtonFileID);
     for (const SIconSheet& sheet : kIconSheets) {
         const int32 width = sheet.m_Cell * sheet.m_Columns;
         const int32 height = sheet.m_Cell * sheet.m_Rows;
@@ -803,11 +853,17 @@ bool WriteFrameLayout(const std::filesystem::path& root)
 // the pictures' own width.
 bool WriteWidgetBackgrounds(const std::filesystem::path& root)
 {
-    const std::vector<SFlatBackground> button = {
-        {"normal", 3, 0},           {"normal+mousebuttondown", 3, 1},  {"normal+disabled", 3, 2},
-        {"normal+mouseover", 3, 3}, {"checked", 3, 4},                 {"checked+mousebuttondown", 3, 5},
-        {"checked+disabled", 3, 6}, {"checked+mouseover", 3, 7},       {"keyboardfocus", 3, 8},
-    };
+    // Each state a raised (or, pressed, sunken) border round its ground on
+    // the buttons' sheet.
+    const char* const states[] = {"normal",           "normal+mousebuttondown", "normal+disabled",
+                                  "normal+mouseover", "checked",                "checked+mousebuttondown",
+                                  "checked+disabled", "checked+mouseover",      "keyboardfocus"};
+    std::vector<SFlatBackground> button;
+    for (int32 state = 0; state < kButtonStates; ++state) {
+        SFlatBackground background {states[state], kButtonFileID, state * 9};
+        background.m_NineCells = true;
+        button.push_back(background);
+    }
     // The marked look: the same states with the normal state's overlay at
     // the right end; its caption stays left of the overlay in every state,
     // so it neither hides under it nor moves when the state changes. Small

@@ -116,7 +116,16 @@ bool WriteFlatLayout(const std::filesystem::path& root, const char* file, const 
                                    : CBackgroundIcon::kStretchAcross | CBackgroundIcon::kStretchDown;
         const CBackgroundIcon cell{static_cast<uint32>(background.m_FileID), static_cast<uint32>(background.m_Cell),
                                    stretch};
-        if (background.m_RightEnd) {
+        if (background.m_NineCells) {
+            layout.ResizeGrid(3, 3);
+            for (int32 row = 0; row < 3; ++row)
+                for (int32 column = 0; column < 3; ++column)
+                    layout.SetCell(column, row,
+                                   CBackgroundIcon{static_cast<uint32>(background.m_FileID),
+                                                   static_cast<uint32>(background.m_Cell + row * 3 + column),
+                                                   (column == 1 ? CBackgroundIcon::kStretchAcross : 0u) |
+                                                       (row == 1 ? CBackgroundIcon::kStretchDown : 0u)});
+        } else if (background.m_RightEnd) {
             layout.ResizeGrid(2, 1);
             layout.SetCell(0, 0,
                            CBackgroundIcon{0, 0,

@@ -50,6 +50,10 @@ struct SFlatBackground
     // The cell at its own size, stretched neither way: a slider's thumb
     // that the hand can take hold of.
     bool m_OwnSize = false;
+    // The cell begins a block of nine on a sheet three cells wide (corners,
+    // edges, centre): drawn as a grid whose corners keep their size, so the
+    // border keeps its width on every size.
+    bool m_NineCells = false;
 };
 
 // A definition element with its access id, template, extent, hidden flag

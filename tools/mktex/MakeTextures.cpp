@@ -230,7 +230,9 @@ bool MakeSky(std::istringstream& args, int32 width, int32 height, CImage& image)
                 if (up < 0.0f) {
                     c = Mix(horizon, ground, std::sqrt(-up) * 1.5f);
                 } else {
-                    c = Mix(horizon, zenith, std::sqrt(up));
+                    // Blue deepens quickly above the horizon, so a flat view
+                    // shows the gradient too.
+                    c = Mix(horizon, zenith, std::pow(up, 0.3f));
                     // Two octaves: the cloud shapes and their ragged edges.
                     const float s = float(scale);
                     const float n = 0.7f * SmoothNoise3(seed, d[0] * s, d[1] * s, d[2] * s) +
@@ -238,8 +240,9 @@ bool MakeSky(std::istringstream& args, int32 width, int32 height, CImage& image)
                     float amount = (n - threshold) / 0.2f;
                     amount = std::clamp(amount, 0.0f, 1.0f);
                     amount = amount * amount * (3.0f - 2.0f * amount);
-                    // Clouds thin out towards the horizon, where the haze lies.
-                    amount *= std::clamp((up - 0.03f) / 0.25f, 0.0f, 1.0f);
+                    // Clouds thin out just above the horizon, where the haze
+                    // lies, so that a flat game view still shows some.
+                    amount *= std::clamp((up - 0.02f) / 0.06f, 0.0f, 1.0f);
                     c = Mix(c, cloud, amount * 0.9f);
                 }
                 Put(image.Level(face, 0), width, x, y, c);

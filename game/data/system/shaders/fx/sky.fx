@@ -50,8 +50,8 @@ void main()
     float3 scatter = (cBetaDashRay.rgb + cBetaDashMie.rgb * phase) * cReciBetaRayMie.rgb;
     float3 haze = saturate(fog + scatter * cSunColor.rgb * 0.05);
     float3 sky = texCUBE(sSky, direction).rgb;
-    // The haze lies on the horizon only.
-    outColor = float4(lerp(haze, sky, saturate(up * 8.0)), 1.0);
+    // The haze lies on the horizon only, lower than the clouds reach.
+    outColor = float4(lerp(haze, sky, saturate(up * 20.0)), 1.0);
 }
 }
 

@@ -4,12 +4,15 @@
 // settings, saves) then never lands in the source tree. The copy is made
 // once per test process (ctest runs every test in a process of its own) and
 // removed when that process ends; a forked child leaves it to its parent.
+// The holders' own copies (below) are removed the same way when a death
+// test's child ends before their destructors run.
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace QuorTest
 {
@@ -26,13 +29,35 @@ inline SGameFolderCopy& GameFolderCopy()
     return s_Copy;
 }
 
+// The holders' copies still alive, each with the process that made it.
+inline std::vector<SGameFolderCopy>& OpenPristineCopies()
+{
+    static std::vector<SGameFolderCopy> s_Open;
+    return s_Open;
+}
+
+// Removes the copies this process made; for exit handlers and for a death
+// test's child that ends by _Exit, where none runs.
 inline void RemoveGameFolderCopy()
 {
+    const pid_t self = ::getpid();
+    std::error_code ec;
     SGameFolderCopy& copy = GameFolderCopy();
-    if (copy.m_Owner == ::getpid()) {
-        std::error_code ec;
+    if (copy.m_Owner == self)
         std::filesystem::remove_all(copy.m_Folder, ec);
-    }
+    for (const SGameFolderCopy& open : OpenPristineCopies())
+        if (open.m_Owner == self)
+            std::filesystem::remove_all(open.m_Folder, ec);
+}
+
+inline void InstallGameFolderRemoval()
+{
+    // The lists are made before the handler is installed, so they are
+    // destroyed only after it has run.
+    GameFolderCopy();
+    OpenPristineCopies();
+    static const bool s_Installed = std::atexit(&RemoveGameFolderCopy) == 0;
+    (void)s_Installed;
 }
 
 // A run of the game in the source tree leaves its compiled GUI cache there
@@ -55,7 +80,7 @@ inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& sourc
             std::abort();
         copy.m_Folder = pattern;
         copy.m_Owner = ::getpid();
-        std::atexit(&RemoveGameFolderCopy);
+        InstallGameFolderRemoval();
         std::filesystem::copy(source, copy.m_Folder / "game", std::filesystem::copy_options::recursive);
     }
     // Every user starts without the caches an earlier test's run left in
@@ -82,6 +107,8 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         m_Folder = pattern;
+        InstallGameFolderRemoval();
+        OpenPristineCopies().push_back(SGameFolderCopy {m_Folder, ::getpid()});
         std::filesystem::copy(source, m_Folder / "game", std::filesystem::copy_options::recursive);
         RemoveRunCaches(m_Folder / "game");
         std::filesystem::current_path(m_Folder / "game");
@@ -91,6 +118,7 @@ public:
         std::error_code ec;
         std::filesystem::current_path(m_OldFolder, ec);
         std::filesystem::remove_all(m_Folder, ec);
+        std::erase_if(OpenPristineCopies(), [this](const SGameFolderCopy& open) { return open.m_Folder == m_Folder; });
     }
     CPristineGameFolder(const CPristineGameFolder&) = delete;
     CPristineGameFolder& operator=(const CPristineGameFolder&) = delete;

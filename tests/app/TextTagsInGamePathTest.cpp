@@ -2,8 +2,8 @@
 // start installs the tag processor and the localisation's read registers the
 // tags; the bundled map started through its level path; the GUI step of the
 // frame lays the label out with the player's name, the warehouse's wood and
-// the Kontor's cost line with its icons, and follows the stock a ship unloads
-// through the game command; an unknown tag shows nothing there and stays as
+// the Kontor's cost line with its icons, and follows the wood the start ship
+// unloads through the game command; an unknown tag shows nothing there and stays as
 // written in the plain expansion. With the game job counted as running, the
 // label waits for a step where it stands still.
 
@@ -28,11 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
 {
-constexpr int32 kTradeShip = 104001;
 
 class TextTagsInGamePathTest : public CLevelStartFixture
 {
@@ -78,22 +78,20 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     CGameEngine* engine = m_Control->m_GameEngine;
     const int32 player = engine->m_CurPlayerID;
     ASSERT_NE(engine->GetPlayer(player), nullptr);
-    // The local player's first island with a warehouse becomes the current one.
-    CWarehouse* warehouse = nullptr;
-    CIsland* island = nullptr;
+    // The level start makes the local player's first island with a
+    // warehouse the current one.
+    CIsland* island = World()->GetIsland(engine->m_CurrentIslandID);
+    ASSERT_NE(island, nullptr);
+    CWarehouse* warehouse = island->GetWarehouse(player);
+    ASSERT_NE(warehouse, nullptr);
     for (const auto& entry : World()->GetIslands()) {
-        // Island 0 is the sea.
-        if (entry.first <= 0)
-            continue;
-        if ((island = World()->GetIsland(entry.first)) != nullptr &&
-            (warehouse = island->GetWarehouse(player)) != nullptr) {
-            engine->m_CurrentIslandID = entry.first;
-            break;
+        if (entry.first > 0 && entry.first < island->GetIslandID()) {
+            ASSERT_EQ(entry.second->GetWarehouse(player), nullptr) << entry.first;
         }
     }
-    ASSERT_NE(warehouse, nullptr);
     ASSERT_GE(warehouse->GetCapacity(), 30000);
-    warehouse->ChangeStock(1, 17000 - warehouse->GetStock(1));
+    const int32 wood = warehouse->GetStock(1);
+    const std::string woodTons = std::to_string(wood / 1000);
 
     auto* label = new CGUIWndLabel("TEXTTAG_PATH_LABEL");
     label->SetRect(10, 10, 600, 60);
@@ -107,7 +105,7 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
         if (engine->GetPlayer(player)->m_Name.GetAt(i) != u' ')
             name.push_back(static_cast<char>(engine->GetPlayer(player)->m_Name.GetAt(i)));
     ASSERT_FALSE(name.empty());
-    EXPECT_EQ(Shown(label), name + "|17|");
+    EXPECT_EQ(Shown(label), name + "|" + woodTons + "|");
     // The cost line: the gold icon, then its amount in the line's colour.
     auto* costs = new CGUIWndLabel("TEXTTAG_PATH_COSTS");
     costs->SetRect(10, 70, 600, 200);
@@ -124,29 +122,50 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     EXPECT_TRUE(goldIcon);
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(costs, true);
 
-    // Five tons unloaded from a ship of the player into the Kontor through
-    // the lock-step command.
+    // Five tons unloaded into the Kontor from the wood of the player's start
+    // ship, which lies at it, through the lock-step command.
     CHandle* kontor = GetHandleByHID(island->GetWarehouseHID(player), World());
     ASSERT_NE(kontor, nullptr);
-    const CFixedVector3 at(kontor->m_Position.m_x + 6 * 4096, 0, kontor->m_Position.m_z + 6 * 4096);
-    CHandle* ship = GetHandleByHID(World()->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), World());
-    ASSERT_NE(ship, nullptr);
-    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    CHandle* ship = nullptr;
+    int32 hold = -1;
+    for (CBaseObject* object : AllObjects(*World())) {
+        auto* handle = object->m_PlayerID == player && !object->IsEngineObject() ? static_cast<CHandle*>(object) : nullptr;
+        auto* cargo = handle && handle->HasProperty(PROPERTYTYPE_SHIP)
+                          ? dynamic_cast<CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT))
+                          : nullptr;
+        for (int32 slot = 0; cargo && slot < cargo->GetSlotCount() && hold < 0; ++slot)
+            if (cargo->GetSlot(slot).m_productType == 1 && cargo->GetSlot(slot).m_amount >= 6) {
+                ship = handle;
+                hold = slot;
+            }
+        if (ship)
+            break;
+    }
+    ASSERT_NE(ship, nullptr) << "the start ships carry wood";
+    // The ship finds the Kontor in its trading distance within its second.
     auto* sailing = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
-    ASSERT_NE(cargo, nullptr);
     ASSERT_NE(sailing, nullptr);
-    cargo->SetSlot(0, 1, 5, false, 0);
-    sailing->m_TradePartners = {kontor->m_ID};
-    m_Control->PostGameCommand(
-        std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(), kontor->m_ID, -1, -5, 0, 0});
-    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != 22000; ++i)
+    const auto partner = [&] {
+        const std::vector<int32>& partners = sailing->GetTradePartners();
+        return std::find(partners.begin(), partners.end(), kontor->m_ID) != partners.end();
+    };
+    for (int32 i = 0; i < 30 && !partner(); ++i)
         Frame();
-    ASSERT_EQ(warehouse->GetStock(1), 22000) << "the unloading command did not run";
+    ASSERT_TRUE(partner()) << "the start ship lies at the Kontor";
+    const auto unload = [&](int32 tons) {
+        m_Control->PostGameCommand(std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(),
+                                                      kontor->m_ID, -1, -tons, hold, 0});
+    };
+    unload(5);
+    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != wood + 5000; ++i)
+        Frame();
+    ASSERT_EQ(warehouse->GetStock(1), wood + 5000) << "the unloading command did not run";
     QueueForLayout(label);
     Frame();
     QueueForLayout(label);
     Frame();
-    EXPECT_EQ(Shown(label), name + "|22|");
+    const std::string unloaded = name + "|" + std::to_string((wood + 5000) / 1000) + "|";
+    EXPECT_EQ(Shown(label), unloaded);
 
     // The plain expansion keeps what it does not know.
     CZQStringW plain;
@@ -155,17 +174,21 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
 
     // While the game state may not be read the label waits in the GUI
     // core's set, and the next step that may read it lays it out.
+    // The next ton is unloaded in that time.
     m_Control->m_TextTagProcessor->SetGameStateTest([] { return false; });
-    warehouse->ChangeStock(1, 1000);
+    unload(1);
+    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != wood + 6000; ++i)
+        Frame();
+    ASSERT_EQ(warehouse->GetStock(1), wood + 6000) << "the second unloading command did not run";
     QueueForLayout(label);
     CGUICore::GetInstance()->ProcessTextElements();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 1);
     // Meanwhile the label shows what the tags gave at the last step.
-    EXPECT_EQ(Shown(label), name + "|22|");
+    EXPECT_EQ(Shown(label), unloaded);
     m_Control->m_TextTagProcessor->SetGameStateTest([this] { return m_Control->IsGameStateReadable(); });
     Frame();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 0);
-    EXPECT_EQ(Shown(label), name + "|23|");
+    EXPECT_EQ(Shown(label), name + "|" + std::to_string((wood + 6000) / 1000) + "|");
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
 }
 // The info bar's ware tags: the level path makes the info bar, and a label

@@ -9,6 +9,7 @@
 
 #include "LevelStartTestSupport.h"
 #include "LabelInFrameSupport.h"
+#include "TradeShipSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -126,32 +127,19 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     // ship, which lies at it, through the lock-step command.
     CHandle* kontor = GetHandleByHID(island->GetWarehouseHID(player), World());
     ASSERT_NE(kontor, nullptr);
-    CHandle* ship = nullptr;
-    int32 hold = -1;
-    for (CBaseObject* object : AllObjects(*World())) {
-        auto* handle = object->m_PlayerID == player && !object->IsEngineObject() ? static_cast<CHandle*>(object) : nullptr;
-        auto* cargo = handle && handle->HasProperty(PROPERTYTYPE_SHIP)
-                          ? dynamic_cast<CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT))
-                          : nullptr;
-        for (int32 slot = 0; cargo && slot < cargo->GetSlotCount() && hold < 0; ++slot)
-            if (cargo->GetSlot(slot).m_productType == 1 && cargo->GetSlot(slot).m_amount >= 6) {
-                ship = handle;
-                hold = slot;
-            }
-        if (ship)
-            break;
-    }
-    ASSERT_NE(ship, nullptr) << "the start ships carry wood";
-    // The ship finds the Kontor in its trading distance within its second.
-    auto* sailing = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
-    ASSERT_NE(sailing, nullptr);
-    const auto partner = [&] {
-        const std::vector<int32>& partners = sailing->GetTradePartners();
-        return std::find(partners.begin(), partners.end(), kontor->m_ID) != partners.end();
+    const auto framesUntil = [this](int32 frames, const auto& done) {
+        for (int32 i = 0; i < frames && !done(); ++i)
+            Frame();
+        return done();
     };
-    for (int32 i = 0; i < 30 && !partner(); ++i)
-        Frame();
-    ASSERT_TRUE(partner()) << "the start ship lies at the Kontor";
+    CHandle* ship = QuorTest::StartShipAtKontor(*engine, framesUntil);
+    ASSERT_NE(ship, nullptr) << "the start ship lies at the Kontor";
+    auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
+    int32 hold = -1;
+    for (int32 slot = 0; slot < cargo->GetSlotCount() && hold < 0; ++slot)
+        if (cargo->GetSlot(slot).m_productType == 1 && cargo->GetSlot(slot).m_amount >= 6)
+            hold = slot;
+    ASSERT_GE(hold, 0) << "the start ship carries wood";
     const auto unload = [&](int32 tons) {
         m_Control->PostGameCommand(std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(),
                                                       kontor->m_ID, -1, -tons, hold, 0});

@@ -29,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace
 {
+// The placement's reservation and its end, as the build tool bar posts them.
+constexpr int32 kReserve = 0x60000004;
+constexpr int32 kClearReservation = 0x60000005;
 
 class TextTagsInGamePathTest : public CLevelStartFixture
 {
@@ -184,28 +186,37 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
 // the ware at an info-bar slot of the current island.
 TEST_F(TextTagsInGamePathTest, TextTagsInGameTheInfobarSlotsWareStockAndReservation)
 {
+    // The set-up's standard warehouse start stocks the Kontor.
+    EndControl();
+    g_GameCreateParameters = CGameCreateParameters();
+    g_GameCreateParameters.SetStartWithWarehouse(1);
+    StartControl();
     m_Control->InitTextEngine();
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CGameEngine* engine = m_Control->m_GameEngine;
     const int32 player = engine->m_CurPlayerID;
     CInfobarListener* bar = engine->GetInfobar();
     ASSERT_NE(bar, nullptr);
-    CWarehouse* warehouse = nullptr;
-    for (const auto& entry : World()->GetIslands()) {
-        CIsland* island = entry.first > 0 ? World()->GetIsland(entry.first) : nullptr;
-        if (island != nullptr && (warehouse = island->GetWarehouse(player)) != nullptr) {
-            engine->m_CurrentIslandID = entry.first;
-            break;
-        }
-    }
-    ASSERT_NE(warehouse, nullptr);
+    CIsland* island = World()->GetIsland(engine->m_CurrentIslandID);
+    CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
+    ASSERT_NE(warehouse, nullptr) << "the level start's current island holds the player's warehouse";
     const std::vector<int32> slots = bar->GetWareSlots(engine->m_CurrentIslandID);
     ASSERT_EQ(slots.size(), 5u);
     // Slot 1 holds the tools; the building materials are active from the start.
     const int32 ware = slots[1];
-    ASSERT_GT(ware, 0);
-    warehouse->ChangeStock(ware, 12000 - warehouse->GetStock(ware));
-    warehouse->SetReservedStock(ware, 4000);
+    ASSERT_EQ(ware, ProductFromName("Tools", 0));
+    const int32 stock = warehouse->GetStock(ware);
+    ASSERT_GE(stock, 20000) << "the warehouse start's tools";
+    const std::string tons = std::to_string(stock / 1000);
+    // The reservation as a building placement posts it: island, player, no
+    // money or honour, then the goods.
+    const auto reserve = [&](int32 kg) {
+        m_Control->PostGameCommand(std::vector<int32>{kReserve, 6, island->GetIslandID(), player, 0, 0, ware, kg});
+        for (int32 i = 0; i < 10 && warehouse->GetReservedStock(ware) != kg; ++i)
+            Frame();
+        return warehouse->GetReservedStock(ware) == kg;
+    };
+    ASSERT_TRUE(reserve(4000));
 
     auto* label = new CGUIWndLabel("TEXTTAG_INFOBAR_LABEL");
     label->SetRect(10, 10, 600, 60);
@@ -216,13 +227,14 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameTheInfobarSlotsWareStockAndReservat
     QueueForLayout(label);
     Frame();
     // A slot beyond the bar's five shows nothing.
-    EXPECT_EQ(Shown(label), "12|4|");
+    EXPECT_EQ(Shown(label), tons + "|4|");
     // More reserved than stored: the same number, in the missing colour.
-    warehouse->SetReservedStock(ware, 15000);
+    const int32 over = (stock / 1000 + 3) * 1000;
+    ASSERT_TRUE(reserve(over));
     QueueForLayout(label);
     Frame();
-    EXPECT_EQ(Shown(label), "12|15|");
-    warehouse->SetReservedStock(ware, 0);
+    EXPECT_EQ(Shown(label), tons + "|" + std::to_string(over / 1000) + "|");
+    m_Control->PostGameCommand(std::vector<int32>{kClearReservation, 2, island->GetIslandID(), player});
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
 }
 } // namespace

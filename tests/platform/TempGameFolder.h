@@ -60,14 +60,45 @@ inline void InstallGameFolderRemoval()
     (void)s_Installed;
 }
 
-// A run of the game in the source tree leaves its compiled GUI cache there
-// (it is no part of the bundled data); the copy's file times are those of
-// the copying, so a stale cache could look newer than the definitions and be
-// loaded. Copies start without it, as a fresh clone does.
+// What a run of the game in the source tree leaves there, no part of the
+// bundled data: the compiled GUI cache and the footprint log. A copy's file
+// times are those of the copying, so a stale cache could look newer than the
+// definitions and be loaded. Copies start without them, as a fresh clone does.
+inline constexpr const char* kRunLeftovers[] = {"data/config/gui/quor.cdf", "MemoryLog.txt"};
+
+inline bool IsRunLeftover(const std::filesystem::path& relative)
+{
+    for (const char* leftover : kRunLeftovers)
+        if (relative == std::filesystem::path(leftover))
+            return true;
+    return false;
+}
+
 inline void RemoveRunCaches(const std::filesystem::path& game)
 {
     std::error_code ec;
-    std::filesystem::remove(game / "data/config/gui/quor.cdf", ec);
+    for (const char* leftover : kRunLeftovers)
+        std::filesystem::remove(game / leftover, ec);
+}
+
+// Copies the game folder source to target (made here), without the run's
+// leftovers; every test's copy of the whole folder is made here.
+inline void CopyGameFolder(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(target);
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path relative = it->path().lexically_relative(source);
+        if (IsRunLeftover(relative))
+            continue;
+        const fs::path to = target / relative;
+        if (it->is_symlink())
+            fs::copy_symlink(it->path(), to);
+        else if (it->is_directory())
+            fs::create_directory(to);
+        else
+            fs::copy_file(it->path(), to);
+    }
 }
 
 // The copy of source ("game" of the source tree), made on the first call.
@@ -81,7 +112,7 @@ inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& sourc
         copy.m_Folder = pattern;
         copy.m_Owner = ::getpid();
         InstallGameFolderRemoval();
-        std::filesystem::copy(source, copy.m_Folder / "game", std::filesystem::copy_options::recursive);
+        CopyGameFolder(source, copy.m_Folder / "game");
     }
     // Every user starts without the caches an earlier test's run left in
     // the shared copy, as in a process of its own.
@@ -109,8 +140,7 @@ public:
         m_Folder = pattern;
         InstallGameFolderRemoval();
         OpenPristineCopies().push_back(SGameFolderCopy {m_Folder, ::getpid()});
-        std::filesystem::copy(source, m_Folder / "game", std::filesystem::copy_options::recursive);
-        RemoveRunCaches(m_Folder / "game");
+        CopyGameFolder(source, m_Folder / "game");
         std::filesystem::current_path(m_Folder / "game");
     }
     ~CPristineGameFolder()

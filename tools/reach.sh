@@ -56,6 +56,9 @@ if [ "$report_only" -eq 0 ]; then
     mkdir -p "$sessions/$name/home" "$sessions/$name/run"
     chmod 700 "$sessions/$name/run"
     cp -r "$root/game" "$sessions/$name/game"
+    # What a run in the source tree left there: a stale GUI cache with the
+    # copy's time would pass for current.
+    rm -f "$sessions/$name/game/data/config/gui/quor.cdf" "$sessions/$name/game/MemoryLog.txt"
     echo "$sessions/$name"
   }
   # Runs the program in the session for the given seconds, then ends it as a

@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "tests/platform/ManualClock.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -637,8 +638,7 @@ void LockStepCase(const fs::path& folder)
         const auto prepare = [&](const char* name) {
             const fs::path peer = root / name;
             fs::create_directories(peer);
-            fs::copy(QUOR_GAME_DIR, peer / "game", fs::copy_options::recursive);
-            RemoveGuiCache(peer / "game");
+            QuorTest::CopyGameFolder(QUOR_GAME_DIR, peer / "game");
             WriteSettings(peer / "game", 64, 48, 0);
             return peer;
         };
@@ -705,8 +705,7 @@ int main(int argc, char** argv)
     const fs::path folder = fs::temp_directory_path() / ("quor_bench_program_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy(QUOR_GAME_DIR, folder / "game", fs::copy_options::recursive);
-    RemoveGuiCache(folder / "game");
+    QuorTest::CopyGameFolder(QUOR_GAME_DIR, folder / "game");
     if (wanted("start"))
         StartCase(folder);
     if (wanted("frames"))

@@ -63,7 +63,6 @@ namespace
 
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
-constexpr int32 kTradeShip = 104001;
 // The start ship's hold of tools (once the wood before it went ashore), the
 // ware the computer player's Kontor asks for.
 constexpr int32 kHold = 0;
@@ -323,14 +322,16 @@ int32 RunLaneBar(const std::string& commandLine) { return RunTrade(commandLine, 
 int32 RunDrag(const std::string& commandLine) { return RunTrade(commandLine, ETradeRun::Drag); }
 
 // The computer player's menu sends a ware button of the Kontor to the
-// transfer popup in direct trade mode with the Kontor selected: the popup's
-// immediate amount 999 is cut to what the Kontor sells, and the trade
+// transfer popup in direct trade mode with the Kontor selected, the
+// player's start ship lying there: the popup's immediate amount 999 is cut
+// to what the Kontor sells of the wood its own island made, and the trade
 // command runs at the tick.
 int32 RunDirectTrade(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
     if (const int32 failed = program.StartPlaying(commandLine, kPath))
         return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
     const auto engine = QuorTest::RunningGame;
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
@@ -339,27 +340,36 @@ int32 RunDirectTrade(const std::string& commandLine)
     CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
     if (!kontor || !stock)
         return Fail(6, "no Kontor of the computer player on island 2");
-    // The Kontor sells the ware above a kept 10 t for at least 1 gold.
-    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kDirectWare, -1, 10, 1, kPartner});
-    if (!program.FramesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kDirectWare; }))
-        return Fail(7, "the island command gave the Kontor no selling slot");
-    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    // The player's start ship sails there with its wood, tools and stone.
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!transport || !shipProperty)
-        return Fail(9, "no trade ship of the player by the Kontor");
-    if (!program.FramesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
-        return Fail(10, "the ship does not lie at the Kontor");
+        return Fail(9, "the player has no start ship");
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(8, "the Kontor has no open water before it");
+    if (!program.FramesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; }))
+        return Fail(10, "the ship does not reach the Kontor");
     // The level's parties start at a trade treaty.
     if (engine()->GetPlayer(player)->GetTreatyStatus(kPartner) != TREATY_TRADETREATY ||
         engine()->GetPlayer(kPartner)->GetTreatyStatus(player) != TREATY_TRADETREATY)
         return Fail(17, "the player and the computer player do not start at a trade treaty");
-    // The player pays for it from its start money.
-    // 15 t for sale, far less than the popup's 999.
-    stock->ChangeStock(kDirectWare, 25 * 1000 - stock->GetStock(kDirectWare));
+    // The Kontor sells the ware above a kept 10 t for at least 1 gold.
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kDirectWare, -1, 10, 1, kPartner});
+    if (!program.FramesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kDirectWare; }))
+        return Fail(7, "the island command gave the Kontor no selling slot");
+    // The player pays for it from its start money; what the island's
+    // woodcutters made above the 10 t is for sale, far less than the popup's 999.
     const int32 forSale = -stock->GetTradeAmount(0);
-    if (forSale < 1 || forSale >= CTransferPopupListener::kImmediateAmount)
+    if (forSale < 1 || forSale >= CTransferPopupListener::kImmediateAmount) {
+        std::fprintf(stderr, "stock %d\n", stock->GetStock(kDirectWare));
         return Fail(11, "the Kontor's slot sells nothing");
+    }
+    int32 held = 0;
+    for (int32 slot = 0; slot < transport->GetSlotCount(); ++slot)
+        held += transport->GetSlot(slot).m_productType == kDirectWare ? transport->GetSlot(slot).m_amount : 0;
+    if (transport->GetSlot(0).m_productType != kDirectWare || transport->GetSlot(0).m_amount != held)
+        return Fail(20, "the start ship's wood is not all in its first hold");
     world->ClearSelection();
     world->Select(kontor, false, false);
     program.Frame();
@@ -372,7 +382,7 @@ int32 RunDirectTrade(const std::string& commandLine)
     const int64 moneyBefore = engine()->GetPlayer(player)->GetResource(0);
     const std::string text = "4; CSP_WHSEMENU_WARE_ICONLABEL1; 0; " + std::to_string(ship->m_ID);
     CGUICore::GetInstance()->PostListenerMessage(CGUIListenerMessage("INITIALISE_TRANSFER_POPUP", text.c_str()));
-    if (!program.FramesUntil(60, [&] { return transport->GetSlot(0).m_amount > 0; })) {
+    if (!program.FramesUntil(60, [&] { return transport->GetSlot(0).m_amount > held; })) {
         std::fprintf(stderr, "money %lld, treaty %d, stock %d, slots %d %d, free %d\n",
                      static_cast<long long>(engine()->GetPlayer(player)->GetResource(0)),
                      engine()->GetPlayer(player)->GetTreatyStatus(kPartner), stock->GetStock(kDirectWare),
@@ -382,11 +392,11 @@ int32 RunDirectTrade(const std::string& commandLine)
     program.Frame();
     const TransportSlot& hold = transport->GetSlot(0);
     const int32 bought = stockBefore - stock->GetStock(kDirectWare);
-    if (hold.m_productType != kDirectWare || hold.m_amount * 1000 != bought || bought > forSale * 1000 ||
+    if (hold.m_productType != kDirectWare || (hold.m_amount - held) * 1000 != bought || bought > forSale * 1000 ||
         bought < (forSale - 1) * 1000) {
         std::fprintf(stderr, "hold %d of %d, Kontor gave %d kg, for sale %d t\n", hold.m_amount, hold.m_productType,
                      bought, forSale);
-        return Fail(14, "the direct trade did not buy what the Kontor sells into the first hold");
+        return Fail(14, "the direct trade did not buy what the Kontor sells into the hold of the ship's wood");
     }
     if (engine()->GetPlayer(player)->GetResource(0) >= moneyBefore)
         return Fail(15, "the player did not pay for what the ship bought");

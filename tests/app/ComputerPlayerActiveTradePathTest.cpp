@@ -1,10 +1,10 @@
 // The computer player's active trade in the program's game: players start
-// with a trade treaty; player 0 stocks its Kontor on the North island with
-// bread and sets a trade slot selling it above 20 t through the router, as
-// its menu does. So the North Kontor is player 1's trade partner, and a
-// cargo ship of player 1 sent there with the bundled "TradeShip" module buys
-// bread: player 0's warehouse loses what the ship takes aboard and player 0
-// is paid for it. Two games of the same ticks end alike.
+// with a trade treaty; player 0's Kontor on the North island holds the
+// tools of the set-up's warehouse start, and player 0 sets a trade slot
+// selling them above 5 t through the router, as its menu does. So the North
+// Kontor is player 1's trade partner, and player 1's own cargo ship comes
+// and buys tools: player 0's warehouse loses what the ship takes aboard and
+// player 0 is paid for it. Two games of the same ticks end alike.
 
 #include "ComputerPlayerPathSupport.h"
 
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,15 @@ namespace
 
 constexpr int32 kHuman = 0;
 constexpr int32 kNorth = 1;
-constexpr int32 kBread = 9;
-// The lowest price of bread (half its base price): every draw of the trade buys it.
-constexpr int32 kBreadPrice = 17;  // the router clamps the slot's price of 1 to it
-// 40 t in stock less the 20 t the slot keeps.
-constexpr int32 kOffered = 20;
+constexpr int32 kTools = 2;
+// The lowest price of tools (half their base price): every draw of the trade buys them.
+constexpr int32 kToolsPrice = 20;  // the router clamps the slot's price of 1 to it
+// The warehouse start's 20 t less the 5 t the slot keeps.
+constexpr int32 kKept = 5;
+constexpr int32 kOffered = 15;
 constexpr int32 kTradeSlotCommand = 0x6000000b;
-constexpr int32 kCargoShip = 104001;
 constexpr int64 kTile = 4096;
-constexpr int32 kThirtyGameSeconds = 300;
+constexpr int32 kFiveGameMinutes = 3000;
 
 class ComputerPlayerActiveTradePathTest : public CComputerPlayerPathFixture {
 protected:
@@ -60,55 +61,40 @@ protected:
                                                          CFixedVector2(kontor->m_Position.m_x, kontor->m_Position.m_z))
                                 : -1;
     }
-    // A cargo ship of player 1 on open water 8 to 24 tiles from the North
-    // Kontor, the nearest such spot; 0 when there is none.
-    int32 PlaceShipByTheNorthKontor()
+    // Player 1's ships, each with its tools aboard.
+    std::map<int32, int32> ShipsOfPlayerOne() const
     {
-        const CHandle* kontor = GetHandleByHID(NorthKontor(), World());
-        if (!kontor)
-            return 0;
-        const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
-        CFixedVector2 best;
-        int64 bestDistance = -1;
-        for (int64 dz = -24; dz <= 24; dz += 2)
-            for (int64 dx = -24; dx <= 24; dx += 2) {
-                const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
-                const int64 distance = CFixedVector2::Distance(spot, post);
-                if (distance < 8 * kTile || distance > 24 * kTile ||
-                    (bestDistance >= 0 && distance >= bestDistance) ||
-                    !World()->GetPathplanner().IsDiscFree(spot, 4 * kTile, 1))
-                    continue;
-                best = spot;
-                bestDistance = distance;
-            }
-        if (bestDistance < 0)
-            return 0;
-        const CFixedVector3 at(best.m_x, 0, best.m_z);
-        const int32 hid = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kCargoShip, 0, 0);
-        return GetHandleByHID(hid, World()) ? hid : 0;
+        std::map<int32, int32> ships;
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_PlayerID == kPlayer && !object->IsEngineObject() &&
+                static_cast<CHandle*>(object)->HasProperty(PROPERTYTYPE_SHIP))
+                ships[object->m_ID] = Cargo(object->m_ID, kTools);
+        return ships;
     }
-    // The level start and the first computer rounds; then player 0's bread
-    // and its slot, which sells what lies above 20 t at bread's lowest price.
+    // The level start with the set-up's standard warehouse start and the
+    // first computer rounds; then player 0's slot, which sells the tools
+    // above 5 t at their lowest price.
     void StartGame()
     {
         g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.SetStartWithWarehouse(1);
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         ASSERT_NE(Computer(), nullptr);
+        ASSERT_EQ(NorthStock()->GetStock(kTools), (kOffered + kKept) * 1000) << "the warehouse start's tools";
         ASSERT_TRUE(AwaitStartSupport());
-        NorthStock()->ChangeStock(kBread, 40000 - NorthStock()->GetStock(kBread));
-        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, kBread, -1, 20, 1, 0});
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, kTools, -1, kKept, 1, 0});
         ASSERT_TRUE(Tick());
         ASSERT_TRUE(Tick());
     }
 };
 
-TEST_F(ComputerPlayerActiveTradePathTest, PlayerZerosBreadSlotMakesTheNorthKontorPlayerOnesTradePartner)
+TEST_F(ComputerPlayerActiveTradePathTest, PlayerZerosToolsSlotMakesTheNorthKontorPlayerOnesTradePartner)
 {
     StartGame();
     EXPECT_TRUE(PlayerOf(kPlayer)->HasTradeTreatyWith(kHuman));
     EXPECT_TRUE(PlayerOf(kHuman)->HasTradeTreatyWith(kPlayer));
     ASSERT_NE(NorthStock(), nullptr);
-    EXPECT_EQ(NorthStock()->GetTradeSlot(0), (STradeSlot {kBread, -1, 20, kBreadPrice}));
+    EXPECT_EQ(NorthStock()->GetTradeSlot(0), (STradeSlot {kTools, -1, kKept, kToolsPrice}));
     ASSERT_GT(World()->GetIsland(kNorth)->GetResidentCount(kHuman), 0);
     EXPECT_EQ(NorthStock()->GetTradeAmount(0), -kOffered);
 
@@ -121,38 +107,47 @@ TEST_F(ComputerPlayerActiveTradePathTest, PlayerZerosBreadSlotMakesTheNorthKonto
     EXPECT_EQ(transport.FindTradeKontor(), NorthKontor()) << "the list is refilled";
 }
 
-TEST_F(ComputerPlayerActiveTradePathTest, AShipOnTheTradeModuleBuysTheKontorsBreadAndPaysPlayerZeroAlikeInTwoGames)
+TEST_F(ComputerPlayerActiveTradePathTest, PlayerOnesShipBuysTheKontorsToolsAndPaysPlayerZeroAlikeInTwoGames)
 {
     std::vector<int32> outcome[2];
     for (int32 run = 0; run < 2; ++run) {
         StartGame();
-        const int32 ship = PlaceShipByTheNorthKontor();
-        ASSERT_GT(ship, 0) << run;
-        ASSERT_EQ(Cargo(ship, kBread), 0);
-        const int64 setAt = DistanceToTheNorthKontor(ship);
-        const int32 parameters[] = {1, ship};
-        ASSERT_GE(m_Control->m_GameEngine->GetKIControlEngine()->StartKIModuleWithParams(kPlayer, "TradeShip",
-                                                                                         parameters, ship),
-                  0);
-        // The tick of the trade: the stock and the money just before it.
-        int32 breadBefore = 0;
+        ASSERT_EQ(NorthStock()->GetStock(kTools), (kOffered + kKept) * 1000) << "nobody bought before the slot";
+        // The tick of the trade: the stock, the money and the ships just before it.
+        int32 toolsBefore = 0;
         int64 humanMoney = 0;
-        for (int32 tick = 0; tick < kThirtyGameSeconds && Cargo(ship, kBread) == 0; ++tick) {
-            breadBefore = NorthStock()->GetStock(kBread);
+        std::map<int32, int32> shipsBefore;
+        // Where each ship of player 1 was first seen, in tiles from the Kontor.
+        std::map<int32, int64> firstSeen;
+        for (int32 tick = 0; tick < kFiveGameMinutes; ++tick) {
+            toolsBefore = NorthStock()->GetStock(kTools);
             humanMoney = PlayerOf(kHuman)->GetResource(0);
+            shipsBefore = ShipsOfPlayerOne();
+            for (const auto& [hid, cargo] : shipsBefore)
+                firstSeen.emplace(hid, DistanceToTheNorthKontor(hid) / kTile);
             ASSERT_TRUE(Tick()) << tick;
+            if (NorthStock()->GetStock(kTools) != toolsBefore)
+                break;
         }
-        ASSERT_GT(Cargo(ship, kBread), 0) << "the ship bought bread at the North Kontor";
-        // It traded at the Kontor's harbour, four tiles in front of it, not where it was set.
-        EXPECT_GE(setAt, 8 * kTile);
-        EXPECT_LE(DistanceToTheNorthKontor(ship), 5 * kTile);
-        const int32 tons = (breadBefore - NorthStock()->GetStock(kBread)) / 1000;
+        ASSERT_LT(NorthStock()->GetStock(kTools), toolsBefore) << "a ship of player 1 bought tools at the North Kontor";
+        const int32 tons = (toolsBefore - NorthStock()->GetStock(kTools)) / 1000;
         EXPECT_GT(tons, 5);
         EXPECT_LE(tons, kOffered) << "no more than the slot offers";
-        EXPECT_EQ(NorthStock()->GetStock(kBread), breadBefore - tons * 1000);
-        EXPECT_EQ(Cargo(ship, kBread), tons);
-        EXPECT_EQ(PlayerOf(kHuman)->GetResource(0) - humanMoney, int64 {kBreadPrice} * tons);
-        outcome[run] = {tons, NorthStock()->GetStock(kBread),
+        EXPECT_EQ(NorthStock()->GetStock(kTools), toolsBefore - tons * 1000);
+        // One ship took them all aboard, at the Kontor's harbour, four tiles
+        // in front of it; it had come from afar.
+        int32 buyer = 0;
+        for (const auto& [hid, cargo] : ShipsOfPlayerOne())
+            if (shipsBefore.count(hid) && cargo != shipsBefore[hid]) {
+                EXPECT_EQ(buyer, 0) << "one buyer";
+                buyer = hid;
+                EXPECT_EQ(cargo - shipsBefore[hid], tons);
+            }
+        ASSERT_GT(buyer, 0);
+        EXPECT_LE(DistanceToTheNorthKontor(buyer), 5 * kTile);
+        EXPECT_GE(firstSeen[buyer], 8) << "the ship sailed to the Kontor";
+        EXPECT_EQ(PlayerOf(kHuman)->GetResource(0) - humanMoney, int64 {kToolsPrice} * tons);
+        outcome[run] = {tons, NorthStock()->GetStock(kTools), buyer,
                         static_cast<int32>(m_Control->m_GameEngine->GetCheckSumCounter().GetValue())};
         EndControl();
         StartControl();

@@ -36,8 +36,6 @@ namespace
 constexpr int32 kParty = 11;        // the map's free harbour
 constexpr int32 kPartyIsland = 6;   // the Market island
 constexpr int32 kLetter = 20003;    // "Letter of the envoy", the harbour's item
-constexpr int32 kCargoShip = 104001;
-constexpr int64 kTile = 4096;
 constexpr int32 kVoyageTicks = 9000;
 
 class ComputerPlayerItemPurchasePathTest : public CComputerPlayerPathFixture {
@@ -84,25 +82,6 @@ protected:
             handle ? dynamic_cast<const CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
         return cargo ? cargo->GetAmountOf(kLetter, 0) : -1;
     }
-    // A cargo ship of player 1 on open water near its home Kontor.
-    int32 PlaceCargoShip()
-    {
-        const CHandle* kontor = GetHandleByHID(World()->GetIslandObject(kPlayer), World());
-        if (!kontor)
-            return 0;
-        const CFixedVector2 post(kontor->m_Position.m_x, kontor->m_Position.m_z);
-        for (int64 reach = 8; reach <= 24; reach += 2)
-            for (int64 dz = -reach; dz <= reach; dz += 2)
-                for (int64 dx = -reach; dx <= reach; dx += 2) {
-                    const CFixedVector2 spot(post.m_x + dx * kTile, post.m_z + dz * kTile);
-                    if (!World()->GetPathplanner().IsDiscFree(spot, 4 * kTile, 1))
-                        continue;
-                    const CFixedVector3 at(spot.m_x, 0, spot.m_z);
-                    const int32 hid = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kCargoShip, 0, 0);
-                    return GetHandleByHID(hid, World()) ? hid : 0;
-                }
-        return 0;
-    }
     // The level start until the first item check has run.
     void StartUntilScheduled(int32& interval)
     {
@@ -141,7 +120,6 @@ TEST_F(ComputerPlayerItemPurchasePathTest, TheFirstCheckSchedulesAndAfterTheInte
     ASSERT_TRUE(Honour().FindBestItemOffer(offeredBy, offered));
     EXPECT_EQ(offeredBy, kParty);
     EXPECT_EQ(offered, kLetter);
-    ASSERT_NE(PlaceCargoShip(), 0);
 
     // Nothing sails before the interval has passed.
     ASSERT_TRUE(TickUntil([&] { return BuyingShip() != 0 || Now() >= scheduled; }, interval / 100 + 100));
@@ -210,7 +188,6 @@ TEST_F(ComputerPlayerItemPurchasePathTest, AGameSavedOnTheVoyageGoesOnAlike)
     int32 interval = 0;
     StartUntilScheduled(interval);
     ASSERT_TRUE(TickUntil([&] { return CityOf(kParty) && CityOf(kParty)->GetStock(kLetter) > 0; }, 40));
-    ASSERT_NE(PlaceCargoShip(), 0);
     ASSERT_TRUE(TickUntil([&] { return BuyingShip() != 0; }, interval / 100 + 200));
     const int32 ship = BuyingShip();
     for (int32 tick = 0; tick < 50; ++tick)

@@ -16,6 +16,7 @@
 #include "gui/managers/MenuManager.h"
 #include "gui/widgets/GUIWndRenderTarget.h"
 #include "tests/gui/RecordingRenderer.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -147,8 +148,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         m_Made = fs::path(pattern);
-        fs::copy(QUOR_GAME_DIR, m_Made / "game", fs::copy_options::recursive);
-        fs::remove(m_Made / "game" / kCache);
+        QuorTest::CopyGameFolder(QUOR_GAME_DIR, m_Made / "game");
         ::setenv(kVariable, (m_Made / "game").c_str(), 1);
         fs::current_path(m_Made / "game");
     }

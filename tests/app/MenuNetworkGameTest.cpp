@@ -23,6 +23,7 @@
 #include "menus/mainmenu/NetworkGameListener.h"
 #include "netcom/NetComEngine2.h"
 #include "platform/WideString.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -323,7 +324,7 @@ public:
     CMenuPeer(const std::filesystem::path& root, const std::string& name) : m_Folder(root / name)
     {
         std::filesystem::create_directories(m_Folder);
-        std::filesystem::copy(QUOR_GAME_DIR, m_Folder / "game", std::filesystem::copy_options::recursive);
+        QuorTest::CopyGameFolder(QUOR_GAME_DIR, m_Folder / "game");
         WriteSmallWindowSettings((m_Folder / "game").string());
     }
     ~CMenuPeer()

@@ -4,7 +4,8 @@
 // warehouse's module; player 0 knows the guild from the map's start trigger
 // and trades with it (the treaties start at a trade treaty). The fleet's
 // ship sails to player 0's Kontor on the North island through the path
-// planner, trades there by the weighted trade slots and sails home. Two
+// planner, trades there by the weighted trade slots and sails home. The
+// Kontor's goods are those of the set-up's standard warehouse start. Two
 // identical runs trade alike.
 
 #include "Game/GameEngine/GameEngine.h"
@@ -46,7 +47,7 @@ struct SFleetRun {
     int32 m_TradeTick = -1;
     int64 m_ShipWay = 0;
     int64 m_Tools = 0;
-    int64 m_Bread = 0;
+    int64 m_Wood = 0;
     int64 m_Money = 0;
     std::vector<std::vector<int64>> m_Lines;
     int32 m_Partner = -1;
@@ -70,6 +71,9 @@ protected:
     SFleetRun Run()
     {
         SFleetRun run;
+        // The set-up's standard warehouse start, chosen before the level starts.
+        g_GameCreateParameters = CGameCreateParameters();
+        g_GameCreateParameters.SetStartWithWarehouse(1);
         EXPECT_TRUE(Start(u"data/maps/FirstIsles.www"));
         if (!Engine() || !Tick())
             return run;
@@ -89,20 +93,21 @@ protected:
         EXPECT_EQ(home->m_GUID, kGuildWarehouse);
 
         // Player 0 sets its Kontor's trade slots through the router, as its
-        // menu does: it buys up to 10 t of tools at 48 and sells bread above
-        // 2 t at 40. It holds 20 t of bread and its start money; nobody on the
-        // map makes or eats either good, so the stocks wait for the fleet.
+        // menu does: it sells wood above 5 t at its highest price, 22, and
+        // buys tools up to 30 t at 48. It holds the warehouse start's 30 t of
+        // wood and 20 t of tools and its start money; nobody on the map makes
+        // or uses either good, so the stocks wait for the fleet.
         CWarehouse* city = World()->GetIsland(kNorth)->GetWarehouse(0);
         const int32 tools = ProductFromName("Tools", 0);
-        const int32 bread = ProductFromName("Bread", 0);
-        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, bread, -1, 2, 40, 0});
-        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 1, tools, 1, 10, 48, 0});
+        const int32 wood = ProductFromName("Wood", 0);
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 0, wood, -1, 5, 22, 0});
+        m_Control->PostGameCommand(std::vector<int32> {kTradeSlotCommand, 7, kNorth, 1, tools, 1, 30, 48, 0});
         if (!Tick())
             return run;
-        EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {bread, -1, 2, 40}));
-        EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 10, 48}));
-        EXPECT_EQ(city->GetStock(tools), 0) << "the Kontor starts without tools";
-        city->ChangeStock(bread, 20000 - city->GetStock(bread));
+        EXPECT_EQ(city->GetTradeSlot(0), (STradeSlot {wood, -1, 5, 22}));
+        EXPECT_EQ(city->GetTradeSlot(1), (STradeSlot {tools, 1, 30, 48}));
+        EXPECT_EQ(city->GetStock(tools), 20000) << "the warehouse start's tools";
+        EXPECT_EQ(city->GetStock(wood), 30000) << "the warehouse start's wood";
         // Player 0 steps its trade treaty with player 1 down by its world
         // command through the router, so that player 1's trade ship keeps away:
         // without a trade treaty towards player 0 its active trade takes
@@ -121,7 +126,7 @@ protected:
         // at a tile and a half a second lie well within the bound.
         for (int32 tick = 0; tick < 3000 && run.m_TradeTick < 0; ++tick) {
             const int64 toolsBefore = city->GetStock(tools);
-            const int64 breadBefore = city->GetStock(bread);
+            const int64 woodBefore = city->GetStock(wood);
             const int64 moneyBefore = human->GetResource(0);
             if (!Tick())
                 break;
@@ -133,7 +138,9 @@ protected:
                 EXPECT_EQ(human->m_FoundPlayer[kGuild], 1) << "the start trigger's meeting";
                 run.m_TradeTick = Engine()->GetGameTime();
                 run.m_Tools = city->GetStock(tools) - toolsBefore;
-                run.m_Bread = city->GetStock(bread) - breadBefore;
+                run.m_Wood = city->GetStock(wood) - woodBefore;
+                EXPECT_EQ(toolsBefore, 20000) << "the stocks waited for the fleet";
+                EXPECT_EQ(woodBefore, 30000) << "the stocks waited for the fleet";
                 run.m_Money = human->GetResource(0) - moneyBefore;
                 const CTradeLogEntry& log = city->GetTradeLog().front();
                 run.m_Partner = log.GetTradePartner();
@@ -164,22 +171,23 @@ protected:
 } // namespace
 
 // The bundled settings for player 0 (the first fleet level): tools weigh
-// 50 + 12 x 20 / 24 = 60 (scaled price 36, range up to 60), bread
-// 50 + 5 x 10 / 17 = 52 (price 35, range up to 52). Pass 0 (a share of 20 %)
-// buys the 10 t of tools the slot asks for and sells 10 t of bread; pass 1
-// (60 %) the 8 t of bread left above the slot's 2 t; the budgets (800 and
-// 600 coins and more) do not bind.
+// 50 + 12 x 20 / 24 = 60 (scaled price 36, range up to 60), wood at its
+// highest price 30 + 10 = 40. Pass 0 (a share of 20 %) buys the 10 t of
+// tools the slot lacks (a share of 12) and sells 8 t of wood (its share);
+// pass 1 (60 %, a share of 24) the 17 t of wood left above the slot's 5 t,
+// less than the share and the slot capacity of 20; the budgets (800 and 600
+// coins and more) do not bind.
 TEST_F(MerchantFleetPathTest, TheMapsGuildFleetSailsToTheKontorTradesByItsSlotsAndSailsHome)
 {
     const SFleetRun run = Run();
     ASSERT_GT(run.m_TradeTick, 0) << "the fleet traded";
     EXPECT_GT(run.m_ShipWay, 30) << "the ship sailed from the Guild island to the North one";
     EXPECT_EQ(run.m_Tools, 10000);
-    EXPECT_EQ(run.m_Bread, -18000);
-    EXPECT_EQ(run.m_Money, -10 * 48 + 18 * 40);
+    EXPECT_EQ(run.m_Wood, -25000);
+    EXPECT_EQ(run.m_Money, -10 * 48 + 25 * 22);
     const int32 tools = ProductFromName("Tools", 0);
-    const int32 bread = ProductFromName("Bread", 0);
-    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 10, -480}, {bread, -18, 720}}));
+    const int32 wood = ProductFromName("Wood", 0);
+    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 10, -480}, {wood, -25, 550}}));
     EXPECT_EQ(run.m_Partner, kGuild);
     EXPECT_TRUE(run.m_ShipHome);
 

@@ -44,8 +44,7 @@ TEST(MissingDialogElementProgramTest, TheLevelStartsWithoutTheElementAndTheLogNa
     CTempHome home;
     // A game folder of this test's own: the shared copy stays as bundled.
     const fs::path game = home.Path("game");
-    fs::copy(QUOR_GAME_DIR, game, fs::copy_options::recursive);
-    QuorTest::RemoveRunCaches(game);
+    QuorTest::CopyGameFolder(QUOR_GAME_DIR, game);
     const fs::path dialog = game / "data/config/gui/menudefinitions/objectmenu_neutral_base.dlg";
     std::string text = ReadFile(dialog);
     const std::string start = "<BUTTON>\n<ACCESSID>NEUTRALBASE_CIVTAB1</ACCESSID>";

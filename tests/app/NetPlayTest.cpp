@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 
 #include "platform/PlatformTypes.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
     CPeer(const fs::path& root, const std::string& name) : m_Folder(root / name)
     {
         fs::create_directories(m_Folder);
-        fs::copy(QUOR_GAME_DIR, m_Folder / "game", fs::copy_options::recursive);
+        QuorTest::CopyGameFolder(QUOR_GAME_DIR, m_Folder / "game");
         WriteSmallWindowSettings((m_Folder / "game").string());
     }
     ~CPeer()

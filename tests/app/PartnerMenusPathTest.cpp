@@ -272,21 +272,25 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
     if (!kontor || !stock || engine()->GetPlayer(kPartner)->m_Type != PLAYERTYPE_COMPUTER)
         return Fail(5, "no Kontor of the computer player on island 2");
 
-    // The fixture: the Kontor sells the ware above 20 t kept, 40 t in stock.
-    stock->ChangeStock(kWare, 40000 - stock->GetStock(kWare, 0, true));
-    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 20, 1, kPartner});
-    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
-        return Fail(6, "the island command gave the Kontor no sell slot");
-    // The player's ship comes to lie at the Kontor.
-    CHandle* ship = QuorTest::PlaceTradeShipBy(*world, *kontor, player, kTradeShip);
+    // The player's start ship sails there with its wood, tools and stone.
+    CHandle* ship = QuorTest::FindPlayersHandle(world, QuorTest::kStartShipGUID, player);
     auto* transport = ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!transport || !shipProperty)
-        return Fail(7, "no trade ship of the player by the Kontor");
-    if (!framesUntil(300, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
+        return Fail(7, "the player has no start ship");
+    if (!QuorTest::SailToTradingPost(*world, *ship, *kontor))
+        return Fail(18, "the Kontor has no open water before it");
+    if (!framesUntil(3000, [&] { return shipProperty->GetFirstTradePartner() == kontor->m_ID; })) {
         std::fprintf(stderr, "partner %d, Kontor %d\n", shipProperty->GetFirstTradePartner(), kontor->m_ID);
         return Fail(8, "the ship does not lie at the Kontor");
     }
+    // The Kontor sells the wood its island made above 10 t kept.
+    g_MainControl->PostGameCommand({0x6000000b, 7, kPartnerIsland, 0, kWare, -1, 10, 1, kPartner});
+    if (!framesUntil(60, [&] { return stock->GetTradeSlot(0).m_productType == kWare; }))
+        return Fail(6, "the island command gave the Kontor no sell slot");
+    if (transport->GetSlot(0).m_productType != kWare)
+        return Fail(19, "the start ship's first hold holds no wood");
+    const int32 held = transport->GetSlot(0).m_amount;
 
     // A click on the Kontor shows its offer, which the player pays from its start money.
     int32 x = 0;
@@ -379,7 +383,7 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
     const int32 before = stock->GetStock(kWare, 0, true);
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, sx, sy);
     const auto bought = [&] {
-        return transport->GetSlot(0).m_productType == kWare && transport->GetSlot(0).m_amount > 0 &&
+        return transport->GetSlot(0).m_productType == kWare && transport->GetSlot(0).m_amount > held &&
                stock->GetStock(kWare, 0, true) < before;
     };
     if (!framesUntil(120, bought)) {

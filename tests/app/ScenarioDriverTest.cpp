@@ -4,6 +4,7 @@
 // named, the savegame it writes starts again.
 
 #include "AppTestSupport.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,7 +63,7 @@ class ScenarioDriverTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fs::copy(QUOR_GAME_DIR, m_Game, fs::copy_options::recursive);
+        QuorTest::CopyGameFolder(QUOR_GAME_DIR, m_Game);
         WriteSmallWindowSettings(m_Game);
     }
 
@@ -300,7 +301,7 @@ TEST_F(ScenarioDriverTest, TheScriptedPlayersRunPrintsTheSameOutputUnderTwoHomes
 
     CTempHome other;
     const std::string game = other.Path("game");
-    fs::copy(QUOR_GAME_DIR, game, fs::copy_options::recursive);
+    QuorTest::CopyGameFolder(QUOR_GAME_DIR, game);
     WriteSmallWindowSettings(game);
     const SScenarioRun second = RunIn(game, other.Path("out.txt"), arguments);
     ASSERT_EQ(second.m_Status, 0) << ::testing::PrintToString(second.m_Lines);

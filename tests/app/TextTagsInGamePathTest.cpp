@@ -2,13 +2,14 @@
 // start installs the tag processor and the localisation's read registers the
 // tags; the bundled map started through its level path; the GUI step of the
 // frame lays the label out with the player's name, the warehouse's wood and
-// the Kontor's cost line with its icons, and follows the stock a ship unloads
-// through the game command; an unknown tag shows nothing there and stays as
+// the Kontor's cost line with its icons, and follows the wood the start ship
+// unloads through the game command; an unknown tag shows nothing there and stays as
 // written in the plain expansion. With the game job counted as running, the
 // label waits for a step where it stands still.
 
 #include "LevelStartTestSupport.h"
 #include "LabelInFrameSupport.h"
+#include "TradeShipSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -32,7 +33,9 @@
 
 namespace
 {
-constexpr int32 kTradeShip = 104001;
+// The placement's reservation and its end, as the build tool bar posts them.
+constexpr int32 kReserve = 0x60000004;
+constexpr int32 kClearReservation = 0x60000005;
 
 class TextTagsInGamePathTest : public CLevelStartFixture
 {
@@ -78,22 +81,20 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     CGameEngine* engine = m_Control->m_GameEngine;
     const int32 player = engine->m_CurPlayerID;
     ASSERT_NE(engine->GetPlayer(player), nullptr);
-    // The local player's first island with a warehouse becomes the current one.
-    CWarehouse* warehouse = nullptr;
-    CIsland* island = nullptr;
+    // The level start makes the local player's first island with a
+    // warehouse the current one.
+    CIsland* island = World()->GetIsland(engine->m_CurrentIslandID);
+    ASSERT_NE(island, nullptr);
+    CWarehouse* warehouse = island->GetWarehouse(player);
+    ASSERT_NE(warehouse, nullptr);
     for (const auto& entry : World()->GetIslands()) {
-        // Island 0 is the sea.
-        if (entry.first <= 0)
-            continue;
-        if ((island = World()->GetIsland(entry.first)) != nullptr &&
-            (warehouse = island->GetWarehouse(player)) != nullptr) {
-            engine->m_CurrentIslandID = entry.first;
-            break;
+        if (entry.first > 0 && entry.first < island->GetIslandID()) {
+            ASSERT_EQ(entry.second->GetWarehouse(player), nullptr) << entry.first;
         }
     }
-    ASSERT_NE(warehouse, nullptr);
     ASSERT_GE(warehouse->GetCapacity(), 30000);
-    warehouse->ChangeStock(1, 17000 - warehouse->GetStock(1));
+    const int32 wood = warehouse->GetStock(1);
+    const std::string woodTons = std::to_string(wood / 1000);
 
     auto* label = new CGUIWndLabel("TEXTTAG_PATH_LABEL");
     label->SetRect(10, 10, 600, 60);
@@ -107,7 +108,7 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
         if (engine->GetPlayer(player)->m_Name.GetAt(i) != u' ')
             name.push_back(static_cast<char>(engine->GetPlayer(player)->m_Name.GetAt(i)));
     ASSERT_FALSE(name.empty());
-    EXPECT_EQ(Shown(label), name + "|17|");
+    EXPECT_EQ(Shown(label), name + "|" + woodTons + "|");
     // The cost line: the gold icon, then its amount in the line's colour.
     auto* costs = new CGUIWndLabel("TEXTTAG_PATH_COSTS");
     costs->SetRect(10, 70, 600, 200);
@@ -124,29 +125,37 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
     EXPECT_TRUE(goldIcon);
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(costs, true);
 
-    // Five tons unloaded from a ship of the player into the Kontor through
-    // the lock-step command.
+    // Five tons unloaded into the Kontor from the wood of the player's start
+    // ship, which lies at it, through the lock-step command.
     CHandle* kontor = GetHandleByHID(island->GetWarehouseHID(player), World());
     ASSERT_NE(kontor, nullptr);
-    const CFixedVector3 at(kontor->m_Position.m_x + 6 * 4096, 0, kontor->m_Position.m_z + 6 * 4096);
-    CHandle* ship = GetHandleByHID(World()->CreateObjectHID("", 0, "", player, &at, 0, kTradeShip, 0, 0), World());
-    ASSERT_NE(ship, nullptr);
+    const auto framesUntil = [this](int32 frames, const auto& done) {
+        for (int32 i = 0; i < frames && !done(); ++i)
+            Frame();
+        return done();
+    };
+    CHandle* ship = QuorTest::StartShipAtKontor(*engine, framesUntil);
+    ASSERT_NE(ship, nullptr) << "the start ship lies at the Kontor";
     auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
-    auto* sailing = dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP));
-    ASSERT_NE(cargo, nullptr);
-    ASSERT_NE(sailing, nullptr);
-    cargo->SetSlot(0, 1, 5, false, 0);
-    sailing->m_TradePartners = {kontor->m_ID};
-    m_Control->PostGameCommand(
-        std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(), kontor->m_ID, -1, -5, 0, 0});
-    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != 22000; ++i)
+    int32 hold = -1;
+    for (int32 slot = 0; slot < cargo->GetSlotCount() && hold < 0; ++slot)
+        if (cargo->GetSlot(slot).m_productType == 1 && cargo->GetSlot(slot).m_amount >= 6)
+            hold = slot;
+    ASSERT_GE(hold, 0) << "the start ship carries wood";
+    const auto unload = [&](int32 tons) {
+        m_Control->PostGameCommand(std::vector<int32>{OBJECTCMD_WAREHOUSE_LOAD, 7, ship->m_ID, island->GetIslandID(),
+                                                      kontor->m_ID, -1, -tons, hold, 0});
+    };
+    unload(5);
+    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != wood + 5000; ++i)
         Frame();
-    ASSERT_EQ(warehouse->GetStock(1), 22000) << "the unloading command did not run";
+    ASSERT_EQ(warehouse->GetStock(1), wood + 5000) << "the unloading command did not run";
     QueueForLayout(label);
     Frame();
     QueueForLayout(label);
     Frame();
-    EXPECT_EQ(Shown(label), name + "|22|");
+    const std::string unloaded = name + "|" + std::to_string((wood + 5000) / 1000) + "|";
+    EXPECT_EQ(Shown(label), unloaded);
 
     // The plain expansion keeps what it does not know.
     CZQStringW plain;
@@ -155,17 +164,21 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
 
     // While the game state may not be read the label waits in the GUI
     // core's set, and the next step that may read it lays it out.
+    // The next ton is unloaded in that time.
     m_Control->m_TextTagProcessor->SetGameStateTest([] { return false; });
-    warehouse->ChangeStock(1, 1000);
+    unload(1);
+    for (int32 i = 0; i < 10 && warehouse->GetStock(1) != wood + 6000; ++i)
+        Frame();
+    ASSERT_EQ(warehouse->GetStock(1), wood + 6000) << "the second unloading command did not run";
     QueueForLayout(label);
     CGUICore::GetInstance()->ProcessTextElements();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 1);
     // Meanwhile the label shows what the tags gave at the last step.
-    EXPECT_EQ(Shown(label), name + "|22|");
+    EXPECT_EQ(Shown(label), unloaded);
     m_Control->m_TextTagProcessor->SetGameStateTest([this] { return m_Control->IsGameStateReadable(); });
     Frame();
     EXPECT_EQ(CGUICore::GetInstance()->GetQueuedTextElementCount(), 0);
-    EXPECT_EQ(Shown(label), name + "|23|");
+    EXPECT_EQ(Shown(label), name + "|" + std::to_string((wood + 6000) / 1000) + "|");
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
 }
 // The info bar's ware tags: the level path makes the info bar, and a label
@@ -173,28 +186,37 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameALabelShowsNameAndWoodAndFollowsThe
 // the ware at an info-bar slot of the current island.
 TEST_F(TextTagsInGamePathTest, TextTagsInGameTheInfobarSlotsWareStockAndReservation)
 {
+    // The set-up's standard warehouse start stocks the Kontor.
+    EndControl();
+    g_GameCreateParameters = CGameCreateParameters();
+    g_GameCreateParameters.SetStartWithWarehouse(1);
+    StartControl();
     m_Control->InitTextEngine();
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CGameEngine* engine = m_Control->m_GameEngine;
     const int32 player = engine->m_CurPlayerID;
     CInfobarListener* bar = engine->GetInfobar();
     ASSERT_NE(bar, nullptr);
-    CWarehouse* warehouse = nullptr;
-    for (const auto& entry : World()->GetIslands()) {
-        CIsland* island = entry.first > 0 ? World()->GetIsland(entry.first) : nullptr;
-        if (island != nullptr && (warehouse = island->GetWarehouse(player)) != nullptr) {
-            engine->m_CurrentIslandID = entry.first;
-            break;
-        }
-    }
-    ASSERT_NE(warehouse, nullptr);
+    CIsland* island = World()->GetIsland(engine->m_CurrentIslandID);
+    CWarehouse* warehouse = island ? island->GetWarehouse(player) : nullptr;
+    ASSERT_NE(warehouse, nullptr) << "the level start's current island holds the player's warehouse";
     const std::vector<int32> slots = bar->GetWareSlots(engine->m_CurrentIslandID);
     ASSERT_EQ(slots.size(), 5u);
     // Slot 1 holds the tools; the building materials are active from the start.
     const int32 ware = slots[1];
-    ASSERT_GT(ware, 0);
-    warehouse->ChangeStock(ware, 12000 - warehouse->GetStock(ware));
-    warehouse->SetReservedStock(ware, 4000);
+    ASSERT_EQ(ware, ProductFromName("Tools", 0));
+    const int32 stock = warehouse->GetStock(ware);
+    ASSERT_GE(stock, 20000) << "the warehouse start's tools";
+    const std::string tons = std::to_string(stock / 1000);
+    // The reservation as a building placement posts it: island, player, no
+    // money or honour, then the goods.
+    const auto reserve = [&](int32 kg) {
+        m_Control->PostGameCommand(std::vector<int32>{kReserve, 6, island->GetIslandID(), player, 0, 0, ware, kg});
+        for (int32 i = 0; i < 10 && warehouse->GetReservedStock(ware) != kg; ++i)
+            Frame();
+        return warehouse->GetReservedStock(ware) == kg;
+    };
+    ASSERT_TRUE(reserve(4000));
 
     auto* label = new CGUIWndLabel("TEXTTAG_INFOBAR_LABEL");
     label->SetRect(10, 10, 600, 60);
@@ -205,13 +227,14 @@ TEST_F(TextTagsInGamePathTest, TextTagsInGameTheInfobarSlotsWareStockAndReservat
     QueueForLayout(label);
     Frame();
     // A slot beyond the bar's five shows nothing.
-    EXPECT_EQ(Shown(label), "12|4|");
+    EXPECT_EQ(Shown(label), tons + "|4|");
     // More reserved than stored: the same number, in the missing colour.
-    warehouse->SetReservedStock(ware, 15000);
+    const int32 over = (stock / 1000 + 3) * 1000;
+    ASSERT_TRUE(reserve(over));
     QueueForLayout(label);
     Frame();
-    EXPECT_EQ(Shown(label), "12|15|");
-    warehouse->SetReservedStock(ware, 0);
+    EXPECT_EQ(Shown(label), tons + "|" + std::to_string(over / 1000) + "|");
+    m_Control->PostGameCommand(std::vector<int32>{kClearReservation, 2, island->GetIslandID(), player});
     CGUICore::GetInstance()->GetDesktop()->RemoveChild(label, true);
 }
 } // namespace

@@ -58,10 +58,10 @@ namespace
 
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
-constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 constexpr int32 kHighlight = 0x20000000;
 constexpr int32 kTransferLayer = 16;
+constexpr int32 kTradeSlotCommand = 0x6000000b;
 
 using QuorTest::Named;
 
@@ -135,8 +135,8 @@ bool DragOnto(QuorTest::CProgramRun& program, const FramesUntil& framesUntil, CG
     return held;
 }
 
-// The scene of both runs: the game runs, and a trade ship of the player
-// made by the player's Kontor on island 1 lies at it.
+// The scene of the runs: the game runs, and the player's start ship lies
+// at the player's Kontor on island 1 with the building goods in its holds.
 struct SHarbour
 {
     CGameEngine* m_Engine = nullptr;
@@ -160,17 +160,23 @@ int32 SetUpHarbour(const FramesUntil& framesUntil, SHarbour& harbour)
     harbour.m_Warehouse = harbour.m_Kontor ? harbour.m_Kontor->GetCity() : nullptr;
     if (!harbour.m_Warehouse)
         return Fail(5, "no Kontor of the player on island 1");
-    harbour.m_Ship = QuorTest::PlaceTradeShipBy(*harbour.m_World, *harbour.m_Kontor, player, kTradeShip);
+    harbour.m_Ship = QuorTest::StartShipAtKontor(*harbour.m_Engine, framesUntil);
     CHandle* ship = harbour.m_Ship;
     harbour.m_Transport =
         ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
-    auto* shipProperty = ship ? dynamic_cast<CPropertyShip*>(ship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
-    if (!harbour.m_Transport || !shipProperty)
-        return Fail(6, "no trade ship of the player by the Kontor");
-    if (!framesUntil(60, [&] { return shipProperty->GetFirstTradePartner() == harbour.m_Kontor->m_ID; }))
-        return Fail(7, "the ship does not lie at the Kontor");
+    if (!harbour.m_Transport)
+        return Fail(6, "the player's start ship does not lie at the Kontor");
     harbour.m_World->ClearSelection();
     return 0;
+}
+
+// The slot of the ship's holds holding the ware; -1 when none does.
+int32 HoldOf(const CPropertyTransport& transport, int32 ware)
+{
+    for (int32 slot = 0; slot < transport.GetSlotCount(); ++slot)
+        if (transport.GetSlot(slot).m_productType == ware && transport.GetSlot(slot).m_amount > 0)
+            return slot;
+    return -1;
 }
 
 using QuorTest::FramesUntilFn;
@@ -185,7 +191,10 @@ int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& frame
     CHandle* ship = harbour.m_Ship;
     CWarehouse* warehouse = harbour.m_Warehouse;
     CPropertyTransport* transport = harbour.m_Transport;
-    transport->SetSlot(0, kWare, 30, false, 0);
+    // The start ship's first hold carries its wood.
+    const TransportSlot first = transport->GetSlot(0);
+    if (first.m_productType != kWare || first.m_amount < 1)
+        return Fail(7, "the start ship's first hold carries no wood");
     const int32 stockBefore = warehouse->GetStock(kWare);
     int32 x = 0;
     int32 y = 0;
@@ -209,11 +218,11 @@ int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& frame
         return Fail(12, "the Kontor is not lit as the drop target");
     if (!radius)
         return Fail(13, "no transfer radius on layer 16 during the drag");
-    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_amount == 0; })) {
+    if (!framesUntil(60, [&] { return HoldOf(*transport, kWare) < 0; })) {
         std::fprintf(stderr, "hold %d\n", transport->GetSlot(0).m_amount);
         return Fail(14, "the drop did not unload the hold");
     }
-    if (warehouse->GetStock(kWare) != stockBefore + 30 * 1000)
+    if (warehouse->GetStock(kWare) != stockBefore + first.m_amount * 1000)
         return Fail(15, "the Kontor did not receive the hold");
     if ((RenderFlags(kontor) & kHighlight) != 0 || menu->m_TransferRadiusAreaID != -1 ||
         !menu->m_HighlightedObjects.empty())
@@ -225,8 +234,8 @@ int32 RunDragToKontor(QuorTest::CProgramRun& program, const FramesUntilFn& frame
 }
 
 // The Kontor's menu: selected through the hover test, its wares card shows
-// 25 t of a Peasant ware of the first tab with its bar; that ware's button
-// dragged onto the ship lying at the Kontor loads the ship at a later tick.
+// the wood the start ship landed, with its bar; the wood's button dragged
+// onto the ship lying at the Kontor loads the ship at a later tick.
 int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesUntil, SHarbour& harbour)
 {
     auto engine = [&] { return harbour.m_Engine; };
@@ -237,14 +246,19 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
     const std::vector<int32>* list = g_pBalancing ? g_pBalancing->GetWarehouseGoodsSettings(0) : nullptr;
     if (!list)
         return Fail(20, "no first ware list");
+    const int32 ware = kWare;
     int32 slot = -1;
     for (size_t k = 0; k < list->size() && k < 20 && slot < 0; ++k)
-        if ((*list)[k] >= 0 && (*list)[k] < kProductCount && g_pBalancing->GetProductLevel((*list)[k])->m_Level == 7)
+        if ((*list)[k] == ware)
             slot = static_cast<int32>(k) + 1;
     if (slot < 0)
-        return Fail(21, "the first ware list holds no Peasant ware");
-    const int32 ware = (*list)[static_cast<size_t>(slot - 1)];
-    warehouse->ChangeStock(ware, 25000 - warehouse->GetStock(ware));
+        return Fail(21, "the first ware list holds no wood");
+    if (QuorTest::LandFirstHold(*engine(), framesUntil) < 1 || HoldOf(*transport, ware) >= 0)
+        return Fail(22, "the start ship did not land its wood");
+    const int32 stock = warehouse->GetStock(ware);
+    const int32 tons = stock / 1000;
+    if (tons < 2)
+        return Fail(23, "the Kontor holds no tons of wood");
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine(), *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))
@@ -258,12 +272,13 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
         const CGUITextElementState* state = value ? value->GetTextElement().GetState() : nullptr;
         return state ? std::u16string(state->m_Literal.GetString()) : std::u16string();
     };
-    if (!framesUntil(60, [&] { return button && button->IsVisible(true) && text() == u"25"; })) {
+    const std::u16string shown = Platform::Utf8ToUtf16(std::to_string(tons).c_str());
+    if (!framesUntil(60, [&] { return button && button->IsVisible(true) && text() == shown; })) {
         std::fprintf(stderr, "slot %d of ware %d\n", slot, ware);
-        return Fail(10, "the Kontor's menu does not show the 25 t");
+        return Fail(10, "the Kontor's menu does not show the wood's tons");
     }
     const int32 capacity = warehouse->GetCapacity() / 1000;
-    if (!bar || capacity <= 0 || bar->GetValue() != 25 * 100 / capacity)
+    if (!bar || capacity <= 0 || bar->GetValue() != tons * 100 / capacity)
         return Fail(11, "the ware's bar is not its share of the capacity");
     if (button->GetIconGUID() != GetWareGUID(ware))
         return Fail(12, "the slot's button does not show the ware");
@@ -291,11 +306,15 @@ int32 RunDragToShip(QuorTest::CProgramRun& program, const FramesUntilFn& framesU
     if (!DragOnto(program, framesUntil, *engine(), (r.left + r.right) / 2, (r.top + r.bottom) / 2, *ship,
                   [] { return CDragAndDropManager::GetInstance()->IsDragging(); }))
         return Fail(13, "the ship under the dragged ware is not hovered");
-    if (!framesUntil(60, [&] { return transport->GetSlot(0).m_productType == ware && transport->GetSlot(0).m_amount == 25; })) {
+    const auto loaded = [&] {
+        const int32 hold = HoldOf(*transport, ware);
+        return hold >= 0 && transport->GetSlot(hold).m_amount == tons;
+    };
+    if (!framesUntil(60, loaded)) {
         std::fprintf(stderr, "hold %d of %d\n", transport->GetSlot(0).m_amount, transport->GetSlot(0).m_productType);
         return Fail(14, "the drop did not load the ship");
     }
-    if (warehouse->GetStock(ware) != 0)
+    if (warehouse->GetStock(ware) != stock - tons * 1000)
         return Fail(15, "the Kontor kept the loaded ware");
     return 0;
 }
@@ -374,12 +393,20 @@ int32 RunPassiveRowSlider(QuorTest::CProgramRun& /*program*/, const FramesUntilF
         return Fail(30, "the Kontor has no passive trade slot");
     const int32 capacity = warehouse->GetCapacity() / 1000;
     const int32 target = capacity / 2;
-    warehouse->SetTradeSlot(0, STradeSlot{kWare, 1, target, GetWareScaledPrices(kWare).m_goldPrice});
+    // The rows as the Kontor's menu sets them, through the island's trade
+    // slot command (island, slot, ware, buy 1 or sell -1, tons, price, player).
+    const STradeSlot bought{kWare, 1, target, GetWareScaledPrices(kWare).m_goldPrice};
+    g_MainControl->PostGameCommand({kTradeSlotCommand, 7, 1, 0, bought.m_productType, bought.m_tradeType,
+                                    bought.m_quantity, bought.m_priceThreshold, engine->m_CurPlayerID});
     // A second row sells another ware, when the Kontor has the slot.
     constexpr int32 kSoldWare = kWare + 1;
     const bool sells = warehouse->GetUsableTradeSlotCount() >= 2;
+    const STradeSlot sold{kSoldWare, -1, target, GetWareScaledPrices(kSoldWare).m_goldPrice};
     if (sells)
-        warehouse->SetTradeSlot(1, STradeSlot{kSoldWare, -1, target, GetWareScaledPrices(kSoldWare).m_goldPrice});
+        g_MainControl->PostGameCommand({kTradeSlotCommand, 7, 1, 1, sold.m_productType, sold.m_tradeType,
+                                        sold.m_quantity, sold.m_priceThreshold, engine->m_CurPlayerID});
+    if (!framesUntil(30, [&] { return warehouse->GetTradeSlot(0) == bought && (!sells || warehouse->GetTradeSlot(1) == sold); }))
+        return Fail(27, "the trade slot command did not set the rows");
     int32 x = 0;
     int32 y = 0;
     if (!QuorTest::PointAtObject(*engine, *kontor, kScreenWidth, kScreenHeight, framesUntil, x, y))

@@ -6,6 +6,7 @@
 // tree.
 
 #include "engine/services/MemoryLog.h"
+#include "tests/platform/TempGameFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -89,7 +90,7 @@ inline void EnterGameFolder()
     }
     s_Entered = true;
     const std::filesystem::path copy = Folder() / "game";
-    std::filesystem::copy(QUOR_GAME_DIR, copy, std::filesystem::copy_options::recursive);
+    QuorTest::CopyGameFolder(QUOR_GAME_DIR, copy);
     std::filesystem::current_path(copy);
 }
 

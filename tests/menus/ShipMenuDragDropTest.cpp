@@ -121,6 +121,8 @@ protected:
         m_Popup.reset();
         m_Trade.reset();
         GetGUIElementMap().ClearTemplates();
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
         QuorTest::ShipMenuTest::TearDown();
     }
     void Place(const char* name, int32 left, int32 top, int32 width = 40, int32 height = 40)

@@ -1088,6 +1088,8 @@ protected:
     void TearDown() override
     {
         GetGUIElementMap().ClearTemplates();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
         // The process's definitions without the edit: a later test of the
         // same process reads the bundled Kontor.
         m_Edit.Restore();

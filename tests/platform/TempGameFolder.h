@@ -4,12 +4,15 @@
 // settings, saves) then never lands in the source tree. The copy is made
 // once per test process (ctest runs every test in a process of its own) and
 // removed when that process ends; a forked child leaves it to its parent.
+// The holders' own copies (below) are removed the same way when a death
+// test's child ends before their destructors run.
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace QuorTest
 {
@@ -26,23 +29,76 @@ inline SGameFolderCopy& GameFolderCopy()
     return s_Copy;
 }
 
-inline void RemoveGameFolderCopy()
+// The holders' copies still alive, each with the process that made it.
+inline std::vector<SGameFolderCopy>& OpenPristineCopies()
 {
-    SGameFolderCopy& copy = GameFolderCopy();
-    if (copy.m_Owner == ::getpid()) {
-        std::error_code ec;
-        std::filesystem::remove_all(copy.m_Folder, ec);
-    }
+    static std::vector<SGameFolderCopy> s_Open;
+    return s_Open;
 }
 
-// A run of the game in the source tree leaves its compiled GUI cache there
-// (it is no part of the bundled data); the copy's file times are those of
-// the copying, so a stale cache could look newer than the definitions and be
-// loaded. Copies start without it, as a fresh clone does.
+// Removes the copies this process made; for exit handlers and for a death
+// test's child that ends by _Exit, where none runs.
+inline void RemoveGameFolderCopy()
+{
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    SGameFolderCopy& copy = GameFolderCopy();
+    if (copy.m_Owner == self)
+        std::filesystem::remove_all(copy.m_Folder, ec);
+    for (const SGameFolderCopy& open : OpenPristineCopies())
+        if (open.m_Owner == self)
+            std::filesystem::remove_all(open.m_Folder, ec);
+}
+
+inline void InstallGameFolderRemoval()
+{
+    // The lists are made before the handler is installed, so they are
+    // destroyed only after it has run.
+    GameFolderCopy();
+    OpenPristineCopies();
+    static const bool s_Installed = std::atexit(&RemoveGameFolderCopy) == 0;
+    (void)s_Installed;
+}
+
+// What a run of the game in the source tree leaves there, no part of the
+// bundled data: the compiled GUI cache and the footprint log. A copy's file
+// times are those of the copying, so a stale cache could look newer than the
+// definitions and be loaded. Copies start without them, as a fresh clone does.
+inline constexpr const char* kRunLeftovers[] = {"data/config/gui/quor.cdf", "MemoryLog.txt"};
+
+inline bool IsRunLeftover(const std::filesystem::path& relative)
+{
+    for (const char* leftover : kRunLeftovers)
+        if (relative == std::filesystem::path(leftover))
+            return true;
+    return false;
+}
+
 inline void RemoveRunCaches(const std::filesystem::path& game)
 {
     std::error_code ec;
-    std::filesystem::remove(game / "data/config/gui/quor.cdf", ec);
+    for (const char* leftover : kRunLeftovers)
+        std::filesystem::remove(game / leftover, ec);
+}
+
+// Copies the game folder source to target (made here), without the run's
+// leftovers; every test's copy of the whole folder is made here.
+inline void CopyGameFolder(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(target);
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path relative = it->path().lexically_relative(source);
+        if (IsRunLeftover(relative))
+            continue;
+        const fs::path to = target / relative;
+        if (it->is_symlink())
+            fs::copy_symlink(it->path(), to);
+        else if (it->is_directory())
+            fs::create_directory(to);
+        else
+            fs::copy_file(it->path(), to);
+    }
 }
 
 // The copy of source ("game" of the source tree), made on the first call.
@@ -55,8 +111,8 @@ inline std::filesystem::path GameFolderCopyOf(const std::filesystem::path& sourc
             std::abort();
         copy.m_Folder = pattern;
         copy.m_Owner = ::getpid();
-        std::atexit(&RemoveGameFolderCopy);
-        std::filesystem::copy(source, copy.m_Folder / "game", std::filesystem::copy_options::recursive);
+        InstallGameFolderRemoval();
+        CopyGameFolder(source, copy.m_Folder / "game");
     }
     // Every user starts without the caches an earlier test's run left in
     // the shared copy, as in a process of its own.
@@ -82,8 +138,9 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
         m_Folder = pattern;
-        std::filesystem::copy(source, m_Folder / "game", std::filesystem::copy_options::recursive);
-        RemoveRunCaches(m_Folder / "game");
+        InstallGameFolderRemoval();
+        OpenPristineCopies().push_back(SGameFolderCopy {m_Folder, ::getpid()});
+        CopyGameFolder(source, m_Folder / "game");
         std::filesystem::current_path(m_Folder / "game");
     }
     ~CPristineGameFolder()
@@ -91,6 +148,7 @@ public:
         std::error_code ec;
         std::filesystem::current_path(m_OldFolder, ec);
         std::filesystem::remove_all(m_Folder, ec);
+        std::erase_if(OpenPristineCopies(), [this](const SGameFolderCopy& open) { return open.m_Folder == m_Folder; });
     }
     CPristineGameFolder(const CPristineGameFolder&) = delete;
     CPristineGameFolder& operator=(const CPristineGameFolder&) = delete;

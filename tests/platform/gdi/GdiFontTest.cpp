@@ -270,6 +270,8 @@ TEST(GdiFontDeathTest, NoInstalledFaceFailsCleanly)
             ::setenv("XDG_CACHE_HOME", config.parent_path().c_str(), 1);
             const LOGFONTW logFont = MakeLogFont("Arial", -20);
             const HFONT font = CreateFontIndirectW(&logFont);
+            // The re-run child wrote a configuration of its own.
+            std::filesystem::remove(config);
             std::exit(font == 0 ? 3 : 4);
         },
         ::testing::ExitedWithCode(3), "finds no face of \"DejaVu Sans\"");

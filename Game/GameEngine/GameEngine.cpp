@@ -827,13 +827,14 @@ void CGameEngine::SetGameEndStatus(int32 player, int32 status)
 
 void CGameEngine::SetGameEnd(int32 player, int32 kind, int32 questID)
 {
-    (void)questID;
     if (kind != GAMEEND_LOST && kind != GAMEEND_WON)
         return;
     SetGameEndStatus(player, kind);
     // A victory the rules refused (a player that had lost or left) names no winner.
-    if (kind == GAMEEND_WON && GetPlayer(player) && GetPlayer(player)->m_GameEndStatus == GAMEEND_WON)
+    if (kind == GAMEEND_WON && GetPlayer(player) && GetPlayer(player)->m_GameEndStatus == GAMEEND_WON) {
         m_WinnerID = player;
+        m_VictoryReasonGUID = questID > 0 ? questID : 0;
+    }
     if (player == m_CurPlayerID && GetPlayer(player))
         m_PendingEndScreen = kind == GAMEEND_WON ? 0 : 1;
 }

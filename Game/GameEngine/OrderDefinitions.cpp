@@ -150,8 +150,9 @@ bool CWorldManager::ResolveHoverAction(int32 hoveredHID, SOrderHit& hit)
 bool CWorldManager::TestPositionCondition(const CFixedVector3& position, int32 condition) const
 {
     (void)position;
-    // TODO: (searched "position conditions", GetOrderDefinition: only the
-    // record's member is named) what position conditions 1 to 6 test is named nowhere (nor the
-    // area step of condition 5), so they are not known to hold.
+    // TODO: (searched "position conditions", GetOrderDefinition, TestPositionCondition and the
+    // target checks "PositionCheck", "Land", "Water", "RelocationPossible", "Wall", "TradeNearby":
+    // only the names of conditions 1 to 6 are given) what each tests is named nowhere, so they are
+    // not known to hold.
     return condition < 1 || condition > 6;
 }

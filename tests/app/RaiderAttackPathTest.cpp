@@ -2,29 +2,40 @@
 // party of the map's player list, start at war with the players (their
 // profile's start treaty), so the player's warship, selected with a click,
 // takes their trader as its target at a right click on it, sails into reach
-// and fires until the trader's hit points fall.
+// and fires until the trader's hit points fall. The warship's patrol button
+// starts the patrol's picking; two clicks on open water lay its way, and
+// the warship patrols between the two points.
 
 #include "AppTestSupport.h"
 #include "ObjectAimSupport.h"
 #include "ObjectClickSupport.h"
+#include "PathSupport.h"
 #include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
+#include "WaterOnScreenSupport.h"
 #include "WindowInputSupport.h"
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
+#include "Game/Island/PropertyShip.h"
 #include "Game/Island/PropertyShipCombat.h"
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/widgets/GUIWndButton.h"
+#include "menus/hud/PlacementWindows.h"
+#include "menus/hud/QuorToolBar.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -116,6 +127,70 @@ int32 RunRaiderAttack(const std::string& commandLine)
     return 0;
 }
 
+// The ship menu's patrol button with the warship selected, then a left
+// click on two places of open water: the first clears the way and becomes
+// its first point, the second its next; the warship then patrols.
+int32 RunWarshipPatrol(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    CGameEngine* engine = g_MainControl->m_GameEngine;
+    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
+    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
+    if (!world || !toolBar)
+        return Fail(5, "the world and the tool bar");
+    CHandle* warship = FindShip(*world, kWarship, engine->m_CurPlayerID);
+    auto* ship = warship ? dynamic_cast<CPropertyShip*>(warship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
+    if (!ship || ship->IsPatrolling())
+        return Fail(6, "the warship, not patrolling");
+    if (!QuorTest::ClickObjectOnScreen(*engine, *warship, kScreenWidth, kScreenHeight, framesUntil))
+        return Fail(7, "the warship is not under the pointer");
+    const int32 warshipID = warship->m_ID;
+    if (!framesUntil(10, [&] { return world->GetSelectionCount() == 1 && world->GetSelection()[0] == warshipID; }))
+        return Fail(8, "the click does not select the warship");
+    auto* patrol = dynamic_cast<CGUIWndButton*>(GetGUIElementMap().FindWnd("SHIP_ACTION7"));
+    if (!patrol || !framesUntil(30, [&] { return patrol->IsVisible(true); }))
+        return Fail(9, "the ship menu shows no patrol button");
+    QuorTest::ClickOn(patrol);
+    const auto picking = [&](int32 type) {
+        const CGUIWndSetTarget* target = toolBar->GetSetTargetWnd();
+        return target && target->IsShown() && target->GetFirstOrderType() == type;
+    };
+    if (!framesUntil(20, [&] { return picking(5); }))
+        return Fail(10, "the patrol button starts no patrol picking");
+    // Two places of open water in the upper half of the view, above the menus.
+    int32 points[2][2] = {};
+    int32 found = 0;
+    CFixedVector3 at;
+    for (int32 y = 20; y < kScreenHeight / 2 && found < 2; y += 8)
+        for (int32 x = 20; x < kScreenWidth - 20 && found < 2; x += 8) {
+            if (found == 1 && std::abs(x - points[0][0]) + std::abs(y - points[0][1]) < 60)
+                continue;
+            if (QuorTest::WaterAt(*engine, x, y, at)) {
+                points[found][0] = x;
+                points[found][1] = y;
+                ++found;
+            }
+        }
+    if (found < 2)
+        return Fail(11, "no two places of open water in view");
+    QuorTest::ClickWindowAt(points[0][0], points[0][1]);
+    if (!framesUntil(30, [&] { return picking(4); }))
+        return Fail(12, "the first click does not go on with the patrol's next point");
+    QuorTest::ClickWindowAt(points[1][0], points[1][1]);
+    std::vector<CFixedVector2> way;
+    if (!framesUntil(60, [&] {
+            ship->GetPatrolOutline(way);
+            return ship->IsPatrolling() && way.size() == 2;
+        })) {
+        std::fprintf(stderr, "patrolling %d, %zu points\n", ship->IsPatrolling() ? 1 : 0, way.size());
+        return Fail(13, "the two clicks do not lay a patrol of two points");
+    }
+    return 0;
+}
+
 class RaiderAttackPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenHeight>
 {
 };
@@ -125,4 +200,9 @@ class RaiderAttackPathTest : public CProgramStartOnScreen<kScreenWidth, kScreenH
 TEST_F(RaiderAttackPathTest, TheSelectedWarshipAttacksTheRaidersTraderAtARightClick)
 {
     ExpectBundledMapRunEndsWell(RunRaiderAttack, 180);
+}
+
+TEST_F(RaiderAttackPathTest, TheWarshipsPatrolButtonAndTwoClicksOnTheWaterSendItOnPatrol)
+{
+    ExpectBundledMapRunEndsWell(RunWarshipPatrol, 180);
 }

@@ -17,6 +17,7 @@
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
+#include "Game/GameEngine/OrderDefinitions.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "Game/Handle.h"
 #include "Game/Island/PropertyShip.h"
@@ -59,16 +60,26 @@ CHandle* FindShip(CWorldManager& world, int32 guid, int32 player)
     return dynamic_cast<CHandle*>(QuorTest::FindPlayersObject(world, guid, player));
 }
 
+// The program started on the bundled map with its game engine and world:
+// 0, or the failing step.
+int32 StartPlaying(QuorTest::CProgramRun& program, const std::string& commandLine, CGameEngine*& engine,
+                   CWorldManager*& world)
+{
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    engine = g_MainControl->m_GameEngine;
+    world = engine ? engine->GetWorldManager() : nullptr;
+    return world ? 0 : Fail(5, "the world");
+}
+
 int32 RunRaiderAttack(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine))
+    CGameEngine* engine = nullptr;
+    CWorldManager* world = nullptr;
+    if (const int32 failed = StartPlaying(program, commandLine, engine, world))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    CGameEngine* engine = g_MainControl->m_GameEngine;
-    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
-    if (!world)
-        return Fail(5, "the world");
     const int32 player = engine->m_CurPlayerID;
     CHandle* warship = FindShip(*world, kWarship, player);
     CHandle* trader = FindShip(*world, kTrader, kRaiders);
@@ -133,14 +144,14 @@ int32 RunRaiderAttack(const std::string& commandLine)
 int32 RunWarshipPatrol(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine))
+    CGameEngine* engine = nullptr;
+    CWorldManager* world = nullptr;
+    if (const int32 failed = StartPlaying(program, commandLine, engine, world))
         return failed;
     const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
-    CGameEngine* engine = g_MainControl->m_GameEngine;
-    CWorldManager* world = engine ? engine->GetWorldManager() : nullptr;
-    CQuorToolBar* toolBar = engine ? engine->GetToolBar() : nullptr;
-    if (!world || !toolBar)
-        return Fail(5, "the world and the tool bar");
+    CQuorToolBar* toolBar = engine->GetToolBar();
+    if (!toolBar)
+        return Fail(5, "the tool bar");
     CHandle* warship = FindShip(*world, kWarship, engine->m_CurPlayerID);
     auto* ship = warship ? dynamic_cast<CPropertyShip*>(warship->GetProperty(PROPERTYTYPE_SHIP)) : nullptr;
     if (!ship || ship->IsPatrolling())
@@ -164,9 +175,9 @@ int32 RunWarshipPatrol(const std::string& commandLine)
     int32 points[2][2] = {};
     int32 found = 0;
     CFixedVector3 at;
-    for (int32 y = 20; y < kScreenHeight / 2 && found < 2; y += 8)
+    for (int32 y = 60; y < kScreenHeight / 2 && found < 2; y += 6)
         for (int32 x = 20; x < kScreenWidth - 20 && found < 2; x += 8) {
-            if (found == 1 && std::abs(x - points[0][0]) + std::abs(y - points[0][1]) < 60)
+            if (found == 1 && std::abs(x - points[0][0]) + std::abs(y - points[0][1]) < 40)
                 continue;
             if (QuorTest::WaterAt(*engine, x, y, at)) {
                 points[found][0] = x;
@@ -176,10 +187,24 @@ int32 RunWarshipPatrol(const std::string& commandLine)
         }
     if (found < 2)
         return Fail(11, "no two places of open water in view");
-    QuorTest::ClickWindowAt(points[0][0], points[0][1]);
+    // The pointer rests on each place for a few frames, so that the world's
+    // mouse position is the place's when the click comes.
+    const auto clickAt = [&](const int32* point) {
+        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, point[0], point[1]);
+        framesUntil(3, [] { return false; });
+        QuorTest::ClickWindowAt(point[0], point[1]);
+    };
+    // Over the water the picking shows the patrol order's position pointer.
+    const COrderDefinition* patrolOrder = nullptr;
+    if (!world->GetOrderDefinition(5, patrolOrder))
+        return Fail(14, "the bundled orders have no patrol");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, points[0][0], points[0][1]);
+    if (!framesUntil(10, [&] { return toolBar->GetSetTargetWnd()->GetPointer() == patrolOrder->m_PositionPointer; }))
+        return Fail(15, "the picking shows no patrol pointer over the water");
+    clickAt(points[0]);
     if (!framesUntil(30, [&] { return picking(4); }))
         return Fail(12, "the first click does not go on with the patrol's next point");
-    QuorTest::ClickWindowAt(points[1][0], points[1][1]);
+    clickAt(points[1]);
     std::vector<CFixedVector2> way;
     if (!framesUntil(60, [&] {
             ship->GetPatrolOutline(way);

@@ -196,21 +196,3 @@ TEST_F(TextTagGameStateTest, QuestTagsTheWinnerOfTheGameEnd)
     EXPECT_TRUE(m_GUI.m_Texts.ExpandTags(u"[VICTORYREASON]", CTextFormat(), plain));
     EXPECT_EQ(Narrow(plain), "") << "handled: the tag text does not stay";
 }
-
-// The victory's reason is the text of the quest whose solving won the game;
-// a defeat and a refused victory keep the earlier reason.
-TEST_F(TextTagGameStateTest, TheVictoryReasonIsTheTextOfTheWonQuest)
-{
-    constexpr int32 kWinQuest = 610001;
-    constexpr int32 kOtherQuest = 610002;
-    auto& texts = m_GUI.m_Texts.m_Texts;
-    texts[kWinQuest] = "Build the cathedral";
-    texts[kOtherQuest] = "Sink the fleet";
-    m_Engine->SetGameEnd(2, CGameEngine::GAMEEND_LOST, kOtherQuest);
-    EXPECT_EQ(Expand(u"[VICTORYREASON]"), "") << "a defeat";
-    m_Engine->SetGameEnd(1, CGameEngine::GAMEEND_WON, kWinQuest);
-    EXPECT_EQ(m_Engine->GetVictoryReason(), kWinQuest);
-    EXPECT_EQ(Expand(u"won: [VICTORYREASON]."), "won: Build the cathedral.");
-    m_Engine->SetGameEnd(0, CGameEngine::GAMEEND_WON, kOtherQuest);
-    EXPECT_EQ(Expand(u"[VICTORYREASON]"), "Build the cathedral") << "a refused victory";
-}

@@ -60,26 +60,32 @@ CHandle* FindShip(CWorldManager& world, int32 guid, int32 player)
     return dynamic_cast<CHandle*>(QuorTest::FindPlayersObject(world, guid, player));
 }
 
-// The program started on the bundled map with its game engine and world:
-// 0, or the failing step.
-int32 StartPlaying(QuorTest::CProgramRun& program, const std::string& commandLine, CGameEngine*& engine,
-                   CWorldManager*& world)
-{
-    if (const int32 failed = program.StartPlaying(commandLine))
-        return failed;
-    engine = g_MainControl->m_GameEngine;
-    world = engine ? engine->GetWorldManager() : nullptr;
-    return world ? 0 : Fail(5, "the world");
-}
-
-int32 RunRaiderAttack(const std::string& commandLine)
-{
+// The program on the bundled map with its game engine and world.
+struct SPlayedMap {
     QuorTest::CProgramRun program;
     CGameEngine* engine = nullptr;
     CWorldManager* world = nullptr;
-    if (const int32 failed = StartPlaying(program, commandLine, engine, world))
+    QuorTest::FramesUntilFn framesUntil;
+    // 0, or the failing step.
+    int32 Start(const std::string& commandLine)
+    {
+        if (const int32 failed = program.StartPlaying(commandLine))
+            return failed;
+        framesUntil = program.FramesUntilFunction();
+        engine = g_MainControl->m_GameEngine;
+        world = engine ? engine->GetWorldManager() : nullptr;
+        return world ? 0 : Fail(5, "the world");
+    }
+};
+
+int32 RunRaiderAttack(const std::string& commandLine)
+{
+    SPlayedMap map;
+    if (const int32 failed = map.Start(commandLine))
         return failed;
-    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    CGameEngine* engine = map.engine;
+    CWorldManager* world = map.world;
+    const QuorTest::FramesUntilFn& framesUntil = map.framesUntil;
     const int32 player = engine->m_CurPlayerID;
     CHandle* warship = FindShip(*world, kWarship, player);
     CHandle* trader = FindShip(*world, kTrader, kRaiders);
@@ -143,12 +149,12 @@ int32 RunRaiderAttack(const std::string& commandLine)
 // its first point, the second its next; the warship then patrols.
 int32 RunWarshipPatrol(const std::string& commandLine)
 {
-    QuorTest::CProgramRun program;
-    CGameEngine* engine = nullptr;
-    CWorldManager* world = nullptr;
-    if (const int32 failed = StartPlaying(program, commandLine, engine, world))
+    SPlayedMap map;
+    if (const int32 failed = map.Start(commandLine))
         return failed;
-    const QuorTest::FramesUntilFn framesUntil = program.FramesUntilFunction();
+    CGameEngine* engine = map.engine;
+    CWorldManager* world = map.world;
+    const QuorTest::FramesUntilFn& framesUntil = map.framesUntil;
     CQuorToolBar* toolBar = engine->GetToolBar();
     if (!toolBar)
         return Fail(5, "the tool bar");

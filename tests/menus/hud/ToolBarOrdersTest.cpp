@@ -368,7 +368,8 @@ TEST_F(ToolBarOrdersTest, ReadOrdersWithATargetGroupAimAtOtherPlayersObjectsOfTh
 // The bundled order definitions: a right click with a troop selected attacks
 // another player's military object and moves onto the own tower's ground;
 // the orders that a menu's button starts (support, the ranged, wall and
-// miner attacks, the patrol, relocation, camp and assembly point) are found
+// miner attacks, the patrol, an item used on a ship, relocation, camp and
+// assembly point) are found
 // for their target modes but never taken by a right click.
 TEST_F(ToolBarOrdersTest, TheBundledOrdersAttackAnotherPlayersMilitaryObjectsAndKeepTheButtonsOrdersForTheirModes)
 {
@@ -390,7 +391,7 @@ TEST_F(ToolBarOrdersTest, TheBundledOrdersAttackAnotherPlayersMilitaryObjectsAnd
     ASSERT_TRUE(World()->ResolveContextAction(ownTower->m_ID, hit));
     EXPECT_EQ(hit.m_OrderType, 7);
     EXPECT_EQ(hit.m_HitKind, COrderDefinitions::kPositionHit);
-    for (const int32 type : {4, 5, 8, 10, 11, 12, 13, 15, 16, 17}) {
+    for (const int32 type : {4, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17}) {
         const COrderDefinition* definition = nullptr;
         ASSERT_TRUE(World()->GetOrderDefinition(type, definition)) << type;
         EXPECT_TRUE(definition->m_Exclusive) << type;

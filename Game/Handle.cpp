@@ -1897,8 +1897,9 @@ void CHandle::HandleCityNameCommand(const int32* args, int32 count, int32 sender
     const CZQStringW name = NameFromArguments(args + 2, count - 2);
     if (name == m_Island->GetCityName(player))
         return;
-    // TODO: the island information panels refresh; they are not built yet
-    // (searched "island information panel", "information panels": nothing).
+    // TODO: "the info panels are told to refresh": searched "info panels",
+    // "information panels", "RefreshInfo" and the info bar's listener: no
+    // operation is named for it (the info bar refreshes on its own update).
     m_Island->SetCheckedCityName(player, name);
 }
 

@@ -63,5 +63,6 @@ int32 CInGameListenerSet::GetDiplomacyValue(int32 key) const
 void CInGameListenerSet::UpdateCameraView()
 {
     // TODO: the in-game GUI's camera view marker follows the camera once the
-    // strategy map's marker exists (no issue is filed yet for it).
+    // strategy map has its camera marker (kept for the strategy map's open
+    // issues).
 }

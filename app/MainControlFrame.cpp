@@ -363,7 +363,8 @@ void CMainControl::SwapRenderQueues()
         m_MainMenuListener->PublishSavePreviews();
 
     // TODO: with a game engine whose strategy map asks for a refresh, the
-    // request is cleared and the map refreshed, once the strategy map exists.
+    // request is cleared and the map refreshed: the strategy map keeps no
+    // refresh request yet (kept for the strategy map's open issues).
 
     // A game job waiting for its trigger steps goes on while this frame is
     // built; the GUI job stands still here.

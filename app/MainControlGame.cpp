@@ -529,6 +529,10 @@ void CMainControl::StartLevel()
     m_TickTiming[TICKTIMING_UNPAUSED] = 0;
     m_SavedTickTime[0] = 0;
     m_SavedTickTime[1] = 0;
+    // The world view comes in with the started level: the frames that drove
+    // the load drew only the loading screen over it.
+    if (m_AL)
+        m_AL->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
     m_StartFailed = 0;
 }
 

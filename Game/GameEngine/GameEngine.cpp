@@ -18,8 +18,10 @@
 #include "Game/Player.h"
 #include "Game/PlayerColors.h"
 #include "Game/QuestLog.h"
+#include "Game/QuestManager/QuestInstance.h"
 #include "Game/QuestManager/QuestManager.h"
 #include "Game/QuestManager/QuestPool.h"
+#include "data/QuestDataContainer.h"
 #include "Game/ThirdMessageList.h"
 #include "Game/TradeIndicator.h"
 #include "al/ALImplementation.h"
@@ -825,15 +827,30 @@ void CGameEngine::SetGameEndStatus(int32 player, int32 status)
     }
 }
 
+namespace
+{
+// The won quest's own GUID names the victory; a victory without a quest names none.
+int32 WonQuestGUID(const CWorldManager* world, int32 questID)
+{
+    CQuestManager* quests = world != nullptr ? world->GetQuestManager() : nullptr;
+    const CQuestInstance* quest = quests != nullptr && questID > 0 ? quests->FindQuestInstance(questID) : nullptr;
+    const CQuestDataContainer* definition = quest != nullptr ? quest->GetDefinition() : nullptr;
+    bool hasStandard = false;
+    const int32 guid = definition != nullptr ? definition->GetStandardGUID(hasStandard) : 0;
+    return hasStandard && guid > 0 ? guid : 0;
+}
+} // namespace
+
 void CGameEngine::SetGameEnd(int32 player, int32 kind, int32 questID)
 {
-    (void)questID;
     if (kind != GAMEEND_LOST && kind != GAMEEND_WON)
         return;
     SetGameEndStatus(player, kind);
     // A victory the rules refused (a player that had lost or left) names no winner.
-    if (kind == GAMEEND_WON && GetPlayer(player) && GetPlayer(player)->m_GameEndStatus == GAMEEND_WON)
+    if (kind == GAMEEND_WON && GetPlayer(player) && GetPlayer(player)->m_GameEndStatus == GAMEEND_WON) {
         m_WinnerID = player;
+        m_VictoryReasonGUID = WonQuestGUID(m_WorldManager, questID);
+    }
     if (player == m_CurPlayerID && GetPlayer(player))
         m_PendingEndScreen = kind == GAMEEND_WON ? 0 : 1;
 }

@@ -535,6 +535,9 @@ public:
     bool IsGameEndCarriedOut() const { return m_GameEndCarriedOut; }
     // The player whose victory SetGameEnd last carried out; -1 before any.
     int32 GetWinner() const { return m_WinnerID; }
+    // The GUID whose text names why that player won: the won quest's; 0
+    // when no victory named one.
+    int32 GetVictoryReason() const { return m_VictoryReasonGUID; }
     // The window "ENDGAME_SCREEN" exists and is shown.
     bool IsEndGameScreenShown() const;
     // The build menu "BUILDMENU": closed when open (with the toggle flag),
@@ -672,9 +675,9 @@ public:
     // Removes the messages of a player from the message list; null-safe.
     void RemovePlayerMessages(int32 player);
     // Refreshes the diplomacy and information views of the local player.
-    // TODO: (searched "diplomacy view", "information view": only named as
-    // the engine's refreshes) the views come with the diplomacy and information menus; nothing
-    // is refreshed yet.
+    // TODO: (searched "diplomacy view", "information view", "refreshes its diplomacy view": only
+    // named as the engine's refreshes after a treaty change and a meeting) which operation of the
+    // diplomacy and information menus a refresh runs is named nowhere; nothing is refreshed.
     void RefreshDiplomacyView() {}
     void RefreshInformationView() {}
     // Hands a player's colour (red, green, blue, alpha as 0..1) and coat of
@@ -733,6 +736,7 @@ public:
     bool m_GameEndCarriedOut = false;
     // The last player that won through SetGameEnd (its allies win beside it).
     int32 m_WinnerID = -1;
+    int32 m_VictoryReasonGUID = 0;
     // Written only by trigger action 1119.
     bool m_TriggerFlag1119 = true;
     // Set while the player drags a house's tax screw; the portrait then

@@ -211,7 +211,6 @@ bool CGameEngine::InitLevel(const CZQStringW& level, bool randomMap, bool regene
         // The shown time starts at the world's, a loaded game's included.
         m_GameInterface->SetGameTime(world->GetGameTime());
         m_GameInterface->SetSceneUpdateSuppressed(false);
-        m_GameInterface->ClearRenderSkipBits(CALImplementation::kNoLevelSkipMask);
     }
     RunLevelStartSteps(level, savegame);
     return true;

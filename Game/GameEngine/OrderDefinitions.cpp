@@ -24,6 +24,11 @@ bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject*
     return !definition.m_ObjectFilter || object->Matches(*definition.m_ObjectFilter);
 }
 
+const CMatchInfo* OrderDefinitionTargets(const COrderDefinition& definition)
+{
+    return definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+}
+
 namespace
 {
 // The objects of a property group that the player owns or does not own.
@@ -63,6 +68,9 @@ bool COrderDefinitions::Load(const char* path, int32 player)
         archive.SerializeInt("SecondCondition", definition.m_SecondCondition, kOptional);
         archive.SerializeInt("SecondPointer", definition.m_SecondPointer, kOptional);
         archive.SerializeInt("DefaultPointer", definition.m_DefaultPointer, kOptional);
+        int32 exclusive = 0;
+        archive.SerializeInt("ModeExclusive", exclusive, kOptional);
+        definition.m_Exclusive = exclusive != 0;
         const int32 groupID = PropertyGroupFromName(group.GetString());
         // A definition for no objects would give every object the order.
         if (definition.m_OrderType < 0 || groupID < 0)
@@ -106,13 +114,14 @@ bool COrderDefinitions::Resolve(CWorldManager& world, int32 hoveredHID, const CF
     const std::vector<int32>& selection = world.GetSelection();
     CHandle* hovered = GetHandleByHID(hoveredHID, &world);
     for (const COrderDefinition& definition : m_Definitions) {
+        if (definition.m_Exclusive)
+            continue;
         const bool taken = std::any_of(selection.begin(), selection.end(), [&](int32 hid) {
             return OrderDefinitionTakes(definition, GetHandleByHID(hid, &world));
         });
         if (!taken)
             continue;
-        const CMatchInfo* targets =
-            definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+        const CMatchInfo* targets = OrderDefinitionTargets(definition);
         if (hovered && targets && hovered->Matches(*targets)) {
             hit = {kObjectHit, hovered->m_ID, definition.m_OrderType, definition.m_ObjectPointer, &definition};
             return true;
@@ -141,8 +150,9 @@ bool CWorldManager::ResolveHoverAction(int32 hoveredHID, SOrderHit& hit)
 bool CWorldManager::TestPositionCondition(const CFixedVector3& position, int32 condition) const
 {
     (void)position;
-    // TODO: (searched "position conditions", GetOrderDefinition: only the
-    // record's member is named) what position conditions 1 to 6 test is named nowhere (nor the
-    // area step of condition 5), so they are not known to hold.
+    // TODO: (searched "position conditions", GetOrderDefinition, TestPositionCondition and the
+    // target checks "PositionCheck", "Land", "Water", "RelocationPossible", "Wall", "TradeNearby":
+    // only the names of conditions 1 to 6 are given) what each tests is named nowhere, so they are
+    // not known to hold.
     return condition < 1 || condition > 6;
 }

@@ -36,6 +36,9 @@ struct COrderDefinition
     int32 m_SecondCondition = 0;
     int32 m_SecondPointer = 0;
     int32 m_DefaultPointer = 1;
+    // An exclusive order is given only through its target mode (a menu's
+    // button), never by a right click on what lies under the mouse.
+    bool m_Exclusive = false;
 };
 
 // What an order definition finds under the mouse: hit kind 77 and the HID
@@ -62,7 +65,8 @@ public:
     // "Group" that the objects of the order have (taken only from the given
     // player, the local one), the pointers and the conditions by the names
     // of COrderDefinition's members without the prefix; "TargetGroup", when
-    // given, the property group of the objects of other players it targets.
+    // given, the property group of the objects of other players it targets;
+    // "ModeExclusive" 1 keeps the order out of the right click.
     // The list is emptied first; false when the file does not open.
     static constexpr const char* kFile = "data/config/game/Orders.xml";
     bool Load(const char* path, int32 player);
@@ -73,10 +77,11 @@ public:
     const COrderDefinition* Find(int32 orderType) const;
     bool IsEmpty() const { return m_Definitions.empty(); }
 
-    // The first definition in registration order that one of the selected
-    // objects takes (its filter) and that fits the hovered object (its
-    // filter matches) or else the mouse position (its position condition
-    // holds); false when none fits or nothing is selected.
+    // The first definition in registration order, exclusive ones left out,
+    // that one of the selected objects takes (its filter) and that fits the
+    // hovered object (its target filter matches) or else the mouse position
+    // (its position condition holds); false when none fits or nothing is
+    // selected.
     bool Resolve(CWorldManager& world, int32 hoveredHID, const CFixedVector3& mouse, SOrderHit& hit) const;
 
 private:
@@ -85,3 +90,6 @@ private:
 
 // True when the object passes the definition's filter (always without one).
 bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject* object);
+// The filter of the objects the order aims at: the target filter, else the
+// filter of the objects that take it; null when neither is set.
+const CMatchInfo* OrderDefinitionTargets(const COrderDefinition& definition);

@@ -523,9 +523,9 @@ public:
     void RemoveWaterTransport(int32 hid);
     const std::vector<int32>& GetWaterTransports() const { return m_WaterTransports; }
     // The world's switch that turns the claim checks off.
-    // TODO: (searched "claim checks", "ClaimCheck": only the switch is
-    // named, never what sets it) the trigger action and the game setting that set it come with
-    // the trigger engine; it stays on until then.
+    // TODO: (searched "claim checks", "ClaimCheck", "claim rule" and the trigger actions' and the
+    // game set-up's tables: only the switch is named, never what sets it) no trigger action or
+    // setting turns the checks off, so they stay on.
     bool AreClaimChecksOff() const { return m_ClaimChecksOff; }
     void SetClaimChecksOff(bool off) { m_ClaimChecksOff = off; }
 

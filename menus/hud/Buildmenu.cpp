@@ -549,9 +549,9 @@ void CBuildmenuListener::UpdateThirdPartyPanel()
     if (messages == nullptr)
         return;
     const int32 faction = FactionPlayer();
-    // TODO: the strategy map's shown third party comes with the strategy
-    // map's menu (no issue filed yet); until then only the message list's
-    // selection counts as shown.
+    // TODO: the strategy map keeps no shown third party yet (kept for the
+    // strategy map's open issues); only the message list's selection counts
+    // as shown.
     const int32 shown = messages->m_SelectedPlayerID;
     CGUIWndFrame* menu = Element<CGUIWndFrame>(m_Buildmenu);
     if (menu != nullptr && menu->IsVisible(false) && m_LevelTab >= kFactionTab) {

@@ -78,9 +78,9 @@ void CShipmenuListener::RunShipAction(int32 action, CHandle* ship)
         break;
     case 10:
         if (property->m_tradeRouteID >= 0) {
-            // TODO: the strategy map edits the route once its window exists
-            // (no issue is filed for the strategy map yet); until then the
-            // frame is only shown.
+            // TODO: the strategy map's route editing for the ship is not built
+            // (kept for the strategy map's open issues); the frame is only
+            // shown.
             SetShown(GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>("STRATEGYMAP"), true);
         }
         break;

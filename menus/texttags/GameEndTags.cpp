@@ -21,11 +21,12 @@ ETagResult TextTags::ExpandGameEndTag(STagCall& call)
         }
         return kTagTrue;
     }
-    case TAG_VICTORYREASON:
-        // TODO: the victory-reason text GUID: the game end keeps the winner,
-        // but no rule names the reason's GUID (searched "victory-reason",
-        // "VICTORYREASON", "SetGameEnd": the won quest's id is not called so).
+    case TAG_VICTORYREASON: {
+        const int32 reason = call.m_Engine != nullptr ? call.m_Engine->GetVictoryReason() : 0;
+        if (reason > 0)
+            call.Insert(Text(reason));
         return kTagTrue;
+    }
     default:
         return kTagNotMine;
     }

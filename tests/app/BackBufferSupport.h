@@ -7,6 +7,7 @@
 #include "render/core/RenderEngine.h"
 #include "render/device/Direct3D10.h"
 #include "render/device/Direct3D9.h"
+#include "render/resources/TextureManager.h"
 #include "tests/render/HeadlessDevice10.h"
 
 #include <cstdlib>
@@ -53,6 +54,17 @@ inline bool PixelChanged(const SBackBufferFrame& a, const SBackBufferFrame& b, U
     for (size_t channel = 0; channel < 3; ++channel)
         difference += std::abs(a.m_Bytes[at + channel] - b.m_Bytes[at + channel]);
     return difference > 24;
+}
+
+// Whether every texture the frames drew so far has streamed in: the texture
+// manager and its streamer hold no load. A frame that draws a texture first
+// asks for it; the frames after it bring it in.
+inline bool TexturesStreamedIn(CALImplementation& layer)
+{
+    CRenderEngine* engine = layer.GetEngine();
+    auto* textures = engine ? dynamic_cast<CTextureManager*>(engine->GetManager(MANAGER_TEXTURE)) : nullptr;
+    return textures && textures->GetResourceCount() == 0 &&
+           (!textures->GetStreamer() || textures->GetStreamer()->GetPendingCount() == 0);
 }
 
 // The back buffer's colour at a pixel, as 0xRRGGBB; -1 outside it or without one.

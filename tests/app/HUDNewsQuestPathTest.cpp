@@ -132,6 +132,33 @@ int32 RunNewsColumn(const std::string& commandLine)
     return 0;
 }
 
+// The twister runs ashore into the player's territory and is reported at
+// every step it moves there; the news column holds that news once, since the
+// text's cool-down outlasts the twister's way across the territory.
+constexpr int32 kTwisterInTerritory = 301014;
+
+int32 RunTwisterTerritoryNews(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath))
+        return failed;
+    CGameMessageQueue* queue = QuorTest::RunningGame()->GetMessageQueue();
+    if (!queue)
+        return Fail(5, "no message queue");
+    if (!program.FramesUntil(1200, [] { return CProgramFrames::GameTime() >= kTwisterGoneBy; }))
+        return Fail(6, "the game does not reach the time the twister has gone by");
+    int32 reports = 0;
+    CGameMessage news;
+    for (int32 i = 0; i < queue->GetMessageCount(); ++i)
+        if (queue->GetMessage(i, news) && news.m_MsgId == kTwisterInTerritory)
+            ++reports;
+    if (reports != 1) {
+        std::fprintf(stderr, "%d news of the twister in the territory\n", reports);
+        return Fail(7, "the twister in the territory is not reported exactly once");
+    }
+    return 0;
+}
+
 // The child's run: the level's start message (a start with a warehouse)
 // is row 0 of the column; a click on it opens the build menu it names on
 // the message's page.
@@ -301,6 +328,11 @@ class HUDNewsQuestPathTest : public CProgramStartFixture
 TEST_F(HUDNewsQuestPathTest, TheTwistersNewsShowsAsARowAndItsClicksMoveTheCameraAndDelete)
 {
     ExpectBundledMapRunEndsWell(RunNewsColumn, 240);
+}
+
+TEST_F(HUDNewsQuestPathTest, TheTwisterRunningAcrossTheTerritoryIsReportedOnce)
+{
+    ExpectBundledMapRunEndsWell(RunTwisterTerritoryNews, 240);
 }
 
 TEST_F(HUDNewsQuestPathTest, TheStartMessageIsRowZeroAndItsClickOpensTheBuildMenu)

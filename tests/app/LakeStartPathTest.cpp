@@ -6,6 +6,7 @@
 // manager's chunk water holds its own shader and wave texture.
 
 #include "AppTestSupport.h"
+#include "BackBufferSupport.h"
 #include "ProgramStartFixture.h"
 
 #include "al/ALCameraHandle.h"
@@ -137,7 +138,9 @@ int32 StartTheBundledLake(const std::string& commandLine)
     if (!failed && !lakes->IsSphereInReflectionView(0, 0.5f, above))
         failed = 11;
     // The river's shader compiled from the data set, and its five textures
-    // are the generated files.
+    // are the generated files, once the frames' textures have streamed in.
+    for (int32 frame = 0; frame < 30 && !failed && !QuorTest::TexturesStreamedIn(layer); ++frame)
+        frames(1);
     auto* riverShader = rivers ? dynamic_cast<CShader9*>(rivers->m_pShader) : nullptr;
     if (!failed && (!riverShader || !riverShader->GetEffect()))
         failed = 12;

@@ -135,9 +135,10 @@ int32 StartTheBundledShadows(const std::string& commandLine)
     // Both frames at the same time without the moving sea: only the shadows differ.
     if (!failed) {
         layer.SetRenderSkipBits(0x2);
-        // Textures first drawn in these frames (the river's) finish
-        // streaming before the two frames are compared.
-        for (int32 frame = 0; frame < 3; ++frame)
+        // Textures first drawn in the game's frames (the terrain's, the
+        // river's) finish streaming before the two frames are compared.
+        app.RunFrame();
+        for (int32 frame = 0; frame < 30 && !QuorTest::TexturesStreamedIn(layer); ++frame)
             app.RunFrame();
         app.RunFrame();
         if (!QuorTest::ReadBackBuffer(layer, shaded, w, h) || w * h == 0)

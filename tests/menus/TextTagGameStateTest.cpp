@@ -175,7 +175,7 @@ TEST_F(TextTagGameStateTest, PlayerTagsGUIDNAMEOfADepositGroupNamesItsResource)
 
 // The winner is the player whose victory the game end carried out; a
 // defeat names none, and a victory refused to a player that has lost keeps
-// the earlier winner. The reason's GUID is kept nowhere: nothing, but handled.
+// the earlier winner. A victory without a quest names no reason: nothing, but handled.
 TEST_F(TextTagGameStateTest, QuestTagsTheWinnerOfTheGameEnd)
 {
     EXPECT_EQ(m_Engine->GetWinner(), -1);

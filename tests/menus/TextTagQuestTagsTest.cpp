@@ -370,3 +370,24 @@ TEST_F(TextTagQuestTagsTest, TributeTagsShowTheAmountAndChanceOfTheMenusLevel)
     TagContext::SetInteger(offer, 35);
     EXPECT_EQ(Expand(u"[DIPLOMACY_SUCCESSPERCENTAGE]", offer), "Ingratiate (35%)");
 }
+
+// The victory's reason is the text of the quest whose solving won the game
+// (the quest's own GUID); a defeat, a victory without a quest and a refused
+// victory name no other.
+TEST_F(TextTagQuestTagsTest, TheVictoryReasonIsTheTextOfTheWonQuest)
+{
+    auto& texts = m_GUI.m_Texts.m_Texts;
+    texts[kWaresQuest] = "Deliver the wood";
+    texts[kEscortQuest] = "Escort the trader";
+    CQuestInstance* won = StartQuest(kWaresQuest, QuestState::Running);
+    CQuestInstance* other = StartQuest(kEscortQuest, QuestState::Running, kQuestID + 1);
+    ASSERT_TRUE(won && other);
+    EXPECT_EQ(Expand(u"[VICTORYREASON]"), "");
+    m_Engine->SetGameEnd(kParty, CGameEngine::GAMEEND_LOST, other->m_QuestID);
+    EXPECT_EQ(Expand(u"[VICTORYREASON]"), "") << "a defeat";
+    m_Engine->SetGameEnd(kHuman, CGameEngine::GAMEEND_WON, won->m_QuestID);
+    EXPECT_EQ(m_Engine->GetVictoryReason(), kWaresQuest);
+    EXPECT_EQ(Expand(u"won: [VICTORYREASON]."), "won: Deliver the wood.");
+    m_Engine->SetGameEnd(kParty, CGameEngine::GAMEEND_WON, other->m_QuestID);
+    EXPECT_EQ(Expand(u"[VICTORYREASON]"), "Deliver the wood") << "a refused victory";
+}

@@ -364,3 +364,66 @@ TEST_F(ToolBarOrdersTest, ReadOrdersWithATargetGroupAimAtOtherPlayersObjectsOfTh
         EXPECT_EQ(hit.m_TargetHID, c.kind == COrderDefinitions::kObjectHit ? c.hovered : 0) << c.what;
     }
 }
+
+// The bundled order definitions: a right click with a troop selected attacks
+// another player's military object and moves onto the own tower's ground;
+// the orders that a menu's button starts (support, the ranged, wall and
+// miner attacks, the patrol, an item used on a ship, relocation, camp and
+// assembly point) are found
+// for their target modes but never taken by a right click.
+TEST_F(ToolBarOrdersTest, TheBundledOrdersAttackAnotherPlayersMilitaryObjectsAndKeepTheButtonsOrdersForTheirModes)
+{
+    constexpr int32 kTroop = 109301;
+    constexpr int32 kTower = 109200;
+    COrderDefinitions& orders = World()->GetOrderDefinitions();
+    const std::string file = std::string(QUOR_GAME_DIR) + "/" + COrderDefinitions::kFile;
+    ASSERT_TRUE(orders.Load(file.c_str(), m_Engine->m_CurPlayerID));
+    CHandle* troop = MakeNear(kTroop, 0, Warehouse(1, 0), 4, 4);
+    CHandle* ownTower = MakeNear(kTower, 0, Warehouse(1, 0), 8, 4);
+    CHandle* enemyTower = MakeNear(kTower, 1, Warehouse(2, 1), 4, 4);
+    ASSERT_TRUE(troop && ownTower && enemyTower);
+    World()->SelectByHID(troop->m_ID);
+    SOrderHit hit;
+    ASSERT_TRUE(World()->ResolveContextAction(enemyTower->m_ID, hit));
+    EXPECT_EQ(hit.m_OrderType, 9);
+    EXPECT_EQ(hit.m_HitKind, COrderDefinitions::kObjectHit);
+    EXPECT_EQ(hit.m_TargetHID, enemyTower->m_ID);
+    ASSERT_TRUE(World()->ResolveContextAction(ownTower->m_ID, hit));
+    EXPECT_EQ(hit.m_OrderType, 7);
+    EXPECT_EQ(hit.m_HitKind, COrderDefinitions::kPositionHit);
+    for (const int32 type : {4, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17}) {
+        const COrderDefinition* definition = nullptr;
+        ASSERT_TRUE(World()->GetOrderDefinition(type, definition)) << type;
+        EXPECT_TRUE(definition->m_Exclusive) << type;
+    }
+    // The warship's right click on the enemy is still its attack.
+    constexpr int32 kWarship = 110000;
+    CHandle* warship = MakeNear(kWarship, 0, Warehouse(1, 0), 12, 8);
+    ASSERT_NE(warship, nullptr);
+    World()->ClearSelection();
+    World()->SelectByHID(warship->m_ID);
+    ASSERT_TRUE(World()->ResolveContextAction(m_Enemy->m_ID, hit));
+    EXPECT_EQ(hit.m_OrderType, 2);
+}
+
+// The target mode of an attack picks another player's object, which the
+// order's target group names, and not the own objects that take the order.
+TEST_F(ToolBarOrdersTest, TheAttacksTargetModePicksTheOtherPlayersShipNotTheOwn)
+{
+    COrderDefinition attack = ShipOrder(2, 0);
+    auto targets = std::make_shared<CMatchInfo>();
+    targets->m_MatchFlags = MATCH_GUID | MATCH_NOT_OWNER;
+    targets->m_MatchGUID = kShip;
+    targets->m_MatchIslandID = m_Engine->m_CurPlayerID;
+    attack.m_TargetFilter = targets;
+    World()->GetOrderDefinitions().Register(attack);
+    World()->SelectByHID(m_Ship->m_ID);
+    Bar().StartTargetMode(2, -1, nullptr, 0, 0);
+    CGUIWndSetTarget* target = Bar().GetSetTargetWnd();
+    ASSERT_NE(target, nullptr);
+    for (const auto& [hovered, hit] : {std::pair {m_Enemy, 9}, {m_Second, 0}}) {
+        m_Engine->m_HoverHID = hovered->m_ID;
+        target->OnMouseMove(POINT {10, 10});
+        EXPECT_EQ(target->GetFirstHit(), hit) << hovered->m_ID;
+    }
+}

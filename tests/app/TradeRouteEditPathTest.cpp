@@ -28,6 +28,9 @@
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "app/MainControl.h"
+#include "gui/core/GUIElementMap.h"
+#include "gui/core/GUIWnd.h"
+#include "gui/widgets/GUIWndDotlineButton.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +38,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -279,6 +284,171 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
     return 0;
 }
 
+// The screen pixel of a point of the map (placeholder units).
+POINT MapPixel(const SStrategyMapPoint& point)
+{
+    CGUIWnd* placeholder = GetGUIElementMap().FindWnd("STRATEGYMAP_PLACEHOLDER");
+    if (placeholder == nullptr)
+        return POINT{-1, -1};
+    const RECT gui = placeholder->GetScreenRect(false);
+    return QuorTest::GUIPointToPixel(*placeholder, gui.left + point.x, gui.top + point.y);
+}
+
+// A press on the window's middle, a move away and to the pixel, and the
+// button let go there, a frame between each.
+void DragWindowTo(QuorTest::CProgramRun& program, CGUIWnd& window, const POINT& to)
+{
+    using namespace Platform;
+    const RECT from = window.GetPixelRect();
+    const int32 x = (from.left + from.right) / 2;
+    const int32 y = (from.top + from.bottom) / 2;
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonDown, kMouseLeft, x, y);
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, x + 40, y);
+    program.Frame();
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseMove, 0, to.x, to.y);
+    program.Frame();
+    program.Frame();
+    QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, kMouseLeft, to.x, to.y);
+    program.Frame();
+}
+
+// On a route of two stops made by clicks, the first leg's line modifier is
+// dragged onto open water east of the North island: the route gains a free
+// waypoint at that whole-unit place and its line runs through it. The ship
+// given to the route, then to a second route, is asked about: cancelled it
+// stays, confirmed it moves to the second route.
+int32 RunDragAndQuestion(const std::string& commandLine)
+{
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+        return failed;
+    CGameEngine& engine = *Engine();
+    CWorldManager* world = engine.GetWorldManager();
+    CStrategyMapWrapper* map = engine.GetStrategyMap();
+    if (world == nullptr || map == nullptr)
+        return Fail(50, "the game made no strategy map");
+    if (!QuorTest::ExploreKontorsOf(engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
+        return Fail(51, "the player's ship does not explore the free harbour");
+    const int32 local = engine.m_CurPlayerID;
+    CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
+    int32 home = -1;
+    int32 foreign = -1;
+    for (const auto& [id, island] : world->GetIslands()) {
+        if (island != nullptr && home == -1 && island->GetWarehouseHID(local) > 0)
+            home = island->GetWarehouseHID(local);
+        if (island != nullptr && foreign == -1 && island->GetWarehouseHID(kHarbour) > 0)
+            foreign = island->GetWarehouseHID(kHarbour);
+    }
+    if (home == -1 || foreign == -1)
+        return Fail(52, "the bundled map lacks the two Kontors");
+    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
+        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+        return Fail(53, "the click does not open the map");
+    program.Frame();
+    const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(home));
+    if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||
+        !program.FramesUntil(60, [&] { return routes.GetRouteCount() == 1; }))
+        return Fail(54, "a click on the Kontor's marker makes no route");
+    const int32 first = routes.m_TradeRoutes[0].m_id;
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow(Named("DYNWAREHOUSE_" + std::to_string(foreign)).c_str()) ||
+        !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
+        return Fail(55, "a click on the free harbour's Kontor adds no second stop");
+    const auto modifiers = [&]() -> std::vector<CZQString> {
+        const auto found = map->GetDotLines().find(first);
+        return found != map->GetDotLines().end() ? found->second.m_ModifierNames : std::vector<CZQString>();
+    };
+    if (!program.FramesUntil(30, [&] { return modifiers().size() == 2 && Shown(modifiers()[0].GetString()); }))
+        return Fail(56, "the route's first leg shows no line modifier");
+    // Open water east of the North island, south of the Market island.
+    const SStrategyMapPoint target = map->WorldToMap(int64{66} * 4096, int64{40} * 4096);
+    CGUIWnd* modifier = GetGUIElementMap().FindWnd(modifiers()[0].GetString());
+    DragWindowTo(program, *modifier, MapPixel(target));
+    const auto freeWaypoint = [&]() -> const CTradeRouteWaypoint* {
+        const CTradeRoute* route = routes.FindRoute(first);
+        if (route != nullptr)
+            for (const CTradeRouteWaypoint& waypoint : route->m_Waypoints)
+                if (!waypoint.IsStop())
+                    return &waypoint;
+        return nullptr;
+    };
+    if (!program.FramesUntil(60, [&] { return freeWaypoint() != nullptr; }))
+        return Fail(57, "the dropped modifier adds no free waypoint");
+    const CFixedVector3 place = freeWaypoint()->m_waypointLocation;
+    if (place.m_x % 4096 != 0 || place.m_z % 4096 != 0 || std::abs(place.m_x / 4096 - 66) > 2 ||
+        std::abs(place.m_z / 4096 - 40) > 2) {
+        std::fprintf(stderr, "%s: the free waypoint at %lld %lld\n", kPath, static_cast<long long>(place.m_x),
+                     static_cast<long long>(place.m_z));
+        return Fail(58, "the free waypoint is not at the whole-unit place of the drop");
+    }
+    const SStrategyMapPoint through = map->WorldToMap(place.m_x, place.m_z);
+    auto* line = dynamic_cast<CGUIWndDotlineButton*>(GetGUIElementMap().FindWnd(Named("DOTLINE_" + std::to_string(first)).c_str()));
+    if (!program.FramesUntil(30, [&] {
+            if (line == nullptr)
+                return false;
+            const std::vector<POINT> points = line->GetPoints();
+            return std::any_of(points.begin(), points.end(), [&](const POINT& p) {
+                return std::abs(p.x - through.x) <= 1 && std::abs(p.y - through.y) <= 1;
+            });
+        }))
+        return Fail(59, "the route's line does not pass through the free waypoint");
+    // The ship joins the first route at once: it had none.
+    int32 ship = -1;
+    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
+        if (const CHandle* object = GetHandleByHID(hid, world);
+            ship == -1 && object != nullptr && object->m_GUID == QuorTest::kExplorerShip)
+            ship = hid;
+    if (ship == -1)
+        return Fail(60, "the local player has no trade ship");
+    const std::string shipMarker = Named("DYNSHIP_HIGHLIGHT_" + std::to_string(ship));
+    const auto onRoute = [&](int32 id) {
+        const CTradeRoute* route = routes.FindRoute(id);
+        return route != nullptr && std::count(route->m_Ships.begin(), route->m_Ships.end(), ship) == 1;
+    };
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!ClickWhenSettled(program, shipMarker) || !program.FramesUntil(60, [&] { return onRoute(first); }))
+        return Fail(61, "the ship does not join the first route");
+    if (Shown("SAFETY_CHECK_DIALOG"))
+        return Fail(62, "a ship without a route is asked about");
+    // A second route, made by the new-route button, selected.
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("STRATEGYMAP_NEWROUTE_BUTTON") ||
+        !program.FramesUntil(60, [&] { return routes.GetRouteCount() == 2; }))
+        return Fail(63, "the new-route button makes no second route");
+    const int32 second = routes.m_TradeRoutes[1].m_id;
+    if (!program.FramesUntil(60, [&] { return map->GetSelectedRouteID() == second; }))
+        return Fail(64, "the second route is not selected");
+    // The ship of the first route clicked for the second: the question; its
+    // cancel leaves the ship where it is, its yes moves it.
+    const auto ask = [&](const char* answer, int32 code) {
+        QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+        program.Frame();
+        if (!ClickWhenSettled(program, shipMarker) || !program.FramesUntil(30, [] { return Shown("SAFETY_CHECK_DIALOG"); }))
+            return Fail(code, "the ship of another route is not asked about");
+        program.Frame();
+        if (!QuorTest::ClickShownWindow(answer) || !program.FramesUntil(30, [] { return !Shown("SAFETY_CHECK_DIALOG"); }))
+            return Fail(code + 1, "the question's answer does not close it");
+        return 0;
+    };
+    if (const int32 failed = ask("SAFETY_CHECK_NO", 65))
+        return failed;
+    program.Frames().Run(20);
+    if (!onRoute(first) || onRoute(second))
+        return Fail(67, "the cancelled question moves the ship");
+    if (const int32 failed = ask("SAFETY_CHECK_YES", 68))
+        return failed;
+    if (!program.FramesUntil(60, [&] { return onRoute(second); }) || onRoute(first))
+        return Fail(70, "the confirmed question does not move the ship to the second route");
+    return 0;
+}
+
 class TradeRouteEditPathTest : public CProgramStartOnScreen<1024, 768>
 {
 };
@@ -288,4 +458,9 @@ class TradeRouteEditPathTest : public CProgramStartOnScreen<1024, 768>
 TEST_F(TradeRouteEditPathTest, TheShipGivenToARouteEditedByClicksCarriesItsStoneFromTheFirstStopToTheSecond)
 {
     ExpectBundledMapRunEndsWell(RunTradeRouteEdit, 280);
+}
+
+TEST_F(TradeRouteEditPathTest, ADraggedLineModifierAddsAWaypointAndAShipOfAnotherRouteIsAskedAbout)
+{
+    ExpectBundledMapRunEndsWell(RunDragAndQuestion, 240);
 }

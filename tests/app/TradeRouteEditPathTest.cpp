@@ -28,7 +28,9 @@
 #include "Game/Player.h"
 #include "Game/TradeRouteManager.h"
 #include "app/MainControl.h"
+#include "gui/core/GUICore.h"
 #include "gui/core/GUIElementMap.h"
+#include "gui/definitions/GUIWndDesktop.h"
 #include "gui/core/GUIWnd.h"
 #include "gui/widgets/GUIWndDotlineButton.h"
 #include "menus/strategymap/StrategyMapWrapper.h"
@@ -377,8 +379,16 @@ int32 RunDragAndQuestion(const std::string& commandLine)
                     return &waypoint;
         return nullptr;
     };
-    if (!program.FramesUntil(60, [&] { return freeWaypoint() != nullptr; }))
+    if (!program.FramesUntil(60, [&] { return freeWaypoint() != nullptr; })) {
+        const CTradeRoute* route = routes.FindRoute(first);
+        const RECT r = modifier->GetScreenRect(false);
+        CGUIWnd* under = CGUICore::GetInstance()->GetDesktop()->FindWindowAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        const POINT to = MapPixel(target);
+        std::fprintf(stderr, "%s: %zu waypoints; under the modifier %s; target %d %d -> %ld %ld\n", kPath,
+                     route ? route->m_Waypoints.size() : 0u, under ? under->GetAccessID() : "-", target.x, target.y,
+                     static_cast<long>(to.x), static_cast<long>(to.y));
         return Fail(57, "the dropped modifier adds no free waypoint");
+    }
     const CFixedVector3 place = freeWaypoint()->m_waypointLocation;
     if (place.m_x % 4096 != 0 || place.m_z % 4096 != 0 || std::abs(place.m_x / 4096 - 66) > 2 ||
         std::abs(place.m_z / 4096 - 40) > 2) {

@@ -94,58 +94,83 @@ bool SignedAmountShown(const std::string& label, char16_t sign)
     return amount.find(sign) != std::u16string::npos;
 }
 
+// What the two runs share: the program started, the free harbour explored,
+// the map opened and a route made by clicks on the local player's Kontor
+// and the free harbour's; failures report from the step given on.
+struct SRouteRun {
+    CGameEngine* m_Engine = nullptr;
+    CWorldManager* m_World = nullptr;
+    CStrategyMapWrapper* m_Map = nullptr;
+    CTradeRouteManager* m_Routes = nullptr;
+    SKontor m_Home;
+    SKontor m_Foreign;
+    int32 m_Route = -1;
+};
+
+int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& commandLine, int32 step, SRouteRun& run)
+{
+    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+        return failed;
+    run.m_Engine = Engine();
+    run.m_World = run.m_Engine->GetWorldManager();
+    run.m_Map = run.m_Engine->GetStrategyMap();
+    if (run.m_World == nullptr || run.m_Map == nullptr)
+        return Fail(step, "the game made no strategy map");
+    if (!QuorTest::ExploreKontorsOf(*run.m_Engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
+        return Fail(step + 1, "the player's ship does not explore the free harbour");
+    const int32 local = run.m_Engine->m_CurPlayerID;
+    run.m_Routes = &run.m_Engine->GetPlayer(local)->m_tradeRouteManager;
+    run.m_Home = FirstKontorOf(*run.m_World, local);
+    run.m_Foreign = FirstKontorOf(*run.m_World, kHarbour);
+    if (run.m_Home.m_HID == -1 || run.m_Foreign.m_HID == -1)
+        return Fail(step + 2, "the bundled map lacks the two Kontors");
+    if (!OpenStrategyMap(program))
+        return Fail(step + 3, "the click does not open the map");
+    const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(run.m_Home.m_HID));
+    if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||
+        !program.FramesUntil(60, [&] { return run.m_Routes->GetRouteCount() == 1 && Shown(Named("0")); }))
+        return Fail(step + 4, "a click on the Kontor's marker makes no route");
+    run.m_Route = run.m_Routes->m_TradeRoutes[0].m_id;
+    if (run.m_Map->GetSelectedRouteID() != run.m_Route)
+        return Fail(step + 5, "the new route is not selected");
+    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
+    program.Frame();
+    if (!QuorTest::ClickShownWindow(Named("DYNWAREHOUSE_" + std::to_string(run.m_Foreign.m_HID)).c_str()) ||
+        !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
+        return Fail(step + 6, "a click on the free harbour's Kontor adds no second stop");
+    return 0;
+}
+
+// The local player's trade ship of the bundled start; -1 without it.
+int32 TradeShipOf(CGameEngine& engine)
+{
+    for (const int32 hid : engine.GetPlayer(engine.m_CurPlayerID)->m_Ships)
+        if (const CHandle* object = GetHandleByHID(hid, engine.GetWorldManager());
+            object != nullptr && object->m_GUID == QuorTest::kExplorerShip)
+            return hid;
+    return -1;
+}
+
 int32 RunTradeRouteEdit(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+    SRouteRun run;
+    if (const int32 failed = MakeTwoStopRoute(program, commandLine, 5, run))
         return failed;
-    CGameEngine& engine = *Engine();
-    CWorldManager* world = engine.GetWorldManager();
-    CStrategyMapWrapper* map = engine.GetStrategyMap();
-    if (world == nullptr || map == nullptr)
-        return Fail(5, "the game made no strategy map");
-    if (!QuorTest::ExploreKontorsOf(engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
-        return Fail(6, "the player's ship does not explore the free harbour");
+    CGameEngine& engine = *run.m_Engine;
+    CWorldManager* world = run.m_World;
     const int32 local = engine.m_CurPlayerID;
-    CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
-    int32 home = -1;
-    int32 foreign = -1;
-    int32 homeIsland = -1;
-    int32 foreignIsland = -1;
-    for (const auto& [id, island] : world->GetIslands()) {
-        if (island == nullptr)
-            continue;
-        if (home == -1 && island->GetWarehouseHID(local) > 0) {
-            home = island->GetWarehouseHID(local);
-            homeIsland = id;
-        }
-        if (foreign == -1 && island->GetWarehouseHID(kHarbour) > 0) {
-            foreign = island->GetWarehouseHID(kHarbour);
-            foreignIsland = id;
-        }
-    }
-    if (home == -1 || foreign == -1 || Stone(*world, homeIsland, local) < kKilograms)
-        return Fail(7, "the bundled map lacks the two Kontors or the home Kontor's stone");
-    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
-        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
-        return Fail(8, "the click does not open the map");
-    program.Frame();
-    const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(home));
-    if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||
-        !program.FramesUntil(60, [&] { return routes.GetRouteCount() == 1 && Shown(Named("0")); }))
-        return Fail(9, "a click on the Kontor's marker makes no route");
-    const CTradeRoute& route = routes.m_TradeRoutes[0];
-    if (map->GetSelectedRouteID() != route.m_id)
-        return Fail(10, "the new route is not selected");
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
-    program.Frame();
-    if (!QuorTest::ClickShownWindow(Named("DYNWAREHOUSE_" + std::to_string(foreign)).c_str()) ||
-        !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
-        return Fail(11, "a click on the free harbour's Kontor adds no second stop");
+    const int32 home = run.m_Home.m_HID;
+    const int32 foreign = run.m_Foreign.m_HID;
+    const int32 homeIsland = run.m_Home.m_Island;
+    const int32 foreignIsland = run.m_Foreign.m_Island;
+    const CTradeRoute& route = *run.m_Routes->FindRoute(run.m_Route);
+    if (Stone(*world, homeIsland, local) < kKilograms)
+        return Fail(12, "the home Kontor holds no stone");
     std::vector<int32> stops;
     route.GetStopWaypointIDs(stops);
     if (stops.size() != 2)
-        return Fail(12, "the route has not its two stops");
+        return Fail(37, "the route has not its two stops");
     // The first stop loads stone: its plus button and the stone's button.
     const auto chooseStone = [&](const char* opener, const char* stem, int32 code) {
         QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
@@ -186,11 +211,7 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
         return Fail(24, "the second stop does not unload stone");
     }
     // The player's free trade ship joins the route by a click on its marker.
-    int32 ship = -1;
-    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
-        if (const CHandle* object = GetHandleByHID(hid, world);
-            ship == -1 && object != nullptr && object->m_GUID == QuorTest::kExplorerShip)
-            ship = hid;
+    const int32 ship = TradeShipOf(engine);
     if (ship == -1)
         return Fail(25, "the local player has no trade ship");
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
@@ -326,47 +347,18 @@ void DragWindowTo(QuorTest::CProgramRun& program, CGUIWnd& window, const POINT& 
 int32 RunDragAndQuestion(const std::string& commandLine)
 {
     QuorTest::CProgramRun program;
-    if (const int32 failed = program.StartPlaying(commandLine, kPath, 4))
+    SRouteRun run;
+    if (const int32 failed = MakeTwoStopRoute(program, commandLine, 50, run))
         return failed;
-    CGameEngine& engine = *Engine();
-    CWorldManager* world = engine.GetWorldManager();
-    CStrategyMapWrapper* map = engine.GetStrategyMap();
-    if (world == nullptr || map == nullptr)
-        return Fail(50, "the game made no strategy map");
-    if (!QuorTest::ExploreKontorsOf(engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
-        return Fail(51, "the player's ship does not explore the free harbour");
-    const int32 local = engine.m_CurPlayerID;
-    CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
-    int32 home = -1;
-    int32 foreign = -1;
-    for (const auto& [id, island] : world->GetIslands()) {
-        if (island != nullptr && home == -1 && island->GetWarehouseHID(local) > 0)
-            home = island->GetWarehouseHID(local);
-        if (island != nullptr && foreign == -1 && island->GetWarehouseHID(kHarbour) > 0)
-            foreign = island->GetWarehouseHID(kHarbour);
-    }
-    if (home == -1 || foreign == -1)
-        return Fail(52, "the bundled map lacks the two Kontors");
-    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
-        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
-        return Fail(53, "the click does not open the map");
-    program.Frame();
-    const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(home));
-    if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||
-        !program.FramesUntil(60, [&] { return routes.GetRouteCount() == 1; }))
-        return Fail(54, "a click on the Kontor's marker makes no route");
-    const int32 first = routes.m_TradeRoutes[0].m_id;
-    QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
-    program.Frame();
-    if (!QuorTest::ClickShownWindow(Named("DYNWAREHOUSE_" + std::to_string(foreign)).c_str()) ||
-        !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
-        return Fail(55, "a click on the free harbour's Kontor adds no second stop");
+    CStrategyMapWrapper* map = run.m_Map;
+    CTradeRouteManager& routes = *run.m_Routes;
+    const int32 first = run.m_Route;
     const auto modifiers = [&]() -> std::vector<CZQString> {
         const auto found = map->GetDotLines().find(first);
         return found != map->GetDotLines().end() ? found->second.m_ModifierNames : std::vector<CZQString>();
     };
     if (!program.FramesUntil(30, [&] { return modifiers().size() == 2 && Shown(modifiers()[0].GetString()); }))
-        return Fail(56, "the route's first leg shows no line modifier");
+        return Fail(71, "the route's first leg shows no line modifier");
     // Open water east of the North island, south of the Market island.
     const SStrategyMapPoint target = map->WorldToMap(int64{66} * 4096, int64{40} * 4096);
     CGUIWnd* modifier = GetGUIElementMap().FindWnd(modifiers()[0].GetString());
@@ -408,11 +400,7 @@ int32 RunDragAndQuestion(const std::string& commandLine)
         }))
         return Fail(59, "the route's line does not pass through the free waypoint");
     // The ship joins the first route at once: it had none.
-    int32 ship = -1;
-    for (const int32 hid : engine.GetPlayer(local)->m_Ships)
-        if (const CHandle* object = GetHandleByHID(hid, world);
-            ship == -1 && object != nullptr && object->m_GUID == QuorTest::kExplorerShip)
-            ship = hid;
+    const int32 ship = TradeShipOf(*run.m_Engine);
     if (ship == -1)
         return Fail(60, "the local player has no trade ship");
     const std::string shipMarker = Named("DYNSHIP_HIGHLIGHT_" + std::to_string(ship));

@@ -23,9 +23,11 @@
 #include "platform/PlatformTypes.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 class CGameEngine;
+class CPlayer;
 class CGUIWndBoxLayout;
 class CGUIWndButton;
 class CGUIWndComboBox;
@@ -225,6 +227,8 @@ public:
     // --- Ware amount pop-up (WareAmountPopup.cpp) -----------------------------
     static int32 ParseTypedAmount(const CZQStringW& text);
     const CTradeRouteWaypoint* EditedStop() const;
+    // The pop-up's portrait windows of slider prefix s for the stop's owner.
+    void ShowStopPortrait(const std::string& s, const CTradeRouteWaypoint& stop, const CPlayer& party, bool foreign);
     int32 GetEditSlotIndex() const { return m_EditSlotIndex; }
     const CZQString& GetSliderName() const { return m_SliderName; }
 

@@ -16,6 +16,10 @@
 #include "data/FeatureDefinitions.h"
 #include "data/PropertyDataContainer.h"
 #include "data/PropertyGroupsGUIBalancing.h"
+#include "data/PropertyGroupsUnits.h"
+#include "data/ProfileDataContainer.h"
+#include "Components2/GOP/IslandRecord.h"
+#include "menus/hud/GUIListenerHelper.h"
 #include "Game/Handle.h"
 #include "Game/GameEngine/WorldManager.h"
 #include "gui/text/Editfield.h"
@@ -46,6 +50,23 @@ template <class T>
 T* Typed(const std::string& name)
 {
     return GetGUIElementMap().GetElementOrDummy<T>(CZQString(name.c_str()));
+}
+
+// A window of any class (the dialogs give the portrait windows their own);
+// nothing happens to one that is not there.
+void ShowAny(const std::string& name, bool shown)
+{
+    if (CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str()))
+        window->SetVisible(shown, true, false);
+}
+
+void SetBackgroundOf(const std::string& name, const CZQString& background)
+{
+    CGUIWnd* window = GetGUIElementMap().FindWnd(name.c_str());
+    if (window == nullptr || background.IsEmpty())
+        return;
+    window->ReleaseBackground();
+    window->SetBackground(background.GetString());
 }
 
 int32 SignedAmount(const STradeSlot& slot) { return -(slot.m_tradeType * slot.m_quantity); }
@@ -163,11 +184,8 @@ int32 CStrategyMapWrapper::OnInitialiseTradePopup(const CZQString& name, const C
             Typed<CGUIWndLabel>(s + "_LEFT_ICON")->SetIconGUID(left);
             Typed<CGUIWndLabel>(s + "_RIGHT_ICON")->SetIconGUID(settings.m_ShipIcon);
         }
-        // TODO: the portrait pictures and backgrounds, the honour level and
-        // the reputation icon come with the GUI listener helper's player
-        // frame fillers; until then they keep their dialog's look.
-        Typed<CGUIWnd>(s + "_PORTRAIT")->SetVisible(foreign, true, false);
-        Typed<CGUIWnd>(s + "_PORTRAIT_PICTURE")->SetVisible(!foreign, true, false);
+        if (party != nullptr)
+            ShowStopPortrait(s, *stop, *party, foreign);
         m_SliderName = name;
         m_SliderThumbPanelName = CZQString((s + "_THUMB_PANEL").c_str());
         m_SliderThumbTextName = CZQString((s + "_THUMB_TEXT").c_str());
@@ -197,7 +215,10 @@ int32 CStrategyMapWrapper::OnInitialiseTradePopup(const CZQString& name, const C
         if (const CHandle* warehouse = ObjectOf(m_GameEngine, hid); warehouse != nullptr && world != nullptr)
             if (const CIsland* island = warehouse->GetGameIsland())
                 Typed<CGUIWndLabel>(s + "_PLAYERNAME")->SetText(island->GetCityName(warehouse->m_PlayerID), false);
-        Typed<CGUIWnd>(s + "_CITY_STATUS_ICON")->SetVisible(!foreign, true, false);
+        ShowAny(s + "_CITY_STATUS_ICON", !foreign);
+        CGUIListenerHelper::GetInstance().SetupPlayerBadge(
+            CZQString((s + "_HONOUR_LEVEL").c_str()), CZQString((s + "_HONOUR_LEVEL_TOOLTIP_FAKE").c_str()),
+            CZQString((s + "_PLAYER_ICON").c_str()), CZQString((s + "_REPUTATION_ICON").c_str()), party);
     }
     return OnUpdateWareAmountSlider(context);
 }
@@ -319,10 +340,39 @@ int32 CStrategyMapWrapper::OnRemoveWaypointWareslot(int32 i, int32 a, const CGUI
     return 1;
 }
 
-int32 CStrategyMapWrapper::OnUpdatePortraitFrame(const CZQString& /*prefix*/, const CGUIEventContext& /*context*/)
+int32 CStrategyMapWrapper::OnUpdatePortraitFrame(const CZQString& prefix, const CGUIEventContext& /*context*/)
 {
-    // TODO: the city status icon, honour level and reputation icon of the
-    // edited stop's player come with the GUI listener helper's player frame
-    // fillers; until then the frame keeps what its dialog shows.
+    const CTradeRouteWaypoint* stop = EditedStop();
+    if (stop == nullptr)
+        return 1;
+    const std::string p = prefix.GetString();
+    CGUIListenerHelper::GetInstance().SetupThirdPartyStanding(
+        CZQString((p + "_CITY_STATUS_ICON").c_str()), CZQString((p + "_HONOUR_LEVEL").c_str()),
+        CZQString((p + "_REPUTATION_ICON").c_str()), stop->m_kontorID.playerID);
     return 1;
+}
+
+void CStrategyMapWrapper::ShowStopPortrait(const std::string& s, const CTradeRouteWaypoint& stop, const CPlayer& party,
+                                           bool foreign)
+{
+    ShowAny(s + "_PORTRAIT", foreign);
+    ShowAny(s + "_PORTRAIT_PICTURE", !foreign);
+    if (foreign) {
+        // The partner's own look: its profile's standard background.
+        const CProfileDataContainer* profile = party.GetProfileData();
+        if (const CProfileDataStandard* standard = profile != nullptr ? profile->GetStandard() : nullptr)
+            SetBackgroundOf(s + "_PORTRAIT_BACKGROUND", standard->GetPortraitBackground());
+        return;
+    }
+    CWorldManager* world = m_GameEngine != nullptr ? m_GameEngine->GetWorldManager() : nullptr;
+    CHandle* warehouse = ObjectOf(m_GameEngine, ResolveStopWarehouse(stop));
+    if (warehouse == nullptr || world == nullptr)
+        return;
+    const CPropertyDataContainer* data = warehouse->GetPropertyData();
+    if (const CPropertyDataSelection* selection = data != nullptr ? data->GetSelection() : nullptr)
+        SetBackgroundOf(s + "_PORTRAIT_PICTURE", selection->GetPortraitForeground());
+    // The island's clime picks the northern or the southern background.
+    const CIslandRecord* record = world->CGOPManager::GetIsland(warehouse->GetIslandID(), false);
+    if (record != nullptr && g_pGUIBalancing != nullptr && record->Clime >= 0 && record->Clime < kGUIClimeCount)
+        SetBackgroundOf(s + "_PORTRAIT_BACKGROUND", g_pGUIBalancing->GetSpecialThirdpartyBackground(record->Clime));
 }

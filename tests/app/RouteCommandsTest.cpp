@@ -43,6 +43,7 @@ constexpr int32 kAddStop = 0x70000021;
 constexpr int32 kCreate = 0x70000023;
 constexpr int32 kWareSlot = 0x70000028;
 constexpr int32 kAssignRoute = 0x50000018;
+constexpr int32 kRouteActive = 0x5000001A;
 const int32 kWood = ProductFromName("Wood", -1);
 const int32 kTools = ProductFromName("Tools", -1);
 
@@ -123,9 +124,29 @@ TEST_F(RouteCommandsTest, RouteCommandsActOnlyForTheSendersOwnPlayer)
     Dispatch(Command(kCreate, {}), 1);
     EXPECT_EQ(Routes(0).GetRouteCount(), 0);
     EXPECT_EQ(Routes(1).m_TradeRoutes[0].m_Waypoints.size(), 1u);
+    // The same from player 0's own slot runs.
+    Dispatch(Command(kCreate, {0}), 0);
+    ASSERT_EQ(Routes(0).GetRouteCount(), 1);
+    const int32 own = Routes(0).m_TradeRoutes[0].m_id;
+    // A ship's route and its trading: only the ship's owner's slot acts.
+    int32 ship = -1;
+    for (const int32 hid : Player(0)->m_Ships)
+        if (const CHandle* object = GetHandleByHID(hid, World()); ship == -1 && object && object->m_GUID == kShip)
+            ship = hid;
+    ASSERT_NE(ship, -1) << "the bundled map gives player 0 its trade ship";
+    auto* property = dynamic_cast<CPropertyShip*>(GetHandleByHID(ship, World())->GetProperty(PROPERTYTYPE_SHIP));
+    ASSERT_NE(property, nullptr);
+    Dispatch(Command(kAssignRoute, {ship, own}), 1);
+    EXPECT_EQ(property->m_tradeRouteID, -1) << "slot 1 giving player 0's ship a route is dropped";
+    Dispatch(Command(kAssignRoute, {ship, own}), 0);
+    EXPECT_EQ(property->m_tradeRouteID, own);
+    Dispatch(Command(kRouteActive, {ship, 1}), 1);
+    EXPECT_FALSE(property->m_isTradeRouteActive) << "slot 1 switching player 0's trading is dropped";
+    Dispatch(Command(kRouteActive, {ship, 1}), 0);
+    EXPECT_TRUE(property->m_isTradeRouteActive);
     // The console of this machine is not checked.
     Dispatch(Command(kCreate, {0}), GAMECMD_SENDER_DIRECT);
-    EXPECT_EQ(Routes(0).GetRouteCount(), 1);
+    EXPECT_EQ(Routes(0).GetRouteCount(), 2);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000021), 0);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000028), 0);
     EXPECT_EQ(GetWorldCommandPlayerIndex(0x70000020), -1);

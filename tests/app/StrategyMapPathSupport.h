@@ -6,6 +6,8 @@
 #include "ProgramFrames.h"
 #include "WindowInputSupport.h"
 
+#include "Game/GameEngine/WorldManager.h"
+#include "Game/Island/Island.h"
 #include "Game/Island/Warehouse.h"
 #include "gui/core/GUIElementMap.h"
 #include "gui/core/GUIWnd.h"
@@ -83,6 +85,30 @@ inline bool ClickWhenSettled(QuorTest::CProgramRun& program, const std::string& 
         return same;
     };
     return program.FramesUntil(120, settled) && QuorTest::ClickShownWindow(name.c_str());
+}
+
+// A player's first Kontor (island order) with its island; -1 for both
+// without one.
+struct SKontor {
+    int32 m_HID = -1;
+    int32 m_Island = -1;
+};
+inline SKontor FirstKontorOf(CWorldManager& world, int32 player)
+{
+    for (const auto& [id, island] : world.GetIslands())
+        if (island != nullptr && island->GetWarehouseHID(player) > 0)
+            return SKontor{island->GetWarehouseHID(player), id};
+    return SKontor{};
+}
+
+// A click on the map's button once it shows; whether the map opened.
+inline bool OpenStrategyMap(QuorTest::CProgramRun& program)
+{
+    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
+        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+        return false;
+    program.Frame();
+    return true;
 }
 
 } // namespace StrategyMapPath

@@ -121,28 +121,16 @@ int32 RunTradeRoutePanel(const std::string& commandLine)
     const int32 local = engine.m_CurPlayerID;
     CTradeRouteManager& routes = engine.GetPlayer(local)->m_tradeRouteManager;
     // The local player's Kontor and player 1's.
-    int32 home = -1;
-    int32 foreign = -1;
-    int32 homeIsland = -1;
-    int32 foreignIsland = -1;
-    for (const auto& [id, island] : world->GetIslands()) {
-        if (island == nullptr)
-            continue;
-        if (home == -1 && island->GetWarehouseHID(local) > 0) {
-            home = island->GetWarehouseHID(local);
-            homeIsland = id;
-        }
-        if (foreign == -1 && island->GetWarehouseHID(1) > 0) {
-            foreign = island->GetWarehouseHID(1);
-            foreignIsland = id;
-        }
-    }
+    const SKontor homeKontor = FirstKontorOf(*world, local);
+    const SKontor foreignKontor = FirstKontorOf(*world, 1);
+    const int32 home = homeKontor.m_HID;
+    const int32 foreign = foreignKontor.m_HID;
+    const int32 homeIsland = homeKontor.m_Island;
+    const int32 foreignIsland = foreignKontor.m_Island;
     if (home == -1 || foreign == -1)
         return Fail(6, "the bundled map lacks the two Kontors");
-    if (!program.FramesUntil(60, [] { return Shown("STRATEGY_MAP_BUTTON"); }) ||
-        !QuorTest::ClickShownWindow("STRATEGY_MAP_BUTTON") || !program.FramesUntil(30, [] { return Shown("STRATEGYMAP"); }))
+    if (!OpenStrategyMap(program))
         return Fail(7, "the click does not open the map");
-    program.Frame();
     // A click on the own Kontor's marker makes a route with it as its stop.
     const std::string homeMarker = Named("DYNWAREHOUSE_" + std::to_string(home));
     if (!program.FramesUntil(10, [&] { return Shown(homeMarker); }) || !QuorTest::ClickShownWindow(homeMarker.c_str()) ||

@@ -2460,6 +2460,9 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
     constexpr int32 kRowHeight = 36;
     std::string separators;
     std::string rows;
+    // The unload form's buttons lie on the unload card, which shows without
+    // the ware rows' card.
+    std::string unloadButtons;
     for (int32 s = 1; s <= 20; ++s) {
         const std::string n = std::to_string(s);
         separators += Element("LABEL", panel.m_Separator + n, 0, 0, kRowWidth, kRowHeight,
@@ -2469,6 +2472,7 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
         for (size_t b = 0; b < panel.m_Buttons.size(); ++b) {
             const std::string name = panel.m_Buttons[b] + n;
             std::string keys = keysOf(name) + WareToolTip();
+            const bool unload = panel.m_Buttons[b] == "POPUP_WARESVIEW_UNLOAD_WARE_BTN";
             // The strategy map's ware choice: the clicked ware becomes the slot's.
             if (panel.m_Buttons[b] == "POPUP_WARESVIEW_WARE_STRATEGYBTN" ||
                 panel.m_Buttons[b] == "POPUP_WARESVIEW_UNLOAD_WARE_BTN")
@@ -2478,7 +2482,10 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
                 templ.clear();
             else if (b == 0)
                 templ = p == "WAREHOUSEMENU_" ? "WAREHOUSE_WARE_PANEL_DEFAULT" : "WAREHOUSE_WARE_PANEL_POPUP";
-            row += DefinitionWindow("BUTTON", name, templ, 2, 2, 32, 32, b != 0, keys);
+            if (unload)
+                unloadButtons += DefinitionWindow("BUTTON", name, templ, 0, 0, 32, 32, true, keys);
+            else
+                row += DefinitionWindow("BUTTON", name, templ, 2, 2, 32, 32, b != 0, keys);
         }
         row += Element("LABEL", panel.m_Value + n, 38, 2, 106, 18,
                        "<TEXTSETTING>\n<FONT>Default</FONT>\n</TEXTSETTING>\n") +
@@ -2494,7 +2501,10 @@ std::string WaresPanel(const std::vector<SMenuWindow>& windows, const SWaresPane
     // second card.
     if (!panel.m_WareCards.empty())
         wareBoxes = Element("CARDLAYOUT", panel.m_WareCards, 0, 0, 380, 378,
-                            wareBoxes + Element("BOXLAYOUT", panel.m_UnloadBox, 2, 0, 376, 378, box));
+                            wareBoxes + Element("BOXLAYOUT", panel.m_UnloadBox, 2, 0, 376, 378,
+                                                "<LINE_ORDER>0</LINE_ORDER>\n<LINECOLUMNCOUNT>8</LINECOLUMNCOUNT>\n"
+                                                "<XSPACE>4</XSPACE>\n<YSPACE>4</YSPACE>\n" +
+                                                    unloadButtons));
     const std::string sorting = p == "WAREHOUSEMENU_" ? "WARES_SORTING" : "SORTING";
     const std::string wares = Element(
         "CARDLAYOUT", p + sorting, 0, 52, 380, 378,

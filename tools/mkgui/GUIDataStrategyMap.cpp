@@ -44,7 +44,8 @@ struct SMarkerKind
     bool m_Toggle = false;
     // An icon inside a marker button lets the clicks through to the button.
     bool m_PassClicks = false;
-    // A line modifier is dragged onto the map to add or move a waypoint.
+    // A line modifier is dragged onto the map to add or move a waypoint; it
+    // takes the mouse although its line, its parent, never does.
     bool m_Draggable = false;
 };
 
@@ -82,7 +83,7 @@ TemplateList MarkerTemplates()
         templates.emplace_back(kind.m_Template, Background(kind.m_Background) + MenuExtent(0, 0, kind.m_Width, kind.m_Height) +
                                                     (kind.m_Toggle ? "<TOGGLEBUTTON>1</TOGGLEBUTTON>\n" : "") +
                                                     (kind.m_PassClicks ? "<TRANSPARENT>1</TRANSPARENT>\n" : "") +
-                                                    (kind.m_Draggable ? "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n" : ""));
+                                                    (kind.m_Draggable ? "<IS_DRAGGABLE>1</IS_DRAGGABLE>\n<CLIPPINGDISABLED>1</CLIPPINGDISABLED>\n" : ""));
     // The stop number over its background; the tool tip's titled box with
     // its body, header and separator.
     templates.emplace_back("TRADEROUTE_WAYPOINT_INDEX_NUMBER",

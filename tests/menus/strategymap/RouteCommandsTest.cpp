@@ -356,6 +356,50 @@ TEST_F(WareAmountPopup, RemovingClearsTheEditedSlotWhileThePopupIsOpen)
     EXPECT_EQ(Posted(), (Records{{0x70000028, 7, 0, route, stops[0], 4, -1, 0, 0}}));
 }
 
+// The partner's portrait: a foreign stop shows the partner's portrait with
+// its emblem in its colour and its type icon, an own stop the warehouse's
+// picture; the portrait update shows the local player's treaty towards the
+// stop's owner, and nothing without an edited stop.
+TEST_F(WareAmountPopup, ThePortraitShowsTheStopsOwnerAndItsUpdateTheTreaty)
+{
+    const int32 route = MakeRoute({Home(), Foreign()});
+    const char* const names[] = {"_PORTRAIT", "_PORTRAIT_PICTURE", "_PLAYER_ICON", "_REPUTATION_ICON"};
+    std::vector<CGUIWndLabel*> labels;
+    for (const char* name : names) {
+        labels.push_back(new CGUIWndLabel((std::string("WARE_POPUP_SLIDER") + name).c_str()));
+        m_Frame->AddChild(labels.back());
+    }
+    const auto shown = [&] {
+        std::vector<bool> visible;
+        for (const CGUIWndLabel* label : labels)
+            visible.push_back(label->IsVisible(false));
+        return visible;
+    };
+    const CPlayer& partner = *m_Engine->GetPlayer(1);
+    ASSERT_EQ(partner.m_Type, PLAYERTYPE_COMPUTER);
+    const int32 treaty = m_Engine->GetPlayer(0)->GetTreatyStatus(1);
+    ASSERT_GE(treaty, 0);
+    const int32 icon = g_pGUIBalancing->GetDiplomacyStatus(treaty).m_StatusIcon;
+    labels[3]->SetIconGUID(icon + 1);
+    Send(kMenu + 32, "WARE_POPUP_SLIDER");
+    EXPECT_EQ(labels[3]->GetIconGUID(), icon + 1) << "no stop is edited";
+    AddSlot(route, 1, false);
+    for (CGUIWndLabel* label : labels)
+        label->SetVisible(false, false, false);
+    Send(kInitialisePopup, "WARE_POPUP_SLIDER");
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(labels[3]->GetIconGUID(), partner.m_symbolGUID);
+    EXPECT_EQ(labels[3]->GetSettings().m_Color, partner.m_Color);
+    AddSlot(route, 0, true);
+    Send(kInitialisePopup, "WARE_POPUP_SLIDER");
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true}));
+    // The update names the treaty with the edited stop's owner.
+    AddSlot(route, 1, false);
+    labels[3]->SetIconGUID(icon + 1);
+    Send(kMenu + 32, "WARE_POPUP_SLIDER");
+    EXPECT_EQ(labels[3]->GetIconGUID(), icon);
+}
+
 // --- Guidance bits -----------------------------------------------------------------------------
 
 using RouteGuidanceBits = RouteCommandsFixture;

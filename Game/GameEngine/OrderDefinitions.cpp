@@ -24,6 +24,11 @@ bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject*
     return !definition.m_ObjectFilter || object->Matches(*definition.m_ObjectFilter);
 }
 
+const CMatchInfo* OrderDefinitionTargets(const COrderDefinition& definition)
+{
+    return definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+}
+
 namespace
 {
 // The objects of a property group that the player owns or does not own.
@@ -63,6 +68,9 @@ bool COrderDefinitions::Load(const char* path, int32 player)
         archive.SerializeInt("SecondCondition", definition.m_SecondCondition, kOptional);
         archive.SerializeInt("SecondPointer", definition.m_SecondPointer, kOptional);
         archive.SerializeInt("DefaultPointer", definition.m_DefaultPointer, kOptional);
+        int32 exclusive = 0;
+        archive.SerializeInt("ModeExclusive", exclusive, kOptional);
+        definition.m_ModeExclusive = exclusive != 0;
         const int32 groupID = PropertyGroupFromName(group.GetString());
         // A definition for no objects would give every object the order.
         if (definition.m_OrderType < 0 || groupID < 0)
@@ -109,10 +117,9 @@ bool COrderDefinitions::Resolve(CWorldManager& world, int32 hoveredHID, const CF
         const bool taken = std::any_of(selection.begin(), selection.end(), [&](int32 hid) {
             return OrderDefinitionTakes(definition, GetHandleByHID(hid, &world));
         });
-        if (!taken)
+        if (!taken || definition.m_ModeExclusive)
             continue;
-        const CMatchInfo* targets =
-            definition.m_TargetFilter ? definition.m_TargetFilter.get() : definition.m_ObjectFilter.get();
+        const CMatchInfo* targets = OrderDefinitionTargets(definition);
         if (hovered && targets && hovered->Matches(*targets)) {
             hit = {kObjectHit, hovered->m_ID, definition.m_OrderType, definition.m_ObjectPointer, &definition};
             return true;

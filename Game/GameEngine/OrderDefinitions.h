@@ -36,6 +36,9 @@ struct COrderDefinition
     int32 m_SecondCondition = 0;
     int32 m_SecondPointer = 0;
     int32 m_DefaultPointer = 1;
+    // An exclusive order is given only through its target mode (an item's
+    // target asked for by its menu), never by what lies under the mouse.
+    bool m_ModeExclusive = false;
 };
 
 // What an order definition finds under the mouse: hit kind 77 and the HID
@@ -85,3 +88,6 @@ private:
 
 // True when the object passes the definition's filter (always without one).
 bool OrderDefinitionTakes(const COrderDefinition& definition, const CBaseObject* object);
+// The objects the order may be aimed at: its target filter, else the filter
+// of the objects that take it; null when it has neither.
+const CMatchInfo* OrderDefinitionTargets(const COrderDefinition& definition);

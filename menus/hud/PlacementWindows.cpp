@@ -281,10 +281,11 @@ void CGUIWndSetTarget::SetOrders(int32 firstType, int32 secondType)
 bool CGUIWndSetTarget::MatchHovered(const COrderDefinition* definition, int32& hid) const
 {
     CWorldManager* world = m_Engine ? m_Engine->GetWorldManager() : nullptr;
-    if (!definition || !definition->m_ObjectFilter || !world || m_Engine->m_HoverHID == -1)
+    const CMatchInfo* targets = definition ? OrderDefinitionTargets(*definition) : nullptr;
+    if (!targets || !world || m_Engine->m_HoverHID == -1)
         return false;
     CBaseObject* hovered = world->FindObject(m_Engine->m_HoverHID);
-    if (!hovered || !hovered->Matches(*definition->m_ObjectFilter))
+    if (!hovered || !hovered->Matches(*targets))
         return false;
     hid = hovered->m_ID;
     return true;

@@ -392,7 +392,7 @@ TEST_F(ToolBarOrdersTest, AnExclusiveOrderComesOnlyFromItsTargetModeWhichAimsAtI
     struct SCase {
         const char* what;
         CHandle* hovered;
-        bool used;
+        bool target;
     };
     for (const SCase& c : {SCase {"an own ship is no target", m_Second, false},
                            SCase {"another player's ship is", m_Enemy, true}}) {
@@ -402,14 +402,20 @@ TEST_F(ToolBarOrdersTest, AnExclusiveOrderComesOnlyFromItsTargetModeWhichAimsAtI
         ASSERT_EQ(target->GetFirstOrderType(), kBoardMode) << c.what;
         m_Engine->m_HoverHID = c.hovered->m_ID;
         target->OnMouseMove(POINT {5, 5});
-        target->OnLeftClick(POINT {5, 5});
+        EXPECT_EQ(target->GetFirstHit(), c.target ? 9 : 0) << c.what;
+        EXPECT_EQ(target->GetFoundHID(), c.target ? c.hovered->m_ID : 0) << c.what;
+        // What the window's left click sends the tool bar.
+        if (c.target)
+            Notify({380, target->GetFirstHit(), kBoardMode, target->GetFoundHID(), 0, 0, 0, target->GetExtraValue()});
+        else
+            Notify({381});
         const auto uses = Commands(kUseItem);
-        if (c.used) {
+        if (c.target) {
             EXPECT_EQ(uses, (std::vector<std::vector<int32>> {{kUseItem, 3, m_Ship->m_ID, kSlot, m_Enemy->m_ID}}))
                 << c.what;
         } else {
             EXPECT_TRUE(uses.empty()) << c.what;
         }
-        EXPECT_EQ(target->GetFirstOrderType(), -1) << c.what << ": the click ends the mode";
+        EXPECT_EQ(target->GetFirstOrderType(), -1) << c.what << ": the mode ends";
     }
 }

@@ -46,9 +46,8 @@ constexpr int32 kRaiders = 28;
 constexpr int32 kShipBoardMode = 14;
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
-// USB HID usages of the keys the bundled key map binds to scrolling down and
-// to the fast game (keypad plus: ten ticks a frame while it is held).
-constexpr uint32 kArrowDown = 81;
+// USB HID usage of the key the bundled key map binds to the fast game
+// (keypad plus: ten ticks a frame while it is held).
 constexpr uint32 kKeypadPlus = 87;
 
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep("boarding path", code, what); }
@@ -116,12 +115,7 @@ int32 RunBoarding(const std::string& commandLine)
     // it up into the view.
     int32 x = 0;
     int32 y = 0;
-    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
-    const bool inView = framesUntil(100, [&] {
-        return QuorTest::AimAtObject(*layer, *trader, kScreenWidth, kScreenHeight, 20, x, y) && y < kScreenHeight / 3;
-    });
-    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
-    if (!inView)
+    if (!QuorTest::ScrollDownUntilInUpperThird(*layer, *trader, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return Fail(13, "the down arrow does not bring the trader into the view");
     if (!QuorTest::PointAtSettledObject(*engine, *trader, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return Fail(14, "the trader is not hovered in the target mode");

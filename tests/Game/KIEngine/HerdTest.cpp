@@ -312,8 +312,9 @@ TEST_F(HerdTest, AnArmyWalkingPastMakesTheHerdFlee)
     CHerd::SGroup* herd = Bundled();
     ASSERT_NE(herd, nullptr);
     const CFixedVector2 centre = herd->m_VirtualPos;
-    // An army beside the herd walks along it.
-    CFixedVector3 at(centre.m_x - 4 * kUnit, 0, centre.m_z + 3 * kUnit);
+    // An army beside the herd walks along it, on the side where the way is
+    // free of the village's buildings.
+    CFixedVector3 at(centre.m_x - 4 * kUnit, 0, centre.m_z - 3 * kUnit);
     const int32 hid = World()->CreateObjectHID("", 0, "", 0, &at, 0, kSwordsmanTroopGUID, 0, 0);
     CHandle* army = GetHandleByHID(hid, World());
     ASSERT_NE(army, nullptr);
@@ -323,7 +324,9 @@ TEST_F(HerdTest, AnArmyWalkingPastMakesTheHerdFlee)
     const CFixedVector2 before = herd->m_VirtualPos;
     const int32 state = herd->m_State;
     const CFixedVector2 last = herd->m_LastMove;
-    ASSERT_TRUE(walking->MoveTo(centre.m_x + 4 * kUnit, centre.m_z + 3 * kUnit));
+    ASSERT_TRUE(walking->MoveTo(centre.m_x + 4 * kUnit, centre.m_z - 3 * kUnit))
+        << "centre " << centre.m_x << "," << centre.m_z << ", army at " << army->m_Position.m_x << ","
+        << army->m_Position.m_z << ", unit " << (walking->GetUnit() != nullptr);
     bool fled = false;
     for (int32 tick = 0; tick < 30 && !fled; ++tick) {
         Ticks(1);

@@ -152,20 +152,20 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
     // an assembly point for each of the two shipyards (player 0's and
     // player 1's); the North island's native slot brings its trading post
     // and its gate.
-    EXPECT_EQ(CountObjects(manager), 69);
+    EXPECT_EQ(CountObjects(manager), 70);
     EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
     EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 70);
-    for (int32 hid = 1; hid <= 69; ++hid)
+    EXPECT_EQ(manager.PeekNextObjectID(), 71);
+    for (int32 hid = 1; hid <= 70; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 42);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 42u);
+    ASSERT_EQ(handles.size(), 43u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -205,7 +205,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 69u);
+        ASSERT_EQ(saved.size(), 70u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -257,8 +257,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 42);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 70);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 71);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -271,7 +271,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 48u);
+        ASSERT_EQ(fileHIDs.size(), 49u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -291,13 +291,13 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
     // The island's objects and the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(game), 49);
+    EXPECT_EQ(CountObjects(game), 50);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 49);
+        EXPECT_LE(object->m_ID, 50);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -320,13 +320,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 69);
+    EXPECT_EQ(CountObjects(manager), 70);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 69);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 69);
+    EXPECT_EQ(CountObjects(manager), 70);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 70);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -338,7 +338,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 49}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 50}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;
@@ -536,6 +536,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 42) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43) << c.what;
     }
 }

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -187,17 +189,23 @@ TEST_F(GameActionPathTest, TheSmokeItemUsedThroughTheObjectCommandShroudsTheFlee
     EXPECT_TRUE(GameActionVisuals::HasEffect(smoke->m_SmokeEffectID));
     EXPECT_FALSE(smoke->m_Circle.IsShown()) << "no circle for a ship that is not selected";
 
-    // The own warship five units away is hidden from the next tick on.
+    // The own warship five units away, and the boarding warship beside it,
+    // are hidden from the next tick on.
+    CHandle* boarder = Find(kBoardingWarship, 0);
+    ASSERT_NE(boarder, nullptr);
     ASSERT_TRUE(Tick());
     EXPECT_NE(warship->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
-    EXPECT_EQ(smoke->m_AffectedObjects, (std::vector<int32> {warship->m_ID}));
-    // Out of the cloud it is visible again one tick later.
+    std::vector<int32> affected = smoke->m_AffectedObjects;
+    std::sort(affected.begin(), affected.end());
+    EXPECT_EQ(affected, (std::vector<int32> {std::min(warship->m_ID, boarder->m_ID),
+                                             std::max(warship->m_ID, boarder->m_ID)}));
+    // Out of the cloud the warship is visible again one tick later.
     CFixedVector3 away = warship->m_Position;
     away.m_x += 30 * kTile;
     warship->SetPosition(away);
     ASSERT_TRUE(Tick());
     EXPECT_EQ(warship->m_HandleFlags & CHandle::HANDLEFLAG_SHROUD, 0);
-    EXPECT_TRUE(smoke->m_AffectedObjects.empty());
+    EXPECT_EQ(smoke->m_AffectedObjects, (std::vector<int32> {boarder->m_ID}));
 
     // The end event stops it after the item's effect time.
     const int32 cloud = smoke->m_SmokeEffectID;

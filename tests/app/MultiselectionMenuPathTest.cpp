@@ -1,7 +1,8 @@
 // The multi-selection menu in the running program on the bundled map: a
-// rectangle dragged around two of the player's ships selects both and shows
-// the menu with the first size class and two unit buttons; a click on the
-// second button selects that ship alone.
+// rectangle dragged around two of the player's ships selects them and any
+// ship of the player between them, and shows the menu with the first size
+// class and a unit button for each; a click on the second button selects
+// that ship alone.
 
 #include "AppTestSupport.h"
 #include "MenuPathSupport.h"
@@ -85,12 +86,23 @@ int32 RunMultiselection(const std::string& commandLine)
         program.Frames().Run(1);
     }
     QuorTest::InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseLeft, right, bottom);
+    // The ships within the rectangle: the two and any of the player's ships
+    // that lies between them (the boarding warship lies beside them).
+    size_t inside = 0;
+    for (CBaseObject* ship : ships) {
+        int32 sx = 0;
+        int32 sy = 0;
+        if (QuorTest::AimAtObject(*layer, *ship, kScreenWidth, kScreenHeight, 0, sx, sy) && sx >= left &&
+            sx <= right && sy >= top && sy <= bottom)
+            ++inside;
+    }
     CGUIWndFrame* frame = Named<CGUIWndFrame>("OBJECTMENU_MULTISELECTION");
     CGUIWndCardLayout* cards = Named<CGUIWndCardLayout>("MULTISELECTION_FLEET_VIEW_CARDLAYOUT");
     CGUIWndButton* first = Named<CGUIWndButton>("MULTISELECTION_UNIT_BUTTON0");
     CGUIWndButton* second = Named<CGUIWndButton>("MULTISELECTION_UNIT_BUTTON1");
-    CGUIWndButton* third = Named<CGUIWndButton>("MULTISELECTION_UNIT_BUTTON2");
-    if (!frame || !cards || !first || !second || !third)
+    CGUIWndButton* last = Named<CGUIWndButton>(("MULTISELECTION_UNIT_BUTTON" + std::to_string(inside - 1)).c_str());
+    CGUIWndButton* after = Named<CGUIWndButton>(("MULTISELECTION_UNIT_BUTTON" + std::to_string(inside)).c_str());
+    if (!frame || !cards || !first || !second || !last || !after)
         return Fail(8, "the bundled multi-selection dialog lacks its frame, cards or unit buttons");
     const size_t selected = std::count_if(ships.begin(), ships.end(), [&](CBaseObject* ship) {
         const std::vector<int32>& selection = world->GetSelection();
@@ -98,14 +110,14 @@ int32 RunMultiselection(const std::string& commandLine)
     });
     const auto shows = [&] {
         return frame->IsVisible(true) && cards->GetCurrentCard() == CZQString("MULTISELECTION_FLEET_SIZE0") &&
-               first->IsVisible(true) && second->IsVisible(true) && !third->IsVisible(true);
+               first->IsVisible(true) && second->IsVisible(true) && last->IsVisible(true) && !after->IsVisible(true);
     };
-    if (world->GetSelection().size() != 2 || selected != 2 || !framesUntil(30, shows)) {
-        std::fprintf(stderr, "selection %zu (ships %zu), frame %d, card %s, buttons %d %d %d\n",
-                     world->GetSelection().size(), selected, frame->IsVisible(true),
+    if (inside < 2 || world->GetSelection().size() != inside || selected != inside || !framesUntil(30, shows)) {
+        std::fprintf(stderr, "selection %zu (ships %zu of %zu inside), frame %d, card %s, buttons %d %d %d %d\n",
+                     world->GetSelection().size(), selected, inside, frame->IsVisible(true),
                      cards->GetCurrentCard().GetString(), first->IsVisible(true), second->IsVisible(true),
-                     third->IsVisible(true));
-        return Fail(9, "the two ships do not show as the first class's two unit buttons");
+                     last->IsVisible(true), after->IsVisible(true));
+        return Fail(9, "the ships within the rectangle do not show as the first class's unit buttons, one each");
     }
     const int32 chosen = world->GetSelection()[1];
     const RECT r = second->GetPixelRect();

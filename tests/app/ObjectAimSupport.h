@@ -76,6 +76,21 @@ bool PointAtSettledObject(CGameEngine& engine, const CBaseObject& object, int32 
     return aimed;
 }
 
+// Holds the down arrow (the bundled key map's scrolling down, USB HID usage
+// 81) for at most 100 frames until the object lies in the upper third of
+// the view, where no menu covers it; its pixel comes back in x and y.
+template <class FramesUntil>
+bool ScrollDownUntilInUpperThird(const CALImplementation& layer, const CBaseObject& object, int32 width,
+                                 int32 height, const FramesUntil& framesUntil, int32& x, int32& y)
+{
+    constexpr uint32 kArrowDown = 81;
+    InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
+    const bool inView = framesUntil(
+        100, [&] { return AimAtObject(layer, object, width, height, 20, x, y) && y < height / 3; });
+    InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
+    return inView;
+}
+
 // The first of the player's residences of that GUID on the island; null without one.
 inline CHandle* FindResidence(CIsland& island, CWorldManager* world, int32 player, int32 guid)
 {

@@ -48,8 +48,6 @@ constexpr int32 kTrader = 104001;
 constexpr int32 kRaiders = 28;
 constexpr int32 kScreenWidth = 320;
 constexpr int32 kScreenHeight = 240;
-// USB HID usage of the key the bundled key map binds to scrolling down.
-constexpr uint32 kArrowDown = 81;
 
 int32 Fail(int32 code, const char* what)
 {
@@ -113,12 +111,7 @@ int32 RunRaiderAttack(const std::string& commandLine)
     CALImplementation* layer = engine->GetGameInterface();
     int32 x = 0;
     int32 y = 0;
-    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kArrowDown);
-    const bool inView = framesUntil(100, [&] {
-        return QuorTest::AimAtObject(*layer, *trader, kScreenWidth, kScreenHeight, 20, x, y) && y < kScreenHeight / 3;
-    });
-    QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kArrowDown);
-    if (!inView)
+    if (!QuorTest::ScrollDownUntilInUpperThird(*layer, *trader, kScreenWidth, kScreenHeight, framesUntil, x, y))
         return Fail(14, "the down arrow does not bring the trader up the view");
     if (world->GetSelectionCount() != 1 || world->GetSelection()[0] != warshipID)
         return Fail(15, "scrolling loses the selection");

@@ -177,12 +177,12 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
     // The warehouse, four houses, three producers, the wheat farm's two
     // fields, the tower, the market place, the chapel and the native trading
     // post's gate on his ground (the bundled shipyard and the wall segments
-    // have no building property); the
-    // trade ship, the warship and the set-up's start ship. The four peasants
-    // of the start move in toward eight a house, as the untaxed residents
-    // are content; by minute 5 thirty live there, and the one beggar they
-    // draw has yet to hear the player's answer.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 14 ships 3 "), std::string::npos)
+    // have no building property); the trade ship, the warship, the boarding
+    // warship and the set-up's start ship. The four peasants of the start
+    // move in toward eight a house, as the untaxed residents are content; by
+    // minute 5 thirty live there, and the one beggar they draw has yet to
+    // hear the player's answer.
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 14 ships 4 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)

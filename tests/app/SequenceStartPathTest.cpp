@@ -3,9 +3,12 @@
 // frames; a peasant house's build effect (the call a build command makes)
 // puffs its build dust once (sequence 5000 of the build-effect object), and the dust's
 // effect render object goes when the effect object does; a collapse's
-// sequence 199, which no bundled file defines, starts nothing.
+// sequence 199, which no bundled file defines, starts nothing. A gliding
+// gull's condition track raises the bit its model's colour transform shades
+// it by.
 
 #include "AppTestSupport.h"
+#include "ProgramFrames.h"
 #include "ProgramStartFixture.h"
 
 #include "al/ALImplementation.h"
@@ -22,6 +25,9 @@
 #include "Game/Island/PropertyBuilding.h"
 #include "render/config/ConfigNodes.h"
 #include "render/config/RootConfig.h"
+#include "render/config/SequenceConfig.h"
+#include "render/config/TrackElement.h"
+#include "render/config/TransformTypes.h"
 #include "render/core/RenderEngine.h"
 #include "render/core/RenderObjects.h"
 #include "render/effects/Effect.h"
@@ -223,7 +229,69 @@ int32 RunSequences(const std::string& commandLine)
     return 0;
 }
 
+// The colour state the gull's model transform picked at the last frame; -2
+// without the transform.
+int32 GullColourState(CRootConfig& root)
+{
+    auto* model = dynamic_cast<CModelConfig*>(root.GetChild(0, CONFIG_MODEL));
+    if (!model)
+        return -2;
+    for (CConfig* transform : model->m_Transformers)
+        if (auto* colour = dynamic_cast<CColorTransformConfig*>(transform))
+            return colour->m_StateIndex;
+    return -2;
+}
+
+// The glide's condition track in play: a gliding gull's sequence raises the
+// gliding bit each frame, with which its model's colour transform takes the
+// shaded state; a gull beating its wings keeps the plain one.
+int32 RunGullConditions(const std::string& commandLine)
+{
+    constexpr uint32 kGliding = 0x100;
+    QuorTest::CProgramRun program;
+    if (const int32 failed = program.StartPlaying(commandLine))
+        return failed;
+    CALImplementation* layer = g_MainControl && g_MainControl->m_GameEngine
+                                   ? g_MainControl->m_GameEngine->GetGameInterface()
+                                   : nullptr;
+    if (!layer)
+        return 5;
+    bool gliding = false;
+    bool beating = false;
+    const bool both = program.FramesUntil(600, [&] {
+        for (CRootConfig* root : RootsOf(*layer, "bird_01.cfg")) {
+            const auto& players = root->GetRunningSequences();
+            const CSequenceConfigData* data = players.size() == 1 ? players.front()->GetData() : nullptr;
+            if (!data)
+                continue;
+            if (data->m_SequenceID == kGullGlide) {
+                const auto track = data->m_Tracks.find(1);
+                const bool raises = track != data->m_Tracks.end() && track->second.size() == 1 &&
+                                    track->second[0]->GetType() == CTrackElement::TRACK_ELEMENT_CONDITION &&
+                                    static_cast<const CConditionTrackElement*>(track->second[0])->m_Condition ==
+                                        static_cast<int32>(kGliding);
+                if (!raises)
+                    return false;
+                gliding = gliding || GullColourState(*root) == 1;
+            } else if (data->m_SequenceID == kGullBeat) {
+                beating = beating || GullColourState(*root) == 0;
+            }
+        }
+        return gliding && beating;
+    });
+    if (!both) {
+        std::fprintf(stderr, "gliding in the shaded state %d, beating in the plain one %d\n", gliding, beating);
+        return 6;
+    }
+    return 0;
+}
+
 using SequenceStartPathTest = CProgramStartFixture;
+
+TEST_F(SequenceStartPathTest, AGlidingGullsConditionTrackShadesItsModelAndAWingBeatLeavesItPlain)
+{
+    ExpectBundledMapRunEndsWell(RunGullConditions, 120);
+}
 
 TEST_F(SequenceStartPathTest, GullsPlayTheirFlightABuiltHousePuffsItsDustOnceAndACollapseStartsNothing)
 {

@@ -6,7 +6,9 @@
 // models and materials); the recipe's sequences and effect nodes replace
 // the ones it has. Recipes:
 //   bird: the gull's two flight sequences (2010 wing beats, 2011 gliding),
-//         each looping its animation of the first model;
+//         each looping its animation of the first model; the glide's
+//         condition track raises the gliding bit all through it, with which
+//         the model's colour transform shades the spread wings;
 //   build_dust: one effect node of the build dust puff, played once by the
 //         build-effect sequence 5000; its info file gives the game the
 //         sequence's length;
@@ -64,6 +66,9 @@ constexpr int32 kGullGlideSequence = 2011;
 // The gull's animations: the wing beat and the glide, in milliseconds.
 constexpr int32 kFlyLength = 500;
 constexpr int32 kGlideLength = 2000;
+// The condition bit the gull's glide raises (its model's colour transform
+// picks the gliding state by it).
+constexpr int32 kGlidingCondition = 0x100;
 
 struct SWorld
 {
@@ -117,9 +122,21 @@ bool AddAnimationSequence(CConfigManager& manager, CRootConfigData& root, int32 
 bool BuildBird(CConfigManager& manager, CRootConfigData& root)
 {
     DropList(root, CONFIG_SEQUENCE);
-    return root.GetRootListCount(CONFIG_MODEL) == 1 &&
-           AddAnimationSequence(manager, root, kGullBeatSequence, 0, kFlyLength) &&
-           AddAnimationSequence(manager, root, kGullGlideSequence, 1, kGlideLength);
+    if (root.GetRootListCount(CONFIG_MODEL) != 1 ||
+        !AddAnimationSequence(manager, root, kGullBeatSequence, 0, kFlyLength) ||
+        !AddAnimationSequence(manager, root, kGullGlideSequence, 1, kGlideLength))
+        return false;
+    // The glide's second track: the condition over the whole glide.
+    auto* glide = static_cast<CSequenceConfigData*>(root.GetRootListChild(1, CONFIG_SEQUENCE));
+    if (!glide)
+        return false;
+    glide->m_Tracks.try_emplace(1);
+    CONDITION_TRACK_ELEMENT_RECORD record {};
+    record.m_Type = CTrackElement::TRACK_ELEMENT_CONDITION;
+    record.m_StartTime = 0;
+    record.m_EndTime = kGlideLength;
+    record.m_Condition = kGlidingCondition;
+    return glide->InsertElement(1, 0, record);
 }
 
 // Sequence ids with their lengths in milliseconds.

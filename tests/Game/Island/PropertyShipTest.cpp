@@ -101,13 +101,14 @@ TEST_F(PropertyShipTest, TheBundledShipOnTheSeaCarriesTheShipPropertyWithItsClai
     EXPECT_EQ(typeid(*property), typeid(CPropertyShip));
     EXPECT_TRUE(property->NeedsUpdate());
     EXPECT_NE(CargoOf(ship), nullptr);
-    // Its claim beside those of the map's trade ship and warship.
+    // Its claim beside those of the map's trade ship and warship (the
+    // boarding warship needs none).
     EXPECT_EQ(m_World->GetShipClaimUsed(0), 3 * 4096);
     const std::vector<int32>& ships = m_Engine->GetPlayer(0)->m_Ships;
     EXPECT_EQ(std::count(ships.begin(), ships.end(), ship->m_ID), 1);
     // Without a ship combat property the ship adds no sea strength: only the
-    // map's warship counts.
-    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 40);
+    // map's warship and boarding warship count.
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 2 * 40);
     EXPECT_EQ(property->m_tradeRouteID, -1);
     EXPECT_EQ(property->GetShipState(), CPropertyShip::SHIPSTATE_IDLE);
 }

@@ -159,8 +159,9 @@ TEST_F(ShipCombatTest, TheWarshipOnTheSeaCarriesTheShipCombatPropertyWithItsAsse
     EXPECT_TRUE(CFixedVector3::Equals(combat->m_ReturnPosition, ship->m_Position));
     EXPECT_EQ(combat->m_ReturnDirection, ship->m_Direction);
     EXPECT_FALSE(ship->IsInCombat());
-    // The fleet counts its sea strength, beside the map's own warship.
-    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 80);
+    // The fleet counts its sea strength, beside the map's own warship and
+    // boarding warship.
+    EXPECT_EQ(m_Engine->GetPlayer(0)->m_FleetStrength, 3 * 40);
 }
 
 TEST_F(ShipCombatTest, TheAttackRuleFollowsTheTreatiesAndTheShipStateBits)

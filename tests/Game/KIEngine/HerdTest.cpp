@@ -244,9 +244,12 @@ TEST_F(HerdTest, ADisturbanceExactlyTwentyUnitsAwayStartsTheFlightSearchAndOneFa
             EXPECT_EQ(copy.m_State, herd->m_State);
         }
     }
-    // A close cause moves the centre away from it.
+    // A close cause moves the centre away from it: the cause stands on the
+    // herd's coast side (the island's middle is at x 40), so the flight runs
+    // inland, where candidates are free.
     CHerd::SGroup copy = *herd;
-    const CFixedVector2 cause(copy.m_VirtualPos.m_x + 2 * kUnit, copy.m_VirtualPos.m_z);
+    const int64 side = copy.m_VirtualPos.m_x < 40 * kUnit ? -1 : 1;
+    const CFixedVector2 cause(copy.m_VirtualPos.m_x + side * 2 * kUnit, copy.m_VirtualPos.m_z);
     copy.Flee(cause, 100);
     ASSERT_NE(copy.m_VirtualPos, herd->m_VirtualPos) << "some candidate is free on the island";
     EXPECT_EQ(copy.m_State, CHerd::GROUP_MOVING);
@@ -312,8 +315,10 @@ TEST_F(HerdTest, AnArmyWalkingPastMakesTheHerdFlee)
     CHerd::SGroup* herd = Bundled();
     ASSERT_NE(herd, nullptr);
     const CFixedVector2 centre = herd->m_VirtualPos;
-    // An army beside the herd walks along it.
-    CFixedVector3 at(centre.m_x - 4 * kUnit, 0, centre.m_z + 3 * kUnit);
+    // An army beside the herd walks along it, on its inland side (the
+    // island's middle is at x 40), where the way is free of the shore.
+    const int64 inland = centre.m_x < 40 * kUnit ? 3 * kUnit : -3 * kUnit;
+    CFixedVector3 at(centre.m_x + inland, 0, centre.m_z - 4 * kUnit);
     const int32 hid = World()->CreateObjectHID("", 0, "", 0, &at, 0, kSwordsmanTroopGUID, 0, 0);
     CHandle* army = GetHandleByHID(hid, World());
     ASSERT_NE(army, nullptr);
@@ -323,7 +328,10 @@ TEST_F(HerdTest, AnArmyWalkingPastMakesTheHerdFlee)
     const CFixedVector2 before = herd->m_VirtualPos;
     const int32 state = herd->m_State;
     const CFixedVector2 last = herd->m_LastMove;
-    ASSERT_TRUE(walking->MoveTo(centre.m_x + 4 * kUnit, centre.m_z + 3 * kUnit));
+    const bool walks = walking->MoveTo(centre.m_x + inland, centre.m_z + 4 * kUnit);
+    ASSERT_TRUE(walks)
+        << "centre " << centre.m_x << "," << centre.m_z << ", army at " << army->m_Position.m_x << ","
+        << army->m_Position.m_z << ", unit " << (walking->GetUnit() != nullptr);
     bool fled = false;
     for (int32 tick = 0; tick < 30 && !fled; ++tick) {
         Ticks(1);

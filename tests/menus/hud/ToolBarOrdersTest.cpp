@@ -427,3 +427,58 @@ TEST_F(ToolBarOrdersTest, TheAttacksTargetModePicksTheOtherPlayersShipNotTheOwn)
         EXPECT_EQ(target->GetFirstHit(), hit) << hovered->m_ID;
     }
 }
+
+// An exclusive order read from the file form (an item's target, such as the
+// boarding hooks' ship to board) is never what lies under the mouse gives;
+// in its target mode it aims at other players' objects of its target group
+// only, and the pick uses the item of the mode's slot on the target.
+TEST_F(ToolBarOrdersTest, AnExclusiveOrderComesOnlyFromItsTargetModeWhichAimsAtItsTargetGroup)
+{
+    constexpr int32 kBoardMode = 14;
+    constexpr int32 kUseItem = 0x50000012;
+    constexpr int32 kSlot = 1;
+    char folder[] = "/tmp/quor_orders_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/Orders.xml";
+    {
+        std::ofstream out(file);
+        out << "<Orders><Order><OrderType>14</OrderType><Group>Ship</Group><TargetGroup>Ship</TargetGroup>"
+               "<ObjectPointer>2</ObjectPointer><ModeExclusive>1</ModeExclusive></Order></Orders>";
+    }
+    const bool loaded = World()->GetOrderDefinitions().Load(file.c_str(), m_Engine->m_CurPlayerID);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(loaded);
+    World()->SelectByHID(m_Ship->m_ID);
+    SOrderHit hit;
+    EXPECT_FALSE(World()->ResolveHoverAction(m_Enemy->m_ID, hit)) << "the hover gives no exclusive order";
+
+    struct SCase {
+        const char* what;
+        CHandle* hovered;
+        bool target;
+    };
+    for (const SCase& c : {SCase {"an own ship is no target", m_Second, false},
+                           SCase {"another player's ship is", m_Enemy, true}}) {
+        m_MainControl.m_Commands.clear();
+        Bar().StartTargetMode(kBoardMode, -1, nullptr, 0, kSlot);
+        CGUIWndSetTarget* target = Bar().GetSetTargetWnd();
+        ASSERT_EQ(target->GetFirstOrderType(), kBoardMode) << c.what;
+        m_Engine->m_HoverHID = c.hovered->m_ID;
+        target->OnMouseMove(POINT {5, 5});
+        EXPECT_EQ(target->GetFirstHit(), c.target ? 9 : 0) << c.what;
+        EXPECT_EQ(target->GetFoundHID(), c.target ? c.hovered->m_ID : 0) << c.what;
+        // What the window's left click sends the tool bar.
+        if (c.target)
+            Notify({380, target->GetFirstHit(), kBoardMode, target->GetFoundHID(), 0, 0, 0, target->GetExtraValue()});
+        else
+            Notify({381});
+        const auto uses = Commands(kUseItem);
+        if (c.target) {
+            EXPECT_EQ(uses, (std::vector<std::vector<int32>> {{kUseItem, 3, m_Ship->m_ID, kSlot, m_Enemy->m_ID}}))
+                << c.what;
+        } else {
+            EXPECT_TRUE(uses.empty()) << c.what;
+        }
+        EXPECT_EQ(target->GetFirstOrderType(), -1) << c.what << ": the mode ends";
+    }
+}

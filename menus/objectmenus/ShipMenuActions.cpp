@@ -7,6 +7,7 @@
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
+#include "Game/HUDServices.h"
 #include "Game/Handle.h"
 #include "Game/Player.h"
 #include "data/ProfileDataContainer.h"
@@ -77,12 +78,8 @@ void CShipmenuListener::RunShipAction(int32 action, CHandle* ship)
         Post({OBJECTCMD_STOP_WALKING, ship->m_ID});
         break;
     case 10:
-        if (property->m_tradeRouteID >= 0) {
-            // TODO: the strategy map's route editing for the ship is not built
-            // (kept for the strategy map's open issues); the frame is only
-            // shown.
-            SetShown(GetGUIElementMap().GetElementOrDummy<CGUIWndFrame>("STRATEGYMAP"), true);
-        }
+        if (property->m_tradeRouteID >= 0 && m_Engine)
+            ShowTradeRouteOnStrategyMap(*m_Engine, property->m_tradeRouteID);
         break;
     case 11:
         if (property->HasActiveTradeRoute()) {

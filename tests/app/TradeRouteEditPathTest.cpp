@@ -244,6 +244,14 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
     if (!QuorTest::ClickShownWindow("SHIP_ACTION11") ||
         !program.FramesUntil(30, [&] { return shipProperty->HasActiveTradeRoute(); }))
         return Fail(36, "the ship's route button does not switch its trading on");
+    // Its route's button opens the map on that route; closed again for the voyage.
+    program.Frame();
+    if (!QuorTest::ClickShownWindow("SHIP_ACTION10") || !program.FramesUntil(30, [&] {
+            return Shown("STRATEGYMAP") && engine.GetStrategyMap() && engine.GetStrategyMap()->GetShownRoute() == route.m_id;
+        }))
+        return Fail(39, "the ship's route button does not open the map on its route");
+    if (!QuorTest::ClickShownWindow("STRATEGY_MAP_CLOSE_BUTTON") || !program.FramesUntil(30, [] { return !Shown("STRATEGYMAP"); }))
+        return Fail(40, "the close button does not close the map opened from the ship");
     // The voyage's bound in game time: both legs at the ship's speed three
     // times over (the way around the islands and the turns), and a minute
     // for the docking and trading at each stop.

@@ -57,8 +57,9 @@ protected:
     // Players 0 and 1 trade; player 0's Kontor holds 30 t of wood, player
     // 1's city buys wood up to 30 t; player 0's route loads 10 t at its own
     // Kontor and sells them at player 1's; a ship of player 0 on the sea
-    // sails it. The ship's HID.
-    int32 StartRoute()
+    // sails it, starting on open water or, with beside set, at the free
+    // water nearest to the own Kontor's dock. The ship's HID.
+    int32 StartRoute(bool beside = false)
     {
         m_Engine->GetPlayer(0)->SetTreatyStatus(1, TREATY_TRADEPACT);
         m_Engine->GetPlayer(1)->SetTreatyStatus(0, TREATY_TRADEPACT);
@@ -80,13 +81,32 @@ protected:
         Send(kAddStop, {0, m_Route, -1, 1, m_Foreign->m_ID});
         Send(kWareSlot, {0, m_Route, 1, 0, kWood, 10, -1});
         Send(kWareSlot, {0, m_Route, 2, 0, kWood, 10, 1});
-        CHandle* ship = Make(kShip, Sea(0));
+        CHandle* ship = Make(kShip, beside ? BesideDock(*m_Own) : Sea(0));
         EXPECT_NE(ship, nullptr);
         if (!ship)
             return 0;
         Command(ship, {OBJECTCMD_TRADE_ROUTE, ship->m_ID, m_Route});
         Command(ship, {OBJECTCMD_TRADE_ROUTE_ACTIVE, ship->m_ID, 1});
         return ship->m_ID;
+    }
+    // The centre of the ship cell nearest to the Kontor's dock whose disc of
+    // a tile is free: a ship there lies beside the harbour.
+    CFixedVector2 BesideDock(CHandle& kontor)
+    {
+        auto* blocking = static_cast<CPropertyBlocking*>(kontor.GetProperty(PROPERTYTYPE_BLOCKING));
+        EXPECT_TRUE(blocking && blocking->GetHarbour());
+        if (!blocking || !blocking->GetHarbour())
+            return Sea(0);
+        const CFixedVector2 dock = blocking->GetHarbour()->GetDocks().front().m_ptPosition;
+        CFixedVector2 best = Sea(0);
+        for (int32 y = 0; y < 2 * m_World->GetHeight(); ++y)
+            for (int32 x = 0; x < 2 * m_World->GetWidth(); ++x) {
+                const CFixedVector2 p(x * 2048 + 1024, y * 2048 + 1024);
+                if (CFixedVector2::Distance(p, dock) < CFixedVector2::Distance(best, dock) &&
+                    Planner().IsDiscFree(p, kTile, kShipLayer))
+                    best = p;
+            }
+        return best;
     }
     // The HIDs that every list of ships holds: the players' fleets, every
     // player's routes, and the ships registered at or docked in a Kontor's harbour.
@@ -115,6 +135,11 @@ protected:
     {
         if (!script.SailToNextStop(kLegTicks).m_Docked)
             return -1;
+        return HalfWayToTheNextStop(script);
+    }
+    // Sets sail from a stop and ticks until half way to the second stop.
+    int32 HalfWayToTheNextStop(CTradeRouteScriptHarness& script)
+    {
         const int32 waypoint = script.Depart();
         // Half way: half as far from the second Kontor as at the first.
         CHandle* ship = GetHandleByHID(script.GetShip(), m_World);
@@ -311,4 +336,25 @@ TEST_F(PropertyShipRouteScriptTest, TheLocalShipsRouteTradesShowTheirLinesAtTheS
     EXPECT_NE(atForeign[0].first.find(goldIcon), std::string::npos) << atForeign[0].first;
     EXPECT_EQ(atForeign[0].first.find(woodIcon), std::string::npos) << "the sold wood is the partner's line";
     EXPECT_TRUE(near(atForeign[0].second, ship));
+}
+
+// A ship that starts beside the first stop's harbour, as the bundled start
+// places one, docks there, loads and then heads for the second stop.
+TEST_F(PropertyShipRouteScriptTest, AShipBesideTheFirstStopDocksLoadsAndHeadsForTheSecondStop)
+{
+    const int32 hid = StartRoute(true);
+    ASSERT_NE(hid, 0);
+    CHandle* ship = GetHandleByHID(hid, m_World);
+    auto* blocking = static_cast<CPropertyBlocking*>(m_Own->GetProperty(PROPERTYTYPE_BLOCKING));
+    const CFixedVector2 dock = blocking->GetHarbour()->GetDocks().front().m_ptPosition;
+    EXPECT_LE(CFixedVector2::Distance(dock, CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z)), 4 * kTile);
+    CTradeRouteScriptHarness script(*m_Engine, hid);
+    EXPECT_EQ(script.SailToNextStop(kLegTicks), (CTradeRouteScriptHarness::SVisit {1, true, 1}));
+    EXPECT_EQ(CargoOf(hid)->GetAmountOf(kWood, 0), 10);
+    EXPECT_EQ(Tons(m_Own, kWood), 20);
+    EXPECT_EQ(ShipOf(hid)->m_currentWaypointOnTradeRoute, 2);
+    // Out of the dock and half way to the second Kontor.
+    EXPECT_EQ(HalfWayToTheNextStop(script), 2);
+    EXPECT_EQ(script.ArriveAndTrade(2, kLegTicks), (CTradeRouteScriptHarness::SVisit {2, true, 1}));
+    EXPECT_EQ(Tons(m_Foreign, kWood), 10);
 }

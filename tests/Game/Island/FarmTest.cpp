@@ -169,6 +169,17 @@ protected:
                     object;
         return trees;
     }
+    // The map's wheat farm has its fields: the cases that start from a farm
+    // without any build one of their own.
+    CHandle* FieldlessFarm()
+    {
+        CHandle* object = Make(kWheatFarm, Near(4, 2));
+        EXPECT_NE(FarmOf(object), nullptr);
+        if (FarmOf(object)) {
+            EXPECT_TRUE(FarmOf(object)->GetFarmfieldHIDs().empty());
+        }
+        return object;
+    }
     static bool Contains(const std::vector<POINT>& cells, const POINT& tile)
     {
         return std::any_of(cells.begin(), cells.end(), [&](const POINT& c) { return c.x == tile.x && c.y == tile.y; });
@@ -211,9 +222,9 @@ TEST_F(PropertyFarmTest, KindsAndCountsFollowTheAsset)
         int32 needed;
         bool lacksFertility;
     };
-    // Island 1 offers the fertilities 1 and 2: no wheat and no bees.
+    // Island 1 offers wheat but no bees; the map gave its farm two fields.
     const SCase cases[] = {
-        {"field farm", wheat, false, false, 0, 6, true},
+        {"field farm", wheat, false, false, 2, 6, false},
         {"forester", forester, true, false, static_cast<int32>(FarmOf(forester)->m_UsedFarmFields.size()),
          FarmOf(forester)->m_MaxUsableFarmFieldCount, false},
         {"resource farm", mine, false, true, 1, 1, false},
@@ -245,7 +256,7 @@ TEST_F(PropertyFarmTest, KindsAndCountsFollowTheAsset)
 
 TEST_F(PropertyFarmTest, ReadyFieldsLeaveOutTheCultivatingOnesOnlyDuringCultivation)
 {
-    CPropertyFarm* farm = FarmOf(Farm());
+    CPropertyFarm* farm = FarmOf(FieldlessFarm());
     ASSERT_NE(farm, nullptr);
     std::vector<CPropertyFarmfield*> fields;
     for (int32 i = 0; i < 4; ++i) {
@@ -267,7 +278,7 @@ TEST_F(PropertyFarmTest, ReadyFieldsLeaveOutTheCultivatingOnesOnlyDuringCultivat
 
 TEST_F(PropertyFarmTest, FieldsAreKeptNewestFirstAndTheFarmerTakesThemInTurn)
 {
-    CPropertyFarm* farm = FarmOf(Farm());
+    CPropertyFarm* farm = FarmOf(FieldlessFarm());
     ASSERT_NE(farm, nullptr);
     EXPECT_EQ(farm->GetNextFarmfield(), -1) << "no field";
     std::vector<int32> hids;
@@ -298,10 +309,9 @@ TEST_F(PropertyFarmTest, FieldsAreKeptNewestFirstAndTheFarmerTakesThemInTurn)
 
 TEST_F(PropertyFarmTest, TheLastFieldLeavingRaisesFieldsMissingAndAnyFieldClearsIt)
 {
-    CHandle* object = Farm();
-    CPropertyFarm* farm = FarmOf(object);
-    CPropertyInfoLayer* layer = LayerOf(object);
+    CPropertyFarm* farm = FarmOf(FieldlessFarm());
     ASSERT_NE(farm, nullptr);
+    CPropertyInfoLayer* layer = LayerOf(farm->GetOwner());
     ASSERT_NE(layer, nullptr);
     CHandle* field = Make(kWheatField, Near(-12, 8));
     ASSERT_NE(field, nullptr);
@@ -382,8 +392,10 @@ TEST_F(PropertyFarmTest, GroupSixteenAnswersThroughTheScriptCallEntry)
 {
     CHandle* wheat = Farm();
     CHandle* forester = FindObject(kForester, 0);
+    CHandle* apiary = Make(kApiary, Near(-6, 4));
     ASSERT_NE(FarmOf(wheat), nullptr);
     ASSERT_NE(FarmOf(forester), nullptr);
+    ASSERT_NE(FarmOf(apiary), nullptr);
     Tick();
     // The waiting-farmer slot takes one farmer until it is freed with -1.
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_WAITING_FARMER, {501}), 1);
@@ -392,13 +404,19 @@ TEST_F(PropertyFarmTest, GroupSixteenAnswersThroughTheScriptCallEntry)
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_WAITING_FARMER, {-1}), 1);
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_WAITING_FARMER, {502}), 1);
     EXPECT_EQ(FarmOf(wheat)->m_WaitingFarmer, 502);
-    // Fertility: wheat is missing on island 1, wood never is.
-    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_HAS_FERTILITY, {}), 0);
+    // Fertility: bees are missing on island 1, wheat is not, wood never is.
+    EXPECT_EQ(Call(apiary, CPropertyFarm::FN_HAS_FERTILITY, {}), 0);
+    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_HAS_FERTILITY, {}), 1);
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_HAS_FERTILITY, {}), 1);
     // Both carry their goods with the farmer their asset names.
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_FARMER_GUID, {}), 105002);
     EXPECT_EQ(Call(wheat, CPropertyFarm::FN_FARMER_GUID, {}), 105002);
-    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_NEXT_FARMFIELD, {}), -1);
+    // The map's farm hands out its newest field first; a farm without fields none.
+    ASSERT_EQ(FarmOf(wheat)->GetFarmfieldHIDs().size(), 2u);
+    EXPECT_EQ(Call(wheat, CPropertyFarm::FN_NEXT_FARMFIELD, {}), FarmOf(wheat)->GetFarmfieldHIDs().front());
+    CHandle* fieldless = FieldlessFarm();
+    ASSERT_NE(FarmOf(fieldless), nullptr);
+    EXPECT_EQ(Call(fieldless, CPropertyFarm::FN_NEXT_FARMFIELD, {}), -1);
     EXPECT_EQ(Call(forester, CPropertyFarm::FN_READY_FIELD_COUNT, {}),
               static_cast<int32>(FarmOf(forester)->m_UsedFarmFields.size()));
     FarmOf(forester)->m_CultivatingProductivity = 17;
@@ -811,14 +829,20 @@ TEST_F(PropertyFarmPlacementTest, FieldsGoNearestFirstAndStopWhenTheNextCannotBe
     CPlayer* player = m_Engine->GetPlayer(0);
     // A field costs 50: three fields and a rest.
     player->SetResource(0, 170);
+    // The map gave the farm two fields; the new ones come before them.
+    const std::vector<int32> mapFields = farm->GetFarmfieldHIDs();
+    ASSERT_EQ(mapFields.size(), 2u);
     farm->DoAfforest(true, false);
-    EXPECT_TRUE(farm->GetFarmfieldHIDs().empty()) << "the free flag only adopts a field under the farm";
+    EXPECT_EQ(farm->GetFarmfieldHIDs(), mapFields) << "the free flag only adopts a field under the farm";
     farm->DoAfforest(false, false);
-    ASSERT_EQ(farm->GetFarmfieldHIDs().size(), 3u);
+    ASSERT_EQ(farm->GetFarmfieldHIDs().size(), 5u);
+    EXPECT_EQ(std::vector<int32>(farm->GetFarmfieldHIDs().begin() + 3, farm->GetFarmfieldHIDs().end()), mapFields);
     EXPECT_EQ(player->GetResource(0), 20);
-    // Newest first: the distances grow from the back of the list to its front.
+    // Newest first: the distances of the new fields grow from the back of
+    // their part of the list to its front.
+    const std::vector<int32> placed(farm->GetFarmfieldHIDs().begin(), farm->GetFarmfieldHIDs().begin() + 3);
     std::vector<int64> distances;
-    for (auto it = farm->GetFarmfieldHIDs().rbegin(); it != farm->GetFarmfieldHIDs().rend(); ++it) {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
         CHandle* field = GetHandleByHID(*it, m_World);
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(FieldOf(field)->GetFarmHID(), object->m_ID);
@@ -828,7 +852,7 @@ TEST_F(PropertyFarmPlacementTest, FieldsGoNearestFirstAndStopWhenTheNextCannotBe
     EXPECT_LT(distances.back(), 10 * kTile);
     // Nothing more without money.
     farm->DoAfforest(false, false);
-    EXPECT_EQ(farm->GetFarmfieldHIDs().size(), 3u);
+    EXPECT_EQ(farm->GetFarmfieldHIDs().size(), 5u);
 }
 
 TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAfterThoseBeyond)
@@ -841,8 +865,11 @@ TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAf
     Tick();
     CPlayer* player = m_Engine->GetPlayer(0);
     player->SetResource(0, 50);
+    // The map gave the farm two fields: the new one comes first.
+    const size_t mapFields = FarmOf(object)->GetFarmfieldHIDs().size();
+    ASSERT_EQ(mapFields, 2u);
     FarmOf(object)->DoAfforest(false, false);
-    ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), 1u);
+    ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), mapFields + 1);
     const CFixedVector3 lone = GetHandleByHID(FarmOf(object)->GetFarmfieldHIDs().front(), m_World)->m_Position;
     const CFixedVector3 farmAt = object->m_Position;
     const int64 length = FixedDistance2D(CFixedVector2(lone.m_x, lone.m_z), CFixedVector2(farmAt.m_x, farmAt.m_z));
@@ -878,9 +905,11 @@ TEST_F(PropertyFarmPlacementTest, FieldsInTheReachOfAnotherFarmOfThePlayerComeAf
         player = m_Engine->GetPlayer(0);
         player->SetResource(0, 100);
         FarmOf(object)->DoAfforest(false, false);
-        ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), 2u) << c.name;
+        ASSERT_EQ(FarmOf(object)->GetFarmfieldHIDs().size(), mapFields + 2) << c.name;
         // Both times the nearest fields away from the neighbour come first.
-        for (const int32 hid : FarmOf(object)->GetFarmfieldHIDs()) {
+        const std::vector<int32> placed(FarmOf(object)->GetFarmfieldHIDs().begin(),
+                                        FarmOf(object)->GetFarmfieldHIDs().begin() + 2);
+        for (const int32 hid : placed) {
             const CFixedVector3 field = GetHandleByHID(hid, m_World)->m_Position;
             EXPECT_GE(neighbour->GetDistanceTo(field), near) << c.name;
             EXPECT_LT(object->GetDistanceTo(field), 10 * kTile) << c.name;

@@ -24,6 +24,7 @@ constexpr int32 kForester = 109701;
 constexpr int32 kIronVein = 109702;
 constexpr int32 kVeinMine = 109703;
 constexpr int32 kIronKind = 5;
+constexpr int32 kApiary = 109707;
 constexpr int32 kFarmQuest = 320010;
 constexpr int32 kQuestGroup = 200502;
 constexpr int32 kOwner = 1;
@@ -90,6 +91,11 @@ TEST_F(QuestCountersTest, TheFarmCountersListTheProblemFarms)
     CHandle* emptyMine = Mine(Near(-6, 4), 0);
     ASSERT_NE(fullMine, nullptr);
     ASSERT_NE(emptyMine, nullptr);
+    // The map's wheat farm has its fields: a second one built here has none.
+    CHandle* fieldless = Make(kWheatFarm, Near(4, 2));
+    CHandle* apiary = Make(kApiary, Near(4, -6));
+    ASSERT_NE(fieldless, nullptr);
+    ASSERT_NE(apiary, nullptr);
     Tick();
 
     CQuestInstance quest;
@@ -99,12 +105,12 @@ TEST_F(QuestCountersTest, TheFarmCountersListTheProblemFarms)
         int32 m_Total;
         std::vector<int32> m_Problems;
     };
-    // Island 1 offers no wheat: the wheat farm has no field and lacks its
+    // Island 1 offers wheat but no bees: the apiary, its own field, lacks its
     // fertility; foresters are no field farms but are counted for fertility.
     const SCase cases[] = {
-        {"field farms", [&](int32& total) { return quest.CountFarms(0, false, total); }, 1, {wheat->m_ID}},
+        {"field farms", [&](int32& total) { return quest.CountFarms(0, false, total); }, 3, {fieldless->m_ID}},
         {"radius farms", [&](int32& total) { return quest.CountFarms(0, true, total); }, 2, {emptyMine->m_ID}},
-        {"fertility", [&](int32& total) { return quest.CountFarmsWithoutFertility(0, total); }, 4, {wheat->m_ID}},
+        {"fertility", [&](int32& total) { return quest.CountFarmsWithoutFertility(0, total); }, 6, {apiary->m_ID}},
         {"other player", [&](int32& total) { return quest.CountFarmsWithoutFertility(3, total); }, 0, {}},
     };
     for (const SCase& test : cases) {
@@ -128,16 +134,18 @@ TEST_F(QuestCountersTest, AFarmGoalWantsNoProblemAndTheFarmsCountedAtTheStart)
     quest.Init(1, kOwner, definition, kQuestGroup);
     quest.m_PlayerData[0] = CQuestPlayerData();
     m_Engine->GetPlayer(0)->SetActive(true);
-    CHandle* wheat = Farm();
-    ASSERT_NE(wheat, nullptr);
+    // Island 1 offers no bees.
+    CHandle* apiary = Make(kApiary, Near(4, -6));
+    ASSERT_NE(apiary, nullptr);
+    Tick();
     int32 total = 0;
     ASSERT_EQ(quest.CountFarmsWithoutFertility(0, total), 1);
-    // The start noted the farms; the wheat farm still lacks its crop.
+    // The start noted the farms; the apiary still lacks its crop.
     quest.m_NeededObjectsWithoutProblems = total - 1;
     EXPECT_FALSE(quest.IsReached(0));
-    EXPECT_EQ(quest.GetProblemObjects(), std::vector<int32>{wheat->m_ID});
+    EXPECT_EQ(quest.GetProblemObjects(), std::vector<int32>{apiary->m_ID});
     // Torn down, nothing lacks its crop, and enough farms are left.
-    m_World->RemoveObject(wheat);
+    m_World->RemoveObject(apiary);
     Tick();
     EXPECT_EQ(quest.CountFarmsWithoutFertility(0, total), 0);
     EXPECT_EQ(total, quest.m_NeededObjectsWithoutProblems);

@@ -564,7 +564,7 @@ void CThirdMessageList::Update()
         m_EnableClosButtonTime = 0;
     // 6. Panels the tool bar hid for the pause block as well.
     if (const CQuorToolBar* toolBar = m_GameEngine != nullptr ? m_GameEngine->GetToolBar() : nullptr)
-        if (!toolBar->GetPauseHidden().empty())
+        if (toolBar->HasPauseHidden())
             blocked = true;
     // 7.
     const bool houseSelected = IsOwnHouseSelected();

@@ -9,7 +9,8 @@
 # scheduler, file watching, debug channels, frame loop, threads and locks,
 # network engine and sessions (the two-process game too), crash handler and
 # its signal handling, sound manager thread, the GUI core's queues, the
-# input engine, the mouse pointer's watchdog, the trigger engine's key lock,
+# input engine, the tool bar's pause flag read by the game job's tick, the
+# mouse pointer's watchdog, the trigger engine's key lock,
 # the model runtime, drawing text, the render threads, the resource loader
 # with the texture manager and streamer on it, the text engine's lock around a
 # layout run, and compiling shaders beside
@@ -79,7 +80,7 @@ export TSAN_OPTIONS="halt_on_error=1:exitcode=86:second_deadlock_stack=1:suppres
 case "$sanitizers" in
   thread)
     targets=(test_platform test_engine_services test_app test_netcom test_sound test_gui test_granny test_render test_render_models test_render_cloth test_gdi test_menus)
-    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)'
+    filter='^((JobScheduler[A-Za-z]*|FileChange[A-Za-z]*|DirWatch[A-Za-z]*|SocketChannel|SocketMessageRead|Socket|FrameLoopTest|FrameStepTest|GameJobs|Thread|ThreadObject|CriticalSection|ScopedLock|Event|NetComEngine2|GameNetEngine|NetSession|NetPlayTest|CrashHandler[A-Za-z]*|CrashSignals[A-Za-z]*|SoundManagerThreadTest|GUICoreTest|GUIInputTest|GUISequencePlayerTest|TriggerKeyLockTest|GrannyRuntimeTest|RenderThread|RenderThreadProcessor|ResourceLoader|TextureManager|TextureStreamer|GdiDraw|MousePointerTest|TextTagsTest|TextTagsInGame[A-Za-z]*PathTest|ClothRendererWorkersTest|UsercontentListTest|StrategyMapNotices|WindowShownRecord|ToolBarPauseThreadTest)\.|WithAndWithoutWorkers/ParticleSimulateJobs\.[A-Za-z]*|ShaderCache\.CompilingBesideTheRenderThread|ModelManagerTest\.FiftyBackgroundLoads[A-Za-z]*|EffectLoadingTest\.RenderObjectsMadeWhileTheLoaderReadsStaySound|EffectRendererWorkers\.[A-Za-z]*|InfobarTest\.RegistrationOnOneThreadAndLookUpsOnAnotherShareTheLock|TradeIndicatorTest\.ShowAndRenderFromTwoThreadsKeepOneState|TextEngineTest\.LevelTextsExchangedOnOneThreadWhileAnotherLooksThemUp|AmbientConditionTest\.CountingWhileTheListenerMovesRacesWithNothing|ObjectListMenuTest\.TheGameJobAddsAndRemovesWhileTheGUISorts|MiniMapWrapperTest\.TheGameJobWritesDisastersAndPingsWhileTheGUIReadsThem)'
     cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     cd "$build"
     ctest --output-on-failure -j "$jobs" --timeout 300 -R "$filter" "$@"

@@ -783,12 +783,14 @@ void CQuorToolBar::SetPaused(bool paused)
                 window->SetVisible(false, true, false);
             }
         }
+        m_HasPauseHidden.store(!m_PauseHidden.empty(), std::memory_order_release);
         if (CToolTipManager* tips = CToolTipManager::GetInstance())
             tips->RestartTimer();
         return;
     }
     const std::vector<std::string> hidden = std::move(m_PauseHidden);
     m_PauseHidden.clear();
+    m_HasPauseHidden.store(false, std::memory_order_release);
     for (const std::string& name : hidden)
         if (CGUIWnd* window = FindWindow(name))
             window->SetVisible(true, true, false);

@@ -15,6 +15,7 @@
 #include "Game/Island/BuildCosts.h"
 #include "platform/PlatformTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -142,6 +143,9 @@ public:
     const std::vector<std::string>& GetPanelWindows() const { return m_PanelWindows; }
     const std::vector<std::string>& GetFullscreenWindows() const { return m_FullscreenWindows; }
     const std::vector<std::string>& GetPauseHidden() const { return m_PauseHidden; }
+    // Whether the pause hid any window: asked by the game job's tick while
+    // the GUI job changes the list, so it reads a flag of its own.
+    bool HasPauseHidden() const { return m_HasPauseHidden.load(std::memory_order_acquire); }
     bool IsHUDEnabled() const { return m_HUDEnabled; }
     int32 GetHUDMode() const { return m_HUDMode; }
     CGameEngine* GetGameEngine() const { return m_Engine; }
@@ -230,6 +234,7 @@ private:
     bool m_RememberedActionBook = false;
     bool m_RememberedGlobalInfo = false;
     std::vector<std::string> m_PauseHidden;
+    std::atomic<bool> m_HasPauseHidden {false};
     bool m_HUDEnabled = true;
     int32 m_HUDMode = 0;
     bool m_LeftClickOrders = false;

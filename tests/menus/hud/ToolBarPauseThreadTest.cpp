@@ -88,6 +88,30 @@ TEST_F(ToolBarPauseThreadTest, TheWindowsChangeOnlyWhenTheGUIJobRunsItsDeferredW
     EXPECT_TRUE(m_Engine->GetToolBar()->GetPauseHidden().empty());
 }
 
+// The game job's tick asks whether the pause hid windows (the third-party
+// messages wait while it did) at the same time as the GUI job hides and
+// shows them: the answer follows the GUI job's work.
+TEST_F(ToolBarPauseThreadTest, TheTickAsksWhetherThePauseHidWindowsWhileTheGUIJobHidesThem)
+{
+    const CQuorToolBar* toolBar = m_Engine->GetToolBar();
+    EXPECT_FALSE(toolBar->HasPauseHidden());
+    for (int32 round = 0; round < 20; ++round) {
+        ASSERT_TRUE(ToggleInTick());
+        bool seen = false;
+        std::thread tick([&] {
+            for (int32 i = 0; i < 200; ++i)
+                seen = seen || toolBar->HasPauseHidden();
+        });
+        RunGUIJob();
+        tick.join();
+        (void)seen;
+        EXPECT_TRUE(toolBar->HasPauseHidden()) << round;
+        ASSERT_TRUE(ToggleInTick());
+        RunGUIJob();
+        EXPECT_FALSE(toolBar->HasPauseHidden()) << round;
+    }
+}
+
 TEST_F(ToolBarPauseThreadTest, ALevelEndedBeforeTheGUIJobRunsLeavesNoCallToTheGoneToolBar)
 {
     ASSERT_TRUE(ToggleInTick());

@@ -85,8 +85,9 @@ TEST_F(BuildingDangerPathTest, ATowersDangerCellsDriveTheHerdAwayAndItsDemolitio
     ASSERT_NE(grid, nullptr);
     World()->SetClaimChecksOff(true);
     CFixedVector3 place;
-    // East of the herd, whose island has room to flee west and south of it.
-    ASSERT_TRUE(PlaceNearHerd(*island, herd->m_VirtualPos, 1, 0, place)) << "no place for the tower by the herd";
+    // Diagonally off the herd, which grazes by the west shore: the straight
+    // places beside it are shore or taken, and it flees away from the tower.
+    ASSERT_TRUE(PlaceNearHerd(*island, herd->m_VirtualPos, 1, 1, place)) << "no place for the tower by the herd";
     EXPECT_EQ(grid->GetValueAt(kInfluenceChannel, herd->m_VirtualPos.m_x, herd->m_VirtualPos.m_z), 0);
 
     // The map's own towers stand elsewhere (their cells may reach this

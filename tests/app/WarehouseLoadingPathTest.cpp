@@ -48,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -600,7 +601,8 @@ int32 RunConfirmationPanel(QuorTest::CProgramRun& /*program*/, const FramesUntil
 // per fertility of the island, the free place's button uses the seeds and
 // closes the panel, and at a later tick the island grows wheat. The radial
 // panel closes on its buttons as well. The island is given a free fertility
-// place: the bundled North island has none, so it refuses every seed.
+// place: the bundled North island has none, so it refuses every seed; and
+// it grows wheat already, so the free place is its wheat place made free.
 int32 RunSeedsUsedThroughTheFertilityPanel(QuorTest::CProgramRun& /*program*/, const FramesUntilFn& framesUntil,
                                            SHarbour& harbour)
 {
@@ -614,7 +616,16 @@ int32 RunSeedsUsedThroughTheFertilityPanel(QuorTest::CProgramRun& /*program*/, c
         return Fail(80, "no item sockets or island record of the Kontor");
     if (items->SetSlot(0, kSeeds) && items->CanUseItemInSlot(0, kSeeds))
         return Fail(81, "the bundled island took seeds without a free fertility place");
-    record->GetFertilities().push_back(CIslandFertility{kPlaceholderFertility, 0});
+    auto& held = record->GetFertilities();
+    const auto wheatPlace = [&] {
+        return std::find_if(held.begin(), held.end(), [](const CIslandFertility& f) { return f.m_Fertility == kWheat; });
+    };
+    if (wheatPlace() == held.end())
+        return Fail(95, "the bundled island grows no wheat");
+    held.push_back(CIslandFertility{kPlaceholderFertility, 0});
+    if (items->CanUseItemInSlot(0, kSeeds))
+        return Fail(96, "the island took wheat seeds while it grows wheat");
+    held.erase(wheatPlace());
     const int32 fertilities = static_cast<int32>(record->GetFertilities().size());
     if (!items->CanUseItemInSlot(0, kSeeds) || fertilities > 5)
         return Fail(82, "the seeds in socket 1 cannot be used on the island");

@@ -15,6 +15,7 @@
 #include "Game/Island/PropertyObjectSpawner.h"
 #include "Game/Island/PropertySelection.h"
 #include "Game/Island/PropertyTransport.h"
+#include "Game/Island/PropertyWalking.h"
 #include "Components2/GOP/IslandRecord.h"
 #include "pathplanner/PlanarGeometry.h"
 
@@ -53,28 +54,57 @@ protected:
         return StartAcceptedQuest(kQuest);
     }
     CHandle* AdmiralKontor() const { return GetHandleByHID(World()->GetIslandObject(kAdmiralSlot), World()); }
-    // A new ship of the player on free water within a few tiles of the object.
+    // A new ship of the player on free water within a few tiles of the
+    // object, the first place of a fixed ring search that lies clear of the
+    // other ships' drift, so that no standing ship pushes it aside.
     CHandle* ShipNear(const CHandle& at, int32 player, int32 guid = kTradeShip)
     {
-        CFixedVector3 place = at.m_Position;
-        int32 direction = 0;
-        if (!CPropertyObjectSpawner::FindFreeSpawnPosition(place, direction, int64 {12} * 4096, 2))
-            return nullptr;
-        return GetHandleByHID(World()->CreateObjectHID("tests", 0, "ship", player, &place, 0, guid, 0, 0), World());
+        constexpr int64 kTile = 4096;
+        constexpr int64 kClear = 4 * kTile;
+        for (int64 ring = 4; ring <= 16; ring += 2)
+            for (int32 degrees = 0; degrees < 360; degrees += 15) {
+                const int64 angle = int64 {degrees} << 12;
+                CFixedVector3 place = at.m_Position;
+                place.m_x += FixedMul64(ring * kTile, FixedCos(angle));
+                place.m_z += FixedMul64(ring * kTile, FixedSin(angle));
+                place.m_y = 0;
+                if (!CPropertyObjectSpawner::IsSpawnPositionFree(place, 2) || !ClearOfShips(place, kClear))
+                    continue;
+                return GetHandleByHID(World()->CreateObjectHID("tests", 0, "ship", player, &place, 0, guid, 0, 0),
+                                      World());
+            }
+        return nullptr;
+    }
+    bool ClearOfShips(const CFixedVector3& place, int64 clear) const
+    {
+        for (const int32 hid : World()->GetWaterTransports())
+            if (const CHandle* ship = GetHandleByHID(hid, World()); IsLivingObject(ship) &&
+                FixedDistance2D(CFixedVector2(ship->m_Position.m_x, ship->m_Position.m_z),
+                           CFixedVector2(place.m_x, place.m_z)) < clear)
+                return false;
+        return true;
     }
     static CPropertyTransport* Cargo(CHandle* ship)
     {
         return ship ? dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT)) : nullptr;
     }
-    // The living objects of the GUID and owner standing exactly at the place.
+    // The living objects of the GUID and owner at the place: standing exactly
+    // there, or under sail on their owner's order from there for the tick
+    // (a computer owner may send a ship off in the tick it receives it).
     int32 CountAt(int32 guid, int32 owner, const CFixedVector3& at) const
     {
+        constexpr int64 kOneTickOfSail = 1024;
         int32 count = 0;
-        for (const int32 hid : World()->GetWaterTransports())
-            if (const CHandle* object = GetHandleByHID(hid, World()); IsLivingObject(object) &&
-                object->m_GUID == guid && object->m_PlayerID == owner && object->m_Position.m_x == at.m_x &&
-                object->m_Position.m_z == at.m_z)
+        for (const int32 hid : World()->GetWaterTransports()) {
+            const CHandle* object = GetHandleByHID(hid, World());
+            if (!IsLivingObject(object) || object->m_GUID != guid || object->m_PlayerID != owner)
+                continue;
+            const auto* walking = dynamic_cast<const CPropertyWalking*>(object->GetProperty(PROPERTYTYPE_WALKING));
+            const int64 off = FixedDistance2D(CFixedVector2(object->m_Position.m_x, object->m_Position.m_z),
+                                              CFixedVector2(at.m_x, at.m_z));
+            if (off == 0 || (walking && walking->IsMoving() && off < kOneTickOfSail))
                 ++count;
+        }
         return count;
     }
     // Every text of the in-game message frame after its swap and update.

@@ -427,7 +427,19 @@ TEST_F(NetPlayTest, HostAndClientRunTheBundledMapInLockStep)
     {
         const std::map<int32, std::string> hostYard = m_Host.ByTick("yard ");
         const std::map<int32, std::string> clientYard = m_Client.ByTick("yard ");
-        EXPECT_EQ(hostYard, clientYard);
+        // A peer's first line is the first tick its watch saw, which depends
+        // on when the watch began on that machine; every later line is a
+        // change of the world, at the same tick on both.
+        auto afterFirst = [](std::map<int32, std::string> lines) {
+            if (!lines.empty())
+                lines.erase(lines.begin());
+            return lines;
+        };
+        ASSERT_FALSE(hostYard.empty());
+        ASSERT_FALSE(clientYard.empty());
+        EXPECT_EQ(hostYard.begin()->second, clientYard.begin()->second);
+        EXPECT_LE(std::max(hostYard.begin()->first, clientYard.begin()->first), 100);
+        EXPECT_EQ(afterFirst(hostYard), afterFirst(clientYard));
         std::vector<std::string> changes;
         for (const auto& [tick, orders] : clientYard)
             changes.push_back(orders);

@@ -283,6 +283,8 @@ TEST(DynGridOrder, QueriesReturnTheObjectsOfAPlainCellWalkInItsOrder)
         return low + static_cast<int32>((seed >> 8) % static_cast<uint32>(high - low + 1));
     };
     for (const SGrid& g : grids) {
+        // The objects outlive the grid, whose end clears their grid marks.
+        std::deque<CDynGridObject> objects;
         CDynGrid grid;
         ASSERT_TRUE(grid.Init(g.m_Tiles, g.m_Width, g.m_Height));
         const auto floorCell = [](int64 value, int64 size) { return value >= 0 ? value / size : -((-value + size - 1) / size); };
@@ -292,7 +294,6 @@ TEST(DynGridOrder, QueriesReturnTheObjectsOfAPlainCellWalkInItsOrder)
         const auto rowOf = [&](int64 y) {
             return std::clamp<int64>(floorCell(y - g.m_Tiles.top, g.m_Height), 0, grid.GetCellRows() - 1);
         };
-        std::deque<CDynGridObject> objects;
         // The listed objects in the order they entered the grid.
         std::vector<CDynGridObject*> listed;
         const int32 spanX = g.m_Tiles.right - g.m_Tiles.left;

@@ -107,12 +107,27 @@ void CIslandRecord::RebuildCoastBuildingPositions()
     std::erase_if(m_ObjectPositions, [](const CIslandObjectPosition& entry) {
         return entry.m_PositionType == kCoastBuildingPositionKind;
     });
+    // A coast lies in the island's zone: a damaged file's point outside it
+    // would walk millions of tiles, so such a segment is dropped.
+    const int64 left = static_cast<int64>(m_IslandBounds.left) - kZoneMargin;
+    const int64 top = static_cast<int64>(m_IslandBounds.top) - kZoneMargin;
+    const int64 right = static_cast<int64>(m_IslandBounds.right) + kZoneMargin;
+    const int64 bottom = static_cast<int64>(m_IslandBounds.bottom) + kZoneMargin;
+    auto inZone = [&](const CFixedVector2& point) {
+        const int64 x = (point.m_x + 2048) >> 12;
+        const int64 z = (point.m_z + 2048) >> 12;
+        return x >= left && x <= right && z >= top && z <= bottom;
+    };
+    // No more positions than the zone has tiles, however many lines there are.
+    const size_t limit = m_ObjectPositions.size() +
+                         static_cast<size_t>(right - left + 1) * static_cast<size_t>(bottom - top + 1);
     for (const CCoastBuildingLine& line : CoastBuildingLines) {
         const size_t count = line.m_Points.size();
         if (count == 1 || line.m_Directions.size() + 1 != count)
             continue;
-        for (size_t j = 0; j + 1 < count; ++j)
-            AddCoastPositionsAlongSegment(line.m_Points[j], line.m_Points[j + 1], line.m_Directions[j]);
+        for (size_t j = 0; j + 1 < count && m_ObjectPositions.size() < limit; ++j)
+            if (inZone(line.m_Points[j]) && inZone(line.m_Points[j + 1]))
+                AddCoastPositionsAlongSegment(line.m_Points[j], line.m_Points[j + 1], line.m_Directions[j]);
     }
 }
 

@@ -76,6 +76,22 @@ TEST(IslandSetupTest, CoastLinesGiveTheBresenhamTilesOfEverySegment)
     EXPECT_EQ(CoastTiles(island), expected);
 }
 
+TEST(IslandSetupTest, ASegmentLeavingTheIslandsZoneIsDropped)
+{
+    CIslandRecord island(1);
+    island.m_IslandBounds = RECT {100, 50, 164, 82};
+    // A damaged point far out at sea: both segments touching it are dropped,
+    // the one inside the zone (16 tiles round the island) stays.
+    island.CoastBuildingLines.push_back(Line({{84 * kTile, 34 * kTile},
+                                              {86 * kTile, 34 * kTile},
+                                              {int64(1) << 40, 40 * kTile},
+                                              {100 * kTile, 60 * kTile}},
+                                             {1, 2, 3}));
+    island.RebuildCoastBuildingPositions();
+    const std::vector<std::pair<int64, int64>> expected = {{84, 34}, {85, 34}, {86, 34}};
+    EXPECT_EQ(CoastTiles(island), expected);
+}
+
 TEST(IslandSetupTest, SegmentsRunInEveryDirection)
 {
     const struct {

@@ -124,8 +124,13 @@ constexpr int32 kShipSaleAction = 136;
 constexpr int32 kShipyard = 109004;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipOrderRemoveTick = 600;
-// Real time the whole run may take.
+// Real time the whole run may take: a hang guard below the test's own
+// time-out, which sanitized builds double, as they do here.
+#if defined(QUOR_SANITIZED)
+constexpr uint32 kRunBoundMs = 500000;
+#else
 constexpr uint32 kRunBoundMs = 250000;
+#endif
 
 class CPeerApp : public CGameApp
 {

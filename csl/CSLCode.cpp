@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The hot steps and helpers go into the executor's loop whole: a call and
+// its register saves per step cost about as much as a short step itself.
+#define CSL_HOT [[gnu::always_inline]] inline
+
 namespace
 {
 
@@ -61,7 +65,7 @@ void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
 }
 
 // The inline expression that child is on the evaluating node's line, or null.
-const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
+CSL_HOT const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 {
     if (!child || child->GetStepKind() != GpeExecutable::STEP_EXPRESSION || child->m_line != line)
         return nullptr;
@@ -73,7 +77,7 @@ const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 // line, which leaves the executor as the child's own steps would have (Run
 // would not have stopped in between), else by descending into it. True when
 // the value is on the stack.
-bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
+CSL_HOT bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
 {
     if (const CCSLExpression* value = InlineChild(child, line)) {
         executor.Push(value->EvaluateInline(executor));
@@ -86,7 +90,7 @@ bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* c
 
 // Evaluates an optional child as the next phase's value; a missing child
 // gives 0. True when the value is on the stack.
-bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, int32 line)
+CSL_HOT bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, int32 line)
 {
     if (child)
         return DescendOrInline(executor, phase + 1, child, line);
@@ -215,23 +219,6 @@ GpeExecutable* CreateCodeObject(int32 kind)
     }
 }
 
-const CCSLStatement* AsStatement(const GpeExecutable* node)
-{
-    if (!node)
-        return nullptr;
-    if (node->GetStepKind() == GpeExecutable::STEP_STATEMENT)
-        return static_cast<const CCSLStatement*>(node);
-    int32 kind = node->GetKind();
-    return kind == CSL_NODE_STATEMENT || kind == CSL_NODE_TRANSFER_STATEMENT ? static_cast<const CCSLStatement*>(node)
-                                                                             : nullptr;
-}
-
-const CCSLExpression* AsExpression(const GpeExecutable* node)
-{
-    return node && node->GetStepKind() == GpeExecutable::STEP_EXPRESSION ? static_cast<const CCSLExpression*>(node)
-                                                                          : nullptr;
-}
-
 bool IsInterruptableFunction(const GpeExecutable* node)
 {
     return node && node->IsFunction() && static_cast<const CCSLFunction*>(node)->m_interruptable;
@@ -271,6 +258,22 @@ bool CCSLExecutor::Run()
 
 // ---------------------------------------------------------------- functions
 
+void CCSLFunction::Step(CCSLExecutor& executor)
+{
+    StepFunction(executor);
+}
+
+void CCSLStatement::Step(CCSLExecutor& executor)
+{
+    StepStatement(executor);
+}
+
+void CCSLExpression::Step(CCSLExecutor& executor)
+{
+    StepExpression(executor);
+}
+
+
 CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction* params, CCSLStatement* declarations,
                            CCSLStatement* statements, bool interruptable)
     : m_id(id), m_paramCount(paramCount), m_interruptable(interruptable)
@@ -307,19 +310,19 @@ void CCSLFunction::SetStatements(CCSLStatement* statements)
 bool CCSLFunction::BindParameters(CCSLExecutor& executor) const
 {
     constexpr int32 MAX_BOUND = 16;
-    const CCSLFunction* chain[MAX_BOUND];
+    // The variable ids that receive the arguments, in parameter order.
+    int32 ids[MAX_BOUND];
     int32 count = 0;
     for (const CCSLFunction* parameter = m_params; parameter; parameter = parameter->m_params) {
         if (count == MAX_BOUND || parameter->m_line != m_line || parameter->m_id != CSL_FUNCTION_PARAMETER)
             return false;
-        chain[count++] = parameter;
+        ids[count++] = parameter->m_paramCount;
     }
-    while (count > 0)
-        executor.StoreVariable(CSL_ASSIGN, chain[--count]->m_paramCount, executor.Pop());
+    executor.PopIntoVariables(ids, count);
     return true;
 }
 
-void CCSLFunction::StepFunction(CCSLExecutor& executor)
+CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     if (m_id == CSL_FUNCTION_PARAMETER) {
@@ -455,7 +458,7 @@ void CCSLStatement::Leave(CCSLExecutor& executor) const
         executor.PopFrame();
 }
 
-void CCSLStatement::StepStatement(CCSLExecutor& executor)
+CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     switch (m_type) {
@@ -983,7 +986,7 @@ int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
     }
 }
 
-void CCSLExpression::StepExpression(CCSLExecutor& executor)
+CSL_HOT void CCSLExpression::StepExpression(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     // Reached without an evaluating parent (an argument, the right side of

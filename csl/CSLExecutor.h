@@ -73,9 +73,22 @@ public:
     bool PopFrames(bool toLoop);
     bool IsInInterruptableFunction() const;
     // Records where the arguments of a call begin; returns the stack size.
-    int32 MarkArguments();
+    int32 MarkArguments()
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        m_ExpressionCountStack.push_back(size);
+        return size;
+    }
     // Values pushed since the last mark, which it drops; the whole stack without a mark.
-    int32 ArgumentCount();
+    int32 ArgumentCount()
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        if (m_ExpressionCountStack.empty())
+            return size;
+        const int32 mark = m_ExpressionCountStack.back();
+        m_ExpressionCountStack.pop_back();
+        return size > mark ? size - mark : 0;
+    }
 
     // Position and frames.
     GpeExecutable* GetCurrent() const { return m_State.m_pCode; }
@@ -222,6 +235,22 @@ public:
         else
             AssignVariable(kind, variableId, value);
     }
+    // StoreVariable(CSL_ASSIGN, ids[k], Pop()) for k from count - 1 down to 0.
+    void PopIntoVariables(const int32* ids, int32 count)
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        if (!m_bCellVariables || size < count) {
+            while (count > 0)
+                StoreVariable(CSL_ASSIGN, ids[--count], Pop());
+            return;
+        }
+        // The values straight from the stack, which then drops them at once.
+        const int32* values = m_pStack->data() + (size - count);
+        for (int32 k = count; k-- > 0;)
+            if (int32* cell = GetVariableCell(ids[k]))
+                *cell = values[k];
+        m_pStack->resize(static_cast<size_t>(size - count));
+    }
     int32 MakeVariableReference(int32 variableId);
     // The cell behind a reference of this executor's own storages, or null
     // for a handle of another storage, a stale one or anything else.
@@ -243,7 +272,13 @@ protected:
     // The frame or current position is dropped without resuming: undo what
     // its node had pending (a raised function level, an argument mark, a
     // fresh stack of a detached start).
-    void Abandon(const CCSLCodePosition& position);
+    void Abandon(const CCSLCodePosition& position)
+    {
+        // At phase 0 no node has anything pending.
+        if (position.m_pCode && position.m_Processed > 0)
+            AbandonPending(position);
+    }
+    void AbandonPending(const CCSLCodePosition& position);
 
     CCSLCodePosition m_State;
     bool m_bStop = false;

@@ -134,6 +134,19 @@ TEST(CSLFastPaths, DirectCellAccessRunsLikeTheHostOperations)
                             Assign(6, Local(0), Const(6, 3)), Assign(7, 1, Var(7, Local(0))),
                             Assign(8, -1, Const(8, 4)), Assign(9, 100, Const(9, 4)), Assign(10, 2, Var(10, 100))});
          }},
+        {"parameters bound from the stack",
+         [](CTestHost& host) {
+             // Three parameters: a local twice (the earlier one's value stays) and a module variable.
+             host.AddFunction(Function(2, 0, {Local(0), 3, Local(0)},
+                                       List({Stmt(3, STMT_RETURN_VALUE, -1,
+                                                  Expr(3, EXPR_SUB, Var(3, Local(0)), Var(3, 3)))})));
+             // Called with three values, with two on an empty stack (the missing one pops -1),
+             // as a statement, and with its arguments on another line (bound step by step).
+             return Module({Assign(4, 0, CallFn(4, 0, Args(4, {Const(4, 6), Const(4, 9), Var(4, 1)}))),
+                            Assign(5, 1, CallFn(5, 0, Args(5, {Const(5, 20), Const(5, 4)}))),
+                            Stmt(6, STMT_CALL_FUNCTION, 0, Args(6, {Var(6, 0), Var(6, 1), Const(6, 1)})),
+                            Assign(7, 2, CallFn(7, 0, Args(7, {Const(8, 30), Var(7, 1), Const(9, 2)})))});
+         }},
     };
     for (const SCase& c : cases) {
         CTestHost through;

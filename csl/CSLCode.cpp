@@ -64,6 +64,36 @@ void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
     archive.SerializeInt("m_parentIndex", node.m_parentIndex, CInOut::OPTIONAL);
 }
 
+// A literal or a scalar variable read: the operands of most inline expressions.
+CSL_HOT bool IsLeaf(const CCSLExpression& node)
+{
+    return node.m_type == EXPR_CONSTANT || (node.m_type == EXPR_VARIABLE && !node.m_operand);
+}
+
+CSL_HOT int32 LeafValue(const CCSLExpression& node, CCSLExecutor& executor)
+{
+    return node.m_type == EXPR_CONSTANT ? node.m_value : executor.LoadVariable(node.m_value);
+}
+
+// EvaluateInline of an inline expression, a leaf or an operator over two
+// leaves (left read first) computed in place, without a call.
+CSL_HOT int32 EvaluateAtOnce(const CCSLExpression& node, CCSLExecutor& executor)
+{
+    if (IsLeaf(node))
+        return LeafValue(node, executor);
+    if (node.m_type >= EXPR_DIV && node.m_type <= EXPR_MOD) {
+        // The operands of an inline operator are inline expressions.
+        const auto& left = *static_cast<const CCSLExpression*>(node.m_operand);
+        const auto& right = *static_cast<const CCSLExpression*>(node.m_operand2);
+        if (IsLeaf(left) && IsLeaf(right)) {
+            const int32 l = LeafValue(left, executor);
+            const int32 r = LeafValue(right, executor);
+            return CSLArithmetic::Binary(node.m_type, l, r);
+        }
+    }
+    return node.EvaluateInline(executor);
+}
+
 // The inline expression that child is on the evaluating node's line, or null.
 CSL_HOT const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 {
@@ -127,8 +157,8 @@ void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments, int32 line)
     }
     const CCSLExpression* list = AsExpression(arguments);
     for (; list->m_type == EXPR_SEQUENCE; list = AsExpression(list->m_operand2))
-        executor.Push(static_cast<const CCSLExpression*>(list->m_operand)->EvaluateInline(executor));
-    executor.Push(list->EvaluateInline(executor));
+        executor.Push(EvaluateAtOnce(*static_cast<const CCSLExpression*>(list->m_operand), executor));
+    executor.Push(EvaluateAtOnce(*list, executor));
 }
 
 // The deepest subtree evaluated inline; it bounds that evaluation's recursion.
@@ -531,6 +561,8 @@ CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
         }
         if (m_type == STMT_ASSIGN_GLOBAL)
             executor.SetGlobal(m_id, value);
+        else if (m_type == STMT_ASSIGN)
+            executor.StoreVariable(CSL_ASSIGN, m_id, value); // the common kind, its switch folded away
         else
             executor.StoreVariable(m_type, m_id, value);
         Leave(executor);
@@ -543,8 +575,8 @@ CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
         const CCSLExpression* inlineIndex = inlineValue ? InlineChild(m_statements, m_line) : nullptr;
         if (inlineIndex) {
             // Value, then index, straight from the operands, not over the stack.
-            value = inlineValue->EvaluateInline(executor);
-            index = inlineIndex->EvaluateInline(executor);
+            value = EvaluateAtOnce(*inlineValue, executor);
+            index = EvaluateAtOnce(*inlineIndex, executor);
         } else if (StepValueThenIndex(executor, m_statements)) {
             return;
         } else {
@@ -557,8 +589,11 @@ CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
         return;
     }
     case STMT_INCREMENT:
+        executor.StoreVariable(CSL_ASSIGN_INCREMENT, m_id, 0);
+        Leave(executor);
+        return;
     case STMT_DECREMENT:
-        executor.StoreVariable(m_type, m_id, 0);
+        executor.StoreVariable(CSL_ASSIGN_DECREMENT, m_id, 0);
         Leave(executor);
         return;
     case STMT_CALL_API:
@@ -638,7 +673,7 @@ void CCSLStatement::StepCondition(CCSLExecutor& executor) const
             return;
         }
         executor.SetPhase(3);
-        condition = inlined->EvaluateInline(executor);
+        condition = EvaluateAtOnce(*inlined, executor);
     } else if (phase > 3) {
         Leave(executor);
         return;

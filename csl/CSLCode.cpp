@@ -110,7 +110,7 @@ CSL_HOT const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line
 CSL_HOT bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
 {
     if (const CCSLExpression* value = InlineChild(child, line)) {
-        executor.Push(value->EvaluateInline(executor));
+        executor.Push(EvaluateAtOnce(*value, executor));
         executor.SetPhase(resumePhase);
         return true;
     }

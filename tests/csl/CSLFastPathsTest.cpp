@@ -212,10 +212,14 @@ TEST(CSLFastPaths, OperatorsOverLeavesComputedInPlaceMatchTheirOwnStep)
                         own.RunToEnd();
                         ASSERT_EQ(own.Stack().size(), 1u);
                         const int32 expected = own.Stack().back();
-                        // The native's argument, element 0 of the array at id 4 and a condition.
+                        // The native's argument, element 0 of the array at id 4, a condition and a
+                        // function's returned value (its local reads have a frame there, so only
+                        // without a local operand).
+                        inPlace.AddFunction(Function(6, 0, {}, List({Stmt(7, STMT_RETURN_VALUE, -1, make(7))})));
                         auto root = Module({Stmt(2, STMT_CALL_API, 9, make(2)),
                                             new CCSLStatement(3, STMT_ASSIGN_ELEMENT, 4, make(3), Const(3, 0), nullptr, 3),
-                                            Stmt(4, STMT_IF, -1, make(4), Assign(5, 2, Const(5, 1)))});
+                                            Stmt(4, STMT_IF, -1, make(4), Assign(5, 2, Const(5, 1))),
+                                            Assign(8, 3, CallFn(8, 0))});
                         inPlace.Start(root.get());
                         inPlace.RunToEnd();
                         const std::string what = "kind " + std::to_string(kind) + " of " + std::to_string(l) +
@@ -225,5 +229,8 @@ TEST(CSLFastPaths, OperatorsOverLeavesComputedInPlaceMatchTheirOwnStep)
                         EXPECT_EQ(inPlace.m_NativeCalls[0].m_Args, std::vector<int32>{expected}) << what;
                         EXPECT_EQ(inPlace.m_Vars[4], expected) << what;
                         EXPECT_EQ(inPlace.m_Vars[2], expected != 0 ? 1 : 0) << what;
+                        if (form != 2) {
+                            EXPECT_EQ(inPlace.m_Vars[3], expected) << what;
+                        }
                     }
 }

@@ -94,18 +94,32 @@ public:
     GpeExecutable* GetCurrent() const { return m_State.m_pCode; }
     int32 GetPhase() const { return m_State.m_Processed; }
     const CCSLCodePosition& GetState() const { return m_State; }
-    void SetCurrent(GpeExecutable* node, int32 phase = 0) { m_State = {node, phase}; }
+    // Positions are copied member by member: a step sets the phase just
+    // before it pushes, and a whole-record copy reading that fresh store back
+    // stalls the processor on every push.
+    void SetCurrent(GpeExecutable* node, int32 phase = 0)
+    {
+        m_State.m_pCode = node;
+        m_State.m_Processed = phase;
+    }
     void SetPhase(int32 phase) { m_State.m_Processed = phase; }
     // Pushes the current node and phase.
-    void PushFrame() { m_ExecutionStack.push_back(m_State); }
+    void PushFrame() { PushFrame(m_State.m_pCode, m_State.m_Processed); }
+    void PushFrame(GpeExecutable* node, int32 phase)
+    {
+        CCSLCodePosition& frame = m_ExecutionStack.emplace_back();
+        frame.m_pCode = node;
+        frame.m_Processed = phase;
+    }
     // The top frame becomes current; with none left the script has ended.
     void PopFrame()
     {
         if (m_ExecutionStack.empty()) {
-            m_State = {};
+            SetCurrent(nullptr, 0);
             return;
         }
-        m_State = m_ExecutionStack.back();
+        const CCSLCodePosition& top = m_ExecutionStack.back();
+        SetCurrent(top.m_pCode, top.m_Processed);
         m_ExecutionStack.pop_back();
     }
     // Pushes (current, resumePhase) and makes child current at phase 0; a
@@ -115,8 +129,8 @@ public:
         m_State.m_Processed = resumePhase;
         if (!child)
             return;
-        PushFrame();
-        m_State = {child, 0};
+        PushFrame(m_State.m_pCode, resumePhase);
+        SetCurrent(child, 0);
     }
     const std::vector<CCSLCodePosition>& GetExecutionStack() const { return m_ExecutionStack; }
     std::vector<CCSLCodePosition>& ExecutionStack() { return m_ExecutionStack; }

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The hot steps and helpers go into the executor's loop whole: a call and
+// its register saves per step cost about as much as a short step itself.
+#define CSL_HOT [[gnu::always_inline]] inline
+
 namespace
 {
 
@@ -60,8 +64,38 @@ void SerializeNodePlace(CInOut& archive, GpeExecutable& node)
     archive.SerializeInt("m_parentIndex", node.m_parentIndex, CInOut::OPTIONAL);
 }
 
+// A literal or a scalar variable read: the operands of most inline expressions.
+CSL_HOT bool IsLeaf(const CCSLExpression& node)
+{
+    return node.m_type == EXPR_CONSTANT || (node.m_type == EXPR_VARIABLE && !node.m_operand);
+}
+
+CSL_HOT int32 LeafValue(const CCSLExpression& node, CCSLExecutor& executor)
+{
+    return node.m_type == EXPR_CONSTANT ? node.m_value : executor.LoadVariable(node.m_value);
+}
+
+// EvaluateInline of an inline expression, a leaf or an operator over two
+// leaves (left read first) computed in place, without a call.
+CSL_HOT int32 EvaluateAtOnce(const CCSLExpression& node, CCSLExecutor& executor)
+{
+    if (IsLeaf(node))
+        return LeafValue(node, executor);
+    if (node.m_type >= EXPR_DIV && node.m_type <= EXPR_MOD) {
+        // The operands of an inline operator are inline expressions.
+        const auto& left = *static_cast<const CCSLExpression*>(node.m_operand);
+        const auto& right = *static_cast<const CCSLExpression*>(node.m_operand2);
+        if (IsLeaf(left) && IsLeaf(right)) {
+            const int32 l = LeafValue(left, executor);
+            const int32 r = LeafValue(right, executor);
+            return CSLArithmetic::Binary(node.m_type, l, r);
+        }
+    }
+    return node.EvaluateInline(executor);
+}
+
 // The inline expression that child is on the evaluating node's line, or null.
-const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
+CSL_HOT const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 {
     if (!child || child->GetStepKind() != GpeExecutable::STEP_EXPRESSION || child->m_line != line)
         return nullptr;
@@ -73,10 +107,10 @@ const CCSLExpression* InlineChild(const GpeExecutable* child, int32 line)
 // line, which leaves the executor as the child's own steps would have (Run
 // would not have stopped in between), else by descending into it. True when
 // the value is on the stack.
-bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
+CSL_HOT bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* child, int32 line)
 {
     if (const CCSLExpression* value = InlineChild(child, line)) {
-        executor.Push(value->EvaluateInline(executor));
+        executor.Push(EvaluateAtOnce(*value, executor));
         executor.SetPhase(resumePhase);
         return true;
     }
@@ -86,7 +120,7 @@ bool DescendOrInline(CCSLExecutor& executor, int32 resumePhase, GpeExecutable* c
 
 // Evaluates an optional child as the next phase's value; a missing child
 // gives 0. True when the value is on the stack.
-bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, int32 line)
+CSL_HOT bool DescendOrZero(CCSLExecutor& executor, int32 phase, GpeExecutable* child, int32 line)
 {
     if (child)
         return DescendOrInline(executor, phase + 1, child, line);
@@ -123,8 +157,8 @@ void StepArguments(CCSLExecutor& executor, GpeExecutable* arguments, int32 line)
     }
     const CCSLExpression* list = AsExpression(arguments);
     for (; list->m_type == EXPR_SEQUENCE; list = AsExpression(list->m_operand2))
-        executor.Push(static_cast<const CCSLExpression*>(list->m_operand)->EvaluateInline(executor));
-    executor.Push(list->EvaluateInline(executor));
+        executor.Push(EvaluateAtOnce(*static_cast<const CCSLExpression*>(list->m_operand), executor));
+    executor.Push(EvaluateAtOnce(*list, executor));
 }
 
 // The deepest subtree evaluated inline; it bounds that evaluation's recursion.
@@ -215,23 +249,6 @@ GpeExecutable* CreateCodeObject(int32 kind)
     }
 }
 
-const CCSLStatement* AsStatement(const GpeExecutable* node)
-{
-    if (!node)
-        return nullptr;
-    if (node->GetStepKind() == GpeExecutable::STEP_STATEMENT)
-        return static_cast<const CCSLStatement*>(node);
-    int32 kind = node->GetKind();
-    return kind == CSL_NODE_STATEMENT || kind == CSL_NODE_TRANSFER_STATEMENT ? static_cast<const CCSLStatement*>(node)
-                                                                             : nullptr;
-}
-
-const CCSLExpression* AsExpression(const GpeExecutable* node)
-{
-    return node && node->GetStepKind() == GpeExecutable::STEP_EXPRESSION ? static_cast<const CCSLExpression*>(node)
-                                                                          : nullptr;
-}
-
 bool IsInterruptableFunction(const GpeExecutable* node)
 {
     return node && node->IsFunction() && static_cast<const CCSLFunction*>(node)->m_interruptable;
@@ -271,6 +288,22 @@ bool CCSLExecutor::Run()
 
 // ---------------------------------------------------------------- functions
 
+void CCSLFunction::Step(CCSLExecutor& executor)
+{
+    StepFunction(executor);
+}
+
+void CCSLStatement::Step(CCSLExecutor& executor)
+{
+    StepStatement(executor);
+}
+
+void CCSLExpression::Step(CCSLExecutor& executor)
+{
+    StepExpression(executor);
+}
+
+
 CCSLFunction::CCSLFunction(int32 line, int32 id, int32 paramCount, CCSLFunction* params, CCSLStatement* declarations,
                            CCSLStatement* statements, bool interruptable)
     : m_id(id), m_paramCount(paramCount), m_interruptable(interruptable)
@@ -307,19 +340,19 @@ void CCSLFunction::SetStatements(CCSLStatement* statements)
 bool CCSLFunction::BindParameters(CCSLExecutor& executor) const
 {
     constexpr int32 MAX_BOUND = 16;
-    const CCSLFunction* chain[MAX_BOUND];
+    // The variable ids that receive the arguments, in parameter order.
+    int32 ids[MAX_BOUND];
     int32 count = 0;
     for (const CCSLFunction* parameter = m_params; parameter; parameter = parameter->m_params) {
         if (count == MAX_BOUND || parameter->m_line != m_line || parameter->m_id != CSL_FUNCTION_PARAMETER)
             return false;
-        chain[count++] = parameter;
+        ids[count++] = parameter->m_paramCount;
     }
-    while (count > 0)
-        executor.StoreVariable(CSL_ASSIGN, chain[--count]->m_paramCount, executor.Pop());
+    executor.PopIntoVariables(ids, count);
     return true;
 }
 
-void CCSLFunction::StepFunction(CCSLExecutor& executor)
+CSL_HOT void CCSLFunction::StepFunction(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     if (m_id == CSL_FUNCTION_PARAMETER) {
@@ -455,7 +488,7 @@ void CCSLStatement::Leave(CCSLExecutor& executor) const
         executor.PopFrame();
 }
 
-void CCSLStatement::StepStatement(CCSLExecutor& executor)
+CSL_HOT void CCSLStatement::StepStatement(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     switch (m_type) {
@@ -528,6 +561,8 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
         }
         if (m_type == STMT_ASSIGN_GLOBAL)
             executor.SetGlobal(m_id, value);
+        else if (m_type == STMT_ASSIGN)
+            executor.StoreVariable(CSL_ASSIGN, m_id, value); // the common kind, its switch folded away
         else
             executor.StoreVariable(m_type, m_id, value);
         Leave(executor);
@@ -540,8 +575,8 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
         const CCSLExpression* inlineIndex = inlineValue ? InlineChild(m_statements, m_line) : nullptr;
         if (inlineIndex) {
             // Value, then index, straight from the operands, not over the stack.
-            value = inlineValue->EvaluateInline(executor);
-            index = inlineIndex->EvaluateInline(executor);
+            value = EvaluateAtOnce(*inlineValue, executor);
+            index = EvaluateAtOnce(*inlineIndex, executor);
         } else if (StepValueThenIndex(executor, m_statements)) {
             return;
         } else {
@@ -554,8 +589,11 @@ void CCSLStatement::StepStatement(CCSLExecutor& executor)
         return;
     }
     case STMT_INCREMENT:
+        executor.StoreVariable(CSL_ASSIGN_INCREMENT, m_id, 0);
+        Leave(executor);
+        return;
     case STMT_DECREMENT:
-        executor.StoreVariable(m_type, m_id, 0);
+        executor.StoreVariable(CSL_ASSIGN_DECREMENT, m_id, 0);
         Leave(executor);
         return;
     case STMT_CALL_API:
@@ -635,7 +673,7 @@ void CCSLStatement::StepCondition(CCSLExecutor& executor) const
             return;
         }
         executor.SetPhase(3);
-        condition = inlined->EvaluateInline(executor);
+        condition = EvaluateAtOnce(*inlined, executor);
     } else if (phase > 3) {
         Leave(executor);
         return;
@@ -983,7 +1021,7 @@ int32 CCSLExpression::EvaluateInline(CCSLExecutor& executor) const
     }
 }
 
-void CCSLExpression::StepExpression(CCSLExecutor& executor)
+CSL_HOT void CCSLExpression::StepExpression(CCSLExecutor& executor)
 {
     const int32 phase = executor.GetPhase();
     // Reached without an evaluating parent (an argument, the right side of

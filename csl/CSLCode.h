@@ -16,13 +16,13 @@ public:
                  CCSLStatement* statements, bool interruptable = false);
     ~CCSLFunction() override;
 
-    void Step(CCSLExecutor& executor) override { StepFunction(executor); }
+    void Step(CCSLExecutor& executor) override;
     // The step itself, which the executor's loop calls without a virtual call.
     void StepFunction(CCSLExecutor& executor);
     // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_FUNCTION; }
-    bool IsFunction() const override { return true; }
+    bool IsFunction() const final { return true; }
     // 1 parameters, 2 declarations, 3 statements; 10 + F the root of local
     // function F of the current module for code positions.
     GpeExecutable* GetChild(int32 index) const override;
@@ -60,13 +60,13 @@ public:
                   GpeExecutable* statements = nullptr, GpeExecutable* rest = nullptr, int32 arraySize = 0);
     ~CCSLStatement() override;
 
-    void Step(CCSLExecutor& executor) override { StepStatement(executor); }
+    void Step(CCSLExecutor& executor) override;
     // The step itself, which the executor's loop calls without a virtual call.
     void StepStatement(CCSLExecutor& executor);
     // One step of the swap-point search.
     void Trace(CCSLSwapPoint& search) override;
     int32 GetKind() const override { return CSL_NODE_STATEMENT; }
-    bool IsLoop() const override { return m_type == STMT_WHILE; }
+    bool IsLoop() const final { return m_type == STMT_WHILE; }
     // 1 next, 2 expression, 3 block, 4 else part.
     GpeExecutable* GetChild(int32 index) const override;
     bool Serialize(CInOut& archive) override;
@@ -108,7 +108,7 @@ public:
                    GpeExecutable* operand2 = nullptr, int32 arraySize = 0);
     ~CCSLExpression() override;
 
-    void Step(CCSLExecutor& executor) override { StepExpression(executor); }
+    void Step(CCSLExecutor& executor) override;
     // The step itself, which the executor's loop calls without a virtual call.
     void StepExpression(CCSLExecutor& executor);
     // Whether the subtree is pure (constants, variable and global reads,
@@ -155,7 +155,53 @@ GpeExecutable* CreateCodeObject(int32 kind);
 // "<name>"; reading creates the child by its kind.
 bool SerializeCodeChild(CInOut& archive, GpeExecutable* parent, const char* name, GpeExecutable*& child);
 // The statement a node is, when it is one (a transfer statement counts).
-const CCSLStatement* AsStatement(const GpeExecutable* node);
-const CCSLExpression* AsExpression(const GpeExecutable* node);
+inline const CCSLStatement* AsStatement(const GpeExecutable* node)
+{
+    if (!node)
+        return nullptr;
+    switch (node->GetStepKind()) {
+    case GpeExecutable::STEP_STATEMENT:
+        return static_cast<const CCSLStatement*>(node);
+    case GpeExecutable::STEP_FUNCTION:
+    case GpeExecutable::STEP_EXPRESSION:
+        return nullptr;
+    default: {
+        const int32 kind = node->GetKind();
+        return kind == CSL_NODE_STATEMENT || kind == CSL_NODE_TRANSFER_STATEMENT
+                   ? static_cast<const CCSLStatement*>(node)
+                   : nullptr;
+    }
+    }
+}
+inline const CCSLExpression* AsExpression(const GpeExecutable* node)
+{
+    return node && node->GetStepKind() == GpeExecutable::STEP_EXPRESSION ? static_cast<const CCSLExpression*>(node)
+                                                                          : nullptr;
+}
+// IsLoop and IsFunction, without a virtual call for the kinds the executor steps directly.
+inline bool IsLoopNode(const GpeExecutable* node)
+{
+    switch (node->GetStepKind()) {
+    case GpeExecutable::STEP_STATEMENT:
+        return static_cast<const CCSLStatement*>(node)->IsLoop();
+    case GpeExecutable::STEP_FUNCTION:
+    case GpeExecutable::STEP_EXPRESSION:
+        return false;
+    default:
+        return node->IsLoop();
+    }
+}
+inline bool IsFunctionNode(const GpeExecutable* node)
+{
+    switch (node->GetStepKind()) {
+    case GpeExecutable::STEP_FUNCTION:
+        return true;
+    case GpeExecutable::STEP_STATEMENT:
+    case GpeExecutable::STEP_EXPRESSION:
+        return false;
+    default:
+        return node->IsFunction();
+    }
+}
 // Whether node is a function declared interruptable.
 bool IsInterruptableFunction(const GpeExecutable* node);

@@ -22,9 +22,9 @@ bool CCSLExecutor::PopFrames(bool toLoop)
         const GpeExecutable* node = m_State.m_pCode;
         if (!node || node->m_line >= line)
             continue;
-        if (toLoop && node->IsLoop())
+        if (toLoop && IsLoopNode(node))
             return true;
-        if (!toLoop && node->IsFunction()) {
+        if (!toLoop && IsFunctionNode(node)) {
             // The caller's saved position resumes; with none the script has ended.
             PopFrame();
             return true;
@@ -57,23 +57,6 @@ bool CCSLExecutor::IsInInterruptableFunction() const
                        [](const CCSLCodePosition& frame) { return IsInterruptableFunction(frame.m_pCode); });
 }
 
-int32 CCSLExecutor::MarkArguments()
-{
-    int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
-    m_ExpressionCountStack.push_back(size);
-    return size;
-}
-
-int32 CCSLExecutor::ArgumentCount()
-{
-    int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
-    if (m_ExpressionCountStack.empty())
-        return size;
-    int32 mark = m_ExpressionCountStack.back();
-    m_ExpressionCountStack.pop_back();
-    return std::max(0, size - mark);
-}
-
 void CCSLExecutor::BeginDetachedArguments()
 {
     m_pBackupExpressionStack = m_pStack;
@@ -91,7 +74,7 @@ void CCSLExecutor::EndDetachedArguments(bool handedOver)
     m_pBackupExpressionStack = nullptr;
 }
 
-void CCSLExecutor::Abandon(const CCSLCodePosition& position)
+void CCSLExecutor::AbandonPending(const CCSLCodePosition& position)
 {
     const int32 phase = position.m_Processed;
     int32 type = -1;

@@ -73,26 +73,53 @@ public:
     bool PopFrames(bool toLoop);
     bool IsInInterruptableFunction() const;
     // Records where the arguments of a call begin; returns the stack size.
-    int32 MarkArguments();
+    int32 MarkArguments()
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        m_ExpressionCountStack.push_back(size);
+        return size;
+    }
     // Values pushed since the last mark, which it drops; the whole stack without a mark.
-    int32 ArgumentCount();
+    int32 ArgumentCount()
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        if (m_ExpressionCountStack.empty())
+            return size;
+        const int32 mark = m_ExpressionCountStack.back();
+        m_ExpressionCountStack.pop_back();
+        return size > mark ? size - mark : 0;
+    }
 
     // Position and frames.
     GpeExecutable* GetCurrent() const { return m_State.m_pCode; }
     int32 GetPhase() const { return m_State.m_Processed; }
     const CCSLCodePosition& GetState() const { return m_State; }
-    void SetCurrent(GpeExecutable* node, int32 phase = 0) { m_State = {node, phase}; }
+    // Positions are copied member by member: a step sets the phase just
+    // before it pushes, and a whole-record copy reading that fresh store back
+    // stalls the processor on every push.
+    void SetCurrent(GpeExecutable* node, int32 phase = 0)
+    {
+        m_State.m_pCode = node;
+        m_State.m_Processed = phase;
+    }
     void SetPhase(int32 phase) { m_State.m_Processed = phase; }
     // Pushes the current node and phase.
-    void PushFrame() { m_ExecutionStack.push_back(m_State); }
+    void PushFrame() { PushFrame(m_State.m_pCode, m_State.m_Processed); }
+    void PushFrame(GpeExecutable* node, int32 phase)
+    {
+        CCSLCodePosition& frame = m_ExecutionStack.emplace_back();
+        frame.m_pCode = node;
+        frame.m_Processed = phase;
+    }
     // The top frame becomes current; with none left the script has ended.
     void PopFrame()
     {
         if (m_ExecutionStack.empty()) {
-            m_State = {};
+            SetCurrent(nullptr, 0);
             return;
         }
-        m_State = m_ExecutionStack.back();
+        const CCSLCodePosition& top = m_ExecutionStack.back();
+        SetCurrent(top.m_pCode, top.m_Processed);
         m_ExecutionStack.pop_back();
     }
     // Pushes (current, resumePhase) and makes child current at phase 0; a
@@ -102,8 +129,8 @@ public:
         m_State.m_Processed = resumePhase;
         if (!child)
             return;
-        PushFrame();
-        m_State = {child, 0};
+        PushFrame(m_State.m_pCode, resumePhase);
+        SetCurrent(child, 0);
     }
     const std::vector<CCSLCodePosition>& GetExecutionStack() const { return m_ExecutionStack; }
     std::vector<CCSLCodePosition>& ExecutionStack() { return m_ExecutionStack; }
@@ -222,6 +249,22 @@ public:
         else
             AssignVariable(kind, variableId, value);
     }
+    // StoreVariable(CSL_ASSIGN, ids[k], Pop()) for k from count - 1 down to 0.
+    void PopIntoVariables(const int32* ids, int32 count)
+    {
+        const int32 size = m_pStack ? static_cast<int32>(m_pStack->size()) : 0;
+        if (!m_bCellVariables || size < count) {
+            while (count > 0)
+                StoreVariable(CSL_ASSIGN, ids[--count], Pop());
+            return;
+        }
+        // The values straight from the stack, which then drops them at once.
+        const int32* values = m_pStack->data() + (size - count);
+        for (int32 k = count; k-- > 0;)
+            if (int32* cell = GetVariableCell(ids[k]))
+                *cell = values[k];
+        m_pStack->resize(static_cast<size_t>(size - count));
+    }
     int32 MakeVariableReference(int32 variableId);
     // The cell behind a reference of this executor's own storages, or null
     // for a handle of another storage, a stale one or anything else.
@@ -243,7 +286,13 @@ protected:
     // The frame or current position is dropped without resuming: undo what
     // its node had pending (a raised function level, an argument mark, a
     // fresh stack of a detached start).
-    void Abandon(const CCSLCodePosition& position);
+    void Abandon(const CCSLCodePosition& position)
+    {
+        // At phase 0 no node has anything pending.
+        if (position.m_pCode && position.m_Processed > 0)
+            AbandonPending(position);
+    }
+    void AbandonPending(const CCSLCodePosition& position);
 
     CCSLCodePosition m_State;
     bool m_bStop = false;

@@ -134,6 +134,19 @@ TEST(CSLFastPaths, DirectCellAccessRunsLikeTheHostOperations)
                             Assign(6, Local(0), Const(6, 3)), Assign(7, 1, Var(7, Local(0))),
                             Assign(8, -1, Const(8, 4)), Assign(9, 100, Const(9, 4)), Assign(10, 2, Var(10, 100))});
          }},
+        {"parameters bound from the stack",
+         [](CTestHost& host) {
+             // Three parameters: a local twice (the earlier one's value stays) and a module variable.
+             host.AddFunction(Function(2, 0, {Local(0), 3, Local(0)},
+                                       List({Stmt(3, STMT_RETURN_VALUE, -1,
+                                                  Expr(3, EXPR_SUB, Var(3, Local(0)), Var(3, 3)))})));
+             // Called with three values, with two on an empty stack (the missing one pops -1),
+             // as a statement, and with its arguments on another line (bound step by step).
+             return Module({Assign(4, 0, CallFn(4, 0, Args(4, {Const(4, 6), Const(4, 9), Var(4, 1)}))),
+                            Assign(5, 1, CallFn(5, 0, Args(5, {Const(5, 20), Const(5, 4)}))),
+                            Stmt(6, STMT_CALL_FUNCTION, 0, Args(6, {Var(6, 0), Var(6, 1), Const(6, 1)})),
+                            Assign(7, 2, CallFn(7, 0, Args(7, {Const(8, 30), Var(7, 1), Const(9, 2)})))});
+         }},
     };
     for (const SCase& c : cases) {
         CTestHost through;
@@ -164,4 +177,60 @@ TEST(CSLFastPaths, DirectCellAccessRunsLikeTheHostOperations)
         EXPECT_GT(through.m_VariableCalls, 0) << c.m_Name;
         EXPECT_EQ(direct.m_VariableCalls, 0) << c.m_Name;
     }
+}
+
+// An operator over two leaves computed in place (an argument, an element's
+// value and index, a condition) gives what the lone expression's own step
+// gives, for every operator, constant and variable operands, on both hosts.
+TEST(CSLFastPaths, OperatorsOverLeavesComputedInPlaceMatchTheirOwnStep)
+{
+    const int32 kinds[] = {EXPR_DIV, EXPR_MUL, EXPR_SUB, EXPR_ADD, EXPR_LESS_EQUAL, EXPR_LESS,
+                           EXPR_GREATER_EQUAL, EXPR_GREATER, EXPR_NOT_EQUAL, EXPR_EQUAL, EXPR_MOD};
+    const int32 values[] = {INT_MIN, -7, -1, 0, 1, 2, 7, INT_MAX};
+    // Left and right operand: 0 a constant, 1 module variable 1, 2 a local (read without a frame).
+    const auto leaf = [](int32 form, int32 value, int32 line) -> GpeExecutable* {
+        return form == 0 ? Const(line, value) : form == 1 ? Var(line, 1) : Var(line, Local(0));
+    };
+    for (const bool direct : {false, true})
+        for (const int32 kind : kinds)
+            for (const int32 l : values)
+                for (const int32 r : values)
+                    for (int32 form = 0; form < 3; ++form) {
+                        const auto make = [&](int32 line) {
+                            return Expr(line, kind, leaf(0, l, line), leaf(form, r, line));
+                        };
+                        CTestHost own;
+                        CTestHost inPlace;
+                        for (CTestHost* host : {&own, &inPlace}) {
+                            host->m_Vars[1] = r;
+                            host->m_Locals[0] = r;
+                            if (direct)
+                                host->ReachCellsDirectly();
+                        }
+                        std::unique_ptr<GpeExecutable> lone(make(1));
+                        own.Start(lone.get());
+                        own.RunToEnd();
+                        ASSERT_EQ(own.Stack().size(), 1u);
+                        const int32 expected = own.Stack().back();
+                        // The native's argument, element 0 of the array at id 4, a condition and a
+                        // function's returned value (its local reads have a frame there, so only
+                        // without a local operand).
+                        inPlace.AddFunction(Function(6, 0, {}, List({Stmt(7, STMT_RETURN_VALUE, -1, make(7))})));
+                        auto root = Module({Stmt(2, STMT_CALL_API, 9, make(2)),
+                                            new CCSLStatement(3, STMT_ASSIGN_ELEMENT, 4, make(3), Const(3, 0), nullptr, 3),
+                                            Stmt(4, STMT_IF, -1, make(4), Assign(5, 2, Const(5, 1))),
+                                            Assign(8, 3, CallFn(8, 0))});
+                        inPlace.Start(root.get());
+                        inPlace.RunToEnd();
+                        const std::string what = "kind " + std::to_string(kind) + " of " + std::to_string(l) +
+                                                 " and " + std::to_string(r) + ", form " + std::to_string(form) +
+                                                 (direct ? ", direct" : "");
+                        ASSERT_EQ(inPlace.m_NativeCalls.size(), 1u) << what;
+                        EXPECT_EQ(inPlace.m_NativeCalls[0].m_Args, std::vector<int32>{expected}) << what;
+                        EXPECT_EQ(inPlace.m_Vars[4], expected) << what;
+                        EXPECT_EQ(inPlace.m_Vars[2], expected != 0 ? 1 : 0) << what;
+                        if (form != 2) {
+                            EXPECT_EQ(inPlace.m_Vars[3], expected) << what;
+                        }
+                    }
 }

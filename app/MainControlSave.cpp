@@ -448,8 +448,10 @@ void CMainControl::RenderPreviewImage()
         m_AL->SetCameraAspect(static_cast<float>(kPreviewHeight) / static_cast<float>(kPreviewWidth));
         camera->CommitCamera();
     }
-    m_AL->BeginFrame(true, target, false, false);
-    m_AL->Update(false, 0xFFFFFFFF, false);
+    // The whole scene as the screen shows it: a target frame otherwise keeps
+    // only the models and draws no filed object, which left the picture black.
+    m_AL->BeginFrame(true, target, true, true);
+    m_AL->Update(false, 0xFFFFFFFF, true);
     {
         CScopedLock lock(&m_Lock);
         if (m_PreviewPending != 0) {

@@ -1,7 +1,8 @@
 // The pictures a player takes of the bundled map through the window, on both
 // devices: the print-screen key pressed twice writes two numbered screenshots
 // of the game view into the screenshots folder, and a quick save (F5) holds
-// the game view's picture as its "Preview.jpg" entry.
+// the game view's picture as its "Preview.jpg" entry (drawn, not one flat
+// colour: a preview frame that drew nothing was written all black).
 
 #include "AppTestSupport.h"
 #include "ProgramFrames.h"
@@ -13,9 +14,11 @@
 #include "engine/files/EngineFile.h"
 #include "platform/File.h"
 #include "platform/WideString.h"
+#include "platform/image/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +68,28 @@ bool IsPicture(const std::vector<uint8>& bytes, int32 wantWidth, int32 wantHeigh
     return width == wantWidth && height == wantHeight;
 }
 
+// The spread (largest minus smallest) of the picture's pixel brightness,
+// 0 to 255; -1 when the bytes decode to no picture.
+int32 BrightnessSpread(const std::vector<uint8>& bytes)
+{
+    Platform::Image::CImage image;
+    Platform::Image::CImage converted;
+    if (bytes.empty() || Platform::Image::ReadImage(bytes.data(), bytes.size(), image) != Platform::Image::EResult::Ok ||
+        Platform::Image::ConvertImage(image, Platform::Image::Format::A8R8G8B8, converted) !=
+            Platform::Image::EResult::Ok)
+        return -1;
+    const std::vector<uint8>& texels = converted.Level(0, 0);
+    int32 lowest = 255;
+    int32 highest = 0;
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        const int32 brightness = (texels[i] + texels[i + 1] + texels[i + 2]) / 3;
+        lowest = std::min(lowest, brightness);
+        highest = std::max(highest, brightness);
+    }
+    std::fprintf(stderr, "brightness from %d to %d\n", lowest, highest);
+    return texels.empty() ? -1 : highest - lowest;
+}
+
 std::filesystem::path ScreenshotsFolder()
 {
     return Platform::ToNativePath(GetScreenshotsFolder(CMainControl::GetDocumentsFolderName()).GetString());
@@ -96,6 +121,8 @@ int32 PressTheScreenshotKeyTwice(const std::string& commandLine)
     // The 64 x 64 game view.
     if (!IsPicture(FileBytes(first), 64, 64) || !IsPicture(FileBytes(second), 64, 64))
         return 10;
+    if (BrightnessSpread(FileBytes(first)) < 32 || BrightnessSpread(FileBytes(second)) < 32)
+        return 11;
     return 0;
 }
 
@@ -126,8 +153,12 @@ int32 QuickSaveHoldsThePreview(const std::string& commandLine)
     if (!program.FramesUntil(10, [] { return g_MainControl->m_PreviewPending == 0; }))
         return 6;
     program.Frame();
-    if (!IsPicture(EntryBytes(save, u"Preview.jpg"), 321, 248))
+    const std::vector<uint8> preview = EntryBytes(save, u"Preview.jpg");
+    if (!IsPicture(preview, 321, 248))
         return 7;
+    // The bundled map's sea, islands and sky, not a flat or empty frame.
+    if (BrightnessSpread(preview) < 32)
+        return 9;
     // The game's own entries stay readable beside it.
     if (EntryBytes(save, u"save.sww").empty())
         return 8;

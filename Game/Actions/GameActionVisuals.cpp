@@ -190,6 +190,16 @@ void RemoveDueEffects()
             pool->RemovePooledObject(it->m_ID - 1);
         it = timed.erase(it);
     }
+    // A pool draws only the objects handed in during the tick: every kept
+    // effect is handed in again (the same sequence start goes on playing).
+    if (!pool)
+        return;
+    for (std::vector<STimedEffect>* list : {&Timed(), &Running()})
+        for (STimedEffect& effect : *list)
+            if (pool->IsPooledObject(effect.m_ID - 1)) {
+                effect.m_Parameters.m_CurrentTime = now;
+                pool->SetObjectParameters(effect.m_ID - 1, effect.m_Parameters);
+            }
 }
 
 void ForgetTimedEffects()

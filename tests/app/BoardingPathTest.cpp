@@ -207,6 +207,17 @@ int32 RunBoarding(const std::string& commandLine)
         }) ||
         played != std::string(kBoardingSmoke) + " " + std::to_string(kBoardingSequence))
         return Fail(30, ("the boarding smoke does not play its fight sequence: " + played).c_str());
+    // Ticks later the pool still hands the smoke to the render side, so it
+    // is drawn while the fight lasts.
+    const CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(layer);
+    bool drawnLater = true;
+    program.Frame();
+    for (int32 frame = 0; frame < 5 && Boarding(boarderID); ++frame) {
+        program.Frame();
+        drawnLater = drawnLater && pools->GetRenderID(smoke - 1) == smokeRenderId;
+    }
+    if (!drawnLater)
+        return Fail(34, "the boarding smoke is drawn only in its first tick");
     const bool ended = framesUntil(1500, [&] { return Boarding(boarderID) == nullptr; });
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeypadPlus);
     if (!ended) {

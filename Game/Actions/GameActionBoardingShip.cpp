@@ -42,6 +42,9 @@ constexpr int32 kTargetGoneMessage = 300511;
 constexpr int32 kAttackerGoneMessage = 300516;
 constexpr int32 kBoardingWorldMessage = 135;
 const char* const kBoardingEffect = "data/graphics/effects/military/ship_boarding.cfg";
+// The balancing's sequence table entry the effect plays (fight04), and its fade when it stops.
+constexpr int32 kBoardingSequenceEntry = 26;
+constexpr int32 kBoardingFadeTime = 20000;
 
 // The layer's rope part, or null without a layer.
 CALRopes* Ropes()
@@ -553,14 +556,18 @@ void CGameActionBoardingShip::StartParticleEffect()
     const CHandle* target = GetHandleByHID(m_TargetHID);
     if (!attacker || !target || m_ParticleEffectID != 0)
         return;
-    if (attacker->FindNearestDummy(target->m_Position, "boarding", -1) < 0)
+    const int32 dummy = attacker->FindNearestDummy(target->m_Position, "boarding", -1);
+    CFixedVector3 at;
+    int64 heading = 0;
+    if (dummy < 0 || !attacker->GetDummyWorldPosition(FormatDummyName("boarding", dummy, -1).GetString(), at, heading))
         return;
-    m_ParticleEffectID = GameActionVisuals::StartEffect(CZQString(kBoardingEffect), attacker, 1.0f);
+    m_ParticleEffectID = GameActionVisuals::StartEffectAt(CZQString(kBoardingEffect), at, heading, 1.0f,
+                                                          kBoardingSequenceEntry);
 }
 
 void CGameActionBoardingShip::StopParticleEffect()
 {
-    GameActionVisuals::EndEffect(m_ParticleEffectID);
+    GameActionVisuals::EndEffect(m_ParticleEffectID, kBoardingFadeTime);
     m_ParticleEffectID = 0;
 }
 

@@ -89,19 +89,21 @@ void Forget(std::vector<STimedEffect>& list, int32 id)
 }
 } // namespace
 
-int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale, int32 sequenceEntry, int32 lifetime)
+namespace
+{
+int32 StartPooled(const CZQString& configuration, const CFixedVector3& position, const D3DXQUATERNION& turn,
+                  float scale, int32 sequenceEntry, int32 lifetime)
 {
     CALObjectPoolManager* pool = Pool();
-    if (!pool || !at || configuration.IsEmpty())
+    if (!pool || configuration.IsEmpty())
         return 0;
     const int32 id = pool->AddPooledObject(configuration);
     CRenderParameters parameters;
-    const D3DXQUATERNION turn = at->GetOrientation();
     const float rotation[4] = {turn.x, turn.y, turn.z, turn.w};
     for (int32 record = 0; record < 2; ++record) {
-        parameters.m_MovementInfos[record].m_Position[0] = static_cast<float>(at->m_Position.m_x) / 4096.0f;
-        parameters.m_MovementInfos[record].m_Position[1] = static_cast<float>(at->m_Position.m_y) / 4096.0f;
-        parameters.m_MovementInfos[record].m_Position[2] = static_cast<float>(at->m_Position.m_z) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[0] = static_cast<float>(position.m_x) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[1] = static_cast<float>(position.m_y) / 4096.0f;
+        parameters.m_MovementInfos[record].m_Position[2] = static_cast<float>(position.m_z) / 4096.0f;
         parameters.SetRotation(record, rotation);
         parameters.SetScale(record, scale);
     }
@@ -124,6 +126,20 @@ int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale
         Running().push_back({id + 1, 0, parameters});
     }
     return id + 1;
+}
+} // namespace
+
+int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale, int32 sequenceEntry, int32 lifetime)
+{
+    if (!at)
+        return 0;
+    return StartPooled(configuration, at->m_Position, at->GetOrientation(), scale, sequenceEntry, lifetime);
+}
+
+int32 StartEffectAt(const CZQString& configuration, const CFixedVector3& position, int64 heading, float scale,
+                    int32 sequenceEntry, int32 lifetime)
+{
+    return StartPooled(configuration, position, CBaseObject::YawRotation(-heading), scale, sequenceEntry, lifetime);
 }
 
 void EndEffect(int32 id, int32 fadeTime)
@@ -174,6 +190,16 @@ void RemoveDueEffects()
             pool->RemovePooledObject(it->m_ID - 1);
         it = timed.erase(it);
     }
+    // A pool draws only the objects handed in during the tick: every kept
+    // effect is handed in again (the same sequence start goes on playing).
+    if (!pool)
+        return;
+    for (std::vector<STimedEffect>* list : {&Timed(), &Running()})
+        for (STimedEffect& effect : *list)
+            if (pool->IsPooledObject(effect.m_ID - 1)) {
+                effect.m_Parameters.m_CurrentTime = now;
+                pool->SetObjectParameters(effect.m_ID - 1, effect.m_Parameters);
+            }
 }
 
 void ForgetTimedEffects()

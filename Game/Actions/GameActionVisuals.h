@@ -7,6 +7,7 @@
 #include "engine/base/ZQString.h"
 #include "platform/PlatformTypes.h"
 
+class CFixedVector3;
 class CHandle;
 
 class CGameActionRadiusCircle {
@@ -47,6 +48,10 @@ constexpr int32 kNoSequence = -1;
 // many ms.
 int32 StartEffect(const CZQString& configuration, const CHandle* at, float scale,
                   int32 sequenceEntry = kNoSequence, int32 lifetime = kEndless);
+// The same at a world point (20.12), turned about the vertical axis by the
+// heading (20.12 degrees, the objects' sense of direction).
+int32 StartEffectAt(const CZQString& configuration, const CFixedVector3& position, int64 heading, float scale,
+                    int32 sequenceEntry = kNoSequence, int32 lifetime = kEndless);
 // Ends the effect: at once, or fading out over the ms (its sequence ends).
 void EndEffect(int32 id, int32 fadeTime = 0);
 // Whether the pool holds the effect.

@@ -3,8 +3,9 @@
 // uses them through its menu's first socket, which asks for a target, and a
 // click on the raiders' trader (at war with the players from the start)
 // picks it. The warship sails up, throws its ropes, which the render side
-// draws, pulls the trader alongside, wins the fight and takes the trader
-// over; the ropes are gone at the end.
+// draws, pulls the trader alongside, wins the fight, while the bundled
+// boarding smoke plays its fight sequence, and takes the trader over; the
+// ropes are gone at the end and the smoke fades out.
 
 #include "AppTestSupport.h"
 #include "ObjectAimSupport.h"
@@ -15,6 +16,7 @@
 
 #include "Game/Actions/GameActionBoardingShip.h"
 #include "Game/Actions/GameActionFactory.h"
+#include "Game/Actions/GameActionVisuals.h"
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
 #include "Game/GameEngine/WorldManager.h"
@@ -22,15 +24,22 @@
 #include "Game/Island/PropertyItemContainer.h"
 #include "Game/Player.h"
 #include "al/ALImplementation.h"
+#include "al/ALObjectPoolManager.h"
 #include "al/ALRopes.h"
 #include "app/MainControl.h"
 #include "menus/hud/PlacementWindows.h"
 #include "menus/hud/QuorToolBar.h"
+#include "render/config/RootConfig.h"
+#include "render/config/RootConfigData.h"
+#include "render/config/SequenceConfig.h"
+#include "render/config/SequenceObject.h"
 #include "render/core/RenderEngine.h"
+#include "render/core/RenderObjects.h"
 #include "render/ropes/RopeRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -50,7 +59,34 @@ constexpr int32 kScreenHeight = 512;
 // (keypad plus: ten ticks a frame while it is held).
 constexpr uint32 kKeypadPlus = 87;
 
+// The boarding's smoke, the sequence it plays (the balancing's fight04) and its fade.
+constexpr const char* kBoardingSmoke = "data/graphics/effects/military/ship_boarding.cfg";
+constexpr int32 kBoardingSequence = 1026;
+constexpr int32 kSmokeFade = 20000;
+// The game time one frame of the fast game may pass: ten ticks.
+constexpr int32 kFastFrame = 1000;
+
 int32 Fail(int32 code, const char* what) { return QuorTest::FailStep("boarding path", code, what); }
+
+// The configuration file of the pooled effect's render object with the
+// sequence it runs ("file id"); empty while it has none or runs none. The
+// render id the pool gave the effect is kept: the pool names it only in
+// the tick its object's update is applied.
+std::string PlayedConfiguration(CALImplementation& layer, int32 effect, int32& renderId)
+{
+    const CALObjectPoolManager* pool = CALImplementation::GetObjectPoolManager(&layer);
+    if (renderId <= 0 && pool)
+        renderId = pool->GetRenderID(effect - 1);
+    auto* entry = renderId > 0 ? static_cast<RENDERENGINE::CBaseObject*>(layer.GetObjectOfKind(renderId, 0)) : nullptr;
+    auto* object = entry && !entry->m_pGroup ? static_cast<RENDERENGINE::CObject*>(entry) : nullptr;
+    CRootConfig* root = object ? object->m_pConfig : nullptr;
+    const CRootConfigData* data = root ? root->GetRootData() : nullptr;
+    if (!data || root->GetRunningSequenceCount() != 1)
+        return {};
+    std::string file = data->m_FileName.GetString();
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return file + " " + std::to_string(root->GetRunningSequences().front()->GetData()->m_SequenceID);
+}
 
 CGameActionBoardingShip* Boarding(int32 hid)
 {
@@ -150,8 +186,38 @@ int32 RunBoarding(const std::string& commandLine)
         return Fail(23, "the rope renderer draws no segments of the thrown ropes");
 
     // Pulled alongside, the fight runs until the trader is taken: the
-    // player holds the fast-game key through the long fight.
+    // player holds the fast-game key through the long fight. While the
+    // crews fight, the boarding's smoke plays its fight sequence at the
+    // warship's boarding bridge.
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyDown, 0, 0, 0, 0, kKeypadPlus);
+    if (!framesUntil(1500, [&] {
+            const CGameActionBoardingShip* fighting = Boarding(boarderID);
+            return !fighting || fighting->m_BoardingState == CGameActionBoardingShip::STATE_FIGHT;
+        }) ||
+        !Boarding(boarderID))
+        return Fail(28, "the ships never fight");
+    const int32 smoke = Boarding(boarderID)->m_ParticleEffectID;
+    if (smoke == 0 || !GameActionVisuals::HasEffect(smoke))
+        return Fail(29, "the fight starts no boarding smoke");
+    std::string played;
+    int32 smokeRenderId = 0;
+    if (!framesUntil(20, [&] {
+            played = PlayedConfiguration(*layer, smoke, smokeRenderId);
+            return !played.empty();
+        }) ||
+        played != std::string(kBoardingSmoke) + " " + std::to_string(kBoardingSequence))
+        return Fail(30, ("the boarding smoke does not play its fight sequence: " + played).c_str());
+    // Ticks later the pool still hands the smoke to the render side, so it
+    // is drawn while the fight lasts.
+    const CALObjectPoolManager* pools = CALImplementation::GetObjectPoolManager(layer);
+    bool drawnLater = true;
+    program.Frame();
+    for (int32 frame = 0; frame < 5 && Boarding(boarderID); ++frame) {
+        program.Frame();
+        drawnLater = drawnLater && pools->GetRenderID(smoke - 1) == smokeRenderId;
+    }
+    if (!drawnLater)
+        return Fail(34, "the boarding smoke is drawn only in its first tick");
     const bool ended = framesUntil(1500, [&] { return Boarding(boarderID) == nullptr; });
     QuorTest::InjectWindowInput(Platform::EInputEvent::KeyUp, 0, 0, 0, 0, kKeypadPlus);
     if (!ended) {
@@ -171,6 +237,16 @@ int32 RunBoarding(const std::string& commandLine)
             return Fail(26, "a rope outlives the boarding");
     if (!framesUntil(5, [&] { return DrawnRopeSegments(*layer) == 0; }))
         return Fail(27, "the rope renderer still draws ropes after the boarding");
+    // The smoke fades out over 20 seconds of game time, then goes.
+    const int32 ending = CProgramFrames::GameTime();
+    if (!GameActionVisuals::HasEffect(smoke))
+        return Fail(31, "the boarding smoke goes at once instead of fading");
+    if (!framesUntil(400, [&] { return !GameActionVisuals::HasEffect(smoke); }))
+        return Fail(32, "the boarding smoke never goes");
+    if (CProgramFrames::GameTime() - ending < kSmokeFade - kFastFrame) {
+        std::fprintf(stderr, "gone after %d ms\n", CProgramFrames::GameTime() - ending);
+        return Fail(33, "the boarding smoke goes before its fade is over");
+    }
     return 0;
 }
 

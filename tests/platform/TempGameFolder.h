@@ -61,10 +61,14 @@ inline void InstallGameFolderRemoval()
 }
 
 // What a run of the game in the source tree leaves there, no part of the
-// bundled data: the compiled GUI cache and the footprint log. A copy's file
-// times are those of the copying, so a stale cache could look newer than the
-// definitions and be loaded. Copies start without them, as a fresh clone does.
-inline constexpr const char* kRunLeftovers[] = {"data/config/gui/quor.cdf", "MemoryLog.txt"};
+// bundled data: the compiled GUI cache, the footprint log and the compiled
+// shader cache. A copy's file times are those of the copying, so a stale GUI
+// cache could look newer than the definitions and be loaded; the shader
+// cache's index keeps the source times, so a copied one is always refused and
+// emptied, and only what the developer last ran would differ between copies.
+// Copies start without them, as a fresh clone does.
+inline constexpr const char* kRunLeftovers[] = {"data/config/gui/quor.cdf", "MemoryLog.txt",
+                                                "data/system/shaders/fxo"};
 
 inline bool IsRunLeftover(const std::filesystem::path& relative)
 {
@@ -78,7 +82,7 @@ inline void RemoveRunCaches(const std::filesystem::path& game)
 {
     std::error_code ec;
     for (const char* leftover : kRunLeftovers)
-        std::filesystem::remove(game / leftover, ec);
+        std::filesystem::remove_all(game / leftover, ec);
 }
 
 // Copies the game folder source to target (made here), without the run's
@@ -89,8 +93,11 @@ inline void CopyGameFolder(const std::filesystem::path& source, const std::files
     fs::create_directories(target);
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
         const fs::path relative = it->path().lexically_relative(source);
-        if (IsRunLeftover(relative))
+        if (IsRunLeftover(relative)) {
+            if (it->is_directory() && !it->is_symlink())
+                it.disable_recursion_pending();
             continue;
+        }
         const fs::path to = target / relative;
         if (it->is_symlink())
             fs::copy_symlink(it->path(), to);

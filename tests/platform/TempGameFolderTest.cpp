@@ -1,7 +1,8 @@
 // The tests' copies of the game folder leave out what a run of the game in
 // the source tree leaves there: a stale compiled GUI cache with the copy's
-// fresh file time would pass for current, and an old footprint log would
-// mix with the new run's lines.
+// fresh file time would pass for current, an old footprint log would mix
+// with the new run's lines, and a compiled shader cache would differ from a
+// fresh clone's by whatever the developer last ran.
 
 #include "tests/platform/TempGameFolder.h"
 
@@ -57,6 +58,9 @@ protected:
         WriteText(m_Source / "data/config/gui/menudefinitions/main.dlg", "dialog");
         WriteText(m_Source / "data/config/gui/quor.cdf", "stale cache");
         WriteText(m_Source / "MemoryLog.txt", "old footprint");
+        WriteText(m_Source / "data/system/shaders/fxo/quor4/cache.xml", "old index");
+        WriteText(m_Source / "data/system/shaders/fxo/quor4/0000.fxo", "old effect");
+        WriteText(m_Source / "data/system/shaders/fx/water.fx", "source");
         // Only the game folder's own log is the run's; a file of that name
         // elsewhere is data.
         WriteText(m_Source / "data/MemoryLog.txt", "data");
@@ -74,7 +78,8 @@ protected:
     const std::set<std::string> m_Expected = {
         "data/", "data/MemoryLog.txt=data", "data/config/", "data/config/gui/",
         "data/config/gui/menudefinitions/", "data/config/gui/menudefinitions/main.dlg=dialog", "data/empty/",
-        "data/maps/", "data/maps/FirstIsles.www=map"};
+        "data/maps/", "data/maps/FirstIsles.www=map", "data/system/", "data/system/shaders/",
+        "data/system/shaders/fx/", "data/system/shaders/fx/water.fx=source"};
     fs::path m_Root;
     fs::path m_Source;
     fs::path m_Old;
@@ -102,10 +107,12 @@ TEST_F(TempGameFolderTest, EveryCopyLeavesOutTheRunsCacheAndLogAndKeepsAllElse)
             EXPECT_EQ(Listing(copy), expected) << copy;
             EXPECT_FALSE(fs::exists(copy / "data/config/gui/quor.cdf"));
             EXPECT_FALSE(fs::exists(copy / "MemoryLog.txt"));
+            EXPECT_FALSE(fs::exists(copy / "data/system/shaders/fxo"));
         });
     // The source keeps what the run left.
     EXPECT_EQ(ReadText(m_Source / "data/config/gui/quor.cdf"), "stale cache");
     EXPECT_EQ(ReadText(m_Source / "MemoryLog.txt"), "old footprint");
+    EXPECT_EQ(ReadText(m_Source / "data/system/shaders/fxo/quor4/0000.fxo"), "old effect");
 }
 
 TEST_F(TempGameFolderTest, TheSharedCopysNextUserStartsWithoutWhatAnEarlierUsersRunLeft)
@@ -113,8 +120,11 @@ TEST_F(TempGameFolderTest, TheSharedCopysNextUserStartsWithoutWhatAnEarlierUsers
     const fs::path copy = QuorTest::GameFolderCopyOf(m_Source);
     WriteText(copy / "data/config/gui/quor.cdf", "an earlier test's cache");
     WriteText(copy / "MemoryLog.txt", "an earlier test's log");
+    WriteText(copy / "data/system/shaders/fxo/test_render/cache.xml", "an earlier test's index");
     EXPECT_EQ(QuorTest::GameFolderCopyOf(m_Source), copy) << "one copy per process";
     EXPECT_FALSE(fs::exists(copy / "data/config/gui/quor.cdf"));
     EXPECT_FALSE(fs::exists(copy / "MemoryLog.txt"));
+    EXPECT_FALSE(fs::exists(copy / "data/system/shaders/fxo"));
+    EXPECT_EQ(ReadText(copy / "data/system/shaders/fx/water.fx"), "source");
     EXPECT_EQ(ReadText(copy / "data/maps/FirstIsles.www"), "map");
 }

@@ -313,8 +313,10 @@ TEST_F(Shader9, MemoryCountsTheDefinesAndTheTechniqueRecords)
 TEST_F(Shader9, TheDataSetsPoolEffectCompilesIntoTheProgramsCacheFolder)
 {
     const std::filesystem::path shaders = std::filesystem::path(QUOR_GAME_DIR) / "data/system/shaders";
-    std::filesystem::copy(shaders, m_Folder / "data/system/shaders",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    // The sources only: a cache a run left in the source tree is no part of the data set.
+    for (const char* part : {"fx", "include", "modifiers", "states"})
+        std::filesystem::copy(shaders / part, m_Folder / "data/system/shaders" / part,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     ASSERT_TRUE(Cache().SetupFolder(u""));
     const std::filesystem::path folder =
         m_Folder / "data/system/shaders/fxo" / Platform::GetProgramFileStem();

@@ -23,7 +23,15 @@
 //         file (a building's fire or smoke), which starts by itself and
 //         runs until the game takes the object away;
 //   tornado, flash, sandstorm, storm: one disaster node of that type, which
-//         the game places and feeds through pushed data.
+//         the game places and feeds through pushed data;
+//   boarding: one effect node of the looping smoke in "particles" beside
+//         the file, played by the looped fight sequence fight04 (1026) that
+//         a boarding starts and ends (no info file: nothing asks its length);
+//   shroud: the same, played by the looped fight01 (1023) that a ship's
+//         shroud of smoke starts and ends;
+//   explosion: one effect node of the burst in "particles" beside the
+//         file, played once by idle01 (1006), which a ship's explosion
+//         starts; its info file gives the game the sequence's length.
 // The impacts' sequences last as long as their effect file runs (read from
 // the game folder). Same description, same bytes.
 
@@ -61,6 +69,11 @@ constexpr int32 kWoodImpactSequence = 2002;
 constexpr int32 kWaterImpactSequence = 2003;
 constexpr int32 kFightSequence = 1023;
 constexpr int32 kBuildingFightSequence = 1024;
+// The balancing's fight04, fight01 and idle01, which a boarding, a shroud
+// of smoke and a ship's explosion play.
+constexpr int32 kBoardingSequence = 1026;
+constexpr int32 kShroudSequence = 1023;
+constexpr int32 kExplosionSequence = 1006;
 constexpr int32 kGullBeatSequence = 2010;
 constexpr int32 kGullGlideSequence = 2011;
 // The gull's animations: the wing beat and the glide, in milliseconds.
@@ -183,9 +196,10 @@ int32 DisasterRecipeType(const std::string& recipe)
     return 0;
 }
 
-// One effect node of the file, played once from 0 to its length by every sequence of the list.
+// One effect node of the file, played from 0 to its length by every
+// sequence of the list (once, or looped).
 bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::string& file,
-                     const SequenceList& sequences)
+                     const SequenceList& sequences, bool looped = false)
 {
     if (!AddEffectNode(manager, root, file))
         return false;
@@ -193,7 +207,7 @@ bool BuildEffectOnce(CConfigManager& manager, CRootConfigData& root, const std::
     root.m_Extent[0] = root.m_Extent[1] = root.m_Extent[2] = 1.5f;
     root.m_Radius = 2.598f;
     for (const auto& [id, length] : sequences) {
-        CSequenceConfigData* sequence = AddSequence(manager, root, id, false);
+        CSequenceConfigData* sequence = AddSequence(manager, root, id, looped);
         EFFECT_TRACK_ELEMENT_RECORD record {};
         record.m_Type = CTrackElement::TRACK_ELEMENT_EFFECT;
         record.m_StartTime = 0;
@@ -255,11 +269,18 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     SequenceList sequences;
     if (recipe == "build_dust")
         sequences = {{kBuildEffectSequence, kBuildDustLength}};
-    else if (recipe == "impact" || recipe == "range_impact") {
+    else if (recipe == "impact" || recipe == "range_impact" || recipe == "boarding" || recipe == "shroud" ||
+             recipe == "explosion") {
         const int32 length = EffectLength(source, puff);
         if (length <= 0)
             return false;
-        if (recipe == "impact")
+        if (recipe == "boarding")
+            sequences = {{kBoardingSequence, length}};
+        else if (recipe == "shroud")
+            sequences = {{kShroudSequence, length}};
+        else if (recipe == "explosion")
+            sequences = {{kExplosionSequence, length}};
+        else if (recipe == "impact")
             sequences = {{kStoneImpactSequence, length}, {kWoodImpactSequence, length}, {kWaterImpactSequence, length}};
         else
             sequences = {{kFightSequence, length}, {kBuildingFightSequence, length}};
@@ -269,8 +290,10 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
         built = BuildBird(*world.manager, *root);
     else if (recipe == "build_dust")
         built = BuildEffectOnce(*world.manager, *root, "data/graphics/effects/particles/build_dust_01.efc", sequences);
-    else if (recipe == "impact" || recipe == "range_impact")
+    else if (recipe == "impact" || recipe == "range_impact" || recipe == "explosion")
         built = BuildEffectOnce(*world.manager, *root, puff, sequences);
+    else if (recipe == "boarding" || recipe == "shroud")
+        built = BuildEffectOnce(*world.manager, *root, puff, sequences, true);
     else if (recipe == "arrow")
         // No sequence: the looping arrow starts by itself.
         built = AddEffectNode(*world.manager, *root, std::filesystem::path(path).replace_extension(".efc").generic_string());
@@ -287,7 +310,9 @@ bool Write(const std::string& recipe, const std::string& path, const std::filesy
     // Game objects stand on the tornado, storm and sandstorm files, so their
     // variations need the info file's boxes; the flash is the renderer's own.
     const int32 disaster = DisasterRecipeType(recipe);
-    if (!sequences.empty() || (disaster != 0 && recipe != "flash"))
+    // A looped effect runs until the game ends it: the game asks no length of it.
+    const bool looped = recipe == "boarding" || recipe == "shroud";
+    if ((!sequences.empty() && !looped) || (disaster != 0 && recipe != "flash"))
         return WriteInfo(output / std::filesystem::path(path).replace_extension(".ifo"), sequences);
     return true;
 }

@@ -14,7 +14,12 @@
 //   arrow_trade: the trade indicator's arrow, golden, in the same form.
 //   fire, smoke: one looping particle sub-effect each, the flames and the
 //         smoke that rise from a burning or smoking building while it
-//         burns or smokes.
+//         burns or smokes;
+//   boarding: the same form, the powder smoke and dust of the fight on a
+//         boarding ship's deck while its crews fight;
+//   shroud: the same form, the thick smoke a ship hides in;
+//   explosion: one billboard of the impacts' form, the fiery burst of a
+//         ship blowing up.
 // Everything is computed: same description, same bytes.
 
 #include "render/effects/BaseEffect.h"
@@ -225,6 +230,9 @@ bool Write(const std::string& recipe, const std::filesystem::path& path)
         : recipe == "arrow_trade"  ? BuildArrow(effect, "TradingArrow", {0.0f, 1.0f, 0.8f, 0.25f, 1.0f})
         : recipe == "fire"         ? BuildPlume(effect, {"FireBuilding", 900, 0.4f, 3.0f, 2.5f, {0.0f, 1.0f, 0.55f, 0.15f, 1.0f}, 0.9f})
         : recipe == "smoke"        ? BuildPlume(effect, {"SmokeBuilding", 2500, 0.2f, 6.0f, 4.0f, {0.0f, 0.35f, 0.33f, 0.32f, 1.0f}, 0.6f})
+        : recipe == "boarding"     ? BuildPlume(effect, {"ShipBoarding", 1600, 0.25f, 3.5f, 3.0f, {0.0f, 0.82f, 0.8f, 0.76f, 1.0f}, 0.7f})
+        : recipe == "shroud"       ? BuildPlume(effect, {"ShroudOfSmoke", 3000, 0.15f, 4.0f, 6.0f, {0.0f, 0.55f, 0.55f, 0.56f, 1.0f}, 0.85f})
+        : recipe == "explosion"    ? BuildImpact(effect, {"ShipExplosion", 1500, 3.0f, 4.0f, {0.0f, 1.0f, 0.6f, 0.2f, 1.0f}})
                                    : false;
     if (!built)
         return false;

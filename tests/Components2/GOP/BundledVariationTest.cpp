@@ -249,12 +249,14 @@ TEST_F(BundledVariationTest, EveryInfoFileBelongsToANamedConfiguration)
     // property's waypoint splash, the GUI order's click), with the data's
     // backslashes; the build dust by the peasant house's "BuildEffect"; the
     // shot impacts by the assets' "RangeCombatImpactEffect",
-    // "ShotImpactEffect" and "ShipShotImpact".
+    // "ShotImpactEffect" and "ShipShotImpact"; a ship's explosion by the
+    // features' "ExplosionEffect".
     for (const char* effect : {"data\\graphics\\ui\\cursoreffect\\waypoint_splash.cfg",
                                "data\\graphics\\ui\\cursoreffect\\waypoint_click.cfg",
                                "data\\graphics\\effects\\build_dust_01.cfg",
                                "data/graphics/effects/impact_dust_01.cfg", "data/graphics/effects/impact_stone_01.cfg",
-                               "data/graphics/effects/impact_water_01.cfg"}) {
+                               "data/graphics/effects/impact_water_01.cfg",
+                               "data/graphics/effects/military/ship_explosion.cfg"}) {
         CZQString name(effect);
         name.Replace("\\", "/");
         named.insert(InfoName(name));

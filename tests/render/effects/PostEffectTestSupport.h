@@ -69,9 +69,13 @@ protected:
     void SetUp() override
     {
         m_Folder = std::make_unique<CWorkingFolder>("quor-posteffects");
-        std::filesystem::create_directories(m_Folder->Path() / "data/system");
-        std::filesystem::copy(std::filesystem::path(QUOR_GAME_DIR) / "data/system/shaders",
-                              m_Folder->Path() / "data/system/shaders", std::filesystem::copy_options::recursive);
+        // The shader sources only: a compiled cache a run left in the source
+        // tree is no part of the data set.
+        const std::filesystem::path shaders = std::filesystem::path(QUOR_GAME_DIR) / "data/system/shaders";
+        std::filesystem::create_directories(m_Folder->Path() / "data/system/shaders");
+        for (const char* part : {"fx", "include", "modifiers", "states"})
+            std::filesystem::copy(shaders / part, m_Folder->Path() / "data/system/shaders" / part,
+                                  std::filesystem::copy_options::recursive);
         m_Folder->Write("data/system/shaders/fx/test_add.fx", kAddEffect);
         m_Window = MakeHeadlessWindow();
         ASSERT_NE(m_Window, nullptr);

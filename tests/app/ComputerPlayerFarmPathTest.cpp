@@ -285,8 +285,8 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        GiveMeans(false);
-        // Until the mine beside the smelter stands (at most five minutes).
+        // Its start builds the farm area as an automatic player; until the
+        // mine beside the smelter stands (at most five minutes).
         const auto mined = [&] {
             for (const int32 hid : Own(CIsland::CATEGORY_FARM))
                 if (GetHandleByHID(hid, World())->m_GUID == kVeinMine)

@@ -298,7 +298,9 @@ bool CThirdPartyShipTrade::CanBuyShipGUID(int32 b, int32 guid) const
     const CPlayer* buyer = FindPlayer(b);
     const CProfileDataShipTrade* group = Group();
     CWorldManager* world = World();
-    if (!buyer || !group || !world || !m_Enabled || buyer->GetTreatyStatus(m_PlayerID) <= TREATY_PEACEPACT)
+    // A party that offers ships never buys its own: it would pay for a ship it already owns.
+    if (!buyer || !group || !world || !m_Enabled || b == m_PlayerID ||
+        buyer->GetTreatyStatus(m_PlayerID) <= TREATY_PEACEPACT)
         return false;
     if (g_GameCreateParameters.m_StartWithWarehouse != 0 && world->GetHighestResidentLevelReached(b) < kLevelCitizen)
         return false;

@@ -26,7 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -37,6 +39,12 @@ constexpr int32 kHouse = 102001;
 constexpr int32 kVillageCentre = 34000;
 constexpr int32 kChapel = 107002;
 constexpr int32 kTicksOfFiveMinutes = 3000;
+constexpr int32 kWallBlock = 39501;
+// What the city's peasants eat and drink.
+const std::set<std::string> kCityWares {"SaltFish", "Cider"};
+// What the home island's mine and smelter move between the stock and their
+// carriers.
+const std::set<std::string> kChainWares {"IronOre", "Iron"};
 
 using ComputerPlayerCityPathTest = CComputerPlayerPathFixture;
 
@@ -45,45 +53,122 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
-    // The bundled map gives player 1 no money and its AIMain builds as an
-    // automatic player (without paying for houses); here, after the start
-    // support of its first round, it has the money and goods the support
-    // granted and pays for what it builds.
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
-    // The party's own wares stock and trade from the same warehouse; here
-    // only the computer player's city acts on it.
-    if (CKIProfile* ki = player->m_KIProfile) {
-        delete ki->m_ThirdPartyData;
-        ki->m_ThirdPartyData = new CThirdPartyData();
-    }
-    ASSERT_TRUE(AwaitStartSupport());
-    // The support grants only the goods of reached levels, and wood is not
-    // one at the start: the houses' wood is still written here.
-    Island()->GetWarehouse(kPlayer)->ChangeStock(1, 20000);
-    computer->DisableAutomaticBuild();
     const std::set<int32> centresBefore = Own(11);
     const std::set<int32> housesBefore = Own(3);
     const std::set<int32> publicBefore = Own(7);
-    const int32 moneyBefore = player->GetResource(0);
-    int64 creditsBefore = 0;
-    for (const int32 credit : computer->m_Credit)
-        creditsBefore += credit;
-    const std::vector<int32> goodsBefore = Goods();
+    // The bundled map gives player 1 no money: AIMain's first round grants
+    // its start money and goods. It builds as an automatic player (its
+    // village centre and farm area, not paid from the stock) until its first
+    // land unit; from then on it pays from the player's money and the
+    // island's stock. Its party's own wares and ship trade share the same
+    // money and stock.
+    ASSERT_TRUE(AwaitStartSupport());
+    ASSERT_TRUE(computer->m_IsAutomaticBuild);
+    const size_t wood = static_cast<size_t>(ProductFromName("Wood", 0));
+    const size_t tools = static_cast<size_t>(ProductFromName("Tools", 0));
+    const size_t stone = static_cast<size_t>(ProductFromName("Stone", 0));
     // Each game minute the city's balance is credited: the islands' income
     // less their upkeep, as they stand when the minute's tick begins. The
     // city's economy (Kontor.csl, which runs for the computer players since
     // they are of the players' nation) wakes every 30 s, on the minute too,
     // and its supply and residents change the income only after the balance
     // of that tick is paid.
-    int64 paid = 0;
+    std::set<int32> known;
+    for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
+        for (const int32 hid : Own(category))
+            known.insert(hid);
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_PlayerID == kPlayer)
+            known.insert(object->m_ID);
+    std::vector<int32> goods = Goods();
+    int64 money = player->GetResource(0);
+    int64 credits = 0;
+    for (const int32 credit : computer->m_Credit)
+        credits += credit;
+    int32 paidHouses = 0;
+    int32 woodRefills = 0;
+    bool paying = false;
     for (int32 tick = 0; tick < kTicksOfFiveMinutes; ++tick) {
+        int64 balance = 0;
         const int32 time = m_Control->m_GameEngine->GetGameTime();
         if (time > 0 && time % CWorldManager::kBalancePeriod == 0)
             for (const auto& entry : World()->GetIslands())
-                paid += int64 {entry.second->GetTotalIncome(kPlayer)} -
-                        entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, kPlayer);
+                balance += int64 {entry.second->GetTotalIncome(kPlayer)} -
+                           entry.second->GetWholeMaintenance(CIsland::MAINTENANCE_COUNT, kPlayer);
+        const bool automatic = computer->m_IsAutomaticBuild;
         ASSERT_TRUE(Tick()) << tick;
+        paying = paying || !automatic;
+        // This tick's new buildings and what they cost a paying player.
+        std::vector<int32> cost(68, 0);
+        int64 moneyCost = 0;
+        int32 wallBlocks = 0;
+        bool otherBuilds = false;
+        for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
+            for (const int32 hid : Own(category)) {
+                if (!known.insert(hid).second)
+                    continue;
+                const int32 guid = GetHandleByHID(hid, World())->m_GUID;
+                if (guid != kHouse && guid != kChapel) {
+                    wallBlocks += guid == kWallBlock ? 1 : 0;
+                    otherBuilds = otherBuilds || guid != kWallBlock;
+                    continue;
+                }
+                if (automatic)
+                    continue;
+                paidHouses += guid == kHouse ? 1 : 0;
+                moneyCost += Cost(guid)->GetMoneyCost(SFeatureList());
+                for (int32 product = 1; product < 68; ++product)
+                    cost[static_cast<size_t>(product)] += Cost(guid)->GetProductCost(product, SFeatureList());
+            }
+        for (CBaseObject* object : AllObjects(*World()))
+            if (object->m_PlayerID == kPlayer && !object->IsEngineObject() && known.insert(object->m_ID).second) {
+                wallBlocks += object->m_GUID == kWallBlock ? 1 : 0;
+                // A ship the player buys from a party's ship trade comes with an id of its own.
+                otherBuilds = otherBuilds || static_cast<CHandle*>(object)->HasProperty(PROPERTYTYPE_SHIP);
+            }
+        const std::vector<int32> now = Goods();
+        for (size_t product = 1; product < now.size(); ++product) {
+            const int32 rest = now[product] - goods[product] + cost[product];
+            if (product == wood) {
+                // The party's own wares (its profile's peasant level) refill
+                // its wood by 5 t while it holds less than 20 t.
+                EXPECT_TRUE(rest == 0 || rest == 5000) << "tick " << tick << ": wood " << rest;
+                woodRefills += rest == 5000 ? 1 : 0;
+            } else if (product == tools) {
+                // and use up 2 t of its tools at a time.
+                EXPECT_TRUE(rest == 0 || rest == -2000) << "tick " << tick << ": tools " << rest;
+            } else if (product == stone) {
+                // Once paying it walls its city, a tonne of stone a block,
+                // at most 15 in the call that lays the ring.
+                EXPECT_EQ(rest, paying ? -1000 * std::min(wallBlocks, 15) : 0) << "tick " << tick;
+            } else if (kCityWares.count(ProductToName(static_cast<int32>(product)))) {
+                // The city's peasants eat salt fish and drink cider from the
+                // same stock, never adding to it.
+                EXPECT_LE(rest, 0) << "tick " << tick << ": " << ProductToName(static_cast<int32>(product));
+            } else if (!kChainWares.count(ProductToName(static_cast<int32>(product)))) {
+                EXPECT_EQ(rest, 0) << "tick " << tick << ": " << ProductToName(static_cast<int32>(product));
+            }
+        }
+        goods = now;
+        // The credit accounts may take their shares of the balance from the money.
+        int64 creditsNow = 0;
+        for (const int32 credit : computer->m_Credit)
+            creditsNow += credit;
+        const int64 moneyNow = player->GetResource(0);
+        // The farm area's builds and a bought ship have their own prices;
+        // the houses' and the chapel's are the whole change of any other tick.
+        if (otherBuilds) {
+            EXPECT_LE(moneyNow + creditsNow - money - credits, balance - moneyCost) << "tick " << tick;
+        } else {
+            EXPECT_EQ(moneyNow + creditsNow - money - credits, balance - moneyCost) << "tick " << tick;
+        }
+        money = moneyNow;
+        credits = creditsNow;
     }
+    EXPECT_TRUE(paying) << "the player's start ended with its first land unit";
+    EXPECT_GE(paidHouses, 1) << "houses built from the player's stock";
+    EXPECT_GE(woodRefills, 1) << "the party's wood refilled the houses' stock";
 
     // The village centre and the houses stand on zones of the plan.
     std::vector<int32> built;
@@ -106,33 +191,6 @@ TEST_F(ComputerPlayerCityPathTest, TheBundledPlayerFoundsItsVillageCentreAndBuil
         const POINT tile = PositionToTile(GetHandleByHID(hid, World())->m_Position);
         EXPECT_NE(computer->m_CityPlaner.FindZoneAt(kIsland, tile.x, tile.y), nullptr) << hid;
     }
-    // Paid from the player and the island's stock: what the houses and the
-    // chapel cost (the village centre is not paid for), beside the minutes' balances.
-    int32 money = 0;
-    std::vector<int32> expected = goodsBefore;
-    for (const int32 hid : built) {
-        const int32 guid = GetHandleByHID(hid, World())->m_GUID;
-        if (guid == kVillageCentre)
-            continue;
-        ASSERT_TRUE(guid == kHouse || guid == kChapel) << guid;
-        money += Cost(guid)->GetMoneyCost(SFeatureList());
-        for (int32 product = 1; product < 68; ++product)
-            expected[static_cast<size_t>(product)] -= Cost(guid)->GetProductCost(product, SFeatureList());
-    }
-    // The credit accounts may take their shares of the balance from the money.
-    int64 credits = 0;
-    for (const int32 credit : computer->m_Credit)
-        credits += credit;
-    EXPECT_EQ(player->GetResource(0) + credits - creditsBefore, moneyBefore - money + paid);
-    // The city's peasants eat salt fish and drink cider from the same stock,
-    // never adding to it.
-    for (const char* eaten : {"SaltFish", "Cider"}) {
-        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
-        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
-        expected[ware] = Goods()[ware];
-    }
-    EXPECT_EQ(Goods(), expected);
-
     // The pattern's street runs stand as street tiles that the coordinator knows as its own.
     ASSERT_FALSE(computer->m_CityBuilder.m_CityPattern.empty());
     const AICityPattern& pattern = *computer->m_CityBuilder.m_CityPattern[0];
@@ -211,3 +269,4 @@ TEST_F(ComputerPlayerCityPathTest, AGameSavedWithItsCityGoesOnAlikeAfterLoading)
 }
 
 } // namespace
+

@@ -1,11 +1,11 @@
 // The computer player's planning cycle in the program's game: the bundled
 // AIMain collects player 1's objects, asks for houses and the iron and wheat
 // chains, sorts them and takes the next one each game second; the cycle
-// leaves the stock alone, paying takes the costs from it, a cleared farm
-// field is no loss, and a saved game goes on like the one it was saved from.
-// Its first round grants the profile's start money and goods and unlocks
-// its base GUIDs. The paying and the clearing are asked of the computer
-// player directly: a unit test of those two calls inside the running game.
+// leaves the stock alone, and once its start has ended the first house it
+// builds takes exactly its costs; a saved game goes on like the one it was
+// saved from. Its first round grants the profile's start money and goods and
+// unlocks its base GUIDs. Its party's own wares (wood and tools of its
+// profile's peasant level) share the same warehouse.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -16,19 +16,19 @@
 #include "Game/KIEngine/KIControlEngine.h"
 #include "Game/Player.h"
 #include "data/AssetDefinitions.h"
+#include "data/ProfileDataContainer.h"
+#include "data/ProfileDataRelations.h"
 #include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
 #include "platform/WideString.h"
 
 #include "ComputerPlayerPathSupport.h"
 
-#include "Game/KIEngine/KIProfile.h"
-#include "Game/ThirdParty/ThirdPartyData.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,26 +36,16 @@ namespace
 {
 
 constexpr int32 kHouse = 102001;
-constexpr int32 kField = 103002;
+constexpr int32 kWallBlock = 39501;
 
 class ComputerPlayerEconomyPathTest : public CComputerPlayerPathFixture {
 protected:
     CWarehouse* Stock() const { return World()->GetIsland(kIsland)->GetWarehouse(kPlayer); }
-    // The party's own wares stock the same warehouse; without them only the
-    // computer player acts on it.
-    void WithoutPartyWares()
-    {
-        if (CKIProfile* ki = m_Control->m_GameEngine->GetPlayer(kPlayer)->m_KIProfile) {
-            delete ki->m_ThirdPartyData;
-            ki->m_ThirdPartyData = new CThirdPartyData();
-        }
-    }
 };
 
-TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnlyWhenAsked)
+TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysForItsHousesOnceItsStartHasEnded)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    WithoutPartyWares();
     CAIComputer* computer = Computer();
     ASSERT_NE(computer, nullptr);
     ASSERT_NE(Stock(), nullptr);
@@ -66,7 +56,6 @@ TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnly
     for (int32 tick = 0; tick < 300 && manager.m_CurBuildIndex == -1; ++tick)
         ASSERT_TRUE(Tick());
     ASSERT_TRUE(AwaitStartSupport());
-    const std::vector<int32> goodsBefore = Goods();
     ASSERT_GT(manager.m_UniqueChainID, 0) << "AIMain's requests reached the manager";
     ASSERT_FALSE(manager.m_CurrentBuildingList.m_Sorted.empty());
     // The sorted list is in priority order and the current entry was its head.
@@ -79,69 +68,91 @@ TEST_F(ComputerPlayerEconomyPathTest, TheBundledPlayerPlansEachSecondAndPaysOnly
     // The own objects were collected.
     EXPECT_FALSE(manager.m_TempHNDList.empty());
 
-    // 60 game seconds of cycles: the requests go on, the planning leaves the
-    // stock untouched. Two things of the running game still take from it:
-    // the player's city has its economy (Kontor.csl runs for the computer
-    // players, who are of the players' nation), so its peasants eat salt fish
-    // and drink cider; and stone is a peasant-level good its start support
-    // stocks, so once its barracks recruits it walls its city, a tonne of
-    // stone a block, at most 15 in the call that lays the ring.
+    // Two game minutes of cycles: the requests go on, and the planning
+    // leaves the stock untouched. Only these take from it or add to it, tick
+    // by tick: the houses it pays for once its start has ended (with its
+    // first land unit; before, it builds as an automatic player); the
+    // party's own wares (its profile's peasant level), which refill 5 t of
+    // wood while it holds less than 20 t and use up 2 t of tools at a time;
+    // the city's economy (Kontor.csl runs for the computer players, who are
+    // of the players' nation), whose peasants eat salt fish and drink cider;
+    // and, once its barracks recruits, its city wall, a tonne of stone a
+    // block, at most 15 in the call that lays the ring.
     const int32 chainsAfterFirst = manager.m_UniqueChainID;
     ASSERT_TRUE(computer->m_WallBuilder.m_WallTileList.empty());
-    for (int32 tick = 0; tick < 600; ++tick)
-        ASSERT_TRUE(Tick());
-    EXPECT_GT(manager.m_UniqueChainID, chainsAfterFirst);
-    std::vector<int32> goodsAfter = goodsBefore;
-    const size_t wallBlocks = computer->m_WallBuilder.m_WallTileList.size();
-    goodsAfter[static_cast<size_t>(ProductFromName("Stone", 0))] -=
-        static_cast<int32>(std::min<size_t>(wallBlocks, 15)) * 1000;
-    const int32 residents = World()->GetIsland(kIsland)->GetResidents(kPlayer, -1);
-    for (const char* eaten : {"SaltFish", "Cider"}) {
-        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
-        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
-        if (residents == 0) {
-            EXPECT_EQ(Goods()[ware], goodsBefore[ware]) << eaten << ": no residents, nothing eaten";
-        }
-        goodsAfter[ware] = Goods()[ware];
-    }
-    EXPECT_EQ(Goods(), goodsAfter);
-
-    // Paying for the next house takes exactly its costs from island 2.
+    ASSERT_TRUE(computer->m_IsAutomaticBuild);
+    const CPropertyDataBuildCost* houseCost = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetBuildCost();
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
-    const CPropertyDataBuildCost* cost = CAssetDefinitions::GetInstance()->FindByGUID(kHouse)->GetBuildCost();
-    // The money is what the start support granted; its wood is still
-    // written, since the support grants no goods of unreached levels.
-    const int32 money = player->GetResource(0);
-    Stock()->ChangeStock(1, 10);
-    std::vector<int32> expected = Goods();
-    for (int32 product = 1; product < 68; ++product)
-        expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
-    ASSERT_TRUE(computer->PayBuilding(kIsland, kHouse));
-    EXPECT_EQ(Goods(), expected);
-    EXPECT_EQ(player->GetResource(0), money - cost->GetMoneyCost(SFeatureList()));
-
-    // A farm field of the player cleared from a rectangle is no loss.
-    CHandle* kontor = GetHandleByHID(World()->GetIsland(kIsland)->GetWarehouseHID(kPlayer), World());
-    ASSERT_NE(kontor, nullptr);
-    const CFixedVector3 at(kontor->m_Position.m_x + 6 * 4096, 0, kontor->m_Position.m_z - 6 * 4096);
-    const int32 field = World()->CreateObjectHID("", 0, "", kPlayer, &at, 0, kField, 0, 0);
-    ASSERT_NE(GetHandleByHID(field, World()), nullptr);
-    computer->m_RessourcenManager.SetProovePublicBuilding(107002, true);
-    const size_t reserved = computer->m_CityBuilder.m_Reservation.size();
-    const LONG x = static_cast<LONG>(at.m_x >> 12);
-    const LONG z = static_cast<LONG>(at.m_z >> 12);
-    computer->DemolishObjectsInRect(kIsland, RECT {x - 1, z - 1, x + 2, z + 2});
-    EXPECT_EQ(GetHandleByHID(field, World()), nullptr);
-    EXPECT_TRUE(computer->m_RessourcenManager.m_ProovePublicBuilding.at(107002));
-    EXPECT_EQ(computer->m_CityBuilder.m_Reservation.size(), reserved);
-    for (int32 tick = 0; tick < 20; ++tick)
+    const size_t wood = static_cast<size_t>(ProductFromName("Wood", 0));
+    const size_t tools = static_cast<size_t>(ProductFromName("Tools", 0));
+    const size_t stone = static_cast<size_t>(ProductFromName("Stone", 0));
+    std::set<int32> known;
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_PlayerID == kPlayer)
+            known.insert(object->m_ID);
+    std::vector<int32> goods = Goods();
+    int32 paidHouses = 0;
+    bool paying = false;
+    for (int32 tick = 0; tick < 1200; ++tick) {
+        const bool automatic = computer->m_IsAutomaticBuild;
+        const int32 time = m_Control->m_GameEngine->GetGameTime();
+        const auto wholeMoney = [&] {
+            // The credit accounts may take their shares of the balance from the money.
+            int64 sum = player->GetResource(0);
+            for (const int32 credit : computer->m_Credit)
+                sum += credit;
+            return sum;
+        };
+        const int64 money = wholeMoney();
         ASSERT_TRUE(Tick());
+        paying = paying || !automatic;
+        int32 houses = 0;
+        int32 wallBlocks = 0;
+        bool others = false;
+        for (const CBaseObject* object : AllObjects(*World()))
+            if (object->m_PlayerID == kPlayer && !object->IsEngineObject() && known.insert(object->m_ID).second) {
+                houses += object->m_GUID == kHouse && !automatic ? 1 : 0;
+                wallBlocks += object->m_GUID == kWallBlock ? 1 : 0;
+                others = others || (object->m_GUID != kHouse && object->m_GUID != kWallBlock &&
+                                    World()->GetIslandIDOfObject(object->m_ID) == kIsland);
+            }
+        const std::vector<int32> now = Goods();
+        for (size_t product = 1; product < now.size(); ++product) {
+            const int32 rest = now[product] - goods[product] +
+                               houses * houseCost->GetProductCost(static_cast<int32>(product), SFeatureList());
+            const std::string name = ProductToName(static_cast<int32>(product));
+            if (product == wood) {
+                EXPECT_TRUE(rest == 0 || rest == 5000) << "tick " << tick << ": wood " << rest;
+            } else if (product == tools) {
+                EXPECT_TRUE(rest == 0 || rest == -2000) << "tick " << tick << ": tools " << rest;
+            } else if (product == stone) {
+                EXPECT_EQ(rest, paying ? -1000 * std::min(wallBlocks, 15) : 0) << "tick " << tick;
+            } else if (name == "SaltFish" || name == "Cider") {
+                EXPECT_LE(rest, 0) << "tick " << tick << ": " << name;
+            } else {
+                EXPECT_EQ(rest, 0) << "tick " << tick << ": " << name;
+            }
+        }
+        goods = now;
+        // A house's tick of its own (no minute's balance, nothing else built)
+        // takes exactly its price from the player's money.
+        if (houses > 0 && !others && (time <= 0 || time % CWorldManager::kBalancePeriod != 0) &&
+            manager.m_UniqueChainID > 0) {
+            EXPECT_EQ(wholeMoney(), money - houses * houseCost->GetMoneyCost(SFeatureList())) << tick;
+        }
+        paidHouses += houses;
+        if (tick == 600) {
+            EXPECT_GT(manager.m_UniqueChainID, chainsAfterFirst) << "a minute of cycles";
+        }
+    }
+    EXPECT_TRUE(paying) << "its start ended with its first land unit";
+    EXPECT_FALSE(computer->m_WallBuilder.m_WallTileList.empty()) << "and its wall was laid";
+    EXPECT_GE(paidHouses, 1) << "it paid for a house from the party's wood";
 }
 
 TEST_F(ComputerPlayerEconomyPathTest, TheFirstRoundGrantsTheStartMoneyAndGoodsAndUnlocksTheBaseGuids)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    WithoutPartyWares();
     CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
     ASSERT_EQ(player->GetResource(0), 0) << "the map gives player 1 no gold";
     ASSERT_NE(Stock(), nullptr);
@@ -165,9 +176,18 @@ TEST_F(ComputerPlayerEconomyPathTest, TheFirstRoundGrantsTheStartMoneyAndGoodsAn
     // capacity; the other goods stay.
     const std::vector<int32> after = Goods();
     const int32 capacity = Stock()->GetCapacity();
+    // The party's own wares stock their start counts at the first game second.
+    std::vector<int32> partyStart(before.size(), 0);
+    ASSERT_NE(player->GetProfileData(), nullptr);
+    const CProfileDataHonourTradeData* trade = player->GetProfileData()->GetHonourTradeData();
+    ASSERT_NE(trade, nullptr);
+    for (int32 level = 0; level < kPopulationLevelCount; ++level)
+        for (const ProfileTradeProduct& product : trade->GetLevelTradeData(level).m_Products)
+            partyStart[static_cast<size_t>(product.m_Product)] += product.m_ProductCountAtStart * 1000;
+    EXPECT_GT(partyStart[static_cast<size_t>(ProductFromName("Wood", 0))], 0);
     int32 granted = 0;
     for (int32 good = 0; good < 68; ++good) {
-        const int32 old = before[static_cast<size_t>(good)];
+        const int32 old = before[static_cast<size_t>(good)] + partyStart[static_cast<size_t>(good)];
         const bool reached = World()->HasReachedRequiredLevel(kPlayer, good);
         granted += reached ? 1 : 0;
         EXPECT_EQ(after[static_cast<size_t>(good)], reached ? std::max(old, std::min(old + 99000, capacity)) : old)

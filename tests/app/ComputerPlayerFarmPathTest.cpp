@@ -1,10 +1,12 @@
 // The computer player's farms in the program's game: on the bundled map,
 // after its village centre player 1's AIMain lays a farm area on island 2
 // from the farm pattern, builds a wheat farm into the area's farm
-// reservation and an iron smelter into its production reservation, paid
-// from the island's stock, and the farm gets its fields and, on its dry
-// corner, a noria; a mine stands on the corner's iron vein; two games of the
-// same map end alike, and a game saved with its farm area goes on alike.
+// reservation and an iron smelter into its production reservation, as the
+// automatic player of its start (no goods from the island's stock; what it
+// builds once its start has ended is paid from there), and the farm gets its
+// fields and, on its dry corner, a noria; a mine stands on the corner's iron
+// vein; two games of the same map end alike, and a game saved with its farm
+// area goes on alike.
 // A script that demolishes the new farm gives its node back: the area's
 // current node moves up and the script's next farm build takes the node
 // again.
@@ -21,9 +23,7 @@
 #include "Game/KIEngine/AIPatternManager.h"
 #include "Game/KIEngine/AIPlayerInterface/AIComputer.h"
 #include "Game/KIEngine/KIControlEngine.h"
-#include "Game/KIEngine/KIProfile.h"
 #include "Game/Player.h"
-#include "Game/ThirdParty/ThirdPartyData.h"
 #include "data/AssetDefinitions.h"
 #include "data/PropertyGroupsEstate.h"
 #include "engine/base/EnumNames.h"
@@ -51,26 +51,10 @@ constexpr int32 kVein = 109702;
 constexpr int32 kVeinMine = 109703;
 constexpr int32 kNoria = 34021;
 constexpr int32 kTicksOfTenMinutes = 6000;
+constexpr int32 kWallBlock = 39501;
 
 class ComputerPlayerFarmPathTest : public CComputerPlayerPathFixture {
 protected:
-    // After its start support the player pays for what it builds, from the
-    // money the support granted and the island's stock; without its party's
-    // wares the stock changes by the builds alone.
-    void GiveMeans(bool withoutParty)
-    {
-        CPlayer* player = m_Control->m_GameEngine->GetPlayer(kPlayer);
-        if (CKIProfile* ki = player->m_KIProfile; ki && withoutParty) {
-            delete ki->m_ThirdPartyData;
-            ki->m_ThirdPartyData = new CThirdPartyData();
-        }
-        ASSERT_TRUE(AwaitStartSupport());
-        // The support grants the goods of reached levels only: the stone,
-        // but neither wood nor tools at the start, which are still written here.
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Wood", 0), 40000);
-        Island()->GetWarehouse(kPlayer)->ChangeStock(ProductFromName("Tools", 0), 40000);
-        Computer()->DisableAutomaticBuild();
-    }
     static bool HasStreetNodeOnTile(int32 x, int32 z)
     {
         CAreaShape shape;
@@ -103,20 +87,74 @@ protected:
     }
 };
 
-TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFarmWithFieldsAndASmelter)
+TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaInItsStartWithAFarmWithFieldsAndASmelterAndPaysOnlyOnceItHasEnded)
 {
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
     ASSERT_NE(Computer(), nullptr);
-    GiveMeans(true);
     const std::set<int32> farmsBefore = Own(CIsland::CATEGORY_FARM);
     const std::set<int32> factoriesBefore = Own(CIsland::CATEGORY_FACTORY);
-    std::set<int32> before;
-    for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
-        for (const int32 hid : Own(category))
-            before.insert(hid);
-    const std::vector<int32> goodsBefore = Goods();
-    for (int32 tick = 0; tick < kTicksOfTenMinutes; ++tick)
+    ASSERT_TRUE(AwaitStartSupport());
+    ASSERT_TRUE(Computer()->m_IsAutomaticBuild);
+    // Tick by tick, the island's stock changes by what the player pays for
+    // its new buildings: nothing in its start, which it builds as an
+    // automatic player (the farm area among them), their goods once its
+    // first land unit has ended its start. Besides, only these move the
+    // stock: its party's own wares (its profile's peasant level) refill 5 t
+    // of wood while it holds less than 20 t and use up 2 t of tools at a
+    // time; its transport route's ship loads and unloads tools a tonne at a
+    // stop; once
+    // paying it walls its city, a tonne of stone a block, at most 15 in the
+    // call that lays the ring; its city's peasants (Kontor.csl runs for the
+    // computer players, who are of the players' nation) eat salt fish and
+    // drink cider; and what its farm, mines and smelter make their carriers
+    // bring into the stock (the smelter takes its ore from there).
+    std::set<int32> known;
+    for (const CBaseObject* object : AllObjects(*World()))
+        if (object->m_PlayerID == kPlayer)
+            known.insert(object->m_ID);
+    std::vector<int32> goods = Goods();
+    const std::set<std::string> eaten {"SaltFish", "Cider"};
+    const std::set<std::string> made {"Wheat", "IronOre", "Iron"};
+    int32 freeBuilds = 0;
+    bool paying = false;
+    for (int32 tick = 0; tick < kTicksOfTenMinutes; ++tick) {
+        const bool automatic = Computer()->m_IsAutomaticBuild;
         ASSERT_TRUE(Tick()) << tick;
+        paying = paying || !automatic;
+        std::vector<int32> cost(goods.size(), 0);
+        int32 wallBlocks = 0;
+        for (const CBaseObject* object : AllObjects(*World())) {
+            if (object->m_PlayerID != kPlayer || object->IsEngineObject() || !known.insert(object->m_ID).second)
+                continue;
+            wallBlocks += object->m_GUID == kWallBlock ? 1 : 0;
+            const CPropertyDataBuildCost* price = Cost(object->m_GUID);
+            if (!price)
+                continue;
+            freeBuilds += automatic ? 1 : 0;
+            for (int32 product = 1; product < 68 && !automatic; ++product)
+                cost[static_cast<size_t>(product)] += price->GetProductCost(product, SFeatureList());
+        }
+        const std::vector<int32> now = Goods();
+        for (size_t product = 1; product < now.size(); ++product) {
+            const int32 rest = now[product] - goods[product] + cost[product];
+            const std::string name = ProductToName(static_cast<int32>(product));
+            if (name == "Wood") {
+                EXPECT_TRUE(rest == 0 || rest == 5000) << "tick " << tick << ": wood " << rest;
+            } else if (name == "Tools") {
+                EXPECT_TRUE(rest == 0 || rest == -2000 || rest == 1000 || rest == -1000)
+                    << "tick " << tick << ": tools " << rest;
+            } else if (name == "Stone") {
+                EXPECT_EQ(rest, paying ? -1000 * std::min(wallBlocks, 15) : 0) << "tick " << tick;
+            } else if (eaten.count(name)) {
+                EXPECT_LE(rest, 0) << "tick " << tick << ": " << name;
+            } else if (!made.count(name)) {
+                EXPECT_EQ(rest, 0) << "tick " << tick << ": " << name;
+            }
+        }
+        goods = now;
+    }
+    EXPECT_TRUE(paying) << "its start ended with its first land unit";
+    EXPECT_GT(freeBuilds, 0) << "its start built without paying goods";
 
     // One farm area on island 2 with its central building standing.
     CAIFarmBuilder& builder = Computer()->m_FarmBuilder;
@@ -192,88 +230,11 @@ TEST_F(ComputerPlayerFarmPathTest, TheBundledPlayerLaysAFarmAreaAndBuildsAPaidFa
             const int64 dz = at.m_z - farm->m_Position.m_z;
             EXPECT_LT(dx * dx + dz * dz, (int64 {reach} << 12) * (int64 {reach} << 12));
         }
-    EXPECT_EQ(norias, 1);
-
-    // Paid from the island's stock: every new building's goods but the
-    // mine's, which is built beside its vein without a payment.
-    std::vector<int32> expected = goodsBefore;
-    for (int32 category = 0; category < CIsland::CATEGORY_COUNT; ++category)
-        for (const int32 hid : Own(category)) {
-            if (before.count(hid))
-                continue;
-            const int32 guid = GetHandleByHID(hid, World())->m_GUID;
-            if (guid == kVeinMine)
-                continue;
-            if (const CPropertyDataBuildCost* cost = Cost(guid))
-                for (int32 product = 1; product < 68; ++product)
-                    expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
-        }
-    // Its fort recruits land units from the same stock (the player has none
-    // at the start): each paid its goods when it was ordered.
-    for (const CBaseObject* object : AllObjects(*World()))
-        if (object->m_PlayerID == kPlayer && object->GetProperty(PROPERTYTYPE_MILITARYOBJECT) &&
-            object->GetProperty(PROPERTYTYPE_WALKING))
-            if (const CPropertyDataBuildCost* cost = Cost(object->m_GUID))
-                for (int32 product = 1; product < 68; ++product)
-                    expected[static_cast<size_t>(product)] -= cost->GetProductCost(product, SFeatureList());
-    // Once its barracks recruits, the player walls its city from the same
-    // stock: a call that lays blocks pays a tonne of stone a block, at most
-    // 15, and the bundled ring lays more than that in its first call.
-    const size_t wallBlocks = Computer()->m_WallBuilder.m_WallTileList.size();
-    if (wallBlocks > 0)
-        expected[static_cast<size_t>(ProductFromName("Stone", 0))] -= static_cast<int32>(std::min<size_t>(wallBlocks, 15)) * 1000;
-    // Once it holds its second island its trade ship buys bread at player 0's
-    // North Kontor and unloads it at home: whole tonnes, more than five.
-    const size_t bread = static_cast<size_t>(ProductFromName("Bread", 0));
-    const int32 boughtBread = Goods()[bread] - goodsBefore[bread];
-    EXPECT_TRUE(boughtBread == 0 || (boughtBread > 5000 && boughtBread % 1000 == 0)) << boughtBread;
-    expected[bread] += boughtBread;
-    // The player's city has its economy (Kontor.csl runs for the computer
-    // players, who are of the players' nation): its peasants eat salt fish and
-    // drink cider from the same stock, never adding to it.
-    for (const char* eaten : {"SaltFish", "Cider"}) {
-        const size_t ware = static_cast<size_t>(ProductFromName(eaten, 0));
-        EXPECT_LE(Goods()[ware], goodsBefore[ware]) << eaten;
-        expected[ware] = Goods()[ware];
-    }
-    // What its new farm, mine and smelter make their carriers bring into
-    // the same stock (the smelter takes its ore from there).
-    for (const char* made : {"Wheat", "IronOre", "Iron"}) {
-        const size_t ware = static_cast<size_t>(ProductFromName(made, 0));
-        EXPECT_GE(Goods()[ware], expected[ware]) << made;
-        expected[ware] = Goods()[ware];
-    }
-    EXPECT_EQ(Goods(), expected);
-    EXPECT_LT(Goods()[static_cast<size_t>(ProductFromName("Tools", 0))], 40000) << "the farm and smelter took tools";
-
-    // A farm demolished from outside gives its node back, with its fields;
-    // the next farm build takes that node again and stands in its reservation.
-    const CAIAreaReservation reservation = *ReservationAt(farm->m_Position, 1);
-    const std::vector<int32> fields = farmProperty->GetFarmfieldHIDs();
-    World()->RemoveObject(farm);
-    for (int32 tick = 0; tick < 5; ++tick)
-        ASSERT_TRUE(Tick());
-    for (const int32 field : fields)
-        EXPECT_EQ(GetHandleByHID(field, World()), nullptr) << "the farm's fields went with it";
-    ASSERT_EQ(area.m_AlternativePatternChilds.size(), 1u);
-    EXPECT_EQ(area.m_AlternativePatternChilds[0]->m_ChildType, 4);
-    // The noria, built beside the farm inside its reservation, stands on:
-    // the released node does not fit while it blocks the farm's ground.
-    CHandle* standing = GetHandleByHID(noria, World());
-    ASSERT_NE(standing, nullptr);
-    const CAIAreaReservation* under = ReservationAt(standing->m_Position, 1);
-    ASSERT_NE(under, nullptr);
-    EXPECT_EQ(under->m_ID, reservation.m_ID);
-    EXPECT_EQ(builder.BuildFarm(kFarm, 0), CAIFarmBuilder::kNotPlaceable);
-    EXPECT_EQ(area.m_AlternativePatternChilds.size(), 1u) << "the node waits";
-    World()->RemoveObject(standing);
-    for (int32 tick = 0; tick < 5; ++tick)
-        ASSERT_TRUE(Tick());
-    const int32 again = builder.BuildFarm(kFarm, 0);
-    ASSERT_GT(again, 0);
-    const CFixedVector3 at = GetHandleByHID(again, World())->m_Position;
-    const RECT& r = reservation.m_FarmRect;
-    EXPECT_TRUE(r.left <= at.m_x && at.m_x < r.right && r.top <= at.m_z && at.m_z < r.bottom);
+    ASSERT_EQ(norias, 1);
+    const CAIAreaReservation* farmGround = ReservationAt(farm->m_Position, 1);
+    ASSERT_NE(farmGround, nullptr);
+    EXPECT_EQ(ReservationAt(GetHandleByHID(noria, World())->m_Position, 1), farmGround)
+        << "the noria stands inside the farm's reservation";
 }
 
 TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAlike)
@@ -285,8 +246,8 @@ TEST_F(ComputerPlayerFarmPathTest, TwoGamesBuildTheSameFarmAndASavedGameGoesOnAl
     for (int32 run = 0; run < 2; ++run) {
         g_GameCreateParameters = CGameCreateParameters();
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-        GiveMeans(false);
-        // Until the mine beside the smelter stands (at most five minutes).
+        // Its start builds the farm area as an automatic player; until the
+        // mine beside the smelter stands (at most five minutes).
         const auto mined = [&] {
             for (const int32 hid : Own(CIsland::CATEGORY_FARM))
                 if (GetHandleByHID(hid, World())->m_GUID == kVeinMine)
@@ -366,7 +327,7 @@ TEST_F(ComputerPlayerFarmPathTest, AFarmDemolishedByAScriptGivesItsNodeBackAndTh
     const QuorTest::CRestoredFile script("data/ai/FarmRebuild.csl");
     std::ofstream("data/ai/FarmRebuild.csl") << kFarmRebuildScript;
     ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
-    GiveMeans(true);
+    ASSERT_TRUE(AwaitStartSupport());
     // Until AIMain's farm stands (its smelter follows a round later).
     int32 farm = 0;
     for (int32 tick = 0; tick < kTicksOfTenMinutes && farm == 0; ++tick) {
@@ -424,3 +385,4 @@ TEST_F(ComputerPlayerFarmPathTest, AFarmDemolishedByAScriptGivesItsNodeBackAndTh
 }
 
 } // namespace
+

@@ -1,6 +1,6 @@
 // The computer player's transport route in the program's game: once player
-// 1 holds the eastern island, given an iron ore surplus there by the test
-// (a vein mine of its own and ore in its warehouse), its "AIMain" plans the
+// 1 holds the eastern island and its mine on the island's vein yields an
+// iron ore surplus there, its "AIMain" plans the
 // route from the eastern island to its home island, numbers it 1 and sends a
 // free cargo ship along it: the ship loads at the eastern trading post and
 // unloads at home, and the ore it takes out of the one warehouse goes into
@@ -46,7 +46,7 @@ protected:
         const CWarehouse* warehouse = World()->GetIsland(islandId)->GetWarehouse(kPlayer);
         return warehouse ? warehouse->GetStock(kOre) : -1;
     }
-    // The test's surplus: a vein mine of player 1 on the eastern island,
+    // The test's surplus for the route left out: a vein mine of player 1 on the eastern island,
     // six tiles or more from its trading post, and ore in its warehouse.
     bool GiveSurplus()
     {
@@ -71,6 +71,15 @@ protected:
     }
     // The test's vein mine.
     int32 m_Mine = 0;
+    // Player 1's vein mine on the eastern island; 0 while it has none.
+    int32 OwnMineOnEast() const
+    {
+        for (const CBaseObject* object : AllObjects(*World()))
+            if (object->m_GUID == kVeinMine && object->m_PlayerID == kPlayer &&
+                World()->GetIslandIDAtPosition(object->m_Position) == kEast)
+                return object->m_ID;
+        return 0;
+    }
     // The route number of the ship's entry; -1 without one.
     int32 RouteOf(int32 ship) const
     {
@@ -104,15 +113,16 @@ protected:
             text << line << '\n';
         return text.str();
     }
-    // The founding, the test's surplus, and ticks until route 1 has its ship.
+    // The founding, and ticks until route 1 has its ship.
     void StartWithRouteShip()
     {
         ASSERT_TRUE(Start(u"data/maps/FirstIsles.www"));
         ASSERT_NE(Computer(), nullptr);
         ASSERT_TRUE(TickUntilKontorOn(kEast, kTenGameMinutes)) << "player 1 founds its post on the eastern island";
-        ASSERT_TRUE(GiveSurplus());
-        for (int32 tick = 0; tick < kTenGameMinutes && RouteShip() == 0; ++tick)
+        for (int32 tick = 0; tick < 3 * kTenGameMinutes && RouteShip() == 0; ++tick)
             ASSERT_TRUE(Tick()) << tick;
+        // The surplus is the ore of the mine it lays on the island's vein.
+        EXPECT_NE(OwnMineOnEast(), 0);
         ASSERT_NE(RouteShip(), 0) << Routes();
     }
     // Ticks until the ship's ore changes from one side of zero to the other
@@ -232,12 +242,15 @@ TEST_F(ComputerPlayerRoutePathTest, ASavegameOnTheWayHasNoRouteUntilTheNextRound
 
 // A round whose demands leave the route out drops its number; when the
 // surplus comes back the planner numbers the route anew (2), and the route's
-// ship takes the new number at its next lap and carries the ore on.
+// ship takes the new number at its next lap and carries the ore on. TODO:
+// the test still takes the surplus away (the player's mine destroyed, the
+// eastern ore cleared) and gives it back (a mine and ore of its own): the
+// bundled map has no way of play that ends and restores a surplus.
 TEST_F(ComputerPlayerRoutePathTest, ARouteLeftOutForARoundIsNumberedAnewAndItsShipSailsItOn)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithRouteShip());
     const int32 ship = RouteShip();
-    CHandle* mine = GetHandleByHID(m_Mine, World());
+    CHandle* mine = GetHandleByHID(OwnMineOnEast(), World());
     ASSERT_NE(mine, nullptr);
     mine->StartDestruction();
     East()->GetWarehouse(kPlayer)->ChangeStock(kOre, -Ore(kEast));

@@ -187,3 +187,21 @@ TEST_F(ThirdPartyShipTradeTest, TheOfferedShipShowsItsSaleSignOnlyWhileTheLocalP
     EXPECT_FALSE(trade->CanBuyShip(kHuman, ship));
     EXPECT_NE(shown(), kShipToSell);
 }
+
+TEST_F(ThirdPartyShipTradeTest, APartyNeverBuysTheShipItOffersItself)
+{
+    ASSERT_NE(Data(), nullptr);
+    Ticks(1);
+    CThirdPartyShipTrade* trade = Data()->GetShipTrade();
+    ASSERT_EQ(trade->m_Ships.size(), 1u);
+    const int32 ship = trade->m_Ships.front();
+    EXPECT_FALSE(trade->CanBuyShip(kParty, ship));
+    // The party's own diplomacy looks for ships to buy once a minute: past
+    // its first look the ship is still on offer.
+    const int32 look = Data()->GetDiplomacy()->m_NextBuyShipTime;
+    for (int32 tick = 0; tick < 1000 && m_Engine->GetGameTime() <= look; ++tick)
+        Ticks(1);
+    ASSERT_GT(m_Engine->GetGameTime(), look);
+    EXPECT_GT(Data()->GetDiplomacy()->m_NextBuyShipTime, look) << "the party looked";
+    EXPECT_EQ(trade->m_Ships, std::vector<int32> {ship});
+}

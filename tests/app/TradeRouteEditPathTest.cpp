@@ -98,6 +98,10 @@ bool SignedAmountShown(const std::string& label, char16_t sign)
 // the map opened and a route made by clicks on the local player's Kontor
 // and the free harbour's; failures report from the step given on.
 struct SRouteRun {
+    // As a player at the start does it: no ship sent out first, the second
+    // stop the foreign Kontor the map shows at the start, and the ship the
+    // one lying beside the home Kontor.
+    bool m_AtStart = false;
     CGameEngine* m_Engine = nullptr;
     CWorldManager* m_World = nullptr;
     CStrategyMapWrapper* m_Map = nullptr;
@@ -116,7 +120,7 @@ int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& comman
     run.m_Map = run.m_Engine->GetStrategyMap();
     if (run.m_World == nullptr || run.m_Map == nullptr)
         return Fail(step, "the game made no strategy map");
-    if (!QuorTest::ExploreKontorsOf(*run.m_Engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
+    if (!run.m_AtStart && !QuorTest::ExploreKontorsOf(*run.m_Engine, kHarbour, 1024, 768, program.FramesUntilFunction(), 3000))
         return Fail(step + 1, "the player's ship does not explore the free harbour");
     const int32 local = run.m_Engine->m_CurPlayerID;
     run.m_Routes = &run.m_Engine->GetPlayer(local)->m_tradeRouteManager;
@@ -131,6 +135,16 @@ int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& comman
         !program.FramesUntil(60, [&] { return run.m_Routes->GetRouteCount() == 1 && Shown(Named("0")); }))
         return Fail(step + 4, "a click on the Kontor's marker makes no route");
     run.m_Route = run.m_Routes->m_TradeRoutes[0].m_id;
+    if (run.m_AtStart) {
+        run.m_Foreign = SKontor{};
+        for (const auto& [id, island] : run.m_World->GetIslands())
+            for (int32 player = 0; island != nullptr && player < CPlayer::kPlayerCount; ++player)
+                for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_KONTOR, player))
+                    if (player != local && run.m_Foreign.m_HID == -1 && Shown(Named("DYNWAREHOUSE_" + std::to_string(hid))))
+                        run.m_Foreign = SKontor{hid, id};
+        if (run.m_Foreign.m_HID == -1)
+            return Fail(step + 2, "the map shows no foreign Kontor at the start");
+    }
     if (run.m_Map->GetSelectedRouteID() != run.m_Route)
         return Fail(step + 5, "the new route is not selected");
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
@@ -139,6 +153,18 @@ int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& comman
         !program.FramesUntil(60, [&] { return Shown(Named("WAYPOINTENTITY1")); }))
         return Fail(step + 6, "a click on the free harbour's Kontor adds no second stop");
     return 0;
+}
+
+// The local player's ship nearest to the object; -1 without one.
+int32 ShipNearest(CGameEngine& engine, int32 object)
+{
+    int32 nearest = -1;
+    for (const int32 hid : engine.GetPlayer(engine.m_CurPlayerID)->m_Ships) {
+        const int64 tiles = Tiles(*engine.GetWorldManager(), hid, object);
+        if (tiles >= 0 && (nearest == -1 || tiles < Tiles(*engine.GetWorldManager(), nearest, object)))
+            nearest = hid;
+    }
+    return nearest;
 }
 
 // The local player's trade ship of the bundled start; -1 without it.
@@ -151,10 +177,11 @@ int32 TradeShipOf(CGameEngine& engine)
     return -1;
 }
 
-int32 RunTradeRouteEdit(const std::string& commandLine)
+int32 RunTradeRouteEdit(const std::string& commandLine, bool atStart)
 {
     QuorTest::CProgramRun program;
     SRouteRun run;
+    run.m_AtStart = atStart;
     if (const int32 failed = MakeTwoStopRoute(program, commandLine, 5, run))
         return failed;
     CGameEngine& engine = *run.m_Engine;
@@ -164,6 +191,7 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
     const int32 foreign = run.m_Foreign.m_HID;
     const int32 homeIsland = run.m_Home.m_Island;
     const int32 foreignIsland = run.m_Foreign.m_Island;
+    const int32 partner = GetHandleByHID(foreign, world)->m_PlayerID;
     const CTradeRoute& route = *run.m_Routes->FindRoute(run.m_Route);
     if (Stone(*world, homeIsland, local) < kKilograms)
         return Fail(12, "the home Kontor holds no stone");
@@ -211,7 +239,7 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
         return Fail(24, "the second stop does not unload stone");
     }
     // The player's free trade ship joins the route by a click on its marker.
-    const int32 ship = TradeShipOf(engine);
+    const int32 ship = atStart ? ShipNearest(engine, home) : TradeShipOf(engine);
     if (ship == -1)
         return Fail(25, "the local player has no trade ship");
     QuorTest::InjectWindowInput(Platform::EInputEvent::MouseMove, 0, 1, 1);
@@ -268,7 +296,7 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
     // counts tons, the Kontors kilograms).
     int32 aboard = StoneAboard(*world, ship);
     int32 homeStock = Stone(*world, homeIsland, local);
-    int32 foreignStock = Stone(*world, foreignIsland, kHarbour);
+    int32 foreignStock = Stone(*world, foreignIsland, partner);
     int32 loaded = 0;
     int32 homeFall = 0;
     int32 unloaded = 0;
@@ -276,12 +304,12 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
     const auto watch = [&] {
         const int32 nowAboard = StoneAboard(*world, ship);
         const int32 nowHome = Stone(*world, homeIsland, local);
-        const int32 nowForeign = Stone(*world, foreignIsland, kHarbour);
-        if (loaded == 0 && aboard == 0 && nowAboard > 0) {
-            loaded = nowAboard;
+        const int32 nowForeign = Stone(*world, foreignIsland, partner);
+        if (loaded == 0 && nowAboard > aboard) {
+            loaded = nowAboard - aboard;
             homeFall = (homeStock - nowHome) / kKilograms;
-        } else if (loaded > 0 && unloaded == 0 && aboard > 0 && nowAboard == 0) {
-            unloaded = aboard;
+        } else if (loaded > 0 && unloaded == 0 && nowAboard < aboard) {
+            unloaded = aboard - nowAboard;
             foreignRise = (nowForeign - foreignStock) / kKilograms;
         }
         aboard = nowAboard;
@@ -306,7 +334,7 @@ int32 RunTradeRouteEdit(const std::string& commandLine)
         return Fail(29, "the ship does not take the stone at the first stop");
     if (homeFall != loaded)
         return Fail(30, "the first stop's stock does not fall by what the ship took");
-    if (unloaded != loaded)
+    if (unloaded < loaded || StoneAboard(*world, ship) != 0)
         return Fail(31, "the ship does not leave all its stone at the second stop");
     if (foreignRise != unloaded) {
         std::fprintf(stderr, "%s: %d t carried, %d t more at the free harbour\n", kPath, unloaded, foreignRise);
@@ -463,7 +491,15 @@ class TradeRouteEditPathTest : public CProgramStartOnScreen<1024, 768>
 
 TEST_F(TradeRouteEditPathTest, TheShipGivenToARouteEditedByClicksCarriesItsStoneFromTheFirstStopToTheSecond)
 {
-    ExpectBundledMapRunEndsWell(RunTradeRouteEdit, 280);
+    ExpectBundledMapRunEndsWell([](const std::string& line) { return RunTradeRouteEdit(line, false); }, 280);
+}
+
+// The same by the clicks a player makes at the start, with no ship sent out
+// first: the foreign Kontor the map shows then, and the ship that lies beside
+// the home Kontor, which docks there from where it lies.
+TEST_F(TradeRouteEditPathTest, TheShipBesideTheHomeKontorSailsARouteMadeAtTheStartToTheKontorTheMapShows)
+{
+    ExpectBundledMapRunEndsWell([](const std::string& line) { return RunTradeRouteEdit(line, true); }, 280);
 }
 
 TEST_F(TradeRouteEditPathTest, ADraggedLineModifierAddsAWaypointAndAShipOfAnotherRouteIsAskedAbout)

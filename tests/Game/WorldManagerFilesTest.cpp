@@ -71,11 +71,17 @@ std::multiset<SObjectKey> Keys(CGOPManager& manager)
 }
 
 // The game's shipyard makes its assembly point (GUID 109003) when it is
-// created; the map's editor has no shipyard property and so no marker.
+// created, a chicken run its chickens (105007) and a scout its waypost
+// (105006); the map's editor has none of those properties and so none of
+// these objects.
 constexpr int32 kAssemblyPoint = 109003;
-std::multiset<SObjectKey> WithoutAssemblyPoints(std::multiset<SObjectKey> keys)
+constexpr int32 kChicken = 105007;
+constexpr int32 kWaypost = 105006;
+std::multiset<SObjectKey> WithoutMadeObjects(std::multiset<SObjectKey> keys)
 {
-    std::erase_if(keys, [](const SObjectKey& key) { return key.m_GUID == kAssemblyPoint; });
+    std::erase_if(keys, [](const SObjectKey& key) {
+        return key.m_GUID == kAssemblyPoint || key.m_GUID == kChicken || key.m_GUID == kWaypost;
+    });
     return keys;
 }
 
@@ -150,22 +156,22 @@ TEST_F(WorldManagerFilesTest, TheBundledMapSetsUpTheWorldManagersIslandsAndGameO
 
     // The same objects as in the editing manager, renumbered from 1, and
     // an assembly point for each of the two shipyards (player 0's and
-    // player 1's); the North island's native slot brings its trading post
-    // and its gate.
-    EXPECT_EQ(CountObjects(manager), 70);
-    EXPECT_EQ(WithoutAssemblyPoints(Keys(manager)), editing);
-    EXPECT_EQ(Keys(manager).size(), editing.size() + 2);
-    EXPECT_EQ(manager.PeekNextObjectID(), 71);
-    for (int32 hid = 1; hid <= 70; ++hid)
+    // player 1's), the chicken run's three chickens and the scout's waypost;
+    // the North island's native slot brings its trading post and its gate.
+    EXPECT_EQ(CountObjects(manager), 77);
+    EXPECT_EQ(WithoutMadeObjects(Keys(manager)), editing);
+    EXPECT_EQ(Keys(manager).size(), editing.size() + 6);
+    EXPECT_EQ(manager.PeekNextObjectID(), 78);
+    for (int32 hid = 1; hid <= 77; ++hid)
         EXPECT_NE(manager.FindObject(hid), nullptr) << hid;
     EXPECT_EQ(manager.FindObject(1001), nullptr);
 
     // Buildings (object type 1) are the game's own objects; rocks stay engine objects.
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     std::vector<CBaseObject*> handles;
     manager.GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, 128, 128}, handles);
-    ASSERT_EQ(handles.size(), 43u);
+    ASSERT_EQ(handles.size(), 50u);
     int32 warehouses = 0;
     std::multiset<int32> assemblyPointOwners;
     for (CBaseObject* object : handles) {
@@ -205,7 +211,7 @@ TEST_F(WorldManagerFilesTest, ASavegameOfTheBundledMapComesBackIntoAFreshWorldMa
             handles = game.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE);
             ASSERT_TRUE(game.SaveWorldFile(widePath.GetString(), true, true, binary, 6, false));
         }
-        ASSERT_EQ(saved.size(), 70u);
+        ASSERT_EQ(saved.size(), 77u);
         CWorldManager loaded(nullptr, nullptr, nullptr);
         ASSERT_TRUE(loaded.LoadWorldFile(widePath.GetString()));
         EXPECT_EQ(loaded.PeekNextObjectID(), counter);
@@ -257,8 +263,8 @@ TEST_F(WorldManagerFilesTest, TheSavegameSectionAloneRoundTripsIntoAFreshWorldMa
         return forms;
     };
     EXPECT_EQ(withoutIsland(StoredFormsByHID(loaded)), withoutIsland(saved));
-    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43);
-    EXPECT_EQ(loaded.PeekNextObjectID(), 71);
+    EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50);
+    EXPECT_EQ(loaded.PeekNextObjectID(), 78);
 }
 
 TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumberedByTheWorldManager)
@@ -271,7 +277,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         ASSERT_TRUE(world.m_Manager.LoadWorldFile(CZQStringW(kNorthIsland).GetString()));
         for (CBaseObject* object : AllObjects(world.m_Manager))
             fileHIDs.push_back(object->m_ID);
-        ASSERT_EQ(fileHIDs.size(), 49u);
+        ASSERT_EQ(fileHIDs.size(), 52u);
         editingKeys = Keys(world.m_Manager);
         ASSERT_TRUE(world.m_Manager.SaveIslandFile(copy.c_str()));
     }
@@ -290,14 +296,15 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
     EXPECT_EQ(game.GetHeight(), 32);
     ASSERT_NE(game.GetIsland(1, false), nullptr);
     EXPECT_NE(game.GetIsland(1), nullptr);
-    // The island's objects and the shipyard's assembly point.
-    EXPECT_EQ(CountObjects(game), 50);
+    // The island's objects, the shipyard's assembly point, the chicken run's
+    // three chickens and the scout's waypost.
+    EXPECT_EQ(CountObjects(game), 57);
     for (int32 hid : fileHIDs)
         EXPECT_EQ(game.FindObject(hid), nullptr) << hid;
     std::multiset<SObjectKey> gameKeys;
     for (CBaseObject* object : AllObjects(game)) {
         EXPECT_GE(object->m_ID, 1);
-        EXPECT_LE(object->m_ID, 50);
+        EXPECT_LE(object->m_ID, 57);
         SObjectKey key = KeyOf(object);
         key.m_Island = 0;
         gameKeys.insert(key);
@@ -308,7 +315,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileKeepsItsHIDsInTheEditorAndIsRenumbered
         key.m_Island = 0;
         editingWithoutIsland.insert(key);
     }
-    EXPECT_EQ(WithoutAssemblyPoints(gameKeys), editingWithoutIsland);
+    EXPECT_EQ(WithoutMadeObjects(gameKeys), editingWithoutIsland);
 }
 
 TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldShowsNoObjectTwice)
@@ -320,13 +327,13 @@ TEST_F(WorldManagerFilesTest, LoadingASavegameIntoAWorldManagerThatHoldsAWorldSh
     const std::map<int32, std::string> saved = StoredFormsByHID(manager);
     ASSERT_TRUE(manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     ASSERT_TRUE(manager.LoadWorldFile(widePath.GetString()));
-    EXPECT_EQ(CountObjects(manager), 70);
+    EXPECT_EQ(CountObjects(manager), 77);
     EXPECT_EQ(StoredFormsByHID(manager), saved);
     // A map over a loaded world: its objects once, renumbered after the ones before.
     const int32 next = manager.PeekNextObjectID();
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(manager), 70);
-    EXPECT_EQ(manager.PeekNextObjectID(), next + 70);
+    EXPECT_EQ(CountObjects(manager), 77);
+    EXPECT_EQ(manager.PeekNextObjectID(), next + 77);
     EXPECT_FALSE(manager.IsReleasingAll());
 }
 
@@ -338,7 +345,7 @@ TEST_F(WorldManagerFilesTest, AnIslandFileNameLeavingTheWorldsFolderIsAMissingFi
     const std::string map = PathOf("maps/world.www");
     for (const auto& [name, objects] : {std::pair<std::string, int32> {"../outside.isd", 0},
                                         std::pair<std::string, int32> {PathOf("outside.isd"), 0},
-                                        std::pair<std::string, int32> {"inside.isd", 50}}) {
+                                        std::pair<std::string, int32> {"inside.isd", 57}}) {
         SCOPED_TRACE(name);
         {
             SEditingWorld editor;
@@ -536,6 +543,6 @@ TEST_F(WorldManagerFilesTest, TheUsedShipClaimRoundTripsAndAnOlderSavegameReadsA
         EXPECT_EQ(loaded.GetShipClaimUsed(7), c.player7) << c.what;
         EXPECT_EQ(loaded.GetShipClaimUsed(3), 0) << c.what;
         // The objects are read whatever became of the claim.
-        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 43) << c.what;
+        EXPECT_EQ(loaded.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 50) << c.what;
     }
 }

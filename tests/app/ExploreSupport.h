@@ -25,9 +25,9 @@ namespace QuorTest
 // The local player's first ship of the bundled start, the one that explores.
 constexpr int32 kExplorerShip = 104001;
 
-// A right click on the minimap at a world position (20.12); false without
-// a shown minimap.
-inline bool RightClickMinimapAt(CGameEngine& engine, int64 x, int64 z)
+// A click of the button on the minimap at a world position (20.12); false
+// without a shown minimap.
+inline bool ClickMinimapAt(CGameEngine& engine, int64 x, int64 z, int32 button)
 {
     CMiniMapWrapper* map = engine.GetMiniMap();
     CGUIWnd* placeholder = GetGUIElementMap().FindWnd("MINIMAP_PLACEHOLDER");
@@ -42,9 +42,15 @@ inline bool RightClickMinimapAt(CGameEngine& engine, int64 x, int64 z)
     const int32 py = pixels.top + inside.y * (pixels.bottom - pixels.top) / sh;
     using Platform::EInputEvent;
     InjectWindowInput(EInputEvent::MouseMove, 0, px, py);
-    InjectWindowInput(EInputEvent::MouseButtonDown, Platform::kMouseRight, px, py);
-    InjectWindowInput(EInputEvent::MouseButtonUp, Platform::kMouseRight, px, py);
+    InjectWindowInput(EInputEvent::MouseButtonDown, button, px, py);
+    InjectWindowInput(EInputEvent::MouseButtonUp, button, px, py);
     return true;
+}
+
+// A right click there sends the selected ships; a left click moves the camera.
+inline bool RightClickMinimapAt(CGameEngine& engine, int64 x, int64 z)
+{
+    return ClickMinimapAt(engine, x, z, Platform::kMouseRight);
 }
 
 // The explorer ship selected by a click, sent by the minimap to the place,

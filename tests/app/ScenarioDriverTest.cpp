@@ -175,14 +175,15 @@ TEST_F(ScenarioDriverTest, FiveMinutesOnTheBundledMapPrintEachActivePlayerAndThe
             EXPECT_NE(players[i].find(field), std::string::npos) << players[i];
     }
     // The warehouse, four houses, three producers, the wheat farm's two
-    // fields, the tower, the market place, the chapel and the native trading
-    // post's gate on his ground (the bundled shipyard and the wall segments
-    // have no building property); the trade ship, the warship, the boarding
+    // fields, the tower, the market place, the chapel, the cannon battery, the
+    // chicken run and the native trading post's gate on his ground (the
+    // bundled shipyard and the wall segments have no building property); the
+    // trade ship, the warship, the boarding
     // warship and the set-up's start ship. The four peasants of the start
     // move in toward eight a house, as the untaxed residents are content; by
     // minute 5 thirty live there, and the one beggar they draw has yet to
     // hear the player's answer.
-    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 14 ships 4 "), std::string::npos)
+    EXPECT_NE(players[0].find(" residents 0,0,0,0,0,0,0,30,0,0,0 buildings 16 ships 4 "), std::string::npos)
         << players[0];
     // Each third party holds its warehouse and nobody to house.
     for (size_t i = 2; i < 6; ++i)
@@ -349,8 +350,8 @@ TEST_F(ScenarioDriverTest, TheScriptedVillageIsBuiltFromTheStartShipsLoad)
         if (line.rfind("1 player 0 ", 0) == 0)
             first = &line;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(number(start, "buildings"), 14) << start;
-    EXPECT_GE(number(players[0], "buildings"), 25) << players[0];
+    EXPECT_EQ(number(start, "buildings"), 16) << start;
+    EXPECT_GE(number(players[0], "buildings"), 27) << players[0];
     EXPECT_GT(residents(players[0]), residents(*first)) << *first << " / " << players[0];
     EXPECT_GE(residents(players[0]), 40) << players[0];
     EXPECT_GT(number(players[0], "produced"), 0) << players[0];
@@ -411,7 +412,7 @@ TEST_F(ScenarioDriverTest, AVillageWithoutTheStartShipsLoadIsNotBuilt)
     const SScenarioRun plain = Run({"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20"});
     ASSERT_EQ(plain.m_Status, 0) << ::testing::PrintToString(plain.m_Lines);
     ASSERT_FALSE(plain.Lines("player").empty());
-    EXPECT_NE(plain.Lines("player")[0].find(" buildings 14 "), std::string::npos) << plain.Lines("player")[0];
+    EXPECT_NE(plain.Lines("player")[0].find(" buildings 16 "), std::string::npos) << plain.Lines("player")[0];
 }
 
 // The peasants eat salt fish: the script's fisher's hut on the coast makes
@@ -679,12 +680,12 @@ TEST_F(ScenarioDriverTest, SmeltersBuiltUntilTheGoldRunsShortAreRefusedForMoney)
         int buildings = 0;
         ASSERT_EQ(std::sscanf(players[0].c_str(), "0 gold %lld residents %*s buildings %d", &gold, &buildings), 2)
             << players[0];
-        // The map gives player 0 fourteen buildings.
+        // The map gives player 0 sixteen buildings.
         if (c.m_Landing) {
             EXPECT_LT(gold, kSmelterCost) << players[0];
-            EXPECT_GT(buildings, 14) << players[0];
+            EXPECT_GT(buildings, 16) << players[0];
         } else {
-            EXPECT_EQ(buildings, 14) << players[0];
+            EXPECT_EQ(buildings, 16) << players[0];
         }
     }
 }

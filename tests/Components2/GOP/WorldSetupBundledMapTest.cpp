@@ -152,9 +152,9 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     SWorld<CRecordingManager> world;
     CGOPManager& manager = world.m_Manager;
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
-    // The map's 66 objects and the native slot's trading post and gate.
-    EXPECT_EQ(CountObjects(manager), 68);
-    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 41);
+    // The map's 69 objects and the native slot's trading post and gate.
+    EXPECT_EQ(CountObjects(manager), 71);
+    EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_HANDLE), 44);
     EXPECT_EQ(manager.GetRegistryObjectCount(CGOPManager::REGISTRY_NATURE), 25);
     // One of the handles is player 1's shipyard on South (48 x 48 at
     // (64, 80), a quarter turn): local (10.5, 40.5) goes to (71.5, 90.5).
@@ -173,7 +173,8 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
     EXPECT_EQ(manager.FindObject(1002)->m_GUID, kPeasantHouse);
     // Player 0's two more houses, its tower, shipyard, two ships and the first
     // and last of the eight segments of its wall follow the gull flock, in the
-    // description's order; its market place and chapel come last, after the deer.
+    // description's order; its market place and chapel come last, after the deer,
+    // and its cannon battery, chicken run and scout after the boarder.
     for (const auto& [hid, guid] : std::vector<std::pair<int32, int32>> {{1013, kPeasantHouse},
                                                                          {1014, kPeasantHouse},
                                                                          {1015, 109200},
@@ -183,7 +184,10 @@ TEST_F(WorldSetupBundledMapTest, ItsObjectsStandOnTheirIslandsInTheEditingManage
                                                                          {1019, 39500},
                                                                          {1026, 39500},
                                                                          {1043, 107001},
-                                                                         {1044, 107002}}) {
+                                                                         {1044, 107002},
+                                                                         {1050, 110300},
+                                                                         {1051, 109706},
+                                                                         {1052, 105005}}) {
         CBaseObject* object = manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
         EXPECT_EQ(object->m_GUID, guid) << hid;
@@ -241,13 +245,13 @@ TEST_F(WorldSetupBundledMapTest, TheGameRenumbersTheObjectsAndFindsTheSameWorld)
     }
     SWorld<CGameLikeManager> game;
     ASSERT_TRUE(game.m_Manager.LoadWorldFile(kMap));
-    EXPECT_EQ(CountObjects(game.m_Manager), 68);
-    EXPECT_EQ(editingObjects.size(), 68u);
+    EXPECT_EQ(CountObjects(game.m_Manager), 71);
+    EXPECT_EQ(editingObjects.size(), 71u);
     EXPECT_EQ(CollectObjects(game.m_Manager), editingObjects);
     // New HIDs from 1, never the file's.
     EXPECT_EQ(game.m_Manager.FindObject(1001), nullptr);
     EXPECT_NE(game.m_Manager.FindObject(1), nullptr);
-    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 69);
+    EXPECT_EQ(game.m_Manager.PeekNextObjectID(), 72);
 }
 
 TEST_F(WorldSetupBundledMapTest, TheNativeSlotIsSetUpAfterEveryIslandWithItsGateOnThePlayersGround)
@@ -261,11 +265,11 @@ TEST_F(WorldSetupBundledMapTest, TheNativeSlotIsSetUpAfterEveryIslandWithItsGate
     ASSERT_NE(north, nullptr);
     ASSERT_EQ(north->NativeSlots.size(), 1u);
     const CNativeSlot& slot = north->NativeSlots[0];
-    // The map's 66 objects keep their numbers 1 to 66: the slot's building
+    // The map's 69 objects keep their numbers 1 to 69: the slot's building
     // and gate are made once every island is loaded, not amid them.
-    EXPECT_EQ(slot.m_BuildingID, 67);
-    EXPECT_EQ(slot.m_GateID, 68);
-    EXPECT_EQ(manager.PeekNextObjectID(), 69);
+    EXPECT_EQ(slot.m_BuildingID, 70);
+    EXPECT_EQ(slot.m_GateID, 71);
+    EXPECT_EQ(manager.PeekNextObjectID(), 72);
     CBaseObject* post = manager.FindObject(slot.m_BuildingID);
     CBaseObject* gate = manager.FindObject(slot.m_GateID);
     ASSERT_NE(post, nullptr);
@@ -304,7 +308,7 @@ TEST_F(WorldSetupBundledMapTest, AnIslandFileOfTheMapLoadsOnItsOwnIntoAWorldOfIt
     ASSERT_TRUE(manager.LoadWorldFile(u"data/maps/FirstIsles_North.isd"));
     EXPECT_EQ(manager.GetWidth(), 48);
     EXPECT_EQ(manager.GetHeight(), 32);
-    EXPECT_EQ(CountObjects(manager), 49);
+    EXPECT_EQ(CountObjects(manager), 52);
     CBaseObject* warehouse = manager.FindObject(1001);
     ASSERT_NE(warehouse, nullptr);
     EXPECT_EQ(warehouse->m_Position.m_x, 24 * kTile + 2048);
@@ -327,13 +331,13 @@ TEST_F(WorldSetupBundledMapTest, ASavegameOfTheMapLoadsBackWithTheSameObjectsAnd
         counter = game.m_Manager.PeekNextObjectID();
         ASSERT_TRUE(game.m_Manager.SaveWorldFile(widePath.GetString(), true, true, false, 6, false));
     }
-    EXPECT_EQ(saved.size(), 68u);
+    EXPECT_EQ(saved.size(), 71u);
     SWorld<CGameLikeManager> loaded;
     ASSERT_TRUE(loaded.m_Manager.LoadWorldFile(widePath.GetString()));
     std::filesystem::remove(path);
     EXPECT_EQ(loaded.m_Manager.PeekNextObjectID(), counter);
     // The savegame holds what the native slot made; nothing is made twice.
-    EXPECT_EQ(CountObjects(loaded.m_Manager), 68);
+    EXPECT_EQ(CountObjects(loaded.m_Manager), 71);
     for (const auto& [hid, key] : saved) {
         CBaseObject* object = loaded.m_Manager.FindObject(hid);
         ASSERT_NE(object, nullptr) << hid;
@@ -417,7 +421,7 @@ TEST_F(WorldSetupBundledMapTest, LoadingAgainIntoTheSameManagerReplacesTheWorlds
 
     ASSERT_TRUE(manager.LoadWorldFile(kMap));
     // Nothing of the world before stays: no object twice, no stale territory or group.
-    EXPECT_EQ(CountObjects(manager), 68);
+    EXPECT_EQ(CountObjects(manager), 71);
     EXPECT_EQ(CollectObjects(manager), first);
     ASSERT_EQ(manager.GetOwnerData()[1].size(), 3u) << "only the new world's records";
     EXPECT_EQ(manager.GetOwnerData()[1][0].m_ObjectID, 1001);

@@ -214,10 +214,12 @@ TEST_F(CargoCommandTest, AShipThatGoesLeavesItsCargoAfloat)
     Cargo(ship)->AddGoods(kWood, 30, false, 0);
     Cargo(ship)->AddGoods(kFlour, 7, false, 0);
     const int32 next = World()->PeekNextObjectID();
+    // The ship's own memory is gone after its removal: only its HID is asked about.
+    const int32 shipHID = ship->m_ID;
     ship->RequestRemoval();
     for (int32 tick = 0; tick < 3; ++tick)
         m_Engine->SimulateTick();
-    EXPECT_EQ(GetHandleByHID(ship->m_ID), nullptr);
+    EXPECT_EQ(GetHandleByHID(shipHID), nullptr);
     std::vector<int32> goods;
     for (int32 hid = next; hid < World()->PeekNextObjectID(); ++hid)
         if (CHandle* flotsam = GetHandleByHID(hid); flotsam && Cargo(flotsam))

@@ -63,6 +63,9 @@ TEST(PropertyWalkingMasks, TheWalkingTypeGivesTheUnitItsMask)
 
 TEST_F(PropertyWalkingTest, TheBundledSwordsmanOnIsland1HasARegisteredUnitOnTheLandLayer)
 {
+    // The map's first tick places the cannon battery's crew: the count is
+    // taken once the world's own walkers stand.
+    Tick();
     const int32 unitsBefore = Planner().GetUnitCount();
     CHandle* swordsman = Make(kSwordsman, LandCell(0));
     ASSERT_NE(swordsman, nullptr);

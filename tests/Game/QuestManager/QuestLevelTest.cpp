@@ -715,6 +715,18 @@ TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
     auto* cargo = dynamic_cast<CPropertyTransport*>(ship->GetProperty(PROPERTYTYPE_TRANSPORT));
     ASSERT_NE(cargo, nullptr);
 
+    // The human's other ships leave the quest ship's reach (where the quest
+    // ship spawns depends on the game's random draws), so the one beside it
+    // takes what fits.
+    std::vector<CBaseObject*> others;
+    world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {0, 0, world->GetWidth(), world->GetHeight()}, others);
+    for (CBaseObject* object : others)
+        if (object->m_ID != own && object->m_ID != questShip->m_ID && object->m_PlayerID == 0 &&
+            object->GetProperty(PROPERTYTYPE_SHIP) != nullptr &&
+            object->GetDistanceTo(questShip->m_Position) < int64 {24} * 4096)
+            world->RemoveObjectByHID(object->m_ID);
+    // What a removed ship left afloat is no part of the delivery.
+    const int32 next = world->PeekNextObjectID();
     quest->m_TransActionItems = {{kWood, 230, 0, 0}};
     quest->DeliverGoods(0);
     EXPECT_EQ(cargo->GetAmountOf(kWood, 0), 200);
@@ -726,7 +738,7 @@ TEST_F(QuestLevelTest, GoodsThatDoNotFitTheShipsFloatBesideTheQuestShip)
     world->GetObjectsInRect(CGOPManager::REGISTRY_HANDLE, RECT {x - 8, z - 8, x + 8, z + 8}, objects);
     for (CBaseObject* object : objects) {
         const CHandle* handle = GetHandleByHID(object->m_ID, world);
-        const auto* load = handle && handle->m_ID != own && handle->m_ID != questShip->m_ID
+        const auto* load = handle && handle->m_ID >= next
                                ? dynamic_cast<const CPropertyTransport*>(handle->GetProperty(PROPERTYTYPE_TRANSPORT))
                                : nullptr;
         if (load)

@@ -65,6 +65,7 @@ CDispatcherGameEngine::CDispatcherGameEngine(const char* name, CGameEngine* game
     RegisterCommand("camseqstepback", CMD_CAMSEQSTEPBACK, 0);
     RegisterCommand("camseqjumptopreset", CMD_JUMPTOCAMPRESET, 1);
     AddParameter(PARAM_STRING, "CamTag (z.B. near, normal, far, postcard)");
+    RegisterCommand("togglecheat", CMD_TOGGLECHEAT, 0);
 }
 
 CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
@@ -78,6 +79,10 @@ CZQString CDispatcherGameEngine::Dispatch(int32 commandId)
         return CZQString();
     case CMD_RESETMENUS:
         return CZQString("ok");
+    case CMD_TOGGLECHEAT:
+        if (m_GameEngine && m_GameEngine->GetWorldManager())
+            m_GameEngine->GetWorldManager()->m_ConsoleCheat = !m_GameEngine->GetWorldManager()->m_ConsoleCheat;
+        return CZQString("Cheater!");
     case CMD_SETCAM: {
         // The tag names one of the layer's camera presets; "ok" whether or
         // not one has it.

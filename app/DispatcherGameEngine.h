@@ -56,6 +56,8 @@ public:
         CMD_CAMSEQSTEP = 307,
         CMD_CAMSEQSTEPBACK = 308,
         CMD_JUMPTOCAMPRESET = 309,
+        // Toggles the world manager's console cheat flag.
+        CMD_TOGGLECHEAT = 310,
     };
 
     // Registers the 30 commands; the engine passes the name "Game".

@@ -428,6 +428,10 @@ public:
     int32 SumIslandCosts(int32 player, int32 kind) const;
     int32 SumIslandIncome(int32 player) const;
     int32 SumIslandBeggarValue(int32 player, int32 kind) const;
+    // The developer console's cheat flag: the balance view shows its beggar
+    // rows whatever the player's level. A view switch of this machine only,
+    // so it is neither saved nor compared between participants.
+    bool m_ConsoleCheat = false;
     // Once per game minute every active player of slots 0..7, human or
     // computer, is credited its balance of each island (CIsland::PayBalance).
     void PayBalances();

@@ -72,8 +72,10 @@ bool CGlobalInfoDetailListener::AreBeggarsShown() const
 {
     const int32 local = m_Engine != nullptr ? m_Engine->m_CurPlayerID : -1;
     const CPlayer* player = local >= 0 && local <= 30 ? m_Engine->GetPlayer(local) : nullptr;
-    // The world manager keeps no console cheat that would show them anyway.
-    return player != nullptr && player->IsIntermediateLevelReached(kBeggarLevelGoal);
+    if (player == nullptr)
+        return false;
+    const CWorldManager* world = m_Engine->GetWorldManager();
+    return (world != nullptr && world->m_ConsoleCheat) || player->IsIntermediateLevelReached(kBeggarLevelGoal);
 }
 
 int32 CGlobalInfoDetailListener::OnUpdateBalanceDetail(const CGUIEventContext& /*context*/)

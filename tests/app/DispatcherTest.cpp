@@ -346,13 +346,13 @@ TEST(Dispatcher, SecondRegistrationOfANameChangesNothing)
     EXPECT_TRUE(RunLine(node, "cmd(3)") == "id 1");
 }
 
-TEST(DispatcherGameEngine, RegistersItsThirtyCommands)
+TEST(DispatcherGameEngine, RegistersItsThirtyOneCommands)
 {
     CDispatcherGameEngine node("Game", nullptr);
     EXPECT_TRUE(node.GetName() == "game");
     std::vector<CZQString> lines;
     node.ListCommands(lines, CZQString());
-    EXPECT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines.size(), 31u);
     EXPECT_TRUE(node.GetSignature("executetalent") == "executetalent(int GUID, int target)");
     // The camera editor's helpers answer "OK" also without a camera control.
     for (const char* line : {"camseqsendcamerakey", "camseqsendtargetkey", "camseqsendvariablekey", "camseqstep",
@@ -365,6 +365,7 @@ TEST(DispatcherGameEngine, RegistersItsThirtyCommands)
     // Without an engine the pause command does nothing and answers empty.
     EXPECT_TRUE(RunLine(node, "togglepause").IsEmpty());
     EXPECT_TRUE(RunLine(node, "resetmenus") == "ok");
+    EXPECT_TRUE(RunLine(node, "togglecheat") == "Cheater!");
     EXPECT_TRUE(RunLine(node, "showdiplomacymenu").Find("Fehler in der Parameterliste") == 0);
     EXPECT_TRUE(node.Dispatch(9999) == "Fehler in CDispatcherGameEngine");
 }
@@ -434,6 +435,20 @@ TEST(DispatcherTree, EveryCommandAnswersItsReply)
     // An empty message list: nothing to jump to, and the command's "ok".
     EXPECT_STREQ(RunLine(root, "game/wm/SetCameraToLastEvent").GetString(), "ok");
     CGUIListenerHelper::GetInstance().EndPipetteMode(&engine);
+}
+
+// The console's cheat flips the world manager's flag each time and answers so.
+TEST(DispatcherTree, TheCheatCommandTogglesTheWorldManagersFlag)
+{
+    CDispatcherRoot root(nullptr);
+    CGameEngine engine(&root);
+    CWorldManager* world = engine.GetWorldManager();
+    ASSERT_NE(world, nullptr);
+    EXPECT_FALSE(world->m_ConsoleCheat);
+    EXPECT_STREQ(RunLine(root, "game/togglecheat").GetString(), "Cheater!");
+    EXPECT_TRUE(world->m_ConsoleCheat);
+    EXPECT_STREQ(RunLine(root, "game/togglecheat").GetString(), "Cheater!");
+    EXPECT_FALSE(world->m_ConsoleCheat);
 }
 
 // The pause is built: the console's line pauses and resumes a one-player game at once.

@@ -38,7 +38,8 @@ protected:
         for (const char* card : {"GLOBAL_INFO_BALANCE_DETAIL_PANEL", "GLOBAL_INFO_RESIDENTS_DETAIL_PANEL"})
             cards->AddChild(new CGUIWndLabel(card));
         for (const char* name : {"GLOBAL_INFO_BALANCE_VIEW", "GLOBAL_INFO_BALANCE_BACKGROUND",
-                                 "GLOBAL_INFO_BUILDING_COST_PANEL", "GLOBAL_INFO_BUILDING_COST_VIEW"})
+                                 "GLOBAL_INFO_BUILDING_COST_PANEL", "GLOBAL_INFO_BUILDING_COST_VIEW",
+                                 "GLOBAL_INFO_BEGGAR_COST_PANEL", "GLOBAL_INFO_BEGGAR_COST_VIEW"})
             frame->AddChild(new CGUIWndLabel(name));
         m_Button = new CGUIWndButton("SHOW_BALANCE_BREAKDOWN_BUTTON");
         m_Button->AddButtonFlags(CGUIWndButton::kFlagToggleButton);
@@ -97,6 +98,25 @@ TEST_F(GlobalInfoDetail, TheBalanceCountsEveryCostAlsoOfHiddenRows)
               std::u16string(FormatSignedAmount(-World()->SumIslandCosts(0, 0), 3, 1).GetString()));
     // Zero: the kind-3 text, a plus and the digit.
     EXPECT_EQ(std::u16string(FormatSignedAmount(0, 3, 1).GetString()), u"G+0");
+}
+
+// The beggar row shows once the player reached the beggar level, or while
+// the console's cheat is on; the cheat changes nothing else of the view.
+TEST_F(GlobalInfoDetail, TheConsoleCheatShowsTheBeggarRowBeforeItsLevel)
+{
+    ASSERT_FALSE(m_Engine->GetPlayer(0)->IsIntermediateLevelReached(1));
+    m_Listener->OnUpdateBalanceDetail(CGUIEventContext());
+    EXPECT_FALSE(Shown("GLOBAL_INFO_BEGGAR_COST_PANEL"));
+    const std::u16string balance = Text("GLOBAL_INFO_BALANCE_VIEW");
+    World()->m_ConsoleCheat = true;
+    m_Listener->OnUpdateBalanceDetail(CGUIEventContext());
+    EXPECT_TRUE(Shown("GLOBAL_INFO_BEGGAR_COST_PANEL"));
+    EXPECT_EQ(Text("GLOBAL_INFO_BEGGAR_COST_VIEW"),
+              std::u16string(FormatSignedAmount(World()->SumIslandBeggarValue(0, 1), 3, 1).GetString()));
+    EXPECT_EQ(Text("GLOBAL_INFO_BALANCE_VIEW"), balance);
+    World()->m_ConsoleCheat = false;
+    m_Listener->OnUpdateBalanceDetail(CGUIEventContext());
+    EXPECT_FALSE(Shown("GLOBAL_INFO_BEGGAR_COST_PANEL"));
 }
 
 using IslandSums = GlobalInfoDetail;

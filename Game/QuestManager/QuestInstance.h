@@ -79,6 +79,8 @@ public:
     int32 CountLiveSpawnedObjects() const;
     void SetAllowedToFinish(bool allowed);
     int32 GetGroupGUID() const { return m_GroupGUID; }
+    // The group of a read instance (the savegame does not keep it).
+    void RestoreGroupGUID(int32 groupGUID) { m_GroupGUID = groupGUID; }
     bool IsFollowUp() const { return m_IsFollowUp; }
     void SetFollowUp(bool followUp) { m_IsFollowUp = followUp; }
 

@@ -16,6 +16,8 @@
 #include "data/QuestDefinitions.h"
 #include "engine/base/InOut.h"
 
+#include <set>
+
 CQuestPoolList::CQuestPoolList() = default;
 CQuestPoolList::~CQuestPoolList() = default;
 
@@ -53,18 +55,68 @@ void CQuestPoolList::Update()
     }
 }
 
-bool CQuestPoolList::CreatePoolForPlayer(int32 player)
+namespace {
+
+// The quest groups of the player's profile that give it quests, in the
+// profile's order; null when the player may have no pool.
+const CProfileDataQuest* PoolSettings(int32 player)
 {
     if (player < 0 || player >= CGameEngine::kPlayerCount || !g_GameEngine)
-        return false;
+        return nullptr;
     const CPlayer* owner = g_GameEngine->GetPlayer(player);
     // A human named only by its profile GUID has no profile record of its own.
     const CProfileDataContainer* profile = owner && owner->m_IsPlayerActive && owner->m_KIProfile
                                                ? owner->GetProfileData()
                                                : nullptr;
     const CProfileDataQuest* settings = profile ? profile->GetQuest() : nullptr;
+    return settings && !settings->GetQuestGroups().empty() ? settings : nullptr;
+}
+
+// The quest groups a pool takes its quests from, with each group's type.
+template <typename Visit>
+void ForEachPoolGroup(const CProfileDataQuest& settings, const CQuestDefinitions& definitions, Visit visit)
+{
+    const bool anyGroup = g_GameCreateParameters.m_QuestFrequency != 0;
+    for (const ProfileQuestGroup& entry : settings.GetQuestGroups()) {
+        const CQuestGroup* group = definitions.FindGroup(entry.m_Group);
+        if (!group)
+            continue;
+        const int32 type = group->GetGroupType();
+        if (!anyGroup && type != 2 && type != 3 && type != 4)
+            continue;
+        visit(entry.m_Group, type, *group);
+    }
+}
+
+// A read instance does not keep the group it was made for, though the
+// pool's group limits and percentages go by it: each instance takes the
+// group that made it again, the first group of the owner's profile that
+// holds its quest, as when the pool was made.
+void RestoreInstanceGroups(CQuestPool& pool)
+{
+    const CProfileDataQuest* settings = PoolSettings(pool.m_PlayerID);
     const CQuestDefinitions* definitions = GetQuestDefinitions();
-    if (!settings || settings->GetQuestGroups().empty() || !definitions)
+    if (!settings || !definitions)
+        return;
+    std::set<const CQuestInstance*> restored;
+    ForEachPoolGroup(*settings, *definitions, [&](int32 groupGUID, int32, const CQuestGroup& group) {
+        for (const auto& [guid, definition] : group.GetQuests()) {
+            if (!definition || !definition->GetQuest())
+                continue;
+            CQuestInstance* quest = pool.FindByGUID(guid);
+            if (quest && restored.insert(quest).second)
+                quest->RestoreGroupGUID(groupGUID);
+        }
+    });
+}
+
+} // namespace
+
+bool CQuestPoolList::CreatePoolForPlayer(int32 player)
+{
+    const CProfileDataQuest* settings = PoolSettings(player);
+    const CQuestDefinitions* definitions = GetQuestDefinitions();
+    if (!settings || !definitions)
         return false;
     std::unique_ptr<CQuestPool>& pool = m_QuestPools[player];
     if (!pool) {
@@ -72,18 +124,11 @@ bool CQuestPoolList::CreatePoolForPlayer(int32 player)
         pool->m_PlayerID = player;
         pool->m_State = QuestPoolState::Sleeping;
     }
-    const bool anyGroup = g_GameCreateParameters.m_QuestFrequency != 0;
-    for (const ProfileQuestGroup& entry : settings->GetQuestGroups()) {
-        const CQuestGroup* group = definitions->FindGroup(entry.m_Group);
-        if (!group)
-            continue;
-        const int32 type = group->GetGroupType();
-        if (!anyGroup && type != 2 && type != 3 && type != 4)
-            continue;
-        for (const auto& [guid, definition] : group->GetQuests()) {
+    ForEachPoolGroup(*settings, *definitions, [&](int32 groupGUID, int32 type, const CQuestGroup& group) {
+        for (const auto& [guid, definition] : group.GetQuests()) {
             if (!definition || !definition->GetQuest() || pool->FindByGUID(guid))
                 continue;
-            CQuestInstance* quest = pool->CreateInstance(++m_QuestCount, definition, entry.m_Group);
+            CQuestInstance* quest = pool->CreateInstance(++m_QuestCount, definition, groupGUID);
             if (type == 2)
                 quest->m_IsSingleQuest = true;
             if (type == 3) {
@@ -92,7 +137,7 @@ bool CQuestPoolList::CreatePoolForPlayer(int32 player)
                 quest->m_QuestState = QuestState::Disabled;
             }
         }
-    }
+    });
     return true;
 }
 
@@ -263,6 +308,8 @@ bool CQuestPoolList::Serialize(CInOut& ar)
                     pool = std::make_unique<CQuestPool>();
                     if (!pool->Serialize(ar))
                         pool.reset();
+                    else
+                        RestoreInstanceGroups(*pool);
                 }
                 m_QuestPools[key] = std::move(pool);
             }

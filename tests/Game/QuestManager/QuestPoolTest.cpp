@@ -328,6 +328,35 @@ TEST_F(QuestPoolTest, ThePoolsComeBackFromTheirSavedForm)
     EXPECT_EQ(WriteMember("m_QuestPoolList", back, false), written);
 }
 
+TEST_F(QuestPoolTest, ReadInstancesTakeTheirGroupsAgainSoTheGroupsLimitsAndDrawsStillApply)
+{
+    // The savegame keeps no instance's group; a loaded game that lost them
+    // skipped the group draws and went another way than the saved one.
+    Meet();
+    Pools().Update();
+    const std::string written = WriteMember("m_QuestPoolList", Pools(), false);
+    CQuestPoolList back;
+    ASSERT_TRUE(ReadMember(written, "m_QuestPoolList", back, false));
+    // As a loaded game's pools are, once read.
+    back.RefreshQuestFlags();
+    CQuestPool* pool = back.GetPool(kAdmiralSlot);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->GetQuests().size(), Pool()->GetQuests().size());
+    for (size_t i = 0; i < pool->GetQuests().size(); ++i) {
+        ASSERT_NE(Pool()->GetQuests()[i]->GetGroupGUID(), 0) << i;
+        EXPECT_EQ(pool->GetQuests()[i]->GetGroupGUID(), Pool()->GetQuests()[i]->GetGroupGUID()) << i;
+    }
+    const int32 start = m_Engine->GetRandomIndex();
+    std::vector<CQuestInstance*> original;
+    const int32 count = Pool()->CollectCandidates(original, true);
+    const int32 afterOriginal = m_Engine->GetRandomIndex();
+    ASSERT_NE(afterOriginal, start) << "the admiral's groups are drawn";
+    m_Engine->SetRandomIndex(start);
+    std::vector<CQuestInstance*> read;
+    EXPECT_EQ(pool->CollectCandidates(read, true), count);
+    EXPECT_EQ(m_Engine->GetRandomIndex(), afterOriginal);
+}
+
 TEST_F(QuestPoolTest, TheEasterConditionFollowsTheCalendar)
 {
     struct SCase {

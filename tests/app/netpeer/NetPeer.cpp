@@ -125,7 +125,7 @@ constexpr int32 kShipyard = 109004;
 constexpr int32 kForester = 109701;
 constexpr int32 kShipOrderRemoveTick = 600;
 // Real time the whole run may take: a hang guard below the test's own
-// time-out, which sanitized builds double, as they do here.
+// time-out; sanitized code runs slower, so it gets twice as long there.
 #if defined(QUOR_SANITIZED)
 constexpr uint32 kRunBoundMs = 500000;
 #else

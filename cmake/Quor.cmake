@@ -39,10 +39,10 @@ function(quor_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 60)
   endif()
-  # Sanitized code runs two to four times slower (the longest scenario runs
-  # over four times as long under the address sanitizer); the bounds follow.
+  # Sanitized code runs two to six times slower (the longest scenario runs
+  # over five times as long under the address sanitizer); the bounds follow.
   if(quor_sanitizers)
-    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 6")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)

@@ -126,13 +126,15 @@ TEST_F(ComputerPlayerActiveTradePathTest, PlayerOnesShipBuysTheKontorsToolsAndPa
             for (const auto& [hid, cargo] : shipsBefore)
                 firstSeen.emplace(hid, DistanceToTheNorthKontor(hid) / kTile);
             ASSERT_TRUE(Tick()) << tick;
-            if (NorthStock()->GetStock(kTools) != toolsBefore)
+            // Player 1 knows player 0 from the start, so its quests run and a
+            // solved one may deliver tools to the Kontor before the purchase.
+            if (NorthStock()->GetStock(kTools) < toolsBefore)
                 break;
         }
         ASSERT_LT(NorthStock()->GetStock(kTools), toolsBefore) << "a ship of player 1 bought tools at the North Kontor";
         const int32 tons = (toolsBefore - NorthStock()->GetStock(kTools)) / 1000;
         EXPECT_GT(tons, 5);
-        EXPECT_LE(tons, kOffered) << "no more than the slot offers";
+        EXPECT_LE(tons, toolsBefore / 1000 - kKept) << "no more than the slot offers";
         EXPECT_EQ(NorthStock()->GetStock(kTools), toolsBefore - tons * 1000);
         // One ship took them all aboard, at the Kontor's harbour, four tiles
         // in front of it; it had come from afar.

@@ -1,7 +1,8 @@
 // Exploring the bundled world through the program's level start: the
 // islands on whose land player 0's ships look at the start count as
-// discovered, as the first island action; a voyage to the computer player's
-// island discovers it on the way and counts it among the discovered islands.
+// discovered, as the first island action, and the start's script explores
+// the computer player's island for player 0; a voyage to the East island
+// discovers it on the way and counts it among the discovered islands.
 
 #include "LevelStartTestSupport.h"
 
@@ -22,6 +23,7 @@ constexpr int64 kTile = 4096;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kHuman = 0;
 constexpr int32 kSouth = 2;
+constexpr int32 kEast = 3;
 constexpr int32 kIslandDiscovered = 1;
 constexpr int32 kDiscoveredIslands = 14;
 
@@ -70,21 +72,21 @@ TEST_F(IslandExplorationPathTest, TheIslandsSeenAtTheStartAreDiscovered)
     EXPECT_EQ(World()->GetExplorationStatus(kSouth, kHuman), 0);
 }
 
-TEST_F(IslandExplorationPathTest, AVoyageToTheComputersIslandDiscoversIt)
+TEST_F(IslandExplorationPathTest, AVoyageToTheEastIslandDiscoversIt)
 {
     ASSERT_TRUE(Start(kFirstIslesMap));
     ASSERT_TRUE(Tick());
     CPlayer* human = PlayerOf(kHuman);
+    ASSERT_EQ(World()->GetExplorationStatus(kEast, kHuman), 0) << "the East island lies beyond sight";
     const int32 discoveredBefore = human->GetPlayerCounter(kDiscoveredIslands);
     CHandle* ship = MapShip(kTradeShip, kHuman);
     ASSERT_NE(ship, nullptr);
     auto* walking = dynamic_cast<CPropertyWalking*>(ship->GetProperty(PROPERTYTYPE_WALKING));
     ASSERT_NE(walking, nullptr);
-    // The open sea west of the South island.
-    ASSERT_TRUE(walking->MoveTo(58 * kTile + kTile / 2, 100 * kTile + kTile / 2));
-    for (int32 tick = 0; tick < 6000 && World()->GetExplorationStatus(kSouth, kHuman) == 0; ++tick)
+    // The open sea west of the East island.
+    ASSERT_TRUE(walking->MoveTo(92 * kTile + kTile / 2, 40 * kTile + kTile / 2));
+    for (int32 tick = 0; tick < 6000 && World()->GetExplorationStatus(kEast, kHuman) == 0; ++tick)
         ASSERT_TRUE(Tick());
-    ASSERT_EQ(World()->GetExplorationStatus(kSouth, kHuman), 1) << "the voyage saw the South island";
+    ASSERT_EQ(World()->GetExplorationStatus(kEast, kHuman), 1) << "the voyage saw the East island";
     EXPECT_EQ(human->GetPlayerCounter(kDiscoveredIslands), discoveredBefore + 1);
 }
-

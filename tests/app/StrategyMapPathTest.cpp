@@ -158,10 +158,23 @@ int32 RunStrategyMap(const std::string& commandLine)
     CStrategyMapWrapper* map = engine.GetStrategyMap();
     if (world == nullptr || map == nullptr)
         return Fail(5, "the game made no strategy map");
-    // Player 1's islands lie in the fog at the start: the player's ship
-    // sails to each of its Kontors first.
-    if (!QuorTest::ExploreKontorsOf(engine, 1, 1024, 768, program.FramesUntilFunction(), 3000))
-        return Fail(40, "the player's ship does not explore player 1's Kontors");
+    // The start's script explores player 1's island for the local player:
+    // its Kontors are out of the fog without a voyage.
+    auto kontorsOfPlayerOneUncovered = [&] {
+        bool any = false;
+        for (const auto& [id, island] : world->GetIslands())
+            if (island != nullptr)
+                for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_KONTOR, 1)) {
+                    const CBaseObject* kontor = world->FindObject(hid);
+                    if (kontor == nullptr || !world->IsTileDiscovered(static_cast<int32>(kontor->m_Position.m_x / 4096),
+                                                                      static_cast<int32>(kontor->m_Position.m_z / 4096)))
+                        return false;
+                    any = true;
+                }
+        return any;
+    };
+    if (!program.FramesUntil(60, kontorsOfPlayerOneUncovered))
+        return Fail(40, "player 1's Kontors are not uncovered at the start");
     const int32 local = engine.m_CurPlayerID;
     // The route and ship line textures of the settings are loaded.
     if (map->GetRouteLineTexture() == -1 || map->GetShipLineTexture() == -1 ||

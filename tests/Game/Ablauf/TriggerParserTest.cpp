@@ -215,7 +215,8 @@ TEST_F(TriggerFileTest, TheBundledScriptsGiveTheirTrees)
     CTriggerEngine engine;
     ASSERT_TRUE(engine.LoadFromFile(CZQStringW((std::string(QUOR_GAME_DIR) + "/data/maps/FirstIsles.abl").c_str())));
     EXPECT_EQ(DescribeTree(engine), "0 '' ch[1,2,3,5,6,7] | 1 'Start of the game' ch[] do[23(Countdown;600000)201(0;GameStarted)"
-                                    "1060(0;North;Home)89(9;0;33;Home)89(10;0;3;Home)1124(20012;Trader)1124(20010;Boarder)"
+                                    "1060(0;North;Home)89(9;0;33;Home)89(10;0;3;Home)70(South;0)"
+                                    "1124(20012;Trader)1124(20010;Boarder)"
                                     "89(1;0;20030;Home)89(1;0;109010;Home)89(1;0;109011;Home)89(1;0;109012;Home)89(1;0;109016;Home)"
                                     "89(1;0;20010;Home)89(1;0;20013;Home)89(1;0;20014;Home)89(1;0;20019;Home)89(1;0;20016;Home)"
                                     "89(1;0;20018;Home)89(1;0;20020;Home)89(1;0;20021;Home)89(1;0;20015;Home)"

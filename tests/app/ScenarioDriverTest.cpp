@@ -720,26 +720,29 @@ TEST_F(ScenarioDriverTest, ACommandsFileWithAWrongLineFails)
     EXPECT_EQ(Run({"data/maps/FirstIsles.www", "1", "--start-warehouse", "Plenty"}).m_Status, 2);
 }
 
-// The computer player's admiral gives quests to the players it has met: the
-// start's script explores her home island for player 0, so the two meet at
-// the start and her quest starts in a plain game too; with the trade ship
-// sent towards her home island it runs within the minute as well. Its goods come from the Kontor's stock: with the
-// set-up's "StandardStore" warehouse it is finished as well, with an empty
-// Kontor it stays open.
+// The computer player's admiral gives quests to the players it has met. On
+// the far-harbour world her island lies beyond sight: a plain game's ships
+// see no island of hers, so none starts; the trade ship sent to her Kontor
+// sees it, the two meet, and her quest starts within the minute. Its goods
+// come from the Kontor's stock: with the set-up's "StandardStore" warehouse
+// it is finished as well, with an empty Kontor it stays open. On the first
+// isles the start's script explores her home island for player 0, so the two
+// meet at the start and her quest starts without a voyage.
 TEST_F(ScenarioDriverTest, SailingToTheQuestOwnersIslandStartsItsQuest)
 {
     const std::string script = m_Home.Path("sail.txt");
-    std::ofstream(script) << "# The trade ship sails north of the admiral's home island.\n0 move Trader 88 74\n";
+    std::ofstream(script) << "# The trade ship sails to the admiral's Kontor.\n0 move Trader 102 44\n";
     const struct {
         std::vector<std::string> m_Arguments;
         const char* m_Quests;
     } cases[] = {
-        {{"data/maps/FirstIsles.www", "2", "--draw-every", "20"}, "0 started 1 finished 0 failed 0"},
-        {{"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1"},
+        {{"data/maps/FarHarbour.www", "2", "--draw-every", "20"}, "0 started 0 finished 0 failed 0"},
+        {{"data/maps/FarHarbour.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1"},
          "0 started 1 finished 0 failed 0"},
-        {{"data/maps/FirstIsles.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1",
+        {{"data/maps/FarHarbour.www", "2", "--commands", script, "--draw-every", "20", "--report-at", "1",
           "--start-warehouse", "StandardStore"},
          "0 started 1 finished 1 failed 0"},
+        {{"data/maps/FirstIsles.www", "2", "--draw-every", "20"}, "0 started 1 finished 0 failed 0"},
     };
     for (const auto& c : cases) {
         const SScenarioRun run = Run(c.m_Arguments);

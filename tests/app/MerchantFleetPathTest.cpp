@@ -96,7 +96,9 @@ protected:
         // menu does: it sells wood above 5 t at its highest price, 22, and
         // buys tools up to 30 t at 48. It holds the warehouse start's 30 t of
         // wood and 20 t of tools and its start money; nobody on the map makes
-        // or uses either good, so the stocks wait for the fleet.
+        // or uses either good. Only the admiral's delivery quest, running
+        // since the start's script made player 0 meet her, takes 5 t of wood
+        // from the Kontor and pays 8 t of tools before the fleet comes.
         CWarehouse* city = World()->GetIsland(kNorth)->GetWarehouse(0);
         const int32 tools = ProductFromName("Tools", 0);
         const int32 wood = ProductFromName("Wood", 0);
@@ -139,8 +141,8 @@ protected:
                 run.m_TradeTick = Engine()->GetGameTime();
                 run.m_Tools = city->GetStock(tools) - toolsBefore;
                 run.m_Wood = city->GetStock(wood) - woodBefore;
-                EXPECT_EQ(toolsBefore, 20000) << "the stocks waited for the fleet";
-                EXPECT_EQ(woodBefore, 30000) << "the stocks waited for the fleet";
+                EXPECT_EQ(toolsBefore, 28000) << "the stocks waited for the fleet, but for the admiral's quest";
+                EXPECT_EQ(woodBefore, 25000) << "the stocks waited for the fleet, but for the admiral's quest";
                 run.m_Money = human->GetResource(0) - moneyBefore;
                 const CTradeLogEntry& log = city->GetTradeLog().front();
                 run.m_Partner = log.GetTradePartner();
@@ -172,22 +174,23 @@ protected:
 
 // The bundled settings for player 0 (the first fleet level): tools weigh
 // 50 + 12 x 20 / 24 = 60 (scaled price 36, range up to 60), wood at its
-// highest price 30 + 10 = 40. Pass 0 (a share of 20 %) buys the 10 t of
-// tools the slot lacks (a share of 12) and sells 8 t of wood (its share);
-// pass 1 (60 %, a share of 24) the 17 t of wood left above the slot's 5 t,
-// less than the share and the slot capacity of 20; the budgets (800 and 600
-// coins and more) do not bind.
+// highest price 30 + 10 = 40. The admiral's quest has left 28 t of tools and
+// 25 t of wood. Pass 0 (a share of 20 %) buys the 2 t of tools the slot lacks
+// (less than its share of 12) and sells 8 t of wood (its share); pass 1 (60 %,
+// a share of 24) the 12 t of wood left above the slot's 5 t, less than the
+// share and the slot capacity of 20; the budgets (800 and 600 coins and more)
+// do not bind.
 TEST_F(MerchantFleetPathTest, TheMapsGuildFleetSailsToTheKontorTradesByItsSlotsAndSailsHome)
 {
     const SFleetRun run = Run();
     ASSERT_GT(run.m_TradeTick, 0) << "the fleet traded";
     EXPECT_GT(run.m_ShipWay, 30) << "the ship sailed from the Guild island to the North one";
-    EXPECT_EQ(run.m_Tools, 10000);
-    EXPECT_EQ(run.m_Wood, -25000);
-    EXPECT_EQ(run.m_Money, -10 * 48 + 25 * 22);
+    EXPECT_EQ(run.m_Tools, 2000);
+    EXPECT_EQ(run.m_Wood, -20000);
+    EXPECT_EQ(run.m_Money, -2 * 48 + 20 * 22);
     const int32 tools = ProductFromName("Tools", 0);
     const int32 wood = ProductFromName("Wood", 0);
-    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 10, -480}, {wood, -25, 550}}));
+    EXPECT_EQ(run.m_Lines, (std::vector<std::vector<int64>> {{tools, 2, -96}, {wood, -20, 440}}));
     EXPECT_EQ(run.m_Partner, kGuild);
     EXPECT_TRUE(run.m_ShipHome);
 

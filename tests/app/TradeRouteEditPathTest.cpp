@@ -53,6 +53,8 @@ constexpr int32 kStone = 3;
 constexpr int32 kKilograms = 1000;
 // The free harbour's player, whose Kontor stands on the Market island.
 constexpr int32 kHarbour = 11;
+// The computer player, whose Kontor the start shows as well.
+constexpr int32 kComputer = 1;
 // The keypad's plus key (USB usage), the speed-up key of the bundled key map.
 constexpr uint32 kSpeedUpKey = 87;
 
@@ -136,11 +138,13 @@ int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& comman
         return Fail(step + 4, "a click on the Kontor's marker makes no route");
     run.m_Route = run.m_Routes->m_TradeRoutes[0].m_id;
     if (run.m_AtStart) {
+        // A trading post of the third parties, as before the start's script
+        // showed the computer player's Kontor too.
         run.m_Foreign = SKontor{};
         for (const auto& [id, island] : run.m_World->GetIslands())
             for (int32 player = 0; island != nullptr && player < CPlayer::kPlayerCount; ++player)
                 for (const int32 hid : island->GetBuildingList(CIsland::CATEGORY_KONTOR, player))
-                    if (player != local && run.m_Foreign.m_HID == -1 && Shown(Named("DYNWAREHOUSE_" + std::to_string(hid))))
+                    if (player != local && player != kComputer && run.m_Foreign.m_HID == -1 && Shown(Named("DYNWAREHOUSE_" + std::to_string(hid))))
                         run.m_Foreign = SKontor{hid, id};
         if (run.m_Foreign.m_HID == -1)
             return Fail(step + 2, "the map shows no foreign Kontor at the start");

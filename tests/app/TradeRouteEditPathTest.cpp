@@ -139,7 +139,9 @@ int32 MakeTwoStopRoute(QuorTest::CProgramRun& program, const std::string& comman
     run.m_Route = run.m_Routes->m_TradeRoutes[0].m_id;
     if (run.m_AtStart) {
         // A trading post of the third parties, as before the start's script
-        // showed the computer player's Kontor too.
+        // showed the computer player's Kontor too: with hers as the second
+        // stop, the panel's entry of that stop covers the marker of the ship
+        // beside the home Kontor, which a player then cannot click.
         run.m_Foreign = SKontor{};
         for (const auto& [id, island] : run.m_World->GetIslands())
             for (int32 player = 0; island != nullptr && player < CPlayer::kPlayerCount; ++player)

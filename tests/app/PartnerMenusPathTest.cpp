@@ -4,10 +4,9 @@
 // request for player 1's Kontor (made a third party here) shows the frame,
 // whose OnShow and OnRender bindings fill the peasant wares with the stock in
 // tons. The reset hides it again. And the neutral building menu: the level
-// start makes it (entry 5), a bundled neutral trading post of player 1 (made
-// a neutral faction claimed by the player) in place of the player's wheat
-// farm is selected by a click through the window's input, which shows
-// "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the connected, claimed
+// start makes it (entry 5), the map's neutral trading post, whose owner the
+// player's Kontor claims, is selected by a click through the window's input,
+// which shows "OBJECTMENU_NEUTRAL_BUILDING" with its trade card; the claimed
 // post opens the caravan trade of the active trade panel with it. And the
 // computer player's warehouse menu: a click on player 1's Kontor with a sell
 // slot lists the offer, and dragging the offer's icon onto the player's ship
@@ -91,7 +90,9 @@ constexpr int32 kPartnerIsland = 2;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
 constexpr int32 kWheatFarm = 103001;
-constexpr int32 kNeutralTradingPost = 118401;
+// The neutral trading post that the map's native slot makes, and its owner.
+constexpr int32 kMapTradingPost = 118404;
+constexpr int32 kMapTradingPostOwner = 15;
 constexpr int32 kTradeShip = 104001;
 constexpr int32 kWare = 1;
 
@@ -192,31 +193,16 @@ int32 RunNeutralBuildingMenu(const std::string& commandLine)
     if (!QuorTest::AllNamedWindowsExist(names))
         return Fail(6, "the bundled dialog lacks a bound name");
 
-    // The fixture: player 1 is a neutral faction that the player has
-    // claimed; its trading post stands where the player's wheat farm stood,
-    // on the farm's street to the Kontor.
+    // The map's native trading post on the North island, whose owner the
+    // player's Kontor claims through the post's gate on the player's ground.
     CWorldManager* world = engine()->GetWorldManager();
     const int32 player = engine()->m_CurPlayerID;
-    CHandle* farm = nullptr;
-    for (int32 hid = 1; hid < 100000 && !farm; ++hid)
-        if (CHandle* object = GetHandleByHID(hid, world); object && object->m_GUID == kWheatFarm &&
-                                                         object->m_PlayerID == player)
-            farm = object;
-    CPlayer* partner = engine()->GetPlayer(kPartner);
-    if (!farm || !partner)
-        return Fail(7, "no wheat farm of the player or no player 1");
-    partner->SetType(PLAYERTYPE_NEUTRAL);
-    partner->m_UsingPlayer = player;
-    const CFixedVector3 place = farm->m_Position;
-    if (!world->RemoveObjectThroughEngine(farm->m_ID))
-        return Fail(8, "the farm can not be removed");
-    const int32 farmHID = farm->m_ID;
-    if (!framesUntil(600, [&] { return GetHandleByHID(farmHID, world) == nullptr; }))
-        return Fail(9, "the farm stays");
-    CHandle* post = GetHandleByHID(
-        world->CreateObjectHID("", 0, "", kPartner, &place, 0, kNeutralTradingPost, 0, 0), world);
-    if (!post)
-        return Fail(10, "the bundled neutral trading post can not be made");
+    CHandle* post = QuorTest::FindPlayersHandle(world, kMapTradingPost, kMapTradingPostOwner);
+    CPlayer* partner = engine()->GetPlayer(kMapTradingPostOwner);
+    if (!post || !partner)
+        return Fail(7, "no trading post of the map's neutral owner");
+    if (!framesUntil(120, [&] { return partner->m_UsingPlayer == player; }))
+        return Fail(9, "the player's Kontor does not claim the post's owner");
     if (world->FindNearestKindObject(player, post->m_ID, true) == 0)
         return Fail(11, "the post does not reach the player's Kontor");
 

@@ -1,7 +1,7 @@
 // The neutral base menu in the running program on the bundled map: the level
 // start makes the menu (entry 4 of the listener set), the bundled dialog
 // holds every bound name with its class, and the strategy map's popup
-// request for player 1's Kontor (made a third party here) shows the frame,
+// request for the map's free harbour's trading post shows the frame,
 // whose OnShow and OnRender bindings fill the peasant wares with the stock in
 // tons. The reset hides it again. And the neutral building menu: the level
 // start makes it (entry 5), the map's neutral trading post, whose owner the
@@ -87,6 +87,9 @@ namespace
 constexpr int32 kScreenWidth = 640;
 constexpr int32 kScreenHeight = 512;
 constexpr int32 kPartnerIsland = 2;
+// The map's free harbour and its island.
+constexpr int32 kHarbour = 11;
+constexpr int32 kMarketIsland = 6;
 constexpr int32 kPartner = 1;
 constexpr int32 kPeasant = 7;
 constexpr int32 kWheatFarm = 103001;
@@ -128,22 +131,21 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     if (!QuorTest::AllNamedWindowsExist(names))
         return Fail(6, "the bundled dialog lacks a bound name");
 
+    // The map's free harbour, a third party of the harbour kind, trades its
+    // profile's peasant wares from its trading post on the Market island.
     CWorldManager* world = engine()->GetWorldManager();
-    CIsland* island = world ? world->GetIsland(kPartnerIsland) : nullptr;
-    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kPartner), world) : nullptr;
+    CIsland* island = world ? world->GetIsland(kMarketIsland) : nullptr;
+    CHandle* kontor = island ? GetHandleByHID(island->GetWarehouseHID(kHarbour), world) : nullptr;
     CWarehouse* stock = kontor ? kontor->GetCity() : nullptr;
-    CPlayer* partner = engine()->GetPlayer(kPartner);
-    if (!kontor || !stock || !partner)
-        return Fail(7, "no Kontor of player 1 on island 2");
-    // The fixture: player 1 trades as a third party, its profile's peasant wares.
-    partner->SetType(PLAYERTYPE_HARBOUR);
+    CPlayer* partner = engine()->GetPlayer(kHarbour);
+    if (!kontor || !stock || !partner || partner->m_Type != PLAYERTYPE_HARBOUR)
+        return Fail(7, "no trading post of the free harbour on the Market island");
     const CThirdPartyData* data = partner->GetThirdPartyData();
     const CThirdPartyProductActivation* peasants = data && data->GetWares() ? data->GetWares()->Find(kPeasant) : nullptr;
     const ProfileLevelTradeData* level = peasants ? peasants->GetLevelTradeData() : nullptr;
     if (!level || level->m_Products.empty())
-        return Fail(8, "player 1's profile trades nothing at the peasant level");
+        return Fail(8, "the free harbour's profile trades nothing at the peasant level");
     const int32 ware = level->m_Products[0].m_Product;
-    stock->ChangeStock(ware, 17 * 1000 + 400 - stock->GetStock(ware, 0, true));
 
     // The strategy map's popup for the Kontor.
     CGUICore* core = CGUICore::GetInstance();
@@ -154,7 +156,7 @@ int32 RunNeutralBasePopup(const std::string& commandLine)
     core->PostListenerMessage(CGUIListenerMessage("SET_DISPLAY_MODE", popup.c_str()));
     const auto filled = [&] {
         const CGUIWndButton* icon = QuorTest::Named<CGUIWndButton>("NEUTRALBASE_WARE_POPUPBUTTON1");
-        // The stock in tons, 400 kg cut off; the party's own production may add to it meanwhile.
+        // The stock in whole tons; the party's own production may add to it meanwhile.
         const std::string tons = std::to_string(stock->GetStock(ware, 0, true) / 1000);
         return frame->IsVisible() && icon && icon->IsVisible() && LabelText("NEUTRALBASE_WARE_AMOUNT1") == tons;
     };
@@ -383,8 +385,6 @@ int32 RunComputerKontorDragPurchase(const std::string& commandLine)
 // The map's free harbour: a third party of type 3 whose trading post on the
 // Market island shows the neutral base menu; its peasant goods need the
 // harbour's trade licence.
-constexpr int32 kHarbour = 11;
-constexpr int32 kMarketIsland = 6;
 constexpr int32 kTradeLicence = 106201; // 5 honour, 500 money
 // The map's alchemists: a neutral faction (type 4, nation 7, profile 30106)
 // whose producer hands out delivery quest 200020 (10 t Wood, 4 t Tools at the

@@ -1,11 +1,12 @@
-// The arrow effect through the program's own path on the bundled map: an
-// enemy barracks ordered to attack the selected tower gets the combat
-// overlay's red arrow; its render object's effect node runs one arrow
+// The arrow effect through the program's own path on the bundled combat
+// island: an enemy barracks ordered to attack the selected tower gets the
+// combat overlay's red arrow; its render object's effect node runs one arrow
 // handle aimed from the barracks to the tower, which grows frame by frame
 // until it is whole; once the selection is cleared the arrow is no longer
 // drawn nor updated, and selected again it is restarted and grows anew;
 // the tower's shots landing on the barracks play the bundled impact puffs,
-// and fly drawn with the arrow's model.
+// and fly drawn with the arrow's model. On the first bundled map, the trade
+// indicator's arrow.
 
 #include "AppTestSupport.h"
 #include "CombatPathSupport.h"
@@ -102,7 +103,7 @@ int32 RunArrowOfAnAttack(const std::string& commandLine)
     if (!world || !overlay || !layer || !effects)
         return 5;
     QuorTest::STowerAndBarracks placed;
-    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+    if (const int32 failed = QuorTest::FindTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
         return failed;
     CHandle* tower = placed.Tower;
     CHandle* barracks = placed.Barracks;
@@ -337,7 +338,7 @@ class ArrowEffectPathTest : public CProgramStartFixture
 
 TEST_F(ArrowEffectPathTest, AnAttackersArrowGrowsFromTheAttackerToTheSelectedTowerAndRestartsWhenShownAgainWhileTheShotsImpactsPuff)
 {
-    ExpectBundledMapRunEndsWell(RunArrowOfAnAttack, 120);
+    ExpectLevelRunEndsWell(RunArrowOfAnAttack, 120, "data/maps/CombatIsle.www");
 }
 
 TEST_F(ArrowEffectPathTest, TheTradeIndicatorsBundledArrowGrowsFromItsSourceToItsTargetAndLeavesWhenClosed)

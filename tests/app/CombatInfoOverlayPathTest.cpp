@@ -1,5 +1,5 @@
 // The combat information overlay through the program's own path on the
-// bundled map: an enemy barracks ordered to attack the local player's tower
+// bundled combat island: an enemy barracks ordered to attack the local player's tower
 // by an object command on the lock-step path; with the tower selected, the
 // frames of the program's loop tint the barracks red, give it a red arrow to
 // the tower whose render object reaches the layer's object table (drawn by
@@ -78,7 +78,7 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     if (!world || !overlay || !layer)
         return 5;
     QuorTest::STowerAndBarracks placed;
-    if (const int32 failed = QuorTest::PlaceTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
+    if (const int32 failed = QuorTest::FindTowerAndEnemyBarracks(*engine, *world, placed); failed != 0)
         return failed;
     CHandle* tower = placed.Tower;
     CHandle* barracks = placed.Barracks;
@@ -136,5 +136,5 @@ class CombatInfoOverlayPathTest : public CProgramStartFixture
 
 TEST_F(CombatInfoOverlayPathTest, AnEnemyAttackingTheSelectedTowerIsTintedRedWithARedArrowOnTheLayer)
 {
-    ExpectBundledMapRunEndsWell(RunOverlayOfAnAttack, 120);
+    ExpectLevelRunEndsWell(RunOverlayOfAnAttack, 120, "data/maps/CombatIsle.www");
 }

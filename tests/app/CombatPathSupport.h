@@ -1,7 +1,7 @@
 #pragma once
-// What the combat path tests share: a tower of the local player and an enemy
-// barracks beside the player's warehouse, the two players at war, placed on
-// the first bundled map or found on the combat island.
+// What the combat path tests share: on the bundled combat island, a tower of
+// the local player and an enemy barracks beside the player's warehouse, the
+// two players at war.
 
 #include "Game/GameEngine/GameEngine.h"
 #include "Game/GameEngine/GameHelpers.h"
@@ -17,37 +17,6 @@ struct STowerAndBarracks
     CHandle* Tower = nullptr;
     CHandle* Barracks = nullptr;
 };
-
-// 0 when both stand; else 6 (no other player), 7 (no warehouse of the
-// player) or 8 (an object was not made).
-inline int32 PlaceTowerAndEnemyBarracks(CGameEngine& engine, CWorldManager& world, STowerAndBarracks& placed)
-{
-    constexpr int32 kTower = 109200;
-    constexpr int32 kBarracks = 109300;
-    constexpr int32 kWarehouse = 101001;
-    const int32 own = engine.m_CurPlayerID;
-    int32 enemy = -1;
-    for (int32 id = 0; id < 30 && enemy < 0; ++id)
-        if (id != own && engine.GetPlayer(id))
-            enemy = id;
-    if (enemy < 0)
-        return 6;
-    engine.GetPlayer(own)->SetTreatyStatus(enemy, TREATY_WAR);
-    engine.GetPlayer(enemy)->SetTreatyStatus(own, TREATY_WAR);
-    CHandle* warehouse = nullptr;
-    for (CBaseObject* object : AllObjects(world))
-        if (object->m_GUID == kWarehouse && object->m_PlayerID == own)
-            warehouse = dynamic_cast<CHandle*>(object);
-    if (!warehouse)
-        return 7;
-    CFixedVector3 at = warehouse->m_Position;
-    at.m_x += 6 << 12;
-    at.m_z -= 6 << 12;
-    placed.Tower = GetHandleByHID(world.CreateObjectHID("", 0, "", own, &at, 0, kTower, 0, 0), &world);
-    at.m_x += 8 << 12;
-    placed.Barracks = GetHandleByHID(world.CreateObjectHID("", 0, "", enemy, &at, 0, kBarracks, 0, 0), &world);
-    return placed.Tower && placed.Barracks ? 0 : 8;
-}
 
 // The bundled combat island's own: the local player's guard tower and the
 // other player's barracks eight tiles east of it, the two at war from the

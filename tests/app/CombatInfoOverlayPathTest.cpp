@@ -88,7 +88,6 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
         return 9;
     const int32 towerHID = tower->m_ID;
     const int32 barracksHID = barracks->m_ID;
-    tower->GetHitpointsProperty()->ChangeHitpoints(-100, 1, barracksHID, false);
     world->Select(tower, false, false);
     if (overlay->GetSelectedObject() != towerHID)
         return 10;
@@ -115,7 +114,14 @@ int32 RunOverlayOfAnAttack(const std::string& commandLine)
     const float* tint = mesh ? mesh->GetColour() : nullptr;
     if (!tint || tint[0] != 1.0f || tint[1] != 0.5f || tint[2] != 0.5f)
         return 15;
-    if (!LayerOf(tower)->GetShowHealthbar())
+    // The attack damages the tower, whose health bar then shows.
+    const bool damaged = run.Until(600, [&] {
+        holdGame();
+        return tower->GetHitpoints() < tower->GetMaxHitpoints();
+    });
+    holdGame();
+    std::fprintf(stderr, "tower %d of %d hitpoints\n", tower->GetHitpoints(), tower->GetMaxHitpoints());
+    if (!damaged || !LayerOf(tower)->GetShowHealthbar())
         return 16;
     // The selection cleared: the next update takes the tint and the arrow back.
     world->ClearSelection(false);
